@@ -24,5 +24,7 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+# The embedded web view: linked only by the executable and its own tests.
+find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineQuick WebChannel)
 find_package(Qt6Keychain REQUIRED)
 find_package(benchmark QUIET)

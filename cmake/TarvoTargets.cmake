@@ -217,7 +217,7 @@ endfunction()
 # without, the sources make a program of their own named <name>.
 # GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
 # runs inside a private session bus with an unlocked keyring. Every entry has
-# its own XDG folders below test-home/<name>.
+# its own XDG folders (and documents folder) below test-home/<name>.
 function(tarvo_add_test name)
   cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
@@ -250,6 +250,9 @@ function(tarvo_add_test name)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  # The documents folder as well, where the offline database is kept.
+  file(WRITE "${CMAKE_BINARY_DIR}/test-home/${name}/config/user-dirs.dirs"
+       "XDG_DOCUMENTS_DIR=\"${CMAKE_BINARY_DIR}/test-home/${name}/documents\"\n")
   if(ARG_TIMEOUT)
     math(EXPR timeout "${ARG_TIMEOUT} * ${TARVO_TEST_TIMEOUT_SCALE}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})

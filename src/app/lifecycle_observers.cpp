@@ -8,8 +8,8 @@ Q_LOGGING_CATEGORY(lcLifecycle, "tarvotv.lifecycle")
 
 namespace tarvo {
 
-LifecycleObservers::LifecycleObservers(Hooks hooks, QObject *parent)
-    : QObject(parent), m_hooks(std::move(hooks)), m_clock([] { return std::chrono::steady_clock::now(); })
+LifecycleObservers::LifecycleObservers(Hooks hooks, std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_hooks(std::move(hooks)), m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -50,9 +50,10 @@ void LifecycleObservers::handle(AppLifecycleState state)
         m_hooks.flushImageCacheIndex();
     // Capabilities.
     if (state == AppLifecycleState::Resumed) {
-        const auto now = m_clock();
-        if (!m_lastCapabilityRefresh || now - *m_lastCapabilityRefresh >= kCapabilityRefreshInterval) {
-            m_lastCapabilityRefresh = now;
+        const qint64 now = m_clock->elapsedMs();
+        const qint64 interval = std::chrono::milliseconds(kCapabilityRefreshInterval).count();
+        if (!m_lastCapabilityRefreshMs || now - *m_lastCapabilityRefreshMs >= interval) {
+            m_lastCapabilityRefreshMs = now;
             if (m_hooks.refreshCapabilities)
                 m_hooks.refreshCapabilities();
         }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <async_support/clock.h>
+
 #include <QCoroTask>
 #include <QObject>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -25,14 +28,13 @@ public:
         std::function<void()> refreshCapabilities;
         std::function<void()> autoDownloadResumed; // empty when no such service exists
     };
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::seconds kCapabilityRefreshInterval{30};
 
-    explicit LifecycleObservers(Hooks hooks, QObject *parent = nullptr);
+    // The refresh interval is measured on the clock's monotonic time (the system's when none is given).
+    explicit LifecycleObservers(Hooks hooks, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
 
     // Follows the application's state changes and its shutdown.
     void attachToApplication();
-    void setClockForTesting(Clock clock) { m_clock = std::move(clock); }
 
     void handle(AppLifecycleState state);
 
@@ -40,9 +42,9 @@ private:
     QCoro::Task<> flushPreferences();
 
     Hooks m_hooks;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock;
     bool m_flushing = false;
-    std::optional<std::chrono::steady_clock::time_point> m_lastCapabilityRefresh;
+    std::optional<qint64> m_lastCapabilityRefreshMs;
 };
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "app/tarvo_application.h"
 
+#include <async_support/clock.h>
+
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
 #include "playback/hdr/native_hdr.h"
@@ -16,6 +18,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
@@ -41,7 +44,16 @@
 #include "di/detail_screen_wiring.h"
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
+#include "di/search_screen_wiring.h"
+#include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
+#include "ui/screens/search/search_screen_model.h"
 #include "di/player_screen_wiring.h"
+#include "di/viewer_screen_wiring.h"
+#include "app/adapters/server_credentials.h"
+#include "auth/services/media_server_client_factory.h"
+#include "ui/screens/playback/photo_player_screen_model.h"
+#include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -108,7 +120,7 @@ QCoro::Task<> TarvoApplication::start()
         co_await m_startup.run();
     } catch (const std::exception &e) {
         qCCritical(lcStartup) << "Start-up failed:" << e.what();
-        const QString reason = QString::fromUtf8(e.what());
+        const QString reason = describeError(std::current_exception(), currentAppLocalizations());
         showStartupFailure(reason);
         emit startupFailed(reason);
     }
@@ -158,7 +170,7 @@ ApplicationWindow {
     component.setData(QByteArray(kWindow), QUrl(QStringLiteral("qrc:/startup-failure.qml")));
     const AppLocalizations &texts = currentAppLocalizations();
     QObject *window = component.createWithInitialProperties(
-        {{QStringLiteral("message"), QStringLiteral("TarvoTV could not start: %1").arg(reason)},
+        {{QStringLiteral("message"), texts.startupFailed(reason)},
          {QStringLiteral("buttonLabel"), texts.ok()}});
     if (!window) {
         qCCritical(lcStartup) << "The start-up failure window did not load:" << component.errorString();
@@ -266,23 +278,20 @@ void TarvoApplication::configureImageDiskCache()
     options.reducedTier = m_performanceTier == DevicePerformanceTier::reduced;
     options.memoryEntries = m_imageCacheBudget.maxEntries;
     options.memoryBytes = m_imageCacheBudget.maxBytes;
+    options.clock = Clock::system();
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
-    // Credentials go only to the signed-in session's own server.
+    // Credentials go only to a signed-in server's own origin: the active
+    // session's, or another signed-in server's for its own items (a photo
+    // opened from another server's row).
     // The image cache comes up before the services are registered.
     const SessionService<MediaServerClient> activeClient = m_registry.whenRegistered<MediaServerClient>();
-    options.authorization = [activeClient](const QUrl &url) {
-        ImageHeaders headers;
-        const std::shared_ptr<MediaServerClient> client = activeClient.current();
-        if (!client || !client->accessToken())
-            return headers;
-        const QUrl server(client->baseUrl());
-        if (url.scheme() != server.scheme() || url.host() != server.host()
-            || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
-                   != server.port(server.scheme() == QLatin1String("https") ? 443 : 80))
-            return headers;
-        headers.insert(QStringLiteral("Authorization"), authorizationHeaderOf(*client));
-        return headers;
+    const SessionService<MediaServerClientFactory> clientList = m_registry.whenRegistered<MediaServerClientFactory>();
+    options.authorization = [activeClient, clientList](const QUrl &url) {
+        const std::shared_ptr<MediaServerClientFactory> clients = clientList.current();
+        if (!clients)
+            return serverCredentialsFor(url, activeClient.current(), {});
+        return serverCredentialsFor(url, activeClient.current(), clients->clients());
     };
     // Images of a server whose self-signed certificate the user confirmed are
     // trusted as its API requests are: that certificate, that host and port.
@@ -316,7 +325,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
-    auto navigation = std::make_shared<NavigationSystem>();
+    auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
     m_navigation = navigation.get();
     m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
@@ -352,7 +361,7 @@ void TarvoApplication::attachLifecycleObservers()
         if (artwork)
             artwork->flushIndex();
     };
-    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks));
+    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
     m_lifecycle->attachToApplication();
 }
 
@@ -506,6 +515,10 @@ void TarvoApplication::runRootWindow()
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
+    m_photoViewer = photoViewerServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_photoViewer.get());
+    m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
@@ -517,6 +530,12 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_genres = genreGridServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_genres.get());
+    m_folders = folderBrowseServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_folders.get());
+    m_search = searchServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_search.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

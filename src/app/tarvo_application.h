@@ -18,6 +18,7 @@ class QQuickWindow;
 namespace tarvo {
 
 class AppPlayerWindow;
+class Clock;
 class ApplicationWiring;
 class ArtworkService;
 class ItemContextActionRunner;
@@ -35,9 +36,14 @@ class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
+class PhotoViewerServices;
+class TrailerPlayerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
+class SearchServices;
+class FolderBrowseServices;
+class GenreGridServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -48,6 +54,9 @@ struct ApplicationOptions {
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
     DependencyOptions dependencies;
+    // The clock the input guards measure on (the back and forward thumb
+    // buttons'); empty: the system's.
+    std::shared_ptr<Clock> inputClock;
 };
 
 // The application's start-up steps and the root window they end in.
@@ -138,9 +147,14 @@ private:
     std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
+    std::unique_ptr<PhotoViewerServices> m_photoViewer;
+    std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
+    std::unique_ptr<SearchServices> m_search;
+    std::unique_ptr<FolderBrowseServices> m_folders;
+    std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

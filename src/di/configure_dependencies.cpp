@@ -15,6 +15,7 @@
 #include <async_support/clock.h>
 #include "typed_preference_store/preference_store.h"
 #include "platform/app_distribution.h"
+#include "platform/app_exit.h"
 #include "platform/platform_info.h"
 #include "data/tracks/language_utils.h"
 #include "preference/keychain_secret_store.h"
@@ -32,12 +33,27 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tarvo {
 
-void registerOfflineStorage(ServiceRegistry &r)
+namespace {
+
+// At exit, after what plays has been stopped and reported: nothing was opened
+// before a first statement, so nothing is created then.
+QCoro::Task<> closeOfflineDatabase(std::weak_ptr<OfflineDatabase> database)
+{
+    if (const std::shared_ptr<OfflineDatabase> open = database.lock())
+        co_await open->close();
+}
+
+} // namespace
+
+void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
 {
     r.registerSingleton(std::make_shared<StoragePathService>());
     // Nothing is opened here: the first statement opens the file.
-    auto database = std::make_shared<OfflineDatabase>(OfflineDatabase::defaultDocumentsFolder());
+    auto database = std::make_shared<OfflineDatabase>(
+        documentsFolder.isEmpty() ? OfflineDatabase::defaultDocumentsFolder() : documentsFolder);
     r.registerSingleton(database);
+    const std::weak_ptr<OfflineDatabase> weak = database;
+    AppExit::setCloseHook([weak] { return closeOfflineDatabase(weak); });
     r.registerSingleton(std::make_shared<OfflineRepository>(database, Clock::system()));
     r.registerSingleton(std::make_shared<OfflineCatalog>());
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });
@@ -117,7 +133,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerPreferenceModule(r, store);
 
     r.registerLazySingleton<RecentSearchesStore>([&r] { return std::make_shared<RecentSearchesStore>(*r.get<PreferenceStore>()); });
-    registerOfflineStorage(r);
+    registerOfflineStorage(r, options.documentsFolder);
     co_await r.get<OfflineCatalog>()->warm();
 
     // The session's client, and services registered with the modules below.
@@ -146,9 +162,11 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();
-    auto logs = std::make_shared<LogService>(preferences.get(), clients.get(), *r.get<DeviceInfo>());
+    auto logs = std::make_shared<LogService>(preferences.get(), clients.get(), *r.get<DeviceInfo>(),
+                                             LogService::Hooks{}, Clock::system());
     r.registerSingleton(logs);
-    r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); }));
+    r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); },
+                                                             Clock::system()));
 }
 
 QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, const DependencyOptions &options)
@@ -162,7 +180,7 @@ QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, 
     registerDeviceInfo(r, storedId.isEmpty() ? newDeviceId() : storedId);
     registerPreferenceModule(r, store);
     if (offline)
-        registerOfflineStorage(r);
+        registerOfflineStorage(r, options.documentsFolder);
     registerServerModule(r);
     registerAuthModule(r);
     co_await r.get<AuthenticationStore>()->init();

@@ -24,6 +24,9 @@ class ServiceRegistry;
 struct DependencyOptions {
     // The preference file; empty means the default location.
     QString preferenceFile;
+    // The documents folder, under which the offline database lives; empty
+    // means the platform's.
+    QString documentsFolder;
     // The machine's network connections; empty means the system's.
     std::shared_ptr<NetworkMonitor> networkMonitor;
     // libmpv options after the player's own ({"vo", "null"}, {"ao", "null"}
@@ -48,7 +51,8 @@ QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &registry, bool of
 // Registers the opened store and the user preferences over it.
 void registerPreferenceModule(ServiceRegistry &registry, std::shared_ptr<PreferenceStore> store);
 
-void registerOfflineStorage(ServiceRegistry &registry);
+// documentsFolder: empty means the platform's.
+void registerOfflineStorage(ServiceRegistry &registry, const QString &documentsFolder = {});
 
 // Throws ServiceNotRegistered naming the first service that the registered
 // factories need and that nobody registered; start-up stops on it.

@@ -4,6 +4,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
 #include "data/artwork/artwork_pipeline.h"
+#include "data/repositories/mdblist_repository.h"
 #include "data/services/background_service.h"
 #include "data/services/connectivity_service.h"
 #include "data/viewmodels/home_view_model.h"
@@ -79,6 +80,16 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
                 return client;
         }
         return activeClient.current();
+    };
+    // The additional ratings of expanded cards, through the item's server.
+    const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(screen);
+    const auto clientFor = services->clientFor;
+    services->externalRatings = [mdbList, clientFor](AggregatedItem item, bool episodes) -> QCoro::Task<QMap<QString, double>> {
+        const std::shared_ptr<MdbListRepository> ratings = mdbList.current();
+        if (!ratings)
+            co_return {};
+        const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientFor(item.serverId()));
+        co_return answer.value_or(QMap<QString, double>());
     };
     services->makePreviewPlayer = [preferences]() -> std::unique_ptr<PreviewPlayer> {
         return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding));

@@ -9,12 +9,17 @@
 #include "data/services/background_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/user_data_sync.h"
+#include "data/viewmodels/folder_browse_view_model.h"
+#include "data/viewmodels/genre_grid_view_model.h"
 #include "data/viewmodels/library_browse_view_model.h"
+#include "data/repositories/user_views_repository.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/repository_module.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "playback/services/play_start_service.h"
 #include "async_support/detached_task.h"
@@ -105,6 +110,62 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         runDetached(playStart->play(std::move(request)), lcLibraryWiring, "library play");
         if (routes)
             routes->push(QStringLiteral("/player/audio"));
+    };
+    return services;
+}
+
+std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<FolderBrowseServices>(nullptr);
+    const char *const screen = "The folder browser";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
+    const SessionService<UserViewsRepository> views = registry.perSession<UserViewsRepository>(screen);
+    services->makeViewModel = [activeClient, clients, views,
+                               preferences](const std::optional<QString> &serverId) -> std::unique_ptr<FolderBrowseViewModel> {
+        const std::shared_ptr<MediaServerClient> active = activeClient.current();
+        std::shared_ptr<MediaServerClient> client = serverId ? clients->getClientIfExists(*serverId) : nullptr;
+        if (!client)
+            client = active;
+        if (!client)
+            return nullptr;
+        FolderBrowseCollaborators c;
+        c.client = client;
+        c.serverId = serverId.value_or(QString());
+        // The active server's libraries without those the user hid; another
+        // server's as it lists them.
+        if (client == active) {
+            const std::shared_ptr<UserViewsRepository> repository = views.current();
+            c.libraries = [repository] { return repository->getUserViews(); };
+        } else {
+            c.libraries = [client] { return loadUserViews(client); };
+        }
+        c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
+        return std::make_unique<FolderBrowseViewModel>(std::move(c));
+    };
+    return services;
+}
+
+std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<GenreGridServices>(nullptr);
+    const char *const screen = "The genre grids";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    services->makeViewModel = [activeClient, preferences](const std::optional<QString> &libraryId,
+                                                           int requestWidth) -> std::unique_ptr<GenreGridViewModel> {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        if (!client)
+            return nullptr;
+        GenreGridCollaborators c;
+        c.client = client;
+        c.libraryId = libraryId;
+        c.requestWidth = requestWidth;
+        c.groupItems = [preferences] { return preferences->get(PreferenceDeclarations::groupItemsIntoCollections); };
+        return std::make_unique<GenreGridViewModel>(std::move(c));
     };
     return services;
 }

@@ -4,6 +4,8 @@
 
 namespace tarvo {
 
+class FolderBrowseServices;
+class GenreGridServices;
 class LibraryBrowseServices;
 class ServiceRegistry;
 class AppRouter;
@@ -15,5 +17,14 @@ class AppRouter;
 // ratings are not reachable yet, so the my-rating order is not offered.
 // Songs play through the playback manager and open the audio player.
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router);
+
+// The folder browser's view model gets the client of the route's server
+// (else the active one), the libraries of that server for the top level and
+// the parental filter at the moment the page opens.
+std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &registry);
+
+// The genre grids ask the active server, with the grouping setting of the
+// moment each load starts.
+std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry);
 
 } // namespace tarvo

@@ -13,6 +13,8 @@
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/device/platform_detection.h"
@@ -58,6 +60,96 @@ ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry
     return out;
 }
 
+// Theme music stays quiet while the player's audio plays.
+class PlayerThemeMusic final : public PlayerActivity {
+public:
+    explicit PlayerThemeMusic(SessionService<ThemeMusicService> music) : m_music(std::move(music)) {}
+    void playbackActive(bool) override {}
+    void externalAudioActive(bool active) override
+    {
+        if (const std::shared_ptr<ThemeMusicService> playing = m_music.current())
+            playing->setExternalAudioActive(active);
+    }
+
+private:
+    SessionService<ThemeMusicService> m_music;
+};
+
+// The queue's items on their own servers.
+class PlayerItemServers final : public PlayerItemServices {
+public:
+    explicit PlayerItemServers(MutationSources sources) : m_sources(std::move(sources)) {}
+
+    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const override
+    {
+        return m_sources.clients->clientForServerOrActive(entry.serverId());
+    }
+    // Why the server companion says a start failed, from the item's own server.
+    QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry entry) override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
+        if (!client)
+            co_return std::nullopt;
+        const std::optional<QString> explanation = co_await tarvoPlaybackFailure(client, entry.id());
+        co_return explanation;
+    }
+    QCoro::Task<void> setFavorite(QueueEntry entry, bool favorite) override
+    {
+        const ItemMutations mutations = itemMutationsFor(m_sources, entry);
+        co_await mutations.repository->setFavorite(entry.id(), favorite);
+    }
+    QCoro::Task<void> markPlayed(QueueEntry entry) override
+    {
+        const ItemMutations mutations = itemMutationsFor(m_sources, entry);
+        co_await mutations.repository->setPlayed(entry.id(), true);
+    }
+
+private:
+    MutationSources m_sources;
+};
+
+// Images through the artwork pipeline, with the session's credentials.
+class PlayerArtwork final : public PlayerImages {
+public:
+    explicit PlayerArtwork(ArtworkPipeline *artwork) : m_artwork(artwork) {}
+
+    QCoro::Task<bool> fetch(QString url) override
+    {
+        ArtworkRequest request;
+        request.source = url;
+        request.priority = ImageFetchPriority::Low;
+        request.withAuthorization = true;
+        ArtworkPipeline *const artwork = m_artwork;
+        const QImage image = co_await artwork->load(request);
+        co_return !image.isNull();
+    }
+    QString source(const QString &url) const override
+    {
+        ArtworkRequest request;
+        request.source = url;
+        request.withAuthorization = true;
+        return artworkImageUrl(request);
+    }
+
+private:
+    ArtworkPipeline *m_artwork;
+};
+
+// Casting and SyncPlay as far as they are built, and the signed-in user's rights.
+class PlayerSession final : public PlayerSessionFacts {
+public:
+    explicit PlayerSession(std::shared_ptr<UserRepository> users) : m_users(std::move(users)) {}
+    bool castActive() const override { return not_built_yet::castActive(); }
+    bool syncPlayInGroup() const override { return not_built_yet::syncPlayInGroup(); }
+    bool canManageSubtitles() const override
+    {
+        return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
+    }
+
+private:
+    std::shared_ptr<UserRepository> m_users;
+};
+
 } // namespace
 
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
@@ -73,67 +165,23 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.mpvBackend = registry.required<MpvPlayerBackend>(screen);
     c.pip = registry.required<PipService>(screen);
     c.window = window;
-    c.layout = [] {
-        if (PlatformDetection::isTV())
-            return PlayerLayout::tv;
-        return PlatformDetection::useMobileUi() ? PlayerLayout::phone : PlayerLayout::desktop;
-    };
-    c.castActive = &not_built_yet::castActive;
-    c.syncPlayInGroup = &not_built_yet::syncPlayInGroup;
-    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
-    c.osd.canManageSubtitles = [users] {
-        return users->currentUser() && users->currentUser()->canManageSubtitles.value_or(false);
-    };
-    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
-    c.externalAudioActive = [music](bool active) {
-        if (const std::shared_ptr<ThemeMusicService> playing = music.current())
-            playing->setExternalAudioActive(active);
-    };
-    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
-    c.clientFor = [clients](const QueueEntry &entry) -> std::shared_ptr<MediaServerClient> {
-        return clients->clientForServerOrActive(entry.serverId());
-    };
-    if (artwork) {
-        c.fetchImage = [artwork](QString url) -> QCoro::Task<bool> {
-            ArtworkRequest request;
-            request.source = url;
-            request.priority = ImageFetchPriority::Low;
-            request.withAuthorization = true;
-            const QImage image = co_await artwork->load(request);
-            co_return !image.isNull();
-        };
-        c.imageSource = [](const QString &url) {
-            ArtworkRequest request;
-            request.source = url;
-            request.withAuthorization = true;
-            return artworkImageUrl(request);
-        };
-    }
-    c.diagnostics = registry.required<PlaybackProfileDiagnostics>(screen);
-    // Why the server companion says a start failed, from the item's own server.
-    c.failureExplanation = [clientFor = c.clientFor](QueueEntry entry) -> QCoro::Task<std::optional<QString>> {
-        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
-        if (!client)
-            co_return std::nullopt;
-        const std::optional<QString> explanation = co_await tarvoPlaybackFailure(client, entry.id());
-        co_return explanation;
-    };
+    c.layout = PlatformDetection::isTV()         ? PlayerLayout::tv
+               : PlatformDetection::useMobileUi() ? PlayerLayout::phone
+                                                  : PlayerLayout::desktop;
+    c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen));
+    c.activity = std::make_shared<PlayerThemeMusic>(registry.perSession<ThemeMusicService>(screen));
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.
     MutationSources mutationSources;
     mutationSources.activeClient = registry.whenRegistered<MediaServerClient>();
-    mutationSources.clients = clients;
+    mutationSources.clients = registry.required<MediaServerClientFactory>(screen);
     mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
     mutationSources.userData = registry.required<UserDataSync>(screen);
     mutationSources.preferences = c.preferences;
-    c.setFavorite = [mutationSources](QueueEntry entry, bool favorite) -> QCoro::Task<void> {
-        const ItemMutations mutations = itemMutationsFor(mutationSources, entry);
-        co_await mutations.repository->setFavorite(entry.id(), favorite);
-    };
-    c.markPlayed = [mutationSources](QueueEntry entry) -> QCoro::Task<void> {
-        const ItemMutations mutations = itemMutationsFor(mutationSources, entry);
-        co_await mutations.repository->setPlayed(entry.id(), true);
-    };
+    c.items = std::make_shared<PlayerItemServers>(std::move(mutationSources));
+    if (artwork)
+        c.images = std::make_shared<PlayerArtwork>(artwork);
+    c.diagnostics = registry.required<PlaybackProfileDiagnostics>(screen);
     services->router = &router;
     services->keys = &keys;
     return services;

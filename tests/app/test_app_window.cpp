@@ -5,6 +5,8 @@
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 
 
 using namespace tarvo;
+using tarvo::test::FakeClock;
 
 class AppWindowTest : public QObject {
     Q_OBJECT
@@ -21,6 +24,8 @@ private slots:
         QTemporaryDir dir;
         ApplicationOptions options;
         options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        const auto inputClock = std::make_shared<FakeClock>();
+        options.inputClock = inputClock;
         TarvoApplication application(options);
         QSignalSpy firstFrame(&application, &TarvoApplication::firstFrameRecorded);
         application.start();
@@ -45,14 +50,11 @@ private slots:
 
         // Thumb presses closer together than the guard count once: the scope's
         // clock is the test's, and moves past the guard before each press.
-        GlobalShortcutScope &shortcuts = application.navigation().shortcuts();
-        qint64 now = 1'000'000;
-        shortcuts.setClock([&now] { return now; });
         router.push(QStringLiteral("/search"));
-        now += GlobalShortcutScope::kThumbButtonGuardMs;
+        inputClock->advance(GlobalShortcutScope::kThumbButtonGuardMs);
         QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/home"));
-        now += GlobalShortcutScope::kThumbButtonGuardMs;
+        inputClock->advance(GlobalShortcutScope::kThumbButtonGuardMs);
         QTest::mouseClick(window, Qt::ForwardButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/search"));
         router.setRedirect({});

@@ -187,18 +187,23 @@ class DetailEndToEndTest : public QObject {
             if (QTest::currentTestFailed())
                 return;
         }
+        // Each press waits for the focus to move: a press sent before the
+        // last one took effect (a busy machine) would go past the button.
         for (int i = 0; i < 12 && focusedName() != u"detailPlayButton"; ++i) {
+            const QString before = focusedItemPath();
             key(Qt::Key_Up);
-            (void)QTest::qWaitFor([this] { return focusedName() == u"detailPlayButton"; }, m_compact ? 1000 : 5000);
+            (void)QTest::qWaitFor([&] { return focusedItemPath() != before; }, 5000);
         }
         QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
     }
-    // Down until the focus is in `id`.
+    // Down until the focus is in `id`, each press once the one before it
+    // moved the focus (a section below the view takes it once it is built).
     void downTo(const QString &id)
     {
         for (int i = 0; i < 20 && focusedSection() != id; ++i) {
+            const QString before = focusedItemPath();
             key(Qt::Key_Down);
-            (void)QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 200);
+            (void)QTest::qWaitFor([&] { return focusedItemPath() != before; }, 5000);
         }
         QCOMPARE(focusedSection(), id);
     }

@@ -46,6 +46,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,6 +110,10 @@ class HomeEndToEndTest : public QObject {
         onServer([&](FakeMediaServer &) { held->releaseAll(); });
     }
     QString focusedName() const { return focusedItemName(m_window); }
+    // The pointer leaves the window: a card that comes to lie under a
+    // resting pointer (the list scrolls beneath it) is hovered and takes the
+    // selection, so no corner of the window is a place where it rests unseen.
+    void parkPointer() { QTest::mouseMove(m_window, QPoint(-50, -50)); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
     bool phone() const { return m_layout == QLatin1String("phone"); }
@@ -240,6 +245,24 @@ class HomeEndToEndTest : public QObject {
             QMetaObject::invokeMethod(list, "scrollOffset", Q_RETURN_ARG(QVariant, offset));
         return offset.toDouble();
     }
+    // Where the list stands and why, for the failure messages of its checks.
+    QString listReport()
+    {
+        QQuickItem *list = rowsView();
+        HomeScreenModel *m = model();
+        if (!list || !m)
+            return QStringLiteral("no list");
+        return QStringLiteral("offset %1 (contentY %2, originY %3, top margin %4), settled %5, active row %6, "
+                              "resting at top %7, focus on %8")
+            .arg(scrollOffset())
+            .arg(list->property("contentY").toDouble())
+            .arg(list->property("originY").toDouble())
+            .arg(list->property("topMargin").toDouble())
+            .arg(settled())
+            .arg(m->activeRow())
+            .arg(m->placement()->restingAtTop())
+            .arg(focusedName());
+    }
     int requestsEndingWith(const QString &suffix)
     {
         int count = 0;
@@ -329,8 +352,11 @@ private slots:
         QVERIFY2(signedIn, qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         // The pointer rests over no card: a hovered card would take the selection.
-        QTest::mouseMove(m_window, QPoint(1, 1));
+        parkPointer();
     }
+
+    // A test that stopped half-way leaves no pointer over the rows for the next.
+    void cleanup() { parkPointer(); }
 
     void cleanupTestCase()
     {
@@ -385,7 +411,7 @@ private slots:
             // Nothing is focused for the user off the TV layout, and the
             // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
-            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(listReport()));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the
@@ -581,20 +607,47 @@ private slots:
                               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         };
         const QString focused = focusedName();
-        const double before = strip->property("contentX").toDouble();
+        // The row's end as the list knows it: an estimate that moves as cards
+        // of other widths come into view.
+        const auto rowEnd = [strip] {
+            return strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
+                   + strip->property("rightMargin").toDouble() - strip->width();
+        };
+        const auto contentX = [strip] { return strip->property("contentX").toDouble(); };
+        const auto resting = [strip] {
+            const auto animations = strip->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(),
+                                [](QAbstractAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+        };
+        const double before = contentX();
+        const double endBefore = rowEnd();
+        const auto stripReport = [&] {
+            return QStringLiteral("contentX %1 from %2, originX %3, content width %4, end %5 then %6")
+                .arg(contentX())
+                .arg(before)
+                .arg(strip->property("originX").toDouble())
+                .arg(strip->property("contentWidth").toDouble())
+                .arg(endBefore)
+                .arg(rowEnd());
+        };
         click(arrow);
-        // 480 px along, or up to the row's end when that is nearer.
-        const double end = strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
-                           + strip->property("rightMargin").toDouble() - strip->width();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1);
+        // At rest 480 px along, or at the row's end (as the list knew it
+        // between the click and now) when that is nearer.
+        const auto along = [&] {
+            const double low = std::min(before + 480, std::min(endBefore, rowEnd()));
+            const double high = std::min(before + 480, std::max(endBefore, rowEnd()));
+            return resting() && contentX() > low - 1 && contentX() < high + 1;
+        };
+        QTRY_VERIFY2(along(), qPrintable(stripReport()));
         QCOMPARE(focusedName(), focused);
         QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
         QTRY_VERIFY(list && !list->property("scrolling").toBool());
-        QTRY_VERIFY(!row->property("listView").value<QQuickItem *>()->property("moving").toBool());
+        QTRY_VERIFY(!strip->property("moving").toBool());
+        const double moved = contentX();
         click(back);
-        QTest::mouseMove(m_window, QPoint(1, 1)); // a card under the pointer would take the selection
+        parkPointer(); // a card under the pointer would take the selection
         const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1);
+        QTRY_VERIFY2(resting() && qAbs(contentX() - std::max(start, moved - 480)) < 1, qPrintable(stripReport()));
     }
 
     // Along a lower row and into an item; back on home the TV layout focuses
@@ -893,7 +946,37 @@ private slots:
                                     .arg(m->expandedCardKeys().join(u' '))));
         const int neighbour = focused + 1 < entry.cards.size() ? focused + 1 : focused - 1;
         QTRY_VERIFY(slot(neighbour) && qFuzzyCompare(slot(neighbour)->width(), entry.cards[neighbour].width));
+        // Down to a card with a rating and an overview: under it, expanded, its ratings
+        // (the server's star) and the start of its overview in plain text.
+        const auto described = [m, this] {
+            const HomeRowEntry &row = m->rows()->entries()[size_t(m->activeRow())];
+            const int index = focusedIndex();
+            return row.modern && index >= 0 && index < row.cards.size() && !row.cards[index].overview.isEmpty()
+                   && row.cards[index].communityRating > 0;
+        };
+        for (int i = 0; i < m->rows()->count() && !described(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() != from);
+        }
+        QVERIFY(described());
+        const HomeCard film = m->rows()->entries()[size_t(m->activeRow())].cards[focusedIndex()];
+        QQuickItem *section = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(slot(focusedIndex())
+                                     && (section = findVisibleNamedItem(slot(focusedIndex()), QStringLiteral("homeCardSection"))),
+                                 10000);
+        QQuickItem *overview = findVisibleNamedItem(section, QStringLiteral("homeCardOverview"));
+        QVERIFY(overview);
+        QCOMPARE(overview->property("text").toString(), film.overview);
+        QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_VERIFY(findVisibleNamedItem(section, QStringLiteral("rating_stars")));
+        // The section reaches past the card, and only the expanded card has one.
+        QVERIFY(section->width() > slot(focusedIndex())->width());
+        const int other = focusedIndex() > 0 ? focusedIndex() - 1 : focusedIndex() + 1;
+        QVERIFY(!slot(other) || !findVisibleNamedItem(slot(other), QStringLiteral("homeCardSection")));
         shot(QStringLiteral("expanded-card"));
+        QVERIFY(toFirstRow());
 
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v1));
         awaitTask(preferences->set(UserPreferences::homeRowInfoOverlay(), true));
@@ -922,6 +1005,58 @@ private slots:
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
         QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
         QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader")));
+    }
+
+    // A click or tap on a card of a modern row opens its item; on the phone
+    // the first tap expands the card (with its section) and the second opens it.
+    void tapOnACard()
+    {
+        if (tv())
+            QSKIP("the TV layout is driven by keys");
+        HomeScreenModel *m = model();
+        QVERIFY(m->modernStyle());
+        QVERIFY2(focusRows(), qPrintable(focusedName()));
+        // A row of items, not libraries.
+        const auto onItems = [m] {
+            const HomeRowEntry &row = m->rows()->entries()[size_t(m->activeRow())];
+            return row.kind == HomeRowKind::Media && row.cards.size() > 1
+                   && row.cards[0].itemType != u"CollectionFolder" && row.cards[1].itemType != u"CollectionFolder";
+        };
+        for (int i = 0; i < m->rows()->count() && !onItems(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() != from);
+        }
+        QVERIFY(onItems());
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
+        const HomeRowEntry entry = m->rows()->entries()[size_t(m->activeRow())];
+        QVERIFY(entry.modern);
+        QObject *strip = m_window->activeFocusItem()->property("listView").value<QObject *>();
+        QVERIFY(strip);
+        const int index = focusedIndex() == 0 ? 1 : 0;
+        const auto tap = [this, strip, index] {
+            QQuickItem *card = nullptr;
+            QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+            QVERIFY(card);
+            const QPoint at = card->mapToScene(QPointF(card->width() / 2, 40)).toPoint();
+            QTest::mouseMove(m_window, at);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+        };
+        const QString page = QStringLiteral("/item/") + entry.cards[index].itemId;
+        if (phone()) {
+            tap();
+            QTRY_VERIFY_WITH_TIMEOUT(m->expandedCardKeys() == QStringList{entry.cards[index].key}, 5000);
+            QCOMPARE(router().path(), QStringLiteral("/home"));
+            shot(QStringLiteral("tapped-card"));
+            QTRY_VERIFY(settled());
+        }
+        tap();
+        QTRY_VERIFY2_WITH_TIMEOUT(router().location().startsWith(page), qPrintable(router().location()), 10000);
+        parkPointer();
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_VERIFY(m->expandedCardKeys().isEmpty() || !phone());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_observers.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
 
@@ -189,6 +190,10 @@ private slots:
 
         QVERIFY(backToHomeOnTheBar());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+        // The bar holding the focus counts as a control of the page: else the
+        // route's focus restorer, running after the first frame back, moves
+        // the focus to the first row whenever it runs after home's own return.
+        QVERIFY(FocusRestorer().hasFocusedDescendant(router().currentPage()));
         // Back on home the bar may load its slides again: a press before they
         // are ready is not a select.
         QTRY_COMPARE_WITH_TIMEOUT(bar()->state(), MediaBarController::Ready, 10000);

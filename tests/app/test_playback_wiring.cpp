@@ -18,6 +18,7 @@
 #include "di/player_screen_wiring.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/focus/global_key_filter.h"
 #include "playback/backend/mpv_player_backend.h"
@@ -101,8 +102,8 @@ private slots:
         const QueueEntry entry = QueueEntry::item(film, otherId, std::make_shared<const nlohmann::json>(
                                                                       other.storedItem(film)));
         active.http().clearRequests();
-        awaitTask(c.setFavorite(entry, true));
-        awaitTask(c.markPlayed(entry));
+        awaitTask(c.items->setFavorite(entry, true));
+        awaitTask(c.items->markPlayed(entry));
         const auto marks = [&film](FakeMediaServer &server) {
             QStringList out;
             for (const FakeRequest &r : server.http().requests())
@@ -249,7 +250,7 @@ private slots:
         };
         const QStringList episodes = server.itemIds(QStringLiteral("Episode"));
         // The first series: four episodes in each of two seasons.
-        awaitTask(manager->playItems({entry(episodes[2]), entry(episodes[3])}, PlayOptions{1}));
+        awaitTask(manager->playItems({entry(episodes[2]), entry(episodes[3])}, PlayOptions{{.startIndex = 1}}));
         QCOMPARE(manager->bringupState().itemId, episodes[3]);
         backend->complete();
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().itemId, episodes[4], 10000);

@@ -3,11 +3,14 @@
 // exists, with a message naming the missing service and the screen that
 // needs it, instead of a screen that silently does nothing.
 #include "app/tarvo_application.h"
+#include "l10n/app_localizations.h"
 #include "playback/services/play_start_service.h"
 #include "util/services/service_registry.h"
 
+#include "quick_items.h"
 #include "test_registry.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,7 +69,12 @@ private slots:
         QVERIFY2(reason.contains(named + QStringLiteral(", which is not registered")), qPrintable(reason));
         QVERIFY2(reason.contains(QStringLiteral(" needs ")), qPrintable(reason));
         QVERIFY(!app.rootWindow());
-        QVERIFY(app.startupFailureWindow());
+        QQuickWindow *window = app.startupFailureWindow();
+        QVERIFY(window);
+        // The window says it in the catalogue's words.
+        const QQuickItem *message = test::findNamedItem(window->contentItem(), QStringLiteral("startupFailureMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), currentAppLocalizations().startupFailed(reason));
         app.shutdown();
     }
 };

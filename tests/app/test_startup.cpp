@@ -17,6 +17,7 @@
 
 #include <QCoroTimer>
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 
 #include "test_registry.h"
 
@@ -287,9 +288,8 @@ private slots:
         hooks.refreshCapabilities = [&] { ++refreshes; };
         hooks.sweepImageCachesThrottled = [&] { ++sweeps; };
         hooks.flushImageCacheIndex = [&] { ++indexFlushes; };
-        LifecycleObservers observers(hooks);
-        auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-        observers.setClockForTesting([&] { return now; });
+        const auto clock = std::make_shared<test::FakeClock>();
+        LifecycleObservers observers(hooks, clock);
 
         observers.handle(AppLifecycleState::Paused);
         observers.handle(AppLifecycleState::Detached);
@@ -300,10 +300,10 @@ private slots:
         QCOMPARE(flushes, 2);
 
         observers.handle(AppLifecycleState::Resumed);
-        now += std::chrono::seconds(29);
+        clock->advance(std::chrono::seconds(29));
         observers.handle(AppLifecycleState::Resumed);
         QCOMPARE(refreshes, 1);
-        now += std::chrono::seconds(1);
+        clock->advance(std::chrono::seconds(1));
         observers.handle(AppLifecycleState::Resumed);
         QCOMPARE(refreshes, 2);
         QCOMPARE(sweeps, 3);

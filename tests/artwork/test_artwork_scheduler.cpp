@@ -4,17 +4,19 @@
 
 #include "data/artwork/artwork_scheduler.h"
 
+#include "fakes/fake_clock.h"
+
 using namespace tarvo;
+using tarvo::test::FakeClock;
 
 namespace {
 
-constexpr std::int64_t kMs = 1000;
 
 // A scheduler on a hand-driven clock that records who was admitted or
 // superseded, in order.
 struct Harness {
     explicit Harness(int limit)
-        : scheduler(limit, [this] { return now; })
+        : scheduler(limit, clock)
     {
     }
 
@@ -30,7 +32,7 @@ struct Harness {
     }
     void release(const QString &url) { scheduler.release(admissions.value(url).slot); }
 
-    std::int64_t now = 1'000'000'000;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     ArtworkRequestScheduler scheduler;
     QStringList admitted;
     QStringList superseded;
@@ -92,20 +94,20 @@ private slots:
 
     void batches_data()
     {
-        QTest::addColumn<int>("gapUs");
+        QTest::addColumn<int>("gapMs");
         QTest::addColumn<bool>("sameBatch");
-        QTest::newRow("5 ms") << 5000 << true;
-        QTest::newRow("exactly 8 ms") << 8000 << true;
-        QTest::newRow("8 ms and a microsecond") << 8001 << false;
-        QTest::newRow("9 ms") << 9000 << false;
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("5 ms") << 5 << true;
+        QTest::newRow("exactly 8 ms") << 8 << true;
+        QTest::newRow("9 ms") << 9 << false;
     }
     void batches()
     {
-        QFETCH(int, gapUs);
+        QFETCH(int, gapMs);
         QFETCH(bool, sameBatch);
         Harness h(4);
         h.acquire(n(0));
-        h.now += gapUs;
+        h.clock->advance(gapMs);
         h.acquire(n(1));
         QCOMPARE(h.admissions.value(n(0)).batch == h.admissions.value(n(1)).batch, sameBatch);
     }
@@ -114,25 +116,25 @@ private slots:
     // once it has waited 5 s; higher priorities always before lower.
     void order_data()
     {
-        QTest::addColumn<std::int64_t>("waitUs");
+        QTest::addColumn<std::int64_t>("waitMs");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("newest burst first") << std::int64_t(100 * kMs) << QStringList{"C", "D", "A", "B"};
+        QTest::newRow("newest burst first") << std::int64_t(100) << QStringList{"C", "D", "A", "B"};
         // A has waited 5.002 s when the slots free up, B (5 ms later) not yet 5 s.
-        QTest::newRow("starved waiter first") << std::int64_t(4977 * kMs) << QStringList{"A", "C", "D", "B"};
+        QTest::newRow("starved waiter first") << std::int64_t(4977) << QStringList{"A", "C", "D", "B"};
     }
     void order()
     {
-        QFETCH(std::int64_t, waitUs);
+        QFETCH(std::int64_t, waitMs);
         QFETCH(QStringList, expected);
         Harness h(1);
         h.acquire(QStringLiteral("running"));
         h.acquire(QStringLiteral("A"));
-        h.now += 5 * kMs;
+        h.clock->advance(5);
         h.acquire(QStringLiteral("B"));
-        h.now += 20 * kMs;
+        h.clock->advance(20);
         h.acquire(QStringLiteral("C"));
         h.acquire(QStringLiteral("D"));
-        h.now += waitUs;
+        h.clock->advance(waitMs);
         h.admitted.clear();
         QString previous = QStringLiteral("running");
         for (int i = 0; i < 4; ++i) {
@@ -147,7 +149,7 @@ private slots:
         Harness h(1);
         h.acquire(QStringLiteral("running"));
         h.acquire(QStringLiteral("old"));
-        h.now += 6000 * kMs;
+        h.clock->advance(6000);
         h.acquire(QStringLiteral("backdrop"), ImageFetchPriority::High);
         h.release(QStringLiteral("running"));
         QCOMPARE(h.admitted.last(), QStringLiteral("backdrop"));
@@ -175,7 +177,7 @@ private slots:
         h.acquire(QStringLiteral("running"), p);
         for (int i = 0; i < cap; ++i) {
             h.acquire(n(i), p);
-            h.now += 20 * kMs; // each its own burst
+            h.clock->advance(20); // each its own burst
         }
         QVERIFY(h.superseded.isEmpty());
         h.acquire(QStringLiteral("one more"), p);
@@ -204,9 +206,9 @@ private slots:
         h.acquire(QStringLiteral("running"));
         h.acquire(QStringLiteral("prefetch"), ImageFetchPriority::Low);
         h.acquire(QStringLiteral("normal"));
-        h.now += 20 * kMs;
+        h.clock->advance(20);
         h.acquire(QStringLiteral("newer"));
-        h.now += 20 * kMs;
+        h.clock->advance(20);
         h.scheduler.promote(QStringLiteral("prefetch"), ImageFetchPriority::Normal);
         h.scheduler.promote(QStringLiteral("not waiting"), ImageFetchPriority::High);
         h.release(QStringLiteral("running"));
@@ -224,10 +226,10 @@ private slots:
         Harness h(1);
         h.acquire(QStringLiteral("running"));
         h.acquire(QStringLiteral("backdrop"), ImageFetchPriority::High);
-        h.now += 20 * kMs;
+        h.clock->advance(20);
         h.acquire(QStringLiteral("other"), ImageFetchPriority::High);
         const int before = h.scheduler.currentBatch();
-        h.now += 20 * kMs;
+        h.clock->advance(20);
         h.scheduler.promote(QStringLiteral("backdrop"), ImageFetchPriority::Normal);
         QVERIFY(h.scheduler.currentBatch() > before);
         h.release(QStringLiteral("running"));
@@ -238,7 +240,7 @@ private slots:
     // A callback may call straight back into the scheduler.
     void reentrantRelease()
     {
-        ArtworkRequestScheduler scheduler(1, [] { return std::int64_t(0); });
+        ArtworkRequestScheduler scheduler(1, std::make_shared<FakeClock>());
         QStringList order;
         std::function<void(const QString &)> ask = [&](const QString &url) {
             scheduler.acquire(url, ImageFetchPriority::Normal, [&, url](const ArtworkAdmission &a) {

@@ -4,23 +4,24 @@
 
 #include "data/artwork/artwork_timings.h"
 
+#include "fakes/fake_clock.h"
+
 using namespace tarvo;
+using tarvo::test::FakeClock;
 
 Q_DECLARE_METATYPE(tarvo::ArtworkTiming)
 
 namespace {
 
-constexpr std::int64_t kMillisecond = 1000;
-
 ArtworkTiming timing(std::int64_t queueMs, std::optional<int> status = 200, std::optional<ArtworkError> error = {},
                      bool headers = true)
 {
     ArtworkTiming t;
-    t.startUs = 0;
-    t.admittedUs = queueMs * kMillisecond;
+    t.startMs = 0;
+    t.admittedMs = queueMs;
     if (headers)
-        t.headersUs = t.admittedUs.value() + 40 * kMillisecond;
-    t.doneUs = t.admittedUs.value() + 100 * kMillisecond;
+        t.headersMs = t.admittedMs.value() + 40;
+    t.doneMs = t.admittedMs.value() + 100;
     t.status = status;
     t.error = error;
     t.bytes = 10 * 1024;
@@ -108,7 +109,7 @@ private slots:
     void offCostsNothing()
     {
         QStringList lines;
-        ArtworkTimings timings([] { return std::int64_t(0); }, [] { return false; },
+        ArtworkTimings timings(std::make_shared<FakeClock>(), [] { return false; },
                                [&](ArtworkTimings::Level, const QString &line, const QString &) { lines << line; });
         const auto t = timings.begin(QStringLiteral("http://h/x"));
         QVERIFY(!t);
@@ -122,12 +123,12 @@ private slots:
     void windowAndReport()
     {
         QStringList lines;
-        std::int64_t now = 0;
-        ArtworkTimings timings([&] { return now; }, [] { return true; },
+        const auto clock = std::make_shared<FakeClock>();
+        ArtworkTimings timings(clock, [] { return true; },
                                [&](ArtworkTimings::Level, const QString &line, const QString &) { lines << line; });
         const auto t = timings.begin(QStringLiteral("http://h/x"));
         QCOMPARE(timings.inFlight(), 1);
-        now += 10 * kMillisecond;
+        clock->advance(10);
         timings.admitted(t, 3, 2);
         timings.headers(t, 404);
         timings.finish(t);

@@ -3,6 +3,8 @@
 #include "data/artwork/game_artwork_cache.h"
 #include "data/artwork/image_cache_sweep.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,9 +118,9 @@ private slots:
     void scopes()
     {
         QTemporaryDir root;
-        std::int64_t nowUs = QDateTime::currentMSecsSinceEpoch() * 1000;
-        ImageCacheSweeper sweeper([&] { return nowUs; });
-        GameArtworkCaches caches(root.path(), [&] { return nowUs; }, &sweeper);
+        const auto clock = std::make_shared<tarvo::test::FakeClock>();
+        ImageCacheSweeper sweeper(clock);
+        GameArtworkCaches caches(root.path(), clock, &sweeper);
         const QString scope = gameArtworkScope(QStringLiteral("lib"), QStringLiteral("snes"));
         caches.retain(scope);
         caches.retain(scope);
@@ -131,12 +133,12 @@ private slots:
         makeGameFolder(caches.folderFor(scope), 160 * kGameMiB, 1000);
 
         QStringList evicted{QStringLiteral("not run")};
-        nowUs += 10'000'000;
+        clock->advance(10'000);
         QVERIFY(caches.enforceBudget(true, [&](const QStringList &names) { evicted = names; }));
         QTRY_VERIFY(evicted != QStringList{QStringLiteral("not run")});
         QCOMPARE(evicted, QStringList());
         QVERIFY(caches.isCooling(scope));
-        nowUs += 21'000'000;
+        clock->advance(21'000);
         QVERIFY(!caches.enforceBudget(true)); // throttled
         evicted = {QStringLiteral("not run")};
         QVERIFY(caches.enforceBudget(false, [&](const QStringList &names) { evicted = names; }));

@@ -4,6 +4,8 @@
 
 #include "data/artwork/image_cache_index.h"
 
+#include "fakes/fake_clock.h"
+
 #include <await_task.h>
 
 #include <QTemporaryDir>
@@ -45,14 +47,13 @@ ImageCacheEntry entry(const QString &key, const QString &file)
 class ImageCacheIndexTest : public QObject {
     Q_OBJECT
 
-    std::int64_t m_nowMs = kNowMs;
-    ArtworkClock clock()
+    // The wall clock stands at kNowMs.
+    std::shared_ptr<tarvo::test::FakeClock> clock() const
     {
-        return [this] { return m_nowMs * 1000; };
+        return std::make_shared<tarvo::test::FakeClock>(QDateTime::fromMSecsSinceEpoch(kNowMs));
     }
 
 private slots:
-    void init() { m_nowMs = kNowMs; }
 
     void parse_data()
     {

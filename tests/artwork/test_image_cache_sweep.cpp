@@ -4,7 +4,11 @@
 
 #include "data/artwork/image_cache_sweep.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using namespace tarvo;
 
@@ -96,9 +100,10 @@ private slots:
 
     void throttleAndOverlap()
     {
-        std::int64_t nowUs = kSweepNowMs * 1000;
-        ImageCacheSweeper sweeper([&] { return nowUs; });
-        int runs = 0;
+        const auto clock = std::make_shared<tarvo::test::FakeClock>();
+        ImageCacheSweeper sweeper(clock);
+        // Counted from the workers, two of which run at once.
+        std::atomic<int> runs = 0;
         auto work = [&runs] {
             ++runs;
             return ImageCacheSweepResult{};
@@ -107,13 +112,13 @@ private slots:
         QVERIFY(!sweeper.run(QStringLiteral("a"), false, work)); // still running: dropped
         QVERIFY(sweeper.run(QStringLiteral("b"), true, work));   // another key may run beside it
         QTRY_VERIFY(!sweeper.isRunning(QStringLiteral("a")) && !sweeper.isRunning(QStringLiteral("b")));
-        nowUs += 100'000'000; // 100 s
+        clock->advance(100'000); // 100 s
         QVERIFY(!sweeper.run(QStringLiteral("a"), true, work));
         QVERIFY(sweeper.run(QStringLiteral("a"), false, work)); // unthrottled always runs
         QTRY_VERIFY(!sweeper.isRunning(QStringLiteral("a")));
-        nowUs += 181'000'000;
+        clock->advance(181'000);
         QVERIFY(sweeper.run(QStringLiteral("a"), true, work));
-        QTRY_COMPARE(runs, 4);
+        QTRY_COMPARE(runs.load(), 4);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "data/artwork/image_file_service.h"
 
 #include <fakes/await_task.h>
+#include <fakes/fake_clock.h>
 #include <fakes/fake_media_server.h>
 #include <server_core/certificate_pin.h>
 #include <server_core/http_client_exception.h>
@@ -25,18 +26,18 @@ using namespace tarvo::test;
 
 namespace artwork_downloads {
 
-constexpr std::int64_t kHourUs = 3'600'000'000LL;
+constexpr std::chrono::hours kTwoHours{2};
 
 // The image file service and disk cache against a fake server, on a temporary
 // folder and a clock the test moves.
 struct Rig {
     explicit Rig(int limit = 4, ImageFileService::Options options = {})
-        : scheduler(limit, [this] { return now; })
-        , timings([this] { return now; }, [] { return true; },
+        : scheduler(limit, clock)
+        , timings(clock, [] { return true; },
                   [this](ArtworkTimings::Level, const QString &line, const QString &) { log << line; })
-        , files("TarvoTV-test/1.0", &scheduler, &timings, [this] { return now; }, options)
-        , index(dir.path(), [this] { return now; }, &timings)
-        , cache(dir.path(), &index, &files, [this] { return now; }, ImageDiskCache::Options{})
+        , files("TarvoTV-test/1.0", &scheduler, &timings, clock, options)
+        , index(dir.path(), clock, &timings)
+        , cache(dir.path(), &index, &files, clock, ImageDiskCache::Options{})
     {
         server.start();
     }
@@ -48,7 +49,8 @@ struct Rig {
     QString itemId(int i = 0) const { return server.itemIds(QStringLiteral("Movie")).value(i); }
     QList<FakeRequest> imageRequests() { return artworkImageRequests(server); }
 
-    std::int64_t now = 1'700'000'000'000'000LL;
+    std::shared_ptr<test::FakeClock> clock =
+        std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL));
     QTemporaryDir dir;
     FakeMediaServer server;
     ArtworkRequestScheduler scheduler;
@@ -123,7 +125,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         file.close();
-        rig.now += 2 * kHourUs; // past max-age=3600
+        rig.clock->advance(kTwoHours); // past max-age=3600
         QCOMPARE(awaitTask(rig.cache.file(url)), path);
         const auto requests = rig.imageRequests();
         QCOMPARE(requests.size(), 2);
@@ -156,7 +158,7 @@ private slots:
         Rig rig;
         const QString url = rig.image(rig.itemId());
         const QString good = awaitTask(rig.cache.file(url));
-        rig.now += 2 * kHourUs;
+        rig.clock->advance(kTwoHours);
         FakeResponse answer = FakeResponse::text(body, status, "image/png");
         if (truncate) {
             QImage image(64, 64, QImage::Format_RGB32);
@@ -177,7 +179,7 @@ private slots:
         QVERIFY(QFile::exists(good));
         QCOMPARE(rig.cache.freshFile(url), std::nullopt);
         rig.server.http().clearFaults();
-        rig.now += 2 * kHourUs;
+        rig.clock->advance(kTwoHours);
         QCOMPARE(awaitTask(rig.cache.file(url)), good); // still the same file, revalidated
         QCOMPARE(rig.scheduler.running(), 0);
     }

@@ -144,7 +144,7 @@ inline QString closedAddress()
     return origin;
 }
 
-// The last location a view model asked for.
+// The last location a screen model asked for.
 inline QString lastLocation(const QSignalSpy &spy)
 {
     return spy.isEmpty() ? QString() : spy.constLast().constFirst().toString();

@@ -1,16 +1,16 @@
 // The sign-in screens' flows when answers come out of order: the fake servers
 // hold an older request's answer and release it after a newer flow finished,
-// or after the view model went. The older answer changes nothing.
+// or after the screen model went. The older answer changes nothing.
 //
 // A flow copies the services it awaits, so a flow has ended once the copies of
 // a watched service are back to their count before it started.
 #include "auth_screen_env.h"
 
 #include "auth/repositories/server_repository.h"
-#include "ui/screens/auth/login_view_model.h"
-#include "ui/screens/auth/server_select_view_model.h"
-#include "ui/screens/auth/server_users_view_model.h"
-#include "ui/screens/auth/startup_view_model.h"
+#include "ui/screens/auth/login_screen_model.h"
+#include "ui/screens/auth/server_select_screen_model.h"
+#include "ui/screens/auth/server_users_screen_model.h"
+#include "ui/screens/auth/startup_screen_model.h"
 #include "util/pin/pin_code_util.h"
 
 #include "fakes/held_answers.h"
@@ -60,9 +60,9 @@ private slots:
         const auto held = slow.http().hold("GET", "^/System/Info/Public$", 1);
         ScreenEnv s;
         const AuthScreenServices services = s.services();
-        ServerSelectViewModel vm(services, nullptr);
-        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
-        QSignalSpy closeDialog(&vm, &ServerSelectViewModel::dialogCloseRequested);
+        ServerSelectScreenModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectScreenModel::navigate);
+        QSignalSpy closeDialog(&vm, &ServerSelectScreenModel::dialogCloseRequested);
         const long idle = services.servers.use_count();
 
         vm.setDialogOpen(true);
@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("quick connect code") << "quick connect code";
         QTest::newRow("start-up") << "start-up";
     }
-    // A view model destroyed while its flow waits: the answer arrives later,
+    // A screen model destroyed while its flow waits: the answer arrives later,
     // finds nobody and writes nothing.
     void flowsOutlivedByTheirScreen()
     {
@@ -116,7 +116,7 @@ private slots:
         std::shared_ptr<FakeHold> held;
         std::function<void()> start;
         if (flow == "server add") {
-            auto *select = new ServerSelectViewModel(services, nullptr);
+            auto *select = new ServerSelectScreenModel(services, nullptr);
             vm.reset(select);
             held = fake.http().hold("GET", "^/System/Info/Public$", 1);
             start = [select, &fake] {
@@ -124,24 +124,24 @@ private slots:
                 select->submitAddress(fake.origin());
             };
         } else if (flow == "user list") {
-            auto *users = new ServerUsersViewModel(services, nullptr);
+            auto *users = new ServerUsersScreenModel(services, nullptr);
             vm.reset(users);
             held = fake.http().hold("GET", "^/Users/Public$", 1);
             start = [users, id = server->id] { users->load(id); };
         } else if (flow == "password sign-in") {
-            auto *login = new LoginViewModel(services, nullptr);
+            auto *login = new LoginScreenModel(services, nullptr);
             vm.reset(login);
             login->init(server->id, QStringLiteral("demo"), true);
             QTRY_VERIFY(!login->loading());
             held = fake.http().hold("POST", "^/Users/AuthenticateByName$", 1);
             start = [login] { login->login(QStringLiteral("demo"), QStringLiteral("demo")); };
         } else if (flow == "quick connect code") {
-            auto *login = new LoginViewModel(services, nullptr);
+            auto *login = new LoginScreenModel(services, nullptr);
             vm.reset(login);
             held = fake.http().hold("POST", "^/QuickConnect/Initiate$", 1);
             start = [login, id = server->id] { login->init(id, QVariant(), true); };
         } else {
-            auto *startup = new StartupViewModel(services, nullptr);
+            auto *startup = new StartupScreenModel(services, nullptr);
             vm.reset(startup);
             // The restored session's token is checked with the server.
             held = fake.http().hold("GET", ".*", 1);
@@ -177,8 +177,8 @@ private slots:
         const Server b = *awaitTask(s.env.servers->addServer(second.origin()));
         const auto held = first.http().hold("GET", "^/Users/Public$", 1);
         const AuthScreenServices services = s.services();
-        ServerUsersViewModel vm(services, nullptr);
-        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        ServerUsersScreenModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &ServerUsersScreenModel::navigate);
         const long idle = services.serverUsers.use_count();
 
         vm.load(a.id);
@@ -191,7 +191,7 @@ private slots:
         QSignalSpy usersInserted(vm.users(), &QAbstractItemModel::rowsInserted);
         QSignalSpy usersRemoved(vm.users(), &QAbstractItemModel::rowsRemoved);
         QSignalSpy usersEdited(vm.users(), &QAbstractItemModel::dataChanged);
-        QSignalSpy serverChanged(&vm, &ServerUsersViewModel::serverChanged);
+        QSignalSpy serverChanged(&vm, &ServerUsersScreenModel::serverChanged);
 
         held->releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(services.serverUsers.use_count(), idle, 15000);
@@ -213,8 +213,8 @@ private slots:
         HeldAnswers<PinAnswer> prompts;
         AuthScreenServices services = s.services();
         holdPinPrompts(services, prompts);
-        auto vm = std::make_unique<ServerUsersViewModel>(services, nullptr);
-        QSignalSpy navigate(vm.get(), &ServerUsersViewModel::navigate);
+        auto vm = std::make_unique<ServerUsersScreenModel>(services, nullptr);
+        QSignalSpy navigate(vm.get(), &ServerUsersScreenModel::navigate);
         vm->load(server.id);
         QTRY_VERIFY(!vm->loading());
 
@@ -247,8 +247,8 @@ private slots:
         ScreenEnv s;
         const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
         const AuthScreenServices services = s.services();
-        LoginViewModel vm(services, nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        LoginScreenModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
         vm.init(server.id, QStringLiteral("demo"), true);
         QTRY_VERIFY(!vm.loading());
         const long idle = services.auth.use_count();
@@ -281,8 +281,8 @@ private slots:
         ScreenEnv s;
         const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
         const auto held = fake.http().hold("POST", "^/QuickConnect/Initiate$", 1);
-        LoginViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
         vm.init(server.id, QVariant(), true);
         QTRY_COMPARE(held->arrived(), 1);
         vm.selectPassword();
@@ -325,9 +325,9 @@ private slots:
         ScreenEnv s;
         const Server stored = storeWithAnotherCertificate(s, fake);
         const AuthScreenServices services = s.services();
-        LoginViewModel vm(services, nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
-        QSignalSpy consent(&vm, &LoginViewModel::certificateConsentRequested);
+        LoginScreenModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
+        QSignalSpy consent(&vm, &LoginScreenModel::certificateConsentRequested);
         vm.init(stored.id, QStringLiteral("demo"), true);
         QTRY_VERIFY(!vm.loading());
         vm.login(QStringLiteral("demo"), QStringLiteral("demo"));

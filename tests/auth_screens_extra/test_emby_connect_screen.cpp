@@ -1,4 +1,4 @@
-// The Emby Connect screen's view model against a loopback account service
+// The Emby Connect screen's screen model against a loopback account service
 // and a fake Emby server: sign-in, the server list, failures, and the PIN
 // asked before a locked profile's session opens.
 #include "auth/repositories/auth_repository.h"
@@ -11,7 +11,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "l10n/app_localizations.h"
 #include "preference/secret_store.h"
-#include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
+#include "ui/screens/auth/emby_connect/emby_connect_screen_model.h"
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/pin/pin_code_util.h"
@@ -39,10 +39,10 @@ const char *const kKey = kWorldKey;
 const char *const kPassword = kWorldPassword;
 
 // The shared world with no server linked to the account yet, and the screen's
-// view model over it.
+// screen model over it.
 struct ConnectScreenWorld : AuthScreensWorld {
     PinPrompts prompts{nullptr};
-    EmbyConnectViewModel vm;
+    EmbyConnectScreenModel vm;
     QStringList locations;
 
     bool start()
@@ -51,7 +51,7 @@ struct ConnectScreenWorld : AuthScreensWorld {
             return false;
         connect.setLinkedServers({});
         vm.setServices(repository, prefs, &prompts);
-        QObject::connect(&vm, &EmbyConnectViewModel::navigationRequested, &vm,
+        QObject::connect(&vm, &EmbyConnectScreenModel::navigationRequested, &vm,
                          [this](const QString &location) { locations << location; });
         return true;
     }
@@ -61,8 +61,8 @@ struct ConnectScreenWorld : AuthScreensWorld {
     }
     bool settled() const
     {
-        return vm.phase() != EmbyConnectViewModel::Authenticating
-               && vm.phase() != EmbyConnectViewModel::ConnectingToServer;
+        return vm.phase() != EmbyConnectScreenModel::Authenticating
+               && vm.phase() != EmbyConnectScreenModel::ConnectingToServer;
     }
 };
 
@@ -119,34 +119,34 @@ private slots:
                 failure->detail = detail;
         }
         const std::optional<QString> target = fallback.isEmpty() ? std::nullopt : std::optional<QString>(fallback);
-        QCOMPARE(EmbyConnectViewModel::messageForFailure(failure, target, currentAppLocalizations()), text);
+        QCOMPARE(EmbyConnectScreenModel::messageForFailure(failure, target, currentAppLocalizations()), text);
     }
 
     void signInFailures()
     {
         ConnectScreenWorld w;
         QVERIFY(w.start());
-        QSignalSpy changed(&w.vm, &EmbyConnectViewModel::phaseChanged);
+        QSignalSpy changed(&w.vm, &EmbyConnectScreenModel::phaseChanged);
         w.vm.signIn("   ", kPassword);
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Credentials);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::Credentials);
         QVERIFY(changed.isEmpty());
         QVERIFY(w.connect.http().requests().isEmpty());
 
         // The password goes out as typed: trimmed, it is wrong.
         w.vm.signIn(" amy@example.org ", QString(kPassword).trimmed());
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Authenticating);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::Authenticating);
         QTRY_VERIFY(w.settled());
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Credentials);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::Credentials);
         QCOMPARE(w.vm.errorText(), QString("Invalid Emby Connect username or password"));
 
         // Signed in, but no server is linked to the account.
         w.vm.signIn("amy@example.org", kPassword);
         QTRY_VERIFY(w.settled());
         QCOMPARE(w.vm.errorText(), QString("No servers linked to this Emby Connect account"));
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Credentials);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::Credentials);
         w.vm.resetAfterError();
         QCOMPARE(w.vm.errorText(), QString());
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Credentials);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::Credentials);
 
         // Neither credential travels in the address.
         for (const FakeRequest &request : w.connect.http().requests()) {
@@ -175,7 +175,7 @@ private slots:
         w.connect.setLinkedServers({w.linked("Attic", QString()), w.linked("Den", w.emby.origin())});
         w.vm.signIn("amy@example.org", kPassword);
         QTRY_VERIFY(w.settled());
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::ServerList);
         QAbstractItemModelTester tester(w.vm.servers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const RecordListModelBase &servers = *w.vm.servers();
         QCOMPARE(servers.rowCount(), 2);
@@ -186,11 +186,11 @@ private slots:
 
         w.vm.connectToServer(0);
         QTRY_VERIFY(w.settled());
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::ServerList);
         QCOMPARE(w.vm.errorText(), QString("No reachable address provided"));
         QCOMPARE(w.vm.servers()->rowCount(), 2);
         w.vm.resetAfterError();
-        QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
+        QCOMPARE(w.vm.phase(), EmbyConnectScreenModel::ServerList);
         QCOMPARE(w.vm.errorText(), QString());
 
         w.vm.back();
@@ -231,9 +231,9 @@ private slots:
 
         // A second screen, the right PIN this time.
         answer = "2468";
-        EmbyConnectViewModel again;
+        EmbyConnectScreenModel again;
         again.setServices(w.repository, w.prefs, &w.prompts);
-        QSignalSpy navigated(&again, &EmbyConnectViewModel::navigationRequested);
+        QSignalSpy navigated(&again, &EmbyConnectScreenModel::navigationRequested);
         again.signIn("amy@example.org", kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(navigated.size(), 1, 20000);
         QCOMPARE(navigated.first().first().toString(), QString("/home"));

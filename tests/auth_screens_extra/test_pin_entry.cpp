@@ -5,6 +5,7 @@
 #include "util/pin/pin_code_util.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -23,7 +24,8 @@ namespace {
 struct LockFixture {
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> prefs;
-    qint64 nowMs = 1'700'000'000'000;
+    std::shared_ptr<test::FakeClock> clock =
+        std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
 
     LockFixture()
     {
@@ -33,7 +35,7 @@ struct LockFixture {
     ~LockFixture() { test::awaitTask(prefs->flushPendingWrites()); }
     PinCodeUtil lock(const QString &scope, const QString &userId)
     {
-        return PinCodeUtil(*prefs, scope, userId, [this] { return nowMs; });
+        return PinCodeUtil(*prefs, scope, userId, clock);
     }
 };
 
@@ -149,14 +151,14 @@ private slots:
         QCOMPARE(state.errorMessage(), QString("Too many attempts. Try again in 30s."));
         QCOMPARE(verifies, 6);
 
-        f.nowMs += 12'500;
+        f.clock->advance(12'500);
         typeKeys(state, "4242");
         QCOMPARE(state.errorMessage(), QString("Too many attempts. Try again in 17s."));
         QCOMPARE(verifies, 6);
         QVERIFY(state.isOpen());
         QCOMPARE(f.prefs->getInt(lock.failedKey()), std::optional<qint64>(6));
 
-        f.nowMs += 20'000;
+        f.clock->advance(20'000);
         QSignalSpy finished(&state, &PinEntryState::finished);
         typeKeys(state, "4242");
         QCOMPARE(finished.size(), 1);
@@ -166,25 +168,24 @@ private slots:
     // On-screen presses closer than 140 ms count once; keyboard digits do not wait.
     void debounce()
     {
-        qint64 now = 1000;
-        PinEntryState state;
-        state.setClock([&] { return now; });
+        const auto clock = std::make_shared<test::FakeClock>();
+        PinEntryState state(PinEntryState::Verify, {}, clock);
         state.start();
         QVERIFY(state.pressDigit(7));
-        now += 100;
+        clock->advance(100);
         QVERIFY(!state.pressDigit(7));
         QCOMPARE(state.enteredCount(), 1);
-        now += 40;
+        clock->advance(40);
         QVERIFY(state.pressDigit(7));
         QCOMPARE(state.enteredCount(), 2);
         QVERIFY(state.handleKey(Qt::Key_7, "7", 0));
         QCOMPARE(state.enteredCount(), 3);
-        now += 10;
+        clock->advance(10);
         QVERIFY(!state.pressBackspace());
-        now += 200;
+        clock->advance(200);
         QVERIFY(state.pressBackspace());
         QCOMPARE(state.enteredCount(), 2);
-        now += 200;
+        clock->advance(200);
         QVERIFY(state.pressClear());
         QCOMPARE(state.enteredCount(), 0);
     }

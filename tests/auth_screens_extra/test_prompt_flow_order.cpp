@@ -1,7 +1,7 @@
 // Flows of the PIN entry and the Emby Connect screen whose answers come late:
-// after the entry was opened afresh, or after the view model went. The late
+// after the entry was opened afresh, or after the screen model went. The late
 // answer changes nothing.
-#include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
+#include "ui/screens/auth/emby_connect/emby_connect_screen_model.h"
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 
@@ -111,21 +111,21 @@ private slots:
         w.linkTwoServers();
         PinPrompts prompts(nullptr);
         const long idle = w.repository.use_count();
-        auto vm = std::make_unique<EmbyConnectViewModel>();
+        auto vm = std::make_unique<EmbyConnectScreenModel>();
         vm->setServices(w.repository, w.prefs, &prompts);
-        QSignalSpy navigated(vm.get(), &EmbyConnectViewModel::navigationRequested);
+        QSignalSpy navigated(vm.get(), &EmbyConnectScreenModel::navigationRequested);
 
         std::shared_ptr<FakeHold> held;
         if (atServer) {
             vm->signIn(QStringLiteral("amy@example.org"), kWorldPassword);
-            QTRY_COMPARE_WITH_TIMEOUT(vm->phase(), EmbyConnectViewModel::ServerList, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(vm->phase(), EmbyConnectScreenModel::ServerList, 20000);
             held = w.emby.http().hold("GET", "^/Connect/Exchange$", 1);
             vm->connectToServer(0);
-            QCOMPARE(vm->phase(), EmbyConnectViewModel::ConnectingToServer);
+            QCOMPARE(vm->phase(), EmbyConnectScreenModel::ConnectingToServer);
         } else {
             held = w.connect.http().hold("POST", "^/service/user/authenticate$", 1);
             vm->signIn(QStringLiteral("amy@example.org"), kWorldPassword);
-            QCOMPARE(vm->phase(), EmbyConnectViewModel::Authenticating);
+            QCOMPARE(vm->phase(), EmbyConnectScreenModel::Authenticating);
         }
         QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
         vm.reset();

@@ -1,6 +1,6 @@
 // The web diagnostics page's model: failure card from the route's query and
 // the runtime context of a desktop build.
-#include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
+#include "ui/screens/auth/diagnostics/web_diagnostics_screen_model.h"
 #include "util/net/server_url.h"
 
 #include <QAbstractItemModelTester>
@@ -24,18 +24,18 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("detailLine");
         const QVariant none;
-        QTest::newRow("no query") << none << none << none << int(WebDiagnosticsViewModel::NoFailure) << "" << ""
+        QTest::newRow("no query") << none << none << none << int(WebDiagnosticsScreenModel::NoFailure) << "" << ""
                                   << "";
         QTest::newRow("cors, blank detail")
             << QVariant("CORS") << QVariant("nas:8096/") << QVariant(" ")
-            << int(WebDiagnosticsViewModel::Cors) << "Detected CORS/Preflight Failure"
+            << int(WebDiagnosticsScreenModel::Cors) << "Detected CORS/Preflight Failure"
             << "Target URL: " + normalizeServerBaseUrl("nas:8096/") << "";
         QTest::newRow("mixed content")
             << QVariant(" Mixed-Content ") << QVariant(" http://nas:8096 ") << QVariant(" blocked ")
-            << int(WebDiagnosticsViewModel::MixedContent) << "Detected Mixed-Content Failure"
+            << int(WebDiagnosticsScreenModel::MixedContent) << "Detected Mixed-Content Failure"
             << "Target URL: " + normalizeServerBaseUrl("http://nas:8096") << "Detail: blocked";
         QTest::newRow("other reason") << QVariant("timeout") << QVariant("nas") << QVariant("x")
-                                      << int(WebDiagnosticsViewModel::NoFailure) << "" << "Target URL: "
+                                      << int(WebDiagnosticsScreenModel::NoFailure) << "" << "Target URL: "
                                              + normalizeServerBaseUrl("nas") << "Detail: x";
     }
     void failureCard()
@@ -47,7 +47,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, target);
         QFETCH(QString, detailLine);
-        WebDiagnosticsViewModel vm;
+        WebDiagnosticsScreenModel vm;
         vm.setReason(reason);
         vm.setUrl(url);
         vm.setDetail(detail);
@@ -61,7 +61,7 @@ private slots:
 
     void runtimeContext()
     {
-        WebDiagnosticsViewModel vm;
+        WebDiagnosticsScreenModel vm;
         QAbstractItemModelTester tester(vm.runtimeLines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const RecordListModelBase &lines = *vm.runtimeLines();
         QCOMPARE(lines.rowCount(), 7);
@@ -82,10 +82,10 @@ private slots:
 
     void propertiesNotifyOnTheirOwn()
     {
-        WebDiagnosticsViewModel vm;
-        QSignalSpy reason(&vm, &WebDiagnosticsViewModel::reasonChanged);
-        QSignalSpy url(&vm, &WebDiagnosticsViewModel::urlChanged);
-        QSignalSpy detail(&vm, &WebDiagnosticsViewModel::detailChanged);
+        WebDiagnosticsScreenModel vm;
+        QSignalSpy reason(&vm, &WebDiagnosticsScreenModel::reasonChanged);
+        QSignalSpy url(&vm, &WebDiagnosticsScreenModel::urlChanged);
+        QSignalSpy detail(&vm, &WebDiagnosticsScreenModel::detailChanged);
         vm.setUrl(QString("http://tv.example.org"));
         vm.setUrl(QString("http://tv.example.org"));
         QCOMPARE(url.count(), 1);
@@ -100,7 +100,7 @@ private slots:
 
     void snippet()
     {
-        const QStringList lines = WebDiagnosticsViewModel::headerSnippet().split('\n');
+        const QStringList lines = WebDiagnosticsScreenModel::headerSnippet().split('\n');
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QString("# Example reverse-proxy headers for Velkora web"));
         for (int i = 1; i < 6; ++i) {

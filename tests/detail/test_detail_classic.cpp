@@ -13,7 +13,6 @@
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/expandable_text.h"
-#include "ui/screens/detail/long_press_select.h"
 #include "ui/screens/detail/track_tile.h"
 
 #include <server_core/api/image_api.h>
@@ -313,8 +312,8 @@ private slots:
         if (!tv.isEmpty())
             state.tv = nlohmann::json::parse(tv.toStdString());
         for (int i = 0; i < lists; ++i) {
-            state.recommendations.push_back({{"id", 100 + i}});
-            state.similar.push_back({{"id", 200 + i}});
+            state.recommendations.push_back(SeerrTitleEntry{QString::number(100 + i)});
+            state.similar.push_back(SeerrTitleEntry{QString::number(200 + i)});
         }
         const bool record = !movie.isEmpty() || !tv.isEmpty();
         const SeerrDetailPieces pieces = seerrDetailPieces(record ? &state : nullptr, visibility, lookupAppLocalizations(LocaleTag::parse(u"en")));
@@ -850,84 +849,6 @@ private slots:
         QCOMPARE(header.poster, HeaderPoster::none);
         QVERIFY(!headerContentFor(detailItem({{"Type", "Movie"}}), {}, false, false).showRatings);
         QVERIFY(headerContentFor(detailItem({{"Type", "Movie"}}), {}, false, true).showRatings);
-    }
-
-    void longPressSelect_data()
-    {
-        QTest::addColumn<QList<int>>("steps"); // phase (0 down, 1 repeat, 2 up) then the time, pairwise
-        QTest::addColumn<int>("selects");
-        QTest::addColumn<int>("longPresses");
-        QTest::addColumn<qint64>("longPressAt");
-        QTest::newRow("released after 200 ms: one select on key-up")
-            << QList<int>{0, 0, 2, 200} << 1 << 0 << qint64(-1);
-        QTest::newRow("held 800 ms with repeats: long press once at 500 ms")
-            << QList<int>{0, 0, 1, 300, 1, 500, 1, 650, 2, 800} << 0 << 1 << qint64(500);
-        QTest::newRow("a key-up without its key-down") << QList<int>{2, 100} << 0 << 0 << qint64(-1);
-    }
-
-    void longPressSelect()
-    {
-        QFETCH(QList<int>, steps);
-        QFETCH(int, selects);
-        QFETCH(int, longPresses);
-        QFETCH(qint64, longPressAt);
-        qint64 now = 0;
-        FakeClock clock;
-        const auto advanceTo = [&](qint64 t) {
-            const qint64 by = t - now;
-            now = t;
-            clock.advance(by);
-        };
-        std::unique_ptr<Timer> owned = clock.createTimer();
-        LongPressSelectKeyHandler handler(std::move(owned));
-        int selected = 0;
-        int longPressed = 0;
-        qint64 firedAt = -1;
-        for (int i = 0; i + 1 < steps.size(); i += 2) {
-            for (qint64 t = now + 10; t <= steps.at(i + 1); t += 10)
-                advanceTo(t);
-            DpadKeyInput input{Qt::Key_Return, KeyPhase(steps.at(i))};
-            const auto longPress = [&] {
-                ++longPressed;
-                firedAt = now;
-            };
-            const auto select = [&] { ++selected; };
-            const KeyResult result = handler.handleKeyEvent(input, longPress, select);
-            QCOMPARE(result, steps.size() == 2 ? KeyResult::Ignored : KeyResult::Handled);
-        }
-        QCOMPARE(selected, selects);
-        QCOMPARE(longPressed, longPresses);
-        QCOMPARE(firedAt, longPressAt);
-    }
-
-    void longPressEdges()
-    {
-        qint64 now = 0;
-        FakeClock clock;
-        const auto advanceTo = [&](qint64 t) {
-            const qint64 by = t - now;
-            now = t;
-            clock.advance(by);
-        };
-        std::unique_ptr<Timer> owned = clock.createTimer();
-        int longPressed = 0;
-        int selected = 0;
-        const auto longPress = [&] { ++longPressed; };
-        const auto select = [&] { ++selected; };
-        {
-            LongPressSelectKeyHandler handler(std::move(owned));
-            // The context-menu key acts at once on key-down only.
-            QCOMPARE(handler.handleKeyEvent({Qt::Key_Menu, KeyPhase::Down}, longPress, select), KeyResult::Handled);
-            QCOMPARE(handler.handleKeyEvent({Qt::Key_Menu, KeyPhase::Up}, longPress, select), KeyResult::Ignored);
-            QCOMPARE(longPressed, 1);
-            // Gone while select is held 300 ms: neither action ever runs.
-            handler.handleKeyEvent({Qt::Key_Return, KeyPhase::Down}, longPress, select);
-            advanceTo(300);
-            handler.dispose();
-            advanceTo(900);
-        }
-        QCOMPARE(longPressed, 1);
-        QCOMPARE(selected, 0);
     }
 
     void expandableTextKeys()

@@ -38,11 +38,11 @@ QStringList names(const QList<AggregatedItem> &items)
     return out;
 }
 
-QStringList peopleNames(const std::vector<json> &people)
+QStringList peopleNames(const ItemPersonList &people)
 {
     QStringList out;
-    for (const auto &p : people)
-        out << QString::fromStdString(p.value("Name", std::string("?")));
+    for (const ItemPerson &p : people)
+        out << p.name;
     return out;
 }
 
@@ -431,7 +431,7 @@ private slots:
         const PeopleByRole box = gatherBoxSetPeople(children);
         QCOMPARE(peopleNames(box.directors), QStringList{"Y"});
         QCOMPARE(box.actors.size(), std::size_t(1));
-        QCOMPARE(box.actors[0]["Role"], "first");
+        QCOMPARE(box.actors[0].role, "first");
     }
 };
 

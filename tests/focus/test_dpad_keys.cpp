@@ -1,7 +1,4 @@
 #include "util/focus/dpad_keys.h"
-#include "ui/components/focus/focusable_logic.h"
-
-#include <QSignalSpy>
 
 #include "test_registry.h"
 
@@ -80,23 +77,6 @@ private slots:
         QCOMPARE(DpadKeyInput::from(&repeat)->phase, KeyPhase::Repeat);
         QCOMPARE(DpadKeyInput::from(&release)->phase, KeyPhase::Up);
         QVERIFY(!DpadKeyInput::from(&repeatRelease));
-    }
-
-    // A control that taps on the select key's release taps only for a press
-    // it saw: the release of a press that closed a dialog over it does not.
-    void releaseWithoutItsPressDoesNotTap()
-    {
-        FocusableWrapperLogic logic;
-        logic.hasTap = true;
-        logic.holdSelectForLongPress = true;
-        QSignalSpy tapped(&logic, &FocusableWrapperLogic::tapped);
-        QVERIFY(logic.handleKey(Qt::Key_Return, 2));
-        QCOMPARE(tapped.count(), 0);
-        QVERIFY(logic.handleKey(Qt::Key_Return, 0));
-        QVERIFY(logic.handleKey(Qt::Key_Return, 2));
-        QCOMPARE(tapped.count(), 1);
-        QVERIFY(logic.handleKey(Qt::Key_Return, 2));
-        QCOMPARE(tapped.count(), 1);
     }
 
     void oneShotSelectActsOncePerPress()

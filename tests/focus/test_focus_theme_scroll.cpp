@@ -96,6 +96,40 @@ private slots:
         FocusScroll::scrollListToIndex(list, 50, 100);
         finish(list);
         QCOMPARE(x(list), 1600.0); // clamped to the maximum extent
+
+        // From the right: the item scrolled to stands at the right end.
+        QQuickItem *row = prop("rightToLeftRow");
+        for (int index : {5, 0, 19}) {
+            FocusScroll::scrollListToIndex(row, index, 100);
+            finish(row);
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(row, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index))
+                        && item);
+            const double right = item->x() + item->width() - x(row);
+            QCOMPARE(right, index == 19 ? 100.0 : 400.0); // the last one ends the row at its left end
+        }
+    }
+
+    // Moved along by a delta within its ends, through the focus moves'
+    // animation: a focus scroll under way gives way to it, and it to a later one.
+    void scrollListBy()
+    {
+        QQuickItem *list = prop("list");
+        FocusScroll::scrollListBy(nullptr, 100, 100); // nothing attached: nothing happens
+        FocusScroll::scrollListBy(list, 300, 0);
+        QCOMPARE(x(list), 300.0);
+        FocusScroll::scrollListBy(list, -1000, 0);
+        QCOMPARE(x(list), 0.0); // clamped to the start
+        FocusScroll::scrollListToIndex(list, 12, 100);
+        QVERIFY(animating(list));
+        const double from = x(list);
+        FocusScroll::scrollListBy(list, 480, 200);
+        finish(list);
+        QCOMPARE(x(list), from + 480);
+        FocusScroll::scrollListBy(list, 480, 200);
+        FocusScroll::scrollListToIndex(list, 2, 100);
+        finish(list);
+        QCOMPARE(x(list), 200.0);
     }
 
     void navigationDuration()

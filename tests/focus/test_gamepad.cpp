@@ -76,7 +76,6 @@ struct ScopeFixture {
     Recorder recorder;
     FakeSource source;
     std::unique_ptr<GamepadNavigationScope> scope;
-    qint64 nowUs = 10'000'000;
     QList<QPair<int, int>> scrolls;
 
     ScopeFixture()
@@ -84,7 +83,6 @@ struct ScopeFixture {
         recorder.clock = &clock;
         recorder.origin = clock.elapsedMs();
         scope = std::make_unique<GamepadNavigationScope>(parts.collaborators(), &source, recorder.sink(), &clock);
-        scope->setDuplicateClock([this] { return nowUs; });
         scope->setScrollHandler([this](int dx, int dy) { scrolls.append({dx, dy}); });
         scope->setEnabled(true);
     }
@@ -293,15 +291,15 @@ private slots:
         DpadKeyInput real;
         real.key = Qt::Key_Up;
         f.scope->duplicateGuard().noteKey(real);
-        f.nowUs += 30'000;
+        f.clock.advance(30);
         f.send(button(GamepadButton::DpadUp, true));
         f.send(button(GamepadButton::DpadUp, false));
         QVERIFY(f.recorder.events.isEmpty());
 
         f.scope->duplicateGuard().noteKey(real);
-        f.nowUs += 60'000;
+        f.clock.advance(60);
         f.send(button(GamepadButton::DpadUp, true));
-        QCOMPARE(f.recorder.events.join(','), QStringLiteral("down:Up@0"));
+        QCOMPARE(f.recorder.events.join(','), QStringLiteral("down:Up@90"));
 
         // Synthetic keys never arm the guard; select is never dropped.
         DpadKeyInput synthetic = real;
@@ -311,7 +309,7 @@ private slots:
         enter.key = Qt::Key_Select;
         f.scope->duplicateGuard().noteKey(enter);
         f.send(button(GamepadButton::A, true));
-        QCOMPARE(f.recorder.events.last(), QStringLiteral("down:Select@0"));
+        QCOMPARE(f.recorder.events.last(), QStringLiteral("down:Select@90"));
     }
 
     void disablingReleasesHeldKeys()

@@ -3,14 +3,22 @@
 // carries its expanded width (its landscape artwork at the row's card
 // height) besides its poster width, and is expanded while it has the focus
 // (once the focus rested 70 ms with the expansion delay on) or the pointer;
-// the classic style expands nothing.
+// the classic style expands nothing. Under an expanded card go the item's
+// ratings and overview; its additional ratings are asked once per item. On
+// the phone, with the pointer used last, the first tap expands a card and
+// the second opens it.
 
 #include "../rows/home_fixture.h"
+#include "fakes/held_answers.h"
+#include "home_samples.h"
 #include "test_registry.h"
+#include "ui/screens/home/home_row_entries.h"
+#include "util/device/platform_detection.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 #include <QTest>
 
 using namespace tarvo;
@@ -26,9 +34,17 @@ class TestHomeExpansion : public QObject {
         HomeHarness h{FakeFlavour::jellyfin};
         HomeScreenServices services{nullptr};
         std::unique_ptr<HomeScreenModel> model;
+        // The additional ratings asked, answered by the test.
+        HeldAnswers<QMap<QString, double>> ratings;
+        QStringList ratingsAskedFor;
 
-        Screen(bool modern, bool delay)
+        Screen(bool modern, bool delay, bool additionalRatings = false)
         {
+            h.await(h.preferences->set(D::enableAdditionalRatings, additionalRatings));
+            services.externalRatings = [this](AggregatedItem item, bool) -> QCoro::Task<QMap<QString, double>> {
+                ratingsAskedFor << item.id();
+                co_return co_await ratings.ask();
+            };
             h.configure({section(T::favoriteMovies, 0)});
             h.await(h.preferences->set(D::displayFavoritesRows, true));
             h.await(h.preferences->set(D::homeRowsStyle(), modern ? pref::HomeRowsStyle::v2 : pref::HomeRowsStyle::v1));
@@ -48,6 +64,8 @@ class TestHomeExpansion : public QObject {
     };
 
 private slots:
+    void cleanup() { PlatformDetection::setInterfaceLayout(InterfaceLayout::automatic); }
+
     void cardsExpandWhileFocusedOrHovered_data()
     {
         QTest::addColumn<bool>("modern");
@@ -96,6 +114,152 @@ private slots:
         QCOMPARE(m.expandedCardKeys(), QStringList());
         if (!modern)
             QCOMPARE(changes.count(), 0);
+    }
+
+    // What the section under an expanded card shows of its item: the
+    // server's ratings, an integer critic rating only, the overview without
+    // markup and none in audio rows.
+    void sectionUnderTheExpandedCard_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<bool>("audioRow");
+        QTest::addColumn<double>("community");
+        QTest::addColumn<int>("critic");
+        QTest::addColumn<QString>("overview");
+        QTest::newRow("ratings and an overview with markup")
+            << QByteArray(R"({"CommunityRating": 7.5, "CriticRating": 91, "Overview": "<b>Dark</b> &amp; stormy"})")
+            << false << 7.5 << 91 << QStringLiteral("Dark & stormy");
+        QTest::newRow("critic rating not whole")
+            << QByteArray(R"({"CriticRating": 91.5, "Overview": "Calm"})") << false << -1.0 << -1 << QStringLiteral("Calm");
+        QTest::newRow("audio row: no overview")
+            << QByteArray(R"({"CommunityRating": 8, "Overview": "Liner notes"})") << true << 8.0 << -1 << QString();
+        QTest::newRow("fields of other kinds")
+            << QByteArray(R"({"CommunityRating": "high", "CriticRating": "91", "Overview": 5})") << false << -1.0 << -1 << QString();
+        QTest::newRow("nothing") << QByteArray("{}") << false << -1.0 << -1 << QString();
+    }
+    void sectionUnderTheExpandedCard()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(bool, audioRow);
+        QFETCH(double, community);
+        QFETCH(int, critic);
+        QFETCH(QString, overview);
+        HomeRow row = homeRow(QStringLiteral("latest"), HomeRowType::latestMedia,
+                              {homeItem(QStringLiteral("a"), audioRow ? "MusicAlbum" : "Movie", json::parse(fields.toStdString()))});
+        row.isAudio = audioRow;
+        home::EntryContext context;
+        context.settings.modernStyle = true;
+        const HomeRowEntry entry = home::buildRowEntry(row, 0, context);
+        QCOMPARE(entry.cards.size(), 1);
+        const HomeCard &card = entry.cards.front();
+        QCOMPARE(card.communityRating, community);
+        QCOMPARE(card.criticRating, critic);
+        QCOMPARE(card.overview, overview);
+        QCOMPARE(card.ratingsKey, QStringLiteral("s1:a"));
+        // The section may reach past the card, to the row's end.
+        QCOMPARE(card.sectionWidth, home::modernCardSizes(row, context.settings).maxExtendedWidth);
+        QVERIFY(card.sectionWidth > card.expandedWidth);
+    }
+
+    // An expanded episode card puts its label and name over its metadata
+    // line in place of a subtitle; collapsed it shows the label alone.
+    void expandedEpisodeShowsTwoLines()
+    {
+        const HomeRow row = homeRow(QStringLiteral("next"), HomeRowType::nextUp,
+                                    {homeItem(QStringLiteral("e"), "Episode",
+                                              {{"SeriesName", "Harbour"}, {"Name", "Pilot"}, {"ParentIndexNumber", 2},
+                                               {"IndexNumber", 5}, {"ProductionYear", 2020}, {"Genres", {"Drama"}}})});
+        home::EntryContext context;
+        context.settings.modernStyle = true;
+        const HomeCard card = home::buildRowEntry(row, 0, context).cards.front();
+        QCOMPARE(card.title, QStringLiteral("Harbour"));
+        QCOMPARE(card.subtitle, QStringLiteral("S2:E5"));
+        QCOMPARE(card.expandedSubtitle, QString());
+        QCOMPARE(card.expandedBlock, (QStringList{QStringLiteral("S2:E5 - Pilot"), QStringLiteral("2020 \u2022 Drama")}));
+    }
+
+    // An expanded card asks for its item's additional ratings once, and only
+    // with additional ratings on; they are published under its ratings key.
+    void expandedCardAsksItsRatingsOnce()
+    {
+        Screen screen(true, false, true);
+        HomeScreenModel &m = *screen.model;
+        QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
+        QSignalSpy published(&m, &HomeScreenModel::additionalRatingsChanged);
+        m.rowFocusChanged(0, true);
+        m.cardFocused(0, 2);
+        m.cardHovered(0, 2, true); // the same item, still loading: not asked again
+        QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
+        screen.ratings.answer(0, {{QStringLiteral("imdb"), 7.9}});
+        QTRY_COMPARE(published.count(), 1);
+        const QString key = screen.card(2).ratingsKey;
+        QCOMPARE(m.additionalRatings().value(key).toMap(), (QVariantMap{{QStringLiteral("imdb"), 7.9}}));
+        m.cardFocused(0, 3);
+        m.cardFocused(0, 2); // known by now
+        QCOMPARE(screen.ratingsAskedFor, (QStringList{QStringLiteral("f2"), QStringLiteral("f3")}));
+        // An empty answer publishes nothing.
+        screen.ratings.answer(1, {});
+        QTRY_COMPARE(screen.ratings.answered(), 2);
+        QCOMPARE(published.count(), 1);
+        QVERIFY(!m.additionalRatings().contains(screen.card(3).ratingsKey));
+
+        // Off, nothing is asked; a screen gone before the answer takes none.
+        Screen off(true, false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(off.loaded(), 15000);
+        off.model->rowFocusChanged(0, true);
+        off.model->cardFocused(0, 1);
+        off.model->cardHovered(0, 4, true);
+        QVERIFY(off.ratingsAskedFor.isEmpty());
+        m.cardFocused(0, 5);
+        QCOMPARE(screen.ratings.asked(), 3);
+        screen.model.reset();
+        screen.ratings.answer(2, {{QStringLiteral("imdb"), 5.0}});
+        QTRY_COMPARE(screen.ratings.answered(), 3);
+    }
+
+    // A tap on a modern card: on the phone with the pointer used last the
+    // first tap expands it (focus expands nothing there) and a second opens
+    // it; a tap on another card moves the expansion. Elsewhere a tap opens
+    // the item at once.
+    void tapExpandsOnThePhone_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("pointer");
+        QTest::addColumn<bool>("firstTapExpands");
+        QTest::newRow("phone, pointer") << true << true << true;
+        QTest::newRow("phone, keys last") << true << false << false;
+        QTest::newRow("desktop, pointer") << false << true << false;
+    }
+    void tapExpandsOnThePhone()
+    {
+        QFETCH(bool, phone);
+        QFETCH(bool, pointer);
+        QFETCH(bool, firstTapExpands);
+        PlatformDetection::setInterfaceLayout(phone ? InterfaceLayout::phone : InterfaceLayout::desktop);
+        Screen screen(true, false);
+        HomeScreenModel &m = *screen.model;
+        m.setPointerInput(pointer);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
+        QCOMPARE(m.isPhone(), phone);
+        const QString page = QStringLiteral("/item/f2?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(screen.card(2).serverId));
+        m.rowFocusChanged(0, true);
+        m.cardFocused(0, 1);
+        QCOMPARE(m.expandedCardKeys(), firstTapExpands ? QStringList() : QStringList{screen.card(1).key});
+        if (!firstTapExpands) {
+            QCOMPARE(m.cardTapped(0, 2), page);
+            return;
+        }
+        QCOMPARE(m.cardTapped(0, 2), QString());
+        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        QTRY_VERIFY(m.selection()->selected() && m.selection()->selected()->id() == QLatin1String("f2"));
+        QCOMPARE(m.cardTapped(0, 4), QString());
+        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(4).key});
+        QCOMPARE(m.cardTapped(0, 2), QString());
+        QCOMPARE(m.cardTapped(0, 2), page);
+        QCOMPARE(m.expandedCardKeys(), QStringList());
+        // Keys used again: the focused card expands as elsewhere.
+        m.setPointerInput(false);
+        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(1).key});
     }
 };
 

@@ -6,6 +6,7 @@
 #include "test_registry.h"
 #include "ui/screens/home/home_row_entries.h"
 #include "ui/screens/home/home_row_geometry.h"
+#include "ui/screens/home/home_row_measure.h"
 #include "ui/screens/home/home_row_shift.h"
 
 #include <QTest>
@@ -19,6 +20,19 @@ Q_DECLARE_METATYPE(tarvo::home::RowShiftInput)
 Q_DECLARE_METATYPE(tarvo::home::HomeRowShift)
 
 namespace {
+
+// Rows of 300 from 0 down, some of them built, in a view 600 high.
+struct BuiltRows final : HomeRowPlaces {
+    QList<int> built;
+    double scrolledTo = 0;
+    std::optional<double> builtRowTop(int row) const override
+    {
+        return built.contains(row) ? std::optional<double>(300.0 * row) : std::nullopt;
+    }
+    int rowAt(double y) const override { return y >= 0 ? int(y / 300) : -1; }
+    double contentY() const override { return scrolledTo; }
+    double viewHeight() const override { return 600; }
+};
 
 Settings settingsFor(Layout layout, bool modern, pref::PosterSize size = pref::PosterSize::medium)
 {
@@ -44,6 +58,35 @@ class TestHomeGeometry : public QObject {
     Q_OBJECT
 
 private slots:
+    // Offsets are measured from a built row: the active one, else the one in
+    // the middle of the view, else the first; with none built, from the top.
+    void measuringRow_data()
+    {
+        QTest::addColumn<QList<int>>("built");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<double>("contentY");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("top");
+        QTest::newRow("the active row, built") << QList<int>{3, 4, 5} << 4 << 900.0 << 4 << 1200.0;
+        QTest::newRow("the active row gone: the middle of the view") << QList<int>{3, 4, 5} << 9 << 900.0 << 4 << 1200.0;
+        QTest::newRow("no active row") << QList<int>{0, 1, 2} << -1 << 0.0 << 1 << 300.0;
+        QTest::newRow("the media bar active (below -1)") << QList<int>{0, 1, 2} << -2 << 0.0 << 1 << 300.0;
+        QTest::newRow("the middle not built: the first") << QList<int>{0} << 5 << 1200.0 << 0 << 0.0;
+        QTest::newRow("nothing built") << QList<int>{} << 2 << 600.0 << -1 << 0.0;
+    }
+    void measuringRow()
+    {
+        QFETCH(QList<int>, built);
+        QFETCH(int, active);
+        QFETCH(double, contentY);
+        QFETCH(int, row);
+        QFETCH(double, top);
+        BuiltRows rows;
+        rows.built = built;
+        rows.scrolledTo = contentY;
+        QCOMPARE(home::measuringRow(rows, active), (RowAnchor{row, top}));
+    }
+
     void cardAndRowSizes_data()
     {
         QTest::addColumn<int>("layout");

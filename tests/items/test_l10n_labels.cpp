@@ -4,6 +4,7 @@
 #include "data/tracks/playback_labels.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
+#include "util/services/service_registry.h"
 
 #include "case_label.h"
 #include "compare_eq.h"
@@ -225,6 +226,13 @@ void L10nLabelsTest::table()
     TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
     TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), QStringLiteral("userId not configured"));
     TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
+    // The composition root's failures: who misses which service, in the catalogue's words.
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(MissingRequiredService("The home screen", "tarvo::Rows")), l),
+                     QStringLiteral("The home screen needs tarvo::Rows, which is not registered"));
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(ServiceNotRegistered("Service is not registered: tarvo::Rows",
+                                                                                "tarvo::Rows")),
+                                   l),
+                     QStringLiteral("tarvo::Rows is not available"));
 }
 
 void L10nLabelsTest::upcomingEpisodeFormat()

@@ -1,9 +1,10 @@
 // The base of the drawn items and its text cache: lines laid out and drawn in
 // Latin, Hebrew, Arabic and CJK; what each drawn item tells a screen reader,
 // from the texts it draws; mirroring as LayoutMirroring mirrors QML items;
-// and presses taken by the rules an item gives.
+// and presses, of the pointer and of the keys, taken by the rules an item gives.
 #include "ui/components/drawn/drawn_item.h"
 #include "ui/components/drawn/drawn_text.h"
+#include "ui/components/drawn/key_press.h"
 #include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/media/media_card_item.h"
 
@@ -18,10 +19,13 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include "fakes/fake_clock.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
 using namespace tarvo;
+
+Q_DECLARE_METATYPE(tarvo::KeyPressRules)
 
 namespace {
 
@@ -55,8 +59,12 @@ public:
     int taps = 0;
     int longPresses = 0;
 
+    KeyPressRules keyRules;
+    using DrawnItem::setKeyPressTimer;
+
 protected:
     PressRules pressRules() const override { return rules; }
+    KeyPressRules keyPressRules() const override { return keyRules; }
     void pointerTap() override { ++taps; }
     void pointerLongPress() override { ++longPresses; }
 };
@@ -313,6 +321,117 @@ private slots:
         const chrome::PillRaster back = chrome::rasterPill(content, 1);
         QCOMPARE(back.rowSize, ahead.rowSize);
         QVERIFY(ahead.image != back.image);
+    }
+
+    // Keys by a control's rules, timed by the fake clock: each step is a key
+    // (r Return, m Menu, a arrow), its phase (d down, r repeat, u up) and the
+    // time it comes at; the taps and long presses counted, the time of the
+    // long press, and which keys the rules took.
+    void keysFollowTheRules_data()
+    {
+        QTest::addColumn<KeyPressRules>("rules");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<int>("longPresses");
+        QTest::addColumn<qint64>("longPressAt");
+        QTest::addColumn<QString>("taken"); // per step: + taken, - passed on
+        const KeyPressRules hold{true, true, true};
+        const KeyPressRules onDown{true, false, false};
+        QTest::newRow("held rules, released at 200 ms: a tap on the release")
+            << hold << QStringList{"rd0", "ru200"} << 1 << 0 << qint64(-1) << "++";
+        QTest::newRow("held 800 ms with repeats: one long press at 500 ms, no tap")
+            << hold << QStringList{"rd0", "rr300", "rr500", "rr650", "ru800"} << 0 << 1 << qint64(500) << "+++++";
+        QTest::newRow("a release whose press was elsewhere") << hold << QStringList{"rr50", "ru100"} << 0 << 0
+                                                             << qint64(-1) << "--";
+        QTest::newRow("the context-menu key at once, on its key-down")
+            << hold << QStringList{"md0", "mu10"} << 0 << 1 << qint64(0) << "+-";
+        QTest::newRow("tap on key-down, its release swallowed, no hold")
+            << onDown << QStringList{"rd0", "ru900"} << 1 << 0 << qint64(-1) << "++";
+        QTest::newRow("no context menu by these rules") << onDown << QStringList{"md0"} << 0 << 0 << qint64(-1) << "-";
+        QTest::newRow("select not taken") << KeyPressRules{false, true, true} << QStringList{"rd0", "ru700"} << 0 << 0
+                                          << qint64(-1) << "--";
+        QTest::newRow("arrows pass") << hold << QStringList{"ad0", "au10"} << 0 << 0 << qint64(-1) << "--";
+    }
+
+    void keysFollowTheRules()
+    {
+        QFETCH(KeyPressRules, rules);
+        QFETCH(QStringList, steps);
+        QFETCH(int, taps);
+        QFETCH(int, longPresses);
+        QFETCH(qint64, longPressAt);
+        QFETCH(QString, taken);
+        SelectKeyUpSuppressor::reset();
+        FakeClock clock;
+        qint64 now = 0;
+        KeyPressTracker tracker(clock.createTimer());
+        int tapped = 0;
+        int longPressed = 0;
+        qint64 firedAt = -1;
+        QString took;
+        for (const QString &step : steps) {
+            const qint64 at = step.mid(2).toLongLong();
+            while (now + 10 <= at) {
+                now += 10;
+                clock.advance(10);
+            }
+            const int key = step[0] == u'r' ? Qt::Key_Return : step[0] == u'm' ? Qt::Key_Menu : Qt::Key_Left;
+            const KeyPhase phase = step[1] == u'd' ? KeyPhase::Down : step[1] == u'r' ? KeyPhase::Repeat : KeyPhase::Up;
+            const KeyResult result = tracker.handle(rules, {key, phase}, [&] { ++tapped; }, [&] {
+                ++longPressed;
+                firedAt = now;
+            });
+            took += result == KeyResult::Handled ? u'+' : u'-';
+        }
+        QCOMPARE(took, taken);
+        QCOMPARE(tapped, taps);
+        QCOMPARE(longPressed, longPresses);
+        QCOMPARE(firedAt, longPressAt);
+        QVERIFY(!tracker.selectHeld());
+        SelectKeyUpSuppressor::reset();
+    }
+
+    // A drawn item takes the keys its rules name and runs the pointer's
+    // actions for them; a select held as the item loses the focus runs
+    // nothing, and its release passes on.
+    void drawnItemKeysAndFocusLoss()
+    {
+        SelectKeyUpSuppressor::reset();
+        QQuickWindow window;
+        window.resize(200, 200);
+        PressProbe probe;
+        probe.setParentItem(window.contentItem());
+        QQuickItem other(window.contentItem());
+        other.setFlag(QQuickItem::ItemIsFocusScope);
+        probe.keyRules = {true, true, true};
+        FakeClock clock;
+        probe.setKeyPressTimer(clock.createTimer());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        probe.forceActiveFocus();
+        QVERIFY(probe.hasActiveFocus());
+
+        QTest::keyPress(&window, Qt::Key_Return);
+        QTest::keyRelease(&window, Qt::Key_Return);
+        QCOMPARE(probe.taps, 1);
+        QTest::keyPress(&window, Qt::Key_Return);
+        clock.advance(KeyPressTracker::kHold.count());
+        QCOMPARE(probe.longPresses, 1);
+        QTest::keyRelease(&window, Qt::Key_Return);
+        QCOMPARE(probe.taps, 1);
+        QTest::keyClick(&window, Qt::Key_Menu);
+        QCOMPARE(probe.longPresses, 2);
+
+        QTest::keyPress(&window, Qt::Key_Return);
+        clock.advance(200);
+        other.forceActiveFocus();
+        clock.advance(1000);
+        probe.forceActiveFocus();
+        QTest::keyRelease(&window, Qt::Key_Return);
+        QCOMPARE(probe.taps, 1);
+        QCOMPARE(probe.longPresses, 2);
+        SelectKeyUpSuppressor::reset();
     }
 
     // Presses by the item's rules: the buttons it takes, the secondary button

@@ -1,12 +1,15 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/global_shortcut_scope.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QSignalSpy>
 #include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::endFrame;
+using tarvo::test::FakeClock;
 
 namespace {
 
@@ -25,14 +28,14 @@ const quint32 kRemote = 0xff00103;
 struct BackFixture {
     AppRouter router;
     BackChain chain;
-    GlobalShortcutScope scope{router, chain};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    GlobalShortcutScope scope{router, chain, clock};
     bool tv = false;
     bool phone = false;
     bool editing = false;
     double inset = 0;
     bool confirmExit = true;
     int focusCleared = 0;
-    qint64 now = 1000;
     QSignalSpy exitPrompts{&scope, &GlobalShortcutScope::exitPromptRequested};
 
     BackFixture()
@@ -45,7 +48,6 @@ struct BackFixture {
         hooks.clearPrimaryFocus = [this] { ++focusCleared; };
         hooks.confirmExit = [this] { return confirmExit; };
         scope.setHooks(hooks);
-        scope.setClock([this] { return now; });
         router.go("/home");
     }
 };
@@ -290,26 +292,26 @@ private slots:
         f.router.push("/item/2");
         f.router.push("/item/3");
         f.scope.handleMouseButtons(Qt::BackButton);
-        f.now += 100;
+        f.clock->advance(100);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.router.depth(), 3);
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.router.depth(), 2);
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton | Qt::ForwardButton);
         f.scope.handleMouseButtons(Qt::LeftButton);
         QCOMPARE(f.router.depth(), 2);
 
         // Back then forward returns to the page left.
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::ForwardButton);
         QCOMPARE(f.router.location(), QStringLiteral("/item/2"));
         QVERIFY(!f.scope.history().hasPending());
 
         // Player pages are left alone.
         f.router.push("/player/video");
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.router.path(), QStringLiteral("/player/video"));
     }
@@ -324,10 +326,10 @@ private slots:
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(sheets, 0);
         QCOMPARE(f.exitPrompts.count(), 0);
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.exitPrompts.count(), 1);
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.exitPrompts.count(), 1);
     }
@@ -337,12 +339,12 @@ private slots:
         BackFixture f;
         f.router.push("/item/1");
         f.router.push("/item/2");
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::BackButton);
         QCOMPARE(f.router.location(), QStringLiteral("/item/1"));
         f.router.push("/search"); // going elsewhere drops the forward entries
         QCOMPARE(f.scope.history().entries(), QStringList({"/home", "/item/1", "/search"}));
-        f.now += 200;
+        f.clock->advance(200);
         f.scope.handleMouseButtons(Qt::ForwardButton);
         QCOMPARE(f.router.location(), QStringLiteral("/search"));
 

@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("trailer") << Destinations::trailer("https://x/y?v=1")
                                  << "/player/trailer?url=https%3A%2F%2Fx%2Fy%3Fv%3D1";
         QTest::newRow("trailer empty") << Destinations::trailer("") << "/player/trailer";
+        QTest::newRow("trailer video id") << Destinations::trailer("", "abcDEF12345") << "/player/trailer?videoId=abcDEF12345";
+        QTest::newRow("trailer id and link") << Destinations::trailer("https://x/y", "a&b")
+                                             << "/player/trailer?videoId=a%26b&url=https%3A%2F%2Fx%2Fy";
         QTest::newRow("folder with server") << Destinations::folder("F", "s/1") << "/folder/F?serverId=s%2F1";
         QTest::newRow("folder") << Destinations::folder("F") << "/folder/F";
         QTest::newRow("live tv channel") << Destinations::liveTvChannel("c 1") << "/live-tv/player?channelId=c+1";
@@ -70,7 +73,8 @@ private slots:
         QTest::newRow("library genres") << Destinations::libraryGenresOf("L") << "/library/L/genres";
         QTest::newRow("photo") << Destinations::photo("P") << "/player/photo/P";
 
-        QTest::newRow("itemOrPhoto photo") << Destinations::itemOrPhoto("P", "Photo", "", "S") << "/player/photo/P";
+        QTest::newRow("photo of a server") << Destinations::photo("P", "S 1") << "/player/photo/P?serverId=S%201";
+        QTest::newRow("itemOrPhoto photo") << Destinations::itemOrPhoto("P", "Photo", "", "S") << "/player/photo/P?serverId=S";
         QTest::newRow("itemOrPhoto channel")
             << Destinations::itemOrPhoto("C", "TvChannel", "", "S") << "/live-tv/player?channelId=C";
         QTest::newRow("itemOrPhoto programme with channel")

@@ -199,6 +199,11 @@ private slots:
         b = build("/player/trailer?videoId=v", QVariant(QStringLiteral("true")));
         QCOMPARE(b.args.value("closeOnFailure").toBool(), false);
 
+        b = build("/player/photo/P?serverId=S");
+        QCOMPARE(b.args.value("itemId").toString(), QStringLiteral("P"));
+        QCOMPARE(b.args.value("serverId").toString(), QStringLiteral("S"));
+        QVERIFY(build("/player/photo/P").args.value("serverId").isNull());
+
         b = build("/player/book/B", QVariantMap{{"initialPosition", 12}, {"initialMode", "scroll"}});
         QCOMPARE(b.args.value("initialPosition").toLongLong(), 12);
         QCOMPARE(b.args.value("initialMode").toString(), QStringLiteral("scroll"));

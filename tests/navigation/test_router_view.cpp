@@ -6,6 +6,8 @@
 #include "util/focus/global_key_filter.h"
 #include "ui/navigation/route_observers.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,6 +21,7 @@
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 
 using namespace tarvo;
+using tarvo::test::FakeClock;
 
 namespace {
 
@@ -303,13 +306,12 @@ Item {
         GlobalKeyFilter keys;
         keys.installOn(QCoreApplication::instance());
         BackChain chain;
-        GlobalShortcutScope scope(*m_router, chain);
+        const auto clock = std::make_shared<FakeClock>();
+        GlobalShortcutScope scope(*m_router, chain, clock);
         QSignalSpy exitPrompt(&scope, &GlobalShortcutScope::exitPromptRequested);
         scope.install(window, keys);
         // Thumb presses closer together than the guard count once: the clock
         // is the test's, moved past the guard between presses.
-        qint64 now = 1'000'000;
-        scope.setClock([&now] { return now; });
 
         m_router->go("/home");
         m_router->push("/search");
@@ -323,7 +325,7 @@ Item {
         QTest::mouseRelease(window, Qt::BackButton, {}, QPoint(100, 100));
         QCOMPARE(m_router->path(), QStringLiteral("/home"));
         QTRY_COMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
-        now += GlobalShortcutScope::kThumbButtonGuardMs;
+        clock->advance(GlobalShortcutScope::kThumbButtonGuardMs);
         QTest::mousePress(window, Qt::ForwardButton, {}, QPoint(100, 100));
         QTest::mouseRelease(window, Qt::ForwardButton, {}, QPoint(100, 100));
         QCOMPARE(m_router->path(), QStringLiteral("/search"));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -223,6 +225,31 @@ private slots:
                  QStringLiteral(R"({"UserData":{"Likes":false}})"));
         awaitTask(rig.repository.patchUserData(QStringLiteral("none"), nlohmann::json{{"Likes", false}}));
         QCOMPARE(awaitTask(rig.repository.getItems()).size(), 1);
+    }
+
+    // A stored second reads back as the wall-clock time of the system's zone,
+    // not UTC, and two reads of it are equal rows.
+    void datesReadBackInTheLocalZone()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+        RepositoryRig rig;
+        rig.execute(QStringLiteral("INSERT INTO downloaded_items (item_id, server_id, type, name, metadata_json, "
+                                   "download_status, downloaded_at) VALUES ('x', 's', 'Movie', 'X', '{}', 2, "
+                                   "1700000000)"));
+        const std::optional<DownloadedItem> row = awaitTask(rig.repository.getItem(QStringLiteral("x")));
+        const std::optional<DownloadedItem> again = awaitTask(rig.repository.getItem(QStringLiteral("x")));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        ::tzset();
+        QVERIFY(row && row->downloadedAt);
+        QCOMPARE(row->downloadedAt->toSecsSinceEpoch(), 1700000000);
+        QCOMPARE(row->downloadedAt->date(), QDate(2023, 11, 14));
+        QCOMPARE(row->downloadedAt->time(), QTime(23, 13, 20));
+        QCOMPARE(row, again);
     }
 
     void plainTextReadsBackIdentical()

@@ -105,10 +105,12 @@ private slots:
             TARVO_COMPARE_EQ(h.options.laterEntryChoices->audioStreamIndex, request.audioStreamIndex);
             TARVO_COMPARE_EQ(h.options.laterEntryChoices->subtitleStreamIndex, request.subtitleStreamIndex);
         }
-        TARVO_COMPARE_EQ((QList<bool>{h.options.enableDirectPlay, h.options.enableDirectStream,
-                                      h.options.enableTranscoding}),
+        // Pre-rolls start unchosen: the viewer's choice is remembered for the start entry only.
+        TARVO_COMPARE_EQ(h.options.audioSelectionExplicit, request.prerolls.isEmpty() && request.audioSelectionExplicit);
+        TARVO_COMPARE_EQ((QList<bool>{h.options.methods.directPlay, h.options.methods.directStream,
+                                      h.options.methods.transcoding}),
                          methods);
-        TARVO_COMPARE_EQ(h.options.toExternalPlayer, external);
+        TARVO_COMPARE_EQ(h.options.player == PlayerChoice::external, external);
         // The start entry keeps its place behind the pre-rolls.
         TARVO_COMPARE_EQ(h.entries.value(startIndex + int(request.prerolls.size())).id(),
                          request.queue[request.startIndex].id());

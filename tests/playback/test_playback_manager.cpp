@@ -156,7 +156,7 @@ private slots:
         Rig rig(FakeFlavour::jellyfin);
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
         rig.manager->hooks().contentRefusalSync = [](const QueueEntry &e) { return e.id() == QLatin1String(kMovie); };
-        awaitTask(rig.manager->playItems({other, rig.item(kMovie)}, PlayOptions{1}));
+        awaitTask(rig.manager->playItems({other, rig.item(kMovie)}, PlayOptions{{.startIndex = 1}}));
         QCOMPARE(rig.phases.size(), 0);
         QCOMPARE(rig.backend->opens.size(), 0);
         QCOMPARE(rig.manager->queue().size(), 0);
@@ -274,9 +274,9 @@ private slots:
             };
         }
         PlayOptions o;
-        o.enableTranscoding = transcodingAllowed;
-        o.enableDirectPlay = !startAsTranscode;
-        o.enableDirectStream = !startAsTranscode;
+        o.methods.transcoding = transcodingAllowed;
+        o.methods.directPlay = !startAsTranscode;
+        o.methods.directStream = !startAsTranscode;
         o.startPositionMs = 30000;
         bool threw = false;
         try {
@@ -311,8 +311,8 @@ private slots:
         Rig rig(FakeFlavour::emby);
         rig.answerInfoWith(transcodingSource());
         PlayOptions o;
-        o.enableDirectPlay = false;
-        o.enableDirectStream = false;
+        o.methods.directPlay = false;
+        o.methods.directStream = false;
         awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
         QCOMPARE(rig.manager->currentResolution()->playMethod, StreamPlayMethod::transcode);
         const std::optional<int> subtitleBefore = rig.manager->subtitleStreamIndex();
@@ -596,7 +596,7 @@ private slots:
         const AppLocalizations l10n = english();
         rig.manager->hooks().describeError = [&](std::exception_ptr e) { return describePlaybackFailure(e, l10n); };
         PlayOptions o;
-        o.enableTranscoding = false; // no second try as a transcode
+        o.methods.transcoding = false; // no second try as a transcode
         bool done = false;
         if (engineAnswers) {
             rig.backend->script(FakePlayerBackend::Outcome::fail,
@@ -663,7 +663,7 @@ private slots:
         };
 
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
-        awaitTask(rig.manager->playItems({other, rig.item(itemId)}, PlayOptions{1}));
+        awaitTask(rig.manager->playItems({other, rig.item(itemId)}, PlayOptions{{.startIndex = 1}}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
         QVERIFY(!described.isEmpty());
         QCOMPARE(rig.manager->bringupState().message, described);

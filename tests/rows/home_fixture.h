@@ -95,7 +95,7 @@ struct HomeHarness : RowsHarness {
                          std::function<void(HomeHarness &, HomeViewModel::Collaborators &)> adjust = {})
         : RowsHarness(flavour)
     {
-        progressCache = std::make_shared<ProgressCacheStore>(*store, [this] { return clock->now().toMSecsSinceEpoch(); });
+        progressCache = std::make_shared<ProgressCacheStore>(*store, clock);
         mediaBar = std::make_shared<MediaBarViewModel>(
             MediaBarViewModel::Collaborators{mediaBarSource, preferences, {}, {}, {}, {}});
         HomeViewModel::Collaborators c;

@@ -2,6 +2,8 @@
 // again, against the loopback fake server: an item the server has since
 // marked played takes the server's state, a local position behind the
 // server's takes the server's, and one ahead of it is reported to the server.
+// Playback reports kept in the offline database go as stop reports of the
+// signed-in user, unless the server played the item since.
 
 #include "data/database/offline_database.h"
 #include "data/repositories/offline_repository.h"
@@ -81,6 +83,90 @@ private slots:
         QCOMPARE(rig.count(QStringLiteral("^/Sessions/Playing/Stopped$"), "POST"), 1);
         QVERIFY(awaitTask(repository->getUnsyncedProgress()).isEmpty());
         QCOMPARE(awaitTask(repository->getItem(film))->playbackPositionTicks, 5'000'000'000LL);
+    }
+
+    void keptReportsGoAsStopReportsOfTheSignedInUser()
+    {
+        SignedInFakeServer rig(FakeFlavour::jellyfin);
+        const QStringList films = rig.server.itemIds(QStringLiteral("Movie")).mid(0, 4);
+        QCOMPARE(films.size(), 4);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        const auto playedAt = [&](const QString &id, const QDateTime &when) {
+            json item = rig.server.storedItem(id);
+            item["UserData"] = {{"Played", false}, {"PlaybackPositionTicks", 1'000'000'000LL}};
+            if (when.isValid())
+                item["UserData"]["LastPlayedDate"] = when.toUTC().toString(Qt::ISODateWithMs).toStdString();
+            rig.server.putItems(json::array({item}));
+        };
+        // films[0]: recorded after the server's last play; films[1]: before it.
+        playedAt(films[0], now.addSecs(-3600));
+        playedAt(films[1], now.addSecs(-600));
+        playedAt(films[3], QDateTime());
+
+        QTemporaryDir documents;
+        auto database = std::make_shared<OfflineDatabase>(documents.path());
+        auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
+        const QString serverId = rig.server.serverId();
+        const QString me = rig.client->userId().value_or(QString());
+        const auto keep = [&](const QString &id, const QString &user, qint64 ticks, const QDateTime &at,
+                              std::optional<QString> source) {
+            awaitTask(repository->putPendingReport(PendingPlaybackReport{id, serverId, user, ticks, source, at}));
+        };
+        keep(films[0], me, 7'000'000'000LL, now.addSecs(-60), QStringLiteral("source-0"));
+        keep(films[1], me, 8'000'000'000LL, now.addSecs(-1800), std::nullopt);
+        keep(films[2], QStringLiteral("someone-else"), 9'000'000'000LL, now, std::nullopt);
+        // And an unsynced position of a downloaded item, replayed after the reports.
+        DownloadedItemsCompanion row;
+        row.itemId = films[3];
+        row.serverId = serverId;
+        row.type = QStringLiteral("Movie");
+        row.name = QStringLiteral("Film");
+        row.metadataJson = QStringLiteral("{}");
+        row.downloadStatus = 2;
+        awaitTask(repository->upsertItem(row));
+        awaitTask(repository->updatePlaybackPosition(films[3], 5'000'000'000LL));
+
+        SyncService sync(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr);
+        awaitTask(sync.syncPendingReports(rig.client, serverId));
+        awaitTask(sync.syncPlaybackProgress(rig.client, serverId));
+
+        QList<json> stops;
+        for (const FakePlaybackReport &report : rig.server.playbackReports()) {
+            QCOMPARE(report.userId, me);
+            if (report.kind == QLatin1String("stopped"))
+                stops.append(json::parse(report.body.toStdString()));
+        }
+        QCOMPARE(stops.size(), 2);
+        QCOMPARE(QString::fromStdString(stops[0]["ItemId"].get<std::string>()), films[0]);
+        QCOMPARE(QString::fromStdString(stops[0]["MediaSourceId"].get<std::string>()), QStringLiteral("source-0"));
+        QCOMPARE(stops[0]["PositionTicks"].get<qint64>(), 7'000'000'000LL);
+        QCOMPARE(QString::fromStdString(stops[1]["ItemId"].get<std::string>()), films[3]);
+        QCOMPARE(stops[1]["PositionTicks"].get<qint64>(), 5'000'000'000LL);
+        // Sent and dropped reports both leave; the other user's waits for them.
+        QVERIFY(awaitTask(repository->getPendingReports(serverId, me)).isEmpty());
+        const QList<PendingPlaybackReport> theirs =
+            awaitTask(repository->getPendingReports(serverId, QStringLiteral("someone-else")));
+        QCOMPARE(theirs.size(), 1);
+        QCOMPARE(theirs[0].itemId, films[2]);
+        QVERIFY(awaitTask(repository->getUnsyncedProgress()).isEmpty());
+    }
+
+    void aRefusedReportStaysForTheNextReplay()
+    {
+        SignedInFakeServer rig(FakeFlavour::emby);
+        const QString film = rig.server.itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        auto offline = std::make_shared<MemoryOfflineSyncRepository>();
+        const QString serverId = rig.server.serverId();
+        offline->reports.append(OfflinePendingReport{film, serverId, rig.client->userId().value_or(QString()), 4'000'000'000LL, {},
+                                                     QDateTime::currentDateTime()});
+        rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing/Stopped$"), FakeResponse::empty(500), 1);
+        SyncService sync(offline, nullptr);
+        awaitTask(sync.syncPendingReports(rig.client, serverId));
+        QCOMPARE(offline->reports.size(), 1);
+        awaitTask(sync.syncPendingReports(rig.client, serverId));
+        QVERIFY(offline->reports.isEmpty());
+        QCOMPARE(rig.server.playbackReports().size(), 1);
     }
 };
 

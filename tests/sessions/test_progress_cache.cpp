@@ -5,6 +5,8 @@
 
 #include "await_task.h"
 
+#include <fakes/fake_clock.h>
+
 #include <typed_preference_store/preference_store.h>
 
 #include <nlohmann/json.hpp>
@@ -35,7 +37,9 @@ AggregatedItem episode(int n, Json extra = Json::object())
 struct Fixture {
     QTemporaryDir dir;
     PreferenceStore prefs{dir.filePath(QStringLiteral("prefs.json"))};
-    ProgressCacheStore store{prefs, [] { return qint64(1700000000000); }};
+    std::shared_ptr<test::FakeClock> clock =
+        std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1700000000000));
+    ProgressCacheStore store{prefs, clock};
     Fixture() { awaitTask(prefs.init()); }
     Json stored() const
     {

@@ -22,6 +22,7 @@ public:
     bool waitingForScreen() const override { return waiting; }
     void receive(const Arguments &arguments) override { received << arguments; }
     void close() override { open = false; }
+    void attach(Apply) override {}
 
     std::optional<QString> inputId;
     bool open = true;

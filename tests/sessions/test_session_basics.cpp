@@ -10,6 +10,7 @@
 #include "server_core/models/server_websocket_message.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -20,6 +21,7 @@
 
 using namespace tarvo;
 using tarvo::test::awaitTask;
+using tarvo::test::FakeClock;
 
 class TestSessionBasics : public QObject {
     Q_OBJECT
@@ -82,8 +84,8 @@ private slots:
         QTemporaryDir dir;
         PreferenceStore store(dir.filePath("p.json"));
         store.initBlocking();
-        qint64 now = 1'000'000;
-        PinCodeUtil pin(store, "user", "u1", [&now] { return now; });
+        const auto clock = std::make_shared<FakeClock>();
+        PinCodeUtil pin(store, "user", "u1", clock);
         awaitTask(pin.setPin("1234"));
         QCOMPARE(store.getString(pin.hashKey()).value_or(QString()), PinCodeUtil::hashPin("1234"));
         QCOMPARE(PinCodeUtil::hashPin("1234").size(), 64);
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(awaitTask(pin.registerFailedAttempt()).count(), 30000);
         QVERIFY(pin.isLockedOut());
         QVERIFY(!pin.verifyPin("1234")); // even the right PIN while locked out
-        now += 30001;
+        clock->advance(30001);
         QVERIFY(!pin.isLockedOut());
         QVERIFY(pin.verifyPin("1234"));
         for (int i = 7; i < 40; ++i)
@@ -157,7 +159,8 @@ private slots:
 
     void logStoreRecordsWhileEnabledAndCrashesAlways()
     {
-        LogService logs(nullptr, nullptr, DeviceInfo{"dev-1", "Desk", "TarvoTV", "1.0"});
+        const auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+        LogService logs(nullptr, nullptr, DeviceInfo{"dev-1", "Desk", "TarvoTV", "1.0"}, {}, clock);
         logs.log(LogCategory::network, "ignored");
         QCOMPARE(logs.entryCount(), 0);
         logs.logCrash("Uncaught: boom", "boom\n#0 main at 10.1.2.3");
@@ -165,6 +168,7 @@ private slots:
         const LogEntry entry = logs.entries().first();
         QCOMPARE(entry.level, LogLevel::error);
         QCOMPARE(entry.category, LogCategory::general);
+        QCOMPARE(entry.time, clock->now());
         QVERIFY(entry.error->contains("[REDACTED]"));
         QVERIFY(entry.format().contains(" ERROR [general] Uncaught: boom\n    \u2514\u2500 boom"));
         const QString report = logs.exportText(300);

@@ -1,6 +1,7 @@
 // The progress-row refresh schedule, the memo of session loads, and the
 // desktop's update check and stage announcer.
 #include "data/services/app_update_service.h"
+#include "data/services/crash_report_service.h"
 #include "data/services/discord_stage_announcer.h"
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/services/session_request_cache.h"
@@ -53,8 +54,8 @@ class TestSessionCaches : public QObject {
 private slots:
     void requestCacheSharesLoadsAndKeepsFour()
     {
-        QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-        SessionRequestCache<int> cache([&now] { return now; });
+        const auto clock = std::make_shared<test::FakeClock>();
+        SessionRequestCache<int> cache(clock);
         Gate gate;
         int calls = 0;
         auto gated = [&](int value) {
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(awaitTask(cache.load("a", ready(3), false, 60s)), 1);
         QCOMPARE(calls, 1);
         QCOMPARE(awaitTask(cache.load("a", ready(3))), 1); // the same instant
-        now = now.addSecs(61);
+        clock->advance(61s);
         QCOMPARE(*cache.peek("a", 600s), 1);
         QVERIFY(!cache.peek("a", 60s));
         QCOMPARE(awaitTask(cache.load("a", ready(4), false, 60s)), 4);
@@ -236,6 +237,34 @@ private slots:
         awaitTask(announcer.writeAnnouncementRole(std::nullopt));
         awaitTask(announcer.deleteWebhookUrl());
         QVERIFY(secrets->values().isEmpty());
+    }
+
+    // Pending crash reports keep the newest three and drop those older than
+    // two weeks on the clock they were stamped with.
+    void crashReportsKeepThreeAndAgeOut()
+    {
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("prefs.json")));
+        store.initBlocking();
+        UserPreferences preferences(store);
+        const auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
+        CrashReportService crashes(&preferences, nullptr, {}, clock);
+        const auto signatures = [&crashes] {
+            QStringList out;
+            for (const CrashReportService::PendingReport &report : crashes.loadPending())
+                out << report.signature;
+            return out;
+        };
+        for (const char *signature : {"a", "b", "c", "d"}) {
+            awaitTask(crashes.record(QString::fromLatin1(signature), QStringLiteral("trace")));
+            clock->advance(std::chrono::hours(24));
+        }
+        QCOMPARE(signatures(), (QStringList{"b", "c", "d"}));
+        QCOMPARE(crashes.loadPending().constFirst().time, QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
+
+        // "b" was stamped on day 2: two weeks later it is gone, "c" not yet.
+        clock->setNow(QDateTime(QDate(2025, 1, 16), QTime(8, 0)));
+        QCOMPARE(signatures(), (QStringList{"c", "d"}));
     }
 };
 

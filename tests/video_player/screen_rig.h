@@ -8,6 +8,8 @@
 #include <async_support/clock.h>
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/window/system_ui.h"
@@ -48,6 +50,29 @@ public:
         background = inBackground;
         emit backgroundChanged(inBackground);
     }
+};
+
+// The session around the player as a test sets it.
+struct RigSession final : PlayerSessionFacts {
+    bool castActive() const override { return cast; }
+    QString castKind() const override { return kind; }
+    bool syncPlayInGroup() const override { return inGroup; }
+    bool canManageSubtitles() const override { return manageSubtitles; }
+    bool cast = false;
+    QString kind;
+    bool inGroup = false;
+    bool manageSubtitles = false;
+};
+
+struct ScreenRig;
+
+// The page the screen is shown on: a test puts an overlay above it and counts its pops.
+struct RigPage final : PlayerPage {
+    explicit RigPage(ScreenRig &rig) : rig(rig) {}
+    bool isCurrentRoute() const override;
+    bool dismissTopOverlay() override;
+    void popRoute() override;
+    ScreenRig &rig;
 };
 
 struct ScreenRig {
@@ -95,17 +120,11 @@ struct ScreenRig {
         c.preferences = prefs;
         c.clock = clock;
         c.window = &window;
-        c.layout = [this] { return layout; };
-        c.castActive = [this] { return castActive; };
-        c.syncPlayInGroup = [this] { return inSyncPlayGroup; };
-        c.osd = osdFacts;
+        c.layout = layout;
+        c.session = session;
         if (addCollaborators)
             addCollaborators(c);
-        VideoPlayerPageHooks hooks;
-        hooks.isCurrentRoute = [this] { return !overlayAbove; };
-        hooks.dismissTopOverlay = [this] { return std::exchange(overlayAbove, false); };
-        hooks.popRoute = [this] { ++pops; };
-        state = std::make_unique<VideoPlayerState>(std::move(c), std::move(hooks));
+        state = std::make_unique<VideoPlayerState>(std::move(c), std::make_shared<RigPage>(*this));
         state->firstFrameShown();
         return *state;
     }
@@ -149,12 +168,14 @@ struct ScreenRig {
     QStringList transport;
     int pops = 0;
     bool overlayAbove = false;
-    bool castActive = false;
-    bool inSyncPlayGroup = false;
-    OsdControlsFacts osdFacts;
+    std::shared_ptr<RigSession> session = std::make_shared<RigSession>();
     // Collaborators a test adds to the ones above before the screen opens.
     std::function<void(VideoPlayerCollaborators &)> addCollaborators;
     std::unique_ptr<VideoPlayerState> state;
 };
+
+inline bool RigPage::isCurrentRoute() const { return !rig.overlayAbove; }
+inline bool RigPage::dismissTopOverlay() { return std::exchange(rig.overlayAbove, false); }
+inline void RigPage::popRoute() { ++rig.pops; }
 
 } // namespace tarvo::test

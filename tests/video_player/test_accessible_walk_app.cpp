@@ -279,6 +279,22 @@ private slots:
         checkPage(QStringLiteral("home"), 3);
         checkMirroring(QStringLiteral("home"));
         shot(QStringLiteral("a11y-home"));
+        // Down to the rows: under a right-to-left language they start at
+        // the right, their titles and first cards at the window's right end.
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((title = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeRowTitle_0"))),
+                                 10000);
+        if (rightToLeft()) {
+            QTRY_VERIFY(title->mapToScene(QPointF(title->width(), 0)).x() > m_window->width() * 0.8);
+            qreal rightmost = 0;
+            for (MediaCardItem *card : shownOf<MediaCardItem>())
+                rightmost = std::max(rightmost, card->mapToScene(QPointF(card->width(), 0)).x());
+            QVERIFY(rightmost > m_window->width() * 0.9 && rightmost <= m_window->width());
+        } else {
+            QVERIFY(title->mapToScene(QPointF()).x() < m_window->width() * 0.2);
+        }
+        shot(QStringLiteral("a11y-home-rows"));
     }
 
     void detailPage()

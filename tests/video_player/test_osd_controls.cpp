@@ -239,7 +239,7 @@ private slots:
         }
         QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Down}), KeyResult::Handled);
-        QCOMPARE(focus.takeFirst().at(0).toString(), VideoPlayerState::kPrimaryPlayFocus);
+        QCOMPARE(focus.takeFirst().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Up}), KeyResult::Handled);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_A}), KeyResult::Ignored);
     }
@@ -334,8 +334,6 @@ private slots:
         rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
         OsdControls &controls = *rig.open().controls();
         QCOMPARE(buttonIds(controls), expected);
-        QCOMPARE(controls.controls().constFirst().focusTarget, VideoPlayerState::kSecondaryFocus);
-        QCOMPARE(controls.controls().constLast().focusTarget, VideoPlayerState::kSecondaryLastFocus);
         const bool desktop = PlayerLayout(layout) == PlayerLayout::desktop;
         QCOMPARE(tooltipOf(controls, QStringLiteral("info")),
                  PlayerLayout(layout) == PlayerLayout::tv ? QStringLiteral("Playback Information")
@@ -361,8 +359,6 @@ private slots:
     void buttonsFollowTheItemAndTheLists()
     {
         ScreenRig rig;
-        bool manageSubtitles = true;
-        QString castKind;
         rig.manager->queue().setQueue(
             {entryOf({{"Id", "m"},
                       {"Type", "Movie"},
@@ -371,8 +367,7 @@ private slots:
                       {"People", {{{"Name", "A"}}}},
                       {"MediaSources", {{{"Id", "ms"}}}}})},
             0);
-        rig.osdFacts.canManageSubtitles = [&] { return manageSubtitles; };
-        rig.osdFacts.castKind = [&] { return castKind; };
+        rig.session->manageSubtitles = true;
         OsdControls &controls = *rig.open().controls();
         QCOMPARE(buttonIds(controls), QStringList({"favorite", "speed", "chapters", "subtitles", "audio", "castAndCrew",
                                                    "cast", "volume", "quality", "zoom", "info", "fullscreen", "floatOnTop"}));
@@ -381,7 +376,7 @@ private slots:
         QCOMPARE(favorite.tooltip, QStringLiteral("Remove from Favorites"));
         QCOMPARE(controls.controls().at(3).icon, QStringLiteral("download"));
 
-        castKind = QStringLiteral("googleCast");
+        rig.session->kind = QStringLiteral("googleCast");
         rig.setPreference(PreferenceDeclarations::osdButtonOrderDesktop, QStringLiteral("info,speed"));
         QCOMPARE(buttonIds(controls), QStringList({"favorite", "info", "fullscreen", "floatOnTop", "speed", "chapters",
                                                    "subtitles", "audio", "castAndCrew", "cast", "castControls",
@@ -393,7 +388,7 @@ private slots:
 
         // A user who may not manage subtitles, an item without streams: none.
         rig.setPreference(PreferenceDeclarations::osdButtonOrderDesktop, QString());
-        manageSubtitles = false;
+        rig.session->manageSubtitles = false;
         rig.manager->queue().setQueue({entryOf({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!buttonIds(controls).contains(QStringLiteral("favorite")));
         QVERIFY(!buttonIds(controls).contains(QStringLiteral("subtitles")));
@@ -449,29 +444,96 @@ private slots:
         QCOMPARE(state.volume(), 100.0);
     }
 
+    // A press of the row reaches the screen as the action of that button,
+    // and shows the display again.
+    void pressesReachTheScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("play/pause") << "playPause" << "transport:pause";
+        QTest::newRow("seek forward") << "seekForward" << "transport:seek 90000";
+        QTest::newRow("zoom") << "zoom" << "zoom";
+        QTest::newRow("fullscreen") << "fullscreen" << "fullscreen";
+        QTest::newRow("float on top") << "floatOnTop" << "onTop";
+        QTest::newRow("stream info") << "info" << "info";
+        QTest::newRow("subtitles") << "subtitles" << "subtitles";
+    }
+    void pressesReachTheScreen()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, expected);
+        ScreenRig rig;
+        rig.manager->queue().setQueue({entryOf({{"Id", "m"}, {"Type", "Movie"}})}, 0);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        QStringList signalled;
+        connect(&state, &VideoPlayerState::streamInfoRequested, this,
+                [&signalled] { signalled << QStringLiteral("info"); });
+        connect(&state, &VideoPlayerState::subtitlePickerRequested, this,
+                [&signalled] { signalled << QStringLiteral("subtitles"); });
+        const QString fit = state.zoomModeName();
+        const auto observed = [&] {
+            QStringList seen = signalled;
+            if (!rig.transport.isEmpty())
+                seen << QStringLiteral("transport:") + rig.transport.join(QLatin1Char(','));
+            if (state.zoomModeName() != fit)
+                seen << QStringLiteral("zoom");
+            if (state.isFullscreen())
+                seen << QStringLiteral("fullscreen");
+            if (state.isAlwaysOnTop())
+                seen << QStringLiteral("onTop");
+            return seen;
+        };
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.controlsVisible());
+        state.controls()->press(button);
+        QTRY_COMPARE(observed(), QStringList{expected});
+        QVERIFY(state.controlsVisible());
+    }
+
+    // The TV row's stops in reading order: the seek bar, the transport, the
+    // secondary buttons by place (six on TV for a film: 0 to 5).
     void tvFocusMoves_data()
     {
-        QTest::addColumn<QString>("from");
+        using F = PlayerFocus;
+        QTest::addColumn<PlayerFocusStop>("from");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("expected"); // "-" left to the screen, "" consumed
-        QTest::newRow("left from previous") << "transportFirst" << int(Qt::Key_Left) << "seekbar";
-        QTest::newRow("right along") << "transportFirst" << int(Qt::Key_Right) << "seekBack";
-        QTest::newRow("into the row") << "transportLast" << int(Qt::Key_Right) << "secondary";
-        QTest::newRow("back to transport") << "secondary" << int(Qt::Key_Left) << "transportLast";
-        QTest::newRow("up from a button") << "osd.audio" << int(Qt::Key_Up) << "seekbar";
-        QTest::newRow("last consumes right") << "secondaryLast" << int(Qt::Key_Right) << "";
-        QTest::newRow("down is the screen's") << "primaryPlay" << int(Qt::Key_Down) << "-";
-        QTest::newRow("seek bar keys its own") << "seekbar" << int(Qt::Key_Right) << "-";
+        QTest::addColumn<bool>("leftToScreen");
+        QTest::addColumn<PlayerFocusStop>("expected"); // PlayerFocus::None: consumed
+        const PlayerFocusStop none;
+        QTest::newRow("left from previous") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Left) << false
+                                            << PlayerFocusStop{F::SeekBar};
+        QTest::newRow("right along") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Right) << false
+                                     << PlayerFocusStop{F::SeekBack};
+        QTest::newRow("into the row") << PlayerFocusStop{F::TransportLast} << int(Qt::Key_Right) << false
+                                      << PlayerFocusStop{F::SecondaryButton, 0};
+        QTest::newRow("along the row") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Right) << false
+                                       << PlayerFocusStop{F::SecondaryButton, 3};
+        QTest::newRow("back to transport") << PlayerFocusStop{F::SecondaryButton, 0} << int(Qt::Key_Left) << false
+                                           << PlayerFocusStop{F::TransportLast};
+        QTest::newRow("up from a button") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Up) << false
+                                          << PlayerFocusStop{F::SeekBar};
+        QTest::newRow("last consumes right") << PlayerFocusStop{F::SecondaryButton, 5} << int(Qt::Key_Right) << false
+                                             << none;
+        QTest::newRow("a place past the row is none") << PlayerFocusStop{F::SecondaryButton, 6} << int(Qt::Key_Left)
+                                                      << true << none;
+        QTest::newRow("down is the screen's") << PlayerFocusStop{F::PrimaryPlay} << int(Qt::Key_Down) << true << none;
+        QTest::newRow("seek bar keys its own") << PlayerFocusStop{F::SeekBar} << int(Qt::Key_Right) << true << none;
     }
     void tvFocusMoves()
     {
-        QFETCH(QString, from);
+        QFETCH(PlayerFocusStop, from);
         QFETCH(int, key);
-        QFETCH(QString, expected);
+        QFETCH(bool, leftToScreen);
+        QFETCH(PlayerFocusStop, expected);
         ScreenRig rig(PlayerLayout::tv);
+        rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
         OsdControls &controls = *rig.open().controls();
-        const std::optional<QString> move = controls.tvFocusMove(from, key);
-        QCOMPARE(move.value_or(QStringLiteral("-")), expected);
+        QCOMPARE(controls.controls().size(), 6);
+        const std::optional<PlayerFocusStop> move = controls.tvFocusMove(from, key);
+        QCOMPARE(!move.has_value(), leftToScreen);
+        if (move)
+            QVERIFY(*move == expected);
     }
 
     // Phone: double taps on one side add up in its indicator, each seeking

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Handled);
         QCOMPARE(rig.transport, QStringList{"seek 90000"});
         QVERIFY(state.controlsVisible());
-        QCOMPARE(focus.constLast().at(0).toString(), VideoPlayerState::kSeekbarFocus);
+        QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::SeekBar);
     }
 
     // TV back: hides the display; a second press within 500 ms is ignored;
@@ -269,8 +269,8 @@ private slots:
         QFETCH(QString, condition);
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
-        rig.inSyncPlayGroup = condition == QLatin1String("syncplay");
-        rig.castActive = condition == QLatin1String("cast");
+        rig.session->inGroup = condition == QLatin1String("syncplay");
+        rig.session->cast = condition == QLatin1String("cast");
         if (condition == QLatin1String("paused"))
             rig.manager->state().setPlaying(false);
         if (condition == QLatin1String("preroll"))
@@ -331,14 +331,14 @@ private slots:
         QCOMPARE(rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft), KeyResult::Handled);
         QVERIFY(rig.transport.isEmpty()); // not the desktop seek
         QVERIFY(state.controlsVisible());
-        QCOMPARE(focus.constLast().at(0).toString(), VideoPlayerState::kPrimaryPlayFocus);
+        QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
 
-        state.setFocusedTarget(VideoPlayerState::kPrimaryPlayFocus);
+        state.setFocusedTarget(PlayerFocus::PrimaryPlay);
         QCOMPARE(rig.key(Qt::Key_Right, KeyPhase::Down, {}, kRemoteLeft + 1), KeyResult::Ignored);
 
         state.setNextUpVisible(true);
         rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft);
-        QCOMPARE(focus.constLast().at(0).toString(), VideoPlayerState::kNextUpPlayFocus);
+        QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::NextUpPlay);
 
         // Back from a remote follows the TV rules: the display hides first.
         state.setNextUpVisible(false);

@@ -70,7 +70,7 @@ private slots:
         connect(&state, &VideoPlayerState::bringupTextChanged, &watcher, [&] { texts << state.bringupText(); });
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         bool done = false;
-        finishInto(rig.manager->playItems({film("f1")}, PlayOptions{.startPositionMs = 60000}), &done);
+        finishInto(rig.manager->playItems({film("f1")}, PlayOptions{{.startPositionMs = 60000}}), &done);
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
         QVERIFY(state.bringupVisible());
         QCOMPARE(state.title(), QStringLiteral("A film"));
@@ -460,13 +460,19 @@ private slots:
         c.manager = rig.manager;
         c.preferences = rig.prefs;
         c.clock = rig.clock;
-        VideoPlayerPageHooks hooks;
-        hooks.popRoute = [&] { ++rig.pops; };
-        hooks.runAfterBackKeyUp = [&](std::function<void()> action) {
-            pending = std::move(action);
-            return std::function<void()>([&] { pending = nullptr; });
+        // The back key stays held until the test releases it.
+        struct HeldBackPage final : PlayerPage {
+            HeldBackPage(int &pops, std::function<void()> &pending) : pops(pops), pending(pending) {}
+            void popRoute() override { ++pops; }
+            std::function<void()> runAfterBackKeyUp(std::function<void()> action) override
+            {
+                pending = std::move(action);
+                return [this] { pending = nullptr; };
+            }
+            int &pops;
+            std::function<void()> &pending;
         };
-        VideoPlayerState state(c, hooks);
+        VideoPlayerState state(c, std::make_shared<HeldBackPage>(rig.pops, pending));
         state.exitPlayback();
         state.exitPlayback();
         QCOMPARE(rig.pops, 0);
@@ -495,11 +501,11 @@ private slots:
         rig.play();
         VideoPlayerState &state = rig.open();
         rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
-        state.setFocusedTarget(VideoPlayerState::kRootFocus);
+        state.setFocusedTarget(PlayerFocus::Screen);
         int requests = 0;
         QObject watcher;
-        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](const QString &target) {
-            QCOMPARE(target, VideoPlayerState::kSeekbarFocus);
+        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](PlayerFocus target) {
+            QCOMPARE(target, PlayerFocus::SeekBar);
             if (++requests == takesOnRequest)
                 state.setFocusedTarget(target);
         });

@@ -432,7 +432,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
             co_return;
     }
 
-    if (options.toExternalPlayer) {
+    if (options.player == PlayerChoice::external) {
         m_queue->setQueue(items, startIndex);
         m_externalDeferred = true;
         m_deferredStartMs = options.startPositionMs;
@@ -571,8 +571,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     if (entry.isLive())
         position = 0;
 
-    bool directPlay = options.enableDirectPlay;
-    bool directStream = options.enableDirectStream;
+    bool directPlay = options.methods.directPlay;
+    bool directStream = options.methods.directStream;
     bool recoveryAllowed = !start.recovery;
     for (;;) {
         publish(base);
@@ -597,7 +597,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         StreamRequest request = baseRequest();
         request.enableDirectPlay = directPlay;
         request.enableDirectStream = directStream;
-        request.enableTranscoding = options.enableTranscoding;
+        request.enableTranscoding = options.methods.transcoding;
         request.audioStreamIndex = options.audioStreamIndex;
         request.subtitleStreamIndex = options.subtitleStreamIndex;
         request.mediaSourceId = options.mediaSourceId;
@@ -737,7 +737,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                 message.toStdString())));
             // A stream that was not a transcode may get one more chance as a transcode.
             if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
-                && options.enableTranscoding) {
+                && options.methods.transcoding) {
                 recoveryAllowed = false;
                 PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
                 // The hook is asked until the list's start item is up.
@@ -1401,8 +1401,8 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
     start.options.subtitleStreamIndex = m_subtitleIndex;
     start.options.mediaSourceId = old ? std::optional<QString>(old->mediaSourceId) : std::nullopt;
     if (forceTranscode) {
-        start.options.enableDirectPlay = false;
-        start.options.enableDirectStream = false;
+        start.options.methods.directPlay = false;
+        start.options.methods.directStream = false;
     }
     start.ticket = ticket;
     start.sameItem = true;
@@ -1551,8 +1551,8 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         start.options.subtitleStreamIndex = m_subtitleIndex;
         start.options.mediaSourceId = lost ? std::optional<QString>(lost->mediaSourceId) : std::nullopt;
         if (lost && lost->playMethod == StreamPlayMethod::transcode) {
-            start.options.enableDirectPlay = false;
-            start.options.enableDirectStream = false;
+            start.options.methods.directPlay = false;
+            start.options.methods.directStream = false;
         }
         start.ticket = ticket;
         start.sameItem = true;

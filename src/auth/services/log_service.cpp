@@ -1,6 +1,9 @@
 #include "auth/services/log_service.h"
 
 #include "auth/services/media_server_client_factory.h"
+
+#include <async_support/clock.h>
+
 #include "preference/user_preferences.h"
 
 #include "server_core/api/client_log_api.h"
@@ -145,9 +148,9 @@ QString LogEntry::format() const
 }
 
 LogService::LogService(UserPreferences *preferences, MediaServerClientFactory *factory, DeviceInfo device, Hooks hooks,
-                       QObject *parent)
+                       std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_preferences(preferences), m_factory(factory), m_device(std::move(device)),
-      m_hooks(std::move(hooks))
+      m_hooks(std::move(hooks)), m_clock(clock ? std::move(clock) : Clock::system())
 {
     if (m_preferences)
         m_preferences->watch(this, [this] { syncFromPreferences(); }, UserPreferences::diagnosticLoggingEnabled);
@@ -156,7 +159,7 @@ LogService::LogService(UserPreferences *preferences, MediaServerClientFactory *f
 
 LogService::~LogService() { dispose(); }
 
-QDateTime LogService::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+QDateTime LogService::now() const { return m_clock->now(); }
 
 void LogService::syncFromPreferences()
 {

@@ -13,10 +13,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class MediaServerClientFactory;
 class UserPreferences;
@@ -63,7 +65,8 @@ public:
 
     // Without preferences logging stays off; without a factory nothing is uploaded.
     explicit LogService(UserPreferences *preferences = nullptr, MediaServerClientFactory *factory = nullptr,
-                        DeviceInfo device = {}, Hooks hooks = {}, QObject *parent = nullptr);
+                        DeviceInfo device = {}, Hooks hooks = {}, std::shared_ptr<Clock> clock = {},
+                        QObject *parent = nullptr);
     ~LogService() override;
 
     bool isEnabled() const { return m_enabled; }
@@ -94,9 +97,6 @@ public:
 
     void dispose();
 
-    // Test hook: the clock of recorded entries.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-
 signals:
     void changed();
 
@@ -116,7 +116,8 @@ private:
     std::deque<LogEntry> m_entries;
     bool m_enabled = false;
     bool m_sinkInstalled = false;
-    std::function<QDateTime()> m_clock;
+    // Stamps the recorded entries (the system's when none is given).
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace tarvo

@@ -10,7 +10,7 @@ struct ArtworkRequestScheduler::Waiter {
     ImageFetchPriority priority = ImageFetchPriority::Normal;
     int batch = 0;
     int queueDepth = 0;
-    std::int64_t enqueuedUs = 0;
+    std::int64_t enqueuedMs = 0;
     Admitted admitted;
     Superseded superseded;
 };
@@ -25,9 +25,9 @@ void runAll(std::vector<std::function<void()>> &pending)
 
 } // namespace
 
-ArtworkRequestScheduler::ArtworkRequestScheduler(int limit, ArtworkClock clock)
+ArtworkRequestScheduler::ArtworkRequestScheduler(int limit, std::shared_ptr<Clock> clock)
     : m_limit(std::max(1, limit))
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -35,7 +35,7 @@ ArtworkRequestScheduler::~ArtworkRequestScheduler() = default;
 
 void ArtworkRequestScheduler::touch(std::int64_t now)
 {
-    if (!m_lastTouch || now - *m_lastTouch > kBatchGapUs)
+    if (!m_lastTouch || now - *m_lastTouch > kBatchGapMs)
         ++m_batch;
     m_lastTouch = now;
 }
@@ -43,7 +43,7 @@ void ArtworkRequestScheduler::touch(std::int64_t now)
 std::uint64_t ArtworkRequestScheduler::acquire(const QString &url, ImageFetchPriority priority, Admitted admitted,
                                                Superseded superseded)
 {
-    const std::int64_t now = m_clock();
+    const std::int64_t now = m_clock->elapsedMs();
     touch(now);
     auto waiter = std::make_shared<Waiter>();
     waiter->id = m_nextId++;
@@ -51,7 +51,7 @@ std::uint64_t ArtworkRequestScheduler::acquire(const QString &url, ImageFetchPri
     waiter->priority = priority;
     waiter->batch = m_batch;
     waiter->queueDepth = waiting();
-    waiter->enqueuedUs = now;
+    waiter->enqueuedMs = now;
     waiter->admitted = std::move(admitted);
     waiter->superseded = std::move(superseded);
 
@@ -95,7 +95,7 @@ void ArtworkRequestScheduler::promote(const QString &url, ImageFetchPriority pri
     const WaiterPtr waiter = m_waitingByUrl.value(url);
     if (!waiter)
         return;
-    touch(m_clock());
+    touch(m_clock->elapsedMs());
     const bool higher = int(priority) < int(waiter->priority);
     if (!higher && waiter->batch == m_batch)
         return;
@@ -163,7 +163,7 @@ ArtworkRequestScheduler::WaiterPtr ArtworkRequestScheduler::next(std::int64_t no
         if (queue.empty())
             continue;
         const WaiterPtr &oldest = queue.begin()->second.front();
-        if (now - oldest->enqueuedUs >= kStarvationUs)
+        if (now - oldest->enqueuedMs >= kStarvationMs)
             return oldest;
         return queue.rbegin()->second.front();
     }
@@ -172,7 +172,7 @@ ArtworkRequestScheduler::WaiterPtr ArtworkRequestScheduler::next(std::int64_t no
 
 void ArtworkRequestScheduler::admit(Pending &pending)
 {
-    const std::int64_t now = m_clock();
+    const std::int64_t now = m_clock->elapsedMs();
     while (running() < m_limit) {
         const WaiterPtr waiter = next(now);
         if (!waiter)

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 #include "data/artwork/artwork_rules.h"
 
 namespace tarvo {
@@ -41,10 +41,11 @@ public:
     // A fast scroll must not queue hundreds of on-screen requests either; a
     // screenful of cards is well below this.
     static constexpr int kWaitingCap = 64;
-    static constexpr std::int64_t kBatchGapUs = 8000;
-    static constexpr std::int64_t kStarvationUs = 5'000'000;
+    // Milliseconds of the clock's monotonic time.
+    static constexpr std::int64_t kBatchGapMs = 8;
+    static constexpr std::int64_t kStarvationMs = 5'000;
 
-    explicit ArtworkRequestScheduler(int limit, ArtworkClock clock = systemArtworkClock());
+    explicit ArtworkRequestScheduler(int limit, std::shared_ptr<Clock> clock = {});
     ~ArtworkRequestScheduler();
 
     // Returns the request's id: the admission's slot, or the id to cancel()
@@ -83,7 +84,7 @@ private:
     Queue &queueOf(ImageFetchPriority priority) { return m_queues[int(priority)]; }
 
     int m_limit;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     QHash<std::uint64_t, ImageFetchPriority> m_running;
     int m_runningLow = 0;
     int m_batch = 0;

@@ -35,7 +35,7 @@ std::optional<QString> defaultImageCacheFolder(const QString &cacheRoot)
 
 ArtworkStack::ArtworkStack(Options options)
     : m_folder(options.folder)
-    , m_clock(options.clock ? options.clock : systemArtworkClock())
+    , m_clock(options.clock ? options.clock : Clock::system())
 {
     if (m_folder && QDir().mkpath(*m_folder))
         QFile::setPermissions(*m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -89,7 +89,7 @@ bool ArtworkStack::sweep(std::int64_t budgetBytes, bool throttle)
             lastUsed.insert(QFileInfo(entry.relativePath).fileName(), *entry.touchedMs);
     }
     const QString folder = *m_folder;
-    const std::int64_t nowMs = m_clock() / 1000;
+    const std::int64_t nowMs = m_clock->now().toMSecsSinceEpoch();
     return m_sweeper->run(
         QString::fromLatin1(kSweepKey), throttle,
         [folder, budgetBytes, nowMs, lastUsed] { return sweepImageCacheFolder(folder, budgetBytes, nowMs, lastUsed); },

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 #include "data/artwork/artwork_pipeline.h"
 
 class QSslCertificate;
@@ -45,7 +45,7 @@ public:
         QByteArray userAgent;
         // Read at each request instead, when set.
         std::function<QByteArray()> userAgentSource;
-        ArtworkClock clock;
+        std::shared_ptr<Clock> clock;
         ArtworkPipeline::HeaderSource authorization;
         // Certificates that fail verification but are trusted for a URL (the
         // servers' confirmed self-signed ones); none: all verify normally.
@@ -76,7 +76,7 @@ public:
 
 private:
     std::optional<QString> m_folder;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<ArtworkTimings> m_timings;
     std::unique_ptr<ArtworkRequestScheduler> m_scheduler;
     std::unique_ptr<ImageFileService> m_files;

@@ -33,8 +33,7 @@ std::optional<std::int64_t> spanMs(std::optional<std::int64_t> from, std::option
 {
     if (!from || !to)
         return std::nullopt;
-    // Whole milliseconds, truncated.
-    return (*to - *from) / 1000;
+    return *to - *from;
 }
 
 } // namespace
@@ -48,7 +47,7 @@ QString artworkFailureKind(const ArtworkTiming &timing)
     }
     switch (timing.error->kind) {
     case ArtworkErrorKind::Timeout:
-        return timing.headersUs ? QStringLiteral("stall") : QStringLiteral("headerTimeout");
+        return timing.headersMs ? QStringLiteral("stall") : QStringLiteral("headerTimeout");
     case ArtworkErrorKind::Tls:
         return QStringLiteral("tls");
     case ArtworkErrorKind::Socket:
@@ -68,12 +67,12 @@ QString artworkSummaryLine(const QList<ArtworkTiming> &timings, int hits, int in
     QMap<QString, int> kinds;
     int failures = 0;
     for (const ArtworkTiming &t : timings) {
-        const std::optional<std::int64_t> start = t.startUs;
-        if (auto v = spanMs(start, t.admittedUs))
+        const std::optional<std::int64_t> start = t.startMs;
+        if (auto v = spanMs(start, t.admittedMs))
             queue.append(*v);
-        if (auto v = spanMs(t.admittedUs ? t.admittedUs : start, t.headersUs))
+        if (auto v = spanMs(t.admittedMs ? t.admittedMs : start, t.headersMs))
             header.append(*v);
-        if (auto v = spanMs(t.headersUs, t.doneUs))
+        if (auto v = spanMs(t.headersMs, t.doneMs))
             transfer.append(*v);
         kilobytes.append(t.bytes / 1024);
         batches.insert(t.batch);
@@ -83,7 +82,7 @@ QString artworkSummaryLine(const QList<ArtworkTiming> &timings, int hits, int in
             continue;
         ++failures;
         ++kinds[kind];
-        if (auto v = spanMs(t.admittedUs ? t.admittedUs : start, t.doneUs))
+        if (auto v = spanMs(t.admittedMs ? t.admittedMs : start, t.doneMs))
             failAfter.append(*v);
     }
     QString line = QStringLiteral("art %1s n=%2 q p50/p95=%3ms hdr=%4ms xfer=%5ms KB=%6 batches=%7 maxDepth=%8 "
@@ -110,9 +109,9 @@ QString artworkSummaryLine(const QList<ArtworkTiming> &timings, int hits, int in
     return line;
 }
 
-ArtworkTimings::ArtworkTimings(ArtworkClock clock, Enabled enabled, Sink sink, QObject *parent)
+ArtworkTimings::ArtworkTimings(std::shared_ptr<Clock> clock, Enabled enabled, Sink sink, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_enabled(enabled ? std::move(enabled) : Enabled([] { return ServerLog::hasSink(); }))
     , m_sink(std::move(sink))
 {
@@ -127,7 +126,7 @@ ArtworkTimings::TimingPtr ArtworkTimings::begin(const QString &)
         return {};
     ++m_inFlight;
     auto timing = std::make_shared<ArtworkTiming>();
-    timing->startUs = m_clock();
+    timing->startMs = m_clock->elapsedMs();
     return timing;
 }
 
@@ -135,7 +134,7 @@ void ArtworkTimings::admitted(const TimingPtr &timing, int batch, int queueDepth
 {
     if (!timing)
         return;
-    timing->admittedUs = m_clock();
+    timing->admittedMs = m_clock->elapsedMs();
     timing->batch = batch;
     timing->queueDepth = queueDepth;
 }
@@ -144,7 +143,7 @@ void ArtworkTimings::headers(const TimingPtr &timing, int status)
 {
     if (!timing)
         return;
-    timing->headersUs = m_clock();
+    timing->headersMs = m_clock->elapsedMs();
     timing->status = status;
 }
 
@@ -159,8 +158,8 @@ void ArtworkTimings::failed(const TimingPtr &timing, const ArtworkError &error)
     if (!timing)
         return;
     timing->error = error;
-    if (!timing->doneUs)
-        timing->doneUs = m_clock();
+    if (!timing->doneMs)
+        timing->doneMs = m_clock->elapsedMs();
 }
 
 void ArtworkTimings::finish(const TimingPtr &timing)
@@ -169,8 +168,8 @@ void ArtworkTimings::finish(const TimingPtr &timing)
         return;
     timing->finished = true;
     m_inFlight = std::max(0, m_inFlight - 1);
-    if (!timing->doneUs)
-        timing->doneUs = m_clock();
+    if (!timing->doneMs)
+        timing->doneMs = m_clock->elapsedMs();
     m_window.append(*timing);
     armReport();
 }

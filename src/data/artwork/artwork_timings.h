@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
@@ -23,15 +23,15 @@ struct ArtworkError {
     QString typeName; // names an `Other` error in the summary
 };
 
-// One download, from the request to its end. Times in microseconds of the
-// artwork clock.
+// One download, from the request to its end. Times in milliseconds of the
+// clock's monotonic time.
 struct ArtworkTiming {
-    std::int64_t startUs = 0;
+    std::int64_t startMs = 0;
     int batch = 0;
     int queueDepth = 0;
-    std::optional<std::int64_t> admittedUs;
-    std::optional<std::int64_t> headersUs;
-    std::optional<std::int64_t> doneUs;
+    std::optional<std::int64_t> admittedMs;
+    std::optional<std::int64_t> headersMs;
+    std::optional<std::int64_t> doneMs;
     std::optional<int> status;
     std::int64_t bytes = 0;
     std::optional<ArtworkError> error;
@@ -58,7 +58,7 @@ public:
 
     // Without a sink and a switch the lines go to the server log while it has
     // a sink installed.
-    explicit ArtworkTimings(ArtworkClock clock = systemArtworkClock(), Enabled enabled = {}, Sink sink = {},
+    explicit ArtworkTimings(std::shared_ptr<Clock> clock = {}, Enabled enabled = {}, Sink sink = {},
                             QObject *parent = nullptr);
 
     bool enabled() const { return m_enabled(); }
@@ -86,7 +86,7 @@ private:
     void armReport();
     void write(Level level, const QString &line, const QString &error = {}) const;
 
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     Enabled m_enabled;
     Sink m_sink;
     QList<ArtworkTiming> m_window;

@@ -94,10 +94,10 @@ QStringList evictInactiveGameArtworkCaches(const QString &root, const QSet<QStri
     return evicted;
 }
 
-GameArtworkCaches::GameArtworkCaches(QString root, ArtworkClock clock, ImageCacheSweeper *sweeper, QObject *parent)
+GameArtworkCaches::GameArtworkCaches(QString root, std::shared_ptr<Clock> clock, ImageCacheSweeper *sweeper, QObject *parent)
     : QObject(parent)
     , m_root(std::move(root))
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_sweeper(sweeper)
 {
 }
@@ -126,14 +126,14 @@ void GameArtworkCaches::release(const QString &scope)
         return;
     }
     m_active.remove(scope);
-    m_cooling.insert(scope, m_clock() / 1000);
+    m_cooling.insert(scope, m_clock->elapsedMs());
 }
 
 bool GameArtworkCaches::enforceBudget(bool throttle, std::function<void(const QStringList &)> done)
 {
     if (m_sweeper->isRunning(QString::fromLatin1(kSweepKey)))
         return false;
-    const std::int64_t now = m_clock() / 1000;
+    const std::int64_t now = m_clock->elapsedMs();
     QSet<QString> protectedKeys;
     // Decided when the run starts: a scope that cooled long enough is forgotten.
     const auto keepCooling = [&](std::int64_t since) { return now - since < kCoolingMs; };

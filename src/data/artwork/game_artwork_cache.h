@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::int64_t kTargetBytes = 141'557'760;
     static constexpr std::int64_t kCoolingMs = 30'000;
 
-    GameArtworkCaches(QString root, ArtworkClock clock, ImageCacheSweeper *sweeper, QObject *parent = nullptr);
+    GameArtworkCaches(QString root, std::shared_ptr<Clock> clock, ImageCacheSweeper *sweeper, QObject *parent = nullptr);
 
     QString folderFor(const QString &scope) const;
     // One more use of the scope; its folder and access marker are renewed.
@@ -69,7 +69,7 @@ public:
 
 private:
     QString m_root;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     ImageCacheSweeper *m_sweeper;
     QHash<QString, int> m_active;
     QHash<QString, std::int64_t> m_cooling;

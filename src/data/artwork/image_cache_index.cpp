@@ -131,11 +131,11 @@ QByteArray encodeImageCacheIndex(const QList<ImageCacheEntry> &entries, std::int
     return QByteArray::fromStdString(root.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
-ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, ArtworkClock clock, ArtworkTimings *timings,
+ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<Clock> clock, ArtworkTimings *timings,
                                  Options options, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_timings(timings)
     , m_options(options)
 {
@@ -144,7 +144,7 @@ ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, ArtworkClock clo
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
 }
 
-ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, ArtworkClock clock, ArtworkTimings *timings,
+ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<Clock> clock, ArtworkTimings *timings,
                                  QObject *parent)
     : ImageCacheIndex(std::move(folder), std::move(clock), timings, Options{}, parent)
 {

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "data/artwork/artwork_async.h"
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
@@ -66,9 +66,9 @@ public:
     };
 
     // Without a folder the index lives in memory only.
-    ImageCacheIndex(std::optional<QString> folder, ArtworkClock clock, ArtworkTimings *timings, Options options,
+    ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<Clock> clock, ArtworkTimings *timings, Options options,
                     QObject *parent = nullptr);
-    ImageCacheIndex(std::optional<QString> folder, ArtworkClock clock, ArtworkTimings *timings,
+    ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<Clock> clock, ArtworkTimings *timings,
                     QObject *parent = nullptr);
     ~ImageCacheIndex() override;
 
@@ -109,10 +109,10 @@ private:
     void startWrite();
     void writeDone(bool ok, int entries, std::int64_t elapsedMs);
     void publish(ImageCacheIndexContent content);
-    std::int64_t nowMs() const { return m_clock() / 1000; }
+    std::int64_t nowMs() const { return m_clock->now().toMSecsSinceEpoch(); }
 
     std::optional<QString> m_folder;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     ArtworkTimings *m_timings;
     Options m_options;
     int m_openCount = 0;

@@ -58,9 +58,9 @@ ImageCacheSweepResult sweepImageCacheFolder(const QString &folder, std::int64_t 
     return result;
 }
 
-ImageCacheSweeper::ImageCacheSweeper(ArtworkClock clock, QObject *parent)
+ImageCacheSweeper::ImageCacheSweeper(std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -69,7 +69,7 @@ bool ImageCacheSweeper::run(const QString &key, bool throttle, std::function<Ima
 {
     if (m_running.contains(key))
         return false;
-    const std::int64_t start = m_clock() / 1000;
+    const std::int64_t start = m_clock->elapsedMs();
     if (throttle && m_lastStartMs.contains(key) && start - m_lastStartMs.value(key) < kThrottleMs)
         return false;
     m_running.insert(key);

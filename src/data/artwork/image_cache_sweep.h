@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
@@ -35,7 +35,7 @@ class ImageCacheSweeper : public QObject {
 public:
     static constexpr std::int64_t kThrottleMs = 180'000;
 
-    explicit ImageCacheSweeper(ArtworkClock clock = systemArtworkClock(), QObject *parent = nullptr);
+    explicit ImageCacheSweeper(std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
 
     // Runs `work` on a worker when the key may sweep now; `done` gets its
     // result on the UI thread. False when the sweep was dropped.
@@ -45,7 +45,7 @@ public:
     bool isRunning(const QString &key) const { return m_running.contains(key); }
 
 private:
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     QSet<QString> m_running;
     QHash<QString, std::int64_t> m_lastStartMs;
 };

@@ -55,12 +55,12 @@ bool writeFile(const QString &path, const QByteArray &body)
 } // namespace
 
 ImageDiskCache::ImageDiskCache(std::optional<QString> folder, ImageCacheIndex *index, ImageFileService *files,
-                               ArtworkClock clock, Options options, QObject *parent)
+                               std::shared_ptr<Clock> clock, Options options, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
     , m_index(index)
     , m_files(files)
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_options(options)
 {
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 #include "data/artwork/artwork_rules.h"
 #include "data/artwork/in_flight_loads.h"
 
@@ -41,7 +41,7 @@ public:
     };
 
     // Without a folder nothing is stored: every image is downloaded.
-    ImageDiskCache(std::optional<QString> folder, ImageCacheIndex *index, ImageFileService *files, ArtworkClock clock,
+    ImageDiskCache(std::optional<QString> folder, ImageCacheIndex *index, ImageFileService *files, std::shared_ptr<Clock> clock,
                    Options options, QObject *parent = nullptr);
     ~ImageDiskCache() override;
 
@@ -64,12 +64,12 @@ private:
     QCoro::Task<QString> fetch(QString key, QString url, ImageHeaders headers, std::shared_ptr<ArtworkCancel> cancel);
     QCoro::Task<> evict();
     QString pathOf(const QString &relativePath) const;
-    std::int64_t nowMs() const { return m_clock() / 1000; }
+    std::int64_t nowMs() const { return m_clock->now().toMSecsSinceEpoch(); }
 
     std::optional<QString> m_folder;
     ImageCacheIndex *m_index;
     ImageFileService *m_files;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     Options m_options;
     InFlightLoads<QString> m_inFlight;
     QSet<QString> m_seenThisRun;

@@ -100,12 +100,12 @@ ArtworkError artworkErrorOf(const HttpClientException &error, bool timedOut)
 } // namespace
 
 ImageFileService::ImageFileService(QByteArray userAgent, ArtworkRequestScheduler *scheduler, ArtworkTimings *timings,
-                                   ArtworkClock clock, Options options, QObject *parent)
+                                   std::shared_ptr<Clock> clock, Options options, QObject *parent)
     : QObject(parent)
     , m_userAgent(std::move(userAgent))
     , m_scheduler(scheduler)
     , m_timings(timings)
-    , m_clock(clock ? std::move(clock) : systemArtworkClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_options(options)
 {
 }
@@ -213,7 +213,7 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     download.contentType = QString::fromLatin1(attempt->contentType);
     if (!attempt->eTag.isEmpty())
         download.eTag = QString::fromLatin1(attempt->eTag);
-    download.validUntilMs = imageValidUntilMs(attempt->cacheControl, attempt->expires, m_clock() / 1000);
+    download.validUntilMs = imageValidUntilMs(attempt->cacheControl, attempt->expires, m_clock->now().toMSecsSinceEpoch());
     co_return download;
 }
 

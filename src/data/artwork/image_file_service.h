@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/artwork/artwork_clock.h"
+#include <async_support/clock.h>
 #include "data/artwork/artwork_rules.h"
 
 class QNetworkAccessManager;
@@ -72,7 +72,7 @@ public:
     };
 
     ImageFileService(QByteArray userAgent, ArtworkRequestScheduler *scheduler, ArtworkTimings *timings,
-                     ArtworkClock clock, Options options, QObject *parent = nullptr);
+                     std::shared_ptr<Clock> clock, Options options, QObject *parent = nullptr);
     ImageFileService(QByteArray userAgent, ArtworkRequestScheduler *scheduler, ArtworkTimings *timings,
                      QObject *parent = nullptr);
     ~ImageFileService() override;
@@ -93,7 +93,7 @@ private:
     std::function<QByteArray()> m_userAgentSource;
     ArtworkRequestScheduler *m_scheduler;
     ArtworkTimings *m_timings;
-    ArtworkClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

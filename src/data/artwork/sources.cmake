@@ -1,6 +1,5 @@
 set(TARVO_ARTWORK_SOURCES
   data/artwork/artwork_async.h
-  data/artwork/artwork_clock.h
   data/artwork/in_flight_loads.h
   data/artwork/artwork_rules.h data/artwork/artwork_rules.cpp
   data/artwork/artwork_rounding.h data/artwork/artwork_rounding.cpp

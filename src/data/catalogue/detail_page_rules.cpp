@@ -114,6 +114,8 @@ QList<AggregatedItem> guestAppearances(const QList<AggregatedItem> &episodes, co
     return out;
 }
 
+QString personProfilePath(const AggregatedItem &person) { return rawText(person, "ProfilePath"); }
+
 CollectionGroups collectionGroups(const QList<AggregatedItem> &children)
 {
     CollectionGroups groups;

@@ -44,6 +44,10 @@ QList<AggregatedItem> sortedWorks(QList<AggregatedItem> works, WorksOrder order)
 // The episodes whose series has no card of its own among `series`.
 QList<AggregatedItem> guestAppearances(const QList<AggregatedItem> &episodes, const QList<AggregatedItem> &series);
 
+// A person page built from a movie-database reference: the picture's path
+// there ("ProfilePath"); empty for none.
+QString personProfilePath(const AggregatedItem &person);
+
 // ---- collections ------------------------------------------------------------
 
 // A collection's children split by type, each ordered by date (premiere date,

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QElapsedTimer>
+#include <QTimeZone>
+
 #include <type_traits>
 
 namespace tarvo {
@@ -24,12 +27,27 @@ sqlite::Value encode(const QDateTime &value)
     return std::int64_t(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
 }
 
+// The system's time zone, asked again at most once a second per thread: a
+// date-time made in Qt::LocalTime asks the C library for the zone on every
+// conversion, which costs more than the rest of reading a row.
+const QTimeZone &localZone()
+{
+    thread_local QTimeZone zone;
+    thread_local QElapsedTimer asked;
+    if (!asked.isValid() || asked.elapsed() >= 1000) {
+        zone = QTimeZone::systemTimeZone();
+        asked.start();
+    }
+    return zone;
+}
+
+// Takes the value: a text is moved out.
 template <typename T>
-T decode(const sqlite::Value &value)
+T decode(sqlite::Value &value)
 {
     if constexpr (std::is_same_v<T, QString>) {
-        if (const auto *text = std::get_if<QString>(&value))
-            return *text;
+        if (auto *text = std::get_if<QString>(&value))
+            return std::move(*text);
         if (const auto *integer = std::get_if<std::int64_t>(&value))
             return QString::number(*integer);
         return QString::number(std::get<double>(value));
@@ -50,7 +68,7 @@ T decode(const sqlite::Value &value)
         if constexpr (std::is_same_v<T, bool>)
             return number != 0;
         else if constexpr (std::is_same_v<T, QDateTime>)
-            return QDateTime::fromSecsSinceEpoch(number, Qt::LocalTime);
+            return QDateTime::fromSecsSinceEpoch(number, localZone());
         else
             return number;
     }
@@ -87,7 +105,7 @@ nlohmann::ordered_json jsonOf(const std::optional<T> &value)
 }
 
 template <typename Row>
-Row mapRowOf(const std::vector<sqlite::Value> &values, int offset)
+Row mapRowOf(std::vector<sqlite::Value> &values, int offset)
 {
     const offline_schema::Table &table = Row::table();
     Row row;
@@ -95,7 +113,8 @@ Row mapRowOf(const std::vector<sqlite::Value> &values, int offset)
     Row::visit(row, [&](auto &field) {
         using Field = std::decay_t<decltype(field)>;
         const std::size_t at = std::size_t(offset + i);
-        const sqlite::Value &value = at < values.size() ? values[at] : sqlite::Value{};
+        sqlite::Value absent;
+        sqlite::Value &value = at < values.size() ? values[at] : absent;
         const offline_schema::Column &column = table.columns[std::size_t(i)];
         ++i;
         if constexpr (IsOptional<Field>::value) {
@@ -194,7 +213,7 @@ void validate(const Companion &companion, bool isInserting)
     QByteArray Row::toJson() const { return rowJson(*this); }                                                        \
     std::vector<std::pair<int, sqlite::Value>> Companion::toColumns() const { return companionColumns(*this); }      \
     QString Companion::toString() const { return companionText(*this, #Companion); }                                 \
-    Row mapRow(const Row *, const std::vector<sqlite::Value> &values, int offset)                                    \
+    Row mapRow(const Row *, std::vector<sqlite::Value> &values, int offset)                                          \
     {                                                                                                                 \
         return mapRowOf<Row>(values, offset);                                                                         \
     }                                                                                                                 \

@@ -116,7 +116,7 @@ struct Base<std::optional<T>> {
         std::vector<std::pair<int, sqlite::Value>> toColumns() const;                                                 \
         QString toString() const;                                                                                     \
     };                                                                                                                \
-    Row mapRow(const Row *, const std::vector<sqlite::Value> &values, int offset = 0);                               \
+    Row mapRow(const Row *, std::vector<sqlite::Value> &values, int offset = 0);                                     \
     void validateIntegrity(const Companion &companion, bool isInserting);
 
 TARVO_DECLARE_ROW(DownloadedItem, DownloadedItemsCompanion, TARVO_DOWNLOADED_ITEM_FIELDS, downloadedItems)
@@ -126,9 +126,10 @@ TARVO_DECLARE_ROW(PendingPlaybackReport, PendingPlaybackReportsCompanion, TARVO_
                   pendingPlaybackReports)
 
 // Builds a row from the values of a result row, in table order from `offset`;
-// a NULL in a not-null column throws NullValueError.
+// a NULL in a not-null column throws NullValueError. The texts are moved out
+// of the values.
 template <typename Row>
-Row mapRow(const std::vector<sqlite::Value> &values, int offset = 0)
+Row mapRow(std::vector<sqlite::Value> &values, int offset = 0)
 {
     return mapRow(static_cast<const Row *>(nullptr), values, offset);
 }

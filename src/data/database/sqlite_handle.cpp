@@ -97,7 +97,9 @@ Value Statement::column(int column) const
 Connection Connection::open(const QString &path)
 {
     sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread uses a connection: SQLite need not lock it on every call.
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close_v2(db);
@@ -148,18 +150,24 @@ void Connection::execute(const QString &sql, const std::vector<Value> &values)
 
 std::vector<std::vector<Value>> Connection::query(const QString &sql, const std::vector<Value> &values)
 {
+    std::vector<std::vector<Value>> rows;
+    forEachRow(sql, values, [&rows](std::vector<Value> &row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void Connection::forEachRow(const QString &sql, const std::vector<Value> &values,
+                            const std::function<void(std::vector<Value> &)> &row)
+{
     Statement statement = prepare(sql);
     statement.bindAll(values);
-    std::vector<std::vector<Value>> rows;
-    const int columns = statement.columnCount();
+    const std::size_t columns = std::size_t(statement.columnCount());
+    std::vector<Value> current;
     while (statement.step()) {
-        std::vector<Value> row;
-        row.reserve(std::size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(statement.column(c));
-        rows.push_back(std::move(row));
+        current.resize(columns);
+        for (std::size_t c = 0; c < columns; ++c)
+            current[c] = statement.column(int(c));
+        row(current);
     }
-    return rows;
 }
 
 std::int64_t Connection::userVersion()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -69,6 +70,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // The C handle, for what the wrapper does not cover (hooks in tests).
+    sqlite3 *handle() const { return m_db; }
     void close();
 
     Statement prepare(const QString &sql);
@@ -76,6 +79,10 @@ public:
     void execute(const QString &sql, const std::vector<Value> &values = {});
     // Every row of a query, each a list of its column values.
     std::vector<std::vector<Value>> query(const QString &sql, const std::vector<Value> &values = {});
+    // Hands each row of a query to `row` as its column values, which it may
+    // move from; the next row reuses the list.
+    void forEachRow(const QString &sql, const std::vector<Value> &values,
+                    const std::function<void(std::vector<Value> &)> &row);
 
     std::int64_t userVersion();
     void setUserVersion(int version);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace tarvo {
 
@@ -48,6 +49,27 @@ std::optional<QString> textOf(const Json *obj, std::string_view key)
 
 } // namespace
 
+// The typed lists of a record, each made on first use.
+struct AggregatedItem::Lists {
+    template <class L>
+    struct Lazy {
+        std::once_flag once;
+        L value;
+        template <class Make>
+        const L &get(Make make)
+        {
+            std::call_once(once, [&] { value = make(); });
+            return value;
+        }
+    };
+    Lazy<MediaSourceList> sources;
+    Lazy<MediaStreamList> streams;
+    Lazy<ItemChapterList> chapters;
+    Lazy<ItemPersonList> people;
+    Lazy<ItemLinkList> studios;
+    Lazy<ItemLinkList> albumArtists;
+};
+
 // What lists read of every record. A value whose reading raised (a present
 // value of the wrong JSON type) is not kept: its getter reads the map and
 // raises again.
@@ -68,6 +90,7 @@ struct AggregatedItem::Fields {
     std::optional<QString> videoResolution;
     std::optional<QString> audioCodec;
     std::optional<std::int64_t> audioChannels;
+    mutable Lists lists;
 };
 
 enum AggregatedItem::Field : std::uint32_t {
@@ -281,9 +304,9 @@ std::optional<QString> AggregatedItem::subtitle() const
     }
     QString artist = jsonread::text(raw("AlbumArtist"), "AlbumArtist").value_or(QString()).trimmed();
     if (artist.isEmpty()) {
-        const auto albumArtistList = albumArtists();
+        const ItemLinkList &albumArtistList = albumArtists();
         if (!albumArtistList.empty()) {
-            artist = jsonread::text(jsonread::find(albumArtistList.front(), "Name"), "Name").value_or(QString()).trimmed();
+            artist = albumArtistList.front().name.trimmed();
         } else {
             const QStringList a = artists();
             if (!a.isEmpty())
@@ -461,7 +484,10 @@ std::optional<QString> AggregatedItem::albumId() const { return jsonread::idText
 std::optional<QString> AggregatedItem::album() const { return jsonread::text(raw("Album"), "Album"); }
 std::optional<QString> AggregatedItem::albumArtist() const { return jsonread::text(raw("AlbumArtist"), "AlbumArtist"); }
 QStringList AggregatedItem::artists() const { return jsonread::listOfStrings(raw("Artists")); }
-std::vector<Json> AggregatedItem::albumArtists() const { return jsonread::listOfMaps(raw("AlbumArtists")); }
+const ItemLinkList &AggregatedItem::albumArtists() const
+{
+    return m_fields->lists.albumArtists.get([this] { return itemrecords::links(raw("AlbumArtists")); });
+}
 std::optional<QString> AggregatedItem::parentBackdropItemId() const { return jsonread::idText(raw("ParentBackdropItemId")); }
 std::optional<QString> AggregatedItem::parentThumbItemId() const { return jsonread::idText(raw("ParentThumbItemId")); }
 std::optional<QString> AggregatedItem::parentPrimaryImageItemId() const { return jsonread::idText(raw("ParentPrimaryImageItemId")); }
@@ -502,11 +528,30 @@ std::optional<QString> AggregatedItem::albumPrimaryImageTag() const { return jso
 
 // ---- lists and ids ----
 
-std::vector<Json> AggregatedItem::mediaSources() const { return jsonread::listOfMaps(raw("MediaSources")); }
-std::vector<Json> AggregatedItem::mediaStreams() const { return jsonread::listOfMaps(raw("MediaStreams")); }
-std::vector<Json> AggregatedItem::chapters() const { return jsonread::listOfMaps(raw("Chapters")); }
-std::vector<Json> AggregatedItem::people() const { return jsonread::listOfMaps(raw("People")); }
-std::vector<Json> AggregatedItem::studios() const { return jsonread::listOfMaps(raw("Studios")); }
+const MediaSourceList &AggregatedItem::mediaSources() const
+{
+    return m_fields->lists.sources.get([this] { return itemrecords::mediaSources(raw("MediaSources")); });
+}
+
+const MediaStreamList &AggregatedItem::mediaStreams() const
+{
+    return m_fields->lists.streams.get([this] { return itemrecords::mediaStreams(raw("MediaStreams")); });
+}
+
+const ItemChapterList &AggregatedItem::chapters() const
+{
+    return m_fields->lists.chapters.get([this] { return itemrecords::chapters(raw("Chapters")); });
+}
+
+const ItemPersonList &AggregatedItem::people() const
+{
+    return m_fields->lists.people.get([this] { return itemrecords::people(raw("People")); });
+}
+
+const ItemLinkList &AggregatedItem::studios() const
+{
+    return m_fields->lists.studios.get([this] { return itemrecords::links(raw("Studios")); });
+}
 std::vector<Json> AggregatedItem::remoteTrailers() const { return jsonread::listOfMaps(raw("RemoteTrailers")); }
 QStringList AggregatedItem::productionLocations() const { return jsonread::listOfStrings(raw("ProductionLocations")); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/item_records.h"
 #include "server_core/json_readers.h"
 
 #include <QByteArray>
@@ -23,8 +24,9 @@ using Micros = std::chrono::microseconds;
 // raw item JSON, shared and never modified; a changed item is a new record over
 // a patched copy. The values that lists read for every item (name, kind, year,
 // user data, image tags, stream facts) are read from the map once, when the
-// record is made, and kept beside it; the other getters read the map on each
-// call.
+// record is made, and kept beside it; the typed lists (streams, sources,
+// chapters, people, studios, album artists) once, when first asked for, on
+// whichever thread asks; the other getters read the map on each call.
 class AggregatedItem {
 public:
     AggregatedItem(QString id, QString serverId, Json rawData);
@@ -108,7 +110,7 @@ public:
     std::optional<QString> album() const;
     std::optional<QString> albumArtist() const;
     QStringList artists() const;
-    std::vector<Json> albumArtists() const;
+    const ItemLinkList &albumArtists() const;
     std::optional<QString> parentBackdropItemId() const;
     std::optional<QString> parentThumbItemId() const;
     std::optional<QString> parentPrimaryImageItemId() const;
@@ -130,11 +132,13 @@ public:
     std::optional<QString> albumPrimaryImageTag() const;
 
     // Lists and external ids.
-    std::vector<Json> mediaSources() const;
-    std::vector<Json> mediaStreams() const;
-    std::vector<Json> chapters() const;
-    std::vector<Json> people() const;
-    std::vector<Json> studios() const;
+    // The typed lists, each read from the map the first time it is asked for;
+    // the reference lives as long as the record or a copy of it.
+    const MediaSourceList &mediaSources() const;
+    const MediaStreamList &mediaStreams() const;
+    const ItemChapterList &chapters() const;
+    const ItemPersonList &people() const;
+    const ItemLinkList &studios() const;
     std::vector<Json> remoteTrailers() const;
     QStringList productionLocations() const;
     QMap<QString, QString> providerIds() const;
@@ -160,6 +164,7 @@ public:
 
 private:
     struct Fields;
+    struct Lists;
     enum Field : std::uint32_t;
     static std::shared_ptr<const Fields> readFields(const AggregatedItem &record);
     // The kept values, or nullptr when field was not kept (reading it raised).

@@ -105,35 +105,30 @@ QString withMediaSegmentAction(const QString &text, MediaSegmentType type, Media
 
 namespace {
 
-ChapterEntry chapterEntry(const Json &chapter, std::size_t i)
+ChapterEntry chapterEntry(const ItemChapter &chapter, std::size_t i)
 {
     ChapterEntry e;
-    e.title = jsonread::str(jsonread::find(chapter, "Name")).trimmed();
+    e.title = chapter.name.trimmed();
     if (e.title.isEmpty())
         e.title = QStringLiteral("Chapter %1").arg(i + 1);
-    e.startMs = jsonread::toInt(jsonread::find(chapter, "StartPositionTicks")).value_or(0) / 10'000;
+    e.startMs = chapter.startPositionTicks / 10'000;
     return e;
 }
 
 } // namespace
 
-std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item)
-{
-    std::vector<ChapterEntry> out;
-    const auto chapters = item.chapters();
-    for (std::size_t i = 0; i < chapters.size(); ++i)
-        out.push_back(chapterEntry(chapters[i], i));
-    return out;
-}
+std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item) { return chapterEntries(item.chapters()); }
 
 std::vector<ChapterEntry> chaptersForRaw(const Json &raw)
 {
+    return chapterEntries(itemrecords::chapters(jsonread::find(raw, "Chapters")));
+}
+
+std::vector<ChapterEntry> chapterEntries(const ItemChapterList &chapters)
+{
     std::vector<ChapterEntry> out;
-    const Json *chapters = jsonread::find(raw, "Chapters");
-    if (!chapters || !chapters->is_array())
-        return out;
-    for (std::size_t i = 0; i < chapters->size(); ++i)
-        out.push_back(chapterEntry((*chapters)[i], i));
+    for (std::size_t i = 0; i < chapters.size(); ++i)
+        out.push_back(chapterEntry(chapters[i], i));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preference/preference_enum_types.h"
+#include "data/models/item_records.h"
 #include "server_core/json_readers.h"
 
 #include <QCoroTask>
@@ -57,6 +58,7 @@ QCoro::Task<std::vector<Json>> fetchChapters(MediaServerClient &client, QString 
 
 std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item);
 std::vector<ChapterEntry> chaptersForRaw(const Json &raw);
+std::vector<ChapterEntry> chapterEntries(const ItemChapterList &chapters);
 std::vector<std::int64_t> chapterStartsMs(const std::vector<ChapterEntry> &chapters);
 std::vector<std::int64_t> chapterMarkerPositions(const std::vector<ChapterEntry> &chapters, std::int64_t durationMs);
 

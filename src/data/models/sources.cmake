@@ -1,5 +1,6 @@
 list(APPEND TARVO_APP_SOURCES
   data/models/aggregated_item.h data/models/aggregated_item.cpp data/models/resolution_label.h
+  data/models/item_records.h data/models/item_records.cpp
   data/models/play_request.h
   data/models/server_item_records.h data/models/server_item_records.cpp
   data/models/series_track_preference.h data/models/series_track_preference.cpp
@@ -18,3 +19,6 @@ list(APPEND TARVO_APP_SOURCES
 # optimised in every build type, as the readers under them are.
 set_source_files_properties(data/models/aggregated_item.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-O2")
+# The play request holds the playback core's choices of a start (playback_core/play_choices.h),
+# and the playback labels its play methods.
+list(APPEND TARVO_APP_LIBS playback_core)

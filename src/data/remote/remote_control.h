@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +23,7 @@ namespace tarvo {
 class RemoteSearchSession {
 public:
     using Arguments = QList<std::pair<QString, QString>>;
+    using Apply = std::function<void(const QString &text)>;
 
     virtual ~RemoteSearchSession() = default;
     virtual bool isOpen() const = 0;
@@ -29,22 +31,36 @@ public:
     // Takes "String", checked against "VelkoraInputId" and "VelkoraRevision".
     virtual void receive(const Arguments &arguments) = 0;
     virtual void close() = 0;
+    // The screen's hand: while open, called at once with the text so far and
+    // then with each new text.
+    virtual void attach(Apply apply) = 0;
 };
 
-// Stand-in until the remote-control subsystem supplies its own sessions: keeps
-// the open and waiting states, and drops the text.
-class InertRemoteSearchSession : public RemoteSearchSession {
+// Remote typing as another client of the server sends it: the latest text,
+// accepted only from the sender that opened the session (when it named
+// itself) and only with a revision above the last one (when it numbers them).
+class RemoteTextSession : public RemoteSearchSession {
 public:
-    explicit InertRemoteSearchSession(std::optional<QString> inputId) : m_inputId(std::move(inputId)) {}
+    explicit RemoteTextSession(std::optional<QString> inputId) : m_inputId(std::move(inputId)) {}
     bool isOpen() const override { return m_open; }
-    bool waitingForScreen() const override { return m_open; }
-    void receive(const Arguments &) override {}
-    void close() override { m_open = false; }
+    bool waitingForScreen() const override { return m_open && !m_apply; }
+    void receive(const Arguments &arguments) override;
+    void close() override
+    {
+        m_open = false;
+        m_apply = nullptr;
+    }
+    void attach(Apply apply) override;
     const std::optional<QString> &inputId() const { return m_inputId; }
+    const QString &text() const { return m_text; }
+    qint64 lastRevision() const { return m_revision; }
 
 private:
     std::optional<QString> m_inputId;
+    QString m_text;
+    qint64 m_revision = -1;
     bool m_open = true;
+    Apply m_apply;
 };
 
 // The items of one remote play request, fetched at the same time; reports
@@ -153,7 +169,7 @@ public:
     virtual void toggleFullscreen() {}
     virtual std::shared_ptr<RemoteSearchSession> createSearchSession(std::optional<QString> inputId)
     {
-        return std::make_shared<InertRemoteSearchSession>(std::move(inputId));
+        return std::make_shared<RemoteTextSession>(std::move(inputId));
     }
 };
 

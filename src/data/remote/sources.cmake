@@ -1,4 +1,4 @@
 list(APPEND TARVO_APP_SOURCES
-  data/remote/remote_control.h
+  data/remote/remote_control.h data/remote/remote_control.cpp
   data/remote/remote_command_handler.h data/remote/remote_command_handler.cpp
 )

@@ -34,8 +34,7 @@ QCoro::Task<QList<Row>> selectRows(DatabaseConnection &connection, QString tail,
     const QString sql = selectFrom<Row>() + tail;
     return connection.run<QList<Row>>([sql, args = std::move(args)](sqlite::Connection &db) {
         QList<Row> rows;
-        for (const auto &values : db.query(sql, args))
-            rows.push_back(mapRow<Row>(values));
+        db.forEachRow(sql, args, [&rows](std::vector<sqlite::Value> &values) { rows.push_back(mapRow<Row>(values)); });
         return rows;
     });
 }

@@ -310,6 +310,7 @@ QCoro::Task<void> ConnectivityService::runReplay(std::shared_ptr<MediaServerClie
 {
     try {
         co_await sync->syncPendingRatings(client, serverId);
+        co_await sync->syncPendingReports(client, serverId);
         co_await sync->syncPlaybackProgress(client, serverId);
         co_await sync->refreshMetadata(client, serverId);
     } catch (const std::exception &error) {

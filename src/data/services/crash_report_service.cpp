@@ -2,6 +2,9 @@
 
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"
+
+#include <async_support/clock.h>
+
 #include "preference/user_preferences.h"
 
 #include "server_core/api/client_log_api.h"
@@ -19,15 +22,17 @@ namespace tarvo {
 using ojson = nlohmann::ordered_json;
 
 CrashReportService::CrashReportService(UserPreferences *preferences, MediaServerClientFactory *factory,
-                                       std::function<LogService *()> logService, QObject *parent)
-    : QObject(parent), m_preferences(preferences), m_factory(factory), m_logService(std::move(logService))
+                                       std::function<LogService *()> logService, std::shared_ptr<Clock> clock,
+                                       QObject *parent)
+    : QObject(parent), m_preferences(preferences), m_factory(factory), m_logService(std::move(logService)),
+      m_clock(clock ? std::move(clock) : Clock::system())
 {
     m_lastEnabled = crashReportsEnabled();
     if (m_preferences)
         m_preferences->watch(this, [this] { onPreferencesChanged(); }, UserPreferences::crashReportsEnabled);
 }
 
-QDateTime CrashReportService::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+QDateTime CrashReportService::now() const { return m_clock->now(); }
 PreferenceStore &CrashReportService::store() const
 {
     if (!m_preferences)

@@ -13,6 +13,7 @@
 namespace tarvo {
 
 class LogService;
+class Clock;
 class MediaServerClient;
 class MediaServerClientFactory;
 class PreferenceStore;
@@ -38,7 +39,8 @@ public:
 
     // Without preferences nothing is kept; without a factory nothing is uploaded.
     explicit CrashReportService(UserPreferences *preferences = nullptr, MediaServerClientFactory *factory = nullptr,
-                                std::function<LogService *()> logService = {}, QObject *parent = nullptr);
+                                std::function<LogService *()> logService = {}, std::shared_ptr<Clock> clock = {},
+                                QObject *parent = nullptr);
 
     bool shouldCapture(const QString &signature);
     QCoro::Task<void> record(QString signature, QString text);
@@ -46,7 +48,6 @@ public:
     QCoro::Task<void> clearPending();
 
     QList<PendingReport> loadPending() const;
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
     QCoro::Task<void> save(QList<PendingReport> reports);
@@ -65,7 +66,8 @@ private:
     QSet<QString> m_captured;
     bool m_lastEnabled = true;
     bool m_flushing = false;
-    std::function<QDateTime()> m_clock;
+    // Stamps reports and ages them out (the system's when none is given).
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace tarvo

@@ -29,6 +29,18 @@ QList<OfflineSyncRow> syncRowsOf(const QList<DownloadedItem> &items)
     return rows;
 }
 
+OfflinePendingReport reportOf(const PendingPlaybackReport &kept)
+{
+    OfflinePendingReport report;
+    report.itemId = kept.itemId;
+    report.serverId = kept.serverId;
+    report.userId = kept.userId;
+    report.positionTicks = kept.positionTicks;
+    report.mediaSourceId = kept.mediaSourceId.value_or(QString());
+    report.recordedAt = kept.recordedAt;
+    return report;
+}
+
 } // namespace
 
 DatabaseOfflineSyncRepository::DatabaseOfflineSyncRepository(std::shared_ptr<OfflineRepository> repository)
@@ -73,6 +85,23 @@ QCoro::Task<void> DatabaseOfflineSyncRepository::markProgressSynced(QString item
 QCoro::Task<void> DatabaseOfflineSyncRepository::refreshMetadata(OfflineSyncRow row)
 {
     return m_repository->setMetadata(row.itemId, row.playbackPositionTicks, row.metadataJson);
+}
+
+QCoro::Task<QList<OfflinePendingReport>> DatabaseOfflineSyncRepository::getPendingReports(QString serverId,
+                                                                                        QString userId)
+{
+    const std::shared_ptr<OfflineRepository> repository = m_repository;
+    const QList<PendingPlaybackReport> kept = co_await repository->getPendingReports(serverId, userId);
+    QList<OfflinePendingReport> reports;
+    reports.reserve(kept.size());
+    for (const PendingPlaybackReport &report : kept)
+        reports.append(reportOf(report));
+    co_return reports;
+}
+
+QCoro::Task<void> DatabaseOfflineSyncRepository::removePendingReport(QString itemId, QString serverId, QString userId)
+{
+    return m_repository->removePendingReport(std::move(itemId), std::move(serverId), std::move(userId));
 }
 
 } // namespace tarvo

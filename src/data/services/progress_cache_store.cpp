@@ -1,4 +1,5 @@
 #include "data/services/progress_cache_store.h"
+#include <async_support/clock.h>
 #include <signal_wait/await_signal_once.h>
 
 #include <typed_preference_store/preference_store.h>
@@ -84,9 +85,9 @@ nlohmann::json reducedItem(const AggregatedItem &item)
 
 } // namespace
 
-ProgressCacheStore::ProgressCacheStore(PreferenceStore &store, Clock now)
+ProgressCacheStore::ProgressCacheStore(PreferenceStore &store, std::shared_ptr<Clock> clock)
     : m_store(store)
-    , m_now(now ? std::move(now) : [] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_order(std::make_unique<ProgressWriteOrder>())
 {
 }
@@ -136,7 +137,7 @@ QCoro::Task<void> ProgressCacheStore::invalidate(QString key)
 
 QCoro::Task<void> ProgressCacheStore::writeNow(QString key, ProgressSnapshot snapshot)
 {
-    const QString text = encode(key, snapshot, m_now());
+    const QString text = encode(key, snapshot, m_clock->now().toMSecsSinceEpoch());
     if (text.size() > kMaxLength)
         co_return;
     co_await m_store.setString(storageKey(), text);

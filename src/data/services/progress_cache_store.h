@@ -5,11 +5,11 @@
 #include <QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace tarvo {
 
+class Clock;
 class PreferenceStore;
 class ProgressWriteOrder;
 
@@ -30,9 +30,8 @@ public:
     static constexpr qsizetype kMaxLength = 524'288;
     static QString storageKey() { return QStringLiteral("tarvotv_progress_v1"); }
 
-    using Clock = std::function<qint64()>; // milliseconds since the epoch
-
-    explicit ProgressCacheStore(PreferenceStore &store, Clock now = {});
+    // Snapshots are stamped with the clock's wall time (the system's when none is given).
+    explicit ProgressCacheStore(PreferenceStore &store, std::shared_ptr<Clock> clock = {});
     ~ProgressCacheStore();
 
     // Stores the snapshot under `key`; a text longer than kMaxLength is not
@@ -49,7 +48,7 @@ private:
     QCoro::Task<void> invalidateNow(QString key);
 
     PreferenceStore &m_store;
-    Clock m_now;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<ProgressWriteOrder> m_order;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/clock.h>
 #include <async_support/flow_guard.h>
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -31,11 +32,11 @@ template <class T>
 class SessionRequestCache {
 public:
     static constexpr int kMaxResults = 4;
-    using Clock = std::function<QDateTime()>;
     using Loader = std::function<QCoro::Task<T>()>;
 
-    explicit SessionRequestCache(Clock clock = {})
-        : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    // Ages are measured on the clock's monotonic time (the system's when none is given).
+    explicit SessionRequestCache(std::shared_ptr<Clock> clock = {})
+        : m_clock(clock ? std::move(clock) : Clock::system())
     {
     }
 
@@ -44,7 +45,7 @@ public:
     {
         for (const Saved &saved : m_results)
             if (saved.key == key)
-                return saved.savedAt.msecsTo(m_clock()) <= ttl.count() ? std::optional<T>(saved.value) : std::nullopt;
+                return m_clock->elapsedMs() - saved.savedAtMs <= ttl.count() ? std::optional<T>(saved.value) : std::nullopt;
         return std::nullopt;
     }
 
@@ -69,7 +70,7 @@ public:
 private:
     struct Saved {
         QString key;
-        QDateTime savedAt;
+        qint64 savedAtMs = 0; // on the clock's monotonic time
         T value;
     };
     struct Flight {
@@ -124,7 +125,7 @@ private:
                 m_results.removeAt(i);
                 break;
             }
-        m_results.append(Saved{key, m_clock(), value});
+        m_results.append(Saved{key, m_clock->elapsedMs(), value});
         while (m_results.size() > kMaxResults)
             m_results.removeFirst();
     }
@@ -144,7 +145,7 @@ private:
         return *flight.value;
     }
 
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock;
     QList<Saved> m_results; // oldest first
     QHash<QString, std::shared_ptr<Flight>> m_inFlight;
     FlowGeneration m_lifetime;

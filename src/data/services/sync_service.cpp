@@ -12,7 +12,10 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QDebug>
+#include <QHash>
 #include <QLoggingCategory>
+
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSyncService, "tarvotv.sync")
 
@@ -148,6 +151,24 @@ QCoro::Task<void> MemoryOfflineSyncRepository::refreshMetadata(OfflineSyncRow up
     co_return;
 }
 
+QCoro::Task<QList<OfflinePendingReport>> MemoryOfflineSyncRepository::getPendingReports(QString serverId,
+                                                                                      QString userId)
+{
+    QList<OfflinePendingReport> out;
+    for (const OfflinePendingReport &report : reports)
+        if (report.serverId == serverId && report.userId == userId)
+            out.append(report);
+    co_return out;
+}
+
+QCoro::Task<void> MemoryOfflineSyncRepository::removePendingReport(QString itemId, QString serverId, QString userId)
+{
+    reports.removeIf([&](const OfflinePendingReport &report) {
+        return report.itemId == itemId && report.serverId == serverId && report.userId == userId;
+    });
+    co_return;
+}
+
 // ---- replay ------------------------------------------------------------------
 
 namespace {
@@ -173,14 +194,50 @@ bool playedOf(const json &userData)
     return it != userData.end() && it->is_boolean() && it->get<bool>();
 }
 
+// When the server last saw the item played, to the second; invalid when it
+// does not say.
+QDateTime lastPlayedOf(const json &userData)
+{
+    auto it = userData.find("LastPlayedDate");
+    if (it == userData.end() || !it->is_string())
+        return {};
+    const QDateTime played = QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODateWithMs);
+    return played.isValid() ? QDateTime::fromSecsSinceEpoch(played.toSecsSinceEpoch()) : QDateTime();
+}
+
+// The server's user data of the items, in one request: id to "UserData";
+// empty when the request fails.
+QCoro::Task<QHash<QString, json>> fetchServerUserData(std::shared_ptr<MediaServerClient> client, QStringList ids)
+{
+    QHash<QString, json> serverData;
+    try {
+        ItemsQuery query;
+        query.ids = ids;
+        query.fields = QStringLiteral("UserData");
+        const json answer = co_await client->itemsApi().getItems(std::move(query));
+        if (auto items = answer.find("Items"); items != answer.end() && items->is_array())
+            for (const json &item : *items) {
+                auto id = item.find("Id");
+                auto userData = item.find("UserData");
+                if (id != item.end() && id->is_string() && userData != item.end() && userData->is_object())
+                    serverData.insert(QString::fromStdString(id->get<std::string>()), *userData);
+            }
+    } catch (const std::exception &error) {
+        qCDebug(lcSyncService) << "[SyncService] server user data unavailable:" << error.what();
+        serverData.clear();
+    }
+    co_return serverData;
+}
+
 } // namespace
 
 SyncService::SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
                          std::shared_ptr<Clock> timers, QObject *parent)
-    : QObject(parent), m_offline(offline ? std::move(offline) : std::make_shared<MemoryOfflineSyncRepository>()),
-      m_ratings(std::move(ratings)),
+    : QObject(parent), m_offline(std::move(offline)), m_ratings(std::move(ratings)),
       m_timers(timers ? std::move(timers) : Clock::system())
 {
+    if (!m_offline)
+        throw std::invalid_argument("the offline sync needs the offline database's repository");
     m_doneReset = m_timers->createTimer(TimerAccuracy::precise);
 }
 
@@ -241,6 +298,49 @@ QCoro::Task<bool> SyncService::pushRating(std::shared_ptr<MediaServerClient> cli
     co_return false;
 }
 
+QCoro::Task<void> SyncService::syncPendingReports(std::shared_ptr<MediaServerClient> client, QString serverId)
+{
+    const QString userId = client->userId().value_or(QString());
+    if (userId.isEmpty())
+        co_return;
+    // Other users' reports wait for their own sign-in.
+    const QList<OfflinePendingReport> reports = co_await m_offline->getPendingReports(serverId, userId);
+    if (reports.isEmpty())
+        co_return;
+    QStringList ids;
+    for (const OfflinePendingReport &report : reports)
+        ids.append(report.itemId);
+    const QHash<QString, json> serverData = co_await fetchServerUserData(client, ids);
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        auto found = serverData.constFind(reports.at(i).itemId);
+        const std::optional<json> serverUserData =
+            found == serverData.cend() ? std::nullopt : std::optional<json>(*found);
+        co_await sendOneReport(client, reports.at(i), serverUserData);
+    }
+}
+
+QCoro::Task<void> SyncService::sendOneReport(std::shared_ptr<MediaServerClient> client, OfflinePendingReport report,
+                                             std::optional<json> serverUserData)
+{
+    try {
+        const QDateTime lastPlayed = serverUserData ? lastPlayedOf(*serverUserData) : QDateTime();
+        if (lastPlayed.isValid() && report.recordedAt < lastPlayed) {
+            // The item was played since, elsewhere: that position is newer.
+            qCDebug(lcSyncService).noquote() << "[Sync] Dropped an older playback report for " + report.itemId;
+        } else {
+            nlohmann::ordered_json stop{
+                {"ItemId", report.itemId.toStdString()},
+                {"MediaSourceId", (report.mediaSourceId.isEmpty() ? report.itemId : report.mediaSourceId).toStdString()},
+                {"PositionTicks", report.positionTicks}};
+            co_await client->playbackApi().reportPlaybackStopped(std::move(stop));
+        }
+        co_await m_offline->removePendingReport(report.itemId, report.serverId, report.userId);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[Sync] Failed to send playback report for " + report.itemId + ": "
+                                  + QString::fromUtf8(error.what());
+    }
+}
+
 QCoro::Task<void> SyncService::syncPlaybackProgress(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
     if (m_state == SyncState::syncing)
@@ -269,26 +369,10 @@ QCoro::Task<void> SyncService::runProgress(std::shared_ptr<MediaServerClient> cl
         finishProgress(0, 0);
         co_return;
     }
-    QHash<QString, json> serverData;
-    try {
-        ItemsQuery query;
-        QStringList ids;
-        for (const OfflineSyncRow &row : rows)
-            ids.append(row.itemId);
-        query.ids = ids;
-        query.fields = QStringLiteral("UserData");
-        const json answer = co_await client->itemsApi().getItems(std::move(query));
-        if (auto items = answer.find("Items"); items != answer.end() && items->is_array())
-            for (const json &item : *items) {
-                auto id = item.find("Id");
-                auto userData = item.find("UserData");
-                if (id != item.end() && id->is_string() && userData != item.end() && userData->is_object())
-                    serverData.insert(QString::fromStdString(id->get<std::string>()), *userData);
-            }
-    } catch (const std::exception &error) {
-        qCDebug(lcSyncService) << "[SyncService] server user data unavailable:" << error.what();
-        serverData.clear();
-    }
+    QStringList ids;
+    for (const OfflineSyncRow &row : rows)
+        ids.append(row.itemId);
+    const QHash<QString, json> serverData = co_await fetchServerUserData(client, ids);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         auto found = serverData.constFind(rows.at(i).itemId);
         // A named local: g++ 12 destroys a temporary made by a conditional

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -60,8 +61,19 @@ struct OfflineSyncRow {
     bool completed = true;
 };
 
-// What the replay needs of the offline database. The offline store provides
-// the real one; until then an inert in-memory stand-in is used.
+// A playback report the server did not take, kept until the next replay.
+struct OfflinePendingReport {
+    QString itemId;
+    QString serverId;
+    QString userId;
+    qint64 positionTicks = 0;
+    QString mediaSourceId; // empty: the item's own id
+    QDateTime recordedAt;
+    bool operator==(const OfflinePendingReport &) const = default;
+};
+
+// What the replay needs of the offline database: the offline store's
+// repository (DatabaseOfflineSyncRepository), or the in-memory one.
 class OfflineSyncRepository {
 public:
     virtual ~OfflineSyncRepository() = default;
@@ -71,6 +83,9 @@ public:
     virtual QCoro::Task<void> setSyncedPlaybackPosition(QString itemId, qint64 ticks, QString metadataJson) = 0;
     virtual QCoro::Task<void> markProgressSynced(QString itemId) = 0;
     virtual QCoro::Task<void> refreshMetadata(OfflineSyncRow row) = 0;
+    // The kept reports of one user of one server.
+    virtual QCoro::Task<QList<OfflinePendingReport>> getPendingReports(QString serverId, QString userId) = 0;
+    virtual QCoro::Task<void> removePendingReport(QString itemId, QString serverId, QString userId) = 0;
 };
 
 class MemoryOfflineSyncRepository : public OfflineSyncRepository {
@@ -81,20 +96,24 @@ public:
     QCoro::Task<void> setSyncedPlaybackPosition(QString itemId, qint64 ticks, QString metadataJson) override;
     QCoro::Task<void> markProgressSynced(QString itemId) override;
     QCoro::Task<void> refreshMetadata(OfflineSyncRow row) override;
+    QCoro::Task<QList<OfflinePendingReport>> getPendingReports(QString serverId, QString userId) override;
+    QCoro::Task<void> removePendingReport(QString itemId, QString serverId, QString userId) override;
 
     QList<OfflineSyncRow> rows;
+    QList<OfflinePendingReport> reports;
 };
 
 enum class SyncState { idle, syncing, done, error };
 
 // Replays what changed offline when the server answers again: queued ratings,
-// then playback positions of downloaded items, then their metadata.
+// then kept playback reports, then playback positions of downloaded items,
+// then their metadata.
 class SyncService : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDoneReset{5000};
 
-    // offline: the in-memory queue when null.
+    // offline: required.
     SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
                 std::shared_ptr<Clock> timers = {}, QObject *parent = nullptr);
     ~SyncService() override;
@@ -102,6 +121,10 @@ public:
     SyncState state() const { return m_state; }
 
     QCoro::Task<void> syncPendingRatings(std::shared_ptr<MediaServerClient> client, QString serverId);
+    // The kept reports of the client's own user on that server, each sent as
+    // a stop report and then removed; one recorded before the server's last
+    // play of the item is removed unsent.
+    QCoro::Task<void> syncPendingReports(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> syncPlaybackProgress(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> refreshMetadata(std::shared_ptr<MediaServerClient> client, QString serverId);
     void dispose();
@@ -113,6 +136,8 @@ signals:
 
 private:
     QCoro::Task<bool> pushRating(std::shared_ptr<MediaServerClient> client, PendingRating rating);
+    QCoro::Task<void> sendOneReport(std::shared_ptr<MediaServerClient> client, OfflinePendingReport report,
+                                    std::optional<nlohmann::json> serverUserData);
     QCoro::Task<bool> syncOneProgress(std::shared_ptr<MediaServerClient> client, OfflineSyncRow row,
                                       std::optional<nlohmann::json> serverUserData);
     QCoro::Task<void> refreshOne(std::shared_ptr<MediaServerClient> client, QString itemId);

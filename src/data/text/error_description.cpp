@@ -2,6 +2,7 @@
 
 #include "auth/services/token_rejections.h"
 #include "l10n/app_localizations.h"
+#include "util/services/service_registry.h"
 
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
@@ -132,6 +133,12 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.unableToConnectToServer();
     } catch (const SessionRejectedError &) {
         return l10n.sessionRejected();
+    } catch (const MissingRequiredService &e) {
+        return l10n.startupServiceMissing(QString::fromStdString(e.neededBy()), QString::fromStdString(e.service()));
+    } catch (const ServiceNotRegistered &e) {
+        if (!e.service().empty())
+            return l10n.startupServiceUnavailable(QString::fromStdString(e.service()));
+        return describeGenericFailure(QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         return describeGenericFailure(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -23,7 +23,8 @@ std::optional<QString> serverErrorDetail(const QByteArray &body);
 QString describeHttpFailure(const HttpClientException &failure, const AppLocalizations &l10n);
 // Any other failure: its text, without a leading "Exception: ".
 QString describeGenericFailure(const QString &text);
-// One short sentence for any failure that reaches a screen.
+// One short sentence for any failure that reaches a screen (a service the
+// composition root misses: who needs which).
 QString describeError(std::exception_ptr error, const AppLocalizations &l10n);
 // The sentence for a failed authorisation of another device's Quick Connect
 // code: a server without Quick Connect (UnsupportedOperationError), the

@@ -9,15 +9,7 @@
 #include <optional>
 #include <vector>
 
-// The playback core's three play methods where its header is reachable (the
-// layers above); the same definition in the data layer, which does not see it.
-#if __has_include("playback_core/stream_play_method.h")
-#include "playback_core/stream_play_method.h"
-#else
-namespace tarvo {
-enum class StreamPlayMethod { directPlay, directStream, transcode };
-} // namespace tarvo
-#endif
+#include <playback_core/stream_play_method.h>
 
 namespace tarvo {
 

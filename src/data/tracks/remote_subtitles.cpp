@@ -64,7 +64,7 @@ std::optional<Json> newSubtitleIn(Json reply, const AggregatedItem &item, const 
     const AggregatedItem refetched(item.id(), item.serverId(), std::move(reply));
     if (streamsOf)
         return findNewSubtitleStream(streamsOf(refetched), known);
-    return findNewSubtitleStream(refetched.mediaStreams(), known);
+    return findNewSubtitleStream(jsonread::listOfMaps(refetched.raw("MediaStreams")), known);
 }
 
 QCoro::Task<std::optional<Json>> probeForNewSubtitle(ItemsApi *api, QSet<int> known, AggregatedItem item, StreamsOf streamsOf)

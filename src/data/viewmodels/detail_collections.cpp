@@ -186,30 +186,22 @@ QList<AggregatedItem> seerrMissingCollectionItems(bool blockNsfw, const QSet<QSt
 PeopleByRole splitPeople(const Json &rawItem)
 {
     PeopleByRole out;
-    const std::vector<Json> people = jsonread::listOfMaps(jsonread::find(rawItem, "People"));
-    // A missing name is a value of its own: it matches other missing names.
+    const ItemPersonList people = itemrecords::people(jsonread::find(rawItem, "People"));
     QSet<QString> directorNames;
     QSet<QString> writerNames;
-    auto nameOf = [](const Json &p) -> QString {
-        const Json *n = jsonread::find(p, "Name");
-        return jsonread::isString(n) ? QStringLiteral("n:") + jsonread::str(n) : QStringLiteral("none");
-    };
-    for (const Json &p : people) {
-        const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
-        if (type == "Director") {
+    for (const ItemPerson &p : people) {
+        if (p.type == u"Director") {
             out.directors.push_back(p);
-            directorNames.insert(nameOf(p));
-        } else if (type == "Writer") {
+            directorNames.insert(p.name);
+        } else if (p.type == u"Writer") {
             out.writers.push_back(p);
-            writerNames.insert(nameOf(p));
+            writerNames.insert(p.name);
         }
     }
-    for (const Json &p : people) {
-        const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
-        if (type != "Actor" && type != "GuestStar")
+    for (const ItemPerson &p : people) {
+        if (p.type != u"Actor" && p.type != u"GuestStar")
             continue;
-        const auto name = nameOf(p);
-        if (!directorNames.contains(name) && !writerNames.contains(name))
+        if (!directorNames.contains(p.name) && !writerNames.contains(p.name))
             out.actors.push_back(p);
     }
     return out;
@@ -221,34 +213,27 @@ PeopleByRole gatherBoxSetPeople(const QList<AggregatedItem> &children)
     QSet<QString> directors;
     QSet<QString> writers;
     QSet<QString> actors;
-    auto named = [](const Json &p) -> std::optional<QString> {
-        const Json *n = jsonread::find(p, "Name");
-        return jsonread::isString(n) ? std::optional(jsonread::str(n)) : std::nullopt;
-    };
+    // A person without a name is left out.
     for (const AggregatedItem &child : children) {
-        for (const Json &p : jsonread::listOfMaps(child.raw("People"))) {
-            const auto name = named(p);
-            if (!name)
+        for (const ItemPerson &p : child.people()) {
+            if (p.name.isEmpty())
                 continue;
-            const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
-            if (type == "Director" && !directors.contains(*name)) {
-                directors.insert(*name);
+            if (p.type == u"Director" && !directors.contains(p.name)) {
+                directors.insert(p.name);
                 out.directors.push_back(p);
-            } else if (type == "Writer" && !writers.contains(*name)) {
-                writers.insert(*name);
+            } else if (p.type == u"Writer" && !writers.contains(p.name)) {
+                writers.insert(p.name);
                 out.writers.push_back(p);
             }
         }
     }
     for (const AggregatedItem &child : children) {
-        for (const Json &p : jsonread::listOfMaps(child.raw("People"))) {
-            const auto name = named(p);
-            const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
-            if (!name || (type != "Actor" && type != "GuestStar"))
+        for (const ItemPerson &p : child.people()) {
+            if (p.name.isEmpty() || (p.type != u"Actor" && p.type != u"GuestStar"))
                 continue;
-            if (directors.contains(*name) || writers.contains(*name) || actors.contains(*name))
+            if (directors.contains(p.name) || writers.contains(p.name) || actors.contains(p.name))
                 continue;
-            actors.insert(*name);
+            actors.insert(p.name);
             out.actors.push_back(p);
         }
     }

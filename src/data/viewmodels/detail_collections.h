@@ -50,12 +50,13 @@ QList<AggregatedItem> seerrMissingCollectionItems(bool blockNsfw, const QSet<QSt
                                                   const std::vector<Json> &parts);
 
 struct PeopleByRole {
-    std::vector<Json> directors;
-    std::vector<Json> writers;
-    std::vector<Json> actors;
+    ItemPersonList directors;
+    ItemPersonList writers;
+    ItemPersonList actors;
 };
 // The item's "People": someone who directed or wrote is not listed again
-// among the actors; an actor with two roles stays twice.
+// among the actors (people without a name match each other); an actor with
+// two roles stays twice.
 PeopleByRole splitPeople(const Json &rawItem);
 // The people of a box set's children, each name once (the first occurrence).
 PeopleByRole gatherBoxSetPeople(const QList<AggregatedItem> &children);

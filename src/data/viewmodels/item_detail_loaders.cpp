@@ -408,7 +408,7 @@ QList<AggregatedItem> ItemDetailViewModel::filmographySeries() const { return of
 QList<AggregatedItem> ItemDetailViewModel::filmographyEpisodes() const { return ofType(m_filmography, "Episode"); }
 QList<AggregatedItem> ItemDetailViewModel::filmographyMusicVideos() const { return ofType(m_filmography, "MusicVideo"); }
 
-const std::vector<nlohmann::json> &ItemDetailViewModel::directors()
+const ItemPersonList &ItemDetailViewModel::directors()
 {
     if (m_item && m_item->rawType() == "BoxSet") {
         QStringList ids;
@@ -428,13 +428,13 @@ const std::vector<nlohmann::json> &ItemDetailViewModel::directors()
     return m_people.directors;
 }
 
-const std::vector<nlohmann::json> &ItemDetailViewModel::writers()
+const ItemPersonList &ItemDetailViewModel::writers()
 {
     directors();
     return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.writers : m_people.writers;
 }
 
-const std::vector<nlohmann::json> &ItemDetailViewModel::actors()
+const ItemPersonList &ItemDetailViewModel::actors()
 {
     directors();
     return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.actors : m_people.actors;

@@ -105,8 +105,10 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
             similar = co_await repository->getSimilarMovies(*tmdbId);
             recommended = co_await repository->getMovieRecommendations(*tmdbId);
         }
-        state.similar = resultsOf(similar);
-        state.recommendations = resultsOf(recommended);
+        for (const Json &entry : resultsOf(similar))
+            state.similar.push_back(SeerrTitleEntry::fromJson(entry));
+        for (const Json &entry : resultsOf(recommended))
+            state.recommendations.push_back(SeerrTitleEntry::fromJson(entry));
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service lists failed:"
                               << item_detail::failureText(std::current_exception());

@@ -101,10 +101,12 @@ struct SeerrTitleState {
     nlohmann::json movie;   // null when none
     nlohmann::json tv;      // null when none
     bool onWatchlist = false;
-    std::vector<nlohmann::json> similar;
-    std::vector<nlohmann::json> recommendations;
+    SeerrTitleEntryList similar;
+    SeerrTitleEntryList recommendations;
 
     const nlohmann::json *details() const;
+    // The details are a movie's.
+    bool isMovie() const { return !movie.is_null(); }
     // The movie's id, else the series' id; 0 when neither.
     qint64 titleId() const;
     QString displayTitle() const;
@@ -239,9 +241,9 @@ public:
     const QList<ParentCollection> &parentCollections() const { return m_parentCollections; }
 
     // People (for a box set gathered over its loaded children).
-    const std::vector<nlohmann::json> &directors();
-    const std::vector<nlohmann::json> &writers();
-    const std::vector<nlohmann::json> &actors();
+    const ItemPersonList &directors();
+    const ItemPersonList &writers();
+    const ItemPersonList &actors();
 
     // Request service.
     const std::optional<SeerrTitleState> &seerrState() const { return m_seerrState; }

@@ -495,10 +495,8 @@ QList<LibraryCategory> groupLibraryItems(const AggregatedItemList &items, pref::
         }
         case G::studio: {
             bool any = false;
-            for (const Json &studio : item.studios()) {
-                if (!studio.is_object() || !studio.contains("Name") || !studio["Name"].is_string())
-                    continue;
-                const QString name = QString::fromStdString(studio["Name"].get<std::string>());
+            for (const ItemLink &studio : item.studios()) {
+                const QString &name = studio.name;
                 if (!name.isEmpty()) {
                     put(name, item);
                     any = true;

@@ -719,28 +719,25 @@ PlayStartHandover PlayStartService::handoverOf(const PlayRequest &request)
     const bool withPrerolls = !request.prerolls.isEmpty();
     out.entries = queueEntriesOf(detail_start::queueWithPrerolls(request.queue, request.prerolls, request.startIndex));
     PlayOptions &options = out.options;
-    options.startIndex = request.startIndex;
-    options.startPositionMs = request.startPositionMs;
-    const bool anyChoice = request.audioStreamIndex || request.subtitleStreamIndex
-                           || (request.mediaSourceId && !request.mediaSourceId->isEmpty());
-    if (!withPrerolls) {
-        options.audioStreamIndex = request.audioStreamIndex;
-        options.subtitleStreamIndex = request.subtitleStreamIndex;
-        options.audioSelectionExplicit = request.audioSelectionExplicit;
-        options.subtitleSelectionExplicit = request.subtitleSelectionExplicit;
-        options.mediaSourceId = request.mediaSourceId;
-    } else if (anyChoice && request.startIndex >= 0 && request.startIndex < request.queue.size()) {
-        EntryChoices later;
-        later.itemId = request.queue[request.startIndex].id();
-        later.audioStreamIndex = request.audioStreamIndex;
-        later.subtitleStreamIndex = request.subtitleStreamIndex;
-        later.mediaSourceId = request.mediaSourceId;
-        options.laterEntryChoices = std::move(later);
+    static_cast<PlayChoices &>(options) = request;
+    if (withPrerolls) {
+        // The track and version choices wait for the start entry, behind its pre-rolls.
+        const bool anyChoice = request.audioStreamIndex || request.subtitleStreamIndex
+                               || (request.mediaSourceId && !request.mediaSourceId->isEmpty());
+        options.audioStreamIndex.reset();
+        options.subtitleStreamIndex.reset();
+        options.audioSelectionExplicit = false;
+        options.subtitleSelectionExplicit = false;
+        options.mediaSourceId.reset();
+        if (anyChoice && request.startIndex >= 0 && request.startIndex < request.queue.size()) {
+            EntryChoices later;
+            later.itemId = request.queue[request.startIndex].id();
+            later.audioStreamIndex = request.audioStreamIndex;
+            later.subtitleStreamIndex = request.subtitleStreamIndex;
+            later.mediaSourceId = request.mediaSourceId;
+            options.laterEntryChoices = std::move(later);
+        }
     }
-    options.enableDirectPlay = request.methods.directPlay;
-    options.enableDirectStream = request.methods.directStream;
-    options.enableTranscoding = request.methods.transcoding;
-    options.toExternalPlayer = request.player == PlayerChoice::external;
     return out;
 }
 

@@ -53,7 +53,7 @@ QString Destinations::itemOrPhoto(const QString &itemId, const QString &itemType
                                   const QString &serverId)
 {
     if (itemType == QLatin1String("Photo"))
-        return photo(itemId);
+        return photo(itemId, serverId);
     if (isLiveTvChannelType(itemType))
         return liveTvChannel(itemId);
     if (isLiveTvProgramType(itemType) && !channelId.isEmpty())
@@ -71,9 +71,12 @@ QString Destinations::folder(const QString &folderId, const QString &serverId)
     return out;
 }
 
-QString Destinations::photo(const QString &itemId)
+QString Destinations::photo(const QString &itemId, const QString &serverId)
 {
-    return QStringLiteral("/player/photo/") + destinationsId(itemId);
+    QStringList parts;
+    if (!serverId.isEmpty())
+        parts << QStringLiteral("serverId=") + destinationsId(serverId);
+    return destinationsJoinQuery(QStringLiteral("/player/photo/") + destinationsId(itemId), parts);
 }
 
 QString Destinations::liveTvChannel(const QString &channelId)
@@ -147,11 +150,16 @@ QString Destinations::searchWith(const QString &query)
     return QStringLiteral("/search?query=") + componentEncode(query);
 }
 
-QString Destinations::trailer(const QString &url)
+QString Destinations::trailer(const QString &url, const QString &videoId)
 {
-    if (url.isEmpty())
+    if (url.isEmpty() && videoId.isEmpty())
         return QStringLiteral("/player/trailer");
-    return locations::withUriQuery(QStringLiteral("/player/trailer"), {{QStringLiteral("url"), url}});
+    locations::QueryPairs query;
+    if (!videoId.isEmpty())
+        query.emplace_back(QStringLiteral("videoId"), videoId);
+    if (!url.isEmpty())
+        query.emplace_back(QStringLiteral("url"), url);
+    return locations::withUriQuery(QStringLiteral("/player/trailer"), query);
 }
 
 QString Destinations::gamesLibrary(const QString &libraryId)
@@ -312,7 +320,10 @@ QString DestinationsQml::folder(const QString &folderId, const QString &serverId
     return Destinations::folder(folderId, serverId);
 }
 
-QString DestinationsQml::photo(const QString &itemId) const { return Destinations::photo(itemId); }
+QString DestinationsQml::photo(const QString &itemId, const QString &serverId) const
+{
+    return Destinations::photo(itemId, serverId);
+}
 
 QString DestinationsQml::liveTvChannel(const QString &channelId) const
 {
@@ -361,7 +372,10 @@ QString DestinationsQml::book(const QString &itemId, const QString &serverId) co
 
 QString DestinationsQml::searchWith(const QString &query) const { return Destinations::searchWith(query); }
 
-QString DestinationsQml::trailer(const QString &url) const { return Destinations::trailer(url); }
+QString DestinationsQml::trailer(const QString &url, const QString &videoId) const
+{
+    return Destinations::trailer(url, videoId);
+}
 
 QString DestinationsQml::gamesLibrary(const QString &libraryId) const
 {

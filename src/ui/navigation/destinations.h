@@ -52,7 +52,8 @@ public:
     static QString bookAuthor(const QString &bookId, const QString &name, const QString &personId,
                               const QString &serverId);
     static QString folder(const QString &folderId, const QString &serverId = {});
-    static QString photo(const QString &itemId);
+    // With the photo's server id when it is known (its own server's client loads it).
+    static QString photo(const QString &itemId, const QString &serverId = {});
     static QString liveTvChannel(const QString &channelId);
     static QString library(const QString &libraryId, const LibraryOptions &options = {});
     static QString libraryGenresOf(const QString &libraryId);
@@ -63,7 +64,8 @@ public:
     static QString bookLibrary(const QString &libraryId, const QString &collectionType);
     static QString book(const QString &itemId, const QString &serverId);
     static QString searchWith(const QString &query);
-    static QString trailer(const QString &url);
+    // A trailer link or media address, or a video-site id; no query when both are empty.
+    static QString trailer(const QString &url, const QString &videoId = {});
     static QString gamesLibrary(const QString &libraryId);
     static QString gameSystemOf(const QString &libraryId, const QString &systemId, const QString &name);
     static QString gameDetailOf(const QString &libraryId, const QString &gameId);
@@ -104,7 +106,7 @@ public:
     Q_INVOKABLE QString itemOrPhoto(const QString &itemId, const QString &itemType, const QString &channelId,
                                     const QString &serverId) const;
     Q_INVOKABLE QString folder(const QString &folderId, const QString &serverId = {}) const;
-    Q_INVOKABLE QString photo(const QString &itemId) const;
+    Q_INVOKABLE QString photo(const QString &itemId, const QString &serverId = {}) const;
     Q_INVOKABLE QString liveTvChannel(const QString &channelId) const;
     Q_INVOKABLE QString library(const QString &libraryId, bool favorites = false,
                                 const QStringList &itemTypes = {}, const QString &serverId = {}) const;
@@ -117,7 +119,7 @@ public:
     Q_INVOKABLE QString bookLibrary(const QString &libraryId, const QString &collectionType) const;
     Q_INVOKABLE QString book(const QString &itemId, const QString &serverId) const;
     Q_INVOKABLE QString searchWith(const QString &query) const;
-    Q_INVOKABLE QString trailer(const QString &url) const;
+    Q_INVOKABLE QString trailer(const QString &url, const QString &videoId = {}) const;
     Q_INVOKABLE QString gamesLibrary(const QString &libraryId) const;
     Q_INVOKABLE QString gameSystemOf(const QString &libraryId, const QString &systemId, const QString &name) const;
     Q_INVOKABLE QString gameDetailOf(const QString &libraryId, const QString &gameId) const;

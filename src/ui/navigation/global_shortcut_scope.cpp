@@ -9,7 +9,6 @@
 
 #include <qml_singletons/qml_singletons.h>
 
-#include <QElapsedTimer>
 #include <QJSEngine>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -30,15 +29,6 @@ bool focusInsidePopup(QQuickWindow *window)
     return false;
 }
 
-qint64 monotonicMs()
-{
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 KeyInput toKeyInput(const DpadKeyInput &input)
 {
@@ -63,11 +53,12 @@ GlobalShortcutScope *GlobalShortcutScope::create(QQmlEngine *engine, QJSEngine *
     return qmlSingletonFor<GlobalShortcutScope>(engine, [engine] { return &NavigationSystem::of(engine)->shortcuts(); });
 }
 
-GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, QObject *parent)
+GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, std::shared_ptr<Clock> clock,
+                                         QObject *parent)
     : QObject(parent)
     , m_router(router)
     , m_chain(chain)
-    , m_clock(&global_shortcut_detail::monotonicMs)
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     connect(&m_router, &AppRouter::changed, this, &GlobalShortcutScope::onRouterChanged);
     if (!m_router.location().isEmpty())
@@ -262,7 +253,7 @@ void GlobalShortcutScope::handleMouseButtons(Qt::MouseButtons buttons)
         return;
     if (m_history.hasPending())
         return;
-    const qint64 now = m_clock();
+    const qint64 now = m_clock->elapsedMs();
     if (m_lastThumbPress && now - *m_lastThumbPress < kThumbButtonGuardMs)
         return;
     m_lastThumbPress = now;

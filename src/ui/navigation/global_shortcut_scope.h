@@ -2,12 +2,15 @@
 
 #include "ui/navigation/back_handling.h"
 
+#include <async_support/clock.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -83,12 +86,11 @@ public:
     // The scope of the engine's navigation (see NavigationSystem).
     static GlobalShortcutScope *create(QQmlEngine *engine, QJSEngine *);
 
-    GlobalShortcutScope(AppRouter &router, BackChain &chain, QObject *parent = nullptr);
+    // The thumb-button guard measures on the clock's monotonic time (the system's when none is given).
+    GlobalShortcutScope(AppRouter &router, BackChain &chain, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
     ~GlobalShortcutScope() override;
 
     void setHooks(GlobalShortcutHooks hooks) { m_hooks = std::move(hooks); }
-    // Milliseconds of a monotonic clock (tests step it).
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     // Sees every key event before the focus system (through the application
     // key filter) and the window's pointer presses.
@@ -150,7 +152,7 @@ private:
     AppRouter &m_router;
     BackChain &m_chain;
     GlobalShortcutHooks m_hooks;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     RouteHistory m_history;
     std::optional<qint64> m_lastThumbPress;
     bool m_exitPromptShowing = false;

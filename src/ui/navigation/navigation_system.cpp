@@ -7,6 +7,7 @@
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/route_observers.h"
 
+#include <async_support/clock.h>
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <qml_singletons/qml_singletons.h>
 
@@ -17,7 +18,7 @@
 
 namespace tarvo {
 
-NavigationSystem::NavigationSystem(QObject *parent)
+NavigationSystem::NavigationSystem(std::shared_ptr<Clock> inputClock, QObject *parent)
     : QObject(parent)
     , m_backChain(std::make_unique<BackChain>())
     , m_homeRefresh(std::make_unique<HomeRefreshBus>())
@@ -29,7 +30,7 @@ NavigationSystem::NavigationSystem(QObject *parent)
 {
     m_focusRoutes = installRouteObservers(*m_router, *m_retroArtworkRoutes, *m_playerRoutes);
     m_connectivity = std::make_unique<ConnectivityListener>(*m_router, *m_events, *m_homeRefresh);
-    m_shortcuts = std::make_unique<GlobalShortcutScope>(*m_router, *m_backChain);
+    m_shortcuts = std::make_unique<GlobalShortcutScope>(*m_router, *m_backChain, std::move(inputClock));
 }
 
 NavigationSystem::~NavigationSystem()
@@ -74,7 +75,7 @@ NavigationSystem *NavigationSystem::of(QQmlEngine *engine)
     if (!engine)
         return nullptr;
     return static_cast<NavigationSystem *>(QmlSingletons::resolve(engine, staticMetaObject, [engine]() -> QObject * {
-        auto *made = new NavigationSystem(engine);
+        auto *made = new NavigationSystem(Clock::system(), engine);
         made->provideTo(engine);
         return made;
     }));

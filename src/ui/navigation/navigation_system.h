@@ -10,6 +10,7 @@ class QQuickWindow;
 namespace tarvo {
 
 class AppEventRelay;
+class Clock;
 class AppRouter;
 class BackChain;
 class ConnectivityListener;
@@ -31,7 +32,8 @@ class NavigationSystem : public QObject {
     Q_OBJECT
 
 public:
-    explicit NavigationSystem(QObject *parent = nullptr);
+    // The input guards (the thumb buttons') measure on the clock (the system's when none is given).
+    explicit NavigationSystem(std::shared_ptr<Clock> inputClock = {}, QObject *parent = nullptr);
     ~NavigationSystem() override;
 
     AppRouter &router() const { return *m_router; }

@@ -1,5 +1,7 @@
 #include "ui/navigation/route_table.h"
 
+#include "data/remote/remote_control.h"
+
 #include "ui/navigation/location_encoding.h"
 #include "ui/navigation/navigation_environment.h"
 
@@ -170,10 +172,13 @@ std::vector<RouteDefinition> standardRoutes()
         ScreenBuild b{"SearchScreen",
                       {{"query", orNull(in.queryValue("query"))}, {"libraryId", orNull(in.queryValue("libraryId"))}},
                       {}, {}};
-        QObject *session = in.extra.value<QObject *>();
-        if (session && session->inherits("tarvo::RemoteSearchSession")) {
-            b.args.insert("remoteSession", QVariant::fromValue(session));
-            b.key = QStringLiteral("remote-search-%1").arg(quintptr(session), 0, 16);
+        // Remote typing travels as the route's extra value; a new session
+        // makes a new page.
+        if (in.extra.canConvert<std::shared_ptr<RemoteSearchSession>>()) {
+            if (const auto session = in.extra.value<std::shared_ptr<RemoteSearchSession>>()) {
+                b.args.insert("remoteSession", in.extra);
+                b.key = QStringLiteral("remote-search-%1").arg(quintptr(session.get()), 0, 16);
+            }
         }
         return b;
     }));
@@ -340,7 +345,10 @@ std::vector<RouteDefinition> standardRoutes()
                             {"initialMode", mode.typeId() == QMetaType::QString ? mode : QVariant::fromValue(nullptr)}},
                            {}, {}};
     }));
-    r.push_back(route("/player/photo/:itemId", "PhotoPlayerScreen", withParams("PhotoPlayerScreen", {"itemId"})));
+    r.push_back(route("/player/photo/:itemId", "PhotoPlayerScreen", [](In in, Env) {
+        return ScreenBuild{"PhotoPlayerScreen",
+                           {{"itemId", in.param("itemId")}, {"serverId", orNull(in.queryValue("serverId"))}}, {}, {}};
+    }));
     r.push_back(route("/player/trailer", "TrailerPlayerScreen", [](In in, Env) {
         return ScreenBuild{"TrailerPlayerScreen",
                            {{"videoId", orNull(in.queryValue("videoId"))},

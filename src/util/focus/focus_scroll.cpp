@@ -137,11 +137,24 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     if (!isFlickable(flickable))
         return;
     const Axis along = axis.value_or(primaryAxis(flickable));
-    // Offsets count from the start of the content, its leading margin included.
-    const double start = minExtent(flickable, along);
-    const double target =
-        start + std::clamp(index * itemExtent + leadingPadding, 0.0, maxExtent(flickable, along) - start);
+    // Offsets count from the start of the content, its leading margin
+    // included; a list laid out right to left starts at its far end.
+    const double min = minExtent(flickable, along);
+    const double max = maxExtent(flickable, along);
+    const double offset = std::clamp(index * itemExtent + leadingPadding, 0.0, max - min);
+    const bool fromRight = along == Axis::Horizontal
+                           && flickable->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+    const double target = fromRight ? max - offset : min + offset;
     animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
+}
+
+void FocusScroll::scrollListBy(QQuickItem *flickable, double delta, int durationMs, QEasingCurve::Type easing,
+                               std::optional<Axis> axis)
+{
+    if (!isFlickable(flickable))
+        return;
+    const Axis along = axis.value_or(primaryAxis(flickable));
+    animateTo(flickable, along, offset(flickable, along) + delta, durationMs, easing);
 }
 
 void FocusScroll::ensureVisible(QQuickItem *item, double alignment, Policy policy, int durationMs,
@@ -287,6 +300,11 @@ bool FocusScroll::scrollByLine(QQuickItem *from, int dx, int dy)
 void FocusScrollQml::scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding)
 {
     FocusScroll::scrollListToIndex(flickable, index, itemExtent, leadingPadding);
+}
+
+void FocusScrollQml::scrollListBy(QQuickItem *flickable, double delta, int durationMs)
+{
+    FocusScroll::scrollListBy(flickable, delta, durationMs);
 }
 
 void FocusScrollQml::focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted)

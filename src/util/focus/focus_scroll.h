@@ -43,6 +43,11 @@ public:
     // Puts item `index` of a list of equal extents at the leading edge.
     static void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0,
                                   std::optional<Axis> axis = std::nullopt);
+    // Moves a list along by `delta` within its ends, through the animation
+    // the focus moves use, so that of a focus move and this the later wins
+    // (neither is overridden by the end of the other).
+    static void scrollListBy(QQuickItem *flickable, double delta, int durationMs,
+                             QEasingCurve::Type easing = QEasingCurve::InOutQuad, std::optional<Axis> axis = std::nullopt);
     // Brings an item into view in every enclosing Flickable.
     static void ensureVisible(QQuickItem *item, double alignment = 0.0, Policy policy = Policy::Minimal,
                               int durationMs = 0, QEasingCurve::Type easing = QEasingCurve::OutQuad);
@@ -77,6 +82,7 @@ public:
     static FocusScrollQml *create(QQmlEngine *engine, QJSEngine *);
     Q_INVOKABLE int navigationAnimationDuration() const;
     Q_INVOKABLE void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0);
+    Q_INVOKABLE void scrollListBy(QQuickItem *flickable, double delta, int durationMs);
     Q_INVOKABLE void focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted);
     Q_INVOKABLE void scrollFocusIntoView(QQuickItem *item) { FocusScroll::scrollFocusIntoView(item); }
     Q_INVOKABLE bool stepScrollWithinContextBounds(QQuickItem *item, bool forward)

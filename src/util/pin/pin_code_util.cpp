@@ -1,5 +1,6 @@
 #include "util/pin/pin_code_util.h"
 
+#include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QCryptographicHash>
@@ -9,8 +10,9 @@
 
 namespace tarvo {
 
-PinCodeUtil::PinCodeUtil(PreferenceStore &store, QString scope, QString userId, Clock clock)
-    : m_store(store), m_scope(std::move(scope)), m_userId(std::move(userId)), m_clock(std::move(clock))
+PinCodeUtil::PinCodeUtil(PreferenceStore &store, QString scope, QString userId, std::shared_ptr<Clock> clock)
+    : m_store(store), m_scope(std::move(scope)), m_userId(std::move(userId)),
+      m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -19,7 +21,7 @@ QString PinCodeUtil::hashPin(const QString &pin)
     return QString::fromLatin1(QCryptographicHash::hash(pin.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-qint64 PinCodeUtil::now() const { return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch(); }
+qint64 PinCodeUtil::now() const { return m_clock->now().toMSecsSinceEpoch(); }
 
 bool PinCodeUtil::isPinEnabled() const { return m_store.getBool(enabledKey()).value_or(false); }
 

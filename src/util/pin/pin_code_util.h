@@ -4,10 +4,11 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
+#include <memory>
 
 namespace tarvo {
 
+class Clock;
 class PreferenceStore;
 
 // One PIN lock ("user" for sign-in, "kids" for leaving kids mode) of one user,
@@ -15,13 +16,12 @@ class PreferenceStore;
 // flag, a failure count and a lock-out end. The PIN itself is never stored.
 class PinCodeUtil {
 public:
-    using Clock = std::function<qint64()>; // UTC milliseconds since the epoch
-
     static constexpr int kFreeAttempts = 5;
     static constexpr qint64 kLockoutStepMs = 30'000;
     static constexpr qint64 kMaxLockoutMs = 900'000;
 
-    PinCodeUtil(PreferenceStore &store, QString scope, QString userId, Clock clock = {});
+    // The lock-out end is a moment of the clock's wall time (the system's when none is given).
+    PinCodeUtil(PreferenceStore &store, QString scope, QString userId, std::shared_ptr<Clock> clock = {});
 
     static QString hashPin(const QString &pin);
 
@@ -50,7 +50,7 @@ private:
     PreferenceStore &m_store;
     QString m_scope;
     QString m_userId;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace tarvo

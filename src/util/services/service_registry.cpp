@@ -19,13 +19,13 @@ std::string ServiceRegistry::readableTypeName(const std::type_info &type)
 void ServiceRegistry::requireFor(std::type_index type, const std::string &name, const char *neededBy) const
 {
     if (m_entries.count(type) == 0)
-        throw MissingRequiredService(std::string(neededBy) + " needs " + name + ", which is not registered");
+        throw MissingRequiredService(std::string(neededBy), name);
 }
 
 void ServiceRegistry::requireOne(std::type_index type, const std::string &name) const
 {
     if (m_entries.count(type) == 0)
-        throw ServiceNotRegistered("Required service is not registered: " + name);
+        throw ServiceNotRegistered("Required service is not registered: " + name, name);
 }
 
 void ServiceRegistry::put(std::type_index type, Entry entry)
@@ -41,14 +41,14 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const std::
 {
     auto it = m_entries.find(type);
     if (it == m_entries.end())
-        throw ServiceNotRegistered("Service is not registered: " + name);
+        throw ServiceNotRegistered("Service is not registered: " + name, name);
     Entry &entry = it->second;
     if (entry.instance)
         return entry.instance;
     if (entry.asyncFactory)
-        throw ServiceNotRegistered("Service is asynchronous and not ready yet: " + name);
+        throw ServiceNotRegistered("Service is asynchronous and not ready yet: " + name, name);
     if (entry.creating && *entry.creating)
-        throw ServiceNotRegistered("Service depends on itself: " + name);
+        throw ServiceNotRegistered("Service depends on itself: " + name, name);
     auto guard = std::make_shared<bool>(true);
     entry.creating = guard;
     auto factory = entry.factory; // the factory may register or unregister others
@@ -71,7 +71,7 @@ QCoro::Task<std::shared_ptr<void>> ServiceRegistry::resolveAsync(std::type_index
 {
     auto it = m_entries.find(type);
     if (it == m_entries.end())
-        throw ServiceNotRegistered("Service is not registered: " + name);
+        throw ServiceNotRegistered("Service is not registered: " + name, name);
     if (!it->second.asyncFactory || it->second.instance)
         co_return resolve(type, name);
     auto factory = it->second.asyncFactory;

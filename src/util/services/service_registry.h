@@ -15,16 +15,33 @@ namespace tarvo {
 
 // Raised when code asks for a service that is not registered, or asks
 // synchronously for one whose asynchronous factory has not finished.
+// `service()` names the service (its C++ type), empty when none is known.
 class ServiceNotRegistered : public std::logic_error {
 public:
-    using std::logic_error::logic_error;
+    explicit ServiceNotRegistered(const std::string &what, std::string service = {})
+        : std::logic_error(what), m_service(std::move(service))
+    {
+    }
+    const std::string &service() const { return m_service; }
+
+private:
+    std::string m_service;
 };
 
 // Raised while the composition root builds a screen's services when a
 // collaborator that screen requires is not registered: start-up stops with it.
 class MissingRequiredService : public ServiceNotRegistered {
 public:
-    using ServiceNotRegistered::ServiceNotRegistered;
+    MissingRequiredService(std::string neededBy, std::string service)
+        : ServiceNotRegistered(neededBy + " needs " + service + ", which is not registered", service),
+          m_neededBy(std::move(neededBy))
+    {
+    }
+    // Who cannot work without the service (a screen's or a service's name).
+    const std::string &neededBy() const { return m_neededBy; }
+
+private:
+    std::string m_neededBy;
 };
 
 class ServiceRegistry;

@@ -130,6 +130,8 @@ struct FakeMediaServer::State {
     };
     QList<QuickConnect> quickConnect;
 
+    json liveTvChannels = json::array(); // what "/LiveTv/Channels" lists
+
     json &items() { return library["Items"]; }
     const json *item(const QString &id) const
     {
@@ -388,6 +390,11 @@ bool FakeMediaServer::removeItem(const QString &id)
     for (std::size_t i = 0; i < stored.size(); ++i)
         m_state->index[stored[i]["Id"].get<std::string>()] = i;
     return true;
+}
+
+void FakeMediaServer::setLiveTvChannels(const nlohmann::json &channels)
+{
+    m_state->liveTvChannels = channels.is_array() ? channels : json::array();
 }
 
 nlohmann::json FakeMediaServer::storedItem(const QString &id) const
@@ -657,6 +664,8 @@ void FakeMediaServer::installRoutes()
         const QStringList ids = listArg(r, QStringLiteral("Ids"));
         const QString search = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString()).trimmed();
         const QStringList genres = listArg(r, QStringLiteral("Genres"), QLatin1Char('|'));
+        // Genre ids as the genre list names them: a hash of the kind and the name.
+        const QStringList genreIds = listArg(r, QStringLiteral("GenreIds"));
         const QStringList filters = listArg(r, QStringLiteral("Filters"));
         const QString startsWith = r.queryValue(QStringLiteral("NameStartsWith")).value_or(QString());
         const QStringList years = listArg(r, QStringLiteral("Years"));
@@ -693,6 +702,16 @@ void FakeMediaServer::installRoutes()
                 continue;
             if (!startsWith.isEmpty() && !q(item, "Name").startsWith(startsWith, Qt::CaseInsensitive))
                 continue;
+            if (!genreIds.isEmpty()) {
+                bool any = false;
+                for (const auto &g : item.value("Genres", json::array())) {
+                    const QString id = QString::fromLatin1(
+                        QCryptographicHash::hash((QStringLiteral("Genre") + q(g)).toUtf8(), QCryptographicHash::Md5).toHex());
+                    any = any || genreIds.contains(id);
+                }
+                if (!any)
+                    continue;
+            }
             if (!genres.isEmpty()) {
                 bool any = false;
                 for (const auto &g : item.value("Genres", json::array()))
@@ -916,16 +935,21 @@ void FakeMediaServer::installRoutes()
                 }
             }
             names.sort(Qt::CaseInsensitive);
+            // Like the servers, a search term keeps the names that contain it.
+            const QString term = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString()).trimmed();
+            if (!term.isEmpty())
+                names.removeIf([&term](const QString &name) { return !name.contains(term, Qt::CaseInsensitive); });
             json out = json::array();
             for (const QString &name : names) {
                 const QByteArray id = QCryptographicHash::hash((QString::fromLatin1(type) + name).toUtf8(), QCryptographicHash::Md5).toHex();
                 out.push_back({{"Name", s(name)}, {"Id", id.toStdString()}, {"Type", type}});
             }
+            const int start = std::clamp(intArg(r, QStringLiteral("StartIndex")).value_or(0), 0, int(out.size()));
             const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
             json page = json::array();
-            for (int i = 0; i < int(out.size()) && i < limit; ++i)
-                page.push_back(out[i]);
-            return FakeResponse::json(listAnswer(page, 0, int(out.size())));
+            for (int i = start; i < int(out.size()) && i - start < limit; ++i)
+                page.push_back(out[std::size_t(i)]);
+            return FakeResponse::json(listAnswer(page, start, int(out.size())));
         };
     };
     authed("GET", QStringLiteral("/Genres"), facet("Genres", "Genre"));
@@ -1217,8 +1241,16 @@ void FakeMediaServer::installRoutes()
     });
     authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
 
-    // ---- live TV (an empty guide) ----
-    for (const char *path : {"/LiveTv/Channels", "/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
+    // ---- live TV (the channels a test names, and an empty guide) ----
+    authed("GET", QStringLiteral("/LiveTv/Channels"), [st](const FakeRequest &r, const QString &) {
+        const json &channels = st->liveTvChannels;
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(channels.size()));
+        json page = json::array();
+        for (int i = 0; i < int(channels.size()) && i < limit; ++i)
+            page.push_back(channels[std::size_t(i)]);
+        return FakeResponse::json(listAnswer(page, 0, int(channels.size())));
+    });
+    for (const char *path : {"/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
                              "/LiveTv/Timers", "/LiveTv/SeriesTimers"}) {
         authed("GET", QString::fromLatin1(path), emptyAnswer);
     }

@@ -6,6 +6,7 @@ Rectangle {
     width: 400
     height: 300
     property alias list: list
+    property alias rightToLeftRow: rightToLeftRow
     property alias page: page
     property alias shortBlock: shortBlock
     property alias tallBlock: tallBlock
@@ -19,6 +20,18 @@ Rectangle {
         contentWidth: 2000
         contentHeight: 100
         flickableDirection: Flickable.HorizontalFlick
+    }
+
+    // A row laid out from the right: its first item at the right end.
+    ListView {
+        id: rightToLeftRow
+        y: 400
+        width: 400
+        height: 50
+        orientation: ListView.Horizontal
+        layoutDirection: Qt.RightToLeft
+        model: 20
+        delegate: Item { width: 100; height: 50 }
     }
 
     Flickable {

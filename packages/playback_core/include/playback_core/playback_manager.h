@@ -3,6 +3,7 @@
 #include <async_support/flow_guard.h>
 #include <stdexcept>
 
+#include "playback_core/play_choices.h"
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
 #include "playback_core/queue_service.h"
@@ -114,24 +115,15 @@ struct EntryChoices {
     bool operator==(const EntryChoices &) const = default;
 };
 
-struct PlayOptions {
-    int startIndex = 0;
-    qint64 startPositionMs = 0;
-    std::optional<int> audioStreamIndex;
-    std::optional<int> subtitleStreamIndex;
-    bool audioSelectionExplicit = false;
-    bool subtitleSelectionExplicit = false;
-    std::optional<QString> mediaSourceId;
-    bool enableDirectPlay = true;
-    bool enableDirectStream = true;
-    bool enableTranscoding = true;
+// The caller's choices (the track and version choices are the start
+// entry's), and what only the manager's own callers set. With the external
+// player the queue is set for it and its page starts it
+// (startQueuedPlayback); nothing plays here.
+struct PlayOptions : PlayChoices {
     bool autoPlay = true;
     // The choices of a later entry of the queue (none: the start entry's
     // choices are the ones above).
     std::optional<EntryChoices> laterEntryChoices;
-    // The queue is set for the external player, whose page starts it
-    // (startQueuedPlayback); nothing plays here.
-    bool toExternalPlayer = false;
 };
 
 // The viewer's explicit track choices while the current list of items plays.
@@ -265,7 +257,7 @@ public:
 
     void beginPlaybackPreparation();
     void cancelPlaybackPreparation();
-    // A queue waits for the external player (PlayOptions::toExternalPlayer),
+    // A queue waits for the external player (PlayChoices::player),
     // to start at this position.
     bool externalStartDeferred() const { return m_externalDeferred; }
     qint64 deferredStartPositionMs() const { return m_deferredStartMs; }

@@ -30,9 +30,12 @@ FocusScope {
         return true
     }
 
-    LongPressSelect {
+    KeyPress {
         id: press
-        onSelected: root.open()
+        select: true
+        holdIsLongPress: true
+        contextMenuIsLongPress: true
+        onTapped: root.open()
         onLongPressed: if (typeof root.longPressAction === "function") root.longPressAction()
     }
 

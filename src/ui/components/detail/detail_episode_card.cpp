@@ -2,7 +2,6 @@
 
 #include <async_support/clock.h>
 #include "ui/components/media/atlas_image.h"
-#include "ui/screens/detail/long_press_select.h"
 
 #include <design/app_color_scheme.h>
 
@@ -303,11 +302,11 @@ QQuickItem *DetailEpisodeCardItem::createPart(Part which)
 
 // ---- input ----
 
-LongPressSelectKeyHandler &DetailEpisodeCardItem::pressKeys()
+// The next-up card opens on select's key-down; an episode of the list opens
+// on its release, or held 500 ms (or the context-menu key) runs its long press.
+KeyPressRules DetailEpisodeCardItem::keyPressRules() const
 {
-    if (!m_pressKeys)
-        m_pressKeys = std::make_unique<LongPressSelectKeyHandler>(Clock::system()->createTimer(TimerAccuracy::precise));
-    return *m_pressKeys;
+    return m_nextUp ? KeyPressRules{true, false, false} : KeyPressRules{true, true, true};
 }
 
 bool DetailEpisodeCardItem::callLongPress()
@@ -326,30 +325,7 @@ void DetailEpisodeCardItem::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
-    if (!input) {
-        event->ignore();
-        return;
-    }
-    if (m_nextUp) {
-        event->setAccepted(DpadKeys::isActivateKey(*input) && (open(), true));
-        return;
-    }
-    const KeyResult result = pressKeys().handleKeyEvent(
-        *input, [this] { callLongPress(); }, [this] { open(); });
-    event->setAccepted(result == KeyResult::Handled);
-}
-
-void DetailEpisodeCardItem::keyReleaseEvent(QKeyEvent *event)
-{
-    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
-    if (m_nextUp || !input) {
-        event->ignore();
-        return;
-    }
-    const KeyResult result = pressKeys().handleKeyEvent(
-        *input, [this] { callLongPress(); }, [this] { open(); });
-    event->setAccepted(result == KeyResult::Handled);
+    event->setAccepted(pressByKey(event));
 }
 
 // ---- progress bar ----

@@ -28,7 +28,6 @@ class QVariantAnimation;
 
 namespace tarvo {
 
-class LongPressSelectKeyHandler;
 
 class DetailEpisodeCardItem : public DrawnItem {
     Q_OBJECT
@@ -128,7 +127,6 @@ protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     // A tap opens the episode; the secondary click is the long press, except
     // on the next-up card.
     PressRules pressRules() const override
@@ -137,6 +135,7 @@ protected:
     }
     void pointerTap() override { open(); }
     void pointerLongPress() override { callLongPress(); }
+    KeyPressRules keyPressRules() const override;
     void hoverChanged() override { updateActive(); }
 
 private:
@@ -148,7 +147,6 @@ private:
     QQuickItem *createPart(Part which);
     bool callLongPress();
     bool callKeyHandler(QKeyEvent *event, bool released);
-    LongPressSelectKeyHandler &pressKeys();
 
     QString m_route;
     QString m_title;
@@ -157,7 +155,6 @@ private:
     QJSValue m_longPressAction;
     QPointer<QQuickItem> m_thumbnail;
     QQuickItem *m_parts[PartCount] = {};
-    std::unique_ptr<LongPressSelectKeyHandler> m_pressKeys;
     QVariantAnimation *m_scaleAnimation = nullptr;
     QColor m_accent = QColor(0xFF, 0x40, 0x81);
     QColor m_focusBorder = Qt::white;

@@ -4,7 +4,10 @@
 #include "ui/components/media/part_components.h"
 #include "util/focus/qml_key_event.h"
 
+#include <async_support/clock.h>
+
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QAccessible>
 #include <QMetaProperty>
 #include <QMetaType>
@@ -180,7 +183,32 @@ void DrawnItem::itemChange(ItemChange change, const ItemChangeData &value)
         if (m_autoRedraw && (flags() & ItemHasContents))
             requestRedraw();
     }
+    if (change == ItemActiveFocusHasChanged && !value.boolValue && m_keyPress)
+        m_keyPress->cancel();
 }
+
+bool DrawnItem::pressByKey(QKeyEvent *event)
+{
+    const KeyPressRules rules = keyPressRules();
+    if (!rules.select && !rules.contextMenuIsLongPress)
+        return false;
+    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
+    if (!input)
+        return false;
+    if (!m_keyPress)
+        m_keyPress = std::make_unique<KeyPressTracker>();
+    // The tracker is the item's: its timer never outlives the item.
+    return m_keyPress->handle(rules, *input, [this] { keyTap(); }, [this] { keyLongPress(); }) == KeyResult::Handled;
+}
+
+void DrawnItem::setKeyPressTimer(std::unique_ptr<Timer> timer)
+{
+    m_keyPress = std::make_unique<KeyPressTracker>(std::move(timer));
+}
+
+void DrawnItem::keyPressEvent(QKeyEvent *event) { event->setAccepted(pressByKey(event)); }
+
+void DrawnItem::keyReleaseEvent(QKeyEvent *event) { event->setAccepted(pressByKey(event)); }
 
 void DrawnItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {

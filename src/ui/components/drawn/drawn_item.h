@@ -5,6 +5,8 @@
 // each of them needs beside its own look, once. See README.md in this
 // folder for when to use it and when a plain QML item is better.
 
+#include "ui/components/drawn/key_press.h"
+
 #include <QAccessible>
 #include <QBasicTimer>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 class QKeyEvent;
@@ -121,6 +124,19 @@ protected:
     virtual void pressChanged() {}
     // Drops the press held now, if any.
     void cancelPress();
+    // How the select and context-menu keys press the item (none by
+    // default); the base calls keyTap() and keyLongPress(), which are the
+    // pointer's tap and long press unless the item says otherwise. A press
+    // held as the item loses the focus is dropped.
+    virtual KeyPressRules keyPressRules() const { return {}; }
+    virtual void keyTap() { pointerTap(); }
+    virtual void keyLongPress() { pointerLongPress(); }
+    // Carries a key event out by keyPressRules(); true when they used it
+    // (the event is left as it was). The base's key handlers do only this;
+    // an item with keys of its own calls it where its rules come first.
+    bool pressByKey(QKeyEvent *event);
+    // The hold of the select key is timed by this timer (tests).
+    void setKeyPressTimer(std::unique_ptr<Timer> timer);
     // Calls a QML function of no arguments; false when it is none (an
     // error it throws is warned about).
     bool callAction(const QJSValue &action);
@@ -168,6 +184,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -179,6 +197,7 @@ private:
 
     QList<DrawnImage> m_images;
     Accessibility m_accessibility;
+    std::unique_ptr<KeyPressTracker> m_keyPress;
     QBasicTimer m_pressHold;
     QPointF m_pressPoint;
     Qt::MouseButton m_pressButton = Qt::NoButton;

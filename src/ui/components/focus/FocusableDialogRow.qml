@@ -37,21 +37,23 @@ FocusScope {
 
     Component.onCompleted: if (autofocus) forceActiveFocus()
     onActiveFocusChanged: {
-        logic.focused = activeFocus
+        if (!activeFocus)
+            press.cancel()
         if (activeFocus)
             Qt.callLater(() => { if (root.activeFocus) FocusScroll.ensureVisible(root, 0.5, 120) })
     }
 
-    DialogRowLogic {
-        id: logic
-        onActivated: if (typeof root.action === "function") root.action()
+    // Released or held, select runs the action once.
+    KeyPress {
+        id: press
+        select: true
+        holdIsLongPress: true
+        onTapped: root.activate()
+        onLongPressed: root.activate()
     }
 
-    Keys.onPressed: event => { event.accepted = logic.handleKey(event.key, event.isAutoRepeat ? 1 : 0) }
-    Keys.onReleased: event => {
-        if (!event.isAutoRepeat)
-            event.accepted = logic.handleKey(event.key, 2)
-    }
+    Keys.onPressed: event => { event.accepted = press.handleKey(event.key, DpadKeys.phaseOf(event, false)) }
+    Keys.onReleased: event => { event.accepted = press.handleKey(event.key, DpadKeys.phaseOf(event, true)) }
 
     Rectangle {
         anchors.fill: parent

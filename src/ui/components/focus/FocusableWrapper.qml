@@ -52,27 +52,28 @@ FocusScope {
     Component.onCompleted: if (autofocus) forceActiveFocus()
 
     onActiveFocusChanged: {
+        if (!activeFocus)
+            press.cancel()
         if (activeFocus && scrollOnFocus)
             Qt.callLater(() => FocusScroll.ensureVisible(root, root.scrollAlignment, 150))
         if (typeof focusChangeAction === "function")
             focusChangeAction(activeFocus)
     }
 
-    FocusableWrapperLogic {
-        id: logic
-        hasTap: typeof root.tapAction === "function"
-        hasLongPress: typeof root.longPressAction === "function"
-        holdSelectForLongPress: root.holdSelectForLongPress
-        hasUp: typeof root.upAction === "function"
-        hasDown: typeof root.downAction === "function"
-        hasLeft: typeof root.leftAction === "function"
-        hasRight: typeof root.rightAction === "function"
+    KeyPress {
+        id: press
+        select: typeof root.tapAction === "function"
+        holdIsLongPress: root.holdSelectForLongPress
         onTapped: root.tapAction()
-        onLongPressed: root.longPressAction()
-        onUp: root.upAction()
-        onDown: root.downAction()
-        onLeft: root.leftAction()
-        onRight: root.rightAction()
+        onLongPressed: if (typeof root.longPressAction === "function") root.longPressAction()
+    }
+    // An arrow with an action runs it (also while held); one without travels on.
+    function arrowAction(key) {
+        if (DpadKeys.isUpKey(key)) return root.upAction
+        if (DpadKeys.isDownKey(key)) return root.downAction
+        if (DpadKeys.isLeftKey(key)) return root.leftAction
+        if (DpadKeys.isRightKey(key)) return root.rightAction
+        return null
     }
 
     Keys.onPressed: event => {
@@ -80,7 +81,14 @@ FocusScope {
             event.accepted = true
             return
         }
-        event.accepted = logic.handleKey(event.key, event.isAutoRepeat ? 1 : 0)
+        if (press.handleKey(event.key, DpadKeys.phaseOf(event, false))) {
+            event.accepted = true
+            return
+        }
+        const arrow = root.arrowAction(event.key)
+        event.accepted = typeof arrow === "function"
+        if (event.accepted)
+            arrow()
     }
     Keys.onReleased: event => {
         if (event.isAutoRepeat)
@@ -89,7 +97,7 @@ FocusScope {
             event.accepted = true
             return
         }
-        event.accepted = logic.handleKey(event.key, 2)
+        event.accepted = press.handleKey(event.key, DpadKeys.phaseOf(event, true))
     }
 
     FocusRing {

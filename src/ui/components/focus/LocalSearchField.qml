@@ -17,6 +17,8 @@ FocusScope {
     readonly property alias tvField: tvField
 
     signal changed(string text)
+    // Enter in the text field, or the on-screen keyboard's submit.
+    signal submitted(string text)
 
     property string _lastReportedText: text
     readonly property color focusColor: FocusEnvironment.focusColor
@@ -85,6 +87,7 @@ FocusScope {
         bottomPadding: 11
         inputPurpose: TvInput.InputPurpose.Search
         preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
+        onSubmitted: text => root.submitted(text)
     }
 
     Rectangle {
@@ -113,6 +116,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             onTextEdited: root.text = text
+            onAccepted: root.submitted(text)
             color: root.content
             font.pixelSize: 17
             clip: true

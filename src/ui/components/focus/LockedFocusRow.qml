@@ -99,8 +99,10 @@ FocusScope {
         anchors.fill: parent
         orientation: ListView.Horizontal
         spacing: root.spacing
-        leftMargin: root.leftPadding
-        rightMargin: root.rightPadding
+        // The paddings name the row's start and end sides, which a
+        // right-to-left layout swaps.
+        leftMargin: root.LayoutMirroring.enabled ? root.rightPadding : root.leftPadding
+        rightMargin: root.LayoutMirroring.enabled ? root.leftPadding : root.rightPadding
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         model: root.items

@@ -5,7 +5,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/focus/grid_focus_nodes.h ui/components/focus/grid_focus_nodes.cpp
   ui/components/focus/request_initial_focus.h ui/components/focus/request_initial_focus.cpp
   ui/components/focus/focus_theme.h ui/components/focus/focus_theme.cpp
-  ui/components/focus/focusable_logic.h ui/components/focus/focusable_logic.cpp
   ui/components/focus/item_context_actions.h ui/components/focus/item_context_actions.cpp
 )
 list(APPEND TARVO_APP_QML

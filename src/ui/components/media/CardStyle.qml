@@ -19,6 +19,9 @@ QtObject {
     readonly property color titleColor: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
     readonly property color subtitleColor: Theme.isNeonPulse ? Theme.colors.onSurface
                                                              : Theme.withOpacity(Theme.toolkit.onSurface, 0.6)
+    // The metadata under an expanded card of a modern home row.
+    readonly property color metadataColor: Theme.isNeonPulse ? Theme.colors.onSurface
+                                                             : Theme.withOpacity(Theme.toolkit.onSurface, 180 / 255)
     // The artwork area's tone while an image loads, and behind a logo.
     readonly property color loadingTone: Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2)
     readonly property color logoTone: Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface

@@ -33,23 +33,18 @@ FocusScope {
         return true
     }
 
-    FocusableWrapperLogic {
+    // Select taps on its release; held 500 ms, or the context-menu key, is the long press.
+    KeyPress {
         id: keys
-        hasTap: typeof root.tapAction === "function"
-        hasLongPress: typeof root.longPressAction === "function"
-        holdSelectForLongPress: true
+        select: typeof root.tapAction === "function"
+        holdIsLongPress: true
+        contextMenuIsLongPress: typeof root.longPressAction === "function"
         onTapped: root.tapAction()
-        onLongPressed: root.longPressAction()
+        onLongPressed: if (typeof root.longPressAction === "function") root.longPressAction()
     }
-    Keys.onPressed: event => {
-        if (keys.hasLongPress && DpadKeys.isContextMenuKey(event.key)) {
-            root.longPressAction()
-            event.accepted = true
-            return
-        }
-        event.accepted = keys.handleKey(event.key, event.isAutoRepeat ? 1 : 0)
-    }
-    Keys.onReleased: event => { if (!event.isAutoRepeat) event.accepted = keys.handleKey(event.key, 2) }
+    onActiveFocusChanged: if (!activeFocus) keys.cancel()
+    Keys.onPressed: event => { event.accepted = keys.handleKey(event.key, DpadKeys.phaseOf(event, false)) }
+    Keys.onReleased: event => { event.accepted = keys.handleKey(event.key, DpadKeys.phaseOf(event, true)) }
 
     // Glow and ring, 1 outside the tile; without focus shadows in the theme
     // the tile glows in the accent colour.

@@ -1,6 +1,5 @@
 #include "ui/components/media/media_card_item.h"
 
-#include "ui/components/focus/focusable_logic.h"
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_rules.h"
 #include "ui/components/media/media_services.h"
@@ -266,10 +265,6 @@ void MediaCardItem::itemChange(ItemChange change, const ItemChangeData &value)
     DrawnItem::itemChange(change, value);
     if (change != ItemActiveFocusHasChanged)
         return;
-    if (!value.boolValue) {
-        if (m_keys)
-            m_keys->cancelHold();
-    }
     updateState();
     if (value.boolValue)
         callAction(m_focusAction);
@@ -277,18 +272,12 @@ void MediaCardItem::itemChange(ItemChange change, const ItemChangeData &value)
 
 // ---- keys ----
 
-FocusableWrapperLogic &MediaCardItem::keyLogic()
+// Select taps; with a long press, held it is the long press (the tap then
+// comes on the release), as is the context-menu key.
+KeyPressRules MediaCardItem::keyPressRules() const
 {
-    if (!m_keys) {
-        m_keys = std::make_unique<FocusableWrapperLogic>();
-        connect(m_keys.get(), &FocusableWrapperLogic::tapped, this, [this] { callAction(m_tapAction); });
-        connect(m_keys.get(), &FocusableWrapperLogic::longPressed, this, [this] { callAction(m_longPressAction); });
-    }
-    FocusableWrapperLogic &keys = *m_keys;
-    keys.hasTap = m_tapAction.isCallable();
-    keys.hasLongPress = m_longPressAction.isCallable();
-    keys.holdSelectForLongPress = keys.hasLongPress;
-    return keys;
+    const bool hasLongPress = m_longPressAction.isCallable();
+    return {m_tapAction.isCallable(), hasLongPress, hasLongPress};
 }
 
 bool MediaCardItem::callKeyHandler(QKeyEvent *event, bool released)
@@ -302,18 +291,7 @@ void MediaCardItem::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const int key = event->key();
-    const bool hasLongPress = m_longPressAction.isCallable();
-    if (hasLongPress && DpadKeys::isContextMenuKey(key)) {
-        callAction(m_longPressAction);
-        event->accept();
-        return;
-    }
-    if (hasLongPress && DpadKeys::isSelectKey(key) && event->isAutoRepeat()) {
-        event->accept();
-        return;
-    }
-    if (keyLogic().handleKey(key, event->isAutoRepeat() ? 1 : 0)) {
+    if (pressByKey(event)) {
         event->accept();
         return;
     }
@@ -326,7 +304,7 @@ void MediaCardItem::keyReleaseEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (keyLogic().handleKey(event->key(), 2)) {
+    if (pressByKey(event)) {
         event->accept();
         return;
     }

@@ -18,7 +18,6 @@ class QQmlComponent;
 namespace tarvo {
 
 class CardLabelLine;
-class FocusableWrapperLogic;
 class InputModeTracker;
 
 // The root of MediaCard: the card's input and state, so that a grid creating
@@ -246,6 +245,7 @@ protected:
     PressRules pressRules() const override;
     void pointerTap() override { activate(); }
     void pointerLongPress() override { callAction(m_longPressAction); }
+    KeyPressRules keyPressRules() const override;
     void hoverChanged() override;
 
 private slots:
@@ -284,7 +284,6 @@ private:
     void placePart(std::size_t which, QQuickItem *item);
     std::size_t partAt(PartPlace place) const;
     bool callKeyHandler(QKeyEvent *event, bool released);
-    FocusableWrapperLogic &keyLogic();
 
     QJSValue m_tapAction;
     QJSValue m_longPressAction;
@@ -309,7 +308,6 @@ private:
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QPointer<InputModeTracker> m_inputMode;
     QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
-    std::unique_ptr<FocusableWrapperLogic> m_keys;
     QVariantAnimation *m_scaleAnimation = nullptr;
     State m_state;
     Marks m_marks;

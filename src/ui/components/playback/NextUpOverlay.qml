@@ -184,7 +184,7 @@ Item {
                 FocusScope {
                     id: playButton
                     objectName: "nextUpPlay"
-                    property string focusTarget: "nextUpPlay"
+                    property int focusTarget: PlayerFocus.NextUpPlay
                     width: parent.width - closeButton.width - 10
                     height: 44
                     Keys.onPressed: event => {
@@ -228,7 +228,7 @@ Item {
                 FocusScope {
                     id: closeButton
                     objectName: "nextUpClose"
-                    property string focusTarget: "nextUpDismiss"
+                    property int focusTarget: PlayerFocus.NextUpDismiss
                     width: 44; height: 44
                     Keys.onPressed: event => {
                         if (!event.isAutoRepeat && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter

@@ -33,7 +33,7 @@ Column {
     FocusScope {
         id: pill
         objectName: "skipSegmentPill"
-        property string focusTarget: "skipSegment"
+        property int focusTarget: PlayerFocus.SkipSegment
         width: row.implicitWidth + 36
         height: 56
         Keys.onPressed: event => {

@@ -2,6 +2,10 @@
 list(APPEND TARVO_APP_SOURCES
   ui/components/playback/bouncing_motion.h ui/components/playback/bouncing_motion.cpp
 )
+# The video-site trailer's page served from loopback, for the web view.
+list(APPEND TARVO_APP_SOURCES
+  ui/components/playback/loopback_trailer_page.h ui/components/playback/loopback_trailer_page.cpp
+)
 list(APPEND TARVO_APP_QML
   ui/components/playback/PlayerLoadingOverlay.qml
   ui/components/playback/PlacedLoadingOverlay.qml

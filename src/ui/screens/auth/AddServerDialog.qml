@@ -8,7 +8,7 @@ import TarvoTV.L10n
 // the certificate question after a certificate failure, Cancel and Connect.
 FocusRestoringDialog {
     id: dialog
-    property ServerSelectViewModel vm
+    property ServerSelectScreenModel vm
     property color errorColor: "#FFEF4444"
 
     // An address to connect to as soon as the dialog is shown (given at start).
@@ -38,7 +38,7 @@ FocusRestoringDialog {
         target: dialog.vm
         function onDialogCloseRequested() { dialog.close() }
         function onDialogFocusRequested(control) {
-            if (control === ServerSelectViewModel.AllowSelfSigned && allowButton.visible)
+            if (control === ServerSelectScreenModel.AllowSelfSigned && allowButton.visible)
                 allowButton.forceActiveFocus()
             else
                 connectButton.forceActiveFocus()

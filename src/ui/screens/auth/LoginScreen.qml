@@ -15,7 +15,7 @@ FocusScope {
     property bool tvKeyboardVisible: false
     property bool initialFocusDone: false
 
-    LoginViewModel {
+    LoginScreenModel {
         id: vm
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)
@@ -35,11 +35,11 @@ FocusScope {
     }
 
     function focusTarget(target) {
-        if (target === LoginViewModel.Username && usernameField.visible)
+        if (target === LoginScreenModel.Username && usernameField.visible)
             usernameField.forceActiveFocus()
-        else if (target === LoginViewModel.Password && passwordField.visible)
+        else if (target === LoginScreenModel.Password && passwordField.visible)
             passwordField.forceActiveFocus()
-        else if (target === LoginViewModel.AllowSelfSigned && allowButton.visible)
+        else if (target === LoginScreenModel.AllowSelfSigned && allowButton.visible)
             allowButton.forceActiveFocus()
         else if (signInButton.visible)
             signInButton.forceActiveFocus()

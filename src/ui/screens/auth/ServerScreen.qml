@@ -12,7 +12,7 @@ FocusScope {
     readonly property color foreground: defaultTheme ? "white" : Theme.colors.onSurface
     readonly property bool desktopRow: !FormFactor.isTV && !FormFactor.useMobileUi
 
-    ServerUsersViewModel {
+    ServerUsersScreenModel {
         id: vm
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)

@@ -14,7 +14,7 @@ FocusScope {
     readonly property color errorColor: defaultTheme ? "#FFEF4444" : Theme.semantic.statusRequested
     property string removeId
 
-    ServerSelectViewModel {
+    ServerSelectScreenModel {
         id: vm
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)

@@ -9,7 +9,7 @@ FocusScope {
     id: page
     property var route
 
-    StartupViewModel {
+    StartupScreenModel {
         id: vm
         bootstrap: page.route && page.route.args ? page.route.args.bootstrap === true : false
         // Never while the page is still being built.

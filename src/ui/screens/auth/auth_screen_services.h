@@ -26,7 +26,7 @@ class StartServerAddress;
 
 // What the sign-in screens use of the session layer. The composition root
 // builds one set and provides it to its QML engine (AuthScreenServicesQml), where
-// the view models QML makes find it; tests hand theirs to the constructors.
+// the screen models QML makes find it; tests hand theirs to the constructors.
 struct AuthScreenServices {
     std::shared_ptr<ServerRepository> servers;
     std::shared_ptr<ServerUserRepository> serverUsers;

@@ -11,7 +11,7 @@ class QJSEngine;
 namespace tarvo {
 
 // The sign-in services of one QML engine. The composition root provides the
-// set it builds to its engine; the sign-in view models that QML makes take it
+// set it builds to its engine; the sign-in screen models that QML makes take it
 // from their engine in classBegin(). An engine given none (tests, previews)
 // gets an empty set: nothing is stored and nothing signs in.
 class AuthScreenServicesQml : public QObject {

@@ -5,10 +5,10 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/auth/auth_screen_services_qml.h ui/screens/auth/auth_screen_services_qml.cpp
   ui/screens/auth/auth_routes.h ui/screens/auth/auth_routes.cpp
   ui/screens/auth/start_server_address.h
-  ui/screens/auth/startup_view_model.h ui/screens/auth/startup_view_model.cpp
-  ui/screens/auth/server_select_view_model.h ui/screens/auth/server_select_view_model.cpp
-  ui/screens/auth/server_users_view_model.h ui/screens/auth/server_users_view_model.cpp
-  ui/screens/auth/login_view_model.h ui/screens/auth/login_view_model.cpp
+  ui/screens/auth/startup_screen_model.h ui/screens/auth/startup_screen_model.cpp
+  ui/screens/auth/server_select_screen_model.h ui/screens/auth/server_select_screen_model.cpp
+  ui/screens/auth/server_users_screen_model.h ui/screens/auth/server_users_screen_model.cpp
+  ui/screens/auth/login_screen_model.h ui/screens/auth/login_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/auth/LoginScaffold.qml

@@ -160,13 +160,12 @@ std::optional<QString> libraryCardSubtitle(const AggregatedItem &item, const Lib
         const QStringList artists = item.artists();
         if (!artists.isEmpty())
             return artists.join(QStringLiteral(", "));
-        const std::vector<Json> albumArtists = item.albumArtists();
+        const ItemLinkList &albumArtists = item.albumArtists();
         if (!albumArtists.empty()) {
             QStringList names;
-            for (const Json &artist : albumArtists) {
-                if (artist.is_object() && artist.contains("Name") && artist["Name"].is_string()
-                    && !artist["Name"].get<std::string>().empty())
-                    names << QString::fromStdString(artist["Name"].get<std::string>());
+            for (const ItemLink &artist : albumArtists) {
+                if (!artist.name.isEmpty())
+                    names << artist.name;
             }
             return names.join(QStringLiteral(", "));
         }

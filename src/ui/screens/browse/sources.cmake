@@ -1,10 +1,12 @@
-# The library grid page: its screen model, the layout arithmetic, the page
+# The library grid page, the folder browser and the genre grids: their screen models, the layout arithmetic, the page
 # with its header, body and dialogs, and the placeholder pages of a library.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
   ui/screens/browse/library_browse_screen_model.h ui/screens/browse/library_browse_screen_model.cpp
   ui/screens/browse/library_view_model_qml.h
   ui/screens/browse/library_filter_sections.h ui/screens/browse/library_filter_sections.cpp
+  ui/screens/browse/folder_browse_screen_model.h ui/screens/browse/folder_browse_screen_model.cpp
+  ui/screens/browse/genre_grid_screen_model.h ui/screens/browse/genre_grid_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryBrowseScreen.qml
@@ -15,6 +17,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/LibrarySortFilterDialog.qml
   ui/screens/browse/LibrarySettingsDialog.qml
   ui/screens/browse/LibraryGroupByDialog.qml
+  ui/screens/browse/FolderBrowseScreen.qml
+  ui/screens/browse/GenreGridPage.qml
+  ui/screens/browse/AllGenresScreen.qml
+  ui/screens/browse/LibraryGenresScreen.qml
   ui/screens/browse/CollectionScreen.qml
   ui/screens/browse/LibraryLettersScreen.qml
   ui/screens/browse/LibrarySuggestionsScreen.qml

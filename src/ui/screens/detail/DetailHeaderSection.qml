@@ -6,7 +6,8 @@ import TarvoTV.Design
 // logo), the facts and ratings lines, the tagline, the overview, and the
 // poster (an episode's landscape thumbnail). Centred on compact layouts,
 // the poster to the right of the texts otherwise; with lyrics the poster
-// stands left, and the lyrics panel under the texts.
+// stands left, and the lyrics panel under the texts (right and left swap in
+// a right-to-left layout).
 Item {
     id: root
     property ClassicDetailPage page: null
@@ -24,6 +25,9 @@ Item {
     readonly property bool withLyrics: !centred && page.lyricsText.length > 0
     readonly property real s: compact ? 1 : uiScale
     readonly property color shadow: "#8a000000"
+    // A right-to-left layout puts the poster and the logo at the other side.
+    readonly property bool mirrored: root.LayoutMirroring.enabled
+    function placed(x, width, span) { return mirrored ? span - x - width : x }
 
     implicitHeight: content.y + content.height + (centred ? 12 : 16)
 
@@ -42,7 +46,8 @@ Item {
             id: poster
             objectName: "detailPoster"
             visible: root.page.showPoster
-            x: root.centred ? (content.width - width) / 2 : root.withLyrics ? 0 : content.width - width
+            x: root.placed(root.centred ? (content.width - width) / 2 : root.withLyrics ? 0 : content.width - width,
+                           width, content.width)
             y: root.centred || root.withLyrics ? 0 : content.height - height
             width: root.page.posterIsThumbnail ? (root.centred ? 200 : 280 * root.s) : (root.centred ? 120 : 165 * root.s)
             height: root.page.posterIsThumbnail ? (root.centred ? 113 : 158 * root.s) : (root.centred ? 180 : 248 * root.s)
@@ -64,7 +69,7 @@ Item {
         Column {
             id: texts
             width: root.centred ? content.width : content.width - (poster.visible ? poster.width + 32 : 0)
-            x: root.withLyrics && poster.visible ? poster.width + 32 : 0
+            x: root.placed(root.withLyrics && poster.visible ? poster.width + 32 : 0, width, content.width)
             y: root.centred ? (poster.visible ? poster.height + 16 : 0) : root.withLyrics ? 0 : content.height - height
             spacing: 0
 
@@ -136,13 +141,13 @@ Item {
                     active: !lines.showTitle
                     sourceComponent: ArtworkImage {
                         objectName: "detailLogo"
-                        x: root.centred ? (lines.width - width) / 2 : 0
+                        x: root.placed(root.centred ? (lines.width - width) / 2 : 0, width, lines.width)
                         width: root.centred ? 240 : 350
                         height: root.centred ? 56 : 80
                         source: root.page.logoUrl
                         active: root.page.logoUrl.length > 0
                         fillMode: Image.PreserveAspectFit
-                        horizontalAlignment: root.centred ? Image.AlignHCenter : Image.AlignLeft
+                        horizontalAlignment: root.centred ? Image.AlignHCenter : root.mirrored ? Image.AlignRight : Image.AlignLeft
                         authorization: true
                     }
                 }

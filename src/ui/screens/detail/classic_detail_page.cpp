@@ -162,11 +162,11 @@ QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
+    , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
     , m_empty(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
-    , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
 {
 }
 
@@ -535,13 +535,11 @@ void ClassicDetailPage::rebuild()
     case ClassicPageKind::album: {
         m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 400);
         m_headerSubline = item.albumArtist().value_or(QString());
-        const std::vector<Json> albumArtists = item.albumArtists();
-        if (!m_headerSubline.isEmpty() && !albumArtists.empty()) {
-            if (const std::optional<QString> id = jsonread::idText(jsonread::find(albumArtists.front(), "Id"))) {
-                Destinations::ItemOptions options;
-                options.serverId = item.serverId();
-                m_headerSublineRoute = Destinations::item(*id, options);
-            }
+        const ItemLinkList albumArtists = item.albumArtists();
+        if (!m_headerSubline.isEmpty() && !albumArtists.empty() && !albumArtists.front().id.isEmpty()) {
+            Destinations::ItemOptions options;
+            options.serverId = item.serverId();
+            m_headerSublineRoute = Destinations::item(albumArtists.front().id, options);
         }
         m_headerMeta = albumMetaLine(item, playlist, audiobookCollection, l10n);
         break;
@@ -550,7 +548,7 @@ void ClassicDetailPage::rebuild()
         if (item.primaryImageTag() && !item.id().startsWith(u"tmdb:"))
             m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 400);
         else
-            m_headerImageUrl = tmdbUrl(jsonread::str(item.rawData(), "ProfilePath"), "w500");
+            m_headerImageUrl = tmdbUrl(personProfilePath(item), "w500");
         const std::optional<QDateTime> birth = item.premiereDate();
         const std::optional<QDateTime> death = item.endDate();
         m_personDates = tarvo::personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
@@ -654,7 +652,7 @@ void ClassicDetailPage::rebuild()
     facts.directorCount = int(vm->directors().size());
     facts.writerCount = int(vm->writers().size());
     facts.studioCount = int(item.studios().size());
-    const std::vector<Json> chapters = item.chapters();
+    const ItemChapterList &chapters = item.chapters();
     facts.chapterCount = int(chapters.size());
     QHash<QString, QList<AggregatedItem>> extras;
     for (const AggregatedItem &feature : vm->features()) {
@@ -714,15 +712,14 @@ void ClassicDetailPage::rebuild()
 
     // Metadata groups.
     QList<DetailMetadataGroup> groups;
-    const auto personGroup = [&](const std::vector<Json> &people, QString one, QString many) {
+    const auto personGroup = [&](const ItemPersonList &people, QString one, QString many) {
         DetailMetadataGroup group;
         group.label = people.size() == 1 ? std::move(one) : std::move(many);
-        for (const Json &person : people) {
-            group.names.append(jsonread::str(person, "Name"));
-            const std::optional<QString> id = jsonread::idText(jsonread::find(person, "Id"));
+        for (const ItemPerson &person : people) {
+            group.names.append(person.name);
             Destinations::ItemOptions options;
             options.serverId = item.serverId();
-            group.routes.append(id ? Destinations::item(*id, options) : QString());
+            group.routes.append(person.id.isEmpty() ? QString() : Destinations::item(person.id, options));
         }
         groups.append(group);
     };
@@ -734,8 +731,8 @@ void ClassicDetailPage::rebuild()
     if (visibility.shows(pref::DetailSection::studios) && !item.studios().empty()) {
         DetailMetadataGroup group;
         group.label = l10n.studio();
-        for (const Json &studio : item.studios()) {
-            const QString name = jsonread::str(studio, "Name");
+        for (const ItemLink &studio : item.studios()) {
+            const QString &name = studio.name;
             group.names.append(name);
             group.routes.append(name.isEmpty() ? QString() : Destinations::studio(name));
         }
@@ -785,15 +782,16 @@ void ClassicDetailPage::rebuild()
             row.title = l10n.chapters();
             const int width = m_compact ? 220 : int(std::lround(280 * m_scale));
             for (int i = 0; i < int(chapters.size()); ++i) {
-                const Json &chapter = chapters.at(size_t(i));
+                const ItemChapter &chapter = chapters.at(size_t(i));
                 DetailCard card;
                 card.id = item.id();
                 card.serverId = item.serverId();
                 const Micros start = chapterStart(chapter);
-                card.title = chapterCaption(chapterTitle(jsonread::nonEmptyStr(chapter, "Name"), i, l10n), start);
+                card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
                 card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
-                card.imageUrl = images.getChapterImageUrl(item.id(), i, width * 2,
-                                                          jsonread::nonEmptyStr(chapter, "ImageTag"));
+                card.imageUrl = images.getChapterImageUrl(
+                    item.id(), i, width * 2,
+                    chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
                 card.aspectRatio = 16.0 / 9.0;
                 cards.append(card);
             }
@@ -818,19 +816,18 @@ void ClassicDetailPage::rebuild()
         case ClassicSectionKind::cast: {
             row.title = l10n.castMembers();
             const int maxHeight = m_compact ? 140 : int(std::lround(200 * m_scale));
-            for (const Json &person : vm->actors()) {
+            for (const ItemPerson &person : vm->actors()) {
                 DetailCard card;
                 card.type = QStringLiteral("Person");
-                card.title = jsonread::str(person, "Name");
-                card.subtitle = jsonread::str(person, "Role");
-                card.id = jsonread::idText(jsonread::find(person, "Id")).value_or(QString());
+                card.title = person.name;
+                card.subtitle = person.role;
+                card.id = person.id;
                 card.serverId = item.serverId();
                 card.aspectRatio = 1;
-                const std::optional<QString> tag = jsonread::nonEmptyStr(person, "PrimaryImageTag");
-                if (!card.id.isEmpty() && tag)
-                    card.imageUrl = images.getPrimaryImageUrl(card.id, std::nullopt, maxHeight, tag);
+                if (!card.id.isEmpty() && !person.primaryImageTag.isEmpty())
+                    card.imageUrl = images.getPrimaryImageUrl(card.id, std::nullopt, maxHeight, person.primaryImageTag);
                 else
-                    card.imageUrl = tmdbUrl(jsonread::str(person, "ProfilePath"), "w185");
+                    card.imageUrl = tmdbUrl(person.profilePath, "w185");
                 if (!card.id.isEmpty()) {
                     Destinations::ItemOptions options;
                     options.serverId = item.serverId();
@@ -912,17 +909,15 @@ void ClassicDetailPage::rebuild()
             const SeerrTitleState &seerr = *vm->seerrState();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
             row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
-            for (const Json &entry : recommendations ? seerr.recommendations : seerr.similar) {
+            for (const SeerrTitleEntry &entry : recommendations ? seerr.recommendations : seerr.similar) {
                 DetailCard card;
-                card.id = jsonread::idText(jsonread::find(entry, "id")).value_or(QString());
+                card.id = entry.id;
                 card.serverId = QStringLiteral("seerr");
-                card.title = jsonread::str(entry, "title");
-                if (card.title.isEmpty())
-                    card.title = jsonread::str(entry, "name");
-                QString mediaType = jsonread::str(entry, "mediaType");
+                card.title = entry.title;
+                QString mediaType = entry.mediaType;
                 if (mediaType.isEmpty())
-                    mediaType = seerr.movie.is_null() ? QStringLiteral("tv") : QStringLiteral("movie");
-                card.imageUrl = tmdbUrl(jsonread::str(entry, "posterPath"), "w342");
+                    mediaType = seerr.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
+                card.imageUrl = tmdbUrl(entry.posterPath, "w342");
                 card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
                 cards.append(card);
             }

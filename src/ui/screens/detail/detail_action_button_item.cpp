@@ -2,7 +2,6 @@
 
 #include "ui/components/drawn/drawn_text.h"
 #include "ui/screens/detail/detail_action_row.h"
-#include "ui/screens/detail/long_press_select.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/qml_key_event.h"
 
@@ -465,40 +464,19 @@ void DetailActionButtonItem::drawImages(QList<DrawnImage> &images)
 
 // ---- keys ----
 
-LongPressSelect &DetailActionButtonItem::longPressLogic()
-{
-    if (!m_longPress) {
-        m_longPress = std::make_unique<LongPressSelect>();
-        connect(m_longPress.get(), &LongPressSelect::selected, this, &DetailActionButtonItem::activated);
-        connect(m_longPress.get(), &LongPressSelect::longPressed, this, &DetailActionButtonItem::longPressed);
-    }
-    return *m_longPress;
-}
+// Select activates on its key-down; a button with a long press activates on
+// the release instead, and held 500 ms (or the context-menu key) it is the
+// long press.
+KeyPressRules DetailActionButtonItem::keyPressRules() const { return {true, m_hasLongPress, m_hasLongPress}; }
 
 void DetailActionButtonItem::keyPressEvent(QKeyEvent *event)
 {
-    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
-    if (m_hasLongPress && input && longPressLogic().handleKey(input->key, int(input->phase))) {
-        event->accept();
-        return;
-    }
-    if (input && DpadKeys::isActivateKey(*input)) {
-        emit activated();
+    if (pressByKey(event)) {
         event->accept();
         return;
     }
     // The row's handler is told the event is not yet accepted.
     event->setAccepted(handKeyToQml(m_keyHandler, event, false));
-}
-
-void DetailActionButtonItem::keyReleaseEvent(QKeyEvent *event)
-{
-    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
-    if (m_hasLongPress && input && longPressLogic().handleKey(input->key, int(input->phase))) {
-        event->accept();
-        return;
-    }
-    event->ignore();
 }
 
 // ---- pointer ----

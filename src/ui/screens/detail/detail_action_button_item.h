@@ -26,7 +26,6 @@
 
 namespace tarvo {
 
-class LongPressSelect;
 struct DetailRowEntry;
 
 // What the buttons of one row share: the theme's colours and sizes, read
@@ -180,7 +179,6 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void drawImages(QList<DrawnImage> &images) override;
     // A click is the press; the secondary click, or the pointer held down
     // past the press-and-hold time, is the long press (and no click
@@ -188,6 +186,7 @@ protected:
     PressRules pressRules() const override { return {Qt::LeftButton | Qt::RightButton, true, true, true}; }
     void pointerTap() override { emit activated(); }
     void pointerLongPress() override;
+    KeyPressRules keyPressRules() const override;
     void hoverChanged() override;
     void pressChanged() override { emit stateChanged(); }
 
@@ -198,7 +197,6 @@ private:
     void redraw();
     void updateAccessibility() override;
     QFont captionFont() const;
-    LongPressSelect &longPressLogic();
 
     QPointer<DetailActionButtonLook> m_look;
     QPointer<QObject> m_entries;
@@ -219,7 +217,6 @@ private:
     bool m_completed = false;
     QString m_captionText; // the caption as laid out, one line per entry
     qreal m_captionHeight = 0;
-    std::unique_ptr<LongPressSelect> m_longPress;
 };
 
 } // namespace tarvo

@@ -71,10 +71,7 @@ QString chapterTitle(const std::optional<QString> &name, int index, const AppLoc
     return l10n.chapterNumber(index + 1);
 }
 
-Micros chapterStart(const Json &chapter)
-{
-    return ticksToMicros(jsonread::toInt(jsonread::find(chapter, "StartPositionTicks")).value_or(0));
-}
+Micros chapterStart(const ItemChapter &chapter) { return ticksToMicros(chapter.startPositionTicks); }
 
 std::optional<QString> seasonProgressText(const AggregatedItem &season)
 {

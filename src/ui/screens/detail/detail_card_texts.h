@@ -36,7 +36,7 @@ QString chapterCaption(const QString &title, Micros start);
 // The chapter's name, or "Chapter N" (N from 1) when it is absent or blank.
 QString chapterTitle(const std::optional<QString> &name, int index, const AppLocalizations &l10n);
 // "StartPositionTicks" (0 when absent) as a position.
-Micros chapterStart(const Json &chapter);
+Micros chapterStart(const ItemChapter &chapter);
 
 // "12" or "3 / 12" (watched of all) from "ChildCount"; none without a count.
 std::optional<QString> seasonProgressText(const AggregatedItem &season);

@@ -175,7 +175,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
     // The photo viewer, a channel and the reader open on top; the start
     // lasts until they closed.
     if (type == u"Photo") {
-        co_await pageClosed(m_c.router->push(Destinations::photo(item.id())));
+        co_await pageClosed(m_c.router->push(Destinations::photo(item.id(), item.serverId())));
         co_return;
     }
     if (Destinations::isLiveTvChannelType(type)) {

@@ -2,7 +2,7 @@
 
 #include <async_support/clock.h>
 #include "data/models/aggregated_item.h"
-#include "ui/screens/detail/long_press_select.h"
+#include "ui/components/drawn/key_press.h"
 #include "util/focus/dpad_keys.h"
 
 #include <server_core/api/image_api.h>
@@ -31,11 +31,11 @@ TrackTileLogic::TrackTileLogic(QObject *parent) : TrackTileLogic(Clock::system()
 
 TrackTileLogic::TrackTileLogic(std::unique_ptr<Timer> timer, QObject *parent)
     : QObject(parent)
-    , m_press(std::make_unique<LongPressSelectKeyHandler>(std::move(timer)))
+    , m_press(std::make_unique<KeyPressTracker>(std::move(timer)))
 {
 }
 
-TrackTileLogic::~TrackTileLogic() { m_press->dispose(); }
+TrackTileLogic::~TrackTileLogic() = default;
 
 bool TrackTileLogic::handleKey(int key, int phase)
 {
@@ -66,7 +66,9 @@ bool TrackTileLogic::handleKey(int key, int phase)
     DpadKeyInput input;
     input.key = key;
     input.phase = keyPhase;
-    return m_press->handleKeyEvent(input, [this] { emit actionsRequested(); }, [this] { emit activated(); })
+    // Select activates on its release; held 500 ms, or the context-menu key,
+    // asks for the actions.
+    return m_press->handle({true, true, true}, input, [this] { emit activated(); }, [this] { emit actionsRequested(); })
            == KeyResult::Handled;
 }
 

@@ -14,7 +14,7 @@ namespace tarvo {
 
 class AggregatedItem;
 class ImageApi;
-class LongPressSelectKeyHandler;
+class KeyPressTracker;
 class Timer;
 
 // The thumbnail of a playlist row, from the item named by
@@ -67,7 +67,7 @@ signals:
     void actionsRequested();
 
 private:
-    std::unique_ptr<LongPressSelectKeyHandler> m_press;
+    std::unique_ptr<KeyPressTracker> m_press;
     bool m_hasUp = false;
     bool m_hasMoveUp = false;
     bool m_hasMoveDown = false;

@@ -18,27 +18,21 @@ FocusScope {
     focus: true
     // A long press, a secondary click or the context-menu key on a card.
     signal contextRequested(int row, int index)
+    // A right-to-left layout: the rows' inset, titles and cards start at the right.
+    readonly property bool mirrored: list.LayoutMirroring.enabled
+    function placed(x, width, span) { return mirrored ? span - x - width : x }
 
     // ---- focus moves the model decided -------------------------------------------------
     readonly property HomeFocusPlacement placement: homeModel.placement
-    // The list's origin is only an estimate while rows above the viewport
-    // are not built (their heights differ): offsets in the model's terms are
-    // measured from a row that is built, the active one when it is.
-    function contentBase() {
-        let index = homeModel.activeRow
-        let item = index >= 0 ? rows.itemAtIndex(index) : null
-        if (!item) {
-            index = rows.indexAt(1, rows.contentY + rows.height / 2)
-            item = index >= 0 ? rows.itemAtIndex(index) : null
-        }
-        if (!item) {
-            index = 0
-            item = rows.itemAtIndex(0)
-        }
-        return homeModel.contentBase(item ? index : -1, item ? item.y : 0, list.listTop())
+    // Offsets in the model's terms, measured from a row that is built.
+    HomeRowMeasure {
+        id: measure
+        list: rows
+        homeModel: list.homeModel
     }
-    function scrollOffset() { return rows.contentY - list.contentBase() }
-    function listTop() { return rows.originY - rows.topMargin }
+    function contentBase() { return measure.contentBase() }
+    function scrollOffset() { return rows.contentY - measure.contentBase() }
+    function listTop() { return measure.listTop() }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
         const y = offset + list.contentBase()
@@ -60,6 +54,8 @@ FocusScope {
     }
     Binding { target: list.placement; property: "chromeFocused"; value: NavigationChrome.toolbarFocused || NavigationChrome.sidebarFocused }
     Binding { target: list.placement; property: "contentHeight"; value: rows.contentHeight }
+    // On the phone a tap, not the focus, expands a modern card while the pointer was used last.
+    Binding { target: list.homeModel; property: "pointerInput"; value: InputModeTracker.mode === InputModeTracker.Pointer }
     Binding { target: list.placement; property: "viewHeight"; value: rows.height }
     Connections {
         target: list.placement
@@ -197,8 +193,10 @@ FocusScope {
             width: rows.width
             onHeightChanged: Qt.callLater(() => list.placement.headerResized(scrollAnimation.running))
             // The media bar: its keys go to its controller, which says where
-            // focus leaves to and which page opens.
-            FocusScope {
+            // focus leaves to and which page opens. It takes the keys itself,
+            // so it is a plain item: a bare focus scope reads as holding no
+            // control, and the route's focus restorer moved the focus off it.
+            Item {
                 id: mediaBar
                 objectName: "homeMediaBar"
                 readonly property MediaBarController controller: homeModel.mediaBar
@@ -311,21 +309,10 @@ FocusScope {
             width: rows.width
             height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
 
-            // Moves the row along by `delta`, within its ends.
-            function scrollRowBy(delta) {
-                const strip = cardRow.listView
-                const first = strip.originX - strip.leftMargin
-                const last = Math.max(first, strip.originX + strip.contentWidth + strip.rightMargin - strip.width)
-                rowScroll.to = Math.max(first, Math.min(last, strip.contentX + delta))
-                rowScroll.restart()
-            }
-            NumberAnimation {
-                id: rowScroll
-                target: cardRow.listView
-                property: "contentX"
-                duration: 380
-                easing.type: Easing.InOutQuad
-            }
+            // Moves the row along by `delta`, within its ends, through the
+            // animation its focus moves use: a focus scroll still running
+            // when the arrow is clicked does not take the row back.
+            function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
 
             function focusAt(i) {
                 if (i >= 0)
@@ -369,11 +356,76 @@ FocusScope {
                         seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
                         seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
+                        details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                        tapAction: () => {
+                            const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
+                            if (path.length > 0)
+                                AppRouter.push(path)
+                        }
                         longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    }
+                    // An expanded episode's label and name over its metadata line.
+                    Component {
+                        id: metadataBlock
+                        Column {
+                            objectName: "homeCardMetadata"
+                            spacing: 2
+                            Repeater {
+                                model: cardSlot.d ? cardSlot.d.expandedBlock : []
+                                SoftShadowText {
+                                    required property string modelData
+                                    width: card.cardWidth
+                                    text: modelData
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: CardStyle.metadataColor
+                                    font: CardStyle.subtitleFont
+                                }
+                            }
+                        }
+                    }
+                    // Under an expanded modern card: its ratings and the start of
+                    // its overview, as wide as the row allows (past the card).
+                    Column {
+                        objectName: "homeCardSection"
+                        visible: rowItem.modern && cardSlot.expanded
+                        y: card.y + card.height + 4
+                        width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
+                        spacing: 4
+                        Loader {
+                            active: parent.visible
+                            visible: active && item !== null && item.count > 0
+                            width: parent.width
+                            sourceComponent: RatingsRow {
+                                objectName: "homeCardRatings"
+                                width: parent ? parent.width : 0
+                                ratings: homeModel.additionalRatings[cardSlot.d.ratingsKey] || ({})
+                                communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
+                                criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
+                                personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
+                                personalStars: homeModel.personalRatingStars
+                                enableAdditionalRatings: homeModel.ratingsAdditional
+                                enabledRatings: homeModel.enabledRatings
+                                showRatingLabels: homeModel.showRatingLabels
+                                showRatingBadges: homeModel.showRatingBadges
+                            }
+                        }
+                        SoftShadowText {
+                            objectName: "homeCardOverview"
+                            visible: parent.visible && !homeModel.hideMediaDescription && text.length > 0
+                            width: parent.width
+                            text: cardSlot.d ? cardSlot.d.overview : ""
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            lineHeight: 1.4
+                            color: CardStyle.metadataColor
+                            font: CardStyle.subtitleFont
+                        }
                     }
                     // The preview's picture, attached as soon as its start begins (the
                     // stream loads after its first draw), shown once it plays.
@@ -422,7 +474,7 @@ FocusScope {
 
             // Under the pinned band the row fades, lifts or is cut at its top
             // (re-evaluated as the list scrolls and the active row changes).
-            readonly property var shift: homeModel.rowShift(index, list.scrollOffset()
+            readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
                                                             + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
             visible: !shift.offstage
             enabled: !shift.ignorePointer
@@ -438,17 +490,18 @@ FocusScope {
                 clip: y > 0
 
                 Column {
-                    x: homeModel.rowLeftInset
+                    x: list.mirrored ? 0 : homeModel.rowLeftInset
                     y: rowItem.activePad + rowItem.contentTop - clipper.y
-                    width: rowItem.width - x
+                    width: rowItem.width - homeModel.rowLeftInset
                     Item { width: 1; height: rowItem.headerTopMargin }
                     Item {
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                         width: parent.width - 24
                         height: rowTitle.height
                         Text {
                             id: rowTitle
                             objectName: "homeRowTitle_" + rowItem.index
+                            x: list.placed(0, width, parent.width)
                             width: Math.min(implicitWidth, parent.width - (arrows.visible ? arrows.width + 8 : 0))
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -460,7 +513,7 @@ FocusScope {
                         // The mouse's way along a row on the desktop; keys never stop here.
                         Row {
                             id: arrows
-                            x: rowTitle.width + 8
+                            x: list.placed(rowTitle.width + 8, width, parent.width)
                             anchors.verticalCenter: rowTitle.verticalCenter
                             visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
                             Repeater {
@@ -484,7 +537,7 @@ FocusScope {
                         }
                     }
                     Text {
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                         visible: rowItem.subtitle.length > 0
                         textFormat: Text.PlainText
                         text: rowItem.subtitle
@@ -494,7 +547,7 @@ FocusScope {
                     Item { width: 1; height: rowItem.headerBottomMargin }
                     BusyIndicatorRing {
                         visible: rowItem.kind === HomeRowKind.Loading
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                     }
                     LockedFocusRow {
                         id: cardRow
@@ -548,9 +601,9 @@ FocusScope {
         objectName: "homeInfoHeader"
         active: homeModel.infoHeaderShown
         visible: active
-        x: homeModel.rowLeftInset + 16
+        x: list.placed(homeModel.rowLeftInset + 16, width, list.width)
         y: homeModel.headerTop
-        width: list.width - x - 16
+        width: list.width - homeModel.rowLeftInset - 32
         sourceComponent: InfoArea {
             readonly property var selected: homeModel.selectedItem
             item: selected && selected.Id ? selected : null

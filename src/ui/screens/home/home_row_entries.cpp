@@ -1,6 +1,7 @@
 #include "ui/screens/home/home_row_entries.h"
 
 #include "data/catalogue/home_row_titles.h"
+#include "data/catalogue/overview_text.h"
 #include "data/models/aggregated_item.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
@@ -68,6 +69,34 @@ QList<HomeCard> liveTvTiles(const AppLocalizations *l10n, double side)
 
 } // namespace
 
+void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool audioRow, double sectionWidth)
+{
+    card.ratingsKey = previewKeyFor(item);
+    card.sectionWidth = sectionWidth;
+    // A field of an unexpected kind leaves its part out, not the card.
+    try {
+        card.communityRating = item.communityRating().value_or(-1);
+    } catch (const std::exception &) {
+        card.communityRating = -1;
+    }
+    try {
+        const Json *critic = item.raw("CriticRating");
+        card.criticRating = critic && critic->is_number_integer() ? int(critic->get<qint64>()) : -1;
+    } catch (const std::exception &) {
+        card.criticRating = -1;
+    }
+    try {
+        card.personalRating = item.personalRating().value_or(-1);
+    } catch (const std::exception &) {
+        card.personalRating = -1;
+    }
+    try {
+        card.overview = audioRow ? QString() : cleanOverview(jsonread::text(item.raw("Overview"), "Overview"));
+    } catch (const std::exception &) {
+        card.overview.clear();
+    }
+}
+
 QString seasonEpisodeLabel(const AggregatedItem &item)
 {
     const Json *season = item.raw("ParentIndexNumber");
@@ -113,7 +142,7 @@ CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern,
         texts.title = series.isEmpty() ? name : series;
         const QString labelled = label.isEmpty() ? name : label + QStringLiteral(" - ") + name;
         if (modern && expanded)
-            texts.subtitle = labelled + QLatin1Char('\n') + modernMetadataLine(item);
+            texts.block = {labelled, modernMetadataLine(item)};
         else if (modern)
             texts.subtitle = label.isEmpty() ? name : label;
         else
@@ -193,7 +222,7 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
     // Modern cards expand to their landscape artwork while focused; a static
     // library-tile row shows every card at that width already.
     const bool expands = e.modern && !isModernMyMediaStatic(row, s);
-    const ModernCardSizes modernSizes = expands ? modernCardSizes(row, s) : ModernCardSizes{};
+    const ModernCardSizes modernSizes = e.modern ? modernCardSizes(row, s) : ModernCardSizes{};
     for (const AggregatedItem &item : row.items) {
         HomeCard card;
         card.key = previewKeyFor(item, rowIndex);
@@ -232,13 +261,17 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
         card.expandedAspectRatio = card.aspectRatio;
         card.expandedImageUrl = card.imageUrl;
         card.expandedSubtitle = card.subtitle;
+        if (e.modern)
+            describeExtendedSection(card, item, row.isAudio, modernSizes.maxExtendedWidth);
         if (expands && modernSizes.height > 0) {
             card.expandedWidth = modernSizes.expandedWidth;
             card.expandedAspectRatio = modernSizes.expandedWidth / modernSizes.height;
             card.expandedImageUrl =
                 resolveModernFocusedImageUrl(item, artwork, c.seriesThumbnails, modernSizes.height).value_or(card.imageUrl);
             try {
-                card.expandedSubtitle = cardTexts(item, row, true, true).subtitle;
+                const CardTexts texts = cardTexts(item, row, true, true);
+                card.expandedSubtitle = texts.subtitle;
+                card.expandedBlock = texts.block;
             } catch (const std::exception &) {
                 // Keeps the subtitle at rest.
             }

@@ -41,10 +41,17 @@ QString seerrItemRoute(const AggregatedItem &item);
 struct CardTexts {
     QString title;
     QString subtitle;
+    // An expanded modern episode card's two-line metadata block, in place
+    // of the subtitle: its label and name, and its metadata line.
+    QStringList block;
 };
 // The card's title and its subtitle at rest (`expanded` for an expanded
-// modern card: the two-line metadata block).
+// modern card).
 CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern, bool expanded);
+
+// The section under an expanded modern card: the server's ratings, the
+// overview (none in audio rows) and the key of its additional ratings.
+void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool audioRow, double sectionWidth);
 
 HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext &c);
 std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,

@@ -436,9 +436,9 @@ QString modernMetadataLine(const AggregatedItem &item)
     if (type == "MusicAlbum" || type == "Audio") {
         QString artist = item.albumArtist().value_or(QString()).trimmed();
         if (artist.isEmpty()) {
-            const std::vector<Json> albumArtists = item.albumArtists();
-            if (!albumArtists.empty() && albumArtists.front().is_object())
-                artist = trimmedText(albumArtists.front().contains("Name") ? &albumArtists.front()["Name"] : nullptr);
+            const ItemLinkList &albumArtists = item.albumArtists();
+            if (!albumArtists.empty())
+                artist = albumArtists.front().name.trimmed();
         }
         if (artist.isEmpty() && !item.artists().isEmpty())
             artist = item.artists().front().trimmed();

@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,6 +38,18 @@ struct HomeCard {
     double expandedAspectRatio = 1;
     QString expandedImageUrl;
     QString expandedSubtitle;
+    // An expanded episode's two metadata lines in place of the subtitle.
+    QStringList expandedBlock;
+    // What the section under an expanded modern card shows: the server's
+    // ratings (below 0: none), the overview cleaned of markup (empty in
+    // audio rows), the key of the item's additional ratings (server id,
+    // ":", item id) and how wide the section may reach past the card.
+    double communityRating = -1;
+    int criticRating = -1;
+    double personalRating = -1;
+    QString overview;
+    QString ratingsKey;
+    double sectionWidth = 0;
     bool favorite = false;
     bool played = false;
     double playedPercentage = 0;

@@ -127,6 +127,7 @@ void HomeScreenModel::connectPlacement()
 
 HomeScreenModel::~HomeScreenModel()
 {
+    m_lifetime.close(); // a ratings load still running publishes nothing
     // The placement asks the model while it lives: it goes first.
     delete m_placement;
     m_placement = nullptr;
@@ -377,6 +378,13 @@ void HomeScreenModel::readSettings()
         m_cardTransitionMs = pref::durationMs(p->get(P::modernCardTransitionSpeed));
         m_backdropEnabled = p->get(P::backdropEnabled);
         m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
+        m_ratings.additional = p->get(P::enableAdditionalRatings);
+        m_ratings.enabled = p->get(P::enabledRatings);
+        m_ratings.labels = p->get(P::showRatingLabels);
+        m_ratings.badges = p->get(P::showRatingBadges);
+        m_ratings.personalStars = p->get(P::personalRatingStyle) == pref::PersonalRatingStyle::stars;
+        m_ratings.hideDescription = p->get(P::hideHomeMediaDescription);
+        m_ratings.episodeRatings = p->canFetchEpisodeRatings();
     }
     m_settings = s;
     if (m_mediaBar)
@@ -807,6 +815,7 @@ void HomeScreenModel::cardFocused(int row, int index)
     if (m_selection)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
     setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());
+    primeRatings(row, index, false);
     if (home::showInfoOverlay(m_settings))
         setInfoRevealed(true);
     if (m_preview) {
@@ -844,18 +853,29 @@ void HomeScreenModel::setFocusedCard(const QString &key)
 
 void HomeScreenModel::updateExpandedCards()
 {
+    // On the phone, with the pointer last, only the tapped card is expanded.
+    const bool tapExpansion = m_settings.phone() && m_pointerInput;
     QStringList keys;
-    for (const QString &key : {m_expansion.hovered, m_focusedCardKey}) {
+    for (const QString &key : {m_expansion.tapped, m_expansion.hovered, m_focusedCardKey}) {
         if (key.isEmpty() || keys.contains(key))
             continue;
-        if (home::effectiveModernExpanded(m_settings, m_delayExpansion, key == m_focusedCardKey, true, false, key,
-                                          m_expansion))
+        if (home::effectiveModernExpanded(m_settings, m_delayExpansion, key == m_focusedCardKey, true, tapExpansion,
+                                          key, m_expansion))
             keys << key;
     }
     if (keys == m_expandedKeys)
         return;
     m_expandedKeys = keys;
     emit expandedCardsChanged();
+}
+
+void HomeScreenModel::setPointerInput(bool pointer)
+{
+    if (pointer == m_pointerInput)
+        return;
+    m_pointerInput = pointer;
+    emit pointerInputChanged();
+    updateExpandedCards();
 }
 
 void HomeScreenModel::cardHovered(int row, int index, bool entered)
@@ -868,6 +888,8 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
         else if (!entered && key == m_expansion.hovered)
             m_expansion.hovered.clear();
         updateExpandedCards();
+        if (entered)
+            primeRatings(row, index, true);
     }
     const AggregatedItem *item = itemAt(row, index);
     if (!item || !m_preview)
@@ -880,6 +902,74 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
     } else {
         m_preview->stopFor(*item, row);
     }
+}
+
+QString HomeScreenModel::cardTapped(int row, int index)
+{
+    if (row < 0 || row >= m_rows->count())
+        return {};
+    const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
+    const QString key = index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString();
+    if (entry.modern && !key.isEmpty()) {
+        if (m_settings.phone() && m_pointerInput && m_expansion.tapped != key) {
+            // The first tap expands the card and describes its item.
+            m_expansion.tapped = key;
+            m_expansion.hovered.clear();
+            updateExpandedCards();
+            if (const AggregatedItem *item = itemAt(row, index); item && m_selection)
+                m_selection->select(*item);
+            primeRatings(row, index, false);
+            return {};
+        }
+        m_expansion.tapped.clear();
+        m_expansion.hovered.clear();
+        updateExpandedCards();
+    }
+    return routeFor(row, index, true);
+}
+
+void HomeScreenModel::primeRatings(int row, int index, bool hovered)
+{
+    if (!m_ratings.additional || !m_services || !m_services->externalRatings || !m_viewModel)
+        return;
+    if (row < 0 || row >= m_rows->count() || row >= int(m_viewModel->rows().size()) || !m_rows->entries()[size_t(row)].modern)
+        return;
+    const HomeRow &source = *m_viewModel->rows()[size_t(row)];
+    // Focus asks outside audio and static library-tile rows, the pointer
+    // outside audio rows.
+    if (source.isAudio || (!hovered && home::isModernMyMediaStatic(source, m_settings)))
+        return;
+    const AggregatedItem *item = itemAt(row, index);
+    if (!item)
+        return;
+    const QString key = home::previewKeyFor(*item);
+    if (m_additionalRatings.contains(key) || m_ratingsInFlight.contains(key))
+        return;
+    m_ratingsInFlight.insert(key);
+    runDetached(loadRatings(*item, key), lcHomeScreen, "additional ratings");
+}
+
+QCoro::Task<void> HomeScreenModel::loadRatings(AggregatedItem item, QString key)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const auto ratingsOf = m_services->externalRatings;
+    const bool episodes = m_ratings.episodeRatings;
+    QMap<QString, double> ratings;
+    try {
+        ratings = co_await ratingsOf(item, episodes);
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeScreen) << "no additional ratings for" << key << error.what();
+    }
+    if (!alive)
+        co_return;
+    m_ratingsInFlight.remove(key);
+    if (ratings.isEmpty())
+        co_return;
+    QVariantMap values;
+    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
+        values.insert(it.key(), it.value());
+    m_additionalRatings.insert(key, values);
+    emit additionalRatingsChanged();
 }
 
 int HomeScreenModel::backdropDecodeWidth() const
@@ -916,7 +1006,9 @@ QVariantMap HomeScreenModel::contextItem(int row, int index) const
     return map;
 }
 
-QString HomeScreenModel::activate(int row, int index)
+QString HomeScreenModel::activate(int row, int index) { return routeFor(row, index, false); }
+
+QString HomeScreenModel::routeFor(int row, int index, bool tapped)
 {
     if (m_preview)
         m_preview->finish(true);
@@ -944,7 +1036,7 @@ QString HomeScreenModel::activate(int row, int index)
     }
     if (source.id == QLatin1String("genres") && source.rowType == HomeRowType::genres)
         return Destinations::genre(item->name(), item->id());
-    if (source.id == QLatin1String("studios") && source.rowType == HomeRowType::studios)
+    if (!tapped && source.id == QLatin1String("studios") && source.rowType == HomeRowType::studios)
         return Destinations::studio(item->name());
     if (item->serverId() == QLatin1String("seerr"))
         return home::seerrItemRoute(*item);

@@ -6,6 +6,7 @@
 // preferences, decides every focus move the view carries out, and runs the
 // shell's selection, backdrop, refreshes and the focused-card preview.
 
+#include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
@@ -13,8 +14,10 @@
 #include "ui/screens/home/home_row_geometry.h"
 
 #include <QCoroTask>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
@@ -30,6 +33,7 @@ namespace tarvo {
 
 class BackgroundService;
 class ConnectivityService;
+class AggregatedItem;
 class HomePreview;
 class HomeRowListModel;
 class HomeSelection;
@@ -71,6 +75,9 @@ public:
     // The client of a server id, else the active one when it serves that id.
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
+    // The external ratings of an item (episode ratings when allowed); empty
+    // when it has none. Absent: expanded cards show the server's ratings only.
+    std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;
     // Prefetches one image at low priority; `done(false)` on failure.
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
@@ -128,6 +135,19 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList expandedCardKeys READ expandedCardKeys NOTIFY expandedCardsChanged)
     // How long a modern card takes to expand or collapse.
     Q_PROPERTY(int cardTransitionMs READ cardTransitionMs NOTIFY layoutChanged)
+    // The last input came from a pointer (mouse, touch): on the phone a
+    // modern card then expands by a tap instead of by focus.
+    Q_PROPERTY(bool pointerInput READ pointerInput WRITE setPointerInput NOTIFY pointerInputChanged)
+    // The additional ratings of the items of expanded cards, by the cards'
+    // ratings key: a map from rating source to value each.
+    Q_PROPERTY(QVariantMap additionalRatings READ additionalRatings NOTIFY additionalRatingsChanged)
+    // The rating settings the section under an expanded card follows.
+    Q_PROPERTY(bool ratingsAdditional READ ratingsAdditional NOTIFY layoutChanged)
+    Q_PROPERTY(QString enabledRatings READ enabledRatings NOTIFY layoutChanged)
+    Q_PROPERTY(bool showRatingLabels READ showRatingLabels NOTIFY layoutChanged)
+    Q_PROPERTY(bool showRatingBadges READ showRatingBadges NOTIFY layoutChanged)
+    Q_PROPERTY(bool personalRatingStars READ personalRatingStars NOTIFY layoutChanged)
+    Q_PROPERTY(bool hideMediaDescription READ hideMediaDescription NOTIFY layoutChanged)
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
@@ -191,6 +211,15 @@ public:
     QVariantMap selectedItem() const;
     QStringList expandedCardKeys() const { return m_expandedKeys; }
     int cardTransitionMs() const { return m_cardTransitionMs; }
+    bool pointerInput() const { return m_pointerInput; }
+    void setPointerInput(bool pointer);
+    QVariantMap additionalRatings() const { return m_additionalRatings; }
+    bool ratingsAdditional() const { return m_ratings.additional; }
+    QString enabledRatings() const { return m_ratings.enabled; }
+    bool showRatingLabels() const { return m_ratings.labels; }
+    bool showRatingBadges() const { return m_ratings.badges; }
+    bool personalRatingStars() const { return m_ratings.personalStars; }
+    bool hideMediaDescription() const { return m_ratings.hideDescription; }
     bool recentSelection() const;
     QString previewKey() const;
     bool previewReady() const;
@@ -231,8 +260,12 @@ public:
     Q_INVOKABLE void chromeFocused(bool sidebar);
     Q_INVOKABLE void cardFocused(int row, int index);
     Q_INVOKABLE void cardHovered(int row, int index, bool entered);
-    // The route a card opens; ends the preview.
+    // The route a card opens by the select key; ends the preview.
     Q_INVOKABLE QString activate(int row, int index);
+    // A tap or click on a card: the route it opens, or empty when the tap
+    // only expanded it (on the phone the first tap on a modern card expands
+    // it, the second opens it).
+    Q_INVOKABLE QString cardTapped(int row, int index);
     // What the item context menu of a card shows (empty for tiles without an item).
     Q_INVOKABLE QVariantMap contextItem(int row, int index) const;
     Q_INVOKABLE void noteLeavingHome(bool mediaBarFocused);
@@ -254,6 +287,8 @@ signals:
     void returnRefreshDone();
     void infoRevealedChanged();
     void expandedCardsChanged();
+    void pointerInputChanged();
+    void additionalRatingsChanged();
     // The rows' offsets moved (rows arrived, grew or moved).
     void offsetsChanged();
 
@@ -269,6 +304,13 @@ private:
     // The focused card of a modern row (empty: none) and the expanded keys.
     void setFocusedCard(const QString &key);
     void updateExpandedCards();
+    // The route of a card: `tapped` follows the tap's table (a studio's card
+    // opens the studio's page by the select key, its item by a tap).
+    QString routeFor(int row, int index, bool tapped);
+    // Asks once for the additional ratings of the item of a card of a
+    // modern row (not in audio rows nor static library-tile rows).
+    void primeRatings(int row, int index, bool hovered);
+    QCoro::Task<void> loadRatings(AggregatedItem item, QString key);
     void onRouteActiveChanged();
     void onPreferencesChanged();
     void scheduleRowPrefetch();
@@ -309,6 +351,19 @@ private:
     QString m_focusedCardKey;
     QStringList m_expandedKeys;
     bool m_delayExpansion = false;
+    bool m_pointerInput = false;
+    struct RatingSettings {
+        bool additional = false;
+        QString enabled = QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic");
+        bool labels = true;
+        bool badges = true;
+        bool personalStars = false;
+        bool hideDescription = false;
+        bool episodeRatings = false;
+    } m_ratings;
+    QVariantMap m_additionalRatings;
+    QSet<QString> m_ratingsInFlight;
+    FlowGeneration m_lifetime;
     int m_cardTransitionMs = 250;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;

@@ -18,7 +18,9 @@ FocusScope {
     property real buttonSize: 56
     property real iconSize: 28
     property color iconColor: "white"
-    property string focusTarget
+    // Its focus stop (PlayerFocus), and its place in the secondary row.
+    property int focusTarget: PlayerFocus.None
+    property int focusButton: -1
     property bool tv: false
     property bool showTooltip: false
     property var controls: null
@@ -44,7 +46,7 @@ FocusScope {
             return
         }
         if (root.tv && root.controls)
-            event.accepted = root.controls.handleTvButtonKey(root.focusTarget, event)
+            event.accepted = root.controls.handleTvButtonKey(root.focusTarget, root.focusButton, event)
     }
 
     Rectangle {

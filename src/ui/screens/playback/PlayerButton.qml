@@ -8,7 +8,6 @@ Item {
     id: root
     property string icon
     property string label
-    property string focusTarget
     property real size: 28
     property VideoPlayerState playerState: null
     signal triggered()

@@ -28,7 +28,7 @@ Column {
     FocusScope {
         id: track
         objectName: "seekBar"
-        property string focusTarget: "seekbar"
+        property int focusTarget: PlayerFocus.SeekBar
         width: parent.width
         height: 28
         activeFocusOnTab: root.tv

@@ -15,15 +15,8 @@ Item {
     readonly property real size: controls ? controls.buttonSize : 56
     readonly property int count: controls ? controls.secondary.count : 0
     readonly property bool fits: controls && controls.landscape && count * (size + 8) <= width
-    // The items by focus name, for the screen's focus moves.
-    function itemFor(target) {
-        for (let i = 0; i < repeater.count; ++i) {
-            const item = repeater.itemAt(i)
-            if (item && item.focusTarget === target)
-                return item
-        }
-        return null
-    }
+    // The button at a place in the row, for the screen's focus moves.
+    function itemAt(button) { return button >= 0 && button < repeater.count ? repeater.itemAt(button) : null }
 
     implicitHeight: size
 
@@ -60,7 +53,8 @@ Item {
                     icon: model.icon
                     text: model.text
                     label: model.tooltip
-                    focusTarget: model.focusTarget
+                    focusTarget: PlayerFocus.SecondaryButton
+                    focusButton: index
                     iconColor: model.danger ? (Theme.colors.error || "#E53935")
                                             : (model.accent ? Theme.colors.accent : "white")
                     onActivated: {

@@ -24,10 +24,20 @@ Item {
                                                                     - 2 * sideSize - 2 * seekSize - playSize) / 4))
 
     function itemFor(target) {
-        const items = { "transportFirst": previous, "seekBack": seekBack, "primaryPlay": playPause,
-                        "seekForward": seekForward, "transportLast": next }
-        return items[target] || null
+        switch (target) {
+        case PlayerFocus.TransportFirst: return previous
+        case PlayerFocus.SeekBack: return seekBack
+        case PlayerFocus.PrimaryPlay: return playPause
+        case PlayerFocus.SeekForward: return seekForward
+        case PlayerFocus.TransportLast: return next
+        }
+        return null
     }
+
+    // Media order reads the same in every language: a right-to-left layout
+    // moves the group, not the buttons within it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     implicitHeight: playSize + (tv ? 16 : 0)
     implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 2 * gap) + playSize
@@ -52,7 +62,7 @@ Item {
             buttonSize: root.sideSize; iconSize: root.sideIcon
             icon: "skip_previous"
             label: root.controls ? root.controls.previousTooltip : ""
-            focusTarget: "transportFirst"
+            focusTarget: PlayerFocus.TransportFirst
             onActivated: root.controls.press("previous")
         }
         TransportButton {
@@ -62,7 +72,7 @@ Item {
             buttonSize: root.seekSize; iconSize: root.seekIcon
             icon: root.controls ? root.controls.seekBackIcon : "replay_10"
             label: root.controls ? root.controls.seekBackTooltip : ""
-            focusTarget: "seekBack"
+            focusTarget: PlayerFocus.SeekBack
             onActivated: root.controls.press("seekBack")
         }
     }
@@ -75,7 +85,7 @@ Item {
         // A lost stream shows its stall, not a pause the viewer did not ask for.
         icon: root.st && root.st.streamStalled ? "cloud_off" : root.playing ? "pause" : "play_arrow"
         label: root.controls ? root.controls.playPauseTooltip : ""
-        focusTarget: "primaryPlay"
+        focusTarget: PlayerFocus.PrimaryPlay
         onActivated: root.controls.press("playPause")
     }
     Row {
@@ -90,7 +100,7 @@ Item {
             buttonSize: root.seekSize; iconSize: root.seekIcon
             icon: root.controls ? root.controls.seekForwardIcon : "forward_30"
             label: root.controls ? root.controls.seekForwardTooltip : ""
-            focusTarget: "seekForward"
+            focusTarget: PlayerFocus.SeekForward
             onActivated: root.controls.press("seekForward")
         }
         TransportButton {
@@ -100,7 +110,7 @@ Item {
             buttonSize: root.sideSize; iconSize: root.sideIcon
             icon: "skip_next"
             label: root.controls ? root.controls.nextTooltip : ""
-            focusTarget: "transportLast"
+            focusTarget: PlayerFocus.TransportLast
             onActivated: root.controls.press("next")
         }
     }

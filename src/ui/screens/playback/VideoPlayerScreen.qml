@@ -26,7 +26,7 @@ FocusScope {
 
     Connections {
         target: page.st
-        function onFocusRequested(target) { page.focusTarget(target) }
+        function onFocusRequested(target, button) { page.focusTarget(target, button) }
         function onTransientMessage(text) {
             page.message = text
             messageTimer.restart()
@@ -52,20 +52,28 @@ FocusScope {
             page.forceActiveFocus()
     }
 
-    function focusTarget(target) {
+    function focusTarget(target, button) {
         let item = null
-        if (target === "seekbar")
+        switch (target) {
+        case PlayerFocus.SeekBar:
             item = page.tv ? tvOverlay.seekBar.track : seekBar.track
-        else if (target === "skipSegment")
+            break
+        case PlayerFocus.SkipSegment:
             item = skipOverlay.pill
-        else if (target === "nextUpPlay")
+            break
+        case PlayerFocus.NextUpPlay:
             item = nextUpOverlay.playButton
-        else if (target === "nextUpDismiss")
+            break
+        case PlayerFocus.NextUpDismiss:
             item = nextUpOverlay.closeButton
-        else if (page.tv)
-            item = tvOverlay.transport.itemFor(target) || tvOverlay.secondary.itemFor(target)
-        else
-            item = centreTransport.itemFor(target) || secondaryRow.itemFor(target)
+            break
+        case PlayerFocus.SecondaryButton:
+            item = (page.tv ? tvOverlay.secondary : secondaryRow).itemAt(button)
+            break
+        default:
+            item = (page.tv ? tvOverlay.transport : centreTransport).itemFor(target)
+            break
+        }
         if (item && item.visible)
             item.forceActiveFocus()
         else
@@ -105,9 +113,14 @@ FocusScope {
             if (!page.st)
                 return
             let item = page.Window.window ? page.Window.window.activeFocusItem : null
-            while (item && item !== page && !item.focusTarget)
+            while (item && item !== page && (item.focusTarget === undefined || item.focusTarget === PlayerFocus.None))
                 item = item.parent
-            page.st.focusedTarget = !item ? "" : (item === page ? "root" : item.focusTarget)
+            if (!item)
+                page.st.setFocusedTarget(PlayerFocus.None, -1)
+            else if (item === page)
+                page.st.setFocusedTarget(PlayerFocus.Screen, -1)
+            else
+                page.st.setFocusedTarget(item.focusTarget, item.focusButton !== undefined ? item.focusButton : -1)
             // A control that went away with the display takes the focus out
             // of the screen: it comes back to the screen, which reads the keys.
             if (!item && page.visible && (!page.route || page.route.active))

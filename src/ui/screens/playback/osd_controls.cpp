@@ -8,6 +8,9 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_session_facts.h"
+#include "ui/screens/playback/player_volume.h"
+#include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/video_player_state.h"
 
 #include <algorithm>
@@ -53,13 +56,8 @@ const QStringList &transportIds()
     return ids;
 }
 
-const QStringList &transportFocusTargets()
-{
-    static const QStringList targets{VideoPlayerState::kTransportFirstFocus, QStringLiteral("seekBack"),
-                                     VideoPlayerState::kPrimaryPlayFocus, QStringLiteral("seekForward"),
-                                     VideoPlayerState::kTransportLastFocus};
-    return targets;
-}
+constexpr std::array kTransportStops{PlayerFocus::TransportFirst, PlayerFocus::SeekBack, PlayerFocus::PrimaryPlay,
+                                      PlayerFocus::SeekForward, PlayerFocus::TransportLast};
 
 bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEntry::Kind::item; }
 
@@ -137,18 +135,18 @@ const ButtonLayout &osdButtonLayout()
     return layout;
 }
 
-OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                         OsdControlsFacts facts, QObject *parent)
-    : QObject(parent), m_screen(screen), m_manager(manager), m_preferences(std::move(preferences)),
-      m_facts(std::move(facts)),
+OsdControls::OsdControls(OsdControlsParts parts, QObject *parent)
+    : QObject(parent), m_manager(parts.manager), m_preferences(std::move(parts.preferences)), m_volume(parts.volume),
+      m_window(parts.window),
+      m_session(parts.session ? std::move(parts.session) : std::make_shared<const PlayerSessionFacts>()),
+      m_layout(parts.layout),
       m_secondary(new RecordListModel<OsdControl>(
           {RecordListModel<OsdControl>::field("buttonId", &OsdControl::id),
            RecordListModel<OsdControl>::field("icon", &OsdControl::icon),
            RecordListModel<OsdControl>::field("text", &OsdControl::text),
            RecordListModel<OsdControl>::field("tooltip", &OsdControl::tooltip),
            RecordListModel<OsdControl>::field("accent", &OsdControl::accent),
-           RecordListModel<OsdControl>::field("danger", &OsdControl::danger),
-           RecordListModel<OsdControl>::field("focusTarget", &OsdControl::focusTarget)},
+           RecordListModel<OsdControl>::field("danger", &OsdControl::danger)},
           this))
 {
     // The row reads the item, the screen's state and the viewer's lists.
@@ -156,11 +154,9 @@ OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std
     connect(&m_manager.queue(), &QueueService::recordUpdated, this, &OsdControls::rebuild);
     connect(&m_manager, &PlaybackManager::resolutionChanged, this, &OsdControls::rebuild);
     connect(&m_manager.state(), &PlayerState::speedChanged, this, &OsdControls::rebuild);
-    connect(&m_screen, &VideoPlayerState::volumeChanged, this, &OsdControls::rebuild);
-    connect(&m_screen, &VideoPlayerState::zoomModeChanged, this, &OsdControls::rebuild);
-    connect(&m_screen, &VideoPlayerState::fullscreenChanged, this, &OsdControls::rebuild);
-    connect(&m_screen, &VideoPlayerState::alwaysOnTopChanged, this, &OsdControls::rebuild);
-    connect(&m_screen, &VideoPlayerState::displayPlayingChanged, this, &OsdControls::publish);
+    connect(&m_volume, &PlayerVolume::volumeChanged, this, &OsdControls::rebuild);
+    connect(&m_window, &PlayerWindowState::fullscreenChanged, this, &OsdControls::rebuild);
+    connect(&m_window, &PlayerWindowState::alwaysOnTopChanged, this, &OsdControls::rebuild);
     m_preferences->watch(this, [this] { rebuild(); }, D::hiddenOsdButtonsTv, D::hiddenOsdButtonsMobile,
                          D::hiddenOsdButtonsDesktop, D::osdButtonOrderTv, D::osdButtonOrderMobile,
                          D::osdButtonOrderDesktop, D::desktopUiScale, D::skipBackLength, D::skipForwardLength,
@@ -171,10 +167,27 @@ OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std
 
 OsdControls::~OsdControls() = default;
 
-PlayerLayout OsdControls::layout() const
+void OsdControls::setZoomMode(pref::ZoomMode mode)
 {
-    return m_screen.isTv() ? PlayerLayout::tv : (m_screen.isPhone() ? PlayerLayout::phone : PlayerLayout::desktop);
+    if (mode == m_zoomMode)
+        return;
+    m_zoomMode = mode;
+    rebuild();
 }
+
+void OsdControls::setDisplayPlaying(bool playing)
+{
+    m_displayPlaying = playing;
+    publish();
+}
+
+void OsdControls::setPanels(const PlayerPanels *panels)
+{
+    m_panels = panels;
+    rebuild();
+}
+
+bool OsdControls::castActive() const { return !m_session->castKind().isEmpty(); }
 
 void OsdControls::setLandscape(bool landscape)
 {
@@ -235,7 +248,7 @@ QString OsdControls::seekForwardTooltip() const
 QString OsdControls::playPauseTooltip() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
-    return tooltipMessage(m_screen.displayPlaying() ? l10n.pause() : l10n.play(), QStringLiteral("Space"), layout());
+    return tooltipMessage(m_displayPlaying ? l10n.pause() : l10n.play(), QStringLiteral("Space"), layout());
 }
 
 QString OsdControls::speedLabel(double speed)
@@ -273,12 +286,12 @@ void OsdControls::chooseSpeed(int index)
 {
     if (index < 0 || index >= speedChoices().size())
         return;
-    m_screen.setPlaybackSpeed(speedChoices().at(index));
+    emit speedChosen(speedChoices().at(index));
 }
 
 // ---- volume -----------------------------------------------------------------------
 
-double OsdControls::osdVolume() const { return m_screen.volume() / 100; }
+double OsdControls::osdVolume() const { return m_volume.volume() / 100; }
 
 QString OsdControls::volumeIcon() const
 {
@@ -294,12 +307,12 @@ QString OsdControls::muteTooltip() const
     return osdVolume() > 0 ? l10n.mute() : l10n.unmute();
 }
 
-void OsdControls::setOsdVolume(double value) { m_screen.setOsdVolume(value); }
+void OsdControls::setOsdVolume(double value) { emit volumeChosen(value); }
 
 void OsdControls::toggleMute()
 {
-    m_screen.toggleMute();
-    m_screen.showControls();
+    emit muteToggled();
+    emit interacted();
 }
 
 // ---- the row ----------------------------------------------------------------------
@@ -335,7 +348,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
     const bool tv = layout == PlayerLayout::tv;
     const bool desktop = layout == PlayerLayout::desktop;
     const auto control = [&](QString icon, QString tooltip) {
-        return OsdControl{osd::id(button), std::move(icon), {}, std::move(tooltip), false, false, {}};
+        return OsdControl{osd::id(button), std::move(icon), {}, std::move(tooltip), false, false};
     };
     const bool preroll = item && item->isPreroll();
     const bool aggregated = item && isAggregatedItem(*item);
@@ -346,7 +359,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         return speed;
     }
     case OsdButton::syncPlay:
-        if (!m_screen.syncPlayInGroup())
+        if (!m_session->syncPlayInGroup())
             return std::nullopt;
         return control(QStringLiteral("groups"), l10n.syncPlay());
     case OsdButton::favorite: {
@@ -373,15 +386,14 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         if (streams && streams->is_array())
             for (const nlohmann::json &s : *streams)
                 hasSubtitles = hasSubtitles || (s.is_object() && s.value("Type", "") == "Subtitle");
-        const bool canDownload = aggregated && m_facts.canManageSubtitles
-            && canDownloadRemoteSubtitles(*item, m_facts.canManageSubtitles());
+        const bool canDownload = aggregated && canDownloadRemoteSubtitles(*item, m_session->canManageSubtitles());
         if (!hasSubtitles && !canDownload)
             return std::nullopt;
         return control(hasSubtitles ? QStringLiteral("subtitles") : QStringLiteral("download"), l10n.subtitlesLabel());
     }
     case OsdButton::audio: return control(QStringLiteral("audiotrack"), l10n.audioLabel());
     case OsdButton::castAndCrew:
-        if (!aggregated || !m_screen.panels() || !m_screen.panels()->hasCastCrew(*item))
+        if (!aggregated || !m_panels || !m_panels->hasCastCrew(*item))
             return std::nullopt;
         return control(QStringLiteral("people_outline"), l10n.castAndCrew());
     case OsdButton::cast:
@@ -389,7 +401,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
             return std::nullopt;
         return control(QStringLiteral("cast"), l10n.cast());
     case OsdButton::castControls: {
-        const QString kind = m_facts.castKind ? m_facts.castKind() : QString();
+        const QString kind = m_session->castKind();
         if (tv || kind.isEmpty() || hidden.contains(osd::id(OsdButton::cast)))
             return std::nullopt;
         const QString icon = kind == QLatin1String("googleCast") ? QStringLiteral("cast_connected")
@@ -398,7 +410,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         return control(icon, l10n.playerTooltipCastControls());
     }
     case OsdButton::volume: {
-        const bool castActive = m_facts.castKind && !m_facts.castKind().isEmpty();
+        const bool castActive = this->castActive();
         if (!desktop || castActive)
             return std::nullopt;
         return control(volumeIcon(), l10n.volume());
@@ -409,7 +421,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         return c;
     }
     case OsdButton::zoom: {
-        const pref::ZoomMode mode = m_screen.zoomMode();
+        const pref::ZoomMode mode = m_zoomMode;
         const QString icon = mode == pref::ZoomMode::autoCrop ? QStringLiteral("crop")
             : mode == pref::ZoomMode::stretch                 ? QStringLiteral("open_in_full")
                                                               : QStringLiteral("fit_screen");
@@ -421,17 +433,17 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
     case OsdButton::fullscreen:
         if (!desktop)
             return std::nullopt;
-        if (m_screen.isFullscreen())
+        if (m_window.isFullscreen())
             return control(QStringLiteral("fullscreen_exit"),
                            tooltipMessage(l10n.playerTooltipExitFullscreen(), QStringLiteral("Esc"), layout));
         return control(QStringLiteral("fullscreen"),
                        tooltipMessage(l10n.playerTooltipEnterFullscreen(), QStringLiteral("F11"), layout));
     case OsdButton::floatOnTop: {
-        if (!desktop || m_screen.isFullscreen())
+        if (!desktop || m_window.isFullscreen())
             return std::nullopt;
-        OsdControl c = control(QStringLiteral("push_pin"), m_screen.isAlwaysOnTop() ? l10n.playerTooltipExitFloatOnTop()
+        OsdControl c = control(QStringLiteral("push_pin"), m_window.isAlwaysOnTop() ? l10n.playerTooltipExitFloatOnTop()
                                                                                     : l10n.playerTooltipFloatOnTop());
-        c.accent = m_screen.isAlwaysOnTop();
+        c.accent = m_window.isAlwaysOnTop();
         return c;
     }
     }
@@ -451,14 +463,6 @@ void OsdControls::rebuild()
     for (int index : ButtonLayout::orderIndices(ButtonLayout::splitIds(m_preferences->get(forLayout(orderLists(), layout))), ids))
         if (std::optional<OsdControl> control = build(OsdButton(index), item, hidden))
             rows.append(*control);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i == rows.size() - 1)
-            rows[i].focusTarget = VideoPlayerState::kSecondaryLastFocus;
-        else if (i == 0)
-            rows[i].focusTarget = VideoPlayerState::kSecondaryFocus;
-        else
-            rows[i].focusTarget = QStringLiteral("osd.") + rows[i].id;
-    }
     m_rows = rows;
     m_secondary->setRows(rows);
     publish();
@@ -467,14 +471,8 @@ void OsdControls::rebuild()
 void OsdControls::press(const QString &id)
 {
     if (const qsizetype t = transportIds().indexOf(id); t >= 0) {
-        switch (t) {
-        case 0: m_screen.previous(); break;
-        case 1: m_screen.skipBackward(); break;
-        case 2: m_screen.playPausePressed(); break;
-        case 3: m_screen.skipForward(); break;
-        default: m_screen.next(); break;
-        }
-        m_screen.showControls();
+        emit transportPressed(OsdTransport(int(t)));
+        emit interacted();
         return;
     }
     const std::optional<OsdButton> button = osd::fromId(id);
@@ -482,34 +480,35 @@ void OsdControls::press(const QString &id)
         return;
     switch (*button) {
     case OsdButton::speed:
-        m_screen.showControls();
+        emit interacted();
         emit speedPickerRequested();
         return;
-    case OsdButton::zoom: m_screen.cyclePlayerZoom(); break;
-    case OsdButton::fullscreen: m_screen.toggleDesktopFullscreen(); break;
-    case OsdButton::floatOnTop: m_screen.toggleAlwaysOnTop(); break;
-    case OsdButton::info: emit m_screen.streamInfoRequested(); break;
-    case OsdButton::subtitles: emit m_screen.subtitlePickerRequested(); break;
     case OsdButton::volume: break; // its menu opens in the view
     default: emit actionRequested(id); break;
     }
-    m_screen.showControls();
+    emit interacted();
 }
 
 // ---- TV focus -------------------------------------------------------------------------
 
-QStringList OsdControls::tvFocusOrder() const
+QList<PlayerFocusStop> OsdControls::tvFocusOrder() const
 {
-    QStringList order{VideoPlayerState::kSeekbarFocus};
-    order += transportFocusTargets();
-    for (const OsdControl &control : m_rows)
-        order.append(control.focusTarget);
+    QList<PlayerFocusStop> order{{PlayerFocus::SeekBar}};
+    for (PlayerFocus stop : kTransportStops)
+        order.append({stop});
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        order.append({PlayerFocus::SecondaryButton, int(i)});
     return order;
 }
 
-std::optional<QString> OsdControls::tvFocusMove(const QString &from, int key) const
+bool OsdControls::isFirstOfRow(PlayerFocusStop stop) const
 {
-    const QStringList order = tvFocusOrder();
+    return stop.target == PlayerFocus::SecondaryButton && stop.button == 0 && m_rows.size() > 1;
+}
+
+std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key) const
+{
+    const QList<PlayerFocusStop> order = tvFocusOrder();
     const qsizetype at = order.indexOf(from);
     if (at <= 0) // the seek bar has keys of its own
         return std::nullopt;
@@ -518,27 +517,28 @@ std::optional<QString> OsdControls::tvFocusMove(const QString &from, int key) co
     if (DpadKeys::isLeftKey(key))
         return order.at(at - 1);
     if (DpadKeys::isRightKey(key)) {
-        if (from == VideoPlayerState::kSecondaryLastFocus)
-            return QString();
+        if (from.target == PlayerFocus::SecondaryButton && from.button == m_rows.size() - 1)
+            return PlayerFocusStop{};
         if (at + 1 >= order.size())
             return std::nullopt;
         return order.at(at + 1);
     }
     if (DpadKeys::isUpKey(key))
-        return QString(VideoPlayerState::kSeekbarFocus);
+        return PlayerFocusStop{PlayerFocus::SeekBar};
     return std::nullopt;
 }
 
-bool OsdControls::handleTvButtonKey(const QString &from, QObject *keyEvent)
+bool OsdControls::handleTvButtonKey(PlayerFocus from, int button, QObject *keyEvent)
 {
     const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, false);
     if (!input || layout() != PlayerLayout::tv)
         return false;
-    const std::optional<QString> target = tvFocusMove(from, input->key);
+    const PlayerFocusStop stop{from, from == PlayerFocus::SecondaryButton ? button : -1};
+    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key);
     if (!target)
         return false;
-    if (!target->isEmpty())
-        emit m_screen.focusRequested(*target);
+    if (target->target != PlayerFocus::None)
+        emit focusRequested(target->target, target->button);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
+#include "ui/screens/playback/player_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -9,15 +11,19 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
 
 class ButtonLayout;
 class PlaybackManager;
+class PlayerPanels;
+class PlayerSessionFacts;
+class PlayerVolume;
+class PlayerWindowState;
 class QueueEntry;
 class UserPreferences;
-class VideoPlayerState;
 enum class PlayerLayout;
 
 // The player's on-screen buttons below the seek bar, in their declared order
@@ -66,24 +72,30 @@ struct OsdControl {
     // Accent colour (a bitrate cap), or the error colour (a favourite).
     bool accent = false;
     bool danger = false;
-    QString focusTarget;
     bool operator==(const OsdControl &) const = default;
 };
 
-// Facts about the viewer and the session the row reads besides the screen.
-struct OsdControlsFacts {
-    // The signed-in user may fetch subtitles from the server's providers.
-    std::function<bool()> canManageSubtitles;
-    // The kind of the active cast target ("googleCast", "airPlay", "dlna",
-    // "jellyfinSession"); empty without one.
-    std::function<QString()> castKind;
+// The transport buttons of the row, in their order.
+enum class OsdTransport { previous, seekBack, playPause, seekForward, next };
+
+// What the row reads: the playing item and the viewer's lists, the parts of
+// the screen whose state its buttons show, and the session around it.
+struct OsdControlsParts {
+    PlaybackManager &manager;
+    std::shared_ptr<UserPreferences> preferences;
+    const PlayerVolume &volume;
+    const PlayerWindowState &window;
+    // Absent: no cast target, no group, no subtitle rights.
+    std::shared_ptr<const PlayerSessionFacts> session;
+    PlayerLayout layout;
 };
 
 // The on-screen button set of the player for QML: the secondary row built
 // per layout from the current item and the viewer's hidden and order lists,
 // the transport buttons' icons and tooltips, the button sizes, the speed
 // picker's choices and the volume menu, and the focus moves of the TV bottom
-// row. Every press runs its action, then shows the display again.
+// row. Every press asks the screen for its action by a signal, then tells it
+// the display is wanted again (interacted).
 class OsdControls : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -114,9 +126,15 @@ class OsdControls : public QObject {
 public:
     static constexpr double kSpacing = 8;
 
-    OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                OsdControlsFacts facts, QObject *parent = nullptr);
+    explicit OsdControls(OsdControlsParts parts, QObject *parent = nullptr);
     ~OsdControls() override;
+
+    // What the screen decides and the row shows: the zoom, whether playback
+    // shows as playing (the play/pause tooltip), and the panels that know an
+    // item's cast and crew (none until they exist).
+    void setZoomMode(pref::ZoomMode mode);
+    void setDisplayPlaying(bool playing);
+    void setPanels(const PlayerPanels *panels);
 
     RecordListModelBase *secondary() const { return m_secondary; }
     const QList<OsdControl> &controls() const { return m_rows; }
@@ -165,13 +183,16 @@ public:
     Q_INVOKABLE void toggleMute();
 
     // The TV bottom row in focus order: the seek bar, the transport, the row.
-    QStringList tvFocusOrder() const;
+    QList<PlayerFocusStop> tvFocusOrder() const;
     // Where Left or Right moves the focus from a button of the TV row: the
-    // target, the empty text when the key is consumed without a move, or
+    // stop, PlayerFocus::None when the key is consumed without a move, or
     // none when the key is left to the screen.
-    std::optional<QString> tvFocusMove(const QString &from, int key) const;
-    // A QML KeyEvent on a button of the TV row; moves the focus itself.
-    Q_INVOKABLE bool handleTvButtonKey(const QString &from, QObject *keyEvent);
+    std::optional<PlayerFocusStop> tvFocusMove(PlayerFocusStop from, int key) const;
+    // The first button of a secondary row of more than one.
+    bool isFirstOfRow(PlayerFocusStop stop) const;
+    // A QML KeyEvent on a button of the TV row (`button` its place in the
+    // secondary row, -1 for the other stops); moves the focus itself.
+    Q_INVOKABLE bool handleTvButtonKey(tarvo::PlayerFocus from, int button, QObject *keyEvent);
 
 signals:
     void sizesChanged();
@@ -181,25 +202,40 @@ signals:
     void volumeChanged();
     // The speed picker, drawn by the view.
     void speedPickerRequested();
-    // A button whose picker or panel belongs to a later part of the screen
-    // ("audio", "chapters", "quality", "favorite", "castAndCrew", "cast",
-    // "castControls", "syncPlay").
+    // A button whose action belongs to the screen or its panels ("zoom",
+    // "fullscreen", "floatOnTop", "info", "subtitles", "audio", "chapters",
+    // "quality", "favorite", "castAndCrew", "cast", "castControls", "syncPlay").
     void actionRequested(const QString &id);
+    void transportPressed(tarvo::OsdTransport button);
+    void speedChosen(double speed);
+    // The volume menu: a level from 0 to 1, and mute.
+    void volumeChosen(double level);
+    void muteToggled();
+    // After any press: the display is wanted again.
+    void interacted();
+    // A focus move of the TV row for the view to carry out.
+    void focusRequested(tarvo::PlayerFocus target, int button);
 
 public:
     // Reads the row again (the screen learned the item's cast and crew).
     void rebuild();
 
 private:
-    PlayerLayout layout() const;
+    PlayerLayout layout() const { return m_layout; }
     void publish() { m_notifier.publish(); }
+    bool castActive() const;
     std::optional<OsdControl> build(OsdButton button, const std::optional<QueueEntry> &item,
                                     const QSet<QString> &hidden) const;
 
-    VideoPlayerState &m_screen;
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    OsdControlsFacts m_facts;
+    const PlayerVolume &m_volume;
+    const PlayerWindowState &m_window;
+    std::shared_ptr<const PlayerSessionFacts> m_session;
+    PlayerLayout m_layout;
+    const PlayerPanels *m_panels = nullptr;
+    pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
+    bool m_displayPlaying = false;
     RecordListModel<OsdControl> *m_secondary;
     QList<OsdControl> m_rows;
     bool m_landscape = true;

@@ -256,7 +256,7 @@ void PlayerPrompts::checkSegments(qint64 positionMs)
         scheduleSkipAutoHide();
         publish();
         if (m_hooks.isTv && m_hooks.isTv() && m_hooks.focusAfterFrame)
-            m_hooks.focusAfterFrame(QStringLiteral("skipSegment"));
+            m_hooks.focusAfterFrame(PlayerFocus::SkipSegment);
         return;
     }
     if (m_activeSegment)
@@ -344,7 +344,7 @@ void PlayerPrompts::presentNextUp()
         m_hooks.hideControls();
     publish();
     if (m_hooks.focusAfterFrame)
-        m_hooks.focusAfterFrame(QStringLiteral("nextUpPlay"));
+        m_hooks.focusAfterFrame(PlayerFocus::NextUpPlay);
 }
 
 void PlayerPrompts::hideNextUp()

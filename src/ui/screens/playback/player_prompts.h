@@ -3,6 +3,7 @@
 #include "data/models/media_segment.h"
 #include "playback_core/queue_entry.h"
 #include "preference/preference_enum_types.h"
+#include "ui/screens/playback/player_focus.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -48,8 +49,8 @@ struct PlayerPromptHooks {
     std::function<void()> hideControls;
     // Shows the controls with the focus on the seek bar.
     std::function<void()> showControlsOnSeekbar;
-    // Moves the focus to a named target after the next frame (TV prompts).
-    std::function<void(const QString &)> focusAfterFrame;
+    // Moves the focus to a stop after the next frame (TV prompts).
+    std::function<void(PlayerFocus)> focusAfterFrame;
     std::function<void(qint64 ms)> suppressBack;
     std::function<bool()> isTv;
     // The viewer is dragging the seek bar.

@@ -235,7 +235,7 @@ KeyResult SeekBarState::handleTvKey(const DpadKeyInput &input)
     } else if (DpadKeys::isUpKey(key)) {
         // The bar is the top row.
     } else if (DpadKeys::isDownKey(key)) {
-        emit focusWanted(VideoPlayerState::kPrimaryPlayFocus);
+        emit focusWanted(PlayerFocus::PrimaryPlay);
     } else if (key != Qt::Key_Space && DpadKeys::isSelectKey(key)) {
         emit playPauseWanted();
         emit controlsWanted(true);

@@ -2,6 +2,7 @@
 
 #include "data/models/trickplay_info.h"
 #include "preference/preference_enum_types.h"
+#include "ui/screens/playback/player_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 
@@ -158,7 +159,7 @@ signals:
     void hideWanted();
     void hideHeld();
     void playPauseWanted();
-    void focusWanted(const QString &target);
+    void focusWanted(tarvo::PlayerFocus target);
     void seekIssued();
 
 private:

@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/wheel_stepper.h
   ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
+  ui/screens/playback/player_session_facts.h ui/screens/playback/player_services.h
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp
@@ -19,9 +20,15 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
   ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
+  ui/screens/playback/player_focus.h
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
+  ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
+  ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
+  ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp
+  ui/screens/playback/trailer_player_state.h ui/screens/playback/trailer_player_state.cpp
+  ui/screens/playback/trailer_player_screen_model.h ui/screens/playback/trailer_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/playback/PlayerButton.qml
@@ -35,4 +42,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/VideoPlayerScreen.qml
   ui/screens/playback/NextUpScreen.qml
   ui/screens/playback/StillWatchingScreen.qml
+  ui/screens/playback/ViewerButton.qml
+  ui/screens/playback/PhotoPlayerScreen.qml
+  ui/screens/playback/TrailerPlayerScreen.qml
 )

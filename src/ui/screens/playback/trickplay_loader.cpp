@@ -1,6 +1,7 @@
 #include "ui/screens/playback/trickplay_loader.h"
 
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/api/trickplay_api.h"

@@ -14,6 +14,8 @@
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_item_texts.h"
 #include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
@@ -35,16 +37,68 @@ QCoro::Task<void> loadSegmentsInto(std::shared_ptr<MediaSegmentService> service,
     loaded();
 }
 
-QCoro::Task<void> markEntryPlayed(std::function<QCoro::Task<void>(QueueEntry)> mark, QueueEntry entry)
+QCoro::Task<void> markEntryPlayed(std::shared_ptr<PlayerItemServices> items, QueueEntry entry)
 {
     try {
-        co_await mark(entry);
+        co_await items->markPlayed(entry);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerExtras) << "the outro's item was not marked played:" << error.what();
     }
 }
 
 } // namespace
+
+std::shared_ptr<MediaServerClient> VideoPlayerState::clientFor(const QueueEntry &entry) const
+{
+    return m_c.items ? m_c.items->clientFor(entry) : nullptr;
+}
+
+void VideoPlayerState::connectControls()
+{
+    connect(m_controls, &OsdControls::transportPressed, this, [this](OsdTransport button) {
+        switch (button) {
+        case OsdTransport::previous: previous(); break;
+        case OsdTransport::seekBack: skipBackward(); break;
+        case OsdTransport::playPause: playPausePressed(); break;
+        case OsdTransport::seekForward: skipForward(); break;
+        case OsdTransport::next: next(); break;
+        }
+    });
+    connect(m_controls, &OsdControls::speedChosen, this, &VideoPlayerState::setPlaybackSpeed);
+    connect(m_controls, &OsdControls::volumeChosen, this, &VideoPlayerState::setOsdVolume);
+    connect(m_controls, &OsdControls::muteToggled, this, &VideoPlayerState::toggleMute);
+    connect(m_controls, &OsdControls::interacted, this, [this] { showControls(); });
+    connect(m_controls, &OsdControls::focusRequested, this, &VideoPlayerState::focusRequested);
+    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
+        if (id == QLatin1String("zoom"))
+            cyclePlayerZoom();
+        else if (id == QLatin1String("fullscreen"))
+            toggleDesktopFullscreen();
+        else if (id == QLatin1String("floatOnTop"))
+            toggleAlwaysOnTop();
+        else if (id == QLatin1String("info"))
+            emit streamInfoRequested();
+        else if (id == QLatin1String("subtitles"))
+            emit subtitlePickerRequested();
+        else if (!m_panels)
+            return;
+        else if (id == QLatin1String("audio"))
+            m_panels->openAudio();
+        else if (id == QLatin1String("chapters"))
+            m_panels->openChapters();
+        else if (id == QLatin1String("quality"))
+            m_panels->openBitrate();
+        else if (id == QLatin1String("favorite"))
+            m_panels->toggleFavorite();
+        else if (id == QLatin1String("castAndCrew"))
+            m_panels->openCast();
+    });
+    m_controls->setZoomMode(m_zoomMode);
+    m_controls->setDisplayPlaying(displayPlaying());
+    connect(this, &VideoPlayerState::zoomModeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoomMode); });
+    connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
+            [this] { m_controls->setDisplayPlaying(displayPlaying()); });
+}
 
 void VideoPlayerState::makePromptsAndPanels()
 {
@@ -63,17 +117,17 @@ void VideoPlayerState::makePromptsAndPanels()
         }
     };
     prompts.showControlsOnSeekbar = [this] { showControls(true); };
-    prompts.focusAfterFrame = [this](const QString &target) {
+    prompts.focusAfterFrame = [this](PlayerFocus target) {
         focusWithRetry(target, [this, target] {
-            return target == kNextUpPlayFocus ? m_nextUpVisible : m_skipPromptShown;
+            return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
         });
     };
     prompts.suppressBack = [this](qint64 ms) { suppressBack(ms); };
     prompts.isTv = [this] { return layout() == PlayerLayout::tv; };
     prompts.isScrubbing = [this] { return m_seekBar->isScrubbing(); };
-    prompts.markPlayed = [this, mark = m_c.markPlayed](const QueueEntry &entry) {
-        if (mark)
-            markEntryPlayed(mark, entry);
+    prompts.markPlayed = [this, items = m_c.items](const QueueEntry &entry) {
+        if (items)
+            markEntryPlayed(items, entry);
         Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
         if (!raw["UserData"].is_object())
             raw["UserData"] = Json::object();
@@ -83,14 +137,14 @@ void VideoPlayerState::makePromptsAndPanels()
     prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
         const Json *tags = jsonread::find(entry.raw(), "ImageTags");
         const QString tag = tags ? jsonread::str(*tags, "Primary") : QString();
-        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
         if (tag.isEmpty() || !client)
             return std::nullopt;
         // The card loads it through the artwork pipeline with the session's credentials.
         return client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
     };
     prompts.segmentsFor = [this](const QueueEntry &entry) -> std::shared_ptr<MediaSegmentService> {
-        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
         if (!client || entry.id().isEmpty() || entry.isPreroll())
             return nullptr;
         auto service =
@@ -116,16 +170,20 @@ void VideoPlayerState::makePromptsAndPanels()
     });
 
     TrickplayLoaderHooks trickplay;
-    trickplay.clientFor = m_c.clientFor;
-    trickplay.fetch = m_c.fetchImage;
-    trickplay.displaySource = m_c.imageSource;
+    if (m_c.items)
+        trickplay.clientFor = [items = m_c.items](const QueueEntry &entry) { return items->clientFor(entry); };
+    if (m_c.images) {
+        trickplay.fetch = [images = m_c.images](QString url) { return images->fetch(std::move(url)); };
+        trickplay.displaySource = [images = m_c.images](const QString &url) { return images->source(url); };
+    }
     trickplay.controlsShown = [this] { return m_controlsVisible; };
     trickplay.infoChanged = [this](const std::optional<TrickplayInfo> &info) { m_seekBar->setTrickplayInfo(info); };
     m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, std::move(trickplay), this);
 
     PlayerPanelHooks panels;
-    panels.clientFor = m_c.clientFor;
-    panels.canManageSubtitles = m_c.osd.canManageSubtitles;
+    if (m_c.items)
+        panels.clientFor = [items = m_c.items](const QueueEntry &entry) { return items->clientFor(entry); };
+    panels.canManageSubtitles = [session = m_c.session] { return session && session->canManageSubtitles(); };
     panels.message = [this](const QString &text) { emit transientMessage(text); };
     panels.showControls = [this] { showControls(); };
     panels.runMutation = [this](std::function<QCoro::Task<void>()> action) {
@@ -136,13 +194,16 @@ void VideoPlayerState::makePromptsAndPanels()
         m_seekBar->abandonScrub();
         runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
     };
-    panels.setFavorite = m_c.setFavorite;
+    if (m_c.items)
+        panels.setFavorite = [items = m_c.items](QueueEntry entry, bool favorite) {
+            return items->setFavorite(std::move(entry), favorite);
+        };
     panels.playbackError = [this](const QString &text) { showThrottledPlaybackError(text); };
     panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
     panels.mpvBackend = m_c.mpvBackend;
     panels.diagnostics = m_c.diagnostics;
     panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
-        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
         if (!client)
             co_return std::nullopt;
         const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
@@ -152,22 +213,10 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.pause = [this] { runDetached(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
     m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
-    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
-        if (id == QLatin1String("audio"))
-            m_panels->openAudio();
-        else if (id == QLatin1String("chapters"))
-            m_panels->openChapters();
-        else if (id == QLatin1String("quality"))
-            m_panels->openBitrate();
-        else if (id == QLatin1String("favorite"))
-            m_panels->toggleFavorite();
-        else if (id == QLatin1String("castAndCrew"))
-            m_panels->openCast();
-    });
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
     m_c.preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
-    m_controls->rebuild();
+    m_controls->setPanels(m_panels);
     if (m_manager->currentItem())
         loadItemExtras();
 }
@@ -209,14 +258,14 @@ QString VideoPlayerState::titleLine() const
 QString VideoPlayerState::logoSource() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    if (!current || !m_c.clientFor)
+    if (!current || !m_c.items)
         return {};
     const std::optional<PlayerLogoRef> logo = playertext::logoRef(*current);
-    const std::shared_ptr<MediaServerClient> client = logo ? m_c.clientFor(*current) : nullptr;
+    const std::shared_ptr<MediaServerClient> client = logo ? m_c.items->clientFor(*current) : nullptr;
     if (!client)
         return {};
     const QString url = client->imageApi().getLogoImageUrl(logo->itemId, 420, logo->tag);
-    return m_c.imageSource ? m_c.imageSource(url) : url;
+    return m_c.images ? m_c.images->source(url) : url;
 }
 
 bool VideoPlayerState::titleUnderLogo() const

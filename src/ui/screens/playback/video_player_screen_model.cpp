@@ -1,5 +1,7 @@
 #include "ui/screens/playback/video_player_screen_model.h"
 
+#include "ui/screens/playback/player_services.h"
+
 #include "playback/backend/mpv_player_backend.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_page.h"
@@ -50,6 +52,64 @@ QObject *VideoPlayerScreenModel::videoOutput() const
     return m_services->collaborators.mpvBackend->videoOutput();
 }
 
+namespace {
+
+// The route the player is shown on, in the application's router.
+class RoutePlayerPage final : public PlayerPage {
+public:
+    RoutePlayerPage(QPointer<AppRouter> router, QPointer<RoutePage> route, QPointer<GlobalKeyFilter> keys,
+                    QObject *frameContext)
+        : m_router(std::move(router)), m_route(std::move(route)), m_keys(std::move(keys)), m_frameContext(frameContext),
+          m_framed(!m_router.isNull())
+    {
+    }
+
+    bool isCurrentRoute() const override { return !m_router || !m_route || m_router->currentPage() == m_route; }
+    bool dismissTopOverlay() override
+    {
+        bool closed = false;
+        while (m_router && m_route && m_router->containsPage(m_route) && m_router->currentPage() != m_route
+               && m_router->pop())
+            closed = true;
+        return closed;
+    }
+    void popRoute() override
+    {
+        if (!m_router || (m_route && m_router->containsPage(m_route) && m_router->currentPage() != m_route))
+            return;
+        if (m_router->canPop())
+            m_router->pop();
+        else
+            m_router->popOrHome();
+    }
+    std::function<void()> runAfterBackKeyUp(std::function<void()> action) override
+    {
+        if (!m_keys) {
+            action();
+            return {};
+        }
+        return m_keys->runAfterBackKeyUp(std::move(action));
+    }
+    // Without a router from the start the work runs at once; once the
+    // router is gone it does not run.
+    void afterFrame(std::function<void()> work) override
+    {
+        if (!m_framed)
+            work();
+        else if (m_router && m_frameContext)
+            m_router->frames().afterFrame(m_frameContext, std::move(work));
+    }
+
+private:
+    QPointer<AppRouter> m_router;
+    QPointer<RoutePage> m_route;
+    QPointer<GlobalKeyFilter> m_keys;
+    QPointer<QObject> m_frameContext;
+    bool m_framed;
+};
+
+} // namespace
+
 void VideoPlayerScreenModel::build()
 {
     if (m_state || !m_complete || !m_services || !m_services->collaborators.manager)
@@ -58,42 +118,12 @@ void VideoPlayerScreenModel::build()
     if (!c.preferences || !c.clock)
         return;
     QPointer<AppRouter> router = m_services->router;
-    QPointer<GlobalKeyFilter> keys = m_services->keys;
-    QPointer<RoutePage> route = m_route;
-    VideoPlayerPageHooks hooks;
-    hooks.isCurrentRoute = [router, route] { return !router || !route || router->currentPage() == route; };
-    hooks.dismissTopOverlay = [router, route] {
-        bool closed = false;
-        while (router && route && router->containsPage(route) && router->currentPage() != route && router->pop())
-            closed = true;
-        return closed;
-    };
-    hooks.popRoute = [router, route] {
-        if (!router || (route && router->containsPage(route) && router->currentPage() != route))
-            return;
-        if (router->canPop())
-            router->pop();
-        else
-            router->popOrHome();
-    };
-    if (keys)
-        hooks.runAfterBackKeyUp = [keys](std::function<void()> action) -> std::function<void()> {
-            if (!keys) {
-                action();
-                return {};
-            }
-            return keys->runAfterBackKeyUp(std::move(action));
-        };
-    if (router)
-        hooks.afterFrame = [this, router](std::function<void()> fn) {
-            if (router)
-                router->frames().afterFrame(this, std::move(fn));
-        };
+    auto page = std::make_shared<RoutePlayerPage>(router, m_route, m_services->keys, this);
     // The engine is made with the screen, so that the picture exists before
     // the stream is opened.
     if (c.mpvBackend)
         c.mpvBackend->core();
-    m_state = std::make_unique<VideoPlayerState>(c, std::move(hooks));
+    m_state = std::make_unique<VideoPlayerState>(c, std::move(page));
     emit stateChanged();
     emit videoOutputChanged();
     VideoPlayerState *state = m_state.get();

@@ -1,8 +1,12 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/trickplay_loader.h"
+#include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"
 
@@ -18,6 +22,7 @@
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
@@ -66,14 +71,16 @@ const QList<double> &VideoPlayerState::speedSteps()
     return steps;
 }
 
-VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_hooks(std::move(hooks)), m_manager(m_c.manager.get())
+VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
+                                   QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
+      m_manager(m_c.manager.get())
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
-    if (m_c.playbackActive)
-        m_c.playbackActive(true);
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(true);
+    if (m_c.activity) {
+        m_c.activity->playbackActive(true);
+        m_c.activity->externalAudioActive(true);
+    }
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
@@ -120,8 +127,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
-            if (m_focused.isEmpty())
-                requestFocus(kRootFocus);
+            if (m_focused.target == PlayerFocus::None)
+                requestFocus(PlayerFocus::Screen);
         });
     }
 
@@ -134,9 +141,10 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
     connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
-    connect(m_seekBar, &SeekBarState::focusWanted, this, &VideoPlayerState::requestFocus);
+    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
     connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
-    m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
+    m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
+    connectControls();
     PlayerGestureHooks gestureHooks;
     gestureHooks.layout = [this] { return layout(); };
     gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
@@ -154,8 +162,8 @@ VideoPlayerState::~VideoPlayerState()
         m_cancelDeferredPop();
     // The overlay is hidden and only what the screen switched on goes off.
     m_hdr->finish();
-    if (m_c.playbackActive)
-        m_c.playbackActive(false);
+    if (m_c.activity)
+        m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     cancelSpeedHold();
     m_hideTimer.reset();
@@ -165,8 +173,8 @@ VideoPlayerState::~VideoPlayerState()
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(false);
+    if (m_c.activity)
+        m_c.activity->externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     // Always on top goes back off where the screen turned it on.
@@ -190,8 +198,8 @@ void VideoPlayerState::firstFrameShown()
 
 // ---- environment ------------------------------------------------------------
 
-PlayerLayout VideoPlayerState::layout() const { return m_c.layout ? m_c.layout() : PlayerLayout::desktop; }
-bool VideoPlayerState::isCurrentRoute() const { return !m_hooks.isCurrentRoute || m_hooks.isCurrentRoute(); }
+PlayerLayout VideoPlayerState::layout() const { return m_c.layout; }
+bool VideoPlayerState::isCurrentRoute() const { return m_page->isCurrentRoute(); }
 
 bool VideoPlayerState::isCurrentPreroll() const
 {
@@ -200,8 +208,8 @@ bool VideoPlayerState::isCurrentPreroll() const
 }
 
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
-bool VideoPlayerState::castActive() const { return m_c.castActive && m_c.castActive(); }
-bool VideoPlayerState::syncPlayInGroup() const { return m_c.syncPlayInGroup && m_c.syncPlayInGroup(); }
+bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
+bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
 qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
 qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
@@ -212,10 +220,7 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
         if (life)
             fn();
     };
-    if (m_hooks.afterFrame)
-        m_hooks.afterFrame(std::move(guarded));
-    else
-        guarded();
+    m_page->afterFrame(std::move(guarded));
 }
 
 // ---- published state ----------------------------------------------------------
@@ -277,11 +282,12 @@ double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
 
-void VideoPlayerState::setFocusedTarget(const QString &target)
+void VideoPlayerState::setFocusedTarget(PlayerFocus target, int button)
 {
-    if (target == m_focused)
+    const PlayerFocusStop stop{target, target == PlayerFocus::SecondaryButton ? button : -1};
+    if (stop == m_focused)
         return;
-    m_focused = target;
+    m_focused = stop;
     emit focusedTargetChanged();
 }
 
@@ -341,8 +347,8 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
 
 void VideoPlayerState::onPlayingChanged(bool playing)
 {
-    if (m_c.playbackActive)
-        m_c.playbackActive(playing);
+    if (m_c.activity)
+        m_c.activity->playbackActive(playing);
     updateDisplayPlaying(playing);
     if (playing && m_controlsVisible)
         scheduleHide();
@@ -400,8 +406,8 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     if (!inBackground) {
         m_tvBackgroundExitArmed = false;
         m_tvBackgroundExitTimer.reset();
-        if (m_focused.isEmpty())
-            requestFocus(kRootFocus);
+        if (m_focused.target == PlayerFocus::None)
+            requestFocus(PlayerFocus::Screen);
         return;
     }
     cancelSpeedHold();
@@ -483,7 +489,7 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
         return;
     }
     const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (current && current->kind() == QueueEntry::Kind::item && m_c.failureExplanation) {
+    if (current && current->kind() == QueueEntry::Kind::item && m_c.items) {
         if (m_failureLookupRunning)
             return;
         m_failureLookupRunning = true;
@@ -498,7 +504,8 @@ QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString messa
     const FlowTicket life = m_lifetime.join();
     std::optional<QString> answer;
     try {
-        answer = co_await m_c.failureExplanation(item);
+        const std::shared_ptr<PlayerItemServices> items = m_c.items;
+        answer = co_await items->failureExplanation(item);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
     }
@@ -625,28 +632,28 @@ void VideoPlayerState::pointerPressed()
         scheduleHide();
 }
 
-void VideoPlayerState::requestFocus(const QString &target) { emit focusRequested(target); }
+void VideoPlayerState::requestFocus(PlayerFocus target, int button) { emit focusRequested(target, button); }
 
 void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
     if (m_nextUpVisible)
-        focusWithRetry(kNextUpPlayFocus, [this] { return m_nextUpVisible && isCurrentRoute(); });
+        focusWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
     else if (!m_skipPromptShown)
-        focusWithRetry(kSeekbarFocus, [this] { return m_controlsVisible && !m_controlsLocked; });
+        focusWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
     else
-        focusWithRetry(kSkipSegmentFocus, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
+        focusWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
 
-void VideoPlayerState::focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt)
+void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt)
 {
     // The target may not exist before the frame that draws it.
     afterFrame([this, target, stillWanted = std::move(stillWanted), attempt] {
         if (!stillWanted())
             return;
         requestFocus(target);
-        if (m_focused == target || attempt >= kFocusRetries)
+        if (m_focused.target == target || attempt >= kFocusRetries)
             return;
         m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs), [this, target, stillWanted, attempt] {
             m_focusRetryTimer.reset();
@@ -661,7 +668,7 @@ void VideoPlayerState::focusTvPrimaryButton()
         return;
     afterFrame([this] {
         if (m_controlsVisible)
-            requestFocus(kPrimaryPlayFocus);
+            requestFocus(PlayerFocus::PrimaryPlay);
     });
 }
 
@@ -742,29 +749,29 @@ KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
 KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
 {
     const int key = input.key;
-    const bool onNextUp = m_focused == kNextUpPlayFocus || m_focused == kNextUpDismissFocus;
+    const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
     if (m_nextUpVisible) {
         if (DpadKeys::isRightKey(key)) {
-            requestFocus(kNextUpDismissFocus);
+            requestFocus(PlayerFocus::NextUpDismiss);
         } else if (DpadKeys::isLeftKey(key)) {
-            requestFocus(kNextUpPlayFocus);
+            requestFocus(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
             if (key == Qt::Key_Select)
                 return KeyResult::Ignored;
         } else {
-            requestFocus(kNextUpPlayFocus);
+            requestFocus(PlayerFocus::NextUpPlay);
         }
         return KeyResult::Handled;
     }
-    if (m_controlsVisible && m_focused != kRootFocus) {
+    if (m_controlsVisible && m_focused.target != PlayerFocus::Screen) {
         scheduleHide();
         return KeyResult::Ignored;
     }
     showControls();
     afterFrame([this] {
         if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute())
-            requestFocus(kPrimaryPlayFocus);
+            requestFocus(PlayerFocus::PrimaryPlay);
     });
     return KeyResult::Handled;
 }
@@ -854,30 +861,30 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     const bool left = DpadKeys::isLeftKey(key);
     const bool right = DpadKeys::isRightKey(key);
     if (m_nextUpVisible && left) {
-        if (m_focused == kNextUpDismissFocus)
-            requestFocus(kNextUpPlayFocus);
+        if (m_focused.target == PlayerFocus::NextUpDismiss)
+            requestFocus(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && right) {
-        if (m_focused == kNextUpPlayFocus)
-            requestFocus(kNextUpDismissFocus);
+        if (m_focused.target == PlayerFocus::NextUpPlay)
+            requestFocus(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (right && m_focused == kTransportLastFocus && m_skipPromptShown) {
-        requestFocus(kSkipSegmentFocus);
+    if (right && m_focused.target == PlayerFocus::TransportLast && m_skipPromptShown) {
+        requestFocus(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
-    if (right && (m_focused == kTransportLastFocus || m_focused == kSkipSegmentFocus)) {
+    if (right && (m_focused.target == PlayerFocus::TransportLast || m_focused.target == PlayerFocus::SkipSegment)) {
         showControls();
         return KeyResult::Handled;
     }
-    if (left && m_focused == kSkipSegmentFocus) {
-        requestFocus(kSeekbarFocus);
+    if (left && m_focused.target == PlayerFocus::SkipSegment) {
+        requestFocus(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
-    if (left && (m_focused == kTransportFirstFocus || m_focused == kSecondaryFocus)) {
+    if (left && (m_focused.target == PlayerFocus::TransportFirst || m_controls->isFirstOfRow(m_focused))) {
         showControls();
         return KeyResult::Handled;
     }
@@ -969,7 +976,7 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
 bool VideoPlayerState::canUseSpeedHold() const
 {
     return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
-        && !(m_c.syncPlayInGroup && m_c.syncPlayInGroup());
+        && !syncPlayInGroup();
 }
 
 QCoro::Task<void> VideoPlayerState::activateSpeedHold()
@@ -1058,7 +1065,7 @@ void VideoPlayerState::runBackSequence()
         emit skipPromptDismissRequested();
         return;
     }
-    if (m_hooks.dismissTopOverlay && m_hooks.dismissTopOverlay())
+    if (m_page->dismissTopOverlay())
         return;
     if (m_controlsVisible) {
         suppressBack(kBackAfterHideMs);
@@ -1313,16 +1320,12 @@ void VideoPlayerState::exitPlayback()
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();
     SystemUi::release(this);
-    if (m_hooks.dismissTopOverlay)
-        m_hooks.dismissTopOverlay();
+    m_page->dismissTopOverlay();
     m_allowPop = true;
     afterFrame([this] {
         // The key-up of the back press that ended playback must not reach
         // the page beneath.
-        if (m_hooks.runAfterBackKeyUp)
-            m_cancelDeferredPop = m_hooks.runAfterBackKeyUp([this] { popPlayerRoute(); });
-        else
-            popPlayerRoute();
+        m_cancelDeferredPop = m_page->runAfterBackKeyUp([this] { popPlayerRoute(); });
     });
     runDetached(m_manager->stop(false), lcPlayerScreen, "stop");
 }
@@ -1330,8 +1333,7 @@ void VideoPlayerState::exitPlayback()
 void VideoPlayerState::popPlayerRoute()
 {
     m_cancelDeferredPop = nullptr;
-    if (m_hooks.popRoute)
-        m_hooks.popRoute();
+    m_page->popRoute();
 }
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "preference/preference_enum_types.h"
 #include "util/focus/dpad_keys.h"
 #include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
@@ -34,7 +35,12 @@ class PlayerHdrSwitching;
 class PlayerVolume;
 class PlayerWindowState;
 class PlayerPanels;
+class PlayerActivity;
+class PlayerImages;
+class PlayerItemServices;
+class PlayerPage;
 class PlayerPrompts;
+class PlayerSessionFacts;
 class TrickplayLoader;
 class PipService;
 class Clock;
@@ -59,41 +65,20 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<NativeHdrChannel> hdrOverlay;
     std::shared_ptr<PipService> pip;
     QPointer<PlayerWindow> window;
-    std::function<PlayerLayout()> layout;
-    // A cast or remote target is active; the viewer is in a SyncPlay group.
-    std::function<bool()> castActive;
-    std::function<bool()> syncPlayInGroup;
+    PlayerLayout layout = PlayerLayout::desktop;
+    // Casting, SyncPlay and the user's subtitle rights (none: no cast target,
+    // no group, no rights).
+    std::shared_ptr<const PlayerSessionFacts> session;
     // Told while the screen is up (screensaver, theme music).
-    std::function<void(bool)> playbackActive;
-    std::function<void(bool)> externalAudioActive;
-    // The signed-in user may fetch subtitles; the active cast target's kind.
-    OsdControlsFacts osd;
-    // The server's explanation of a failed start of the item, if any.
-    std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
-    // The server client of a queue entry: its own server's, else the active one.
-    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
-    // Loads an image into the image cache with the session's credentials
-    // (true when it arrived), and the address QML shows it by.
-    std::function<QCoro::Task<bool>(QString url)> fetchImage;
-    std::function<QString(const QString &url)> imageSource;
-    // The favourite and played flags of an item on its server; both throw on failure.
-    std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
-    std::function<QCoro::Task<void>(QueueEntry)> markPlayed;
+    std::shared_ptr<PlayerActivity> activity;
+    // The items' servers: clients, failure explanations, favourite and played marks.
+    std::shared_ptr<PlayerItemServices> items;
+    // The image cache (trickplay, logos, the next-up card).
+    std::shared_ptr<PlayerImages> images;
     // The device profile decision of the last start.
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
 };
 
-// What the screen asks of the page that shows it. Empty functions: the page is
-// current, nothing lies above it, work runs at once.
-struct VideoPlayerPageHooks {
-    std::function<bool()> isCurrentRoute;
-    // Closes the routes shown above the player; true when one was closed.
-    std::function<bool()> dismissTopOverlay;
-    std::function<void()> popRoute;
-    // Runs the action once no back key is held; answers its cancel function.
-    std::function<std::function<void()>(std::function<void()>)> runAfterBackKeyUp;
-    std::function<void(std::function<void()>)> afterFrame;
-};
 
 // The video player screen: bring-up overlay, on-screen display visibility,
 // keys, transport and adjustment actions, volume, zoom and the window, over
@@ -137,7 +122,9 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(bool isTv READ isTv CONSTANT)
     Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
-    Q_PROPERTY(QString focusedTarget READ focusedTarget WRITE setFocusedTarget NOTIFY focusedTargetChanged)
+    // The stop that holds the focus, as the view tells it (setFocusedTarget).
+    Q_PROPERTY(tarvo::PlayerFocus focusedTarget READ focusedTarget NOTIFY focusedTargetChanged)
+    Q_PROPERTY(int focusedButton READ focusedButton NOTIFY focusedTargetChanged)
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
     Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
@@ -172,19 +159,9 @@ public:
     static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
 
-    // Named focus targets of the screen; QML gives them to its items.
-    static inline const QString kRootFocus = QStringLiteral("root");
-    static inline const QString kSeekbarFocus = QStringLiteral("seekbar");
-    static inline const QString kPrimaryPlayFocus = QStringLiteral("primaryPlay");
-    static inline const QString kTransportFirstFocus = QStringLiteral("transportFirst");
-    static inline const QString kTransportLastFocus = QStringLiteral("transportLast");
-    static inline const QString kSecondaryFocus = QStringLiteral("secondary");
-    static inline const QString kSecondaryLastFocus = QStringLiteral("secondaryLast");
-    static inline const QString kSkipSegmentFocus = QStringLiteral("skipSegment");
-    static inline const QString kNextUpPlayFocus = QStringLiteral("nextUpPlay");
-    static inline const QString kNextUpDismissFocus = QStringLiteral("nextUpDismiss");
-
-    VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent = nullptr);
+    // Without a page the screen acts as the current page with nothing above it.
+    VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page = {},
+                     QObject *parent = nullptr);
     // Tears the screen down: timers and listeners go, the volume is written,
     // the window's always-on-top state is given back, and playback stops
     // unless the screen already left through exitPlayback.
@@ -234,8 +211,11 @@ public:
     qint64 durationMs() const;
     bool isTv() const { return layout() == PlayerLayout::tv; }
     bool isPhone() const { return layout() == PlayerLayout::phone; }
-    QString focusedTarget() const { return m_focused; }
-    void setFocusedTarget(const QString &target);
+    PlayerFocus focusedTarget() const { return m_focused.target; }
+    int focusedButton() const { return m_focused.button; }
+    // The view tells which stop holds the focus (a secondary-row button
+    // with its place in the row).
+    Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
     const PlaybackBringupState &bringupState() const { return m_bringup; }
     bool speedHoldActive() const { return m_speedHoldActive; }
     bool mutationRunning() const { return m_mutationRunning; }
@@ -356,8 +336,9 @@ signals:
     void pausedTitleChanged();
     void pausedDescriptionChanged();
 
-    // Move the focus to the named target (one of the k…Focus names).
-    void focusRequested(const QString &target);
+    // Move the focus to the stop (`button` the place in the secondary row,
+    // -1 for the other stops).
+    void focusRequested(tarvo::PlayerFocus target, int button);
     // A short message at the bottom of the screen.
     void transientMessage(const QString &text);
     void streamInfoRequested();
@@ -379,6 +360,10 @@ private:
 
     // Creation and listeners.
     void makePromptsAndPanels();
+    // The server client of an entry; none without the items' servers.
+    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const;
+    // The button row's presses become the screen's actions; what it shows of the screen follows it.
+    void connectControls();
     void onPositionUpdate();
     void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
@@ -398,12 +383,12 @@ private:
     void scheduleHide();
     void onHideTimer();
     void hideControls();
-    void requestFocus(const QString &target);
+    void requestFocus(PlayerFocus target, int button = -1);
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
     // Moves the focus after the next frame while stillWanted holds, again
     // every 50 ms (at most 8 times) until the target took it.
-    void focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt = 0);
+    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt = 0);
     void revealControlsAfterTransport();
     void showVolumeIndicator();
     void showZoomToast();
@@ -442,7 +427,7 @@ private:
     void popPlayerRoute();
 
     VideoPlayerCollaborators m_c;
-    VideoPlayerPageHooks m_hooks;
+    std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
 
     PlaybackBringupState m_bringup;
@@ -465,7 +450,7 @@ private:
     bool m_tvBackgroundExitArmed = false;
     std::shared_ptr<void> m_tvBackgroundExitTimer;
     bool m_inBackground = false;
-    QString m_focused = kRootFocus;
+    PlayerFocusStop m_focused{PlayerFocus::Screen};
 
     // The window's full screen and always on top, the volume, and the
     // display's HDR mode: objects of their own, whose changes publish here.

@@ -54,20 +54,10 @@ bool GamepadAxisGate::admit(const QString &gamepadId, GamepadAxis axis, double v
     return m_seenAtRest.contains(key);
 }
 
-GamepadDuplicateGuard::GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock clock)
+GamepadDuplicateGuard::GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock *clock)
     : m_keys(&keys)
-    , m_clock(std::move(clock))
+    , m_clock(clock ? clock : Clock::system().get())
 {
-    if (!m_clock) {
-        m_clock = [] {
-            static const QElapsedTimer timer = [] {
-                QElapsedTimer t;
-                t.start();
-                return t;
-            }();
-            return timer.nsecsElapsed() / 1000;
-        };
-    }
 }
 
 void GamepadDuplicateGuard::start()
@@ -86,20 +76,20 @@ void GamepadDuplicateGuard::stop()
     if (m_handlerId)
         m_keys->removeHandler(m_handlerId);
     m_handlerId = 0;
-    m_lastRealKeyUs.clear();
+    m_lastRealKeyMs.clear();
 }
 
 void GamepadDuplicateGuard::noteKey(const DpadKeyInput &input)
 {
     if (input.phase == KeyPhase::Up || GamepadKeySynthesizer::isSynthetic(input.scanCode))
         return;
-    m_lastRealKeyUs.insert(input.key, m_clock());
+    m_lastRealKeyMs.insert(input.key, m_clock->elapsedMs());
 }
 
 bool GamepadDuplicateGuard::shouldDrop(int logicalKey) const
 {
-    const auto it = m_lastRealKeyUs.constFind(logicalKey);
-    return it != m_lastRealKeyUs.cend() && m_clock() - *it < kWindowUs;
+    const auto it = m_lastRealKeyMs.constFind(logicalKey);
+    return it != m_lastRealKeyMs.cend() && m_clock->elapsedMs() - *it < kWindowMs;
 }
 
 GamepadScrollRepeater::GamepadScrollRepeater(Fire fire, Clock *clock)
@@ -150,7 +140,7 @@ GamepadNavigationScope::GamepadNavigationScope(Collaborators collaborators, Game
     , m_synthesizer(GamepadKeySynthesizer::kDefaultBase,
                     sink ? std::move(sink) : GamepadKeySynthesizer::applicationSink(collaborators.keys))
     , m_repeater(&m_synthesizer, clock)
-    , m_guard(collaborators.keys)
+    , m_guard(collaborators.keys, clock)
     , m_clock(clock ? clock : Clock::system().get())
 {
 }

@@ -69,10 +69,10 @@ private:
 // 50 ms, so a direction reported both ways moves focus once.
 class GamepadDuplicateGuard {
 public:
-    static constexpr qint64 kWindowUs = 50000;
-    using Clock = std::function<qint64()>; // microseconds
+    static constexpr qint64 kWindowMs = 50;
 
-    explicit GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock clock = {});
+    // Measures on the clock's monotonic time (the system's when none is given).
+    explicit GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock *clock = nullptr);
     void start();
     void stop();
     bool isStarted() const { return m_handlerId != 0; }
@@ -81,8 +81,8 @@ public:
 
 private:
     GlobalKeyFilter *m_keys;
-    Clock m_clock;
-    QHash<int, qint64> m_lastRealKeyUs;
+    Clock *m_clock;
+    QHash<int, qint64> m_lastRealKeyMs;
     int m_handlerId = 0;
 };
 
@@ -139,10 +139,6 @@ public:
 
     void onGamepadEvent(const GamepadEvent &event);
     void setScrollHandler(ScrollHandler handler) { m_scroll = std::move(handler); }
-    void setDuplicateClock(GamepadDuplicateGuard::Clock clock)
-    {
-        m_guard = GamepadDuplicateGuard(m_collaborators.keys, std::move(clock));
-    }
     GamepadDuplicateGuard &duplicateGuard() { return m_guard; }
     GamepadKeyRepeater &repeater() { return m_repeater; }
 

@@ -86,6 +86,10 @@ public:
     // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);
     bool removeItem(const QString &id);
+    // The live TV channels "/LiveTv/Channels" lists (none unless set): each
+    // an item map with "Id", "Name", "Type" "TvChannel", "ChannelNumber" and
+    // optionally "CurrentProgram".
+    void setLiveTvChannels(const nlohmann::json &channels);
     // The item as stored, or null.
     nlohmann::json storedItem(const QString &id) const;
     // Extras, lyrics, playlists and plugin play orders of the detail routes.

@@ -14,7 +14,7 @@ FocusScope {
     readonly property color errorTone: Theme.colors.error ? Theme.colors.error : Theme.semantic.statusError
     focus: true
 
-    WebDiagnosticsViewModel {
+    WebDiagnosticsScreenModel {
         id: vm
         reason: page.route && page.route.args ? page.route.args.reason : null
         url: page.route && page.route.args ? page.route.args.url : null
@@ -76,7 +76,7 @@ FocusScope {
             WebDiagnosticsCard {
                 objectName: "failureCard"
                 width: parent.width
-                visible: vm.failureKind !== WebDiagnosticsViewModel.NoFailure
+                visible: vm.failureKind !== WebDiagnosticsScreenModel.NoFailure
                 icon: "error"
                 title: vm.failureTitle
                 tint: page.errorTone

@@ -1,6 +1,6 @@
 # The web diagnostics page.
 list(APPEND TARVO_APP_SOURCES
-  ui/screens/auth/diagnostics/web_diagnostics_view_model.h ui/screens/auth/diagnostics/web_diagnostics_view_model.cpp
+  ui/screens/auth/diagnostics/web_diagnostics_screen_model.h ui/screens/auth/diagnostics/web_diagnostics_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/auth/diagnostics/WebDiagnosticsCard.qml

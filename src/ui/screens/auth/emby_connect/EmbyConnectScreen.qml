@@ -16,7 +16,7 @@ FocusScope {
     property bool tvKeyboardVisible: false
     focus: true
 
-    EmbyConnectViewModel {
+    EmbyConnectScreenModel {
         id: vm
         onNavigationRequested: location => AppRouter.go(location)
     }
@@ -24,9 +24,9 @@ FocusScope {
     function signIn() { vm.signIn(nameField.text, passwordField.text) }
 
     function focusInitial() {
-        if (page.phase === EmbyConnectViewModel.Credentials || page.phase === EmbyConnectViewModel.Authenticating)
+        if (page.phase === EmbyConnectScreenModel.Credentials || page.phase === EmbyConnectScreenModel.Authenticating)
             nameField.forceActiveFocus()
-        else if (page.phase === EmbyConnectViewModel.ServerList)
+        else if (page.phase === EmbyConnectScreenModel.ServerList)
             serverList.focusFirst()
     }
     Component.onCompleted: Qt.callLater(focusInitial)
@@ -96,8 +96,8 @@ FocusScope {
             id: credentials
             width: parent.width
             spacing: 14
-            visible: page.phase === EmbyConnectViewModel.Credentials || page.phase === EmbyConnectViewModel.Authenticating
-            readonly property bool authenticating: page.phase === EmbyConnectViewModel.Authenticating
+            visible: page.phase === EmbyConnectScreenModel.Credentials || page.phase === EmbyConnectScreenModel.Authenticating
+            readonly property bool authenticating: page.phase === EmbyConnectScreenModel.Authenticating
 
             EmbyConnectField {
                 id: nameField
@@ -164,7 +164,7 @@ FocusScope {
             id: serverList
             width: parent.width
             spacing: 6
-            visible: page.phase === EmbyConnectViewModel.ServerList
+            visible: page.phase === EmbyConnectScreenModel.ServerList
             function focusFirst() {
                 const first = tiles.itemAt(0)
                 if (first)
@@ -254,7 +254,7 @@ FocusScope {
         Column {
             width: parent.width
             spacing: 12
-            visible: page.phase === EmbyConnectViewModel.ConnectingToServer
+            visible: page.phase === EmbyConnectScreenModel.ConnectingToServer
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible

@@ -3,21 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "util/pin/pin_code_util.h"
 
-#include <QElapsedTimer>
-
 namespace tarvo {
 
 namespace {
-
-qint64 pinEntryMonotonicMs()
-{
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 // A fresh lock value per call keeps the coroutine independent of whoever
 // holds the callbacks.
@@ -52,8 +40,11 @@ PinEntryCallbacks PinEntryCallbacks::setting(const PinCodeUtil &lock)
     return callbacks;
 }
 
-PinEntryState::PinEntryState(Mode mode, PinEntryCallbacks callbacks, QObject *parent)
-    : QObject(parent), m_mode(mode), m_callbacks(std::move(callbacks)), m_clock(&pinEntryMonotonicMs)
+PinEntryState::PinEntryState(Mode mode, PinEntryCallbacks callbacks, std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent)
+    , m_mode(mode)
+    , m_callbacks(std::move(callbacks))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     m_notifier.start();
 }
@@ -114,7 +105,7 @@ void PinEntryState::start()
 
 bool PinEntryState::acceptPress()
 {
-    const qint64 now = m_clock();
+    const qint64 now = m_clock->elapsedMs();
     if (m_lastPress && now - *m_lastPress < kDebounceMs)
         return false;
     m_lastPress = now;

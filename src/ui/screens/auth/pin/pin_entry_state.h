@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async_support/clock.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -57,13 +59,12 @@ public:
 
     static constexpr int kPinLength = 4;
     static constexpr qint64 kDebounceMs = 140;
-    using Clock = std::function<qint64()>; // monotonic milliseconds
-
-    explicit PinEntryState(Mode mode = Verify, PinEntryCallbacks callbacks = {}, QObject *parent = nullptr);
+    // The debounce reads the clock's monotonic time (the system's when none is given).
+    explicit PinEntryState(Mode mode = Verify, PinEntryCallbacks callbacks = {}, std::shared_ptr<Clock> clock = {},
+                           QObject *parent = nullptr);
     ~PinEntryState() override;
 
     void setCallbacks(PinEntryCallbacks callbacks);
-    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     Mode mode() const { return m_mode; }
     int pinLength() const { return kPinLength; }
@@ -124,7 +125,7 @@ private:
 
     Mode m_mode;
     PinEntryCallbacks m_callbacks;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock;
     QString m_entered;
     std::optional<QString> m_firstPin;
     bool m_confirming = false;

@@ -1,0 +1,168 @@
+#include "data/models/item_records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+using itemrecords::fieldText;
+
+std::optional<std::int64_t> whole(const Json &object, std::string_view key)
+{
+    return jsonread::toInt(jsonread::find(object, key));
+}
+
+std::optional<double> number(const Json &object, std::string_view key)
+{
+    return jsonread::toNumber(jsonread::find(object, key));
+}
+
+bool flag(const Json &object, std::string_view key) { return jsonread::isTrue(jsonread::find(object, key)); }
+
+template <class R>
+std::vector<R> recordsOf(const Json *list)
+{
+    return jsonread::records<R>(list);
+}
+
+} // namespace
+
+namespace itemrecords {
+
+QString fieldText(const Json &object, std::string_view key)
+{
+    const Json *v = jsonread::find(object, key);
+    if (!v)
+        return {};
+    if (v->is_string())
+        return jsonread::str(v);
+    if (v->is_number())
+        return jsonread::textForm(*v);
+    return {};
+}
+
+MediaStreamList mediaStreams(const Json *list) { return recordsOf<MediaStream>(list); }
+MediaSourceList mediaSources(const Json *list) { return recordsOf<MediaSource>(list); }
+ItemPersonList people(const Json *list) { return recordsOf<ItemPerson>(list); }
+ItemLinkList links(const Json *list) { return recordsOf<ItemLink>(list); }
+ItemChapterList chapters(const Json *list) { return recordsOf<ItemChapter>(list); }
+SeerrTitleEntryList seerrTitles(const Json *list) { return recordsOf<SeerrTitleEntry>(list); }
+
+} // namespace itemrecords
+
+bool MediaStream::deliveredExternally() const
+{
+    return isExternal || deliveryMethod.trimmed().compare(QLatin1String("external"), Qt::CaseInsensitive) == 0;
+}
+
+MediaStream MediaStream::fromJson(const Json &s)
+{
+    MediaStream m;
+    m.type = fieldText(s, "Type");
+    if (const std::optional<std::int64_t> i = whole(s, "Index"); i && *i >= INT_MIN && *i <= INT_MAX)
+        m.index = int(*i);
+    m.codec = fieldText(s, "Codec");
+    m.codecTag = fieldText(s, "CodecTag");
+    m.profile = fieldText(s, "Profile");
+    m.level = fieldText(s, "Level");
+    m.language = fieldText(s, "Language");
+    m.title = fieldText(s, "Title");
+    m.displayTitle = fieldText(s, "DisplayTitle");
+    m.deliveryMethod = fieldText(s, "DeliveryMethod");
+    m.deliveryUrl = fieldText(s, "DeliveryUrl");
+    m.videoRange = fieldText(s, "VideoRange");
+    m.videoRangeType = fieldText(s, "VideoRangeType");
+    m.extendedVideoType = fieldText(s, "ExtendedVideoType");
+    m.channelLayout = fieldText(s, "ChannelLayout");
+    m.width = whole(s, "Width");
+    m.height = whole(s, "Height");
+    m.channels = whole(s, "Channels");
+    m.bitRate = whole(s, "BitRate");
+    m.bitDepth = whole(s, "BitDepth");
+    m.realFrameRate = number(s, "RealFrameRate");
+    m.sampleRate = number(s, "SampleRate");
+    m.isDefault = flag(s, "IsDefault");
+    m.isExternal = flag(s, "IsExternal");
+    m.isForced = flag(s, "IsForced");
+    m.isInterlaced = flag(s, "IsInterlaced");
+    m.isCommentary = flag(s, "IsCommentary");
+    m.isAudioDescription = flag(s, "IsAudioDescription");
+    return m;
+}
+
+MediaSource MediaSource::fromJson(const Json &s)
+{
+    MediaSource m;
+    m.id = fieldText(s, "Id");
+    m.name = fieldText(s, "Name");
+    m.path = fieldText(s, "Path");
+    m.container = fieldText(s, "Container");
+    m.protocol = fieldText(s, "Protocol");
+    m.bitrate = whole(s, "Bitrate");
+    m.size = whole(s, "Size");
+    m.runTimeTicks = whole(s, "RunTimeTicks");
+    m.streams = itemrecords::mediaStreams(jsonread::find(s, "MediaStreams"));
+    return m;
+}
+
+ItemPerson ItemPerson::fromJson(const Json &p)
+{
+    ItemPerson m;
+    m.id = fieldText(p, "Id");
+    m.name = fieldText(p, "Name");
+    m.role = fieldText(p, "Role");
+    m.type = fieldText(p, "Type");
+    m.primaryImageTag = fieldText(p, "PrimaryImageTag");
+    m.profilePath = fieldText(p, "ProfilePath");
+    return m;
+}
+
+ItemLink ItemLink::fromJson(const Json &l)
+{
+    return ItemLink{fieldText(l, "Id"), fieldText(l, "Name")};
+}
+
+ItemChapter ItemChapter::fromJson(const Json &c)
+{
+    ItemChapter m;
+    m.name = fieldText(c, "Name");
+    m.startPositionTicks = whole(c, "StartPositionTicks").value_or(0);
+    m.imageTag = fieldText(c, "ImageTag");
+    return m;
+}
+
+SeerrTitleEntry SeerrTitleEntry::fromJson(const Json &e)
+{
+    SeerrTitleEntry m;
+    m.id = fieldText(e, "id");
+    m.title = fieldText(e, "title");
+    if (m.title.isEmpty())
+        m.title = fieldText(e, "name");
+    m.mediaType = fieldText(e, "mediaType");
+    m.posterPath = fieldText(e, "posterPath");
+    m.backdropPath = fieldText(e, "backdropPath");
+    return m;
+}
+
+const MediaStream *pickStream(const MediaStreamList &streams, QLatin1String type, std::optional<int> index)
+{
+    const MediaStream *firstDefault = nullptr;
+    const MediaStream *first = nullptr;
+    for (const MediaStream &s : streams) {
+        if (s.type != type)
+            continue;
+        if (index && *index >= 0 && s.index == index)
+            return &s;
+        if (!firstDefault && s.isDefault)
+            firstDefault = &s;
+        if (!first)
+            first = &s;
+    }
+    return firstDefault ? firstDefault : first;
+}
+
+} // namespace tarvo

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "server_core/json_readers.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+// Typed records of the lists inside a server's item map, as the screens read
+// them. Both server kinds send the same keys; each parser takes the list (or
+// the map) as the server sent it and never raises: an entry that is not an
+// object is dropped, a missing or null field is left empty, and a field of
+// another JSON type than expected reads as missing. Text fields take a string
+// as it is and a number in its digits (some servers send "Level" or "Id" as
+// numbers).
+
+// One media stream ("MediaStreams" of an item or of a media source).
+struct MediaStream {
+    QString type; // "Video", "Audio", "Subtitle", "EmbeddedImage", …
+    std::optional<int> index;
+    QString codec;
+    QString codecTag;
+    QString profile;
+    QString level;
+    QString language;
+    QString title;
+    QString displayTitle;
+    QString deliveryMethod; // "Embed", "External", "Hls", …
+    QString deliveryUrl;
+    QString videoRange;
+    QString videoRangeType;
+    QString extendedVideoType;
+    QString channelLayout;
+    std::optional<std::int64_t> width;
+    std::optional<std::int64_t> height;
+    std::optional<std::int64_t> channels;
+    std::optional<std::int64_t> bitRate;
+    std::optional<std::int64_t> bitDepth;
+    std::optional<double> realFrameRate;
+    std::optional<double> sampleRate;
+    bool isDefault = false;
+    bool isExternal = false;
+    bool isForced = false;
+    bool isInterlaced = false;
+    bool isCommentary = false;
+    bool isAudioDescription = false;
+
+    bool isVideo() const { return type == QLatin1String("Video"); }
+    bool isAudio() const { return type == QLatin1String("Audio"); }
+    bool isSubtitle() const { return type == QLatin1String("Subtitle"); }
+    // Flagged external, or delivered as a file of its own.
+    bool deliveredExternally() const;
+
+    static MediaStream fromJson(const Json &stream);
+    bool operator==(const MediaStream &) const = default;
+};
+using MediaStreamList = std::vector<MediaStream>;
+
+// One media source ("MediaSources"): a file or stream version of an item.
+struct MediaSource {
+    QString id;
+    QString name;
+    QString path;
+    QString container;
+    QString protocol;
+    std::optional<std::int64_t> bitrate;
+    std::optional<std::int64_t> size;
+    std::optional<std::int64_t> runTimeTicks;
+    MediaStreamList streams;
+
+    static MediaSource fromJson(const Json &source);
+    bool operator==(const MediaSource &) const = default;
+};
+using MediaSourceList = std::vector<MediaSource>;
+
+// A person credited on an item ("People"), or a cast entry of the request
+// service, which names the picture "ProfilePath".
+struct ItemPerson {
+    QString id;
+    QString name;
+    QString role;
+    QString type; // "Actor", "Director", "Writer", "GuestStar", …
+    QString primaryImageTag;
+    QString profilePath;
+
+    static ItemPerson fromJson(const Json &person);
+    bool operator==(const ItemPerson &) const = default;
+};
+using ItemPersonList = std::vector<ItemPerson>;
+
+// A named link of an item: a studio ("Studios"), an album artist
+// ("AlbumArtists"), an artist or genre item ("ArtistItems", "GenreItems").
+struct ItemLink {
+    QString id;
+    QString name;
+
+    static ItemLink fromJson(const Json &link);
+    bool operator==(const ItemLink &) const = default;
+};
+using ItemLinkList = std::vector<ItemLink>;
+
+// A chapter ("Chapters"). Chapters keep the server's order; a chapter whose
+// start is missing starts at 0.
+struct ItemChapter {
+    QString name;
+    std::int64_t startPositionTicks = 0;
+    QString imageTag;
+
+    static ItemChapter fromJson(const Json &chapter);
+    bool operator==(const ItemChapter &) const = default;
+};
+using ItemChapterList = std::vector<ItemChapter>;
+
+// A title as the request service lists it among recommendations, similar
+// titles or search results: its movie-database id, its title ("title" for a
+// movie, "name" for a series) and kind ("movie", "tv"; empty when unsaid).
+struct SeerrTitleEntry {
+    QString id;
+    QString title;
+    QString mediaType;
+    QString posterPath;
+    QString backdropPath;
+
+    static SeerrTitleEntry fromJson(const Json &entry);
+    bool operator==(const SeerrTitleEntry &) const = default;
+};
+using SeerrTitleEntryList = std::vector<SeerrTitleEntry>;
+
+namespace itemrecords {
+
+// The object entries of a list, each made a record; anything else gives none.
+MediaStreamList mediaStreams(const Json *list);
+MediaSourceList mediaSources(const Json *list);
+ItemPersonList people(const Json *list);
+ItemLinkList links(const Json *list);
+ItemChapterList chapters(const Json *list);
+SeerrTitleEntryList seerrTitles(const Json *list);
+
+// The text form of a field: a string as it is, a number in its digits,
+// anything else (missing, null, another type) empty.
+QString fieldText(const Json &object, std::string_view key);
+
+} // namespace itemrecords
+
+// The stream of a type with the index; else the first default one of the
+// type; else the first of the type; else none.
+const MediaStream *pickStream(const MediaStreamList &streams, QLatin1String type, std::optional<int> index = std::nullopt);
+
+} // namespace tarvo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/screens/auth/auth_screen_services.h"
+#include "async_support/flow_guard.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// Decides where the application goes from "/": the restored session's home,
+// the last server's user picker or server selection. Asks the view for the
+// keyring warning through a signal and continues when the view answers; the
+// PIN prompt is awaited.
+class StartupScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(bool bootstrap READ bootstrap WRITE setBootstrap NOTIFY bootstrapChanged)
+
+public:
+    static constexpr int kSessionWaitMs = 15000;
+
+    // QML: the sign-in services of the engine that makes it (classBegin).
+    explicit StartupScreenModel(QObject *parent = nullptr);
+    StartupScreenModel(AuthScreenServices services, QObject *parent);
+    ~StartupScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    bool bootstrap() const { return m_bootstrap; }
+    void setBootstrap(bool value);
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void secureStorageWarningClosed();
+
+signals:
+    void bootstrapChanged();
+    void navigate(const QString &location);
+    void secureStorageWarningRequested();
+
+private:
+    void sessionReady();
+    // The decision, top to bottom: stored servers, the session to restore,
+    // its PIN, then home once the network settled.
+    QCoro::Task<> decide();
+    QCoro::Task<> settleThenHome(FlowTicket ticket);
+    void routeWithoutSession();
+    bool pinEnabledFor(const QString &userId) const;
+
+    AuthScreenServices m_services;
+    bool m_servicesFromEngine = false;
+    bool m_bootstrap = false;
+    bool m_started = false;
+    bool m_proceeded = false;
+    bool m_waitingForWarning = false;
+    QString m_targetServerId;
+    QTimer m_sessionWait;
+    QMetaObject::Connection m_stateConnection;
+    FlowGeneration m_flow;
+};
+
+} // namespace tarvo

@@ -1,0 +1,118 @@
+#pragma once
+
+// The genre grids' model for QML, for the all-genres page and for one
+// library's: it makes the page's view model (the route's library, or none),
+// loads it again when the grouping setting changes, turns the genres into
+// cards, works out the grid and tells where a card leads.
+
+#include "data/viewmodels/genre_grid_view_model.h"
+#include "ui/navigation/route_page.h"
+#include "util/models/record_list_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class UserPreferences;
+
+class GenreGridServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using Factory = std::function<std::unique_ptr<GenreGridViewModel>(const std::optional<QString> &libraryId, int requestWidth)>;
+
+    explicit GenreGridServices(QObject *parent);
+    static GenreGridServices *create(QQmlEngine *engine, QJSEngine *);
+
+    Factory makeViewModel; // none without a signed-in server
+    std::shared_ptr<UserPreferences> preferences;
+};
+
+struct GenreCardRow {
+    QString id;
+    QString name;
+    int itemCount = 0;
+    QString imageUrl;
+    QString backdropUrl;
+    QString location;
+    bool operator==(const GenreCardRow &) const = default;
+};
+
+class GenreGridScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(Body body READ body NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool libraryPage READ libraryPage NOTIFY routeChanged)
+    Q_PROPERTY(bool musicStyle READ musicStyle NOTIFY changed)
+    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
+    Q_PROPERTY(QObject *cards READ cards CONSTANT)
+
+public:
+    enum class Body { Loading, Failed, Empty, Grid };
+    Q_ENUM(Body)
+
+    explicit GenreGridScreenModel(QObject *parent = nullptr);
+    GenreGridScreenModel(GenreGridServices *services, QObject *parent = nullptr);
+    ~GenreGridScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    RoutePage *route() const { return m_route; }
+    void setRoute(RoutePage *route);
+    // Tests and C++: the route's arguments ("libraryId" on the library page).
+    void start(const QVariantMap &args);
+
+    GenreGridViewModel *viewModel() const { return m_viewModel.get(); }
+    Body body() const;
+    QString title() const;
+    bool libraryPage() const { return m_libraryId.has_value(); }
+    bool musicStyle() const { return m_viewModel && m_viewModel->isLibraryPage() && m_viewModel->isMusicLibrary(); }
+    double aspectRatio() const;
+    double cardWidth() const;
+    QObject *cards() const;
+    RecordListModel<GenreCardRow> *cardModel() const { return m_cards; }
+
+    // {columns, cardWidth} for the grid's width.
+    Q_INVOKABLE QVariantMap geometry(double width, bool compact) const;
+    Q_INVOKABLE void retry();
+
+    // Columns for a width, side inset, spacing and nominal card width, within the bounds.
+    static int gridColumns(double width, double inset, double spacing, double cardWidth, int fewest, int most);
+
+signals:
+    void routeChanged();
+    void changed();
+
+private:
+    void build();
+    void rebuild();
+    int imageType() const;
+
+    QPointer<GenreGridServices> m_services;
+    QPointer<RoutePage> m_route;
+    bool m_complete = false;
+    bool m_started = false;
+    std::optional<QString> m_libraryId;
+    std::unique_ptr<GenreGridViewModel> m_viewModel;
+    RecordListModel<GenreCardRow> *m_cards;
+    bool m_grouping = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,286 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/player/photo/:itemId": one photo fitted to the page, zoomed (1 to 5
+// times) and panned, the folder's other photos one step away, a slideshow,
+// and an overlay with the name, the position and the buttons that hides 4 s
+// after the page opened. A tap shows or hides the overlay; so does any key
+// but Back while it is hidden, where a remote has nothing else to press.
+FocusScope {
+    id: page
+    objectName: "photoPlayerScreen"
+    property RoutePage route
+    readonly property PhotoViewerState st: screenModel.state
+    readonly property bool ready: st !== null
+    readonly property bool desktop: !FocusEnvironment.isTV && !FocusEnvironment.isPhone
+    focus: true
+
+    PhotoPlayerScreenModel {
+        id: screenModel
+        route: page.route
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.colors.background }
+
+    Keys.onPressed: event => {
+        if (!page.ready || page.st.controlsVisible || event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                || event.key === Qt.Key_Backspace)
+            return
+        page.st.toggleControls()
+        event.accepted = true
+    }
+
+    // Photo layer.
+    Item {
+        id: photoLayer
+        anchors.fill: parent
+        clip: true
+
+        BusyIndicatorRing {
+            objectName: "photoLoading"
+            anchors.centerIn: parent
+            size: 48
+            visible: !page.ready || page.st.loading
+        }
+
+        Item {
+            id: zoomed
+            objectName: "photoZoom"
+            width: parent.width
+            height: parent.height
+            visible: page.ready && !page.st.loading
+            transformOrigin: Item.TopLeft
+            property real zoom: 1
+            scale: zoom
+            function reset() { zoom = 1; x = 0; y = 0 }
+            function zoomAt(factor, px, py) {
+                const next = Math.max(1, Math.min(5, zoom * factor))
+                const k = next / zoom
+                x = px - (px - x) * k
+                y = py - (py - y) * k
+                zoom = next
+                clampPan()
+            }
+            function clampPan() {
+                x = Math.min(0, Math.max(photoLayer.width - width * zoom, x))
+                y = Math.min(0, Math.max(photoLayer.height - height * zoom, y))
+            }
+
+            // Cross-fade: the photo before fades out under the new one.
+            ArtworkImage {
+                id: previousPhoto
+                anchors.fill: parent
+                opacity: 0
+                fillMode: Image.PreserveAspectFit
+                boundMode: ArtworkSource.None
+                authorization: true
+            }
+            ArtworkImage {
+                id: photo
+                objectName: "photoImage"
+                anchors.fill: parent
+                source: page.ready ? page.st.imageUrl : ""
+                fillMode: Image.PreserveAspectFit
+                boundMode: ArtworkSource.None
+                authorization: true
+                placeholder: Component {
+                    Item {
+                        BusyIndicatorRing { anchors.centerIn: parent; size: 48 }
+                    }
+                }
+                errorView: Component {
+                    Item {
+                        objectName: "photoBroken"
+                        SfSymbol { anchors.centerIn: parent; icon: "broken_image"; size: 64; color: Theme.colors.onSurface }
+                    }
+                }
+            }
+            NumberAnimation { id: fadeIn; target: photo; property: "opacity"; from: 0; to: 1; duration: 400 }
+            NumberAnimation { id: fadeOut; target: previousPhoto; property: "opacity"; from: 1; to: 0; duration: 400 }
+        }
+
+        Connections {
+            target: page.st
+            function onTransformReset() { zoomed.reset() }
+            function onCurrentIdChanged() {
+                previousPhoto.source = photo.source
+                fadeOut.restart()
+                fadeIn.restart()
+            }
+        }
+
+        TapHandler {
+            onTapped: if (page.ready) page.st.toggleControls()
+        }
+        DragHandler {
+            target: null
+            enabled: zoomed.zoom > 1
+            property real startX: 0
+            property real startY: 0
+            onActiveChanged: if (active) { startX = zoomed.x; startY = zoomed.y }
+            onTranslationChanged: {
+                zoomed.x = startX + translation.x
+                zoomed.y = startY + translation.y
+                zoomed.clampPan()
+            }
+        }
+        PinchHandler {
+            target: null
+            property real last: 1
+            onActiveChanged: last = 1
+            onActiveScaleChanged: {
+                zoomed.zoomAt(activeScale / last, centroid.position.x, centroid.position.y)
+                last = activeScale
+            }
+        }
+        WheelHandler {
+            onWheel: event => zoomed.zoomAt(event.angleDelta.y > 0 ? 1.2 : 1 / 1.2, point.position.x, point.position.y)
+        }
+    }
+
+    // Overlay.
+    Item {
+        id: overlay
+        objectName: "photoOverlay"
+        anchors.fill: parent
+        visible: page.ready && page.st.controlsVisible
+
+        Rectangle {
+            id: topBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: topRow.height + 8 + 16
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.colors.scrim }
+                GradientStop { position: 1; color: "transparent" }
+            }
+            Row {
+                id: topRow
+                anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16; topMargin: 8 }
+                spacing: 8
+                ViewerButton {
+                    id: backButton
+                    objectName: "photoBackButton"
+                    icon: "arrow_back"
+                    iconSize: 24
+                    label: L10n.tr.back
+                    showTooltip: page.desktop
+                    KeyNavigation.down: slideshowButton.enabled ? slideshowButton : null
+                    onActivated: screenModel.close()
+                }
+                Text {
+                    objectName: "photoName"
+                    width: topRow.width - backButton.width - (countLabel.visible ? countLabel.width + 8 : 0) - 8
+                    anchors.verticalCenter: backButton.verticalCenter
+                    text: page.ready ? page.st.name : ""
+                    textFormat: Text.PlainText
+                    color: Theme.colors.onSurface
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    id: countLabel
+                    objectName: "photoCount"
+                    visible: text.length > 0
+                    anchors.verticalCenter: backButton.verticalCenter
+                    text: page.ready ? page.st.countText : ""
+                    textFormat: Text.PlainText
+                    color: Theme.colors.onSurface
+                    opacity: 0.7
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: bottomRow.height + 16 + 16
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: Theme.colors.scrim }
+            }
+            Row {
+                id: bottomRow
+                anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 16 }
+                spacing: 24
+                ViewerButton {
+                    id: previousButton
+                    objectName: "photoPreviousButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "skip_previous"
+                    label: L10n.tr.playerTooltipPrevious
+                    showTooltip: page.desktop
+                    enabled: page.ready && page.st.canBrowse
+                    KeyNavigation.right: slideshowButton
+                    KeyNavigation.up: backButton
+                    onActivated: page.st.previous()
+                }
+                ViewerButton {
+                    id: slideshowButton
+                    objectName: "photoSlideshowButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: page.ready && page.st.slideshowActive ? "pause" : "play_arrow"
+                    iconSize: 40
+                    label: page.ready && page.st.slideshowActive ? L10n.tr.pause : L10n.tr.play
+                    showTooltip: page.desktop
+                    enabled: page.ready && page.st.canBrowse
+                    KeyNavigation.left: previousButton
+                    KeyNavigation.right: nextButton
+                    KeyNavigation.up: backButton
+                    onActivated: page.st.toggleSlideshow()
+                }
+                ViewerButton {
+                    id: nextButton
+                    objectName: "photoNextButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "skip_next"
+                    label: L10n.tr.next
+                    showTooltip: page.desktop
+                    enabled: page.ready && page.st.canBrowse
+                    KeyNavigation.left: slideshowButton
+                    KeyNavigation.up: backButton
+                    onActivated: page.st.next()
+                }
+            }
+        }
+    }
+
+    // The first focus: the slideshow once the folder offers more than one
+    // photo, the back button until then; a button that was hidden with the
+    // overlay takes the focus back when it shows again.
+    function placeFocus() {
+        if (!page.ready || !overlay.visible)
+            return
+        const w = page.Window.window
+        const focused = w ? w.activeFocusItem : null
+        let inside = focused
+        while (inside && inside !== overlay)
+            inside = inside.parent
+        if (inside && focused.enabled)
+            return
+        if (slideshowButton.enabled)
+            slideshowButton.forceActiveFocus()
+        else
+            backButton.forceActiveFocus()
+    }
+    Connections {
+        target: page.st
+        function onCanBrowseChanged() {
+            if (page.st.canBrowse && backButton.activeFocus)
+                slideshowButton.forceActiveFocus()
+            else
+                page.placeFocus()
+        }
+        function onControlsVisibleChanged() {
+            if (page.st.controlsVisible)
+                page.placeFocus()
+            else
+                page.forceActiveFocus()
+        }
+    }
+    onReadyChanged: Qt.callLater(page.placeFocus)
+    Component.onCompleted: Qt.callLater(page.placeFocus)
+}

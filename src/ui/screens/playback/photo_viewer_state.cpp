@@ -1,0 +1,179 @@
+#include "ui/screens/playback/photo_viewer_state.h"
+
+#include "l10n/app_localizations.h"
+#include "server_core/api/image_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/json_readers.h"
+#include "server_core/media_server_client.h"
+
+#include <async_support/clock.h>
+
+#include <QLoggingCategory>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPhotoViewer, "tarvotv.playback.photo")
+
+namespace {
+
+// A photo as the viewer keeps it: the map's "Id" and "ServerId" as text
+// (empty when absent), the map as its data.
+AggregatedItem photoOf(const Json &raw)
+{
+    return AggregatedItem(jsonread::str(raw, "Id"), jsonread::str(raw, "ServerId"), raw);
+}
+
+} // namespace
+
+PhotoViewerState::PhotoViewerState(std::shared_ptr<MediaServerClient> client, std::shared_ptr<Clock> clock,
+                                   QObject *parent)
+    : QObject(parent), m_client(std::move(client)), m_clock(clock ? std::move(clock) : Clock::system())
+{
+    m_notifier.start();
+}
+
+PhotoViewerState::~PhotoViewerState() = default;
+
+void PhotoViewerState::start() { scheduleHideControls(); }
+
+QCoro::Task<void> PhotoViewerState::load(QString itemId)
+{
+    const FlowTicket ticket = m_loads.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    if (!client || itemId.isEmpty())
+        co_return;
+    QList<AggregatedItem> items;
+    int index = 0;
+    try {
+        const Json answer = co_await client->itemsApi().getItem(itemId);
+        if (!answer.is_object())
+            throw std::runtime_error("the photo's answer is no object");
+        const AggregatedItem photo = photoOf(answer);
+        const std::optional<QString> parent = photo.parentId();
+        if (!parent || parent->isEmpty()) {
+            items.append(photo);
+        } else {
+            ItemsQuery query;
+            query.parentId = *parent;
+            query.includeItemTypes = QStringList{QStringLiteral("Photo")};
+            query.sortBy = QStringLiteral("SortName");
+            query.sortOrder = QStringLiteral("Ascending");
+            query.limit = kFolderLimit;
+            const Json folder = co_await client->itemsApi().getItems(query);
+            const Json *list = folder.is_object() ? jsonread::find(folder, "Items") : nullptr;
+            if (list && list->is_array()) {
+                for (const Json &entry : *list) {
+                    if (!entry.is_object())
+                        continue;
+                    // The server's limit holds even when it sends more.
+                    if (items.size() == kFolderLimit)
+                        break;
+                    items.append(photoOf(entry));
+                }
+            }
+            for (int i = 0; i < items.size(); ++i) {
+                if (items.at(i).id() == itemId) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcPhotoViewer) << "the photo or its folder could not be loaded:" << error.what();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    setItems(std::move(items), index);
+}
+
+void PhotoViewerState::setItems(QList<AggregatedItem> items, int index)
+{
+    m_items = std::move(items);
+    m_index = m_items.isEmpty() ? 0 : std::clamp(index, 0, int(m_items.size()) - 1);
+    emit transformReset();
+    m_notifier.publish();
+}
+
+QString PhotoViewerState::currentId() const
+{
+    return m_items.isEmpty() ? QString() : m_items.at(m_index).id();
+}
+
+QString PhotoViewerState::name() const
+{
+    return m_items.isEmpty() ? QString() : m_items.at(m_index).name();
+}
+
+QString PhotoViewerState::imageUrl() const
+{
+    if (m_items.isEmpty() || !m_client)
+        return {};
+    const AggregatedItem &photo = m_items.at(m_index);
+    return m_client->imageApi().getPrimaryImageUrl(photo.id(), kImageWidth, std::nullopt, photo.primaryImageTag());
+}
+
+QString PhotoViewerState::countText() const
+{
+    if (m_items.size() <= 1)
+        return {};
+    return currentAppLocalizations().photoCountOf(m_index + 1, int(m_items.size()));
+}
+
+void PhotoViewerState::next()
+{
+    if (m_items.isEmpty())
+        return;
+    goTo(m_index + 1 < m_items.size() ? m_index + 1 : 0);
+}
+
+void PhotoViewerState::previous()
+{
+    if (m_items.isEmpty())
+        return;
+    goTo(m_index > 0 ? m_index - 1 : int(m_items.size()) - 1);
+}
+
+void PhotoViewerState::goTo(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_index = index;
+    emit transformReset();
+    m_notifier.publish();
+}
+
+void PhotoViewerState::toggleSlideshow()
+{
+    if (m_slideshow) {
+        m_slideshow.reset();
+    } else {
+        m_slideshow = m_clock->repeating(kSlideshowInterval, [this] { next(); });
+    }
+    m_notifier.publish();
+}
+
+void PhotoViewerState::toggleControls()
+{
+    if (m_controlsVisible) {
+        m_hideControls.reset();
+        m_controlsVisible = false;
+        m_notifier.publish();
+        return;
+    }
+    m_controlsVisible = true;
+    m_notifier.publish();
+    scheduleHideControls();
+}
+
+void PhotoViewerState::scheduleHideControls()
+{
+    m_hideControls = m_clock->singleShot(kHideControlsAfter, [this] {
+        m_controlsVisible = false;
+        m_notifier.publish();
+    });
+}
+
+} // namespace tarvo

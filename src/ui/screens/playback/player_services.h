@@ -1,0 +1,72 @@
+#pragma once
+
+// What the player screen asks of the application around it, one small
+// interface per concern; the composition root implements them, tests hand in
+// their own.
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaServerClient;
+class QueueEntry;
+
+// The page that shows the screen. The defaults: the page is current, nothing
+// lies above it, work runs at once.
+class PlayerPage {
+public:
+    virtual ~PlayerPage() = default;
+    virtual bool isCurrentRoute() const { return true; }
+    // Closes the routes shown above the player; true when one was closed.
+    virtual bool dismissTopOverlay() { return false; }
+    virtual void popRoute() {}
+    // Runs the action once no back key is held; answers its cancel function
+    // (empty once it ran).
+    virtual std::function<void()> runAfterBackKeyUp(std::function<void()> action)
+    {
+        action();
+        return {};
+    }
+    // Runs the work after the next frame was drawn.
+    virtual void afterFrame(std::function<void()> work) { work(); }
+};
+
+// Told while the screen is up: whether it plays (the screensaver), and that
+// its audio holds the speakers (theme music).
+class PlayerActivity {
+public:
+    virtual ~PlayerActivity() = default;
+    virtual void playbackActive(bool active) = 0;
+    virtual void externalAudioActive(bool active) = 0;
+};
+
+// The servers behind the queue's items.
+class PlayerItemServices {
+public:
+    virtual ~PlayerItemServices() = default;
+    // The server client of a queue entry: its own server's, else the active one.
+    virtual std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const = 0;
+    // The server's explanation of a failed start of the item, if any.
+    virtual QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry entry) = 0;
+    // The favourite and played flags of an item on its own server; both throw on failure.
+    virtual QCoro::Task<void> setFavorite(QueueEntry entry, bool favorite) = 0;
+    virtual QCoro::Task<void> markPlayed(QueueEntry entry) = 0;
+};
+
+// The image cache, loading with the session's credentials.
+class PlayerImages {
+public:
+    virtual ~PlayerImages() = default;
+    // Loads an image into the cache; true when it arrived.
+    virtual QCoro::Task<bool> fetch(QString url) = 0;
+    // The address QML shows the cached image by.
+    virtual QString source(const QString &url) const = 0;
+};
+
+} // namespace tarvo

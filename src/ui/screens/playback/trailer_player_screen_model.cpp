@@ -1,0 +1,67 @@
+#include "ui/screens/playback/trailer_player_screen_model.h"
+
+#include "ui/navigation/app_router.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+TrailerPlayerServices::TrailerPlayerServices(QObject *parent) : QObject(parent) {}
+
+TrailerPlayerServices *TrailerPlayerServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<TrailerPlayerServices>(engine, [engine] { return new TrailerPlayerServices(engine); });
+}
+
+TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : QObject(parent) {}
+
+TrailerPlayerScreenModel::~TrailerPlayerScreenModel() = default;
+
+void TrailerPlayerScreenModel::classBegin() { m_services = qmlSingleton<TrailerPlayerServices>(qmlEngine(this)); }
+
+void TrailerPlayerScreenModel::componentComplete()
+{
+    m_complete = true;
+    build();
+}
+
+void TrailerPlayerScreenModel::setRoute(RoutePage *route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+    build();
+}
+
+void TrailerPlayerScreenModel::build()
+{
+    if (m_state || !m_complete || !m_route || !m_services)
+        return;
+    const QVariantMap args = m_route->args();
+    const auto text = [&args](const char *key) {
+        const QVariant value = args.value(QLatin1String(key));
+        return value.isNull() ? QString() : value.toString();
+    };
+    TrailerPlayerState::Route route;
+    route.videoId = text("videoId");
+    route.url = text("url");
+    route.closeOnFailure = args.value(QStringLiteral("closeOnFailure")).toBool();
+    m_state = std::make_unique<TrailerPlayerState>(m_services->collaborators, route);
+    const QPointer<AppRouter> router = m_services->router;
+    const QPointer<RoutePage> page = m_route;
+    // Queued: the pop removes the page, and with it the state that asked.
+    connect(
+        m_state.get(), &TrailerPlayerState::closeRequested, this,
+        [router, page](const QVariant &result) {
+            if (router && page && router->currentPage() == page)
+                router->pop(result);
+        },
+        Qt::QueuedConnection);
+    emit stateChanged();
+    m_state->start();
+}
+
+} // namespace tarvo

@@ -1,0 +1,233 @@
+// The folder browser as main composes it, against the loopback fake server,
+// after a sign-in by keys: a folder opened from a library grid, walked down
+// into a subfolder and back up by its breadcrumb trail, with keys only; the
+// top level of "/folders"; the genre grid of the whole server, a genre
+// opened by keys. One application per process.
+
+#include "frame_counter.h"
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "data/viewmodels/library_browse_view_model.h"
+#include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_server_frames.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+class FolderEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const
+    {
+        RoutePage *page = const_cast<FolderEndToEndTest *>(this)->router().currentPage();
+        return page ? page->item() : nullptr;
+    }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(top(), name); }
+    FolderBrowseScreenModel *folders() const
+    {
+        QQuickItem *page = findNamedItem(top(), QStringLiteral("folderBrowseScreen"));
+        return page ? page->findChild<FolderBrowseScreenModel *>() : nullptr;
+    }
+    LibraryBrowseViewModel *grid() const
+    {
+        QQuickItem *page = findNamedItem(top(), QStringLiteral("libraryBrowseScreen"));
+        return page ? qobject_cast<LibraryBrowseViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
+    }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    template <class Model>
+    Model *findChildModel(const QString &pageName) const
+    {
+        QQuickItem *page = findNamedItem(top(), pageName);
+        return page ? page->findChild<Model *>() : nullptr;
+    }
+    QStringList crumbs() const
+    {
+        QStringList labels;
+        if (FolderBrowseScreenModel *f = folders()) {
+            for (const FolderCrumbRow &row : f->crumbModel()->rows())
+                labels << row.label;
+        }
+        return labels;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 60; ++i) {
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(400))
+                break;
+        }
+    }
+    // With TARVO_FOLDER_SHOTS naming a folder, saves the window as <form>_<name>.png.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_FOLDER_SHOTS");
+        if (folder.isEmpty())
+            return;
+        settle();
+        QDir().mkpath(folder);
+        m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_server->putItems(json::array({
+            json{{"Id", "homes"}, {"Name", "Home Videos"}, {"Type", "CollectionFolder"}, {"CollectionType", "homevideos"},
+                 {"IsFolder", true}},
+            json{{"Id", "party"}, {"Name", "Birthday"}, {"SortName", "Birthday"}, {"Type", "Video"}, {"ParentId", "homes"}},
+            json{{"Id", "extras"}, {"Name", "Extras"}, {"SortName", "Extras"}, {"Type", "Folder"}, {"IsFolder", true},
+                 {"ParentId", "homes"}, {"ChildCount", 2}},
+            json{{"Id", "featurettes"}, {"Name", "Featurettes"}, {"Type", "Folder"}, {"IsFolder", true},
+                 {"ParentId", "extras"}},
+            json{{"Id", "clip1"}, {"Name", "Making Of"}, {"Type", "Video"}, {"ParentId", "extras"}},
+            json{{"Id", "clip2"}, {"Name", "Set Tour"}, {"Type", "Video"}, {"ParentId", "featurettes"}},
+        }));
+        const QString form = qEnvironmentVariable("TARVO_FOLDER_SHOT_FORM");
+        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+        if (m_form != QLatin1String("desktop")) {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            UserPreferences preferences(store);
+            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
+                                      form == QLatin1String("tv") ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
+            awaitTask(preferences.flushPendingWrites());
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (m_form == QLatin1String("tv"))
+            m_window->resize(1920, 1080);
+        else if (m_form == QLatin1String("phone"))
+            m_window->resize(412, 860);
+        else if (!form.isEmpty())
+            m_window->resize(1280, 800);
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void topLevelListsTheLibraries()
+    {
+        router().go(QStringLiteral("/folders"));
+        QTRY_VERIFY_WITH_TIMEOUT(folders() && folders()->body() == FolderBrowseScreenModel::Body::Grid, 20000);
+        QCOMPARE(crumbs(), QStringList{"Folders"});
+        QCOMPARE(folders()->cardModel()->rows().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_0"), 10000);
+        shot(QStringLiteral("folders_top"));
+    }
+
+    // From a home videos library's grid into "Extras", down into "Featurettes", and back
+    // up to "Extras" by its chip.
+    void folderFromALibraryGridDownAndUp()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().go(QStringLiteral("/library/homes"));
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->state() == LibraryBrowseState::ready, 20000);
+        int at = -1;
+        for (int i = 0; i < int(grid()->loadedItems().size()); ++i) {
+            if (grid()->loadedItems()[std::size_t(i)].id() == QLatin1String("extras"))
+                at = i;
+        }
+        QVERIFY(at >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 10000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        for (int i = 0; i < at; ++i) {
+            press(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_%1").arg(i + 1), 5000);
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/folder/extras"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(folders() && folders()->body() == FolderBrowseScreenModel::Body::Grid, 20000);
+        QCOMPARE(crumbs(), (QStringList{"Folders", "Home Videos", "Extras"}));
+        QCOMPARE(folders()->cardModel()->rows().first().title, QStringLiteral("Featurettes"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_0"), 10000);
+        shot(QStringLiteral("folder_level"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/folder/featurettes"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(crumbs(), (QStringList{"Folders", "Home Videos", "Extras", "Featurettes"}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_0"), 10000);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCrumb_0"), 5000);
+        press(Qt::Key_Right, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCrumb_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/folder/extras"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(crumbs(), (QStringList{"Folders", "Home Videos", "Extras"}), 20000);
+        // The chip replaced the stack: nothing to go back to.
+        QVERIFY(!router().canPop());
+    }
+
+    // "/genres": the server's genres as cards; select opens the genre's grid.
+    void genreGridOpensAGenreByKeys()
+    {
+        router().go(QStringLiteral("/genres"));
+        GenreGridScreenModel *genres = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((genres = findChildModel<GenreGridScreenModel>(QStringLiteral("allGenresScreen")))
+                                     && genres->body() == GenreGridScreenModel::Body::Grid,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genreCard_0"), 10000);
+        QQuickItem *title = named(QStringLiteral("genresTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("All Genres"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("genres"));
+        const QString first = genres->cardModel()->rows().first().name;
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/genre/")), 10000);
+        QVERIFY(router().location().contains(QStringLiteral("genreId=")));
+        QVERIFY(!first.isEmpty());
+    }
+};
+
+TARVO_TEST_MAIN(FolderEndToEndTest)
+#include "test_folders_e2e.moc"

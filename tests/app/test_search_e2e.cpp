@@ -1,0 +1,296 @@
+// The search page as main composes it, against the loopback fake server,
+// after a sign-in by keys: a query typed and a result opened with keys only,
+// the recent searches, nothing found, a partial failure, and remote typing
+// sent by another client over the server's socket. One application per
+// process.
+
+#include "frame_counter.h"
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/search/search_screen_model.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_server_frames.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const QString kFilmsLibrary = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+const QString kShowsLibrary = QStringLiteral("d847b4563f75bf8885b31fcf619f5f04");
+
+} // namespace
+
+class SearchEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const
+    {
+        RoutePage *page = const_cast<SearchEndToEndTest *>(this)->router().currentPage();
+        return page ? page->item() : nullptr;
+    }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(top(), name); }
+    SearchScreenModel *screen() const
+    {
+        QQuickItem *page = findNamedItem(top(), QStringLiteral("searchScreen"));
+        return page ? page->findChild<SearchScreenModel *>() : nullptr;
+    }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    // Types the text key by key, as a keyboard does.
+    void type(const QString &text)
+    {
+        // The TV field opens its keyboard on select and takes the text there.
+        const bool tv = m_form == QLatin1String("tv");
+        if (tv)
+            QTest::keyClick(m_window, Qt::Key_Return);
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+        if (tv)
+            QTest::keyClick(m_window, Qt::Key_Return);
+    }
+    // Down from the field to the tab strip (a TV submit moved there already).
+    void downToTabs()
+    {
+        if (focusedName() != QLatin1String("searchTabs"))
+            press(Qt::Key_Down);
+    }
+    // A fresh search page with its field focused.
+    bool openSearch()
+    {
+        router().go(QStringLiteral("/home"));
+        if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000))
+            return false;
+        router().go(QStringLiteral("/search"));
+        return QTest::qWaitFor([this] { return screen() && focusedName() == QLatin1String("searchField"); }, 20000);
+    }
+    bool waitForBody(SearchScreenModel::Body body)
+    {
+        return QTest::qWaitFor([this, body] { return screen() && screen()->body() == body && !screen()->isSearching(); },
+                               20000);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 60; ++i) {
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(400))
+                break;
+        }
+    }
+    // With TARVO_SEARCH_SHOTS naming a folder, saves the window as <form>_<name>.png.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_SEARCH_SHOTS");
+        if (folder.isEmpty())
+            return;
+        settle();
+        QDir().mkpath(folder);
+        m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        json items = json::array();
+        for (int i = 0; i < 9; ++i) {
+            items.push_back(json{{"Id", QStringLiteral("zm%1").arg(i).toStdString()},
+                                 {"Name", QStringLiteral("Zephyr Film %1").arg(i + 1).toStdString()},
+                                 {"Type", "Movie"}, {"ParentId", kFilmsLibrary.toStdString()},
+                                 {"ProductionYear", 2001 + i}});
+        }
+        items.push_back(json{{"Id", "zs1"}, {"Name", "Zephyr Tales"}, {"Type", "Series"},
+                             {"ParentId", kShowsLibrary.toStdString()}, {"ProductionYear", 2019}});
+        m_server->putItems(items);
+        m_server->setLiveTvChannels(json::array({json{{"Id", "ch1"}, {"Name", "Zephyr News"}, {"Type", "TvChannel"},
+                                                      {"ChannelNumber", "4"}}}));
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        const QString form = qEnvironmentVariable("TARVO_SEARCH_SHOT_FORM");
+        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+        if (m_form != QLatin1String("desktop")) {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            UserPreferences preferences(store);
+            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
+                                      form == QLatin1String("tv") ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
+            awaitTask(preferences.flushPendingWrites());
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (m_form == QLatin1String("tv"))
+            m_window->resize(1920, 1080);
+        else if (m_form == QLatin1String("phone"))
+            m_window->resize(412, 860);
+        else if (!form.isEmpty())
+            m_window->resize(1280, 800);
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Typed, the pause, the tabs; Down to the tabs, Down to the first card,
+    // select opens its page.
+    void typedQueryOpensAResultByKeys()
+    {
+        QVERIFY(openSearch());
+        QCOMPARE(screen()->body(), SearchScreenModel::Body::Idle);
+        type(QStringLiteral("zephyr"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchTabs")), 10000);
+        QVERIFY(screen()->allTabSelected());
+        QStringList labels;
+        for (const SearchTabRow &tab : screen()->tabModel()->rows())
+            labels << tab.label;
+        QCOMPARE(labels, (QStringList{"All: 11", "Movies: 9", "Series: 1", "Channels: 1"}));
+        shot(QStringLiteral("results"));
+        QTest::qWait(100);
+        downToTabs();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchTabs"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchCard_Movie_0"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchCard_Movie_1"), 5000);
+        const SearchCardRow second = screen()->rowCardModel(QStringLiteral("Movie"))->rows().at(1);
+        QCOMPARE(second.title, QStringLiteral("Zephyr Film 2"));
+        QVERIFY(second.playLocation.startsWith(QStringLiteral("/item/zm1?serverId=")));
+        QVERIFY(second.playLocation.endsWith(QStringLiteral("&autoPlay=true")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/zm1")), 10000);
+    }
+
+    // A tab of one group shows its grid; a new query starts on "All" again.
+    void groupTabShowsItsGrid()
+    {
+        QVERIFY(openSearch());
+        type(QStringLiteral("zephyr"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchTabs")), 10000);
+        QTest::qWait(100);
+        downToTabs();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchTabs"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->selectedTab(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchGridCard_0")), 5000);
+        QCOMPARE(screen()->gridModel()->rows().size(), 9);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchTabs"), 5000);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 5000);
+        type(QStringLiteral("s"));
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->allTabSelected(), 10000);
+    }
+
+    // Submitted texts come back as recent searches on an empty page.
+    void recentSearchesOnAnEmptyPage()
+    {
+        QVERIFY(openSearch());
+        type(QStringLiteral("harbour"));
+        press(Qt::Key_Return);
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QVERIFY(openSearch());
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->recentSearches().contains(QStringLiteral("harbour")), 10000);
+        if (m_form != QLatin1String("tv")) {
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchRecent_0")), 5000);
+            shot(QStringLiteral("empty_recent"));
+        }
+    }
+
+    void nothingFound()
+    {
+        QVERIFY(openSearch());
+        type(QStringLiteral("qqqqq"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::NoResults));
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("searchNoResults"))), 5000);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("No results for \"qqqqq\""));
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("no_results"));
+    }
+
+    // One library failing: the other's hits and the sentence with its retry.
+    void partialFailure()
+    {
+        QVERIFY(openSearch());
+        m_server->http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(json::object(), 500), 1);
+        type(QStringLiteral("zephyr"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->errorText(), QStringLiteral("Some sources could not be searched. Please retry."), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchRetry")), 5000);
+        shot(QStringLiteral("partial_failure"));
+    }
+
+    // Another client opens remote typing, then types: the page shows its text
+    // and searches it; typing here ends the session.
+    void remoteTyping()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        m_socket->broadcast(frames::generalCommand(FakeFlavour::jellyfin, QStringLiteral("GoToSearch"), {{"VelkoraInputId", "in-1"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/search"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->remoteTyping(), 10000);
+        m_socket->broadcast(frames::generalCommand(FakeFlavour::jellyfin, QStringLiteral("SendString"),
+                                           {{"String", "zephyr"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "1"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->fieldText(), QStringLiteral("zephyr"), 10000);
+        QQuickItem *field = named(QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("zephyr"), 5000);
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QVERIFY(screen()->remoteTyping());
+        // A late or foreign text is not taken.
+        m_socket->broadcast(frames::generalCommand(FakeFlavour::jellyfin, QStringLiteral("SendString"),
+                                           {{"String", "old"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "1"}}));
+        QTest::qWait(200);
+        QCOMPARE(screen()->fieldText(), QStringLiteral("zephyr"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 5000);
+        type(QStringLiteral("s"));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen()->remoteTyping(), 5000);
+    }
+};
+
+TARVO_TEST_MAIN(SearchEndToEndTest)
+#include "test_search_e2e.moc"
