@@ -361,6 +361,22 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
+        if (m_layout != u"tv")
+            return;
+        // Left and Right follow the screen: the transport keeps media order,
+        // and Left from "previous" goes up to the seek bar, or under a
+        // right-to-left language into the secondary row at its left.
+        pressKey(m_window, Qt::Key_Left);
+        pressKey(m_window, Qt::Key_Left);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
+        pressKey(m_window, Qt::Key_Left);
+        if (rightToLeft()) {
+            QTRY_VERIFY(focusedItemName(m_window).startsWith(QLatin1String("osd_")));
+            pressKey(m_window, Qt::Key_Right);
+            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
+        } else {
+            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("seekBar"));
+        }
     }
 };
 
