@@ -116,8 +116,7 @@ QString metaFacts(const AggregatedItem &item)
         facts.append(*rating);
     if (const auto runtime = runtimeLabel(item.runtime()))
         facts.append(*runtime);
-    const std::optional<Json> source = selectedMediaSourceForItem(item, std::nullopt);
-    facts.append(technicalDetailsFor(item, source ? &*source : nullptr).labels);
+    facts.append(technicalDetailsFor(item, selectedMediaSourceForItem(item, std::nullopt)).labels);
     return facts.join(DetailTexts::kFactSeparator);
 }
 
@@ -451,11 +450,11 @@ void ClassicDetailPage::rebuild()
     else if (item.primaryImageTag())
         m_posterUrl = primaryUrl(item.id(), item.primaryImageTag(), 600);
     else
-        m_posterUrl = tmdbUrl(jsonread::str(item.rawData(), "PosterPath"), "w342");
+        m_posterUrl = tmdbUrl(item.posterPath(), "w342");
     m_factsLine = metaFacts(item);
     m_ratingsLine = m_header.showRatings ? ratingsText(item, vm->ratings()) : QString();
     m_photoFacts = photoFacts(item);
-    const bool audio = type == u"Audio" || jsonread::str(item.rawData(), "MediaType") == u"Audio";
+    const bool audio = type == u"Audio" || item.mediaType() == u"Audio";
     m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())
                                                                                         : QString();
 
@@ -470,7 +469,7 @@ void ClassicDetailPage::rebuild()
     facts.chapterCount = int(chapters.size());
     QHash<QString, QList<AggregatedItem>> extras;
     for (const AggregatedItem &feature : vm->features()) {
-        const QString category = extraCategoryOf(jsonread::nonEmptyStr(feature.rawData(), "ExtraType"));
+        const QString category = extraCategoryOf(feature.extraType());
         extras[category].append(feature);
         if (!facts.extraCategories.contains(category))
             facts.extraCategories.append(category);
@@ -548,7 +547,7 @@ void ClassicDetailPage::rebuild()
             DetailCard card = itemCard(entry);
             card.imageUrl = entry.primaryImageTag()
                                 ? primaryUrl(entry.id(), entry.primaryImageTag(), posterMax)
-                                : tmdbUrl(jsonread::str(entry.rawData(), "PosterPath"), "w342");
+                                : tmdbUrl(entry.posterPath(), "w342");
             card.route = itemRoute(entry);
             if (subtitle)
                 card.subtitle = entry.subtitle().value_or(QString());

@@ -63,7 +63,7 @@ struct DetailRowInputs {
     std::optional<QString> mediaSourceId;   // the version chosen on the page
     // The streams the running playback resolved for the item, when it plays
     // it: the audio button counts those.
-    std::optional<nlohmann::json> playingStreams;
+    std::optional<MediaStreamList> playingStreams;
     // "thumbs", "stars" or "numeric".
     QString ratingStyle = QStringLiteral("thumbs");
     DetailButtonContext context;

@@ -4,7 +4,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
-#include "server_core/json_readers.h"
+#include "playback/services/playing_records.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -25,7 +25,6 @@ namespace tarvo {
 namespace {
 
 QString typeOf(const AggregatedItem &item) { return item.type().value_or(QString()); }
-QString rawText(const AggregatedItem &item, std::string_view key) { return jsonread::str(item.rawData(), key); }
 
 int indexOfId(const QList<AggregatedItem> &items, const QString &id)
 {
@@ -63,7 +62,7 @@ bool isAudioStart(const AggregatedItem &item)
                                         QStringLiteral("MusicArtist"), QStringLiteral("AlbumArtist")};
     if (audioTypes.contains(typeOf(item)))
         return true;
-    return rawText(item, "MediaType") == u"Audio";
+    return item.mediaType() == u"Audio";
 }
 
 namespace {
@@ -90,26 +89,22 @@ std::optional<QString> firstContainer(const QString &container)
 
 std::optional<QString> bookExtension(const AggregatedItem &item)
 {
-    if (const std::optional<QString> own = extensionOfPath(rawText(item, "Path")))
+    if (const std::optional<QString> own = extensionOfPath(item.path()))
         return own;
-    const Json *sources = item.raw("MediaSources");
-    const auto eachSource = [sources](const auto &read) -> std::optional<QString> {
-        if (!sources || !sources->is_array())
-            return std::nullopt;
-        for (const Json &source : *sources) {
-            if (!source.is_object())
-                continue;
+    const MediaSourceList &sources = item.mediaSources();
+    const auto eachSource = [&sources](const auto &read) -> std::optional<QString> {
+        for (const MediaSource &source : sources) {
             if (const std::optional<QString> found = read(source))
                 return found;
         }
         return std::nullopt;
     };
     if (const std::optional<QString> fromSource =
-            eachSource([](const Json &s) { return extensionOfPath(jsonread::str(s, "Path")); }))
+            eachSource([](const MediaSource &s) { return extensionOfPath(s.path); }))
         return fromSource;
-    if (const std::optional<QString> container = firstContainer(rawText(item, "Container")))
+    if (const std::optional<QString> container = firstContainer(item.container()))
         return container;
-    return eachSource([](const Json &s) { return firstContainer(jsonread::str(s, "Container")); });
+    return eachSource([](const MediaSource &s) { return firstContainer(s.container); });
 }
 
 bool isReadableBookFormat(const QString &extension)
@@ -171,7 +166,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         co_await pageClosed(m_c.router->push(Destinations::liveTvChannel(item.id())));
         co_return;
     }
-    if (type == u"Book" && rawText(item, "MediaType") != u"Audio") {
+    if (type == u"Book" && item.mediaType() != u"Audio") {
         const std::optional<QString> format = detail_start::bookExtension(item);
         if (format && !detail_start::isReadableBookFormat(*format)) {
             if (m_c.showMessage && NavigationX::isMounted(context.data()))
@@ -342,7 +337,7 @@ void DetailPlaybackStarter::catchUp(RoutePage *page, const AggregatedItem &item,
     const QString playedSeason = played ? played->text("SeasonId") : QString();
     if (m_c.router && pageType == u"episode" && playedEpisode && played->id() != item.id()) {
         const QString pageSeason = (vm ? vm->effectiveSeasonId() : request.effectiveSeasonId).value_or(QString());
-        const bool special = jsonread::integer(played->raw(), "ParentIndexNumber") == 0;
+        const bool special = playing::recordOf(*played).parentIndexNumber() == 0;
         Destinations::ItemOptions options;
         options.serverId = played->serverId();
         if (!listed && playedSeason != pageSeason && !special && !playedSeason.isEmpty()) {

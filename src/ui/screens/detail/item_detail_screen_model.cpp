@@ -481,7 +481,7 @@ QString ItemDetailScreenModel::seerrLabel() const
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
-std::optional<nlohmann::json> ItemDetailScreenModel::playingStreams(const QString &itemId) const
+std::optional<MediaStreamList> ItemDetailScreenModel::playingStreams(const QString &itemId) const
 {
     if (!m_services || !m_services->playingStreams)
         return std::nullopt;

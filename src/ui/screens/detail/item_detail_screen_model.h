@@ -77,7 +77,7 @@ public:
     std::function<QString()> seerrLabel;            // none: "Seerr"
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise (or without a player).
-    std::function<std::optional<nlohmann::json>(const QString &itemId)> playingStreams;
+    std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
 };
 
@@ -137,7 +137,7 @@ public:
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
     // The running playback's streams of the item (see ItemDetailServices).
-    std::optional<nlohmann::json> playingStreams(const QString &itemId) const;
+    std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
 
     // Loads the page again (the Retry button).

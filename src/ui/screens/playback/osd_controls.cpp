@@ -1,6 +1,7 @@
 #include "ui/screens/playback/osd_controls.h"
 
 #include "l10n/app_localizations.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/button_layout.h"
@@ -61,11 +62,6 @@ constexpr std::array kTransportStops{PlayerFocus::TransportFirst, PlayerFocus::S
 
 bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEntry::Kind::item; }
 
-bool nonEmptyList(const nlohmann::json &raw, const char *key)
-{
-    const auto it = raw.find(key);
-    return it != raw.end() && it->is_array() && !it->empty();
-}
 
 } // namespace
 
@@ -317,19 +313,11 @@ void OsdControls::toggleMute()
 
 // ---- the row ----------------------------------------------------------------------
 
-bool OsdControls::isFavorite(const QueueEntry &entry)
-{
-    const nlohmann::json &raw = entry.raw();
-    const auto userData = raw.find("UserData");
-    if (userData == raw.end() || !userData->is_object())
-        return false;
-    const auto favorite = userData->find("IsFavorite");
-    return favorite != userData->end() && favorite->is_boolean() && favorite->get<bool>();
-}
+bool OsdControls::isFavorite(const QueueEntry &entry) { return playing::isFavorite(entry); }
 
 bool OsdControls::canDownloadRemoteSubtitles(const QueueEntry &entry, bool userCanManageSubtitles)
 {
-    if (!userCanManageSubtitles || !nonEmptyList(entry.raw(), "MediaSources"))
+    if (!userCanManageSubtitles || playing::recordOf(entry).mediaSources().empty())
         return false;
     const QString type = entry.type();
     if (type == QLatin1String("Photo") || type == QLatin1String("Book"))
@@ -372,20 +360,18 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         return c;
     }
     case OsdButton::chapters:
-        if (!aggregated || !nonEmptyList(item->raw(), "Chapters"))
+        if (!aggregated || playing::recordOf(*item).chapters().empty())
             return std::nullopt;
         return control(QStringLiteral("bookmark_border"), l10n.chapters());
     case OsdButton::subtitles: {
         const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
-        const nlohmann::json *streams = nullptr;
-        if (resolution && resolution->mediaStreams.is_array() && !resolution->mediaStreams.empty())
-            streams = &resolution->mediaStreams;
-        else if (item && item->raw().contains("MediaStreams"))
-            streams = &item->raw()["MediaStreams"];
-        bool hasSubtitles = false;
-        if (streams && streams->is_array())
-            for (const nlohmann::json &s : *streams)
-                hasSubtitles = hasSubtitles || (s.is_object() && s.value("Type", "") == "Subtitle");
+        MediaStreamList streams;
+        if (resolution)
+            streams = playing::resolvedStreams(*resolution);
+        if (streams.empty() && item)
+            streams = playing::recordOf(*item).mediaStreams();
+        const bool hasSubtitles =
+            std::any_of(streams.cbegin(), streams.cend(), [](const MediaStream &s) { return s.isSubtitle(); });
         const bool canDownload = aggregated && canDownloadRemoteSubtitles(*item, m_session->canManageSubtitles());
         if (!hasSubtitles && !canDownload)
             return std::nullopt;

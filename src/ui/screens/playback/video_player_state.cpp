@@ -14,6 +14,7 @@
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
+#include "playback/services/playing_records.h"
 #include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
@@ -49,16 +50,12 @@ bool isRemoteCommandKey(const DpadKeyInput &input)
 // Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
 bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
 
-QString videoRangeOf(const nlohmann::json &streams)
+// The first video stream's "VideoRange".
+QString videoRangeOf(const MediaStreamList &streams)
 {
-    if (!streams.is_array())
-        return {};
-    for (const nlohmann::json &s : streams) {
-        if (!s.is_object() || QString::fromStdString(s.value("Type", "")).toUpper() != QLatin1String("VIDEO"))
-            continue;
-        const auto range = s.find("VideoRange");
-        if (range != s.end() && range->is_string())
-            return QString::fromStdString(range->get<std::string>());
+    for (const MediaStream &s : streams) {
+        if (s.type.toUpper() == QLatin1String("VIDEO"))
+            return s.videoRange;
     }
     return {};
 }
@@ -269,10 +266,9 @@ QString VideoPlayerState::title() const
     if (!current)
         return {};
     if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
-        if (meta && meta->is_object() && meta->contains("Name") && (*meta)["Name"].is_string())
-            return QString::fromStdString((*meta)["Name"].get<std::string>());
-        return current->id();
+        const std::optional<ItemTextForms> offline = playing::offlineTextForms(*m_manager);
+        const QString name = offline ? offline->name.value_or(QString()) : QString();
+        return name.isEmpty() ? current->id() : name;
     }
     const QString name = current->text("Name");
     return name.isEmpty() ? current->id() : name;
@@ -444,7 +440,7 @@ void VideoPlayerState::applySubtitleStyle(bool force)
         return;
     const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
     const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
-    const QString range = resolution ? videoRangeOf(resolution->mediaStreams) : QString();
+    const QString range = resolution ? videoRangeOf(playing::resolvedStreams(*resolution)) : QString();
     const SubtitleLook look = subtitleLookForStream(*m_c.preferences, transcoded,
                                                     range.isEmpty() ? std::nullopt : std::optional<QString>(range));
     const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
@@ -1286,7 +1282,6 @@ HdrOutput *VideoPlayerState::hdrOutput() const
 
 bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
 bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
-nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const { return m_hdr->currentMediaStreams(); }
 bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
 bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
 void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }
