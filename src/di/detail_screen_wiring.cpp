@@ -80,6 +80,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         }
         return activeClient.current();
     };
+    services->clientFor = clientFor;
     // One starter for every page: it keeps track of the start-up hook it installed.
     DetailPlaybackStarter::Collaborators start;
     start.manager = manager;

@@ -25,6 +25,8 @@ list(APPEND TARVO_APP_SOURCES
   data/catalogue/genre_helpers.cpp
   data/catalogue/playlist_helpers.h
   data/catalogue/playlist_helpers.cpp
+  data/catalogue/detail_page_rules.h
+  data/catalogue/detail_page_rules.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)
 # Helpers that word their results with the message catalogue.

@@ -376,6 +376,11 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
             favorite->primary = true;
             out.append(*favorite);
         }
+        DetailRowEntry display;
+        display.key = QStringLiteral("display");
+        display.label = l10n.display();
+        display.icon = QStringLiteral("tune");
+        out.append(display);
         return out;
     }
     out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
@@ -697,6 +702,8 @@ void DetailActionRowModel::press(const QString &key)
         runUserDataChange(vm->togglePlayed());
     } else if (key == u"favorite") {
         runUserDataChange(vm->toggleFavorite());
+    } else if (key == u"display") {
+        emit displayOptionsRequested();
     } else if (key == u"goToSeries") {
         Destinations::ItemOptions options;
         options.serverId = vm->item()->serverId();

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 
+#include "data/catalogue/detail_page_rules.h"
+
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -121,6 +123,15 @@ QString playerRouteFor(const AggregatedItem &item)
     return isAudioStart(item) ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
 }
 
+QString playerRouteFor(const AggregatedItem &item, const DetailPlayRequest &request)
+{
+    if (!request.startIndex || request.tracks.isEmpty())
+        return playerRouteFor(item);
+    const bool audio = std::all_of(request.tracks.cbegin(), request.tracks.cend(),
+                                   [](const AggregatedItem &track) { return isAudioTrack(track); });
+    return audio ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
+}
+
 
 } // namespace detail_start
 
@@ -182,7 +193,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
     PlaybackStart start = [this, context, item, request](PlaybackLaunchSessionPtr session) {
         return prepare(context, item, request, std::move(session));
     };
-    const bool played = co_await launchPlayerWhilePreparing(*router, page, detail_start::playerRouteFor(item),
+    const bool played = co_await launchPlayerWhilePreparing(*router, page, detail_start::playerRouteFor(item, request),
                                                             *m_c.launchTarget, std::move(start));
     if (played && context && NavigationX::isMounted(context.data()))
         catchUp(context.data(), item, request);

@@ -346,6 +346,48 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
+void ItemDetailScreenModel::playTrack(int index)
+{
+    if (!m_viewModel || !m_viewModel->item())
+        return;
+    const QList<AggregatedItem> &tracks = m_viewModel->tracks();
+    if (index < 0 || index >= tracks.size())
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.startIndex = index;
+    startPlayback(*m_viewModel->item(), std::move(request));
+}
+
+void ItemDetailScreenModel::removeFromCollection(const QString &childId)
+{
+    if (!m_viewModel)
+        return;
+    for (const AggregatedItem &child : m_viewModel->collectionItems()) {
+        if (child.id() == childId) {
+            runDetached(runCollectionRemoval(child), lcDetailScreen, "collection removal");
+            return;
+        }
+    }
+}
+
+QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem child)
+{
+    const QPointer<ItemDetailScreenModel> self(this);
+    ItemDetailViewModel *vm = m_viewModel.get();
+    if (!vm)
+        co_return;
+    try {
+        co_await vm->removeFromCollection(std::move(child));
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        const AppLocalizations l10n = currentAppLocalizations();
+        self->tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
+    }
+}
+
 void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 {
     DetailPlayRequest request;
@@ -405,6 +447,7 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
     request.episodes = vm.episodes();
     request.nextUp = vm.nextUp();
     request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    request.children = vm.collectionItems();
     request.effectiveSeasonId = vm.effectiveSeasonId();
     request.viewModel = m_viewModel.get();
     m_playInFlight = true;

@@ -14,6 +14,8 @@
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/video_player_state.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -492,25 +494,43 @@ bool OsdControls::isFirstOfRow(PlayerFocusStop stop) const
     return stop.target == PlayerFocus::SecondaryButton && stop.button == 0 && m_rows.size() > 1;
 }
 
-std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key) const
+std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key,
+                                                        Qt::LayoutDirection direction) const
 {
-    const QList<PlayerFocusStop> order = tvFocusOrder();
-    const qsizetype at = order.indexOf(from);
-    if (at <= 0) // the seek bar has keys of its own
-        return std::nullopt;
-    // Sideways moves go through the whole row in reading order; the last
-    // button of the row consumes Right.
-    if (DpadKeys::isLeftKey(key))
-        return order.at(at - 1);
-    if (DpadKeys::isRightKey(key)) {
-        if (from.target == PlayerFocus::SecondaryButton && from.button == m_rows.size() - 1)
-            return PlayerFocusStop{};
-        if (at + 1 >= order.size())
-            return std::nullopt;
-        return order.at(at + 1);
-    }
     if (DpadKeys::isUpKey(key))
-        return PlayerFocusStop{PlayerFocus::SeekBar};
+        return tvFocusOrder().indexOf(from) > 0 ? std::optional(PlayerFocusStop{PlayerFocus::SeekBar}) : std::nullopt;
+    const bool left = DpadKeys::isLeftKey(key);
+    if (!left && !DpadKeys::isRightKey(key))
+        return std::nullopt;
+    // The buttons as the screen shows them from left to right. The transport
+    // keeps media order in every language; a right-to-left layout puts it at
+    // the right end with the secondary row, mirrored, to its left.
+    const bool mirrored = direction == Qt::RightToLeft;
+    QList<PlayerFocusStop> screen;
+    for (PlayerFocus stop : kTransportStops)
+        screen.append({stop});
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (mirrored)
+            screen.prepend({PlayerFocus::SecondaryButton, int(i)});
+        else
+            screen.append({PlayerFocus::SecondaryButton, int(i)});
+    }
+    const qsizetype at = screen.indexOf(from);
+    if (at < 0) // the seek bar has keys of its own
+        return std::nullopt;
+    // Sideways moves follow the screen. Past the transport's outer end the
+    // focus goes up to the seek bar; past the secondary row's outer end the
+    // key is consumed; past the transport's inner end (no row) it is the
+    // screen's.
+    const qsizetype to = at + (left ? -1 : 1);
+    if (to >= 0 && to < screen.size())
+        return screen.at(to);
+    const bool pastTransportEnd = left != mirrored;
+    if (pastTransportEnd)
+        return from.target == PlayerFocus::SecondaryButton ? std::nullopt
+                                                           : std::optional(PlayerFocusStop{PlayerFocus::SeekBar});
+    if (from.target == PlayerFocus::SecondaryButton)
+        return PlayerFocusStop{};
     return std::nullopt;
 }
 
@@ -520,7 +540,7 @@ bool OsdControls::handleTvButtonKey(PlayerFocus from, int button, QObject *keyEv
     if (!input || layout() != PlayerLayout::tv)
         return false;
     const PlayerFocusStop stop{from, from == PlayerFocus::SecondaryButton ? button : -1};
-    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key);
+    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key, QGuiApplication::layoutDirection());
     if (!target)
         return false;
     if (target->target != PlayerFocus::None)

@@ -27,6 +27,7 @@
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -747,9 +748,12 @@ KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
     const int key = input.key;
     const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
     if (m_nextUpVisible) {
-        if (DpadKeys::isRightKey(key)) {
+        // The prompt's buttons as the screen shows them: play first, at the
+        // right in a right-to-left layout.
+        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
             requestFocus(PlayerFocus::NextUpDismiss);
-        } else if (DpadKeys::isLeftKey(key)) {
+        } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
             requestFocus(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
@@ -856,31 +860,40 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     const int key = input.key;
     const bool left = DpadKeys::isLeftKey(key);
     const bool right = DpadKeys::isRightKey(key);
-    if (m_nextUpVisible && left) {
+    // Focus moves follow the screen: a right-to-left layout shows the prompts
+    // at the left and their buttons mirrored, the transport (in media order)
+    // at the right end of the bottom row. `towardEnd` points from the
+    // transport along the row to the prompts, `towardStart` back.
+    const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    const bool towardEnd = mirrored ? left : right;
+    const bool towardStart = mirrored ? right : left;
+    const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
+    const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
+    if (m_nextUpVisible && towardStart) {
         if (m_focused.target == PlayerFocus::NextUpDismiss)
             requestFocus(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
-    if (m_nextUpVisible && right) {
+    if (m_nextUpVisible && towardEnd) {
         if (m_focused.target == PlayerFocus::NextUpPlay)
             requestFocus(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (right && m_focused.target == PlayerFocus::TransportLast && m_skipPromptShown) {
+    if (towardEnd && m_focused.target == innerEdge && m_skipPromptShown) {
         requestFocus(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
-    if (right && (m_focused.target == PlayerFocus::TransportLast || m_focused.target == PlayerFocus::SkipSegment)) {
+    if (towardEnd && (m_focused.target == innerEdge || m_focused.target == PlayerFocus::SkipSegment)) {
         showControls();
         return KeyResult::Handled;
     }
-    if (left && m_focused.target == PlayerFocus::SkipSegment) {
+    if (towardStart && m_focused.target == PlayerFocus::SkipSegment) {
         requestFocus(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
-    if (left && (m_focused.target == PlayerFocus::TransportFirst || m_controls->isFirstOfRow(m_focused))) {
+    if (towardStart && (m_focused.target == outerEdge || m_controls->isFirstOfRow(m_focused))) {
         showControls();
         return KeyResult::Handled;
     }
