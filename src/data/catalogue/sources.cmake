@@ -11,6 +11,8 @@ list(APPEND TARVO_APP_SOURCES
   data/catalogue/channel_facets.cpp
   data/catalogue/alphabet_buckets.h
   data/catalogue/alphabet_buckets.cpp
+  data/catalogue/photo_folder.h
+  data/catalogue/photo_folder.cpp
   data/catalogue/preview_target.h
   data/catalogue/preview_target.cpp
   data/catalogue/trailer_helpers.h

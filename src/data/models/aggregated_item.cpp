@@ -248,6 +248,14 @@ QString AggregatedItem::collectionType() const { return jsonread::str(raw("Colle
 std::optional<QString> AggregatedItem::extraType() const { return jsonread::nonEmptyStr(*m_raw, "ExtraType"); }
 QStringList AggregatedItem::genres() const { return jsonread::listOfStrings(raw("Genres")); }
 
+std::optional<QString> AggregatedItem::seriesStatus() const
+{
+    const Json *v = raw("Status");
+    if (!v || v->is_null())
+        return std::nullopt;
+    return jsonread::str(v);
+}
+
 std::optional<QString> AggregatedItem::overview() const { return jsonread::text(raw("Overview"), "Overview"); }
 
 std::optional<QString> AggregatedItem::tagline() const

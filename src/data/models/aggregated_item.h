@@ -70,6 +70,9 @@ public:
     // "ExtraType" when a non-empty string ("Trailer", "BehindTheScenes", …).
     std::optional<QString> extraType() const;
     QStringList genres() const;
+    // A series' "Status" ("Continuing", "Ended"): none when absent or null,
+    // empty when not a string.
+    std::optional<QString> seriesStatus() const;
     QString name() const;
     std::optional<QString> overview() const;
     std::optional<QString> tagline() const;

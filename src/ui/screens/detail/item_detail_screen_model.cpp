@@ -174,7 +174,7 @@ void ItemDetailScreenModel::onViewModelChanged()
     }
     if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForRecord(item), lcDetailScreen, "theme music");
     }
     maybeTriggerAutoPlay();
 }
@@ -239,7 +239,7 @@ void ItemDetailScreenModel::onRouteActiveChanged()
     }
     if (m_themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForRecord(*m_viewModel->item()), lcDetailScreen, "theme music");
     }
 }
 

@@ -195,7 +195,7 @@ void HomeScreenModel::build()
             return;
         const bool wanted = p && p->get(UserPreferences::themeMusicEnabled) && p->get(UserPreferences::themeMusicOnHomeRows);
         if (item && wanted && m_routeActive)
-            runDetached(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
+            runDetached(music->playForRecord(*item), lcHomeScreen, "theme song");
         else
             music->fadeOutAndStop();
     };
@@ -1020,11 +1020,8 @@ QString HomeScreenModel::routeFor(int row, int index, bool tapped)
     if (!item || !m_viewModel)
         return {};
     const HomeRow &source = *m_viewModel->rows()[size_t(row)];
-    const Json *collectionType = item->raw("CollectionType");
     if (source.rowType == HomeRowType::libraryTiles || source.rowType == HomeRowType::libraryTilesSmall) {
-        const QString type = collectionType && collectionType->is_string()
-                                 ? QString::fromStdString(collectionType->get<std::string>()).toLower()
-                                 : QString();
+        const QString type = item->collectionType().toLower();
         if (type == QLatin1String("music"))
             return Destinations::musicLibrary(item->id());
         if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))
