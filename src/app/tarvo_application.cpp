@@ -45,6 +45,7 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
 #include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/search/search_screen_model.h"
@@ -533,6 +534,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_favorites = favoritesServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_genres.get());
     m_folders = folderBrowseServices(m_registry);

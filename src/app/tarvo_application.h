@@ -45,6 +45,7 @@ class LibraryBrowseServices;
 class SearchServices;
 class FolderBrowseServices;
 class GenreGridServices;
+class FavoritesServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;
+    std::unique_ptr<FavoritesServices> m_favorites;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

@@ -9,6 +9,7 @@
 #include "data/services/background_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/user_data_sync.h"
+#include "data/viewmodels/favorites_view_model.h"
 #include "data/viewmodels/folder_browse_view_model.h"
 #include "data/viewmodels/genre_grid_view_model.h"
 #include "data/viewmodels/library_browse_view_model.h"
@@ -18,6 +19,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
 #include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
@@ -166,6 +168,30 @@ std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
         c.requestWidth = requestWidth;
         c.groupItems = [preferences] { return preferences->get(PreferenceDeclarations::groupItemsIntoCollections); };
         return std::make_unique<GenreGridViewModel>(std::move(c));
+    };
+    return services;
+}
+
+std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<FavoritesServices>(nullptr);
+    const char *const screen = "The favourites";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    const std::shared_ptr<UserDataSync> userData = registry.required<UserDataSync>(screen);
+    const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(screen);
+    services->makeViewModel = [activeClient, preferences, userData, mdbList]() -> std::unique_ptr<FavoritesViewModel> {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        if (!client)
+            return nullptr;
+        FavoritesCollaborators c;
+        c.client = client;
+        c.preferences = preferences;
+        c.userData = userData.get();
+        c.ratings = mdbList.current();
+        c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
+        return std::make_unique<FavoritesViewModel>(std::move(c));
     };
     return services;
 }

@@ -4,6 +4,7 @@
 
 namespace tarvo {
 
+class FavoritesServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class LibraryBrowseServices;
@@ -26,5 +27,9 @@ std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &regi
 // The genre grids ask the active server, with the grouping setting of the
 // moment each load starts.
 std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry);
+
+// The favourites of the active server, with the user-data overlay, the
+// external ratings and the parental filter of the moment.
+std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry);
 
 } // namespace tarvo

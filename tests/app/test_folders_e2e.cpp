@@ -2,7 +2,8 @@
 // after a sign-in by keys: a folder opened from a library grid, walked down
 // into a subfolder and back up by its breadcrumb trail, with keys only; the
 // top level of "/folders"; the genre grid of the whole server, a genre
-// opened by keys. One application per process.
+// opened by keys; the favourites by type, a card opened by keys. One
+// application per process.
 
 #include "frame_counter.h"
 #include "app/tarvo_application.h"
@@ -13,6 +14,7 @@
 #include "ui/navigation/route_page.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/genre_grid_screen_model.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -119,6 +121,10 @@ private slots:
                  {"ParentId", "extras"}},
             json{{"Id", "clip1"}, {"Name", "Making Of"}, {"Type", "Video"}, {"ParentId", "extras"}},
             json{{"Id", "clip2"}, {"Name", "Set Tour"}, {"Type", "Video"}, {"ParentId", "featurettes"}},
+            json{{"Id", "favfilm"}, {"Name", "Favourite Film"}, {"Type", "Movie"}, {"ParentId", "homes"},
+                 {"ProductionYear", 1999}, {"UserData", {{"IsFavorite", true}}}},
+            json{{"Id", "favshow"}, {"Name", "Favourite Show"}, {"Type", "Series"}, {"ParentId", "homes"},
+                 {"UserData", {{"IsFavorite", true}}}},
         }));
         const QString form = qEnvironmentVariable("TARVO_FOLDER_SHOT_FORM");
         m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
@@ -226,6 +232,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/genre/")), 10000);
         QVERIFY(router().location().contains(QStringLiteral("genreId=")));
         QVERIFY(!first.isEmpty());
+    }
+
+    // "/favorites": one tab per type; Down from the tabs to the first card,
+    // select opens it; Right on the tabs shows the next type.
+    void favouritesByKeys()
+    {
+        router().go(QStringLiteral("/favorites"));
+        FavoritesScreenModel *favorites = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((favorites = findChildModel<FavoritesScreenModel>(QStringLiteral("favoritesScreen")))
+                                     && favorites->body() == FavoritesScreenModel::Body::Tabs,
+                                 20000);
+        QVERIFY(favorites->tabLabels().contains(QStringLiteral("Series: 1")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("favoritesTabs"), 10000);
+        shot(QStringLiteral("favorites"));
+        const QString firstTab = favorites->tabLabels().value(0);
+        QVERIFY(firstTab.startsWith(QStringLiteral("Movies: ")));
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(favorites->selectedTab(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(favorites->cardModel()->rows().value(0).title, QStringLiteral("Favourite Show"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("favoriteCard_0"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/item/favshow"), 10000);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "data/repositories/tmdb_repository.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "repo_fixtures.h"
 
 #include "test_registry.h"
@@ -19,7 +20,7 @@ namespace {
 struct PluginHost {
     FakeHttpServer http;
     std::shared_ptr<MediaServerClient> client;
-    qint64 now = 5'000'000;
+    std::shared_ptr<FakeClock> fakeClock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(5'000'000));
 
     explicit PluginHost(ServerType type = ServerType::jellyfin)
     {
@@ -29,10 +30,7 @@ struct PluginHost {
         client->setAccessToken(QStringLiteral("tok"));
         client->setUserId(QStringLiteral("u1"));
     }
-    std::function<qint64()> clock()
-    {
-        return [this] { return now; };
-    }
+    std::shared_ptr<FakeClock> clock() const { return fakeClock; }
     int count(const QString &path) const
     {
         int n = 0;
@@ -168,10 +166,10 @@ private slots:
         QCOMPARE(host.count(kSeries), 1);
         QVERIFY(repo.isPending(QStringLiteral("s")));
         QVERIFY(repo.isResolved(QStringLiteral("s")));
-        host.now += 179'000;
+        host.fakeClock->advance(179'000);
         awaitTask(repo.getForSeries(QStringLiteral("s")));
         QCOMPARE(host.count(kSeries), 1);
-        host.now += 2'000;
+        host.fakeClock->advance(2'000);
         awaitTask(repo.getForSeries(QStringLiteral("s")));
         QCOMPARE(host.count(kSeries), 2);
     }
@@ -195,7 +193,7 @@ private slots:
         QVERIFY(!awaitTask(repo.getForSeries(QStringLiteral("third"))));
         QVERIFY(!awaitTask(repo.getForItem(QStringLiteral("item"))));
         QCOMPARE(host.http.requests().size(), asked);
-        host.now += 600'001;
+        host.fakeClock->advance(600'001);
         QVERIFY(!awaitTask(repo.getForSeries(QStringLiteral("third"))));
         QCOMPARE(host.http.requests().size(), asked + 1);
     }
@@ -283,7 +281,7 @@ private slots:
         QCOMPARE(host.count(kRatings), 1);
         QVERIFY(!awaitTask(repo.getRatings(QStringLiteral("Movie"), QStringLiteral("2"))));
         QCOMPARE(host.count(kRatings), 2);
-        host.now += 180'001;
+        host.fakeClock->advance(180'001);
         awaitTask(repo.getRatings(QStringLiteral("Movie"), QStringLiteral("1")));
         QCOMPARE(host.count(kRatings), 3);
         // 404: the whole route for five minutes.
@@ -291,7 +289,7 @@ private slots:
         QVERIFY(!awaitTask(repo.getRatings(QStringLiteral("Movie"), QStringLiteral("3"))));
         QVERIFY(!awaitTask(repo.getRatings(QStringLiteral("Series"), QStringLiteral("4"))));
         QCOMPARE(host.count(kRatings), 4);
-        host.now += 300'001;
+        host.fakeClock->advance(300'001);
         awaitTask(repo.getRatings(QStringLiteral("Series"), QStringLiteral("4")));
         QCOMPARE(host.count(kRatings), 5);
     }

@@ -6,6 +6,7 @@
 #include "data/services/user_data_sync.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
 #include "repo_fixtures.h"
 
@@ -30,7 +31,7 @@ struct SeerrFixture {
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<MediaServerClient> serverClient;
     std::optional<QString> currentUser = QStringLiteral("u1");
-    qint64 now = 10'000'000;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(10'000'000));
     int clientsBuilt = 0;
     bool current = true;
     std::shared_ptr<SeerrRepository> repo;
@@ -48,7 +49,7 @@ struct SeerrFixture {
                 ++clientsBuilt;
                 return makeSeerrProxyHttpClient(config);
             },
-            [this] { return now; });
+            clock);
         repo->setCurrentCheck([this] { return current; });
     }
 
@@ -117,11 +118,11 @@ private slots:
         QVERIFY(f.repo->isPluginSeerrEnabled());
         QVERIFY(!f.repo->isSignedIn());
         QCOMPARE(f.statusReads(), 1);
-        f.now += 20'000;
+        f.clock->advance(20'000);
         awaitTask(f.repo->getRequestCount());
         QCOMPARE(f.statusReads(), 1);
         QCOMPARE(f.clientsBuilt, 1);
-        f.now += 11'000;
+        f.clock->advance(11'000);
         awaitTask(f.repo->getRequestCount());
         QCOMPARE(f.statusReads(), 2);
         QCOMPARE(f.clientsBuilt, 2);
@@ -129,7 +130,7 @@ private slots:
         f.service.authenticated = true;
         awaitTask(f.repo->ensureInitialized(true));
         QVERIFY(f.repo->isSignedIn());
-        f.now += 600'000;
+        f.clock->advance(600'000);
         awaitTask(f.repo->getRequestCount());
         QCOMPARE(f.statusReads(), 3);
         // Another user in the session: a new client and a new status read.
@@ -225,7 +226,7 @@ private slots:
         QCOMPARE(awaitTask(f.repo->getActionableBadgeCount()), expected);
         const int asked = f.service.count(QStringLiteral("count$"));
         QCOMPARE(asked, countReads);
-        f.now += 59'000;
+        f.clock->advance(59'000);
         QCOMPARE(awaitTask(f.repo->getActionableBadgeCount()), expected);
         QCOMPARE(f.service.count(QStringLiteral("auth/me$")), 1);
         f.repo->invalidateBadgeCount();

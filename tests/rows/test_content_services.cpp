@@ -147,12 +147,12 @@ private slots:
         h.server.contentPlugin().nextEpisodes.insert(
             QStringLiteral("1399"), json{{"success", true}, {"airDate", "2026-07-01T20:00:00Z"}, {"seasonNumber", 1}});
         const auto pluginRequests = [&h] { return h.requests(QStringLiteral("/Velkora/Tmdb/NextEpisode$")); };
-        QDateTime now(QDate(2026, 6, 1), QTime(12, 0));
+        const auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
         UpcomingEpisodeService::Collaborators collaborators;
         collaborators.client = h.client;
         collaborators.preferences = h.preferences;
         collaborators.movieDatabaseRoot = movieDatabase.origin();
-        collaborators.now = [&now] { return now; };
+        collaborators.clock = clock;
         const auto service = UpcomingEpisodeService::create(collaborators);
         const QMap<QString, QString> ids{{QStringLiteral("Tmdb"), QStringLiteral("1399")}};
 
@@ -179,16 +179,16 @@ private slots:
         QVERIFY(service->getCached(QStringLiteral("s1")));
 
         // Held for 30 minutes, then asked again.
-        now = now.addSecs(29 * 60);
+        clock->advance(std::chrono::minutes(29));
         h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("s1")));
         QCOMPARE(movieDatabase.requests().size(), 1);
-        now = now.addSecs(60);
+        clock->advance(std::chrono::seconds(60));
         QVERIFY(!service->getCached(QStringLiteral("s1")));
         h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("s1")));
         QCOMPARE(movieDatabase.requests().size(), 2);
 
         // An episode whose day has passed is not answered from the cache.
-        airs = now.date().addDays(-1);
+        airs = clock->now().date().addDays(-1);
         h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("aired")));
         h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("aired")));
         QCOMPARE(movieDatabase.requests().size(), 4);

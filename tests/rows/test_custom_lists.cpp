@@ -25,7 +25,7 @@ const QString kChart = QStringLiteral(R"({"source":"tmdb","type":"user_list","pa
 struct ListsHarness {
     RowsHarness rows{FakeFlavour::jellyfin};
     QTemporaryDir folder;
-    QDateTime now = QDateTime::currentDateTime();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::currentDateTime());
     bool signedIn = true;
     json &answer = rows.server.contentPlugin().customRows;
     int &status = rows.server.contentPlugin().customRowsStatus;
@@ -36,7 +36,7 @@ struct ListsHarness {
         CustomExternalListsService::Collaborators c;
         c.activeClient = [this] { return signedIn ? rows.client : nullptr; };
         c.cacheFolder = folder.path();
-        c.now = [this] { return now; };
+        c.clock = clock;
         lists = CustomExternalListsService::create(std::move(c));
     }
     QList<FakeRequest> asked() const { return rows.requests(QStringLiteral("/Velkora/CustomRows/Items$")); }
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(h.ids(awaitTask(h.lists->fetchCustomRow(row))), (QStringList{"tt1", "42"}));
         const int requests = int(h.asked().size());
         h.signedIn = false;
-        QVERIFY(writtenAt(file, h.now.addDays(-30)));
+        QVERIFY(writtenAt(file, h.clock->now().addDays(-30)));
         QCOMPARE(h.ids(awaitTask(h.lists->fetchCustomRow(row))), (QStringList{"tt1", "42"}));
         QCOMPARE(int(h.asked().size()), requests);
     }
@@ -141,7 +141,7 @@ private slots:
         const HomeSectionConfig row = listRow(QStringLiteral("imdb_top_250_movies"), kChart);
         awaitTask(h.lists->saveCustomRowToCache(row, {ImdbExternalListItem{QStringLiteral("tt1"), {}, QStringLiteral("A"),
                                                                            {}, {}, {}, QStringLiteral("Movie"), {}, {}, {}, {}}}));
-        QVERIFY(writtenAt(h.lists->cacheFile(row), h.now.addSecs(-ageSeconds)));
+        QVERIFY(writtenAt(h.lists->cacheFile(row), h.clock->now().addSecs(-ageSeconds)));
         const ExternalList read = awaitTask(h.lists->loadCustomRowFromCache(row, std::chrono::seconds(86400)));
         QCOMPARE(read.size(), used ? std::size_t(1) : std::size_t(0));
         QVERIFY(QFile::exists(h.lists->cacheFile(row))); // an old file stays for the failure case

@@ -59,7 +59,7 @@ struct ExternalHarness {
             CustomExternalListsService::Collaborators lc;
             lc.activeClient = [&home] { return home.client; };
             lc.cacheFolder = home.dir.path();
-            lc.now = [this] { return listsNow; };
+            lc.clock = std::make_shared<FakeClock>(listsNow);
             lists = CustomExternalListsService::create(std::move(lc));
             c.seerr = [repository = seerr]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
             c.seerrPreferences = seerrPreferences;

@@ -21,7 +21,7 @@ namespace {
 template <typename Harness>
 struct CopiesWorldOf {
     Harness h;
-    QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(12, 0));
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
     std::shared_ptr<TarvoProgressResolver> resolver;
     // Item id -> (library, raw item as the server has it)
     std::map<QString, std::pair<QString, json>> items;
@@ -69,7 +69,7 @@ struct CopiesWorldOf {
             }
             return FakeResponse::json(listOf(found));
         }));
-        resolver = TarvoProgressResolver::create({h.client, [this] { return now; }, bound});
+        resolver = TarvoProgressResolver::create({h.client, clock, bound});
     }
 
     static json view(const char *id, const char *name, const char *type)
@@ -237,7 +237,7 @@ private slots:
         // Kept for 600 s, then asked again.
         w.h.await(w.resolver->resolve(feed));
         QCOMPARE(w.h.count(QStringLiteral("/Items/show$")), 1);
-        w.now = w.now.addSecs(601);
+        w.clock->advance(std::chrono::seconds(601));
         w.h.await(w.resolver->resolve(feed));
         QCOMPARE(w.h.count(QStringLiteral("/Items/show$")), 2);
 

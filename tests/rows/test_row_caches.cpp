@@ -4,6 +4,7 @@
 #include "data/services/row_cache_stores.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -55,8 +56,8 @@ QStringList rowIds(const std::optional<std::vector<HomeRow>> &rows)
 
 struct CacheFile {
     QTemporaryDir dir;
-    qint64 now = kNow;
-    HomeRowCacheStore store{dir.filePath(QStringLiteral("home_rows_cache.json")), [this] { return now; }};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(kNow));
+    HomeRowCacheStore store{dir.filePath(QStringLiteral("home_rows_cache.json")), clock};
 
     void put(const QByteArray &text)
     {
@@ -98,13 +99,13 @@ json fileItem(const char *id, json serverId = "http://srv")
 
 struct Spotlight {
     QTemporaryDir dir;
-    qint64 now = kNow;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(kNow));
     PreferenceStore preferences{dir.filePath(QStringLiteral("preferences.json"))};
     std::unique_ptr<SpotlightCacheStore> store;
     Spotlight()
     {
         preferences.initBlocking();
-        store = std::make_unique<SpotlightCacheStore>(preferences, [this] { return now; });
+        store = std::make_unique<SpotlightCacheStore>(preferences, clock);
     }
     std::vector<Json> items(int count, const QString &prefix = QStringLiteral("i"))
     {
@@ -256,7 +257,7 @@ private slots:
         auto first = cache.store.write(QStringLiteral("k"), {cacheRow(QStringLiteral("one"), HomeRowType::genres, 300)});
         auto clear = cache.store.write(QStringLiteral("k"), {});
         auto second = cache.store.write(QStringLiteral("k"), {cacheRow(QStringLiteral("two"), HomeRowType::genres, 1)});
-        cache.now += 5;
+        cache.clock->advance(5);
         auto third = cache.store.write(QStringLiteral("k"), {cacheRow(QStringLiteral("three"), HomeRowType::genres, 1)});
         awaitTask(std::move(third));
         QCOMPARE(rowIds(cache.read()), QStringList{QStringLiteral("three")});

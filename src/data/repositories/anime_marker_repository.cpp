@@ -1,5 +1,7 @@
 #include "data/repositories/anime_marker_repository.h"
 
+#include <async_support/clock.h>
+
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
 
@@ -61,11 +63,11 @@ struct AnimeMarkerRepository::ItemWaiter {
 };
 
 AnimeMarkerRepository::AnimeMarkerRepository(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256,
-                                             std::function<qint64()> clock)
+                                             std::shared_ptr<Clock> clock)
     : m_client(std::move(client)),
       m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(60),
                                           std::move(pinnedCertificateSha256))),
-      m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs)),
+      m_clock(clock ? std::move(clock) : Clock::system()),
       m_batchTimer(std::make_unique<QTimer>())
 {
     m_batchTimer->setSingleShot(true);
@@ -89,7 +91,7 @@ bool AnimeMarkerRepository::unavailable()
 {
     if (!m_unavailableSince)
         return false;
-    if (m_clock() - *m_unavailableSince < kUnavailableBackoff.count())
+    if (nowMs() - *m_unavailableSince < kUnavailableBackoff.count())
         return true;
     m_unavailableSince.reset();
     return false;
@@ -114,7 +116,7 @@ QCoro::Task<std::optional<AnimeSeriesMarkers>> AnimeMarkerRepository::getForSeri
         co_return result;
     }
     if (auto failed = m_seriesFailures.constFind(seriesId); failed != m_seriesFailures.constEnd()) {
-        if (m_clock() - *failed < kBackoff.count())
+        if (nowMs() - *failed < kBackoff.count())
             co_return std::nullopt;
         m_seriesFailures.remove(seriesId);
     }
@@ -158,18 +160,18 @@ std::optional<AnimeSeriesMarkers> AnimeMarkerRepository::applySeriesReply(const 
                                                                           const nlohmann::json &reply)
 {
     if (!reply.is_object()) {
-        m_seriesFailures.insert(seriesId, m_clock());
+        m_seriesFailures.insert(seriesId, nowMs());
         return std::nullopt;
     }
     auto enabled = reply.find("enabled");
     if (enabled == reply.end() || !enabled->is_boolean() || !enabled->get<bool>()) {
-        m_unavailableSince = m_clock();
+        m_unavailableSince = nowMs();
         return std::nullopt;
     }
     auto pending = reply.find("pending");
     if (pending != reply.end() && pending->is_boolean() && pending->get<bool>()) {
         m_pendingSeries.insert(seriesId);
-        m_seriesFailures.insert(seriesId, m_clock());
+        m_seriesFailures.insert(seriesId, nowMs());
         return std::nullopt;
     }
     m_pendingSeries.remove(seriesId);
@@ -219,9 +221,9 @@ void AnimeMarkerRepository::cacheSeries(const QString &seriesId, AnimeSeriesMark
 void AnimeMarkerRepository::seriesFailed(const QString &seriesId, const std::exception_ptr &error)
 {
     if (isMissingPluginRoute(error))
-        m_unavailableSince = m_clock();
+        m_unavailableSince = nowMs();
     else
-        m_seriesFailures.insert(seriesId, m_clock());
+        m_seriesFailures.insert(seriesId, nowMs());
 }
 
 void AnimeMarkerRepository::finishSeries(const QString &seriesId, const std::shared_ptr<SeriesOutcome> &outcome)
@@ -242,7 +244,7 @@ QCoro::Task<std::optional<AnimeAudioKind>> AnimeMarkerRepository::getForItem(QSt
         co_return result;
     }
     if (auto failed = m_itemFailures.constFind(id);
-        failed != m_itemFailures.constEnd() && m_clock() - *failed < kBackoff.count())
+        failed != m_itemFailures.constEnd() && nowMs() - *failed < kBackoff.count())
         co_return std::nullopt;
     if (!m_queued.contains(id)) {
         m_queued.insert(id);
@@ -337,8 +339,8 @@ void AnimeMarkerRepository::applyItemsReply(const QStringList &batch, const nloh
 void AnimeMarkerRepository::itemsFailed(const QStringList &batch, const std::exception_ptr &error)
 {
     if (isMissingPluginRoute(error))
-        m_unavailableSince = m_clock();
-    const qint64 now = m_clock();
+        m_unavailableSince = nowMs();
+    const qint64 now = nowMs();
     for (const QString &id : batch)
         m_itemFailures.insert(id, now);
 }
@@ -414,5 +416,7 @@ void AnimeMarkerRepository::dispose()
         if (!waiter->done.isDone())
             waiter->done.setValue(false);
 }
+
+qint64 AnimeMarkerRepository::nowMs() const { return m_clock->now().toMSecsSinceEpoch(); }
 
 } // namespace tarvo

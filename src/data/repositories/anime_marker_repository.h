@@ -20,6 +20,7 @@ class QTimer;
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class PluginHttp;
 template <typename T>
@@ -56,9 +57,9 @@ public:
     static constexpr std::chrono::milliseconds kBackoff{180000};
     static constexpr std::chrono::milliseconds kUnavailableBackoff{600000};
 
-    // clock: milliseconds since the epoch (the wall clock when empty).
+    // clock: its wall time stamps the failures (the system's when empty).
     explicit AnimeMarkerRepository(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256 = {},
-                                   std::function<qint64()> clock = {});
+                                   std::shared_ptr<Clock> clock = {});
     ~AnimeMarkerRepository();
     AnimeMarkerRepository(const AnimeMarkerRepository &) = delete;
     AnimeMarkerRepository &operator=(const AnimeMarkerRepository &) = delete;
@@ -81,6 +82,8 @@ public:
     static QString normalizeId(const QString &id);
 
 private:
+    // Milliseconds since the epoch on the clock.
+    qint64 nowMs() const;
     struct ItemWaiter;
     using SeriesOutcome = SharedOutcome<std::optional<AnimeSeriesMarkers>>;
 
@@ -105,7 +108,7 @@ private:
 
     std::shared_ptr<MediaServerClient> m_client;
     std::shared_ptr<PluginHttp> m_http;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     AnimeMarkerPlacement m_placement = AnimeMarkerPlacement::below;
 
     QHash<QString, AnimeSeriesMarkers> m_series;

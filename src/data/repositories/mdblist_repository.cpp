@@ -1,5 +1,7 @@
 #include "data/repositories/mdblist_repository.h"
 
+#include <async_support/clock.h>
+
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/tmdb_repository.h"
@@ -69,11 +71,11 @@ RatingMap ratingsFrom(const nlohmann::json &answer)
 QString MdbListRepository::deviceProfileName() { return QStringLiteral("desktop"); }
 
 MdbListRepository::MdbListRepository(std::shared_ptr<MediaServerClient> client, std::shared_ptr<TmdbRepository> tmdb,
-                                     QByteArray pinnedCertificateSha256, std::function<qint64()> clock)
+                                     QByteArray pinnedCertificateSha256, std::shared_ptr<Clock> clock)
     : m_client(std::move(client)), m_tmdb(std::move(tmdb)),
       m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(10),
                                           std::move(pinnedCertificateSha256))),
-      m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+      m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -82,7 +84,7 @@ MdbListRepository::~MdbListRepository() { dispose(); }
 QCoro::Task<std::optional<RatingMap>> MdbListRepository::getRatings(QString itemType, QString tmdbId)
 {
     if (m_pluginMissingSince) {
-        if (m_clock() - *m_pluginMissingSince < kMissingRouteBackoff.count())
+        if (nowMs() - *m_pluginMissingSince < kMissingRouteBackoff.count())
             co_return std::nullopt;
         m_pluginMissingSince.reset();
     }
@@ -97,7 +99,7 @@ QCoro::Task<std::optional<RatingMap>> MdbListRepository::getRatings(QString item
         co_return map;
     }
     if (auto failed = m_failures.constFind(key); failed != m_failures.constEnd()) {
-        if (m_clock() - *failed < kFailureBackoff.count())
+        if (nowMs() - *failed < kFailureBackoff.count())
             co_return std::nullopt;
         m_failures.remove(key);
     }
@@ -144,14 +146,14 @@ QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, FlowTic
 std::optional<RatingMap> MdbListRepository::keepRatings(const QString &key, const nlohmann::json &reply)
 {
     if (!TmdbRepository::isPluginAnswer(reply)) {
-        m_failures.insert(key, m_clock());
+        m_failures.insert(key, nowMs());
         return std::nullopt;
     }
     RatingMap map;
     try {
         map = mdblist_detail::ratingsFrom(reply);
     } catch (const FormatError &) {
-        m_failures.insert(key, m_clock());
+        m_failures.insert(key, nowMs());
         return std::nullopt;
     }
     m_ratings.insert(key, map);
@@ -165,9 +167,9 @@ std::optional<RatingMap> MdbListRepository::keepRatings(const QString &key, cons
 void MdbListRepository::ratingsFailed(const QString &key, const std::exception_ptr &error)
 {
     if (httpFailureStatus(error) == 404)
-        m_pluginMissingSince = m_clock();
+        m_pluginMissingSince = nowMs();
     else
-        m_failures.insert(key, m_clock());
+        m_failures.insert(key, nowMs());
 }
 
 void MdbListRepository::finishRatings(const QString &key, const std::shared_ptr<RatingsOutcome> &outcome)
@@ -270,5 +272,7 @@ void MdbListRepository::dispose()
     clearCache();
     m_http->close();
 }
+
+qint64 MdbListRepository::nowMs() const { return m_clock->now().toMSecsSinceEpoch(); }
 
 } // namespace tarvo

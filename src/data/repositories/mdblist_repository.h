@@ -18,6 +18,7 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class PluginHttp;
 class TmdbRepository;
@@ -41,9 +42,9 @@ public:
     // The device profile the plugin is told; always "desktop" on this build.
     static QString deviceProfileName();
 
-    // clock: milliseconds since the epoch (the wall clock when empty).
+    // clock: its wall time stamps the failures (the system's when empty).
     MdbListRepository(std::shared_ptr<MediaServerClient> client, std::shared_ptr<TmdbRepository> tmdb,
-                      QByteArray pinnedCertificateSha256 = {}, std::function<qint64()> clock = {});
+                      QByteArray pinnedCertificateSha256 = {}, std::shared_ptr<Clock> clock = {});
     ~MdbListRepository();
     MdbListRepository(const MdbListRepository &) = delete;
     MdbListRepository &operator=(const MdbListRepository &) = delete;
@@ -60,6 +61,8 @@ public:
     void dispose();
 
 private:
+    // Milliseconds since the epoch on the clock.
+    qint64 nowMs() const;
     using RatingsOutcome = SharedOutcome<std::optional<RatingMap>>;
 
     static QCoro::Task<void> runRatings(MdbListRepository *self, FlowTicket alive,
@@ -75,7 +78,7 @@ private:
     std::shared_ptr<MediaServerClient> m_client;
     std::shared_ptr<TmdbRepository> m_tmdb;
     std::shared_ptr<PluginHttp> m_http;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     QHash<QString, RatingMap> m_ratings;
     QStringList m_ratingsOrder; // least recently used first
     QHash<QString, std::shared_ptr<RatingsOutcome>> m_inFlight;

@@ -1,5 +1,7 @@
 #include "data/repositories/seerr_repository.h"
 
+#include <async_support/clock.h>
+
 #include "server_core/json_readers.h"
 #include "data/repositories/repository_support.h"
 #include "data/services/user_data_sync.h"
@@ -151,7 +153,7 @@ QCoro::Task<std::optional<VelkoraQuickConnectResult>> seerrQuickConnectOrNone(st
 
 SeerrRepository::SeerrRepository(PreferenceStore &preferences, CurrentUser currentUserId,
                                  std::shared_ptr<MediaServerClient> serverClient, SeerrProxyClientFactory clientFactory,
-                                 std::function<qint64()> clock)
+                                 std::shared_ptr<Clock> clock)
     : m_preferences(preferences),
       m_currentUserId(std::move(currentUserId)),
       m_serverClient(std::move(serverClient)),
@@ -159,7 +161,7 @@ SeerrRepository::SeerrRepository(PreferenceStore &preferences, CurrentUser curre
                                     : SeerrProxyClientFactory([](const VelkoraProxyConfig &config) {
                                           return makeSeerrProxyHttpClient(config);
                                       })),
-      m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+      m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -225,7 +227,7 @@ QCoro::Task<void> SeerrRepository::initStep(bool force)
     }
     if (m_initialized && !m_client)
         m_initialized = false;
-    if (m_initialized && !m_isSignedIn && m_clock() - m_lastInitAttempt > kStatusRetryMs) {
+    if (m_initialized && !m_isSignedIn && nowMs() - m_lastInitAttempt > kStatusRetryMs) {
         m_initialized = false;
         resetClient();
     }
@@ -235,7 +237,7 @@ QCoro::Task<void> SeerrRepository::initStep(bool force)
         m_initialized = true;
         co_return;
     }
-    m_lastInitAttempt = m_clock();
+    m_lastInitAttempt = nowMs();
     if (!user || !isCurrent()) {
         // No user, or a session that has moved on: the service is unavailable here.
         m_isSignedIn = false;
@@ -408,7 +410,7 @@ QCoro::Task<VelkoraStatusResponse> SeerrRepository::checkVelkoraStatus()
 QCoro::Task<int> SeerrRepository::getActionableBadgeCount(bool force)
 {
     auto self = shared_from_this();
-    if (!force && m_badgeFetchedAt > 0 && m_clock() - m_badgeFetchedAt < kBadgeLifetimeMs)
+    if (!force && m_badgeFetchedAt > 0 && nowMs() - m_badgeFetchedAt < kBadgeLifetimeMs)
         co_return m_badgeCount;
     const Json user = co_await seerrAnswerOrNull(getCurrentUser());
     const qint64 permissions = jsonread::toInt(jsonread::find(user, "permissions")).value_or(0);
@@ -421,7 +423,7 @@ QCoro::Task<int> SeerrRepository::getActionableBadgeCount(bool force)
     const int count = int(jsonread::toInt(jsonread::find(requests, "pending")).value_or(0)
                           + jsonread::toInt(jsonread::find(issues, "open")).value_or(0));
     m_badgeCount = count;
-    m_badgeFetchedAt = m_clock();
+    m_badgeFetchedAt = nowMs();
     co_return count;
 }
 
@@ -840,5 +842,7 @@ QCoro::Task<void> SeerrRepository::removeFromWatchlist(QString mediaType, qint64
     request.query.add(QStringLiteral("mediaType"), mediaType);
     return changeWatchlist(std::move(request), mediaType + QLatin1Char(':') + seerrId(tmdbId), false);
 }
+
+qint64 SeerrRepository::nowMs() const { return m_clock->now().toMSecsSinceEpoch(); }
 
 } // namespace tarvo

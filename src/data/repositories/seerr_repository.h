@@ -18,6 +18,7 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class PreferenceStore;
 template <typename T>
@@ -69,10 +70,11 @@ public:
     static constexpr qint64 kBadgeLifetimeMs = 60000;
 
     // currentUserId: the session's current user. clientFactory builds the
-    // request-service client (over HTTP when empty); clock: ms since the epoch.
+    // request-service client (over HTTP when empty); clock: its wall time ages
+    // the answers (the system's when empty).
     SeerrRepository(PreferenceStore &preferences, CurrentUser currentUserId,
                     std::shared_ptr<MediaServerClient> serverClient, SeerrProxyClientFactory clientFactory = {},
-                    std::function<qint64()> clock = {});
+                    std::shared_ptr<Clock> clock = {});
     ~SeerrRepository();
     SeerrRepository(const SeerrRepository &) = delete;
     SeerrRepository &operator=(const SeerrRepository &) = delete;
@@ -164,6 +166,8 @@ public:
     QString userKey(const QString &name) const;
 
 private:
+    // Milliseconds since the epoch on the clock.
+    qint64 nowMs() const;
     friend struct SeerrRepositoryOps;
 
     QCoro::Task<void> initStep(bool force);
@@ -182,7 +186,7 @@ private:
     CurrentUser m_currentUserId;
     std::shared_ptr<MediaServerClient> m_serverClient;
     SeerrProxyClientFactory m_clientFactory;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::function<bool()> m_isCurrent;
 
     std::shared_ptr<SeerrProxyClient> m_client;

@@ -1,5 +1,7 @@
 #include "data/services/custom_external_lists_service.h"
 
+#include <async_support/clock.h>
+
 #include "auth/services/log_service.h"
 
 #include "server_core/authorization.h"
@@ -334,7 +336,7 @@ QCoro::Task<ExternalList> CustomExternalListsService::loadCustomRowFromCache(Hom
 {
     const auto self = shared_from_this();
     const QString path = cacheFile(config);
-    const QDateTime now = m_c.now ? m_c.now() : QDateTime::currentDateTime();
+    const QDateTime now = (m_c.clock ? m_c.clock : Clock::system())->now();
     QFuture<CacheRead> reading = QtConcurrent::run([path, maxAge, now] { return readCache(path, maxAge, now); });
     const CacheRead read = co_await reading;
     if (read.invalid)

@@ -22,6 +22,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class HttpClient;
 class MediaServerClient;
 
@@ -53,7 +55,7 @@ public:
         // The active server client, or none while nobody is signed in.
         std::function<std::shared_ptr<MediaServerClient>()> activeClient;
         QString cacheFolder; // the application data folder
-        std::function<QDateTime()> now; // the system clock when empty
+        std::shared_ptr<Clock> clock; // the system's when empty
     };
 
     static std::shared_ptr<CustomExternalListsService> create(Collaborators collaborators);

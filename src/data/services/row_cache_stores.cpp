@@ -1,5 +1,7 @@
 #include "data/services/row_cache_stores.h"
 
+#include <async_support/clock.h>
+
 #include "data/async/completion_notifier.h"
 
 #include "server_core/answer_json.h"
@@ -161,10 +163,6 @@ QCoro::Task<void> clearEntry(QString path, QString key, qint64 nowMs)
 
 } // namespace
 
-EpochClock systemEpochClock()
-{
-    return [] { return QDateTime::currentMSecsSinceEpoch(); };
-}
 
 bool isCacheableHomeRow(const HomeRow &row)
 {
@@ -256,9 +254,9 @@ std::optional<std::vector<HomeRow>> decodeHomeRows(const QByteArray &text, const
 
 // ---- Home rows ---------------------------------------------------------------------------------
 
-HomeRowCacheStore::HomeRowCacheStore(QString filePath, EpochClock clock)
+HomeRowCacheStore::HomeRowCacheStore(QString filePath, std::shared_ptr<Clock> clock)
     : m_filePath(std::move(filePath))
-    , m_clock(std::move(clock))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -277,7 +275,7 @@ QCoro::Task<void> HomeRowCacheStore::write(QString key, std::vector<HomeRow> row
             kept.push_back(std::move(row));
     }
     const QString path = m_filePath;
-    const qint64 now = m_clock();
+    const qint64 now = m_clock->now().toMSecsSinceEpoch();
     Operation operation;
     if (kept.empty()) {
         operation = [path, key, now] { return clearEntry(path, key, now); };
@@ -292,7 +290,7 @@ QCoro::Task<void> HomeRowCacheStore::write(QString key, std::vector<HomeRow> row
 
 QCoro::Task<std::optional<std::vector<HomeRow>>> HomeRowCacheStore::read(QString key)
 {
-    return readFile(m_filePath, std::move(key), m_clock());
+    return readFile(m_filePath, std::move(key), m_clock->now().toMSecsSinceEpoch());
 }
 
 // ---- Spotlight ---------------------------------------------------------------------------------
@@ -312,9 +310,9 @@ const std::vector<std::string> &SpotlightCacheStore::keptKeys()
     return keys;
 }
 
-SpotlightCacheStore::SpotlightCacheStore(PreferenceStore &store, EpochClock clock)
+SpotlightCacheStore::SpotlightCacheStore(PreferenceStore &store, std::shared_ptr<Clock> clock)
     : m_store(store)
-    , m_clock(std::move(clock))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -326,7 +324,7 @@ QCoro::Task<void> SpotlightCacheStore::write(QString key, std::vector<Json> item
     try {
         nlohmann::ordered_json entry;
         entry["key"] = key.toStdString();
-        entry["at"] = m_clock();
+        entry["at"] = m_clock->now().toMSecsSinceEpoch();
         nlohmann::ordered_json stored = nlohmann::ordered_json::array();
         for (std::size_t i = 0; i < items.size() && i < std::size_t(kMaxItems); ++i) {
             nlohmann::ordered_json reduced = nlohmann::ordered_json::object();
@@ -368,7 +366,7 @@ QCoro::Task<std::optional<std::vector<Json>>> SpotlightCacheStore::read(QString 
         const Json *at = jsonread::find(entry, "at");
         if (jsonread::text(entry, "key") != key || !at || !at->is_number_integer())
             co_return result;
-        const qint64 age = m_clock() - at->get<qint64>();
+        const qint64 age = m_clock->now().toMSecsSinceEpoch() - at->get<qint64>();
         if (age < 0 || age > kMaxAgeMs)
             co_return result;
         const Json *items = jsonread::find(entry, "items");

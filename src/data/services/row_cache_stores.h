@@ -18,11 +18,8 @@
 
 namespace tarvo {
 
+class Clock;
 class PreferenceStore;
-
-// Milliseconds since the Unix epoch by the system clock; tests pass their own.
-using EpochClock = std::function<qint64()>;
-EpochClock systemEpochClock();
 
 // The home rows file: {"key", "savedAt", "rows": [{"id", "title", "rowType",
 // "totalCount", "items": [{"id", "serverId", "rawData"}]}]}, keys in that order.
@@ -44,7 +41,8 @@ public:
     static constexpr qint64 kMaxAgeMs = 259'200'000; // 72 h
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-    explicit HomeRowCacheStore(QString filePath, EpochClock clock = systemEpochClock());
+    // Saves are stamped and aged with the clock's wall time (the system's when none is given).
+    explicit HomeRowCacheStore(QString filePath, std::shared_ptr<Clock> clock = {});
     ~HomeRowCacheStore();
     HomeRowCacheStore(const HomeRowCacheStore &) = delete;
     HomeRowCacheStore &operator=(const HomeRowCacheStore &) = delete;
@@ -62,7 +60,7 @@ public:
 
 private:
     QString m_filePath;
-    EpochClock m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<Link> m_tail;
 };
 
@@ -77,14 +75,14 @@ public:
     static const QString &preferenceKey();
     static const std::vector<std::string> &keptKeys();
 
-    explicit SpotlightCacheStore(PreferenceStore &store, EpochClock clock = systemEpochClock());
+    explicit SpotlightCacheStore(PreferenceStore &store, std::shared_ptr<Clock> clock = {});
 
     QCoro::Task<std::optional<std::vector<Json>>> read(QString key) override;
     QCoro::Task<void> write(QString key, std::vector<Json> items) override;
 
 private:
     PreferenceStore &m_store;
-    EpochClock m_clock;
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace tarvo

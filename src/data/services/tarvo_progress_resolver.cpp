@@ -1,5 +1,7 @@
 #include "data/services/tarvo_progress_resolver.h"
 
+#include <async_support/clock.h>
+
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/search_helpers.h"
 
@@ -98,7 +100,7 @@ TarvoProgressResolver::~TarvoProgressResolver() = default;
 
 QDateTime TarvoProgressResolver::now() const
 {
-    return m_c.now ? m_c.now() : QDateTime::currentDateTime();
+    return (m_c.clock ? m_c.clock : Clock::system())->now();
 }
 
 void TarvoProgressResolver::invalidate()

@@ -25,6 +25,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class MediaServerClient;
 template <typename T>
 class SharedOutcome;
@@ -46,7 +48,7 @@ public:
 
     struct Collaborators {
         std::shared_ptr<MediaServerClient> client;
-        std::function<QDateTime()> now; // the system clock when empty
+        std::shared_ptr<Clock> clock; // the system's when empty
         std::chrono::milliseconds lookupBound = kLookupBound;
     };
 

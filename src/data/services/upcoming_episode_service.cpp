@@ -1,5 +1,7 @@
 #include "data/services/upcoming_episode_service.h"
 
+#include <async_support/clock.h>
+
 #include "auth/services/log_service.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/seerr_repository.h"
@@ -81,7 +83,7 @@ UpcomingEpisodeService::~UpcomingEpisodeService()
 
 QDateTime UpcomingEpisodeService::now() const
 {
-    return m_c.now ? m_c.now() : QDateTime::currentDateTime();
+    return (m_c.clock ? m_c.clock : Clock::system())->now();
 }
 
 bool UpcomingEpisodeService::holds(const Entry &entry) const

@@ -21,6 +21,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class HttpClient;
 class MediaServerClient;
 class SeerrRepository;
@@ -41,7 +43,7 @@ public:
         std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr;
         // The movie database's API host root; its paths begin with "/3/".
         QString movieDatabaseRoot = QStringLiteral("https://api.themoviedb.org");
-        std::function<QDateTime()> now; // local time; the system clock when empty
+        std::shared_ptr<Clock> clock; // the system's when empty
     };
 
     static std::shared_ptr<UpcomingEpisodeService> create(Collaborators collaborators);

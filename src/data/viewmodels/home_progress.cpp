@@ -209,8 +209,7 @@ QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool ne
 std::shared_ptr<TarvoProgressResolver> HomeViewModel::progressResolver()
 {
     if (!m_progressResolver) {
-        const std::shared_ptr<Clock> clock = m_clock;
-        m_progressResolver = TarvoProgressResolver::create({m_c.client, [clock] { return clock->now(); }});
+        m_progressResolver = TarvoProgressResolver::create({m_c.client, m_clock});
     }
     return m_progressResolver;
 }

@@ -205,7 +205,7 @@ HomeRowCacheStore &HomeViewModel::rowCache()
     if (!m_rowCache) {
         const QString path = m_c.dataFolder.isEmpty() ? HomeRowCacheStore::defaultFilePath()
                                                       : QDir(m_c.dataFolder).filePath(QStringLiteral("home_rows_cache.json"));
-        m_rowCache = std::make_unique<HomeRowCacheStore>(path, [clock = m_clock] { return clock->now().toMSecsSinceEpoch(); });
+        m_rowCache = std::make_unique<HomeRowCacheStore>(path, m_clock);
     }
     return *m_rowCache;
 }

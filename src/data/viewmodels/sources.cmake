@@ -31,10 +31,11 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
 )
-# The view models of the search page, the folder browser and the genre grids.
+# The view models of the search page, the folder browser, the genre grids and the favourites.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/search_view_model.h data/viewmodels/search_view_model.cpp
   data/viewmodels/search_cards.h data/viewmodels/search_cards.cpp
   data/viewmodels/folder_browse_view_model.h data/viewmodels/folder_browse_view_model.cpp
   data/viewmodels/genre_grid_view_model.h data/viewmodels/genre_grid_view_model.cpp
+  data/viewmodels/favorites_view_model.h data/viewmodels/favorites_view_model.cpp
 )

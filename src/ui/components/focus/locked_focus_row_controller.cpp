@@ -10,13 +10,7 @@
 
 namespace tarvo {
 
-LockedFocusRowController::LockedFocusRowController(QObject *parent)
-    : QObject(parent)
-{
-    m_hold.setSingleShot(true);
-    m_hold.setInterval(kHoldMs);
-    connect(&m_hold, &QTimer::timeout, this, &LockedFocusRowController::onHoldTimeout);
-}
+LockedFocusRowController::LockedFocusRowController(QObject *parent) : QObject(parent) {}
 
 void LockedFocusRowController::setCount(int count)
 {
@@ -161,7 +155,7 @@ void LockedFocusRowController::setRowFocus(bool focused)
         emit rowFocusChanged(focused);
     }
     if (!focused) {
-        m_hold.stop();
+        m_press.cancel();
         return;
     }
     emit scrollToIndexRequested(m_index);
@@ -185,14 +179,6 @@ bool LockedFocusRowController::askVertical(bool up)
     return false;
 }
 
-void LockedFocusRowController::onHoldTimeout()
-{
-    if (!m_rowHasFocus || !inRange(m_index))
-        return;
-    m_longPressFired = true;
-    emit longPressed(m_index);
-}
-
 bool LockedFocusRowController::handleKey(int key, int phaseValue)
 {
     if (m_count == 0)
@@ -201,50 +187,25 @@ bool LockedFocusRowController::handleKey(int key, int phaseValue)
     input.key = key;
     input.phase = KeyPhase(phaseValue);
 
-    if (DpadKeys::isSelectKey(key)) {
-        if (!m_hasLongPress) {
-            const KeyResult result = handleOneShotSelect(input, [this] {
-                if (inRange(m_index))
-                    emit selected(m_index);
-            });
-            if (result == KeyResult::Handled)
-                return true;
-        } else {
-            switch (input.phase) {
-            case KeyPhase::Down:
-                m_selectDown = true;
-                m_longPressFired = false;
-                m_hold.start();
-                return true;
-            case KeyPhase::Repeat:
-                return true;
-            case KeyPhase::Up:
-                if (!m_selectDown)
-                    return false;
-                m_selectDown = false;
-                m_hold.stop();
-                if (m_longPressFired) {
-                    m_longPressFired = false;
-                    return true;
-                }
-                if (inRange(m_index))
-                    emit selected(m_index);
-                return true;
-            }
-        }
-    }
-    if (input.phase == KeyPhase::Up)
+    const KeyPressRules rules{true, m_hasLongPress, m_hasLongPress && inRange(m_index)};
+    const KeyResult pressed = m_press.handle(
+        rules, input,
+        [this] {
+            if (inRange(m_index))
+                emit selected(m_index);
+        },
+        [this] {
+            if (m_rowHasFocus && inRange(m_index))
+                emit longPressed(m_index);
+        });
+    if (pressed == KeyResult::Handled)
+        return true;
+    if (input.phase == KeyPhase::Up || DpadKeys::isSelectKey(key))
         return false;
     if (DpadKeys::isUpKey(key))
         return askVertical(true);
     if (DpadKeys::isDownKey(key))
         return askVertical(false);
-    if (DpadKeys::isContextMenuKey(key)) {
-        if (!m_hasLongPress || !inRange(m_index))
-            return false;
-        emit longPressed(m_index);
-        return true;
-    }
     if (DpadKeys::isLeftKey(key) || DpadKeys::isRightKey(key)) {
         const bool back = DpadKeys::isLeftKey(key) != m_mirrored;
         if (back) {

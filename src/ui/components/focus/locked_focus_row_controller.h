@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/components/drawn/key_press.h"
+
 #include <QAbstractItemModel>
 #include <QJSValue>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -40,8 +41,6 @@ class LockedFocusRowController : public QObject {
     Q_PROPERTY(QString keyRole READ keyRole WRITE setKeyRole NOTIFY keyRoleChanged)
 
 public:
-    static constexpr int kHoldMs = 500;
-
     explicit LockedFocusRowController(QObject *parent = nullptr);
 
     int count() const { return m_count; }
@@ -93,7 +92,6 @@ private:
     void setFocusedIndex(int index);
     bool inRange(int index) const { return index >= 0 && index < m_count; }
     bool askVertical(bool up);
-    void onHoldTimeout();
     // The model changed: `touched` when the change reached the focused index
     // (or rows before it), for a model without a key role.
     void onModelChanged(bool touched);
@@ -115,9 +113,9 @@ private:
     int m_keyRoleId = -1;
     QVariant m_modelKey; // the focused item's key the model showed last
     std::vector<QMetaObject::Connection> m_modelConnections;
-    QTimer m_hold;
-    bool m_longPressFired = false;
-    bool m_selectDown = false;
+    // Select taps the focused card; with a long press, held it is the long
+    // press, as is the context-menu key.
+    KeyPressTracker m_press;
 };
 
 } // namespace tarvo

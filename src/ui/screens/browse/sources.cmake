@@ -1,4 +1,4 @@
-# The library grid page, the folder browser and the genre grids: their screen models, the layout arithmetic, the page
+# The library grid page, the folder browser, the genre grids and the favourites: their screen models, the layout arithmetic, the page
 # with its header, body and dialogs, and the placeholder pages of a library.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/library_filter_sections.h ui/screens/browse/library_filter_sections.cpp
   ui/screens/browse/folder_browse_screen_model.h ui/screens/browse/folder_browse_screen_model.cpp
   ui/screens/browse/genre_grid_screen_model.h ui/screens/browse/genre_grid_screen_model.cpp
+  ui/screens/browse/favorites_screen_model.h ui/screens/browse/favorites_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryBrowseScreen.qml
@@ -19,6 +20,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryGroupByDialog.qml
   ui/screens/browse/FolderBrowseScreen.qml
   ui/screens/browse/GenreGridPage.qml
+  ui/screens/browse/FavoritesScreen.qml
   ui/screens/browse/AllGenresScreen.qml
   ui/screens/browse/LibraryGenresScreen.qml
   ui/screens/browse/CollectionScreen.qml
