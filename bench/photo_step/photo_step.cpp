@@ -218,7 +218,7 @@ int main(int argc, char *argv[])
         return named(named(page.get(), QStringLiteral("photoImage")), QStringLiteral("artworkImage"));
     };
     QElapsedTimer timer;
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, ready;
     auto measureOurs = [&]() -> bool {
         stack.memory().clear();
         QQuickItem *before = frontImage();
@@ -232,6 +232,7 @@ int main(int argc, char *argv[])
                        && front->property("status").toInt() == 1;
             }, 30000))
             return false;
+        ready.push_back(timer.nsecsElapsed() / 1000.0);
         swapped = false;
         window.update();
         if (!waitFor([&] { return swapped; }, 30000))
@@ -267,6 +268,7 @@ int main(int argc, char *argv[])
     std::printf("photos: %d of 4000x3000 JPEG from the disk cache, decoded to %dx%d, %d steps\n", kPhotos,
                 decoded.width(), decoded.height(), steps);
     std::printf("viewer next until the photo is on screen, median: %.1f us\n", oursMedian);
+    std::printf("of which until the viewer's image is ready, median: %.1f us\n", bench::median(ready));
     std::printf("bare QImageReader scaled decode, median: %.1f us\n", bareMedian);
     std::printf("ratio viewer/bare: %.3f\n", oursMedian / bareMedian);
     return 0;
