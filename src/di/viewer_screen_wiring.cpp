@@ -21,6 +21,8 @@
 
 #include <QLoggingCategory>
 
+#include <vector>
+
 namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcViewerWiring, "tarvotv.app.viewers")
@@ -40,7 +42,16 @@ std::unique_ptr<TrailerPlayerServices> trailerPlayerServices(ServiceRegistry &re
     const char *const screen = "The trailer player";
     TrailerPlayerCollaborators &c = services->collaborators;
     c.clock = Clock::system();
-    c.makeStream = []() -> std::unique_ptr<TrailerStream> { return std::make_unique<SecondaryTrailerStream>(); };
+    // Each trailer page plays in an engine of its own (a stopped engine does
+    // not play a next link reliably), kept with the services until they go
+    // after the QML engine: tearing down an engine whose picture a window
+    // has drawn aborts inside libmpv while that window still draws.
+    auto players = std::make_shared<std::vector<std::unique_ptr<SecondaryTrailerStream>>>();
+    services->keepAlive = players;
+    c.stream = [players]() -> TrailerStream * {
+        players->push_back(std::make_unique<SecondaryTrailerStream>());
+        return players->back().get();
+    };
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
     c.requestHeaders = [activeClient, clients](const QUrl &url) {

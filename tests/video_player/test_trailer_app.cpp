@@ -130,6 +130,12 @@ private slots:
         m_app.reset();
     }
 
+    void shortTrailerClosesAtItsEnd()
+    {
+        pressTrailerOf(m_films.at(2));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(2), 40000);
+    }
+
     void trailerButtonPlaysTheDirectLink()
     {
         pressTrailerOf(m_films.at(0));
@@ -185,11 +191,6 @@ private slots:
         QVERIFY2(!m_paths.contains(QStringLiteral("/player/external")), qPrintable(m_paths.join(u' ')));
     }
 
-    void shortTrailerClosesAtItsEnd()
-    {
-        pressTrailerOf(m_films.at(2));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(2), 40000);
-    }
 };
 
 TARVO_TEST_MAIN(TestTrailerApp)
