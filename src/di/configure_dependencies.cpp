@@ -54,8 +54,10 @@ void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
     r.registerSingleton(database);
     const std::weak_ptr<OfflineDatabase> weak = database;
     AppExit::setCloseHook([weak] { return closeOfflineDatabase(weak); });
-    r.registerSingleton(std::make_shared<OfflineRepository>(database, Clock::system()));
-    r.registerSingleton(std::make_shared<OfflineCatalog>());
+    auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
+    r.registerSingleton(repository);
+    r.registerSingleton(std::make_shared<OfflineCatalog>(repository, Clock::system()));
+    r.registerLazySingleton<OfflineProviders>([repository] { return std::make_shared<OfflineProviders>(repository); });
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });
 }
 

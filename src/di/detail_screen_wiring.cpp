@@ -80,6 +80,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         }
         return activeClient.current();
     };
+    services->clientFor = clientFor;
     // One starter for every page: it keeps track of the start-up hook it installed.
     DetailPlaybackStarter::Collaborators start;
     start.manager = manager;
@@ -95,7 +96,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         const std::shared_ptr<DetailPlaybackStarter> running = starter;
         co_await running->play(page, std::move(item), std::move(request));
     };
-    services->playingStreams = [manager](const QString &itemId) -> std::optional<nlohmann::json> {
+    services->playingStreams = [manager](const QString &itemId) -> std::optional<MediaStreamList> {
         if (itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
             return std::nullopt;
         const std::optional<QueueEntry> current = manager->currentItem();
@@ -103,7 +104,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
             || resolution->mediaStreams.empty())
             return std::nullopt;
-        return resolution->mediaStreams;
+        return itemrecords::mediaStreams(&resolution->mediaStreams);
     };
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };

@@ -38,11 +38,6 @@ private:
 
 // Offline storage.
 TARVO_PENDING_SERVICE(StoragePathService)
-class OfflineCatalog final : public PendingService {
-public:
-    OfflineCatalog() : PendingService("OfflineCatalog") {}
-    QCoro::Task<> warm() { co_return; }
-};
 
 // Connectivity, server and authentication.
 TARVO_PENDING_SERVICE(DownloadNotificationService)
@@ -107,6 +102,8 @@ inline bool syncPlayInGroup() { return false; }
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "data/services/connectivity_service.h"
+#include "data/offline/offline_catalog.h"
+#include "data/providers/offline_providers.h"
 #include "data/services/crash_report_service.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"

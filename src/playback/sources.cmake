@@ -17,6 +17,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/media_segment_service.h playback/services/media_segment_service.cpp
   playback/services/server_transcode_capabilities.h playback/services/server_transcode_capabilities.cpp
   playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp
+  playback/services/playing_records.h playback/services/playing_records.cpp
   playback/services/external_player_service.h playback/services/external_player_service.cpp
   playback/services/media_browse_service.h
   playback/services/detail_play_request.h playback/services/play_start_errors.h

@@ -921,6 +921,13 @@ private slots:
         HomeScreenModel *m = model();
         auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
+        // The companion plugin knows an outside rating of every film.
+        onServer([](FakeMediaServer &server) {
+            server.http().route("GET", QStringLiteral("/Velkora/MdbList/Ratings"), [](const FakeRequest &) {
+                return FakeResponse::json({{"success", true}, {"ratings", nlohmann::json::array({{{"source", "imdb"}, {"value", 8.1}}})}});
+            });
+        });
+        awaitTask(preferences->set(UserPreferences::enableAdditionalRatings, true));
         QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
         QVERIFY2(focusRows(), qPrintable(focusedName()));
         const auto slot = [this](int index) -> QQuickItem * {
@@ -971,11 +978,17 @@ private slots:
         QCOMPARE(overview->property("text").toString(), film.overview);
         QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
         QTRY_VERIFY(findVisibleNamedItem(section, QStringLiteral("rating_stars")));
-        // The section reaches past the card, and only the expanded card has one.
-        QVERIFY(section->width() > slot(focusedIndex())->width());
+        // The additional ratings, asked of the plugin for the focused film.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(section, QStringLiteral("rating_imdb")), 10000);
+        // The section reaches past the card (on the phone the card is as wide
+        // as the row allows already), and only the expanded card has one.
+        QVERIFY2(phone() ? section->width() >= slot(focusedIndex())->width() - 0.5
+                         : section->width() > slot(focusedIndex())->width(),
+                 qPrintable(QStringLiteral("section %1 wide, card %2").arg(section->width()).arg(slot(focusedIndex())->width())));
         const int other = focusedIndex() > 0 ? focusedIndex() - 1 : focusedIndex() + 1;
         QVERIFY(!slot(other) || !findVisibleNamedItem(slot(other), QStringLiteral("homeCardSection")));
         shot(QStringLiteral("expanded-card"));
+        awaitTask(preferences->set(UserPreferences::enableAdditionalRatings, false));
         QVERIFY(toFirstRow());
 
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v1));
@@ -1030,8 +1043,8 @@ private slots:
         }
         QVERIFY(onItems());
         QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
-        const HomeRowEntry entry = m->rows()->entries()[size_t(m->activeRow())];
-        QVERIFY(entry.modern);
+        const int row = m->activeRow();
+        QVERIFY(m->rows()->entries()[size_t(row)].modern);
         QObject *strip = m_window->activeFocusItem()->property("listView").value<QObject *>();
         QVERIFY(strip);
         const int index = focusedIndex() == 0 ? 1 : 0;
@@ -1043,16 +1056,28 @@ private slots:
             QTest::mouseMove(m_window, at);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
         };
-        const QString page = QStringLiteral("/item/") + entry.cards[index].itemId;
-        if (phone()) {
+        // The card at the tapped place as the row holds it now (a row that
+        // reloads may put another item there between two taps).
+        const auto tapped = [m, row, index] { return m->rows()->entries()[size_t(row)].cards[index]; };
+        int expandingTaps = 0;
+        for (int i = 0; i < 4 && router().path() == QLatin1String("/home"); ++i) {
+            const HomeCard card = tapped();
+            if (!phone() || m->expandedCardKeys().contains(card.key)) {
+                tap();
+                QTRY_VERIFY2_WITH_TIMEOUT(router().location().startsWith(QStringLiteral("/item/") + card.itemId),
+                                          qPrintable(router().location() + QStringLiteral(" after a tap on ") + card.key),
+                                          10000);
+                break;
+            }
             tap();
-            QTRY_VERIFY_WITH_TIMEOUT(m->expandedCardKeys() == QStringList{entry.cards[index].key}, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(m->expandedCardKeys() == QStringList{card.key}, 5000);
             QCOMPARE(router().path(), QStringLiteral("/home"));
-            shot(QStringLiteral("tapped-card"));
+            if (expandingTaps++ == 0)
+                shot(QStringLiteral("tapped-card"));
             QTRY_VERIFY(settled());
         }
-        tap();
-        QTRY_VERIFY2_WITH_TIMEOUT(router().location().startsWith(page), qPrintable(router().location()), 10000);
+        QVERIFY(router().path() != QLatin1String("/home"));
+        QCOMPARE(expandingTaps > 0, phone());
         parkPointer();
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Linux"));
         // Created eagerly: offline storage and the playback engine; the rest
         // waits for its first use.
-        QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
+        QVERIFY(registry.isCreated<OfflineCatalog>());
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
         PendingService::setTraceHook(nullptr);

@@ -386,10 +386,12 @@ private slots:
         bool fresh = true;
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
-        services.playingStreams = [&](const QString &itemId) -> std::optional<json> {
+        services.playingStreams = [&](const QString &itemId) -> std::optional<MediaStreamList> {
             if (!fresh || itemId != filmId)
                 return std::nullopt;
-            return json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
+            const json streams =
+                json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
+            return itemrecords::mediaStreams(&streams);
         };
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};

@@ -81,14 +81,16 @@ private slots:
         QTest::newRow("sd") << video(560, 320).dump().c_str() << "SD";
         QTest::newRow("8k") << video(7680, 4320).dump().c_str() << "8K";
         QTest::newRow("zero height") << video(1920, 0).dump().c_str() << "";
-        QTest::newRow("text width") << video("1920", 1080).dump().c_str() << "";
+        QTest::newRow("numeric text width") << video("1920", 1080).dump().c_str() << "1080p";
+        QTest::newRow("other text width") << video("wide", 1080).dump().c_str() << "";
         QTest::newRow("no video") << json{{"Type", "Audio"}}.dump().c_str() << "";
     }
     void resolution()
     {
         QFETCH(QString, streams);
         QFETCH(QString, expected);
-        const auto label = resolutionFromStreams({json::parse(streams.toStdString())});
+        const json list = json::array({json::parse(streams.toStdString())});
+        const auto label = resolutionFromStreams(itemrecords::mediaStreams(&list));
         QCOMPARE(label.value_or(QString()), expected);
     }
 
@@ -135,8 +137,8 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(QString, size);
         const AggregatedItem it = detailItem(json::parse(raw.toStdString()));
-        const std::optional<json> src =
-            source.isEmpty() ? std::nullopt : std::optional(json::parse(source.toStdString()));
+        const std::optional<MediaSource> src =
+            source.isEmpty() ? std::nullopt : std::optional(MediaSource::fromJson(json::parse(source.toStdString())));
         const TechnicalDetails details = technicalDetailsFor(it, src ? &*src : nullptr);
         QCOMPARE(details.labels, labels);
         QCOMPARE(details.fileSize.value_or(QString()), size);
@@ -145,9 +147,9 @@ private slots:
     void mediaSourceChoice()
     {
         const AggregatedItem it = detailItem({{"MediaSources", {{{"Id", 7}}, {{"Id", "b"}}, "junk"}}});
-        QCOMPARE(selectedMediaSourceForItem(it, QStringLiteral("b"))->value("Id", ""), "b");
-        QCOMPARE((*selectedMediaSourceForItem(it, QStringLiteral("7")))["Id"], 7);
-        QCOMPARE((*selectedMediaSourceForItem(it, QStringLiteral("nope")))["Id"], 7);
+        QCOMPARE(selectedMediaSourceForItem(it, QStringLiteral("b"))->id, "b");
+        QCOMPARE(selectedMediaSourceForItem(it, QStringLiteral("7"))->id, "7");
+        QCOMPARE(selectedMediaSourceForItem(it, QStringLiteral("nope"))->id, "7");
         QVERIFY(!selectedMediaSourceForItem(detailItem(json::object()), std::nullopt));
     }
 
@@ -178,9 +180,9 @@ private slots:
     void runtimeAndBooks()
     {
         const AggregatedItem it = detailItem({{"RunTimeTicks", 36000000000LL}, {"Type", "Book"}});
-        const json source{{"RunTimeTicks", 12000000000LL}};
+        const MediaSource source = MediaSource::fromJson({{"RunTimeTicks", 12000000000LL}});
         QCOMPARE(runtimeForItem(it, &source)->count(), 1200000000LL);
-        const json zero{{"RunTimeTicks", 0}};
+        const MediaSource zero = MediaSource::fromJson({{"RunTimeTicks", 0}});
         QCOMPARE(runtimeForItem(it, &zero)->count(), 3600000000LL);
         QVERIFY(isReadableBookItem(it));
         QVERIFY(!isReadableBookItem(detailItem({{"Type", "Book"}, {"MediaType", "Audio"}})));

@@ -330,15 +330,19 @@ private slots:
     {
         QTest::addColumn<bool>("tv");
         QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("coveredAgain");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("remembered row") << true << true << QStringList{"scroll 300 jump", "row 1 4"};
-        QTest::newRow("row gone") << true << false << QStringList{"scroll 0 animate", "row 0 -1"};
-        QTest::newRow("desktop realigns") << false << true << QStringList{"scroll 600 jump"};
+        QTest::newRow("remembered row") << true << true << false << QStringList{"scroll 300 jump", "row 1 4"};
+        QTest::newRow("row gone") << true << false << false << QStringList{"scroll 0 animate", "row 0 -1"};
+        QTest::newRow("desktop realigns") << false << true << false << QStringList{"scroll 600 jump"};
+        // Another page opened at once over home: the focus is that page's.
+        QTest::newRow("covered again at once") << true << true << true << QStringList{};
     }
     void returnFromPage()
     {
         QFETCH(bool, tv);
         QFETCH(bool, known);
+        QFETCH(bool, coveredAgain);
         QFETCH(QStringList, requests);
         Rig rig;
         rig.screen.isTv = tv;
@@ -346,6 +350,10 @@ private slots:
         rig.placement.routeActiveChanged(false);
         QCOMPARE(rig.screen.leftHomeCalls, 1);
         rig.placement.routeActiveChanged(true);
+        if (coveredAgain) {
+            rig.placement.routeActiveChanged(false);
+            QCOMPARE(rig.screen.leftHomeCalls, 1); // where it was stays remembered
+        }
         if (known)
             rig.screen.back = FocusTarget::toRow(1, 4);
         rig.clock->advance(49ms);

@@ -217,21 +217,23 @@ private slots:
     {
         const std::vector<milliseconds> quick(12, milliseconds(2));
         int runs = 0;
-        SubtitleProbe thirdTime = [&]() -> QCoro::Task<std::optional<json>> {
+        SubtitleProbe thirdTime = [&]() -> QCoro::Task<std::optional<MediaStream>> {
             ++runs;
             const int run = runs;
-            return [](int r) -> QCoro::Task<std::optional<json>> {
+            return [](int r) -> QCoro::Task<std::optional<MediaStream>> {
                 co_await QCoro::sleepFor(milliseconds(1));
                 if (r == 1)
                     throw std::runtime_error("fetch failed");
                 if (r < 3)
                     co_return std::nullopt;
-                co_return json{{"Index", 9}};
+                MediaStream found;
+                found.index = 9;
+                co_return found;
             }(run);
         };
         const auto appeared = awaitTask(pollForSubtitleAppearance(thirdTime, [] { return true; }, quick));
         QVERIFY(appeared);
-        JSON_EQ(*appeared, json({{"Index", 9}}));
+        QCOMPARE(appeared->index, std::optional<int>(9));
         QCOMPARE(runs, 3);
 
         runs = 0;
@@ -245,9 +247,9 @@ private slots:
 
         // Thirteen runs at most with the standard schedule's length.
         runs = 0;
-        SubtitleProbe never = [&]() -> QCoro::Task<std::optional<json>> {
+        SubtitleProbe never = [&]() -> QCoro::Task<std::optional<MediaStream>> {
             ++runs;
-            return []() -> QCoro::Task<std::optional<json>> { co_return std::nullopt; }();
+            return []() -> QCoro::Task<std::optional<MediaStream>> { co_return std::nullopt; }();
         };
         QVERIFY(!awaitTask(pollForSubtitleAppearance(never, {}, quick)));
         QCOMPARE(runs, 13);
@@ -469,11 +471,11 @@ private slots:
         const std::vector<milliseconds> quick(12, milliseconds(2));
         const auto found = awaitTask(awaitNewSubtitleStream(api, {2}, item, [] { return true; }, {}, quick));
         QVERIFY(found);
-        JSON_EQ((*found)["Index"], json(7));
+        QCOMPARE(found->index, std::optional<int>(7));
         QCOMPARE(queryOf(server.requests().last(), "Fields"), QStringLiteral("MediaSources,MediaStreams"));
         fetches = 0;
         QVERIFY(!awaitTask(awaitNewSubtitleStream(api, {2, 7}, item, [] { return true; },
-                                                  [](const AggregatedItem &) { return std::vector<json>{}; }, quick)));
+                                                  [](const AggregatedItem &) { return MediaStreamList{}; }, quick)));
         QCOMPARE(fetches, 13);
     }
 
@@ -533,7 +535,7 @@ private slots:
         awaitTask(prefs->set(P::blockedParentalRatings, QString()));
         QVERIFY(!parentalFilterOf(*prefs)->isActive());
 
-        QCOMPARE(remoteSubtitleLanguage(*prefs, {}, {}), QStringLiteral("fre"));
+        QCOMPARE(remoteSubtitleLanguage(*prefs, MediaStreamList{}, MediaStreamList{}), QStringLiteral("fre"));
         const auto reasons = directPlayReasonPreferences(*prefs);
         QVERIFY(reasons.audioPassthroughMode == AudioPassthroughMode::manual);
         QVERIFY(!reasons.assDirectPlay);

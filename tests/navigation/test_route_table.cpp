@@ -66,7 +66,7 @@ private slots:
     void everyPatternResolves()
     {
         const QStringList patterns = RouteTable::standard().patterns();
-        QCOMPARE(patterns.size(), 41 + 31 + 9);
+        QCOMPARE(patterns.size(), 41 + 31 + 10);
         static const QRegularExpression param(QStringLiteral(":([A-Za-z]+)"));
         for (const QString &pattern : patterns) {
             QString location = pattern;

@@ -6,6 +6,7 @@
 #include "data/repositories/repository_support.h"
 #include "data/repositories/search_repository.h"
 #include "di/modules/repository_module.h"
+#include "fakes/fake_clock.h"
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<TempPreferences> prefs;
     std::unique_ptr<Fleet> fleet;
     std::shared_ptr<MultiServerRepository> repo;
-    qint64 now = 1'000'000;
+    std::shared_ptr<FakeClock> m_clock;
 
     void makeFleet(std::initializer_list<FakeFlavour> flavours)
     {
@@ -75,7 +76,7 @@ private:
             ++i;
             fleet->add(f, QStringLiteral("server%1").arg(i), QStringLiteral("Server %1").arg(i));
         }
-        repo = std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs, [this] { return now; });
+        repo = std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs, m_clock);
         // Every answering server must beat the limit, on a loaded machine too:
         // only a held answer is meant to miss it.
         repo->setServerTimeLimit(milliseconds(qEnvironmentVariableIsSet("REPO_LIMIT") ? qEnvironmentVariableIntValue("REPO_LIMIT") : 2000));
@@ -84,7 +85,7 @@ private:
 private slots:
     void init()
     {
-        now = 1'000'000;
+        m_clock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(1'000'000));
         prefs = std::make_unique<TempPreferences>();
     }
     void cleanup()
@@ -170,11 +171,11 @@ private slots:
         QCOMPARE(first->at(1).client->userId(), std::optional<QString>(fleet->servers[1]->demoUserId()));
         QCOMPARE(first->at(1).client->accessToken(), std::optional<QString>(fleet->token(1)));
 
-        now += 4000;
+        m_clock->advance(4000);
         QCOMPARE(awaitTask(repo->getLoggedInServers()).get(), first.get());
         QCOMPARE(awaitTask(repo->getLoggedInServers()).get(), first.get());
         QCOMPARE(dir.serverReads, 1);
-        now += 2000;
+        m_clock->advance(2000);
         QVERIFY(awaitTask(repo->getLoggedInServers()).get() != first.get());
         QCOMPARE(dir.serverReads, 2);
     }

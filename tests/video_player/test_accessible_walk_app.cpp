@@ -361,6 +361,33 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
+        if (m_layout != u"tv")
+            return;
+        // Left and Right follow the screen: the transport keeps media order,
+        // and Left from "previous" goes up to the seek bar, or under a
+        // right-to-left language into the secondary row at its left.
+        // Paused, the controls stay up while the keys walk them.
+        if (state->displayPlaying())
+            state->togglePlayPause();
+        QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
+        state->showControls();
+        for (int i = 0; i < 5 && focusedItemName(m_window) != QLatin1String("playPauseButton"); ++i) {
+            pressKey(m_window, Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return focusedItemName(m_window) == QLatin1String("playPauseButton"); }, 2000);
+        }
+        QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
+        pressKey(m_window, Qt::Key_Left);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("skipBackButton"));
+        pressKey(m_window, Qt::Key_Left);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
+        pressKey(m_window, Qt::Key_Left);
+        if (rightToLeft()) {
+            QTRY_VERIFY(focusedItemName(m_window).startsWith(QLatin1String("osd_")));
+            pressKey(m_window, Qt::Key_Right);
+            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
+        } else {
+            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("seekBar"));
+        }
     }
 };
 

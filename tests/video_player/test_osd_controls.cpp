@@ -491,37 +491,62 @@ private slots:
         QVERIFY(state.controlsVisible());
     }
 
-    // The TV row's stops in reading order: the seek bar, the transport, the
-    // secondary buttons by place (six on TV for a film: 0 to 5).
+    // The TV row's stops as the screen shows them: the seek bar above; in a
+    // left-to-right layout the transport then the secondary buttons by place
+    // (six on TV for a film: 0 to 5); in a right-to-left one the transport
+    // (still in media order) at the right end and the row mirrored to its left.
     void tvFocusMoves_data()
     {
         using F = PlayerFocus;
+        QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<PlayerFocusStop>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("leftToScreen");
         QTest::addColumn<PlayerFocusStop>("expected"); // PlayerFocus::None: consumed
         const PlayerFocusStop none;
-        QTest::newRow("left from previous") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Left) << false
-                                            << PlayerFocusStop{F::SeekBar};
-        QTest::newRow("right along") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Right) << false
-                                     << PlayerFocusStop{F::SeekBack};
-        QTest::newRow("into the row") << PlayerFocusStop{F::TransportLast} << int(Qt::Key_Right) << false
-                                      << PlayerFocusStop{F::SecondaryButton, 0};
-        QTest::newRow("along the row") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Right) << false
-                                       << PlayerFocusStop{F::SecondaryButton, 3};
-        QTest::newRow("back to transport") << PlayerFocusStop{F::SecondaryButton, 0} << int(Qt::Key_Left) << false
-                                           << PlayerFocusStop{F::TransportLast};
-        QTest::newRow("up from a button") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Up) << false
-                                          << PlayerFocusStop{F::SeekBar};
-        QTest::newRow("last consumes right") << PlayerFocusStop{F::SecondaryButton, 5} << int(Qt::Key_Right) << false
-                                             << none;
-        QTest::newRow("a place past the row is none") << PlayerFocusStop{F::SecondaryButton, 6} << int(Qt::Key_Left)
-                                                      << true << none;
-        QTest::newRow("down is the screen's") << PlayerFocusStop{F::PrimaryPlay} << int(Qt::Key_Down) << true << none;
-        QTest::newRow("seek bar keys its own") << PlayerFocusStop{F::SeekBar} << int(Qt::Key_Right) << true << none;
+        const PlayerFocusStop seekBar{F::SeekBar};
+        struct Row {
+            const char *name;
+            PlayerFocusStop from;
+            int key;
+            bool leftToScreen;
+            PlayerFocusStop expected;
+        };
+        const int left = Qt::Key_Left;
+        const int right = Qt::Key_Right;
+        const QList<Row> leftToRight{
+            {"left from previous", {F::TransportFirst}, left, false, seekBar},
+            {"right along", {F::TransportFirst}, right, false, {F::SeekBack}},
+            {"left along", {F::PrimaryPlay}, left, false, {F::SeekBack}},
+            {"into the row", {F::TransportLast}, right, false, {F::SecondaryButton, 0}},
+            {"along the row", {F::SecondaryButton, 2}, right, false, {F::SecondaryButton, 3}},
+            {"back to transport", {F::SecondaryButton, 0}, left, false, {F::TransportLast}},
+            {"up from a button", {F::SecondaryButton, 2}, Qt::Key_Up, false, seekBar},
+            {"last consumes right", {F::SecondaryButton, 5}, right, false, none},
+            {"a place past the row is none", {F::SecondaryButton, 6}, left, true, none},
+            {"down is the screen's", {F::PrimaryPlay}, Qt::Key_Down, true, none},
+            {"seek bar keys its own", {F::SeekBar}, right, true, none},
+        };
+        const QList<Row> rightToLeft{
+            {"right from next", {F::TransportLast}, right, false, seekBar},
+            {"left along the transport", {F::TransportLast}, left, false, {F::SeekForward}},
+            {"right along the transport", {F::SeekBack}, right, false, {F::PrimaryPlay}},
+            {"left into the row", {F::TransportFirst}, left, false, {F::SecondaryButton, 0}},
+            {"right back to transport", {F::SecondaryButton, 0}, right, false, {F::TransportFirst}},
+            {"left along the row", {F::SecondaryButton, 2}, left, false, {F::SecondaryButton, 3}},
+            {"right along the row", {F::SecondaryButton, 3}, right, false, {F::SecondaryButton, 2}},
+            {"last consumes left", {F::SecondaryButton, 5}, left, false, none},
+            {"up from a button", {F::SecondaryButton, 5}, Qt::Key_Up, false, seekBar},
+            {"seek bar keys its own", {F::SeekBar}, left, true, none},
+        };
+        for (const Row &row : leftToRight)
+            QTest::addRow("ltr: %s", row.name) << false << row.from << row.key << row.leftToScreen << row.expected;
+        for (const Row &row : rightToLeft)
+            QTest::addRow("rtl: %s", row.name) << true << row.from << row.key << row.leftToScreen << row.expected;
     }
     void tvFocusMoves()
     {
+        QFETCH(bool, rightToLeft);
         QFETCH(PlayerFocusStop, from);
         QFETCH(int, key);
         QFETCH(bool, leftToScreen);
@@ -530,10 +555,11 @@ private slots:
         rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
         OsdControls &controls = *rig.open().controls();
         QCOMPARE(controls.controls().size(), 6);
-        const std::optional<PlayerFocusStop> move = controls.tvFocusMove(from, key);
+        const std::optional<PlayerFocusStop> move
+            = controls.tvFocusMove(from, key, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(!move.has_value(), leftToScreen);
         if (move)
-            QVERIFY(*move == expected);
+            QVERIFY2(*move == expected, qPrintable(QStringLiteral("went to %1/%2").arg(int(move->target)).arg(move->button)));
     }
 
     // Phone: double taps on one side add up in its indicator, each seeking

@@ -57,7 +57,7 @@ struct PanelsRig {
             selected << -2;
             return true;
         };
-        hooks.awaitNewSubtitle = [this](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
+        hooks.awaitNewSubtitle = [this](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<MediaStream>> {
             const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
             const std::vector<std::chrono::milliseconds> delays(4, std::chrono::milliseconds(10));
             co_return co_await awaitNewSubtitleStream(client->itemsApi(), known, item, [] { return true; }, {}, delays);
@@ -94,9 +94,9 @@ struct PanelsRig {
     void run(const QueueEntry &entry)
     {
         const json &streams = entry.raw()["MediaStreams"];
-        std::vector<Json> audio, subtitles;
-        audio.push_back(streams[0]);
-        subtitles.push_back(streams[1]);
+        MediaStreamList audio, subtitles;
+        audio.push_back(MediaStream::fromJson(streams[0]));
+        subtitles.push_back(MediaStream::fromJson(streams[1]));
         auto flow = [this, entry, audio, subtitles]() -> QCoro::Task<void> {
             co_await panels->downloadRemoteSubtitles(entry, subtitles, audio);
             flowEnded = true;
@@ -200,7 +200,8 @@ private slots:
         QFETCH(bool, image);
         QFETCH(bool, openable);
         const CastPersonCard card = panels::castPersonCard(
-            json::parse(person.toStdString()), [](const QString &id, const QString &tag) { return id + '/' + tag; });
+            ItemPerson::fromJson(json::parse(person.toStdString())),
+            [](const QString &id, const QString &tag) { return id + '/' + tag; });
         QCOMPARE(card.subtitle, subtitle);
         QCOMPARE(!card.imageUrl.isEmpty(), image);
         QCOMPARE(!card.personId.isEmpty(), openable);

@@ -2,9 +2,10 @@
 // (clamped, sent to the engine and the manager, muted and back, a remote
 // change taken over, written to the setting only once it rested and at once
 // when it closes, its indicator), the window state (toggles, and leaving
-// gives back only what the screen changed) and the display's HDR switching
+// gives back only what the screen changed), the display's HDR switching
 // (on for HDR content in full screen as the setting asks, off again, and
-// given back at the end).
+// given back at the end) and the TV next-up prompt's arrows in either
+// layout direction.
 #include "screen_rig.h"
 
 #include "data/tracks/auto_hdr_switcher.h"
@@ -16,6 +17,8 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace tarvo;
@@ -227,6 +230,48 @@ private slots:
             hdr.sync(); // nothing is switched after the end
         }
         QTRY_COMPARE(display->switches, switches);
+    }
+
+    // The next-up prompt's two buttons as the screen shows them: play at the
+    // left, or at the right in a right-to-left layout.
+    void tvNextUpArrowsFollowTheScreen_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<PlayerFocus>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<PlayerFocus>("expected"); // None: no move
+        QTest::newRow("ltr: right to dismiss") << false << PlayerFocus::NextUpPlay << int(Qt::Key_Right)
+                                               << PlayerFocus::NextUpDismiss;
+        QTest::newRow("ltr: left back to play") << false << PlayerFocus::NextUpDismiss << int(Qt::Key_Left)
+                                                << PlayerFocus::NextUpPlay;
+        QTest::newRow("ltr: left of play") << false << PlayerFocus::NextUpPlay << int(Qt::Key_Left) << PlayerFocus::None;
+        QTest::newRow("rtl: left to dismiss") << true << PlayerFocus::NextUpPlay << int(Qt::Key_Left)
+                                              << PlayerFocus::NextUpDismiss;
+        QTest::newRow("rtl: right back to play") << true << PlayerFocus::NextUpDismiss << int(Qt::Key_Right)
+                                                 << PlayerFocus::NextUpPlay;
+        QTest::newRow("rtl: right of play") << true << PlayerFocus::NextUpPlay << int(Qt::Key_Right) << PlayerFocus::None;
+    }
+    void tvNextUpArrowsFollowTheScreen()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(PlayerFocus, from);
+        QFETCH(int, key);
+        QFETCH(PlayerFocus, expected);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        ScreenRig rig(PlayerLayout::tv);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        state.setNextUpVisible(true);
+        state.setFocusedTarget(from);
+        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QCOMPARE(rig.key(key), KeyResult::Handled);
+        if (expected == PlayerFocus::None) {
+            QVERIFY(focus.isEmpty());
+        } else {
+            QCOMPARE(focus.size(), 1);
+            QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), expected);
+        }
     }
 };
 

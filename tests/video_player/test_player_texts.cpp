@@ -29,6 +29,8 @@ QueueEntry itemEntry(json raw)
 
 json parse(const char *text) { return json::parse(text); }
 
+MediaStreamList streamRecords(const json &list) { return itemrecords::mediaStreams(&list); }
+
 QString rowsText(const QList<TrackOption> &rows)
 {
     QStringList out;
@@ -77,9 +79,10 @@ private slots:
     void offlineTitles()
     {
         const QueueEntry file = QueueEntry::offlineId(QStringLiteral("Movies/Heat.mkv"));
-        QCOMPARE(playertext::titleInfo(file, json::object()).titleLine(), QStringLiteral("Heat.mkv"));
+        QCOMPARE(playertext::titleInfo(file, ItemTextForms::fromJson(json::object())).titleLine(), QStringLiteral("Heat.mkv"));
         QCOMPARE(playertext::currentTitle(file, std::nullopt), QStringLiteral("Heat.mkv"));
-        const json meta = parse(R"({"Name":"Pilot","SeriesName":"Show","IndexNumber":1,"Overview":"  "})");
+        const ItemTextForms meta =
+            ItemTextForms::fromJson(parse(R"({"Name":"Pilot","SeriesName":"Show","IndexNumber":1,"Overview":"  "})"));
         QCOMPARE(playertext::titleInfo(file, meta).titleLine(), QStringLiteral("S?:E1 - Pilot"));
         QCOMPARE(playertext::currentTitle(file, meta), QStringLiteral("Show"));
         // Blanks are a description: nothing is trimmed.
@@ -177,7 +180,7 @@ private slots:
         QFETCH(QString, rows);
         QFETCH(int, preselected);
         const StreamPicker picker =
-            pickers::streamPicker(false, json::parse(streams.toStdString()),
+            pickers::streamPicker(false, streamRecords(json::parse(streams.toStdString())),
                                   current == -2 ? std::nullopt : std::optional<int>(current), download, l10n);
         QCOMPARE(rowsText(picker.rows), rows);
         QCOMPARE(picker.preselected.value_or(-1), preselected);
@@ -188,10 +191,10 @@ private slots:
         const json streams = parse(R"([{"Type":"Audio","Index":1,"Language":"eng","Codec":"eac3","Channels":6},
             {"Type":"Audio","Index":2,"DisplayTitle":"Commentary","Language":"eng","Codec":"aac","Channels":2},
             {"Type":"Audio"}])");
-        const StreamPicker picker = pickers::streamPicker(true, streams, 2, false, l10n);
+        const StreamPicker picker = pickers::streamPicker(true, streamRecords(streams), 2, false, l10n);
         QCOMPARE(rowsText(picker.rows), QStringLiteral("1 - eng | EAC3 · 6ch; 2 - Commentary | eng · AAC · 2ch; 3 - Audio 3"));
         QCOMPARE(picker.preselected, std::optional<int>(1));
-        QCOMPARE(pickers::streamPicker(true, streams, 7, false, l10n).preselected, std::nullopt);
+        QCOMPARE(pickers::streamPicker(true, streamRecords(streams), 7, false, l10n).preselected, std::nullopt);
         QVERIFY(picker.rows[0].scrollLabel && picker.rows[0].scrollSecondLine);
         // A stream without an index is chosen by its position.
         using Kind = StreamPickerChoice::Kind;
@@ -204,7 +207,7 @@ private slots:
     {
         using Kind = StreamPickerChoice::Kind;
         const StreamPicker picker = pickers::streamPicker(
-            false, parse(R"([{"Type":"Subtitle","Index":8,"IsExternal":true},{"Type":"Subtitle","Index":4}])"),
+            false, streamRecords(parse(R"([{"Type":"Subtitle","Index":8,"IsExternal":true},{"Type":"Subtitle","Index":4}])")),
             std::nullopt, true, l10n);
         QCOMPARE(pickers::choiceFor(picker, 0), (StreamPickerChoice{Kind::subtitlesOff, -1}));
         QCOMPARE(pickers::choiceFor(picker, 1), (StreamPickerChoice{Kind::subtitle, 4}));
@@ -227,12 +230,15 @@ private slots:
 
     void remoteResultRows()
     {
-        const TrackOption byAuthor = pickers::remoteSubtitleRow(parse(R"({"Author":"someone"})"), l10n);
+        const auto row = [this](const char *text) {
+            return pickers::remoteSubtitleRow(remoteSubtitleResults(json::array({parse(text)}), l10n).at(0), l10n);
+        };
+        const TrackOption byAuthor = row(R"({"Author":"someone"})");
         QCOMPARE(byAuthor.label, QStringLiteral("someone"));
         QCOMPARE(byAuthor.secondLineLineLimit, 2);
         QVERIFY(!byAuthor.scrollLabel);
-        QCOMPARE(pickers::remoteSubtitleRow(parse(R"({"Name":"N","Author":"A"})"), l10n).label, QStringLiteral("N"));
-        QVERIFY(!pickers::remoteSubtitleRow(json::object(), l10n).label.isEmpty());
+        QCOMPARE(row(R"({"Name":"N","Author":"A"})").label, QStringLiteral("N"));
+        QVERIFY(!row("{}").label.isEmpty());
     }
 
     void bitrateMarks()
@@ -246,7 +252,8 @@ private slots:
 
     void chapters()
     {
-        const json list = parse(R"([{"Name":"Opening","StartPositionTicks":0},{"StartPositionTicks":600000000},{"Name":"End"}])");
+        const json raw = parse(R"([{"Name":"Opening","StartPositionTicks":0},{"StartPositionTicks":600000000},{"Name":"End"}])");
+        const ItemChapterList list = itemrecords::chapters(&raw);
         QCOMPARE(rowsText(pickers::chapterRows(list, l10n)),
                  QStringLiteral("Opening | 0:00; Chapter 2 | 1:00; End | 0:00"));
         QCOMPARE(pickers::chapterStartMs(list, 1), 60000);
@@ -263,12 +270,12 @@ private slots:
         QCOMPARE(streaminfo::formatChannels(6, l10n), QStringLiteral("5.1"));
         QCOMPARE(streaminfo::formatChannels(8, l10n), QStringLiteral("7.1"));
         QCOMPARE(streaminfo::formatChannels(3, l10n), l10n.channelsCount(3));
-        QCOMPARE(streaminfo::formatVideoCodec(parse(R"({"Codec":"h264","Profile":"High","Level":41})")),
+        QCOMPARE(streaminfo::formatVideoCodec(MediaStream::fromJson(parse(R"({"Codec":"h264","Profile":"High","Level":41})"))),
                  QStringLiteral("AVC (H.264) High@L41"));
-        QCOMPARE(streaminfo::formatVideoCodec(parse(R"({"Codec":"hevc"})")), QStringLiteral("HEVC (H.265)"));
-        QCOMPARE(streaminfo::formatAudioCodec(parse(R"({"Codec":"eac3"})")), QStringLiteral("E-AC3 (Dolby Digital Plus)"));
-        QCOMPARE(streaminfo::formatAudioCodec(parse(R"({"Codec":"truehd"})")), QStringLiteral("TrueHD"));
-        QCOMPARE(streaminfo::formatAudioCodec(json::object()), QString());
+        QCOMPARE(streaminfo::formatVideoCodec(MediaStream::fromJson(parse(R"({"Codec":"hevc"})"))), QStringLiteral("HEVC (H.265)"));
+        QCOMPARE(streaminfo::formatAudioCodec(MediaStream::fromJson(parse(R"({"Codec":"eac3"})"))), QStringLiteral("E-AC3 (Dolby Digital Plus)"));
+        QCOMPARE(streaminfo::formatAudioCodec(MediaStream::fromJson(parse(R"({"Codec":"truehd"})"))), QStringLiteral("TrueHD"));
+        QCOMPARE(streaminfo::formatAudioCodec(MediaStream{}), QString());
         QCOMPARE(streaminfo::splitCamelCase(QStringLiteral("ContainerNotSupported")),
                  QStringLiteral("Container Not Supported"));
         QCOMPARE(streaminfo::hdrOutputRow(false, HdrOutputStatus::active, false, l10n), std::nullopt);

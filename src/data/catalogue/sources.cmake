@@ -11,6 +11,10 @@ list(APPEND TARVO_APP_SOURCES
   data/catalogue/channel_facets.cpp
   data/catalogue/alphabet_buckets.h
   data/catalogue/alphabet_buckets.cpp
+  data/catalogue/photo_folder.h
+  data/catalogue/photo_folder.cpp
+  data/catalogue/preview_target.h
+  data/catalogue/preview_target.cpp
   data/catalogue/trailer_helpers.h
   data/catalogue/trailer_helpers.cpp
   data/catalogue/seasonal_country.h
@@ -21,6 +25,8 @@ list(APPEND TARVO_APP_SOURCES
   data/catalogue/genre_helpers.cpp
   data/catalogue/playlist_helpers.h
   data/catalogue/playlist_helpers.cpp
+  data/catalogue/detail_page_rules.h
+  data/catalogue/detail_page_rules.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)
 # Helpers that word their results with the message catalogue.

@@ -1,4 +1,7 @@
 #include "data/catalogue/trailer_helpers.h"
+#include "data/tracks/language_utils.h"
+#include "server_core/api/items_api.h"
+#include "server_core/media_server_client.h"
 
 #include "platform/external_url.h"
 #include "preference/user_preferences.h"
@@ -12,6 +15,47 @@
 #include <stdexcept>
 
 namespace tarvo {
+
+QCoro::Task<AggregatedItemList> fetchLocalTrailers(MediaServerClient &client, QString itemId, QString serverId)
+{
+    const Json answer = co_await client.itemsApi().getLocalTrailers(itemId);
+    const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : &answer;
+    AggregatedItemList found;
+    if (items && items->is_array()) {
+        for (const Json &raw : *items) {
+            const QString id = jsonread::str(raw, "Id");
+            if (!id.isEmpty())
+                found.push_back(AggregatedItem(id, serverId, raw));
+        }
+    }
+    co_return found;
+}
+
+std::optional<AggregatedItem> preferredTrailer(const QList<AggregatedItem> &trailers, const QString &language)
+{
+    if (trailers.isEmpty())
+        return std::nullopt;
+    const QString normalized = normalizeLanguage(language.trimmed());
+    if (normalized.isEmpty())
+        return trailers.first();
+    const QString iso3 = toIso3Language(normalized);
+    const auto speaks = [&](const MediaStreamList &streams) {
+        for (const MediaStream &stream : streams) {
+            const QString streamLanguage = stream.language.trimmed();
+            if (stream.isAudio() && !streamLanguage.isEmpty() && languageMatchesPreferred(streamLanguage, normalized, iso3))
+                return true;
+        }
+        return false;
+    };
+    for (const AggregatedItem &trailer : trailers) {
+        if (speaks(trailer.mediaStreams()))
+            return trailer;
+        for (const MediaSource &source : trailer.mediaSources())
+            if (speaks(source.streams))
+                return trailer;
+    }
+    return trailers.first();
+}
 
 bool isTrailerFeature(const AggregatedItem &item)
 {

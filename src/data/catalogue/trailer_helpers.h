@@ -10,6 +10,7 @@
 
 namespace tarvo {
 
+class MediaServerClient;
 class UserPreferences;
 
 // The video site's host names, as settings.
@@ -20,6 +21,12 @@ struct YouTubeHosts {
 };
 
 bool isTrailerFeature(const AggregatedItem &item);
+// The item's local trailers on its server, those with an id, in the server's
+// order. The client must outlive the task; raises what the request raises.
+QCoro::Task<AggregatedItemList> fetchLocalTrailers(MediaServerClient &client, QString itemId, QString serverId);
+// The first trailer with an audio stream (its own or a version's) in the
+// language ("" or an unknown language: the first); none without trailers.
+std::optional<AggregatedItem> preferredTrailer(const QList<AggregatedItem> &trailers, const QString &language);
 bool hasTrailer(const AggregatedItem &item, const AggregatedItemList &specialFeatures);
 std::optional<QString> youtubeTrailerId(const QString &address, const YouTubeHosts &hosts = {});
 // effectiveDetailTrailersExternal: false in kids mode, else the user's setting.

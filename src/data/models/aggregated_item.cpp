@@ -241,6 +241,21 @@ QString AggregatedItem::name() const
     return jsonread::text(raw("Name"), "Name").value_or(QString());
 }
 
+QString AggregatedItem::mediaType() const { return jsonread::str(raw("MediaType")); }
+QString AggregatedItem::path() const { return jsonread::str(raw("Path")); }
+QString AggregatedItem::container() const { return jsonread::str(raw("Container")); }
+QString AggregatedItem::collectionType() const { return jsonread::str(raw("CollectionType")); }
+std::optional<QString> AggregatedItem::extraType() const { return jsonread::nonEmptyStr(*m_raw, "ExtraType"); }
+QStringList AggregatedItem::genres() const { return jsonread::listOfStrings(raw("Genres")); }
+
+std::optional<QString> AggregatedItem::seriesStatus() const
+{
+    const Json *v = raw("Status");
+    if (!v || v->is_null())
+        return std::nullopt;
+    return jsonread::str(v);
+}
+
 std::optional<QString> AggregatedItem::overview() const { return jsonread::text(raw("Overview"), "Overview"); }
 
 std::optional<QString> AggregatedItem::tagline() const
@@ -422,6 +437,7 @@ std::optional<std::int64_t> AggregatedItem::indexNumber() const { return jsonrea
 std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return jsonread::toInt(raw("ParentIndexNumber")); }
 std::optional<std::int64_t> AggregatedItem::childCount() const { return jsonread::toInt(raw("ChildCount")); }
 std::optional<std::int64_t> AggregatedItem::recursiveItemCount() const { return jsonread::toInt(raw("RecursiveItemCount")); }
+std::optional<std::int64_t> AggregatedItem::songCount() const { return jsonread::toInt(raw("SongCount")); }
 std::int64_t AggregatedItem::localTrailerCount() const { return jsonread::toInt(raw("LocalTrailerCount")).value_or(0); }
 std::optional<double> AggregatedItem::primaryImageAspectRatio() const
 {
@@ -492,6 +508,7 @@ std::optional<QString> AggregatedItem::parentBackdropItemId() const { return jso
 std::optional<QString> AggregatedItem::parentThumbItemId() const { return jsonread::idText(raw("ParentThumbItemId")); }
 std::optional<QString> AggregatedItem::parentPrimaryImageItemId() const { return jsonread::idText(raw("ParentPrimaryImageItemId")); }
 std::optional<QString> AggregatedItem::primaryImageItemId() const { return jsonread::idText(raw("PrimaryImageItemId")); }
+std::optional<QString> AggregatedItem::parentLogoItemId() const { return jsonread::idText(raw("ParentLogoItemId")); }
 
 // ---- image tags ----
 
@@ -553,6 +570,15 @@ const ItemLinkList &AggregatedItem::studios() const
     return m_fields->lists.studios.get([this] { return itemrecords::links(raw("Studios")); });
 }
 std::vector<Json> AggregatedItem::remoteTrailers() const { return jsonread::listOfMaps(raw("RemoteTrailers")); }
+QStringList AggregatedItem::remoteTrailerUrls() const
+{
+    QStringList out;
+    for (const Json &entry : remoteTrailers())
+        if (QString url = jsonread::str(entry, "Url"); !url.isEmpty())
+            out << url;
+    return out;
+}
+
 QStringList AggregatedItem::productionLocations() const { return jsonread::listOfStrings(raw("ProductionLocations")); }
 
 QMap<QString, QString> AggregatedItem::providerIds() const
@@ -589,6 +615,43 @@ std::optional<QString> AggregatedItem::imdbId() const
 
 std::optional<QString> AggregatedItem::seerrMediaType() const { return jsonread::text(raw("SeerrMediaType"), "SeerrMediaType"); }
 std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return jsonread::toInt(raw("SeerrStatus")); }
+QString AggregatedItem::posterPath() const { return jsonread::str(raw("PosterPath")); }
+QString AggregatedItem::seerrShortcut() const { return jsonread::str(raw("SeerrShortcut")); }
+
+std::optional<QString> AggregatedItem::seerrFilterType() const
+{
+    const Json *v = raw("FilterType");
+    if (!v || v->is_null())
+        return std::nullopt;
+    return jsonread::str(v);
+}
+
+std::optional<QString> AggregatedItem::seerrFilterName() const
+{
+    const Json *v = raw("FilterName");
+    return jsonread::isString(v) ? std::optional<QString>(jsonread::str(v)) : std::nullopt;
+}
+
+PhotoInfo AggregatedItem::photoInfo() const
+{
+    PhotoInfo p;
+    p.width = jsonread::toInt(raw("Width"));
+    p.height = jsonread::toInt(raw("Height"));
+    p.cameraMake = jsonread::str(raw("CameraMake"));
+    p.cameraModel = jsonread::str(raw("CameraModel"));
+    p.software = jsonread::str(raw("Software"));
+    p.dateCreated = jsonread::str(raw("DateCreated"));
+    return p;
+}
+
+QVariantMap AggregatedItem::toItemMap() const
+{
+    const std::string text = m_raw->dump(-1, ' ', false, Json::error_handler_t::replace);
+    QVariantMap map = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().toVariantMap();
+    map.insert(QStringLiteral("Id"), m_id);
+    map.insert(QStringLiteral("ServerId"), m_serverId);
+    return map;
+}
 
 // ---- media facts ----
 

@@ -60,6 +60,19 @@ public:
 
     // Identity, kind and texts.
     std::optional<QString> type() const;
+    // "MediaType" when a string ("Video", "Audio", "Photo", "Book"), else empty.
+    QString mediaType() const;
+    // The file's "Path" and "Container" when strings, else empty.
+    QString path() const;
+    QString container() const;
+    // "CollectionType" when a string ("movies", "tvshows", …), else empty.
+    QString collectionType() const;
+    // "ExtraType" when a non-empty string ("Trailer", "BehindTheScenes", …).
+    std::optional<QString> extraType() const;
+    QStringList genres() const;
+    // A series' "Status" ("Continuing", "Ended"): none when absent or null,
+    // empty when not a string.
+    std::optional<QString> seriesStatus() const;
     QString name() const;
     std::optional<QString> overview() const;
     std::optional<QString> tagline() const;
@@ -85,6 +98,7 @@ public:
     std::optional<std::int64_t> parentIndexNumber() const;
     std::optional<std::int64_t> childCount() const;
     std::optional<std::int64_t> recursiveItemCount() const;
+    std::optional<std::int64_t> songCount() const;
     std::int64_t localTrailerCount() const;
     std::optional<double> primaryImageAspectRatio() const;
 
@@ -115,6 +129,7 @@ public:
     std::optional<QString> parentThumbItemId() const;
     std::optional<QString> parentPrimaryImageItemId() const;
     std::optional<QString> primaryImageItemId() const;
+    std::optional<QString> parentLogoItemId() const;
 
     // Image tags.
     std::optional<QString> primaryImageTag() const;
@@ -140,12 +155,26 @@ public:
     const ItemPersonList &people() const;
     const ItemLinkList &studios() const;
     std::vector<Json> remoteTrailers() const;
+    // The non-empty "Url" texts of "RemoteTrailers", in order.
+    QStringList remoteTrailerUrls() const;
     QStringList productionLocations() const;
     QMap<QString, QString> providerIds() const;
     std::optional<QString> tmdbId() const;
     std::optional<QString> imdbId() const;
     std::optional<QString> seerrMediaType() const;
     std::optional<std::int64_t> seerrStatus() const;
+    // A request-service entry's picture path ("PosterPath" when a string).
+    QString posterPath() const;
+    // A request-service shortcut tile's target ("SeerrShortcut" when a string).
+    QString seerrShortcut() const;
+    // A request-service filter tile: its kind ("FilterType" in text form;
+    // none when absent or null) and its name ("FilterName" when a string).
+    std::optional<QString> seerrFilterType() const;
+    std::optional<QString> seerrFilterName() const;
+    PhotoInfo photoInfo() const;
+    // The map as a view hands it back (fromItemMap's form): the server's
+    // keys with the id under "Id" and the server under "ServerId".
+    QVariantMap toItemMap() const;
 
     // Media facts from the streams.
     std::optional<QString> audioCodec() const;

@@ -67,6 +67,8 @@ MediaStream MediaStream::fromJson(const Json &s)
         m.index = int(*i);
     m.codec = fieldText(s, "Codec");
     m.codecTag = fieldText(s, "CodecTag");
+    m.codecTagString = fieldText(s, "CodecTagString");
+    m.codecId = fieldText(s, "CodecId");
     m.profile = fieldText(s, "Profile");
     m.level = fieldText(s, "Level");
     m.language = fieldText(s, "Language");
@@ -146,6 +148,36 @@ SeerrTitleEntry SeerrTitleEntry::fromJson(const Json &e)
     m.posterPath = fieldText(e, "posterPath");
     m.backdropPath = fieldText(e, "backdropPath");
     return m;
+}
+
+ItemTextForms ItemTextForms::fromJson(const Json &map)
+{
+    const auto form = [](const Json *v) -> std::optional<QString> {
+        if (!v || v->is_null())
+            return std::nullopt;
+        return jsonread::textForm(*v);
+    };
+    const auto key = [&](std::string_view k) { return form(jsonread::find(map, k)); };
+    ItemTextForms t;
+    if (!map.is_object())
+        return t;
+    t.id = key("Id");
+    t.type = key("Type");
+    t.name = key("Name");
+    t.seriesName = key("SeriesName");
+    t.seriesId = key("SeriesId");
+    t.overview = key("Overview");
+    if (const Json *taglines = jsonread::find(map, "Taglines"); taglines && taglines->is_array() && !taglines->empty())
+        t.firstTagline = form(&taglines->front());
+    t.indexNumber = key("IndexNumber");
+    t.episodeNumber = jsonread::toInt(jsonread::find(map, "IndexNumber"));
+    t.seasonNumber = jsonread::toInt(jsonread::find(map, "ParentIndexNumber"));
+    t.parentLogoItemId = key("ParentLogoItemId");
+    t.parentLogoImageTag = key("ParentLogoImageTag");
+    if (const Json *tags = jsonread::find(map, "ImageTags"); tags && tags->is_object())
+        t.logoTag = form(jsonread::find(*tags, "Logo"));
+    t.logoImageTag = key("LogoImageTag");
+    return t;
 }
 
 const MediaStream *pickStream(const MediaStreamList &streams, QLatin1String type, std::optional<int> index)

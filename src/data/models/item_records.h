@@ -24,6 +24,8 @@ struct MediaStream {
     std::optional<int> index;
     QString codec;
     QString codecTag;
+    QString codecTagString;
+    QString codecId;
     QString profile;
     QString level;
     QString language;
@@ -129,6 +131,42 @@ struct SeerrTitleEntry {
     bool operator==(const SeerrTitleEntry &) const = default;
 };
 using SeerrTitleEntryList = std::vector<SeerrTitleEntry>;
+
+// What a photo's page lists of it: pixel size, camera, software, day taken.
+struct PhotoInfo {
+    std::optional<std::int64_t> width;
+    std::optional<std::int64_t> height;
+    QString cameraMake;
+    QString cameraModel;
+    QString software;
+    QString dateCreated; // the text as sent
+    bool operator==(const PhotoInfo &) const = default;
+};
+
+// The texts of an item map as the player's bar reads them: each value of any
+// JSON type but null in its text form (a number in its digits), absent when
+// missing or null; nothing is trimmed. A map that is not an object has none.
+struct ItemTextForms {
+    std::optional<QString> id;
+    std::optional<QString> type;
+    std::optional<QString> name;
+    std::optional<QString> seriesName;
+    std::optional<QString> seriesId;
+    std::optional<QString> overview;
+    std::optional<QString> firstTagline; // the first entry of "Taglines"
+    std::optional<QString> indexNumber;  // "IndexNumber"
+    // "IndexNumber" and "ParentIndexNumber" read as integers (integers,
+    // truncated reals, integer texts).
+    std::optional<std::int64_t> episodeNumber;
+    std::optional<std::int64_t> seasonNumber;
+    std::optional<QString> parentLogoItemId;
+    std::optional<QString> parentLogoImageTag;
+    std::optional<QString> logoTag; // "ImageTags" "Logo"
+    std::optional<QString> logoImageTag;
+
+    static ItemTextForms fromJson(const Json &map);
+    bool operator==(const ItemTextForms &) const = default;
+};
 
 namespace itemrecords {
 

@@ -1,5 +1,7 @@
 #include "data/models/trickplay_info.h"
 
+#include "data/models/aggregated_item.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -322,5 +324,10 @@ std::vector<TrickplayStripSlot> resolve(microseconds position, int centreIndex, 
 }
 
 } // namespace TrickplayStripResolver
+
+std::optional<TrickplayInfo> TrickplayInfo::fromItem(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+{
+    return fromItemData(item.rawData(), mediaSourceId);
+}
 
 } // namespace tarvo

@@ -12,6 +12,8 @@
 
 namespace tarvo {
 
+class AggregatedItem;
+
 struct TrickplayFrameInfo {
     std::int64_t positionTicks = 0;
     QString imageTag;
@@ -53,6 +55,7 @@ public:
     std::vector<TrickplayFrameInfo> frames;
 
     static std::optional<TrickplayInfo> fromItemData(const Json &raw, const std::optional<QString> &mediaSourceId);
+    static std::optional<TrickplayInfo> fromItem(const AggregatedItem &item, const std::optional<QString> &mediaSourceId);
     // A thumbnail set already known to be valid: its aspect ratio and thumbnails.
     static TrickplayInfo fromThumbnailSet(double aspectRatio, const std::vector<TrickplayFrameInfo> &thumbnails);
 

@@ -1,5 +1,7 @@
 #include "data/repositories/multi_server_ops.h"
 
+#include <async_support/clock.h>
+
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
@@ -26,8 +28,8 @@ const QString &MultiServerRepository::rowImageTypes()
 }
 
 MultiServerRepository::MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory,
-                                             UserPreferences &preferences, std::function<qint64()> clock)
-    : m_directory(std::move(directory)), m_preferences(preferences), m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+                                             UserPreferences &preferences, std::shared_ptr<Clock> clock)
+    : m_directory(std::move(directory)), m_preferences(preferences), m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -89,7 +91,7 @@ std::shared_ptr<const ParentalFilter> MultiServerRepository::parentalFilter() co
 
 QCoro::Task<ServerUserSessions> MultiServerRepository::getLoggedInServers()
 {
-    if (m_sessionCache && m_clock() < m_sessionCacheExpiry) {
+    if (m_sessionCache && m_clock->now().toMSecsSinceEpoch() < m_sessionCacheExpiry) {
         // A copy: co_return moves from an lvalue.
         ServerUserSessions cached = m_sessionCache;
         co_return cached;
@@ -100,7 +102,7 @@ QCoro::Task<ServerUserSessions> MultiServerRepository::getLoggedInServers()
     }
     ServerUserSessions built = co_await MultiServerOps::buildSessions(*this);
     m_sessionCache = built;
-    m_sessionCacheExpiry = m_clock() + kSessionCacheLifetime.count();
+    m_sessionCacheExpiry = m_clock->now().toMSecsSinceEpoch() + kSessionCacheLifetime.count();
     co_return built;
 }
 

@@ -18,6 +18,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class ImageApi;
 class ParentalFilter;
 class UserPreferences;
@@ -63,9 +65,9 @@ public:
     static const QString &rowImageTypes();
 
     // preferences: the row sorting and parental settings, read on every request.
-    // clock: milliseconds since the epoch (the wall clock when empty).
+    // clock: its wall time ages the cached sessions (the system's when empty).
     MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory, UserPreferences &preferences,
-                          std::function<qint64()> clock = {});
+                          std::shared_ptr<Clock> clock = {});
     ~MultiServerRepository();
     MultiServerRepository(const MultiServerRepository &) = delete;
     MultiServerRepository &operator=(const MultiServerRepository &) = delete;
@@ -147,7 +149,7 @@ private:
 
     std::shared_ptr<SignedInServerDirectory> m_directory;
     UserPreferences &m_preferences;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::chrono::milliseconds m_timeLimit = kServerTimeLimit;
     std::function<bool()> m_isCurrent;
     ServerUserSessions m_sessionCache;

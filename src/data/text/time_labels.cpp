@@ -40,16 +40,10 @@ QString formatClockTime(const QDateTime &time, bool use24Hour)
     return QStringLiteral("%1:%2 %3").arg(h12).arg(minutes, hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-QString videoRangeLabel(const Json &stream)
+namespace {
+
+QString rangeLabelOf(const QString &value)
 {
-    QString value;
-    for (std::string_view key : {"VideoRangeType", "ExtendedVideoType", "VideoRange"}) {
-        const Json *v = jsonread::find(stream, key);
-        if (jsonread::isString(v) && !jsonread::str(v).trimmed().isEmpty()) {
-            value = jsonread::str(v);
-            break;
-        }
-    }
     if (value.isEmpty())
         return {};
     QString t;
@@ -67,6 +61,26 @@ QString videoRangeLabel(const Json &stream)
     if (t.contains(QLatin1String("HDR")))
         return QStringLiteral("HDR");
     return QStringLiteral("SDR");
+}
+
+} // namespace
+
+QString videoRangeLabel(const Json &stream)
+{
+    for (std::string_view key : {"VideoRangeType", "ExtendedVideoType", "VideoRange"}) {
+        const Json *v = jsonread::find(stream, key);
+        if (jsonread::isString(v) && !jsonread::str(v).trimmed().isEmpty())
+            return rangeLabelOf(jsonread::str(v));
+    }
+    return {};
+}
+
+QString videoRangeLabel(const MediaStream &stream)
+{
+    for (const QString *v : {&stream.videoRangeType, &stream.extendedVideoType, &stream.videoRange})
+        if (!v->trimmed().isEmpty())
+            return rangeLabelOf(*v);
+    return {};
 }
 
 bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items)

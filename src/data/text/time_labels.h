@@ -12,6 +12,7 @@
 namespace tarvo {
 
 class AggregatedItem;
+struct MediaStream;
 class AppLocalizations;
 
 // The label settings' values (declared with the preferences).
@@ -23,6 +24,7 @@ QString formatPlaybackDuration(std::chrono::microseconds duration);
 QString formatRuntimeShort(std::chrono::microseconds duration);
 QString formatClockTime(const QDateTime &time, bool use24Hour);
 QString videoRangeLabel(const Json &videoStream);
+QString videoRangeLabel(const MediaStream &videoStream);
 bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items);
 
 // Labels that take catalogue texts. `now` is the current local time.

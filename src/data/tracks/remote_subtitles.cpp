@@ -59,15 +59,16 @@ std::optional<QString> remoteFailureDetail(const QByteArray &body)
     return detail;
 }
 
-std::optional<Json> newSubtitleIn(Json reply, const AggregatedItem &item, const StreamsOf &streamsOf, const QSet<int> &known)
+std::optional<MediaStream> newSubtitleIn(Json reply, const AggregatedItem &item, const StreamsOf &streamsOf,
+                                         const QSet<int> &known)
 {
     const AggregatedItem refetched(item.id(), item.serverId(), std::move(reply));
     if (streamsOf)
         return findNewSubtitleStream(streamsOf(refetched), known);
-    return findNewSubtitleStream(jsonread::listOfMaps(refetched.raw("MediaStreams")), known);
+    return findNewSubtitleStream(refetched.mediaStreams(), known);
 }
 
-QCoro::Task<std::optional<Json>> probeForNewSubtitle(ItemsApi *api, QSet<int> known, AggregatedItem item, StreamsOf streamsOf)
+QCoro::Task<std::optional<MediaStream>> probeForNewSubtitle(ItemsApi *api, QSet<int> known, AggregatedItem item, StreamsOf streamsOf)
 {
     try {
         Json reply = co_await api->getItem(item.id(), QStringLiteral("MediaSources,MediaStreams"));
@@ -99,6 +100,46 @@ QString remoteSubtitleLanguage(const UserPreferences &preferences, const std::ve
                                const std::vector<Json> &audioStreams)
 {
     return remoteSubtitleLanguage(preferences.get(UserPreferences::defaultSubtitleLanguage), subtitleStreams, audioStreams);
+}
+
+QString remoteSubtitleLanguage(const UserPreferences &preferences, const MediaStreamList &subtitleStreams,
+                               const MediaStreamList &audioStreams)
+{
+    const QString preferred = preferences.get(UserPreferences::defaultSubtitleLanguage).trimmed().toLower();
+    if (!preferred.isEmpty() && preferred != QLatin1String("auto") && preferred != QLatin1String("none"))
+        return preferred;
+    for (const MediaStreamList *streams : {&subtitleStreams, &audioStreams})
+        for (const MediaStream &stream : *streams)
+            if (const QString language = stream.language.trimmed(); !language.isEmpty())
+                return language;
+    return QStringLiteral("eng");
+}
+
+std::vector<RemoteSubtitleResult> remoteSubtitleResults(const Json &answer, const AppLocalizations &l10n)
+{
+    std::vector<RemoteSubtitleResult> out;
+    if (!answer.is_array())
+        return out;
+    for (const Json &result : answer) {
+        if (!result.is_object())
+            continue;
+        RemoteSubtitleResult r;
+        r.id = jsonread::idText(jsonread::find(result, "Id")).value_or(QString());
+        r.name = itemrecords::fieldText(result, "Name");
+        if (r.name.isEmpty())
+            r.name = itemrecords::fieldText(result, "Author");
+        r.details = remoteSubtitleDetails(result, l10n);
+        r.flags = remoteSubtitleFlags(result, l10n);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+QCoro::Task<std::vector<RemoteSubtitleResult>> searchRemoteSubtitles(ItemsApi &api, QString itemId, QString language,
+                                                                     AppLocalizations l10n)
+{
+    const Json answer = co_await api.searchRemoteSubtitles(itemId, language);
+    co_return remoteSubtitleResults(answer, l10n);
 }
 
 QStringList remoteSubtitleFlags(const Json &result, const AppLocalizations &l10n)
@@ -204,14 +245,14 @@ const std::vector<milliseconds> &subtitlePollDelays()
     return delays;
 }
 
-QCoro::Task<std::optional<Json>> pollForSubtitleAppearance(SubtitleProbe probe, StillWanted stillWanted,
+QCoro::Task<std::optional<MediaStream>> pollForSubtitleAppearance(SubtitleProbe probe, StillWanted stillWanted,
                                                             std::vector<milliseconds> delays)
 {
     const std::size_t runs = delays.size() + 1;
     for (std::size_t run = 0; run < runs; ++run) {
         if (!askStillWanted(stillWanted))
             co_return std::nullopt;
-        std::optional<Json> result;
+        std::optional<MediaStream> result;
         try {
             result = co_await probe();
         } catch (const std::exception &) {
@@ -227,24 +268,18 @@ QCoro::Task<std::optional<Json>> pollForSubtitleAppearance(SubtitleProbe probe, 
     co_return std::nullopt;
 }
 
-std::optional<Json> findNewSubtitleStream(const std::vector<Json> &streams, const QSet<int> &knownSubtitleIndexes)
+std::optional<MediaStream> findNewSubtitleStream(const MediaStreamList &streams, const QSet<int> &knownSubtitleIndexes)
 {
-    for (const Json &stream : streams) {
-        const Json *type = jsonread::find(stream, "Type");
-        const Json *index = jsonread::find(stream, "Index");
-        if (!type || !type->is_string() || type->get_ref<const std::string &>() != "Subtitle")
-            continue;
-        if (!index || !index->is_number_integer())
-            continue;
-        if (!knownSubtitleIndexes.contains(index->get<int>()))
+    for (const MediaStream &stream : streams) {
+        if (stream.isSubtitle() && stream.index && !knownSubtitleIndexes.contains(*stream.index))
             return stream;
     }
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<Json>> awaitNewSubtitleStream(ItemsApi &api, QSet<int> knownSubtitleIndexes, AggregatedItem item,
-                                                        StillWanted stillWanted, StreamsOf streamsOf,
-                                                        std::vector<milliseconds> delays)
+QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(ItemsApi &api, QSet<int> knownSubtitleIndexes,
+                                                               AggregatedItem item, StillWanted stillWanted,
+                                                               StreamsOf streamsOf, std::vector<milliseconds> delays)
 {
     ItemsApi *apiPtr = &api;
     SubtitleProbe probe = [apiPtr, known = std::move(knownSubtitleIndexes), item = std::move(item),
@@ -252,8 +287,9 @@ QCoro::Task<std::optional<Json>> awaitNewSubtitleStream(ItemsApi &api, QSet<int>
     return pollForSubtitleAppearance(std::move(probe), std::move(stillWanted), std::move(delays));
 }
 
-QCoro::Task<std::optional<Json>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
-                                                        AggregatedItem item, StillWanted stillWanted, StreamsOf streamsOf)
+QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
+                                                               AggregatedItem item, StillWanted stillWanted,
+                                                               StreamsOf streamsOf)
 {
     return awaitNewSubtitleStream(client.itemsApi(), std::move(knownSubtitleIndexes), std::move(item), std::move(stillWanted),
                                   std::move(streamsOf));

@@ -12,29 +12,17 @@ namespace tarvo {
 
 namespace {
 
-const Json *firstStreamOfType(const std::vector<Json> &streams, std::string_view type)
+const MediaStream *firstStreamOfType(const MediaStreamList &streams, QLatin1String type)
 {
-    for (const Json &s : streams)
-        if (jsonread::strView(jsonread::find(s, "Type")) == type)
+    for (const MediaStream &s : streams)
+        if (s.type == type)
             return &s;
     return nullptr;
 }
 
-std::optional<QString> nonEmptyText(const Json *stream, std::string_view key)
+std::optional<QString> nonEmpty(const QString &text)
 {
-    if (!stream)
-        return std::nullopt;
-    const Json *v = jsonread::find(*stream, key);
-    if (!jsonread::isString(v) || v->get_ref<const std::string &>().empty())
-        return std::nullopt;
-    return jsonread::str(v);
-}
-
-std::optional<std::int64_t> jsonInteger(const Json *v)
-{
-    if (!v || !v->is_number_integer())
-        return std::nullopt;
-    return v->get<std::int64_t>();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 std::optional<QString> upper(std::optional<QString> text)
@@ -57,71 +45,67 @@ QString channelCountLabel(std::int64_t channels)
 
 } // namespace
 
-std::optional<Json> selectedMediaSourceForItem(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+const MediaSource *selectedMediaSourceForItem(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
 {
-    const std::vector<Json> sources = jsonread::listOfMaps(item.raw("MediaSources"));
+    const MediaSourceList &sources = item.mediaSources();
     if (sources.empty())
-        return std::nullopt;
+        return nullptr;
     if (mediaSourceId && !mediaSourceId->isEmpty()) {
-        for (const Json &source : sources)
-            if (jsonread::idText(jsonread::find(source, "Id")) == *mediaSourceId)
-                return source;
+        for (const MediaSource &source : sources)
+            if (source.id == *mediaSourceId)
+                return &source;
     }
-    return sources.front();
+    return &sources.front();
 }
 
-std::vector<Json> mediaStreamsForItem(const AggregatedItem &item, const Json *mediaSource)
+const MediaStreamList &mediaStreamsForItem(const AggregatedItem &item, const MediaSource *mediaSource)
 {
-    if (mediaSource) {
-        std::vector<Json> own = jsonread::listOfMaps(jsonread::find(*mediaSource, "MediaStreams"));
-        if (!own.empty())
-            return own;
-    }
-    return jsonread::listOfMaps(item.raw("MediaStreams"));
+    if (mediaSource && !mediaSource->streams.empty())
+        return mediaSource->streams;
+    return item.mediaStreams();
 }
 
-std::optional<QString> resolutionFromStreams(const std::vector<Json> &streams)
+std::optional<QString> resolutionFromStreams(const MediaStreamList &streams)
 {
-    const Json *video = firstStreamOfType(streams, "Video");
+    const MediaStream *video = firstStreamOfType(streams, QLatin1String("Video"));
     if (!video)
         return std::nullopt;
-    const auto w = jsonInteger(jsonread::find(*video, "Width"));
-    const auto h = jsonInteger(jsonread::find(*video, "Height"));
+    const auto w = video->width;
+    const auto h = video->height;
     if (!w || !h || *w <= 0 || *h <= 0)
         return std::nullopt;
-    return resolutionLabel(*w, *h, jsonread::isTrue(jsonread::find(*video, "IsInterlaced")));
+    return resolutionLabel(*w, *h, video->isInterlaced);
 }
 
-std::optional<QString> hdrFromStreams(const std::vector<Json> &streams)
+std::optional<QString> hdrFromStreams(const MediaStreamList &streams)
 {
-    return upper(nonEmptyText(firstStreamOfType(streams, "Video"), "VideoRangeType"));
+    const MediaStream *video = firstStreamOfType(streams, QLatin1String("Video"));
+    return video ? upper(nonEmpty(video->videoRangeType)) : std::nullopt;
 }
 
-std::optional<QString> codecFromStreams(const std::vector<Json> &streams)
+std::optional<QString> codecFromStreams(const MediaStreamList &streams)
 {
-    return upper(nonEmptyText(firstStreamOfType(streams, "Video"), "Codec"));
+    const MediaStream *video = firstStreamOfType(streams, QLatin1String("Video"));
+    return video ? upper(nonEmpty(video->codec)) : std::nullopt;
 }
 
-std::optional<QString> audioLabelFromStreams(const std::vector<Json> &streams)
+std::optional<QString> audioLabelFromStreams(const MediaStreamList &streams)
 {
-    const Json *audio = firstStreamOfType(streams, "Audio");
+    const MediaStream *audio = firstStreamOfType(streams, QLatin1String("Audio"));
     if (!audio)
         return std::nullopt;
-    const Json *profile = jsonread::find(*audio, "Profile");
-    const Json *codec = jsonread::find(*audio, "Codec");
-    return audioLabelFromProfileCodec(jsonread::isString(profile) ? std::optional(jsonread::str(profile)) : std::nullopt,
-                                      jsonread::isString(codec) ? std::optional(jsonread::str(codec)) : std::nullopt);
+    return audioLabelFromProfileCodec(nonEmpty(audio->profile), nonEmpty(audio->codec));
 }
 
-std::optional<QString> channelLayoutFromStreams(const std::vector<Json> &streams)
+std::optional<QString> channelLayoutFromStreams(const MediaStreamList &streams)
 {
-    const Json *audio = firstStreamOfType(streams, "Audio");
+    const MediaStream *audio = firstStreamOfType(streams, QLatin1String("Audio"));
     if (!audio)
         return std::nullopt;
-    if (auto layout = nonEmptyText(audio, "ChannelLayout"))
+    if (auto layout = nonEmpty(audio->channelLayout))
         return layout;
-    if (const auto channels = jsonInteger(jsonread::find(*audio, "Channels")))
-        return channelCountLabel(*channels);
+    if (audio->channels)
+        return channelCountLabel(*audio->channels);
     return std::nullopt;
 }
 
@@ -135,9 +119,9 @@ std::optional<QString> fileSizeLabel(std::int64_t bytes)
     return QString::number(megabytes, 'f', 0) + QStringLiteral(" MB");
 }
 
-TechnicalDetails technicalDetailsFor(const AggregatedItem &item, const Json *mediaSource)
+TechnicalDetails technicalDetailsFor(const AggregatedItem &item, const MediaSource *mediaSource)
 {
-    const std::vector<Json> streams = mediaStreamsForItem(item, mediaSource);
+    const MediaStreamList &streams = mediaStreamsForItem(item, mediaSource);
     TechnicalDetails out;
     auto add = [&out](const std::optional<QString> &label) {
         if (label)
@@ -157,25 +141,19 @@ TechnicalDetails technicalDetailsFor(const AggregatedItem &item, const Json *med
 
     std::optional<std::int64_t> size;
     if (mediaSource)
-        size = jsonInteger(jsonread::find(*mediaSource, "Size"));
-    if (!size) {
-        const std::vector<Json> sources = jsonread::listOfMaps(item.raw("MediaSources"));
-        if (!sources.empty())
-            size = jsonInteger(jsonread::find(sources.front(), "Size"));
-    }
+        size = mediaSource->size;
+    if (!size && !item.mediaSources().empty())
+        size = item.mediaSources().front().size;
     const std::string_view type = item.rawType();
     if (size && type != "Series" && type != "Season")
         out.fileSize = fileSizeLabel(*size);
     return out;
 }
 
-std::optional<Micros> runtimeForItem(const AggregatedItem &item, const Json *mediaSource)
+std::optional<Micros> runtimeForItem(const AggregatedItem &item, const MediaSource *mediaSource)
 {
-    if (mediaSource) {
-        const Json *ticks = jsonread::find(*mediaSource, "RunTimeTicks");
-        if (ticks && ticks->is_number() && ticks->get<double>() > 0)
-            return Micros(jsonread::toInt(ticks).value_or(0) / 10);
-    }
+    if (mediaSource && mediaSource->runTimeTicks.value_or(0) > 0)
+        return ticksToMicros(*mediaSource->runTimeTicks);
     return item.runtime();
 }
 

@@ -14,16 +14,13 @@
 #include <QHash>
 #include <QSet>
 
+#include "data/catalogue/detail_page_rules.h"
+
 namespace tarvo {
 
 namespace {
 
 const QString kPageFields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People,Overview");
-
-std::optional<QString> playlistEntryId(const AggregatedItem &track)
-{
-    return jsonread::idText(track.raw("PlaylistItemId"));
-}
 
 QList<AggregatedItem> withoutId(const QList<AggregatedItem> &items, const QString &id)
 {

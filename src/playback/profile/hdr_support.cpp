@@ -26,6 +26,22 @@ QString token(const nlohmann::json &stream, std::initializer_list<const char *> 
     return out;
 }
 
+// The same over a stream record's texts.
+QString token(std::initializer_list<const QString *> texts, bool firstOnly)
+{
+    QString out;
+    for (const QString *value : texts) {
+        QString text = value->toUpper();
+        text.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+        if (text.isEmpty())
+            continue;
+        if (firstOnly)
+            return text;
+        out += QLatin1Char(' ') + text;
+    }
+    return out;
+}
+
 } // namespace
 
 int HdrComposition::dwmMode()
@@ -76,6 +92,25 @@ bool HdrStreamCapability::isHdrVideoStream(const nlohmann::json &stream)
     return !range.isEmpty() && range != QLatin1String("SDR")
            && (range.contains(QLatin1String("HDR")) || range.contains(QLatin1String("DOVI"))
                || range.contains(QLatin1String("HLG")));
+}
+
+bool HdrStreamCapability::isHdrVideoStream(const MediaStream &s)
+{
+    if (s.type.compare(QLatin1String("video"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString range = token({&s.videoRangeType, &s.extendedVideoType, &s.videoRange}, true);
+    const QString codec = token({&s.codec, &s.codecTag, &s.codecTagString, &s.codecId, &s.profile}, false);
+    if (range.contains(QLatin1String("DOVI")) || range.contains(QLatin1String("DOLBYVISION"))
+        || codec.contains(QLatin1String("DVHE")) || codec.contains(QLatin1String("DVH1"))
+        || codec.contains(QLatin1String("DOVI")))
+        return true;
+    const QLatin1String hdr10Plus("HDR10PLUS");
+    if (range.contains(hdr10Plus) || codec.contains(hdr10Plus))
+        return true;
+    const QString named = (!s.videoRangeType.isEmpty() ? s.videoRangeType : s.videoRange).toUpper();
+    return !named.isEmpty() && named != QLatin1String("SDR")
+           && (named.contains(QLatin1String("HDR")) || named.contains(QLatin1String("DOVI"))
+               || named.contains(QLatin1String("HLG")));
 }
 
 bool KnownDefects::shouldAllowDolbyVisionProfile7ElDirectPlay(DolbyVisionProfile7DirectPlayBehavior behavior, bool,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/item_records.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,7 @@ struct HdrStreamCapability {
     // A video stream of HDR content: Dolby Vision, HDR10+ by its range or
     // codec, or a range type (else range) other than SDR naming HDR, DOVI or HLG.
     static bool isHdrVideoStream(const nlohmann::json &stream);
+    static bool isHdrVideoStream(const MediaStream &stream);
 };
 
 enum class DolbyVisionProfile7DirectPlayBehavior { auto_, enabled, disabled };

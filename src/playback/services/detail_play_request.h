@@ -43,6 +43,10 @@ struct DetailPlayRequest {
     QList<AggregatedItem> episodes; // of the shown season
     std::optional<AggregatedItem> nextUp;
     QList<AggregatedItem> tracks;   // of an album or playlist
+    // The children of a collection the page had loaded (its label judged them).
+    QList<AggregatedItem> children;
+    // A press on a track of the page's list: the list from that track.
+    std::optional<int> startIndex;
     std::optional<QString> effectiveSeasonId;
     // The page's view model, brought up to date once the player closed.
     QPointer<ItemDetailViewModel> viewModel;

@@ -457,6 +457,12 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
     if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
+    if (request.startIndex && !request.tracks.isEmpty()) {
+        plan.queue = request.tracks;
+        plan.startIndex = std::clamp(*request.startIndex, 0, int(plan.queue.size()) - 1);
+        co_return plan;
+    }
+
     if (request.mode == DetailPlayMode::shuffle) {
         QList<AggregatedItem> items;
         const bool listed = (type == u"MusicAlbum" || type == u"Playlist") && !request.tracks.isEmpty();
@@ -592,8 +598,17 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
         if (items.isEmpty())
             nothingToPlay(inputs, l10n.noEpisodesLoaded());
         // Play starts at the beginning, as its label says; only Resume
-        // looks for where the collection was left.
-        const std::pair<int, qint64> at = resume ? resolveQueueResumeStart(items) : std::pair<int, qint64>{0, 0};
+        // looks for where the collection was left, among the children the
+        // page had loaded when it worded its label (its first page).
+        std::pair<int, qint64> at{0, 0};
+        if (resume && !request.children.isEmpty()) {
+            const std::pair<int, qint64> loaded = resolveQueueResumeStart(request.children);
+            const int found = indexOfId(items, request.children.at(loaded.first).id());
+            if (found >= 0)
+                at = {found, loaded.second};
+        } else if (resume) {
+            at = resolveQueueResumeStart(items);
+        }
         plan.startIndex = at.first;
         plan.startPositionMs = at.second;
         ensureStillWanted(inputs);

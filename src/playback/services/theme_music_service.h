@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/aggregated_item.h"
+
 #include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QMap>
@@ -56,6 +58,8 @@ public:
     void registerDetailScreen(const QObject *screen);
     void unregisterDetailScreen(const QObject *screen);
     QCoro::Task<void> playForItem(nlohmann::json item);
+    // The same for an item record (its map is copied before the task starts).
+    QCoro::Task<void> playForRecord(const AggregatedItem &item) { return playForItem(item.rawData()); }
     void fadeOutAndStop();
     void stop();
     void forceStop();

@@ -38,6 +38,17 @@ QString Destinations::item(const QString &itemId, const ItemOptions &options)
     return destinationsJoinQuery(QStringLiteral("/item/") + destinationsId(itemId), parts);
 }
 
+QString Destinations::bookAuthor(const QString &bookId, const QString &name, const QString &personId,
+                                 const QString &serverId)
+{
+    QStringList parts{QStringLiteral("name=") + queryEncode(name)};
+    if (!personId.isEmpty())
+        parts << QStringLiteral("personId=") + queryEncode(personId);
+    if (!serverId.isEmpty())
+        parts << QStringLiteral("serverId=") + queryEncode(serverId);
+    return destinationsJoinQuery(QStringLiteral("/item/") + destinationsId(bookId) + QStringLiteral("/author"), parts);
+}
+
 QString Destinations::itemOrPhoto(const QString &itemId, const QString &itemType, const QString &channelId,
                                   const QString &serverId)
 {

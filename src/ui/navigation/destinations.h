@@ -46,6 +46,11 @@ public:
     static QString item(const QString &itemId, const ItemOptions &options = {});
     static QString itemOrPhoto(const QString &itemId, const QString &itemType, const QString &channelId,
                                const QString &serverId);
+    // The author page of a book ("/item/:itemId/author"): the author's name
+    // as the book names it, the author's person id (empty: none) and the
+    // book's server.
+    static QString bookAuthor(const QString &bookId, const QString &name, const QString &personId,
+                              const QString &serverId);
     static QString folder(const QString &folderId, const QString &serverId = {});
     // With the photo's server id when it is known (its own server's client loads it).
     static QString photo(const QString &itemId, const QString &serverId = {});

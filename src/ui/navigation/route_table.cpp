@@ -251,6 +251,14 @@ std::vector<RouteDefinition> standardRoutes()
                            id + QLatin1Char('|') + season.value_or(QString()), {}};
     });
     item.children.push_back(route("list", "ItemListScreen"));
+    item.children.push_back(route("author", "BookAuthorScreen", [](In in, Env) {
+        return ScreenBuild{"BookAuthorScreen",
+                           {{"bookId", in.param("itemId")},
+                            {"authorName", in.queryValue("name").value_or(QString())},
+                            {"personId", in.queryValue("personId").value_or(QString())},
+                            {"serverId", in.queryValue("serverId").value_or(QString())}},
+                           QStringLiteral("author-") + in.param("itemId"), {}};
+    }));
     r.push_back(std::move(item));
 
     r.push_back(route("/games/:libraryId/system/:systemId", "GameSystemScreen", [](In in, Env) {

@@ -670,6 +670,7 @@ void FakeMediaServer::installRoutes()
         const QString startsWith = r.queryValue(QStringLiteral("NameStartsWith")).value_or(QString());
         const QStringList years = listArg(r, QStringLiteral("Years"));
         const QStringList artists = listArg(r, QStringLiteral("ArtistIds"));
+        const QStringList persons = listArg(r, QStringLiteral("PersonIds"));
         const bool favorite = boolArg(r, QStringLiteral("IsFavorite"));
         const bool byUserData = favorite || filters.contains(QStringLiteral("IsFavorite")) || filters.contains(QStringLiteral("IsPlayed"))
                                 || filters.contains(QStringLiteral("IsUnplayed")) || filters.contains(QStringLiteral("IsResumable"));
@@ -726,6 +727,13 @@ void FakeMediaServer::installRoutes()
                     for (const auto &a : item.value(key, json::array()))
                         any = any || (a.is_object() && artists.contains(q(a, "Id")));
                 }
+                if (!any)
+                    continue;
+            }
+            if (!persons.isEmpty()) {
+                bool any = false;
+                for (const auto &p : item.value("People", json::array()))
+                    any = any || (p.is_object() && persons.contains(q(p, "Id")));
                 if (!any)
                     continue;
             }

@@ -29,11 +29,16 @@ FocusScope {
     property var tapAction: null
     property var moveUpAction: null
     property var moveDownAction: null
+    // function(event) returning true when the list used a key the row left
+    // alone (moving to the next row).
+    property var keyFallback: null
     signal actionsRequested()
 
     readonly property bool active: fstate.isFocused || fstate.isHovered
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     implicitHeight: 56
     height: 56
 
@@ -66,7 +71,10 @@ FocusScope {
         if (typeof focusAction === "function")
             focusAction()
     }
-    Keys.onPressed: event => { event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, false)) }
+    Keys.onPressed: event => {
+        event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, false))
+            || (typeof root.keyFallback === "function" && root.keyFallback(event))
+    }
     Keys.onReleased: event => { event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, true)) }
 
     Rectangle {

@@ -17,6 +17,8 @@ FocusScope {
     readonly property point anchorPosition: InputModeTracker.lastPointerDownPosition
 
     signal closeRequested()
+    // Removal from the collection is the host's: it confirms and removes.
+    signal collectionRemovalRequested()
 
     width: Math.min(360, parent ? parent.width : 360)
     implicitHeight: column.implicitHeight + 16
@@ -59,6 +61,7 @@ FocusScope {
         }
 
         Repeater {
+            id: rows
             model: menuModel.actions
             delegate: FocusableButton {
                 id: row
@@ -68,7 +71,14 @@ FocusScope {
                 height: 44
                 cornerRadius: 6
                 autofocus: index === 0
+                // Up and Down walk the rows and never leave the open menu.
+                upAction: function() { if (row.index > 0) rows.itemAt(row.index - 1).forceActiveFocus() }
+                downAction: function() { if (row.index + 1 < rows.count) rows.itemAt(row.index + 1).forceActiveFocus() }
                 pressAction: function() {
+                    if (row.model.kind === ItemContextMenuModel.RemoveFromCollection) {
+                        root.collectionRemovalRequested()
+                        return
+                    }
                     root.closeRequested()
                     menuModel.run(row.model.kind)
                 }

@@ -51,7 +51,7 @@ QList<FactPart> factParts(const AggregatedItem &item, bool showCommunityRating, 
         if (const auto community = item.communityRating())
             parts.append({FactPart::Rating, QString::number(*community, 'f', 1)});
     }
-    const QStringList genres = jsonread::listOfStrings(item.raw("Genres"));
+    const QStringList genres = item.genres();
     if (!genres.isEmpty())
         parts.append({FactPart::Text, genres.mid(0, 3).join(QStringLiteral(", "))});
     return parts;

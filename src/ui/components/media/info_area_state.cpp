@@ -122,7 +122,7 @@ void InfoAreaState::describe()
         } else {
             title = item.displayTitle();
         }
-        overview = cleanOverview(jsonread::text(item.raw("Overview"), "Overview"));
+        overview = cleanOverview(item.overview());
         if (const auto rating = item.communityRating())
             community = *rating;
         if (const auto rating = item.criticRating())
@@ -169,8 +169,8 @@ void InfoAreaState::refreshLogo()
         QString logoItem;
         QString tag;
         if (item.rawType() == "Episode") {
-            logoItem = jsonread::idText(item.raw("ParentLogoItemId")).value_or(item.seriesId().value_or(QString()));
-            tag = jsonread::text(item.raw("ParentLogoImageTag"), "ParentLogoImageTag").value_or(QString());
+            logoItem = item.parentLogoItemId().value_or(item.seriesId().value_or(QString()));
+            tag = item.seriesLogoImageTag().value_or(QString());
         } else {
             logoItem = item.id();
             tag = item.logoImageTag().value_or(QString());
@@ -211,8 +211,7 @@ QCoro::Task<> InfoAreaState::loadSummary()
     const FlowTicket ticket = m_summaryLoads.start(this);
     if (!m_services || !m_aggregated)
         co_return;
-    const QString collectionType =
-        jsonread::text(m_aggregated->raw("CollectionType"), "CollectionType").value_or(QString());
+    const QString collectionType = m_aggregated->collectionType();
     if (collectionType.isEmpty())
         co_return;
     const QPointer<MediaServices> services = m_services;

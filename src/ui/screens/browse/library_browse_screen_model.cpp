@@ -597,11 +597,10 @@ QString LibraryBrowseScreenModel::focusedStatus() const
     const AggregatedItem *item = shownFocus();
     if (!item || item->rawType() != "Series")
         return {};
-    const Json *status = item->raw("Status");
-    if (!status || status->is_null())
+    const std::optional<QString> status = item->seriesStatus();
+    if (!status)
         return {};
-    return status->is_string() && status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing")
-                                                                             : QStringLiteral("Ended");
+    return *status == u"Continuing" ? QStringLiteral("Continuing") : QStringLiteral("Ended");
 }
 
 QString LibraryBrowseScreenModel::focusedOfficialRating() const

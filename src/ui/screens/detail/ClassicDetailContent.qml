@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The classic detail layout: the backdrop, then one scrolling column of the
 // header, the action row and the page's sections. On TV the sections form
@@ -159,6 +160,37 @@ FocusScope {
         menuLayer.visible = true
         menuLayer.item.menu.forceActiveFocus()
     }
+    function moveTrack(from, to) {
+        pageModel.moveTrack(from, to)
+    }
+    function openTrackMenu(index) {
+        const item = pageModel.trackContextItem(index)
+        if (!item.id)
+            return
+        contextReturn = root.Window.activeFocusItem
+        contextItem = item
+        menuLayer.active = true
+        menuLayer.visible = true
+        menuLayer.item.menu.forceActiveFocus()
+    }
+    function openRename() {
+        dialogs.active = true
+        dialogs.item.rename.open()
+    }
+    function openDisplayOptions() {
+        dialogs.active = true
+        dialogs.item.display.open()
+    }
+    // The menu gives way to the confirmation, which hands the focus back to
+    // the card when it closes.
+    function confirmCollectionRemoval() {
+        const item = contextItem
+        closeContextMenu()
+        dialogs.active = true
+        dialogs.item.removal.itemId = item.id
+        dialogs.item.removal.itemName = item.name || ""
+        dialogs.item.removal.open()
+    }
     function closeContextMenu() {
         menuLayer.visible = false
         if (contextReturn)
@@ -309,6 +341,180 @@ FocusScope {
                 focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
             }
         }
+        tracks: Component {
+            FocusScope {
+                id: trackList
+                objectName: "detailTrackList"
+                required property ClassicSectionFrame section
+                width: section.width
+                height: trackColumn.height
+                focus: true
+                function enterFirst() {
+                    const first = trackRows.itemAt(0)
+                    if (first)
+                        first.tile.forceActiveFocus()
+                }
+                function focusRow(i) {
+                    const row = trackRows.itemAt(i)
+                    if (!row)
+                        return false
+                    row.tile.forceActiveFocus()
+                    return true
+                }
+                Column {
+                    id: trackColumn
+                    width: parent.width
+                    Repeater {
+                        id: trackRows
+                        model: pageModel.tracks
+                        delegate: Column {
+                            id: trackRow
+                            required property int index
+                            required property var model
+                            readonly property alias tile: tile
+                            width: trackColumn.width
+                            Text {
+                                visible: trackRow.model.discHeader.length > 0
+                                leftPadding: 4
+                                topPadding: trackRow.index === 0 ? 0 : 16
+                                bottomPadding: 8
+                                text: trackRow.model.discHeader
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.titleSmall.size || 14
+                                font.weight: Font.DemiBold
+                                color: Theme.withOpacity("white", 0.85)
+                            }
+                            TrackTile {
+                                id: tile
+                                objectName: "track-" + trackRow.model.entryKey
+                                width: trackColumn.width
+                                number: trackRow.model.trackNumber
+                                title: trackRow.model.trackTitle
+                                subtitle: trackRow.model.trackSubtitle
+                                showThumbnail: pageModel.isPlaylist
+                                thumbnailUrl: trackRow.model.thumbnailUrl
+                                thumbnailFitsInside: trackRow.model.thumbnailFitsInside
+                                played: trackRow.model.played
+                                playedPercentage: trackRow.model.playedPercentage
+                                position: trackRow.index + 1
+                                index: trackRow.index
+                                count: trackRows.count
+                                reorderable: pageModel.tracksEditable
+                                upAction: trackRow.index === 0 ? function() { root.focusPrimary() } : null
+                                moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
+                                moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
+                                tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRow.index) }
+                                focusAction: function() {
+                                    root.ensureVisible(tile, 0.5)
+                                    if (root.screenModel) root.screenModel.backdropItemFocused(trackRow.model.itemId)
+                                }
+                                onActionsRequested: root.openTrackMenu(trackRow.index)
+                                // What the row leaves to the default movement: Down to the
+                                // next row (the last keeps the focus), Up to the one above.
+                                keyFallback: function(event) {
+                                    if (DpadKeys.isDownKey(event.key)) {
+                                        if (!trackList.focusRow(trackRow.index + 1))
+                                            root.focusSection(pageModel.downOf(trackList.section.sectionId))
+                                        return true
+                                    }
+                                    return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRow.index - 1)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        overview: Component {
+            FocusScope {
+                id: overviewBody
+                required property ClassicSectionFrame section
+                width: section.width
+                height: pageModel.pageOverview.length > 0 ? overviewText.height : noOverview.implicitHeight
+                focus: true
+                function enterFirst() {
+                    if (!overviewText.visible)
+                        return false
+                    overviewText.forceActiveFocus()
+                    return true
+                }
+                ExpandableBiography {
+                    id: overviewText
+                    objectName: pageModel.pageKind === "book" ? "detailBookOverview" : "detailArtistOverview"
+                    width: parent.width
+                    visible: pageModel.pageOverview.length > 0
+                    focus: visible
+                    text: pageModel.pageOverview
+                    activeFocusOnTab: visible
+                    collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                    fontSize: 14
+                    logic.hasUp: true
+                    logic.hasDown: pageModel.downOf(overviewBody.section.sectionId).length > 0
+                    logic.hasLeft: true
+                    Connections {
+                        target: overviewText.logic
+                        function onUp() { root.focusSection(pageModel.upOf(overviewBody.section.sectionId)) }
+                        function onDown() { root.focusSection(pageModel.downOf(overviewBody.section.sectionId)) }
+                        function onLeft() { root.focusSidebar() }
+                        function onNavbarRequested() { root.focusPrimary() }
+                        function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                    }
+                    // Not only while it overflows: the overview is a stop of the chain.
+                    Keys.onPressed: event => {
+                        if (event.accepted || overviewText.overflows)
+                            return
+                        if (DpadKeys.isUpKey(event.key)) {
+                            root.focusSection(pageModel.upOf(overviewBody.section.sectionId))
+                            event.accepted = true
+                        } else if (DpadKeys.isDownKey(event.key)) {
+                            root.focusSection(pageModel.downOf(overviewBody.section.sectionId))
+                            event.accepted = true
+                        } else if (DpadKeys.isLeftKey(event.key)) {
+                            root.focusSidebar()
+                            event.accepted = true
+                        }
+                    }
+                }
+                Text {
+                    id: noOverview
+                    visible: !overviewText.visible
+                    width: parent.width
+                    text: L10n.tr.noOverviewAvailable
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: Theme.withOpacity("white", 0.7)
+                }
+            }
+        }
+        genres: Component {
+            Flow {
+                required property ClassicSectionFrame section
+                width: section.width
+                spacing: 8
+                Repeater {
+                    model: pageModel.genreChips
+                    delegate: Rectangle {
+                        required property string modelData
+                        width: chipText.implicitWidth + 24
+                        height: chipText.implicitHeight + 12
+                        radius: height / 2
+                        color: Theme.withOpacity("white", 0.08)
+                        border.width: 1
+                        border.color: Theme.withOpacity("white", 0.16)
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: modelData
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.bodySmall.size || 12
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
         photoFacts: Component {
             Flow {
                 required property ClassicSectionFrame section
@@ -375,6 +581,22 @@ FocusScope {
                 backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
             }
 
+            ClassicPageHeader {
+                id: pageHeader
+                width: parent.width
+                visible: ["album", "person", "artist", "book"].indexOf(pageModel.pageKind) >= 0
+                height: visible ? implicitHeight : 0
+                page: pageModel
+                compact: root.compact
+                uiScale: pageModel.scale
+                collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                upAction: () => root.focusNavbar()
+                downAction: () => root.focusPrimary()
+                leftAction: () => root.focusSidebar()
+                onRenameRequested: root.openRename()
+                onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
+            }
+
             DetailActionRow {
                 id: actions
                 objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
@@ -390,8 +612,11 @@ FocusScope {
                     else
                         root.scrollTo(0)
                 }
+                onDisplayOptionsRequested: root.openDisplayOptions()
                 upAction: () => {
-                    if (pageModel.overviewFocusable && header.overview.overflows) {
+                    if (pageHeader.visible && (pageHeader.focusBiography() || pageHeader.focusLink())) {
+                        root.scrollTo(0)
+                    } else if (pageModel.overviewFocusable && header.overview.overflows) {
                         header.overview.forceActiveFocus()
                         root.scrollTo(0)
                     } else {
@@ -443,12 +668,40 @@ FocusScope {
                 width: Math.min(360, parent.width)
                 height: implicitHeight
                 item: root.contextItem
+                hasCollectionRemoval: pageModel.collectionRemoval && !!root.contextItem.inCollection
                 onCloseRequested: root.closeContextMenu()
+                onCollectionRemovalRequested: root.confirmCollectionRemoval()
             }
             BackInterceptor {
                 stage: BackInterceptor.Inline
                 enabled: menuLayer.visible
                 onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            }
+        }
+    }
+
+    // The page's dialogs (renaming a playlist, a person's display options,
+    // removal from a collection): built when one first opens, and kept.
+    Loader {
+        id: dialogs
+        active: false
+        sourceComponent: Item {
+            readonly property var rename: renameDialog
+            readonly property var display: displayDialog
+            readonly property var removal: removalDialog
+            PersonDisplaySettingsDialog {
+                id: displayDialog
+                viewModel: root.viewModel
+            }
+            PlaylistRenameDialog {
+                id: renameDialog
+                currentName: pageModel.title
+                onAccepted: (name) => pageModel.renamePlaylist(name)
+            }
+            CollectionRemovalDialog {
+                id: removalDialog
+                collectionName: pageModel.title
+                onConfirmed: (itemId) => { if (root.screenModel) root.screenModel.removeFromCollection(itemId) }
             }
         }
     }

@@ -17,6 +17,7 @@ FocusScope {
     property var upAction: null
     property var downAction: null
     property var sidebarAction: null
+    signal displayOptionsRequested()
     // (overflow) => {}: a button took the focus; an overflow button keeps the
     // page where it is and asks for the row to be shown.
     property var focusedAction: null
@@ -40,6 +41,7 @@ FocusScope {
         windowWidth: root.Window.window ? root.Window.window.width : 1280
         uiScale: root.uiScale
         onNavigate: (location) => AppRouter.push(location)
+        onDisplayOptionsRequested: root.displayOptionsRequested()
         onPickerRequested: (name, title, options, selected) => {
             pickerSlot.active = true
             const picker = pickerSlot.item

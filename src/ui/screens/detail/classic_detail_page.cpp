@@ -1,5 +1,6 @@
 #include "ui/screens/detail/classic_detail_page.h"
 
+#include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/season_queue.h"
 #include "data/viewmodels/detail_technical.h"
@@ -8,6 +9,11 @@
 #include "preference/user_preferences.h"
 #include "ui/components/media/card_rules.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/track_tile.h"
+#include <async_support/detached_task.h>
+
+#include <QLoggingCategory>
 #include "util/focus/dpad_keys.h"
 
 #include <server_core/api/image_api.h>
@@ -15,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcDetailLayout, "tarvotv.detail.layout")
 
 namespace tarvo {
 
@@ -51,13 +59,29 @@ Roles<DetailSectionRow> sectionRoles()
                                         "collection",   "similar",        "nextUp",       "seasons",
                                         "nextEpisode",  "seasonEpisodes", "episodeList",  "photoFacts",
                                         "seerrTags",    "seerrStats",     "seerrRecommendations", "seerrSimilar",
-                                        "seerrCollection"};
+                                        "seerrCollection", "tracks",      "works",        "episodeWorks",
+                                        "albums",       "overview",       "genres"};
     return {{"sectionId", [](const DetailSectionRow &r) { return QVariant(r.section.id); }},
             {"kind", [](const DetailSectionRow &r) { return QVariant(QString::fromLatin1(kinds[int(r.section.kind)])); }},
             {"gap", [](const DetailSectionRow &r) { return QVariant(r.section.gap); }},
             {"stop", [](const DetailSectionRow &r) { return QVariant(r.section.stop); }},
             M::field("title", &DetailSectionRow::title),
             {"cards", [](const DetailSectionRow &r) { return QVariant::fromValue(r.cards); }}};
+}
+
+Roles<DetailTrackRow> trackRoles()
+{
+    using M = RecordListModel<DetailTrackRow>;
+    return {M::field("itemId", &DetailTrackRow::itemId),
+            M::field("entryKey", &DetailTrackRow::entryKey),
+            M::field("trackNumber", &DetailTrackRow::number),
+            M::field("trackTitle", &DetailTrackRow::title),
+            M::field("trackSubtitle", &DetailTrackRow::subtitle),
+            M::field("thumbnailUrl", &DetailTrackRow::thumbnailUrl),
+            M::field("thumbnailFitsInside", &DetailTrackRow::thumbnailFitsInside),
+            M::field("played", &DetailTrackRow::played),
+            M::field("playedPercentage", &DetailTrackRow::playedPercentage),
+            M::field("discHeader", &DetailTrackRow::discHeader)};
 }
 
 Roles<DetailMetadataGroup> metadataRoles()
@@ -116,8 +140,7 @@ QString metaFacts(const AggregatedItem &item)
         facts.append(*rating);
     if (const auto runtime = runtimeLabel(item.runtime()))
         facts.append(*runtime);
-    const std::optional<Json> source = selectedMediaSourceForItem(item, std::nullopt);
-    facts.append(technicalDetailsFor(item, source ? &*source : nullptr).labels);
+    facts.append(technicalDetailsFor(item, selectedMediaSourceForItem(item, std::nullopt)).labels);
     return facts.join(DetailTexts::kFactSeparator);
 }
 
@@ -138,6 +161,7 @@ QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
+    , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
@@ -221,6 +245,27 @@ QString ClassicDetailPage::seerrCollectionRoute() const
 }
 
 QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
+QObject *ClassicDetailPage::tracksObject() const { return m_tracks.get(); }
+
+void ClassicDetailPage::moveTrack(int from, int to)
+{
+    ItemDetailViewModel *vm = m_viewModel;
+    const int count = int(m_tracks->rowCount());
+    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    runDetached(vm->reorderPlaylistTrack(from, to), lcDetailLayout, "playlist reorder");
+}
+
+void ClassicDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
+
+void ClassicDetailPage::renamePlaylist(const QString &name)
+{
+    ItemDetailViewModel *vm = m_viewModel;
+    const QString trimmed = name.trimmed();
+    if (!vm || !m_isPlaylist || !vm->item() || trimmed.isEmpty() || trimmed == vm->item()->name())
+        return;
+    runDetached(vm->renamePlaylist(trimmed), lcDetailLayout, "playlist rename");
+}
 QObject *ClassicDetailPage::metadataGroupsObject() const { return m_metadata.get(); }
 QObject *ClassicDetailPage::episodesObject() const { return m_episodeList.get(); }
 
@@ -287,9 +332,28 @@ QVariantMap ClassicDetailPage::contextItem(const QString &sectionId, int index) 
     if (!model || index < 0 || index >= model->rowCount() || model->at(index).id.isEmpty())
         return {};
     const DetailCard &card = model->at(index);
-    return {{QStringLiteral("id"), card.id},           {QStringLiteral("serverId"), card.serverId},
-            {QStringLiteral("name"), card.title},      {QStringLiteral("type"), card.type},
-            {QStringLiteral("played"), card.played},   {QStringLiteral("favorite"), card.favorite}};
+    QVariantMap item{{QStringLiteral("id"), card.id},           {QStringLiteral("serverId"), card.serverId},
+                     {QStringLiteral("name"), card.title},      {QStringLiteral("type"), card.type},
+                     {QStringLiteral("played"), card.played},   {QStringLiteral("favorite"), card.favorite}};
+    // The children of the collection shown can be removed from it.
+    if (m_pageKind == u"boxSet" && sectionId.startsWith(u"detailBoxSet") && sectionId != u"detailBoxSetCast"
+        && sectionId != u"detailBoxSetMetadata")
+        item.insert(QStringLiteral("inCollection"), true);
+    return item;
+}
+
+QVariantMap ClassicDetailPage::trackContextItem(int index) const
+{
+    const ItemDetailViewModel *vm = m_viewModel;
+    if (!vm || index < 0 || index >= vm->tracks().size())
+        return {};
+    const AggregatedItem &track = vm->tracks().at(index);
+    return {{QStringLiteral("id"), track.id()},
+            {QStringLiteral("serverId"), track.serverId()},
+            {QStringLiteral("name"), track.name()},
+            {QStringLiteral("type"), track.type().value_or(QString())},
+            {QStringLiteral("played"), track.isPlayed()},
+            {QStringLiteral("favorite"), track.isFavorite()}};
 }
 
 namespace {
@@ -451,11 +515,132 @@ void ClassicDetailPage::rebuild()
     else if (item.primaryImageTag())
         m_posterUrl = primaryUrl(item.id(), item.primaryImageTag(), 600);
     else
-        m_posterUrl = tmdbUrl(jsonread::str(item.rawData(), "PosterPath"), "w342");
+        m_posterUrl = tmdbUrl(item.posterPath(), "w342");
+    // The head of the album, person, artist and book pages.
+    const bool playlist = type == u"Playlist";
+    const bool audiobookCollection = kind == ClassicPageKind::album && isAudiobookCollection(item);
+    m_isPlaylist = playlist;
+    m_tracksEditable = playlist && vm->canManagePlaylistTracks();
+    m_headerImageUrl.clear();
+    m_headerSubline.clear();
+    m_headerSublineRoute.clear();
+    m_headerMeta.clear();
+    m_personDates.clear();
+    m_biography.clear();
+    m_pageOverview.clear();
+    m_genreChips.clear();
+    const std::optional<QString> overviewText = item.overview();
+    switch (kind) {
+    case ClassicPageKind::album: {
+        m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 400);
+        m_headerSubline = item.albumArtist().value_or(QString());
+        const ItemLinkList albumArtists = item.albumArtists();
+        if (!m_headerSubline.isEmpty() && !albumArtists.empty() && !albumArtists.front().id.isEmpty()) {
+            Destinations::ItemOptions options;
+            options.serverId = item.serverId();
+            m_headerSublineRoute = Destinations::item(albumArtists.front().id, options);
+        }
+        m_headerMeta = albumMetaLine(item, playlist, audiobookCollection, l10n);
+        break;
+    }
+    case ClassicPageKind::person: {
+        if (item.primaryImageTag() && !item.id().startsWith(u"tmdb:"))
+            m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 400);
+        else
+            m_headerImageUrl = tmdbUrl(personProfilePath(item), "w500");
+        const std::optional<QDateTime> birth = item.premiereDate();
+        const std::optional<QDateTime> death = item.endDate();
+        m_personDates = tarvo::personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
+                                               death ? std::optional(death->date()) : std::nullopt,
+                                               QDate::currentDate(), l10n);
+        m_headerSubline = m_personDates.join(QStringLiteral("  \u2022  "));
+        const QStringList places = item.productionLocations();
+        if (visibility.shows(pref::DetailSection::birthplace) && !places.isEmpty())
+            m_headerMeta = places.first();
+        if (overviewText && !overviewText->isEmpty() && visibility.shows(pref::DetailSection::biography))
+            m_biography = *overviewText;
+        break;
+    }
+    case ClassicPageKind::artist:
+        m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 400);
+        m_headerSubline = genresOf(item).join(DetailTexts::kFactSeparator);
+        if (overviewText && !overviewText->isEmpty())
+            m_pageOverview = *overviewText;
+        break;
+    case ClassicPageKind::book: {
+        m_headerImageUrl = primaryUrl(item.id(), item.primaryImageTag(), 300);
+        const std::optional<QString> author = bookAuthorName(item);
+        m_headerSubline = author.value_or(l10n.unknownAuthor());
+        if (author)
+            m_headerSublineRoute = Destinations::bookAuthor(item.id(), *author, bookAuthorPersonId(item).value_or(QString()),
+                                                            item.serverId());
+        if (const std::optional<std::int64_t> year = item.productionYear())
+            m_headerMeta = l10n.firstPublished(int(*year));
+        if (overviewText && !overviewText->trimmed().isEmpty())
+            m_pageOverview = overviewText->trimmed();
+        m_genreChips = genresOf(item).mid(0, 24);
+        break;
+    }
+    default:
+        break;
+    }
+
+    // The track list.
+    QList<DetailTrackRow> trackRows;
+    if (kind == ClassicPageKind::album) {
+        const QList<AggregatedItem> &tracks = vm->tracks();
+        QSet<qint64> discs;
+        for (const AggregatedItem &track : tracks)
+            discs.insert(discNumberOf(track));
+        const bool discHeaders = type == u"MusicAlbum" && discs.size() > 1 && !m_tracksEditable;
+        std::optional<qint64> previousDisc;
+        for (int i = 0; i < int(tracks.size()); ++i) {
+            const AggregatedItem &track = tracks.at(i);
+            TrackTileOptions options;
+            options.position = i + 1;
+            options.isPlaylist = playlist;
+            options.isAudiobook = audiobookCollection;
+            const TrackTileText text = trackTileText(track, options);
+            DetailTrackRow row;
+            row.itemId = track.id();
+            row.entryKey = playlistEntryId(track).value_or(track.id());
+            row.number = text.number;
+            row.title = text.title;
+            row.subtitle = text.subtitle;
+            if (playlist) {
+                const TrackThumbnail thumbnail = trackTileThumbnail(track, images);
+                row.thumbnailUrl = thumbnail.url;
+                row.thumbnailFitsInside = thumbnail.fitInside;
+            }
+            row.played = track.isPlayed();
+            row.playedPercentage = track.playedPercentage().value_or(0);
+            const qint64 disc = discNumberOf(track);
+            if (discHeaders && (!previousDisc || *previousDisc != disc))
+                row.discHeader = l10n.discNumber(int(disc));
+            previousDisc = disc;
+            trackRows.append(row);
+        }
+    }
+    m_tracks->setRows(trackRows);
+
+    // A person's works in the order the preferences ask.
+    const WorksOrder worksOrder =
+        worksOrderFrom(prefs ? prefs->get(UserPreferences::personPageSortOption) : QStringLiteral("alphabetical"));
+    QList<AggregatedItem> personMovies, personSeries, personGuests, personMusicVideos;
+    if (kind == ClassicPageKind::person) {
+        personMovies = sortedWorks(vm->filmographyMovies(), worksOrder);
+        personSeries = sortedWorks(vm->filmographySeries(), worksOrder);
+        personMusicVideos = sortedWorks(vm->filmographyMusicVideos(), worksOrder);
+        if (visibility.shows(pref::DetailSection::guestAppearances))
+            personGuests = sortedWorks(guestAppearances(vm->filmographyEpisodes(), personSeries), worksOrder);
+    }
+    const CollectionGroups children =
+        kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
+
     m_factsLine = metaFacts(item);
     m_ratingsLine = m_header.showRatings ? ratingsText(item, vm->ratings()) : QString();
     m_photoFacts = photoFacts(item);
-    const bool audio = type == u"Audio" || jsonread::str(item.rawData(), "MediaType") == u"Audio";
+    const bool audio = type == u"Audio" || item.mediaType() == u"Audio";
     m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())
                                                                                         : QString();
 
@@ -470,7 +655,7 @@ void ClassicDetailPage::rebuild()
     facts.chapterCount = int(chapters.size());
     QHash<QString, QList<AggregatedItem>> extras;
     for (const AggregatedItem &feature : vm->features()) {
-        const QString category = extraCategoryOf(jsonread::nonEmptyStr(feature.rawData(), "ExtraType"));
+        const QString category = extraCategoryOf(feature.extraType());
         extras[category].append(feature);
         if (!facts.extraCategories.contains(category))
             facts.extraCategories.append(category);
@@ -506,6 +691,20 @@ void ClassicDetailPage::rebuild()
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
     facts.seerrSimilarCount = m_seerrPieces.similar ? int(seerrState->similar.size()) : 0;
     facts.seerrCollection = m_seerrPieces.collection;
+    facts.trackCount = int(trackRows.size());
+    if (kind == ClassicPageKind::person) {
+        facts.movieCount = int(personMovies.size());
+        facts.seriesCount = int(personSeries.size());
+        facts.guestAppearanceCount = int(personGuests.size());
+        facts.musicVideoCount = int(personMusicVideos.size());
+    } else if (kind == ClassicPageKind::boxSet) {
+        facts.movieCount = int(children.movies.size());
+        facts.seriesCount = int(children.series.size());
+        facts.otherCount = int(children.others.size());
+    }
+    facts.hasOverview = !m_pageOverview.isEmpty();
+    facts.albumCount = kind == ClassicPageKind::artist ? int(vm->albums().size()) : 0;
+    facts.genreCount = int(m_genreChips.size());
     m_sectionList = classicSections(facts);
     m_firstStop = kind == ClassicPageKind::season || kind == ClassicPageKind::photo ? QString()
                                                                                      : tarvo::firstStop(m_sectionList);
@@ -548,7 +747,7 @@ void ClassicDetailPage::rebuild()
             DetailCard card = itemCard(entry);
             card.imageUrl = entry.primaryImageTag()
                                 ? primaryUrl(entry.id(), entry.primaryImageTag(), posterMax)
-                                : tmdbUrl(jsonread::str(entry.rawData(), "PosterPath"), "w342");
+                                : tmdbUrl(entry.posterPath(), "w342");
             card.route = itemRoute(entry);
             if (subtitle)
                 card.subtitle = entry.subtitle().value_or(QString());
@@ -646,7 +845,7 @@ void ClassicDetailPage::rebuild()
             }
             break;
         case ClassicSectionKind::similar:
-            row.title = l10n.moreLikeThis();
+            row.title = kind == ClassicPageKind::artist ? l10n.similarArtists() : l10n.moreLikeThis();
             cards = itemCards(vm->similarItems(), false);
             break;
         case ClassicSectionKind::nextUp:
@@ -725,6 +924,75 @@ void ClassicDetailPage::rebuild()
         }
         case ClassicSectionKind::seerrTags:
             row.title = m_seerrLabel;
+            break;
+        case ClassicSectionKind::tracks:
+            row.title = albumTracksTitle(playlist, audiobookCollection, l10n);
+            break;
+        case ClassicSectionKind::works:
+        case ClassicSectionKind::episodeWorks: {
+            const QList<AggregatedItem> *works = nullptr;
+            if (section.id == u"detailPersonMovies" || section.id == u"detailBoxSetMovies") {
+                works = kind == ClassicPageKind::person ? &personMovies : &children.movies;
+                row.title = l10n.movies();
+            } else if (section.id == u"detailPersonSeries" || section.id == u"detailBoxSetSeries") {
+                works = kind == ClassicPageKind::person ? &personSeries : &children.series;
+                row.title = l10n.series();
+            } else if (section.id == u"detailPersonGuestAppearances") {
+                works = &personGuests;
+                row.title = l10n.guestAppearances();
+            } else if (section.id == u"detailPersonMusicVideos") {
+                works = &personMusicVideos;
+                row.title = l10n.musicVideos();
+            } else {
+                works = &children.others;
+                row.title = l10n.other();
+            }
+            const bool episodes = section.kind == ClassicSectionKind::episodeWorks;
+            for (const AggregatedItem &work : *works) {
+                DetailCard card = itemCard(work);
+                card.imageUrl = primaryUrl(work.id(), work.primaryImageTag(), posterMax);
+                Destinations::ItemOptions options;
+                options.serverId = work.serverId();
+                card.route = Destinations::item(work.id(), options);
+                if (episodes) {
+                    card.aspectRatio = 16.0 / 9.0;
+                    card.title = work.seriesName().value_or(work.name());
+                    const std::optional<std::int64_t> season = work.parentIndexNumber();
+                    const std::optional<std::int64_t> number = work.indexNumber();
+                    card.subtitle = season && number ? QStringLiteral("S%1:E%2 - %3").arg(*season).arg(*number).arg(work.name())
+                                                     : work.name();
+                } else {
+                    card.aspectRatio = 2.0 / 3.0;
+                    if (const std::optional<std::int64_t> year = work.productionYear())
+                        card.subtitle = QString::number(*year);
+                }
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::albums:
+            row.title = l10n.discography();
+            for (const AggregatedItem &album : vm->albums()) {
+                DetailCard card = itemCard(album);
+                card.aspectRatio = 1;
+                card.favorite = false;
+                card.played = false;
+                card.playedPercentage = 0;
+                card.imageUrl = primaryUrl(album.id(), album.primaryImageTag(),
+                                           m_compact ? 240 : int(std::lround(300 * m_scale)));
+                if (const std::optional<std::int64_t> year = album.productionYear())
+                    card.subtitle = QString::number(*year);
+                Destinations::ItemOptions options;
+                options.serverId = album.serverId();
+                card.route = Destinations::item(album.id(), options);
+                cards.append(card);
+            }
+            break;
+        case ClassicSectionKind::overview:
+            row.title = l10n.overview();
+            break;
+        case ClassicSectionKind::genres:
+            row.title = l10n.genres();
             break;
         case ClassicSectionKind::seerrStats:
         case ClassicSectionKind::seerrCollection:

@@ -55,6 +55,21 @@ struct DetailMetadataGroup {
     bool operator==(const DetailMetadataGroup &) const = default;
 };
 
+// One row of an album's or playlist's track list.
+struct DetailTrackRow {
+    QString itemId;
+    QString entryKey;     // the playlist entry id, else the item id
+    QString number;
+    QString title;
+    QString subtitle;
+    QString thumbnailUrl; // playlist rows
+    bool thumbnailFitsInside = false;
+    bool played = false;
+    double playedPercentage = 0;
+    QString discHeader;   // "Disc 2" before the row; empty for none
+    bool operator==(const DetailTrackRow &) const = default;
+};
+
 // A section as QML lists it; its links are asked for (upOf, downOf), so that
 // a section added above keeps the rows below it as they are.
 struct DetailSectionRow {
@@ -110,6 +125,29 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
+    // The head of the album, person, artist and book pages (the other
+    // pages draw the classic header): the artwork or picture, the line under
+    // the name (the album artist, a person's dates, an artist's genres, a
+    // book's author), where a tap on it leads, and the meta line (the
+    // album's facts, the birthplace, the first publication).
+    Q_PROPERTY(QString headerImageUrl READ headerImageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString headerSubline READ headerSubline NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString headerSublineRoute READ headerSublineRoute NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString headerMeta READ headerMeta NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QStringList personDateLines READ personDateLines NOTIFY pageChanged FINAL)
+    // A playlist's title renames it.
+    Q_PROPERTY(bool renamable READ renamable NOTIFY pageChanged FINAL)
+    // A person's biography (above the action row); an artist's or book's overview (a section).
+    Q_PROPERTY(QString biography READ biography NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString pageOverview READ pageOverview NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QStringList genreChips READ genreChips NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
+    // The playlist's entries can be moved and removed.
+    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+    // The cards of these sections open the item menu with removal from the
+    // collection.
+    Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
     Q_PROPERTY(QObject *metadataGroups READ metadataGroupsObject CONSTANT FINAL)
     Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT FINAL)
@@ -165,6 +203,20 @@ public:
     QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
     QString seerrCollectionImageUrl() const;
     QString seerrCollectionRoute() const;
+    QString headerImageUrl() const { return m_headerImageUrl; }
+    QString headerSubline() const { return m_headerSubline; }
+    QString headerSublineRoute() const { return m_headerSublineRoute; }
+    QString headerMeta() const { return m_headerMeta; }
+    QStringList personDateLines() const { return m_personDates; }
+    bool renamable() const { return m_isPlaylist; }
+    bool isPlaylist() const { return m_isPlaylist; }
+    QString biography() const { return m_biography; }
+    QString pageOverview() const { return m_pageOverview; }
+    QStringList genreChips() const { return m_genreChips; }
+    QObject *tracksObject() const;
+    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
+    bool tracksEditable() const { return m_tracksEditable; }
+    bool collectionRemoval() const { return m_pageKind == u"boxSet"; }
     QObject *sectionsObject() const;
     QObject *metadataGroupsObject() const;
     QObject *episodesObject() const;
@@ -201,6 +253,15 @@ public:
     // What the context menu of card `index` of a section is about (id,
     // serverId, name, type, played, favorite); empty for none.
     Q_INVOKABLE QVariantMap contextItem(const QString &sectionId, int index) const;
+    // The same for track `index` of the track list.
+    Q_INVOKABLE QVariantMap trackContextItem(int index) const;
+
+    // The playlist's entries: one place up or down, a drag's drop (the drop
+    // index counted before the entry was taken out), the name.
+    Q_INVOKABLE void moveTrack(int from, int to);
+    Q_INVOKABLE void dropTrack(int from, int dropIndex);
+    // A non-empty name other than the current one, trimmed.
+    Q_INVOKABLE void renamePlaylist(const QString &name);
 
 signals:
     void viewModelChanged();
@@ -246,6 +307,17 @@ private:
     QString m_seerrLabel = QStringLiteral("Seerr");
     SeerrDetailPieces m_seerrPieces;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
+    QString m_headerImageUrl;
+    QString m_headerSubline;
+    QString m_headerSublineRoute;
+    QString m_headerMeta;
+    QStringList m_personDates;
+    bool m_isPlaylist = false;
+    bool m_tracksEditable = false;
+    QString m_biography;
+    QString m_pageOverview;
+    QStringList m_genreChips;
+    std::unique_ptr<RecordListModel<DetailTrackRow>> m_tracks;
     QList<ClassicSection> m_sectionList;
     std::unique_ptr<RecordListModel<DetailSectionRow>> m_sections;
     std::unique_ptr<RecordListModel<DetailMetadataGroup>> m_metadata;

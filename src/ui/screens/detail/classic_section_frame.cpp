@@ -23,7 +23,8 @@ bool isRowKind(QStringView kind)
 {
     static const char16_t *const rows[] = {u"chapters", u"extras",         u"cast",
                                            u"collection", u"similar",      u"seasons",
-                                           u"seasonEpisodes", u"seerrRecommendations", u"seerrSimilar"};
+                                           u"seasonEpisodes", u"seerrRecommendations", u"seerrSimilar",
+                                           u"works",    u"episodeWorks", u"albums"};
     for (const char16_t *row : rows) {
         if (kind == QStringView(row))
             return true;
@@ -69,6 +70,12 @@ QQmlComponent *ClassicSectionBodies::componentFor(const QString &kind) const
         return m_seerrStats;
     if (kind == u"seerrCollection")
         return m_seerrCollection;
+    if (kind == u"tracks")
+        return m_tracks;
+    if (kind == u"overview")
+        return m_overview;
+    if (kind == u"genres")
+        return m_genres;
     return nullptr;
 }
 
@@ -173,7 +180,10 @@ void ClassicSectionFrame::setBodies(ClassicSectionBodies *bodies)
 
 bool ClassicSectionFrame::isRow() const { return isRowKind(m_kind); }
 
-bool ClassicSectionFrame::focusable() const { return m_kind != u"photoFacts" && m_kind != u"seerrStats"; }
+bool ClassicSectionFrame::focusable() const
+{
+    return m_kind != u"photoFacts" && m_kind != u"seerrStats" && m_kind != u"genres";
+}
 
 void ClassicSectionFrame::build()
 {

@@ -32,6 +32,9 @@ class ClassicSectionBodies : public QObject {
     Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged FINAL)
     Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged FINAL)
     Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *tracks MEMBER m_tracks NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *overview MEMBER m_overview NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *genres MEMBER m_genres NOTIFY componentsChanged FINAL)
     // The sections' titles: drawn in this font and colour over a soft shadow.
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY titleStyleChanged FINAL)
     Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleStyleChanged FINAL)
@@ -60,6 +63,9 @@ private:
     QQmlComponent *m_seerrTags = nullptr;
     QQmlComponent *m_seerrStats = nullptr;
     QQmlComponent *m_seerrCollection = nullptr;
+    QQmlComponent *m_tracks = nullptr;
+    QQmlComponent *m_overview = nullptr;
+    QQmlComponent *m_genres = nullptr;
     QFont m_titleFont;
     QColor m_titleColor = Qt::white;
 };

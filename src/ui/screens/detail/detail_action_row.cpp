@@ -46,7 +46,7 @@ QString text(const AppLocalizations &l10n, const char *key, const QVariantList &
 QString actionItemType(const AggregatedItem &item) { return item.type().value_or(QString()); }
 bool isReadableBook(const AggregatedItem &item)
 {
-    return actionItemType(item) == u"Book" && jsonread::str(item.rawData(), "MediaType") != u"Audio";
+    return isReadableBookItem(item);
 }
 bool played(const AggregatedItem &item) { return item.isPlayed(); }
 std::optional<qint64> positionMs(const AggregatedItem &item)
@@ -78,37 +78,25 @@ bool isVideoItem(const QString &type)
     return type == u"Movie" || type == u"Episode" || type == u"Video" || type == u"MusicVideo";
 }
 
-std::vector<Json> streamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId, const char *kind)
+bool hasStreamOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId, QLatin1String kind)
 {
-    const std::optional<Json> source = selectedMediaSourceForItem(item, mediaSourceId);
-    std::vector<Json> out;
-    for (const Json &stream : mediaStreamsForItem(item, source ? &*source : nullptr))
-        if (jsonread::str(stream, "Type") == QLatin1String(kind))
-            out.push_back(stream);
-    return out;
+    const MediaStreamList &streams = mediaStreamsForItem(item, selectedMediaSourceForItem(item, mediaSourceId));
+    return std::any_of(streams.cbegin(), streams.cend(), [kind](const MediaStream &s) { return s.type == kind; });
 }
 
 // The streams the track pickers list: the running playback's while it
 // plays the item, else those of the chosen version.
-std::vector<Json> trackStreams(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
-                               const std::optional<Json> &playing)
+MediaStreamList trackStreams(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                             const std::optional<MediaStreamList> &playing)
 {
-    if (playing && playing->is_array() && !playing->empty())
-        return std::vector<Json>(playing->begin(), playing->end());
-    const std::optional<Json> source = selectedMediaSourceForItem(item, mediaSourceId);
-    return mediaStreamsForItem(item, source ? &*source : nullptr);
+    if (playing && !playing->empty())
+        return *playing;
+    return mediaStreamsForItem(item, selectedMediaSourceForItem(item, mediaSourceId));
 }
 
-std::size_t audioCount(const std::vector<Json> &streams)
+std::size_t audioCount(const MediaStreamList &streams)
 {
-    return std::size_t(std::count_if(streams.cbegin(), streams.cend(),
-                                     [](const Json &s) { return s.is_object() && jsonread::str(s, "Type") == u"Audio"; }));
-}
-
-Json mediaSourcesOf(const AggregatedItem &item)
-{
-    const Json *sources = item.raw("MediaSources");
-    return sources && sources->is_array() ? *sources : Json::array();
+    return std::size_t(std::count_if(streams.cbegin(), streams.cend(), [](const MediaStream &s) { return s.isAudio(); }));
 }
 
 bool rateableType(const QString &type)
@@ -206,13 +194,13 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.icon = QStringLiteral("audiotrack");
         return e;
     case DetailButton::subtitles:
-        if (!isVideoItem(type) || streamsOf(item, inputs.mediaSourceId, "Subtitle").empty())
+        if (!isVideoItem(type) || !hasStreamOf(item, inputs.mediaSourceId, QLatin1String("Subtitle")))
             return std::nullopt;
         e.label = text(l10n, "subtitlesLabel");
         e.icon = QStringLiteral("subtitles");
         return e;
     case DetailButton::version:
-        if (!(isVideoItem(type) || type == u"Audio" || type == u"AudioBook") || mediaSourcesOf(item).size() < 2)
+        if (!(isVideoItem(type) || type == u"Audio" || type == u"AudioBook") || item.mediaSources().size() < 2)
             return std::nullopt;
         e.label = text(l10n, "version");
         e.icon = QStringLiteral("video_file");
@@ -289,8 +277,7 @@ namespace detail_row {
 bool isVideoLike(const AggregatedItem &item)
 {
     const QString type = typeOf(item);
-    const bool audio = type == u"Audio" || type == u"MusicAlbum" || type == u"AudioBook"
-                       || jsonread::str(item.rawData(), "MediaType") == u"Audio";
+    const bool audio = type == u"Audio" || type == u"MusicAlbum" || type == u"AudioBook" || item.mediaType() == u"Audio";
     return type != u"Photo" && !isReadableBook(item) && !audio;
 }
 
@@ -362,7 +349,7 @@ bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs)
         return !inputs.children.isEmpty() ? inputs.children.size() > 1 : item.childCount().value_or(0) > 1;
     if (type == u"Folder" || type == u"CollectionFolder" || type == u"UserView")
         return moreThanOne(item.childCount(), true);
-    const std::optional<std::int64_t> songs = jsonread::toInt(item.raw("SongCount"));
+    const std::optional<std::int64_t> songs = item.songCount();
     if (type == u"MusicArtist" || type == u"AlbumArtist") {
         if (!inputs.tracks.isEmpty())
             return inputs.tracks.size() >= 2;
@@ -389,6 +376,11 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
             favorite->primary = true;
             out.append(*favorite);
         }
+        DetailRowEntry display;
+        display.key = QStringLiteral("display");
+        display.label = l10n.display();
+        display.icon = QStringLiteral("tune");
+        out.append(display);
         return out;
     }
     out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
@@ -710,6 +702,8 @@ void DetailActionRowModel::press(const QString &key)
         runUserDataChange(vm->togglePlayed());
     } else if (key == u"favorite") {
         runUserDataChange(vm->toggleFavorite());
+    } else if (key == u"display") {
+        emit displayOptionsRequested();
     } else if (key == u"goToSeries") {
         Destinations::ItemOptions options;
         options.serverId = vm->item()->serverId();
@@ -757,13 +751,12 @@ void DetailActionRowModel::openStreamPicker(bool audio)
     std::optional<QString> source;
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         source = m_screen->mediaSourceId();
-    const std::optional<Json> mediaSource = selectedMediaSourceForItem(*vm->item(), source);
-    const std::vector<Json> streams =
+    const MediaStreamList streams =
         audio && m_screen ? trackStreams(*vm->item(), source, m_screen->playingStreams(vm->item()->id()))
-                          : mediaStreamsForItem(*vm->item(), mediaSource ? &*mediaSource : nullptr);
+                          : mediaStreamsForItem(*vm->item(), selectedMediaSourceForItem(*vm->item(), source));
     const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
-    const StreamPicker picker = pickers::streamPicker(audio, Json(streams), current ? std::optional<int>(int(*current))
-                                                                                 : std::nullopt,
+    const StreamPicker picker = pickers::streamPicker(audio, streams, current ? std::optional<int>(int(*current))
+                                                                           : std::nullopt,
                                                       false, l10n);
     const QPointer<ItemDetailViewModel> target(vm);
     openPicker(audio ? QStringLiteral("audio") : QStringLiteral("subtitles"),
@@ -787,16 +780,13 @@ void DetailActionRowModel::openVersionPicker()
     if (!vm || !vm->item() || !m_screen)
         return;
     const AppLocalizations l10n = currentAppLocalizations();
-    const Json sources = mediaSourcesOf(*vm->item());
     QList<TrackOption> rows;
     QStringList ids;
     int selected = -1;
-    for (const Json &source : sources) {
-        if (!source.is_object())
-            continue;
+    for (const MediaSource &source : vm->item()->mediaSources()) {
         TrackOption row;
-        const QString id = jsonread::str(source, "Id");
-        row.label = jsonread::str(source, "Name");
+        const QString &id = source.id;
+        row.label = source.name;
         if (row.label.isEmpty())
             row.label = id;
         row.labelLineLimit = 2;
@@ -917,57 +907,16 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
     const std::shared_ptr<UserPreferences> preferences = m_viewModel->preferences();
     const QString language = preferences ? preferences->get(UserPreferences::defaultAudioLanguage) : QString();
 
-    // The first trailer with an audio stream in the preferred language, else the first.
-    const auto preferred = [language](const QList<AggregatedItem> &trailers) -> std::optional<AggregatedItem> {
-        if (trailers.isEmpty())
-            return std::nullopt;
-        const QString normalized = normalizeLanguage(language.trimmed());
-        if (normalized.isEmpty())
-            return trailers.first();
-        const QString iso3 = toIso3Language(normalized);
-        for (const AggregatedItem &trailer : trailers) {
-            std::vector<Json> audio;
-            const auto collect = [&audio](const Json &streams) {
-                if (!streams.is_array())
-                    return;
-                for (const Json &stream : streams)
-                    if (stream.is_object() && jsonread::str(stream, "Type") == u"Audio")
-                        audio.push_back(stream);
-            };
-            if (const Json *streams = trailer.raw("MediaStreams"))
-                collect(*streams);
-            for (const Json &source : mediaSourcesOf(trailer))
-                if (const Json *streams = source.is_object() ? jsonread::find(source, "MediaStreams") : nullptr)
-                    collect(*streams);
-            for (const Json &stream : audio) {
-                const QString streamLanguage = jsonread::str(stream, "Language").trimmed();
-                if (!streamLanguage.isEmpty() && languageMatchesPreferred(streamLanguage, normalized, iso3))
-                    return trailer;
-            }
-        }
-        return trailers.first();
-    };
-
     QList<AggregatedItem> local;
     for (const AggregatedItem &feature : features)
         if (isTrailerFeature(feature) && !feature.id().isEmpty())
             local.append(feature);
-    std::optional<AggregatedItem> trailer = preferred(local);
+    std::optional<AggregatedItem> trailer = preferredTrailer(local, language);
     if (!trailer && client) {
         try {
-            const Json answer = co_await awaitWithTimeout(client->itemsApi().getLocalTrailers(item.id()),
-                                                          std::chrono::milliseconds(kTrailerLookupLimit));
-            QList<AggregatedItem> found;
-            const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : &answer;
-            const Json list = items ? *items : Json();
-            if (list.is_array()) {
-                for (const Json &raw : list) {
-                    const QString id = jsonread::str(raw, "Id");
-                    if (!id.isEmpty())
-                        found.append(AggregatedItem(id, item.serverId(), raw));
-                }
-            }
-            trailer = preferred(found);
+            const AggregatedItemList found = co_await awaitWithTimeout(
+                fetchLocalTrailers(*client, item.id(), item.serverId()), std::chrono::milliseconds(kTrailerLookupLimit));
+            trailer = preferredTrailer(QList<AggregatedItem>(found.begin(), found.end()), language);
         } catch (const std::exception &error) {
             qCDebug(lcDetailPlayback) << "no local trailer, the lookup failed:" << error.what();
         }
@@ -982,15 +931,8 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
         screen->playAlone(*trailer);
         co_return;
     }
-    QString url;
-    const Json *remote = item.raw("RemoteTrailers");
-    if (remote && remote->is_array()) {
-        for (const Json &entry : *remote) {
-            url = jsonread::str(entry, "Url");
-            if (!url.isEmpty())
-                break;
-        }
-    }
+    const QStringList remote = item.remoteTrailerUrls();
+    const QString url = remote.isEmpty() ? QString() : remote.first();
     if (url.isEmpty()) {
         screen->tell(text(currentAppLocalizations(), "noPlayableTrailerFound"));
         co_return;

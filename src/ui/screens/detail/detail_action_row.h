@@ -63,7 +63,7 @@ struct DetailRowInputs {
     std::optional<QString> mediaSourceId;   // the version chosen on the page
     // The streams the running playback resolved for the item, when it plays
     // it: the audio button counts those.
-    std::optional<nlohmann::json> playingStreams;
+    std::optional<MediaStreamList> playingStreams;
     // "thumbs", "stars" or "numeric".
     QString ratingStyle = QStringLiteral("thumbs");
     DetailButtonContext context;
@@ -211,6 +211,8 @@ signals:
     void rowChanged();
     // A press that opens another page.
     void navigate(const QString &location);
+    // The person page's display button: the display options dialog.
+    void displayOptionsRequested();
     // A press that asks the viewer to choose: the picker's name, its title,
     // its rows (TrackOption maps) and the row marked as current (-1: none).
     void pickerRequested(const QString &picker, const QString &title, const QVariantList &options, int selected);

@@ -164,18 +164,16 @@ QString lyricsPanelText(const LyricsData &lyrics)
 
 QStringList photoFacts(const AggregatedItem &photo)
 {
-    const Json &raw = photo.rawData();
+    const PhotoInfo info = photo.photoInfo();
     QStringList facts;
-    const std::optional<std::int64_t> width = jsonread::toInt(jsonread::find(raw, "Width"));
-    const std::optional<std::int64_t> height = jsonread::toInt(jsonread::find(raw, "Height"));
-    if (width && height)
-        facts.append(QString::number(*width) + DetailTexts::kSizeSeparator + QString::number(*height));
-    for (const char *key : {"CameraMake", "CameraModel", "Software"}) {
-        if (const std::optional<QString> value = jsonread::nonEmptyStr(raw, key))
+    if (info.width && info.height)
+        facts.append(QString::number(*info.width) + DetailTexts::kSizeSeparator + QString::number(*info.height));
+    for (const QString *value : {&info.cameraMake, &info.cameraModel, &info.software}) {
+        if (!value->isEmpty())
             facts.append(*value);
     }
-    if (const std::optional<QString> created = jsonread::nonEmptyStr(raw, "DateCreated"))
-        facts.append(created->section(QLatin1Char('T'), 0, 0));
+    if (!info.dateCreated.isEmpty())
+        facts.append(info.dateCreated.section(QLatin1Char('T'), 0, 0));
     return facts;
 }
 

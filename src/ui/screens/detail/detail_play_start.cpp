@@ -1,10 +1,12 @@
 #include "ui/screens/detail/detail_play_start.h"
 
+#include "data/catalogue/detail_page_rules.h"
+
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
-#include "server_core/json_readers.h"
+#include "playback/services/playing_records.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -25,7 +27,6 @@ namespace tarvo {
 namespace {
 
 QString typeOf(const AggregatedItem &item) { return item.type().value_or(QString()); }
-QString rawText(const AggregatedItem &item, std::string_view key) { return jsonread::str(item.rawData(), key); }
 
 int indexOfId(const QList<AggregatedItem> &items, const QString &id)
 {
@@ -63,7 +64,7 @@ bool isAudioStart(const AggregatedItem &item)
                                         QStringLiteral("MusicArtist"), QStringLiteral("AlbumArtist")};
     if (audioTypes.contains(typeOf(item)))
         return true;
-    return rawText(item, "MediaType") == u"Audio";
+    return item.mediaType() == u"Audio";
 }
 
 namespace {
@@ -90,26 +91,22 @@ std::optional<QString> firstContainer(const QString &container)
 
 std::optional<QString> bookExtension(const AggregatedItem &item)
 {
-    if (const std::optional<QString> own = extensionOfPath(rawText(item, "Path")))
+    if (const std::optional<QString> own = extensionOfPath(item.path()))
         return own;
-    const Json *sources = item.raw("MediaSources");
-    const auto eachSource = [sources](const auto &read) -> std::optional<QString> {
-        if (!sources || !sources->is_array())
-            return std::nullopt;
-        for (const Json &source : *sources) {
-            if (!source.is_object())
-                continue;
+    const MediaSourceList &sources = item.mediaSources();
+    const auto eachSource = [&sources](const auto &read) -> std::optional<QString> {
+        for (const MediaSource &source : sources) {
             if (const std::optional<QString> found = read(source))
                 return found;
         }
         return std::nullopt;
     };
     if (const std::optional<QString> fromSource =
-            eachSource([](const Json &s) { return extensionOfPath(jsonread::str(s, "Path")); }))
+            eachSource([](const MediaSource &s) { return extensionOfPath(s.path); }))
         return fromSource;
-    if (const std::optional<QString> container = firstContainer(rawText(item, "Container")))
+    if (const std::optional<QString> container = firstContainer(item.container()))
         return container;
-    return eachSource([](const Json &s) { return firstContainer(jsonread::str(s, "Container")); });
+    return eachSource([](const MediaSource &s) { return firstContainer(s.container); });
 }
 
 bool isReadableBookFormat(const QString &extension)
@@ -124,6 +121,15 @@ bool isReadableBookFormat(const QString &extension)
 QString playerRouteFor(const AggregatedItem &item)
 {
     return isAudioStart(item) ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
+}
+
+QString playerRouteFor(const AggregatedItem &item, const DetailPlayRequest &request)
+{
+    if (!request.startIndex || request.tracks.isEmpty())
+        return playerRouteFor(item);
+    const bool audio = std::all_of(request.tracks.cbegin(), request.tracks.cend(),
+                                   [](const AggregatedItem &track) { return isAudioTrack(track); });
+    return audio ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
 }
 
 
@@ -171,7 +177,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         co_await pageClosed(m_c.router->push(Destinations::liveTvChannel(item.id())));
         co_return;
     }
-    if (type == u"Book" && rawText(item, "MediaType") != u"Audio") {
+    if (type == u"Book" && item.mediaType() != u"Audio") {
         const std::optional<QString> format = detail_start::bookExtension(item);
         if (format && !detail_start::isReadableBookFormat(*format)) {
             if (m_c.showMessage && NavigationX::isMounted(context.data()))
@@ -187,7 +193,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
     PlaybackStart start = [this, context, item, request](PlaybackLaunchSessionPtr session) {
         return prepare(context, item, request, std::move(session));
     };
-    const bool played = co_await launchPlayerWhilePreparing(*router, page, detail_start::playerRouteFor(item),
+    const bool played = co_await launchPlayerWhilePreparing(*router, page, detail_start::playerRouteFor(item, request),
                                                             *m_c.launchTarget, std::move(start));
     if (played && context && NavigationX::isMounted(context.data()))
         catchUp(context.data(), item, request);
@@ -342,7 +348,7 @@ void DetailPlaybackStarter::catchUp(RoutePage *page, const AggregatedItem &item,
     const QString playedSeason = played ? played->text("SeasonId") : QString();
     if (m_c.router && pageType == u"episode" && playedEpisode && played->id() != item.id()) {
         const QString pageSeason = (vm ? vm->effectiveSeasonId() : request.effectiveSeasonId).value_or(QString());
-        const bool special = jsonread::integer(played->raw(), "ParentIndexNumber") == 0;
+        const bool special = playing::recordOf(*played).parentIndexNumber() == 0;
         Destinations::ItemOptions options;
         options.serverId = played->serverId();
         if (!listed && playedSeason != pageSeason && !special && !playedSeason.isEmpty()) {

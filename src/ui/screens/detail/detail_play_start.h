@@ -45,6 +45,9 @@ std::optional<QString> bookExtension(const AggregatedItem &item);
 // pdf and zip.
 bool isReadableBookFormat(const QString &extension);
 QString playerRouteFor(const AggregatedItem &item);
+// A press on a track of the page's list opens the audio player when every
+// track of the list is audio, else the video player.
+QString playerRouteFor(const AggregatedItem &item, const DetailPlayRequest &request);
 } // namespace detail_start
 
 // Runs a start that nobody waits for (a press, a menu action): a failure is

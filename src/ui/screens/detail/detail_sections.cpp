@@ -164,10 +164,47 @@ QList<ClassicSection> classicSections(const ClassicPageFacts &facts)
         if (facts.photoFactCount > 0 && list.shows(DetailSection::photoExif))
             list.add(QStringLiteral("detailPhotoFacts"), ClassicSectionKind::photoFacts, 24, {}, {}, false);
         break;
+    case ClassicPageKind::album:
+        if (facts.trackCount > 0)
+            list.add(QStringLiteral("detailAlbumTracks"), ClassicSectionKind::tracks, 24);
+        break;
+    case ClassicPageKind::person:
+        if (facts.movieCount > 0)
+            list.add(QStringLiteral("detailPersonMovies"), ClassicSectionKind::works, 32);
+        if (facts.seriesCount > 0)
+            list.add(QStringLiteral("detailPersonSeries"), ClassicSectionKind::works, 32);
+        if (facts.guestAppearanceCount > 0 && list.shows(DetailSection::guestAppearances))
+            list.add(QStringLiteral("detailPersonGuestAppearances"), ClassicSectionKind::episodeWorks, 32);
+        if (facts.musicVideoCount > 0)
+            list.add(QStringLiteral("detailPersonMusicVideos"), ClassicSectionKind::works, 32);
+        break;
+    case ClassicPageKind::artist:
+        if (facts.hasOverview)
+            list.add(QStringLiteral("detailArtistOverview"), ClassicSectionKind::overview, 24);
+        if (facts.albumCount > 0)
+            list.add(QStringLiteral("detailArtistAlbums"), ClassicSectionKind::albums, 32);
+        list.similar(QStringLiteral("detailArtistSimilar"));
+        break;
+    case ClassicPageKind::book:
+        // The overview's heading stays without a text, its body a plain line.
+        list.add(QStringLiteral("detailBookOverview"), ClassicSectionKind::overview, 28, {}, {}, facts.hasOverview);
+        if (facts.genreCount > 0 && list.shows(DetailSection::bookGenres))
+            list.add(QStringLiteral("detailBookGenres"), ClassicSectionKind::genres, 20, {}, {}, false);
+        list.similar(QStringLiteral("detailBookSimilar"));
+        break;
+    case ClassicPageKind::boxSet:
+        list.metadata(QStringLiteral("detailBoxSetMetadata"));
+        if (facts.movieCount > 0)
+            list.add(QStringLiteral("detailBoxSetMovies"), ClassicSectionKind::works, 8);
+        if (facts.seriesCount > 0)
+            list.add(QStringLiteral("detailBoxSetSeries"), ClassicSectionKind::works, facts.movieCount > 0 ? 32 : 8);
+        if (facts.otherCount > 0)
+            list.add(QStringLiteral("detailBoxSetOther"), ClassicSectionKind::works,
+                     facts.movieCount > 0 || facts.seriesCount > 0 ? 32 : 8);
+        list.cast(QStringLiteral("detailBoxSetCast"));
+        break;
     case ClassicPageKind::movie:
     default:
-        // The pages of people, artists, albums, collections and books come
-        // with their own layouts; until then they show the movie page.
         list.metadata(QStringLiteral("detailMovieMetadata"));
         list.chaptersAndExtras(true);
         list.cast(QStringLiteral("detailMovieCast"));

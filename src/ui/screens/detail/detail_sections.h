@@ -40,6 +40,12 @@ enum class ClassicSectionKind {
     seerrRecommendations,
     seerrSimilar,
     seerrCollection,
+    tracks,         // an album's or playlist's track list
+    works,          // a row of poster cards (a person's works, a collection's children)
+    episodeWorks,   // a row of episode cards (a person's guest appearances)
+    albums,         // a row of square album cards
+    overview,       // an artist's or book's overview (a stop only with a text)
+    genres,         // a book's genre chips (not a stop)
 };
 
 struct ClassicSection {
@@ -80,6 +86,19 @@ struct ClassicPageFacts {
     int seerrRecommendationCount = 0;
     int seerrSimilarCount = 0;
     bool seerrCollection = false;
+    // Albums and playlists.
+    int trackCount = 0;
+    // People.
+    int movieCount = 0;
+    int seriesCount = 0;
+    int guestAppearanceCount = 0;
+    int musicVideoCount = 0;
+    // Artists and books.
+    bool hasOverview = false;
+    int albumCount = 0;
+    int genreCount = 0;
+    // Collections: their children by type (movies, series, the others).
+    int otherCount = 0;
 };
 
 // The extras categories in the order their rows appear.

@@ -174,7 +174,7 @@ void ItemDetailScreenModel::onViewModelChanged()
     }
     if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForRecord(item), lcDetailScreen, "theme music");
     }
     maybeTriggerAutoPlay();
 }
@@ -239,7 +239,7 @@ void ItemDetailScreenModel::onRouteActiveChanged()
     }
     if (m_themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForRecord(*m_viewModel->item()), lcDetailScreen, "theme music");
     }
 }
 
@@ -346,6 +346,48 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
+void ItemDetailScreenModel::playTrack(int index)
+{
+    if (!m_viewModel || !m_viewModel->item())
+        return;
+    const QList<AggregatedItem> &tracks = m_viewModel->tracks();
+    if (index < 0 || index >= tracks.size())
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.startIndex = index;
+    startPlayback(*m_viewModel->item(), std::move(request));
+}
+
+void ItemDetailScreenModel::removeFromCollection(const QString &childId)
+{
+    if (!m_viewModel)
+        return;
+    for (const AggregatedItem &child : m_viewModel->collectionItems()) {
+        if (child.id() == childId) {
+            runDetached(runCollectionRemoval(child), lcDetailScreen, "collection removal");
+            return;
+        }
+    }
+}
+
+QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem child)
+{
+    const QPointer<ItemDetailScreenModel> self(this);
+    ItemDetailViewModel *vm = m_viewModel.get();
+    if (!vm)
+        co_return;
+    try {
+        co_await vm->removeFromCollection(std::move(child));
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        const AppLocalizations l10n = currentAppLocalizations();
+        self->tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
+    }
+}
+
 void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 {
     DetailPlayRequest request;
@@ -405,6 +447,7 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
     request.episodes = vm.episodes();
     request.nextUp = vm.nextUp();
     request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    request.children = vm.collectionItems();
     request.effectiveSeasonId = vm.effectiveSeasonId();
     request.viewModel = m_viewModel.get();
     m_playInFlight = true;
@@ -481,7 +524,7 @@ QString ItemDetailScreenModel::seerrLabel() const
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
-std::optional<nlohmann::json> ItemDetailScreenModel::playingStreams(const QString &itemId) const
+std::optional<MediaStreamList> ItemDetailScreenModel::playingStreams(const QString &itemId) const
 {
     if (!m_services || !m_services->playingStreams)
         return std::nullopt;

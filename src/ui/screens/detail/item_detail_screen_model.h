@@ -34,6 +34,7 @@ class BackgroundService;
 class ItemDetailViewModel;
 class Timer;
 class Clock;
+class MediaServerClient;
 class StartupFallbackPrompt;
 class ThemeMusicService;
 struct ItemDetailRoute;
@@ -64,6 +65,9 @@ public:
     // made again for every session); none: no theme songs.
     std::function<std::shared_ptr<ThemeMusicService>()> themeMusic;
     Play play;                                      // none: presses start nothing
+    // The signed-in client of a server (empty id: the active one); none
+    // when no server is signed in.
+    std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
     // Gives the page on top a location that shows it again (an automatic
@@ -77,7 +81,7 @@ public:
     std::function<QString()> seerrLabel;            // none: "Seerr"
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise (or without a player).
-    std::function<std::optional<nlohmann::json>(const QString &itemId)> playingStreams;
+    std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
 };
 
@@ -137,7 +141,7 @@ public:
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
     // The running playback's streams of the item (see ItemDetailServices).
-    std::optional<nlohmann::json> playingStreams(const QString &itemId) const;
+    std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
 
     // Loads the page again (the Retry button).
@@ -153,6 +157,10 @@ public:
     // A press of a play button: "play" (the primary press), "resume",
     // "restart" or "shuffle". Ignored while a start of this page runs.
     Q_INVOKABLE void play(const QString &mode);
+    // Plays the page's track list from track `index`.
+    Q_INVOKABLE void playTrack(int index);
+    // Removes a child of the collection shown; a refusal is told.
+    Q_INVOKABLE void removeFromCollection(const QString &childId);
     // The playback options: the page's item as a server transcode capped at
     // `maxBitrateMbps`, at its saved position or from the beginning.
     void playTranscoded(bool resume, int maxBitrateMbps);
@@ -191,6 +199,7 @@ private:
     void maybeTriggerAutoPlay();
     void startAutoPlay();
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
+    QCoro::Task<void> runCollectionRemoval(AggregatedItem child);
     qint64 nowMs() const;
 
     QPointer<ItemDetailServices> m_services;

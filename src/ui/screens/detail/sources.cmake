@@ -12,6 +12,10 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
   ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
+  ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp
+  ui/screens/detail/classic_page_texts.h
+  ui/screens/detail/person_display_settings.h ui/screens/detail/person_display_settings.cpp
+  ui/screens/detail/book_author_screen_model.h ui/screens/detail/book_author_screen_model.cpp
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
@@ -38,4 +42,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailStatePage.qml
   ui/screens/detail/StartupFallbackDialog.qml
   ui/screens/detail/ItemListScreen.qml
+  ui/screens/detail/ClassicPageHeader.qml
+  ui/screens/detail/PersonDisplaySettingsDialog.qml
+  ui/screens/detail/PlaylistRenameDialog.qml
+  ui/screens/detail/CollectionRemovalDialog.qml
+  ui/screens/detail/BookAuthorScreen.qml
 )

@@ -296,7 +296,12 @@ void HomeFocusPlacement::routeActiveChanged(bool active)
 {
     m_routeActive = active;
     if (!active) {
-        m_source.noteLeavingHome(m_mediaBarFocused);
+        // A page opened over home before its focus returned takes the focus,
+        // and home keeps remembering where it was when it left the first time.
+        const bool returning = m_returnTimer->isActive();
+        m_returnTimer->stop();
+        if (!returning)
+            m_source.noteLeavingHome(m_mediaBarFocused);
         return;
     }
     if (m_source.tv()) {

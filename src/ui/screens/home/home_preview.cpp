@@ -26,17 +26,10 @@ namespace home {
 Micros previewSeekPosition(const AggregatedItem &item)
 {
     std::optional<Micros> resume;
-    if (const Json *userData = item.raw("UserData"); userData && userData->is_object()) {
-        const auto ticks = userData->find("PlaybackPositionTicks");
-        if (ticks != userData->end() && ticks->is_number() && ticks->get<double>() > 0)
-            resume = Micros(qint64(ticks->get<double>() / 10));
-    }
-    if (!resume) {
-        try {
-            resume = item.playbackPosition();
-        } catch (const std::exception &) {
-            resume.reset();
-        }
+    try {
+        resume = item.playbackPosition();
+    } catch (const std::exception &) {
+        resume.reset();
     }
     if (resume && resume->count() > 0)
         return *resume;
@@ -53,54 +46,40 @@ Micros previewSeekPosition(const AggregatedItem &item)
 
 std::optional<int> preferredAudioIndex(const AggregatedItem &item, const QString &preferredLanguage)
 {
-    const Json *streams = item.raw("MediaStreams");
-    if (!streams || !streams->is_array())
-        return std::nullopt;
-    std::vector<const Json *> audio;
-    for (const Json &stream : *streams) {
-        if (stream.is_object() && stream.value("Type", Json()) == "Audio")
+    std::vector<const MediaStream *> audio;
+    for (const MediaStream &stream : item.mediaStreams()) {
+        if (stream.isAudio())
             audio.push_back(&stream);
     }
     if (audio.empty())
         return std::nullopt;
-    const auto text = [](const Json &stream, const char *key) {
-        const auto it = stream.find(key);
-        return it != stream.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-    };
-    const auto flag = [](const Json &stream, const char *key) {
-        const auto it = stream.find(key);
-        return it != stream.end() && it->is_boolean() && it->get<bool>();
-    };
-    std::vector<const Json *> candidates = audio;
+    std::vector<const MediaStream *> candidates = audio;
     if (!preferredLanguage.trimmed().isEmpty()) {
         const QString normalized = normalizeLanguage(preferredLanguage.trimmed());
         const QString iso3 = toIso3Language(normalized);
-        std::vector<const Json *> matching;
-        for (const Json *stream : audio) {
-            if (languageMatchesPreferred(text(*stream, "Language").trimmed(), normalized, iso3))
+        std::vector<const MediaStream *> matching;
+        for (const MediaStream *stream : audio) {
+            if (languageMatchesPreferred(stream->language.trimmed(), normalized, iso3))
                 matching.push_back(stream);
         }
         if (!matching.empty())
             candidates = matching;
     }
-    const Json *chosen = nullptr;
+    const MediaStream *chosen = nullptr;
     if (candidates.size() == 1)
         chosen = candidates.front();
-    const auto plain = [&](const Json *s) { return !flag(*s, "IsCommentary") && !flag(*s, "IsAudioDescription"); };
-    for (const Json *stream : candidates) {
-        if (!chosen && flag(*stream, "IsDefault") && plain(stream))
+    const auto plain = [](const MediaStream *s) { return !s->isCommentary && !s->isAudioDescription; };
+    for (const MediaStream *stream : candidates) {
+        if (!chosen && stream->isDefault && plain(stream))
             chosen = stream;
     }
-    for (const Json *stream : candidates) {
+    for (const MediaStream *stream : candidates) {
         if (!chosen && plain(stream))
             chosen = stream;
     }
     if (!chosen)
         chosen = candidates.front();
-    const auto index = chosen->find("Index");
-    if (index == chosen->end() || !index->is_number_integer())
-        return std::nullopt;
-    return index->get<int>();
+    return chosen->index;
 }
 
 QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
@@ -127,11 +106,8 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
         query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(value));
     if (stream.start.count() > 0)
         query.addQueryItem(QStringLiteral("StartTimeTicks"), QString::number(stream.start.count() * 10));
-    if (const Json *sources = item.raw("MediaSources"); sources && sources->is_array() && !sources->empty()) {
-        const Json &first = sources->front();
-        if (first.is_object() && first.contains("Id") && first["Id"].is_string())
-            query.addQueryItem(QStringLiteral("MediaSourceId"), QString::fromStdString(first["Id"].get<std::string>()));
-    }
+    if (const MediaSourceList &sources = item.mediaSources(); !sources.empty() && !sources.front().id.isEmpty())
+        query.addQueryItem(QStringLiteral("MediaSourceId"), sources.front().id);
     if (stream.audioIndex)
         query.addQueryItem(QStringLiteral("AudioStreamIndex"), QString::number(*stream.audioIndex));
     if (stream.accessToken && !stream.accessToken->isEmpty())
@@ -141,41 +117,6 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
 }
 
 } // namespace home
-
-QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<MediaServerClient> client,
-                                                                AggregatedItem item)
-{
-    QString targetId = item.id();
-    Json fallback = item.rawData();
-    if (item.rawType() == "Series") {
-        NextUpQuery query;
-        query.limit = 1;
-        query.seriesId = item.id();
-        const Json answer = co_await client->itemsApi().getNextUp(query);
-        const Json *items = answer.is_object() && answer.contains("Items") ? &answer["Items"] : nullptr;
-        if (!items || !items->is_array() || items->empty() || !items->front().is_object())
-            co_return std::nullopt;
-        const Json &episode = items->front();
-        const auto season = episode.find("ParentIndexNumber");
-        const auto id = episode.find("Id");
-        if (season != episode.end() && season->is_number() && season->get<double>() == 0)
-            co_return std::nullopt;
-        if (id == episode.end() || !id->is_string())
-            co_return std::nullopt;
-        targetId = QString::fromStdString(id->get<std::string>());
-        fallback = episode;
-    }
-    Json full;
-    bool fetched = false;
-    try {
-        full = co_await client->itemsApi().getItem(targetId);
-        fetched = full.is_object();
-    } catch (const std::exception &error) {
-        qCDebug(lcHomePreview) << "full item for the preview unavailable:" << error.what();
-        fetched = false;
-    }
-    co_return AggregatedItem(targetId, item.serverId(), fetched ? full : fallback);
-}
 
 QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId)
 {
@@ -359,12 +300,8 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         const bool audio = !m_c.audioEnabled || m_c.audioEnabled();
         if (log) {
             QString protocol = QStringLiteral("unknown");
-            if (const Json *sources = target->raw("MediaSources"); sources && sources->is_array() && !sources->empty()
-                                                                     && sources->front().is_object()) {
-                const auto it = sources->front().find("Protocol");
-                if (it != sources->front().end() && it->is_string())
-                    protocol = QString::fromStdString(it->get<std::string>());
-            }
+            if (const MediaSourceList &sources = target->mediaSources(); !sources.empty() && !sources.front().protocol.isEmpty())
+                protocol = sources.front().protocol;
             // The address carries the access token: it is masked before the line leaves.
             log(redactLogText(QStringLiteral("Home preview: item %1, %2 source, start at %3s on libmpv, %4")
                                   .arg(target->id(), protocol)

@@ -7,6 +7,7 @@
 // leaving the rows and to scrolling, and stops the server's transcode when
 // it ends.
 
+#include "data/catalogue/preview_target.h"
 #include "data/models/aggregated_item.h"
 
 #include <QCoroTask>
@@ -47,10 +48,6 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
 
 } // namespace home
 
-// A series' next-up episode (none without one, or in season 0), then the full
-// item; the data at hand when only that last fetch fails.
-QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<MediaServerClient> client,
-                                                                AggregatedItem item);
 // Ends a preview transcode on the server.
 QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId);
 

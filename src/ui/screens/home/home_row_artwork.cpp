@@ -292,11 +292,7 @@ std::optional<QString> resolveModernFocusedImageUrl(const AggregatedItem &item, 
 std::optional<QString> RowImageUrlCache::get(const AggregatedItem &item, const ArtworkContext &c, pref::ImageType type,
                                              bool seriesThumbnails, bool libraryTiles, double cardHeight)
 {
-    const Json *mediaType = item.raw("MediaType");
-    const QString key = QStringList{item.serverId(), item.id(),
-                                    mediaType && mediaType->is_string()
-                                        ? QString::fromStdString(mediaType->get<std::string>())
-                                        : QString(),
+    const QString key = QStringList{item.serverId(), item.id(), item.mediaType(),
                                     QString::number(int(type)), QString::number(std::lround(cardHeight)),
                                     seriesThumbnails ? QStringLiteral("1") : QStringLiteral("0"),
                                     QString::number(c.devicePixelRatio, 'f', 2),

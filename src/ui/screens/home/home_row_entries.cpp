@@ -91,7 +91,7 @@ void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool au
         card.personalRating = -1;
     }
     try {
-        card.overview = audioRow ? QString() : cleanOverview(jsonread::text(item.raw("Overview"), "Overview"));
+        card.overview = audioRow ? QString() : cleanOverview(item.overview());
     } catch (const std::exception &) {
         card.overview.clear();
     }
@@ -128,7 +128,7 @@ QString libraryIconFor(const AggregatedItem &item)
         {QStringLiteral("photos"), QStringLiteral("photo")},      {QStringLiteral("homevideos"), QStringLiteral("videocam")},
         {QStringLiteral("livetv"), QStringLiteral("live_tv")},    {QStringLiteral("playlists"), QStringLiteral("playlist_play")},
         {QStringLiteral("boxsets"), QStringLiteral("collections_bookmark")}};
-    return icons.value(rawText(item, "CollectionType").toLower(), QStringLiteral("folder"));
+    return icons.value(item.collectionType().toLower(), QStringLiteral("folder"));
 }
 
 CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern, bool expanded)
@@ -283,7 +283,7 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
 
 QString seerrItemRoute(const AggregatedItem &item)
 {
-    const QString shortcut = jsonread::str(item.raw("SeerrShortcut"));
+    const QString shortcut = item.seerrShortcut();
     if (shortcut == u"discover")
         return QStringLiteral("/seerr/discover");
     if (shortcut == u"movies" || shortcut == u"series")
@@ -295,18 +295,16 @@ QString seerrItemRoute(const AggregatedItem &item)
         return QStringLiteral("/seerr/requests");
     if (shortcut == u"issues")
         return QStringLiteral("/seerr/requests?tab=issues");
-    const Json *filterType = item.raw("FilterType");
-    if (!filterType || filterType->is_null()) {
+    const std::optional<QString> filterType = item.seerrFilterType();
+    if (!filterType) {
         const std::string_view type = item.rawType();
         const QString mediaType = type == "Series" || type == "tv" ? QStringLiteral("tv") : QStringLiteral("movie");
         const QString tmdbId = item.tmdbId().value_or(QString());
         return Destinations::seerrMedia(tmdbId.isEmpty() ? item.id() : tmdbId, mediaType, item.name());
     }
-    const Json *filterName = item.raw("FilterName");
-    const QString mediaType = jsonread::str(item.raw("MediaType"));
-    return Destinations::seerrBrowseWith(item.id(),
-                                         filterName && filterName->is_string() ? jsonread::str(filterName) : item.name(),
-                                         jsonread::str(filterType), mediaType.isEmpty() ? QStringLiteral("movie") : mediaType);
+    const QString mediaType = item.mediaType();
+    return Destinations::seerrBrowseWith(item.id(), item.seerrFilterName().value_or(item.name()), *filterType,
+                                         mediaType.isEmpty() ? QStringLiteral("movie") : mediaType);
 }
 
 std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,

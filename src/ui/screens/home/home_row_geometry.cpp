@@ -25,11 +25,6 @@ bool isMusicLike(std::string_view type)
     return type == "MusicAlbum" || type == "MusicArtist" || type == "Audio" || type == "Playlist" || type == "Person";
 }
 
-QString trimmedText(const Json *value)
-{
-    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()).trimmed() : QString();
-}
-
 } // namespace
 
 PosterHeights posterHeights(pref::PosterSize size)
@@ -449,17 +444,7 @@ QString modernMetadataLine(const AggregatedItem &item)
     } else if (year) {
         parts << QString::number(*year);
     }
-    if (const Json *genres = item.raw("Genres"); genres && genres->is_array()) {
-        int taken = 0;
-        for (const Json &genre : *genres) {
-            if (taken == 2)
-                break;
-            if (genre.is_string()) {
-                parts << QString::fromStdString(genre.get<std::string>());
-                ++taken;
-            }
-        }
-    }
+    parts << item.genres().mid(0, 2);
     const QString runtime = formatRuntime(item.runtime());
     if (!runtime.isEmpty())
         parts << runtime;

@@ -31,7 +31,6 @@
 
 #include <qml_singletons/qml_singletons.h>
 
-#include <nlohmann/json.hpp>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,7 +195,7 @@ void HomeScreenModel::build()
             return;
         const bool wanted = p && p->get(UserPreferences::themeMusicEnabled) && p->get(UserPreferences::themeMusicOnHomeRows);
         if (item && wanted && m_routeActive)
-            runDetached(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
+            runDetached(music->playForRecord(*item), lcHomeScreen, "theme song");
         else
             music->fadeOutAndStop();
     };
@@ -547,12 +546,7 @@ QVariantMap HomeScreenModel::selectedItem() const
 {
     if (!m_selection || !m_selection->selected())
         return {};
-    const AggregatedItem &item = *m_selection->selected();
-    const std::string raw = item.rawData().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    QVariantMap map = QJsonDocument::fromJson(QByteArray::fromStdString(raw)).object().toVariantMap();
-    map.insert(QStringLiteral("Id"), item.id());
-    map.insert(QStringLiteral("ServerId"), item.serverId());
-    return map;
+    return m_selection->selected()->toItemMap();
 }
 
 bool HomeScreenModel::recentSelection() const { return m_selection && m_selection->recentSelection(); }
@@ -991,14 +985,19 @@ QVariantMap HomeScreenModel::contextItem(int row, int index) const
                     {QStringLiteral("name"), item->name()},
                     {QStringLiteral("type"), item->type().value_or(QString())},
                     {QStringLiteral("seriesId"), item->seriesId().value_or(QString())},
-                    {QStringLiteral("seriesName"), jsonread::str(item->raw("SeriesName"))},
+                    {QStringLiteral("seriesName"), QString()},
                     {QStringLiteral("played"), item->isPlayed()},
                     {QStringLiteral("favorite"), item->isFavorite()}};
     try {
-        const qint64 position = jsonread::toInt(jsonread::path(item->rawData(), "UserData", "PlaybackPositionTicks")).value_or(0);
+        map.insert(QStringLiteral("seriesName"), item->seriesName().value_or(QString()));
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeScreen) << "a series name of an unexpected kind left out of a card:" << error.what();
+    }
+    try {
+        const qint64 position = item->playbackPositionTicks().value_or(0);
         map.insert(QStringLiteral("inProgress"), position > 0);
         map.insert(QStringLiteral("playbackPositionTicks"), position);
-        if (const std::optional<std::int64_t> year = jsonread::toInt(item->raw("ProductionYear")))
+        if (const std::optional<std::int64_t> year = item->productionYear())
             map.insert(QStringLiteral("productionYear"), int(*year));
     } catch (const std::exception &error) {
         qCDebug(lcHomeScreen) << "values of unexpected kinds left out of a card:" << error.what();
@@ -1021,11 +1020,8 @@ QString HomeScreenModel::routeFor(int row, int index, bool tapped)
     if (!item || !m_viewModel)
         return {};
     const HomeRow &source = *m_viewModel->rows()[size_t(row)];
-    const Json *collectionType = item->raw("CollectionType");
     if (source.rowType == HomeRowType::libraryTiles || source.rowType == HomeRowType::libraryTilesSmall) {
-        const QString type = collectionType && collectionType->is_string()
-                                 ? QString::fromStdString(collectionType->get<std::string>()).toLower()
-                                 : QString();
+        const QString type = item->collectionType().toLower();
         if (type == QLatin1String("music"))
             return Destinations::musicLibrary(item->id());
         if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))

@@ -1,6 +1,7 @@
 #include "ui/screens/playback/osd_controls.h"
 
 #include "l10n/app_localizations.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/button_layout.h"
@@ -12,6 +13,8 @@
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/video_player_state.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -61,11 +64,6 @@ constexpr std::array kTransportStops{PlayerFocus::TransportFirst, PlayerFocus::S
 
 bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEntry::Kind::item; }
 
-bool nonEmptyList(const nlohmann::json &raw, const char *key)
-{
-    const auto it = raw.find(key);
-    return it != raw.end() && it->is_array() && !it->empty();
-}
 
 } // namespace
 
@@ -317,19 +315,11 @@ void OsdControls::toggleMute()
 
 // ---- the row ----------------------------------------------------------------------
 
-bool OsdControls::isFavorite(const QueueEntry &entry)
-{
-    const nlohmann::json &raw = entry.raw();
-    const auto userData = raw.find("UserData");
-    if (userData == raw.end() || !userData->is_object())
-        return false;
-    const auto favorite = userData->find("IsFavorite");
-    return favorite != userData->end() && favorite->is_boolean() && favorite->get<bool>();
-}
+bool OsdControls::isFavorite(const QueueEntry &entry) { return playing::isFavorite(entry); }
 
 bool OsdControls::canDownloadRemoteSubtitles(const QueueEntry &entry, bool userCanManageSubtitles)
 {
-    if (!userCanManageSubtitles || !nonEmptyList(entry.raw(), "MediaSources"))
+    if (!userCanManageSubtitles || playing::recordOf(entry).mediaSources().empty())
         return false;
     const QString type = entry.type();
     if (type == QLatin1String("Photo") || type == QLatin1String("Book"))
@@ -372,20 +362,18 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         return c;
     }
     case OsdButton::chapters:
-        if (!aggregated || !nonEmptyList(item->raw(), "Chapters"))
+        if (!aggregated || playing::recordOf(*item).chapters().empty())
             return std::nullopt;
         return control(QStringLiteral("bookmark_border"), l10n.chapters());
     case OsdButton::subtitles: {
         const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
-        const nlohmann::json *streams = nullptr;
-        if (resolution && resolution->mediaStreams.is_array() && !resolution->mediaStreams.empty())
-            streams = &resolution->mediaStreams;
-        else if (item && item->raw().contains("MediaStreams"))
-            streams = &item->raw()["MediaStreams"];
-        bool hasSubtitles = false;
-        if (streams && streams->is_array())
-            for (const nlohmann::json &s : *streams)
-                hasSubtitles = hasSubtitles || (s.is_object() && s.value("Type", "") == "Subtitle");
+        MediaStreamList streams;
+        if (resolution)
+            streams = playing::resolvedStreams(*resolution);
+        if (streams.empty() && item)
+            streams = playing::recordOf(*item).mediaStreams();
+        const bool hasSubtitles =
+            std::any_of(streams.cbegin(), streams.cend(), [](const MediaStream &s) { return s.isSubtitle(); });
         const bool canDownload = aggregated && canDownloadRemoteSubtitles(*item, m_session->canManageSubtitles());
         if (!hasSubtitles && !canDownload)
             return std::nullopt;
@@ -506,25 +494,43 @@ bool OsdControls::isFirstOfRow(PlayerFocusStop stop) const
     return stop.target == PlayerFocus::SecondaryButton && stop.button == 0 && m_rows.size() > 1;
 }
 
-std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key) const
+std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key,
+                                                        Qt::LayoutDirection direction) const
 {
-    const QList<PlayerFocusStop> order = tvFocusOrder();
-    const qsizetype at = order.indexOf(from);
-    if (at <= 0) // the seek bar has keys of its own
-        return std::nullopt;
-    // Sideways moves go through the whole row in reading order; the last
-    // button of the row consumes Right.
-    if (DpadKeys::isLeftKey(key))
-        return order.at(at - 1);
-    if (DpadKeys::isRightKey(key)) {
-        if (from.target == PlayerFocus::SecondaryButton && from.button == m_rows.size() - 1)
-            return PlayerFocusStop{};
-        if (at + 1 >= order.size())
-            return std::nullopt;
-        return order.at(at + 1);
-    }
     if (DpadKeys::isUpKey(key))
-        return PlayerFocusStop{PlayerFocus::SeekBar};
+        return tvFocusOrder().indexOf(from) > 0 ? std::optional(PlayerFocusStop{PlayerFocus::SeekBar}) : std::nullopt;
+    const bool left = DpadKeys::isLeftKey(key);
+    if (!left && !DpadKeys::isRightKey(key))
+        return std::nullopt;
+    // The buttons as the screen shows them from left to right. The transport
+    // keeps media order in every language; a right-to-left layout puts it at
+    // the right end with the secondary row, mirrored, to its left.
+    const bool mirrored = direction == Qt::RightToLeft;
+    QList<PlayerFocusStop> screen;
+    for (PlayerFocus stop : kTransportStops)
+        screen.append({stop});
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (mirrored)
+            screen.prepend({PlayerFocus::SecondaryButton, int(i)});
+        else
+            screen.append({PlayerFocus::SecondaryButton, int(i)});
+    }
+    const qsizetype at = screen.indexOf(from);
+    if (at < 0) // the seek bar has keys of its own
+        return std::nullopt;
+    // Sideways moves follow the screen. Past the transport's outer end the
+    // focus goes up to the seek bar; past the secondary row's outer end the
+    // key is consumed; past the transport's inner end (no row) it is the
+    // screen's.
+    const qsizetype to = at + (left ? -1 : 1);
+    if (to >= 0 && to < screen.size())
+        return screen.at(to);
+    const bool pastTransportEnd = left != mirrored;
+    if (pastTransportEnd)
+        return from.target == PlayerFocus::SecondaryButton ? std::nullopt
+                                                           : std::optional(PlayerFocusStop{PlayerFocus::SeekBar});
+    if (from.target == PlayerFocus::SecondaryButton)
+        return PlayerFocusStop{};
     return std::nullopt;
 }
 
@@ -534,7 +540,7 @@ bool OsdControls::handleTvButtonKey(PlayerFocus from, int button, QObject *keyEv
     if (!input || layout() != PlayerLayout::tv)
         return false;
     const PlayerFocusStop stop{from, from == PlayerFocus::SecondaryButton ? button : -1};
-    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key);
+    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key, QGuiApplication::layoutDirection());
     if (!target)
         return false;
     if (target->target != PlayerFocus::None)

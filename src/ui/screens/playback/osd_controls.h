@@ -184,10 +184,12 @@ public:
 
     // The TV bottom row in focus order: the seek bar, the transport, the row.
     QList<PlayerFocusStop> tvFocusOrder() const;
-    // Where Left or Right moves the focus from a button of the TV row: the
-    // stop, PlayerFocus::None when the key is consumed without a move, or
-    // none when the key is left to the screen.
-    std::optional<PlayerFocusStop> tvFocusMove(PlayerFocusStop from, int key) const;
+    // Where Left, Right or Up moves the focus from a button of the TV row, in
+    // the layout's direction (Left and Right go to the neighbour the screen
+    // shows on that side): the stop, PlayerFocus::None when the key is
+    // consumed without a move, or none when the key is left to the screen.
+    std::optional<PlayerFocusStop> tvFocusMove(PlayerFocusStop from, int key,
+                                               Qt::LayoutDirection direction = Qt::LeftToRight) const;
     // The first button of a secondary row of more than one.
     bool isFirstOfRow(PlayerFocusStop stop) const;
     // A QML KeyEvent on a button of the TV row (`button` its place in the

@@ -1,31 +1,18 @@
 #include "ui/screens/playback/photo_viewer_state.h"
 
 #include "l10n/app_localizations.h"
+#include "data/catalogue/photo_folder.h"
 #include "server_core/api/image_api.h"
-#include "server_core/api/items_api.h"
-#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 
 #include <async_support/clock.h>
 
 #include <QLoggingCategory>
 
-#include <nlohmann/json.hpp>
-
 namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcPhotoViewer, "tarvotv.playback.photo")
 
-namespace {
-
-// A photo as the viewer keeps it: the map's "Id" and "ServerId" as text
-// (empty when absent), the map as its data.
-AggregatedItem photoOf(const Json &raw)
-{
-    return AggregatedItem(jsonread::str(raw, "Id"), jsonread::str(raw, "ServerId"), raw);
-}
-
-} // namespace
 
 PhotoViewerState::PhotoViewerState(std::shared_ptr<MediaServerClient> client, std::shared_ptr<Clock> clock,
                                    QObject *parent)
@@ -44,49 +31,16 @@ QCoro::Task<void> PhotoViewerState::load(QString itemId)
     const std::shared_ptr<MediaServerClient> client = m_client;
     if (!client || itemId.isEmpty())
         co_return;
-    QList<AggregatedItem> items;
-    int index = 0;
+    PhotoFolder folder;
     try {
-        const Json answer = co_await client->itemsApi().getItem(itemId);
-        if (!answer.is_object())
-            throw std::runtime_error("the photo's answer is no object");
-        const AggregatedItem photo = photoOf(answer);
-        const std::optional<QString> parent = photo.parentId();
-        if (!parent || parent->isEmpty()) {
-            items.append(photo);
-        } else {
-            ItemsQuery query;
-            query.parentId = *parent;
-            query.includeItemTypes = QStringList{QStringLiteral("Photo")};
-            query.sortBy = QStringLiteral("SortName");
-            query.sortOrder = QStringLiteral("Ascending");
-            query.limit = kFolderLimit;
-            const Json folder = co_await client->itemsApi().getItems(query);
-            const Json *list = folder.is_object() ? jsonread::find(folder, "Items") : nullptr;
-            if (list && list->is_array()) {
-                for (const Json &entry : *list) {
-                    if (!entry.is_object())
-                        continue;
-                    // The server's limit holds even when it sends more.
-                    if (items.size() == kFolderLimit)
-                        break;
-                    items.append(photoOf(entry));
-                }
-            }
-            for (int i = 0; i < items.size(); ++i) {
-                if (items.at(i).id() == itemId) {
-                    index = i;
-                    break;
-                }
-            }
-        }
+        folder = co_await loadPhotoFolder(*client, itemId, kFolderLimit);
     } catch (const std::exception &error) {
         qCWarning(lcPhotoViewer) << "the photo or its folder could not be loaded:" << error.what();
         co_return;
     }
     if (!ticket)
         co_return;
-    setItems(std::move(items), index);
+    setItems(std::move(folder.photos), folder.index);
 }
 
 void PhotoViewerState::setItems(QList<AggregatedItem> items, int index)

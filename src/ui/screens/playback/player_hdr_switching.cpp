@@ -4,13 +4,12 @@
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/profile/hdr_support.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 
 #include <QLoggingCategory>
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -23,18 +22,6 @@ namespace player_hdr_detail {
 // Keep the objects alive until the step finished: the screen may be gone.
 QCoro::Task<void> restoreDisplay(std::shared_ptr<AutoHdrSwitcher> switcher) { co_await switcher->restore(); }
 QCoro::Task<void> hideOverlay(std::shared_ptr<HdrOverlayChannel> overlay) { co_await overlay->hide(); }
-
-nlohmann::json objectsOf(const nlohmann::json &streams)
-{
-    nlohmann::json out = nlohmann::json::array();
-    if (!streams.is_array())
-        return out;
-    for (const nlohmann::json &s : streams) {
-        if (s.is_object())
-            out.push_back(s);
-    }
-    return out;
-}
 
 } // namespace player_hdr_detail
 
@@ -112,27 +99,22 @@ QCoro::Task<void> PlayerHdrSwitching::run()
     m_running = false;
 }
 
-nlohmann::json PlayerHdrSwitching::currentMediaStreams() const
+MediaStreamList PlayerHdrSwitching::currentMediaStreams() const
 {
     const PlaybackManager &manager = *m_parts.manager;
     const std::optional<StreamResolutionResult> &resolution = manager.currentResolution();
     if (resolution) {
-        nlohmann::json streams = player_hdr_detail::objectsOf(resolution->mediaStreams);
-        if (!streams.empty())
+        if (MediaStreamList streams = playing::resolvedStreams(*resolution); !streams.empty())
             return streams;
     }
     const std::optional<QueueEntry> current = manager.queue().current();
     if (!current)
-        return nlohmann::json::array();
+        return {};
     if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<nlohmann::json> meta = manager.currentOfflineMetadata();
-        if (meta && meta->is_object())
-            return player_hdr_detail::objectsOf(meta->value("MediaStreams", nlohmann::json()));
-        return nlohmann::json::array();
+        const std::optional<AggregatedItem> offline = playing::offlineRecord(manager);
+        return offline ? offline->mediaStreams() : MediaStreamList{};
     }
-    const nlohmann::json &raw = current->raw();
-    return raw.is_object() ? player_hdr_detail::objectsOf(raw.value("MediaStreams", nlohmann::json()))
-                           : nlohmann::json::array();
+    return playing::recordOf(*current).mediaStreams();
 }
 
 bool PlayerHdrSwitching::isHdrContent() const
@@ -140,7 +122,7 @@ bool PlayerHdrSwitching::isHdrContent() const
     const std::optional<QueueEntry> current = m_parts.manager->queue().current();
     if (current && current->isPreroll())
         return false;
-    for (const nlohmann::json &stream : currentMediaStreams()) {
+    for (const MediaStream &stream : currentMediaStreams()) {
         if (HdrStreamCapability::isHdrVideoStream(stream))
             return true;
     }

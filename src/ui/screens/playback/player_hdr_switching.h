@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <nlohmann/json_fwd.hpp>
+#include "data/models/item_records.h"
 
 #include <memory>
 
@@ -59,7 +59,7 @@ public:
     bool idle() const { return !m_running; }
 
     // The media streams of the current stream, else of the current item.
-    nlohmann::json currentMediaStreams() const;
+    MediaStreamList currentMediaStreams() const;
     // HDR content by the item's video streams or the picture the engine
     // decodes (PQ or HLG); never a pre-roll.
     bool isHdrContent() const;

@@ -1,6 +1,7 @@
 #include "ui/screens/playback/player_item_texts.h"
 
 #include "data/models/aggregated_item.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/queue_entry.h"
 
 #include <algorithm>
@@ -22,33 +23,7 @@ namespace playertext {
 
 namespace {
 
-const Json *jsonKey(const Json &raw, std::string_view key) { return jsonread::find(raw, key); }
-
-QString plainText(const Json &raw, std::string_view key)
-{
-    const Json *v = jsonKey(raw, key);
-    if (!v || v->is_null())
-        return {};
-    return jsonread::textForm(*v);
-}
-
-std::optional<QString> presentText(const Json &raw, std::string_view key)
-{
-    const Json *v = jsonKey(raw, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    return jsonread::textForm(*v);
-}
-
 QString lastPathPart(const QString &text) { return text.mid(text.lastIndexOf(QLatin1Char('/')) + 1); }
-
-std::optional<QString> firstTagline(const Json &raw)
-{
-    const Json *list = jsonKey(raw, "Taglines");
-    if (!list || !list->is_array() || list->empty() || list->front().is_null())
-        return std::nullopt;
-    return jsonread::textForm(list->front());
-}
 
 } // namespace
 
@@ -61,47 +36,44 @@ std::optional<QString> firstNonEmpty(std::initializer_list<std::optional<QString
     return std::nullopt;
 }
 
-std::optional<QString> episodeCode(const Json &raw, bool requireIntegerIndex)
+std::optional<QString> episodeCode(const ItemTextForms &texts, bool requireIntegerIndex)
 {
-    const Json *index = jsonKey(raw, "IndexNumber");
-    if (!index || index->is_null())
+    if (!texts.indexNumber)
         return std::nullopt;
     QString episode;
-    if (requireIntegerIndex) {
-        const std::optional<std::int64_t> number = jsonread::toInt(index);
-        if (!number)
-            return std::nullopt;
-        episode = QString::number(*number);
-    } else {
-        const std::optional<std::int64_t> number = jsonread::toInt(index);
-        episode = number ? QString::number(*number) : jsonread::textForm(*index);
-    }
-    const std::optional<std::int64_t> season = jsonread::toInt(jsonKey(raw, "ParentIndexNumber"));
-    return QStringLiteral("S") + (season ? QString::number(*season) : QStringLiteral("?")) + QStringLiteral(":E")
-        + episode;
+    if (texts.episodeNumber)
+        episode = QString::number(*texts.episodeNumber);
+    else if (requireIntegerIndex)
+        return std::nullopt;
+    else
+        episode = *texts.indexNumber;
+    return QStringLiteral("S") + (texts.seasonNumber ? QString::number(*texts.seasonNumber) : QStringLiteral("?"))
+        + QStringLiteral(":E") + episode;
 }
 
-PlayerTitleInfo titleInfo(const QueueEntry &entry, const std::optional<Json> &offlineMetadata)
+PlayerTitleInfo titleInfo(const QueueEntry &entry, const std::optional<ItemTextForms> &offline)
 {
     PlayerTitleInfo info;
     switch (entry.kind()) {
     case QueueEntry::Kind::item: {
-        const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-        info.name = item.name();
-        info.seriesName = plainText(entry.raw(), "SeriesName");
-        info.episodeCode = episodeCode(entry.raw(), true);
+        const ItemTextForms texts = playing::textFormsOf(entry);
+        info.name = playing::recordOf(entry).name();
+        info.seriesName = texts.seriesName.value_or(QString());
+        info.episodeCode = episodeCode(texts, true);
         break;
     }
-    case QueueEntry::Kind::itemMap:
-        info.name = plainText(entry.raw(), "Name");
-        info.seriesName = plainText(entry.raw(), "SeriesName");
-        info.episodeCode = episodeCode(entry.raw(), false);
+    case QueueEntry::Kind::itemMap: {
+        const ItemTextForms texts = playing::textFormsOf(entry);
+        info.name = texts.name.value_or(QString());
+        info.seriesName = texts.seriesName.value_or(QString());
+        info.episodeCode = episodeCode(texts, false);
         break;
+    }
     case QueueEntry::Kind::offlineId:
-        if (offlineMetadata && offlineMetadata->is_object()) {
-            info.name = presentText(*offlineMetadata, "Name").value_or(lastPathPart(entry.id()));
-            info.seriesName = plainText(*offlineMetadata, "SeriesName");
-            info.episodeCode = episodeCode(*offlineMetadata, true);
+        if (offline) {
+            info.name = offline->name.value_or(lastPathPart(entry.id()));
+            info.seriesName = offline->seriesName.value_or(QString());
+            info.episodeCode = episodeCode(*offline, true);
         } else {
             info.name = lastPathPart(entry.id());
         }
@@ -110,20 +82,18 @@ PlayerTitleInfo titleInfo(const QueueEntry &entry, const std::optional<Json> &of
     return info;
 }
 
-QString currentTitle(const QueueEntry &entry, const std::optional<Json> &offlineMetadata)
+QString currentTitle(const QueueEntry &entry, const std::optional<ItemTextForms> &offline)
 {
     switch (entry.kind()) {
-    case QueueEntry::Kind::item: {
-        const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-        return firstNonEmpty({presentText(entry.raw(), "SeriesName"), item.name()}).value_or(QString());
+    case QueueEntry::Kind::item:
+        return firstNonEmpty({playing::textFormsOf(entry).seriesName, playing::recordOf(entry).name()}).value_or(QString());
+    case QueueEntry::Kind::itemMap: {
+        const ItemTextForms texts = playing::textFormsOf(entry);
+        return firstNonEmpty({texts.seriesName, texts.name}).value_or(QString());
     }
-    case QueueEntry::Kind::itemMap:
-        return firstNonEmpty({presentText(entry.raw(), "SeriesName"), presentText(entry.raw(), "Name")})
-            .value_or(QString());
     case QueueEntry::Kind::offlineId:
-        if (offlineMetadata && offlineMetadata->is_object()) {
-            if (auto t = firstNonEmpty(
-                    {presentText(*offlineMetadata, "SeriesName"), presentText(*offlineMetadata, "Name")}))
+        if (offline) {
+            if (auto t = firstNonEmpty({offline->seriesName, offline->name}))
                 return *t;
         }
         return lastPathPart(entry.id());
@@ -131,33 +101,30 @@ QString currentTitle(const QueueEntry &entry, const std::optional<Json> &offline
     return {};
 }
 
-std::optional<QString> currentDescription(const QueueEntry &entry, const std::optional<Json> &offlineMetadata)
+std::optional<QString> currentDescription(const QueueEntry &entry, const std::optional<ItemTextForms> &offline)
 {
     if (entry.kind() == QueueEntry::Kind::offlineId) {
-        if (!offlineMetadata || !offlineMetadata->is_object())
+        if (!offline)
             return std::nullopt;
-        return firstNonEmpty({presentText(*offlineMetadata, "Overview"), firstTagline(*offlineMetadata)});
+        return firstNonEmpty({offline->overview, offline->firstTagline});
     }
-    return firstNonEmpty({presentText(entry.raw(), "Overview"), firstTagline(entry.raw())});
+    const ItemTextForms texts = playing::textFormsOf(entry);
+    return firstNonEmpty({texts.overview, texts.firstTagline});
 }
 
 std::optional<PlayerLogoRef> logoRef(const QueueEntry &entry)
 {
     if (entry.kind() == QueueEntry::Kind::offlineId)
         return std::nullopt;
-    const Json &raw = entry.raw();
+    const ItemTextForms texts = playing::textFormsOf(entry);
     QString id;
     QString tag;
-    if (plainText(raw, "Type").trimmed() == QLatin1String("Episode")) {
-        id = presentText(raw, "ParentLogoItemId").value_or(plainText(raw, "SeriesId"));
-        tag = plainText(raw, "ParentLogoImageTag");
+    if (texts.type.value_or(QString()).trimmed() == QLatin1String("Episode")) {
+        id = texts.parentLogoItemId.value_or(texts.seriesId.value_or(QString()));
+        tag = texts.parentLogoImageTag.value_or(QString());
     } else {
-        const Json *tags = jsonKey(raw, "ImageTags");
-        std::optional<QString> logo;
-        if (tags && tags->is_object())
-            logo = presentText(*tags, "Logo");
-        tag = logo ? *logo : plainText(raw, "LogoImageTag");
-        id = !entry.id().isEmpty() ? entry.id() : plainText(raw, "Id");
+        tag = texts.logoTag ? *texts.logoTag : texts.logoImageTag.value_or(QString());
+        id = !entry.id().isEmpty() ? entry.id() : texts.id.value_or(QString());
     }
     id = id.trimmed();
     tag = tag.trimmed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_core/json_readers.h"
+#include "data/models/item_records.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,15 +39,15 @@ std::optional<QString> firstNonEmpty(std::initializer_list<std::optional<QString
 // "S<season>:E<episode>": the episode number of an item record must convert to
 // an integer (integers, truncated reals, integer texts); a raw map or an
 // offline copy only needs it present. A season that does not convert is "?".
-std::optional<QString> episodeCode(const Json &raw, bool requireIntegerIndex);
+std::optional<QString> episodeCode(const ItemTextForms &texts, bool requireIntegerIndex);
 
 // An offline entry carries the metadata its download kept (none when gone).
-PlayerTitleInfo titleInfo(const QueueEntry &entry, const std::optional<Json> &offlineMetadata);
+PlayerTitleInfo titleInfo(const QueueEntry &entry, const std::optional<ItemTextForms> &offline);
 // The series name before the name; the part after the last "/" of an offline
 // path when its metadata names nothing; empty otherwise.
-QString currentTitle(const QueueEntry &entry, const std::optional<Json> &offlineMetadata);
+QString currentTitle(const QueueEntry &entry, const std::optional<ItemTextForms> &offline);
 // The overview, else the first tagline.
-std::optional<QString> currentDescription(const QueueEntry &entry, const std::optional<Json> &offlineMetadata);
+std::optional<QString> currentDescription(const QueueEntry &entry, const std::optional<ItemTextForms> &offline);
 
 // An episode's series logo ("ParentLogoItemId", else "SeriesId", with
 // "ParentLogoImageTag"), else the item's own; none unless both are known.

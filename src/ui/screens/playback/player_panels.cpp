@@ -6,6 +6,7 @@
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/profile/playback_profile_diagnostics.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "data/models/media_segment.h"
@@ -43,48 +44,41 @@ QVariantList trackOptionsToVariant(const QList<TrackOption> &rows)
 
 namespace {
 
-std::vector<Json> streamsOfType(const Json &streams, const char *type)
+MediaStreamList streamsOfType(const MediaStreamList &streams, QLatin1String type)
 {
-    std::vector<Json> out;
-    if (!streams.is_array())
-        return out;
-    for (const Json &s : streams) {
-        if (s.is_object() && jsonread::str(s, "Type") == QLatin1String(type))
+    MediaStreamList out;
+    for (const MediaStream &s : streams) {
+        if (s.type == type)
             out.push_back(s);
     }
     return out;
 }
 
-QString streamName(const Json &stream, const AppLocalizations &l10n)
+QString streamName(const MediaStream &stream, const AppLocalizations &l10n)
 {
-    for (const char *key : {"DisplayTitle", "Title", "Language"}) {
-        const QString t = jsonread::str(stream, key);
-        if (!t.isEmpty())
-            return t;
+    for (const QString *t : {&stream.displayTitle, &stream.title, &stream.language}) {
+        if (!t->isEmpty())
+            return *t;
     }
     return l10n.unknown();
 }
 
-bool hasPeople(const Json &raw)
-{
-    const Json *people = jsonread::find(raw, "People");
-    return people && people->is_array() && !people->empty();
-}
+bool hasPeople(const QueueEntry &entry) { return !playing::recordOf(entry).people().empty(); }
 
 } // namespace
 
 namespace panels {
 
-CastPersonCard castPersonCard(const Json &person,
+CastPersonCard castPersonCard(const ItemPerson &person,
                               const std::function<QString(const QString &id, const QString &tag)> &imageFor)
 {
     CastPersonCard card;
-    card.personId = jsonread::idText(jsonread::find(person, "Id")).value_or(QString());
-    card.name = jsonread::str(person, "Name");
-    card.subtitle = jsonread::str(person, "Role");
+    card.personId = person.id;
+    card.name = person.name;
+    card.subtitle = person.role;
     if (card.subtitle.isEmpty())
-        card.subtitle = jsonread::str(person, "Type");
-    const QString tag = jsonread::str(person, "PrimaryImageTag");
+        card.subtitle = person.type;
+    const QString &tag = person.primaryImageTag;
     if (!card.personId.isEmpty() && !tag.isEmpty() && imageFor)
         card.imageUrl = imageFor(card.personId, tag);
     return card;
@@ -129,16 +123,16 @@ bool PlayerPanels::runMutation(std::function<QCoro::Task<void>()> action)
     return m_hooks.runMutation ? m_hooks.runMutation(std::move(action)) : false;
 }
 
-Json PlayerPanels::currentStreams() const
+MediaStreamList PlayerPanels::currentStreams() const
 {
     const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
-    if (resolution && resolution->mediaStreams.is_array() && !resolution->mediaStreams.empty())
-        return resolution->mediaStreams;
-    if (const std::optional<Json> offline = m_manager.currentOfflineMetadata()) {
-        if (const Json *streams = jsonread::find(*offline, "MediaStreams"); streams && streams->is_array())
-            return *streams;
+    if (resolution) {
+        if (MediaStreamList streams = playing::resolvedStreams(*resolution); !streams.empty())
+            return streams;
     }
-    return Json::array();
+    if (const std::optional<AggregatedItem> offline = playing::offlineRecord(m_manager))
+        return offline->mediaStreams();
+    return {};
 }
 
 std::optional<int> PlayerPanels::currentSubtitleIndex() const { return m_manager.subtitleStreamIndex(); }
@@ -174,10 +168,10 @@ void PlayerPanels::openChapters()
     const std::optional<QueueEntry> entry = m_manager.currentItem();
     if (!entry || entry->kind() != QueueEntry::Kind::item)
         return;
-    const Json *chapters = jsonread::find(entry->raw(), "Chapters");
-    if (!chapters || !chapters->is_array() || chapters->empty())
+    ItemChapterList chapters = playing::recordOf(*entry).chapters();
+    if (chapters.empty())
         return;
-    m_chapters = *chapters;
+    m_chapters = std::move(chapters);
     const AppLocalizations l10n = currentAppLocalizations();
     request(QStringLiteral("chapters"), l10n.chapters(), pickers::chapterRows(m_chapters, l10n), std::nullopt);
 }
@@ -233,15 +227,15 @@ void PlayerPanels::choose(const QString &kind, const QVariant &row)
         const std::optional<QueueEntry> entry = m_manager.currentItem();
         if (!entry)
             return;
-        std::vector<Json> audio = streamsOfType(currentStreams(), "Audio");
+        MediaStreamList audio = streamsOfType(currentStreams(), QLatin1String("Audio"));
         downloadRemoteSubtitles(*entry, m_picker->shown, std::move(audio));
         return;
     }
     }
 }
 
-QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
-                                                        std::vector<Json> audioStreams)
+QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaStreamList subtitleStreams,
+                                                        MediaStreamList audioStreams)
 {
     const FlowTicket life = m_lifetime.join();
     const AppLocalizations l10n = currentAppLocalizations();
@@ -250,10 +244,10 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
         co_return;
     const QString language = remoteSubtitleLanguage(*m_preferences, subtitleStreams, audioStreams);
     message(l10n.searchingSubtitles());
-    Json results;
+    std::vector<RemoteSubtitleResult> found;
     try {
         ItemsApi &items = client->itemsApi();
-        results = co_await items.searchRemoteSubtitles(entry.id(), language);
+        found = co_await searchRemoteSubtitles(items, entry.id(), language, l10n);
     } catch (...) {
         if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search()));
@@ -261,13 +255,12 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
     }
     if (!life)
         co_return;
-    const std::vector<Json> found = results.is_array() ? jsonread::listOfMaps(&results) : std::vector<Json>{};
     if (found.empty()) {
         message(l10n.noRemoteSubtitlesFound(language));
         co_return;
     }
     QList<TrackOption> rows;
-    for (const Json &r : found)
+    for (const RemoteSubtitleResult &r : found)
         rows << pickers::remoteSubtitleRow(r, l10n);
     m_remoteChoice = QVariant();
     emit pickerRequested(QStringLiteral("remote"), l10n.downloadSubtitles(), trackOptionsToVariant(rows), QVariant());
@@ -277,25 +270,25 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
     const int chosen = m_remoteChoice.toInt();
     if (chosen < 0 || std::size_t(chosen) >= found.size())
         co_return;
-    const QString subtitleId = jsonread::idText(jsonread::find(found[std::size_t(chosen)], "Id")).value_or(QString());
+    const QString subtitleId = found[std::size_t(chosen)].id;
     if (subtitleId.isEmpty()) {
         message(l10n.selectedSubtitleInvalid());
         co_return;
     }
     QSet<int> known;
-    for (const Json &s : subtitleStreams) {
-        if (const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(s, "Index")))
-            known.insert(int(*index));
+    for (const MediaStream &s : subtitleStreams) {
+        if (s.index)
+            known.insert(*s.index);
     }
     message(l10n.downloadingSubtitle());
-    std::optional<Json> stream;
+    std::optional<MediaStream> stream;
     try {
         ItemsApi &items = client->itemsApi();
         co_await items.downloadRemoteSubtitle(entry.id(), subtitleId);
         if (!life)
             co_return;
         if (m_hooks.awaitNewSubtitle) {
-            const std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> await = m_hooks.awaitNewSubtitle;
+            const std::function<QCoro::Task<std::optional<MediaStream>>(QueueEntry, QSet<int>)> await = m_hooks.awaitNewSubtitle;
             stream = co_await await(entry, known);
         }
     } catch (...) {
@@ -309,7 +302,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
         message(l10n.subtitleDownloadedPending());
         co_return;
     }
-    const int index = int(jsonread::toInt(jsonread::find(*stream, "Index")).value_or(-1));
+    const int index = stream->index.value_or(-1);
     PlaybackManager *manager = &m_manager;
     runMutation([manager, index]() { return manager->changeSubtitleTrack(index, true); });
     message(l10n.subtitleDownloadedSelected(streamName(*stream, l10n)));
@@ -339,7 +332,7 @@ void PlayerPanels::openStreamInfo()
     const FlowTicket life = m_lifetime.join();
     StreamInfoInputs in;
     in.current = m_manager.currentItem();
-    in.offlineMetadata = m_manager.currentOfflineMetadata();
+    in.offline = playing::offlineRecord(m_manager);
     in.resolution = m_manager.currentResolution();
     if (!m_manager.bringupState().playMethod.isEmpty())
         in.bringupPlayMethod = m_manager.bringupState().playMethod;
@@ -377,7 +370,7 @@ void PlayerPanels::toggleFavorite()
     const std::optional<QueueEntry> entry = m_manager.currentItem();
     if (!entry || entry->id().isEmpty() || entry->kind() == QueueEntry::Kind::offlineId || !m_hooks.setFavorite)
         return;
-    changeFavorite(*entry, !OsdControls::isFavorite(*entry));
+    changeFavorite(*entry, !playing::isFavorite(*entry));
 }
 
 QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
@@ -394,23 +387,7 @@ QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
     }
     if (!life)
         co_return;
-    updateRecord(entry, [favorite](Json &raw) {
-        if (!raw["UserData"].is_object())
-            raw["UserData"] = Json::object();
-        raw["UserData"]["IsFavorite"] = favorite;
-    });
-}
-
-void PlayerPanels::updateRecord(const QueueEntry &entry, const std::function<void(Json &)> &change)
-{
-    Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
-    // The queue may have moved on: the entry is looked up by its place, and
-    // its latest record is the one changed.
-    for (const QueueEntry &e : m_manager.queue().items())
-        if (e.isSameEntry(entry))
-            raw = e.raw();
-    change(raw);
-    m_manager.queue().updateRecord(entry, std::move(raw));
+    playing::setFavorite(m_manager, entry, favorite);
 }
 
 // ---- chapters -------------------------------------------------------------------------
@@ -427,10 +404,10 @@ void PlayerPanels::applyChapters()
     const std::optional<QueueEntry> entry = m_manager.currentItem();
     std::vector<ChapterEntry> chapters;
     if (entry && entry->kind() == QueueEntry::Kind::item)
-        chapters = chaptersForRaw(entry->raw());
+        chapters = chaptersForItem(playing::recordOf(*entry));
     else if (entry && entry->kind() == QueueEntry::Kind::itemMap)
-        if (const std::optional<Json> offline = m_manager.currentOfflineMetadata())
-            chapters = chaptersForRaw(*offline);
+        if (const std::optional<AggregatedItem> offline = playing::offlineRecord(m_manager))
+            chapters = chaptersForItem(*offline);
     QList<qint64> starts;
     for (std::int64_t s : chapterStartsMs(chapters))
         starts << s;
@@ -441,18 +418,18 @@ QCoro::Task<void> PlayerPanels::ensureChapters(QueueEntry entry)
 {
     if (entry.kind() != QueueEntry::Kind::item || entry.id().isEmpty() || entry.isPreroll())
         co_return;
-    const Json *listed = jsonread::find(entry.raw(), "Chapters");
-    if ((listed && listed->is_array() && !listed->empty()) || m_chapterFetchRequested.contains(entry.id()))
+    if (!playing::recordOf(entry).chapters().empty() || m_chapterFetchRequested.contains(entry.id()))
         co_return;
     m_chapterFetchRequested.insert(entry.id());
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
     if (!client)
         co_return;
     const FlowTicket life = m_lifetime.join();
-    std::vector<Json> chapters = co_await fetchChapters(*client, entry.id());
-    if (!life || chapters.empty())
+    // Named: a temporary argument of a coroutine may be destroyed twice.
+    const std::function<bool()> stillWanted = [life] { return bool(life); };
+    const bool stored = co_await playing::fetchChaptersInto(m_manager, *client, entry, stillWanted);
+    if (!life || !stored)
         co_return;
-    updateRecord(entry, [&chapters](Json &raw) { raw["Chapters"] = Json(chapters); });
     const std::optional<QueueEntry> current = m_manager.currentItem();
     if (current && current->isSameEntry(entry))
         applyChapters();
@@ -464,7 +441,7 @@ bool PlayerPanels::hasCastCrew(const QueueEntry &entry) const
 {
     if (entry.kind() != QueueEntry::Kind::item)
         return false;
-    if (hasPeople(entry.raw()))
+    if (hasPeople(entry))
         return true;
     return !entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty();
 }
@@ -485,31 +462,24 @@ void PlayerPanels::refreshCastIfNeeded()
 QCoro::Task<void> PlayerPanels::prefetchCast(QueueEntry entry)
 {
     const FlowTicket life = m_lifetime.join();
-    std::vector<Json> people = co_await resolveCastPeople(entry);
+    ItemPersonList people = co_await resolveCastPeople(entry);
     if (!life || m_castItemId != entry.id())
         co_return;
     m_castHeld = std::move(people);
     emit castChanged();
 }
 
-QCoro::Task<std::vector<Json>> PlayerPanels::resolveCastPeople(QueueEntry entry)
+QCoro::Task<ItemPersonList> PlayerPanels::resolveCastPeople(QueueEntry entry)
 {
-    if (hasPeople(entry.raw()))
-        co_return jsonread::listOfMaps(jsonread::find(entry.raw(), "People"));
+    if (ItemPersonList own = playing::recordOf(entry).people(); !own.empty())
+        co_return own;
     if (!entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty())
         co_return m_castHeld;
     const QString id = entry.type() == QLatin1String("Episode") ? entry.seriesId() : entry.id();
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
     if (id.isEmpty() || !client)
-        co_return std::vector<Json>{};
-    try {
-        ItemsApi &items = client->itemsApi();
-        const Json item = co_await items.getItem(id);
-        co_return jsonread::listOfMaps(jsonread::find(item, "People"));
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerPanels) << "no cast and crew:" << error.what();
-        co_return std::vector<Json>{};
-    }
+        co_return ItemPersonList{};
+    co_return co_await playing::fetchPeople(*client, id);
 }
 
 void PlayerPanels::openCast()
@@ -521,7 +491,7 @@ void PlayerPanels::openCast()
 QCoro::Task<void> PlayerPanels::showCast(QueueEntry entry)
 {
     const FlowTicket life = m_lifetime.join();
-    const std::vector<Json> people = co_await resolveCastPeople(entry);
+    const ItemPersonList people = co_await resolveCastPeople(entry);
     if (!life || people.empty())
         co_return;
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
@@ -529,7 +499,7 @@ QCoro::Task<void> PlayerPanels::showCast(QueueEntry entry)
         return client ? client->imageApi().getPrimaryImageUrl(id, std::nullopt, 200, tag) : QString();
     };
     QList<CastPersonCard> cards;
-    for (const Json &person : people)
+    for (const ItemPerson &person : people)
         cards << panels::castPersonCard(person, imageFor);
     m_castCards->setRows(cards);
     m_castServerId = entry.serverId();

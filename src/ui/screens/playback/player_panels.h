@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/models/item_records.h"
 #include "playback_core/queue_entry.h"
-#include "server_core/json_readers.h"
 #include "ui/screens/playback/player_pickers.h"
 #include "ui/screens/playback/stream_info.h"
 #include "util/models/property_notifier.h"
@@ -48,7 +48,7 @@ struct PlayerPanelHooks {
     std::shared_ptr<MpvPlayerBackend> mpvBackend;
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
     // Waits for a subtitle stream the item did not list; none after the last poll.
-    std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> awaitNewSubtitle;
+    std::function<QCoro::Task<std::optional<MediaStream>>(QueueEntry, QSet<int>)> awaitNewSubtitle;
     std::function<bool()> isPlaying;
     std::function<void()> pause;
 };
@@ -69,7 +69,7 @@ struct CastPersonCard {
 namespace panels {
 // imageFor gives the address of a person's primary image (id, tag); it is
 // asked only when the person has both.
-CastPersonCard castPersonCard(const Json &person,
+CastPersonCard castPersonCard(const ItemPerson &person,
                               const std::function<QString(const QString &id, const QString &tag)> &imageFor);
 } // namespace panels
 
@@ -122,10 +122,10 @@ public:
     bool hasCastCrew(const QueueEntry &entry) const;
     // The people of an item: its own, else those held for it, else those of
     // the item (an episode: its series) on the server; empty on any failure.
-    QCoro::Task<std::vector<Json>> resolveCastPeople(QueueEntry entry);
+    QCoro::Task<ItemPersonList> resolveCastPeople(QueueEntry entry);
 
     // The current stream list: the stream's, else the offline copy's.
-    Json currentStreams() const;
+    MediaStreamList currentStreams() const;
     std::optional<int> currentSubtitleIndex() const;
 
     Q_INVOKABLE void openAudio() { openStreams(true); }
@@ -146,8 +146,8 @@ public:
     Q_INVOKABLE void openPerson(int row);
 
     // The remote search, choice, download and selection of a subtitle.
-    QCoro::Task<void> downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
-                                              std::vector<Json> audioStreams);
+    QCoro::Task<void> downloadRemoteSubtitles(QueueEntry entry, MediaStreamList subtitleStreams,
+                                              MediaStreamList audioStreams);
 
 signals:
     void delaysChanged();
@@ -175,20 +175,18 @@ private:
     QCoro::Task<void> ensureChapters(QueueEntry entry);
     QCoro::Task<void> prefetchCast(QueueEntry entry);
     QCoro::Task<void> showCast(QueueEntry entry);
-    // Writes a change into the entry's record in the queue.
-    void updateRecord(const QueueEntry &entry, const std::function<void(Json &)> &change);
     void publish() { m_notifier.publish(); }
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
     PlayerPanelHooks m_hooks;
     std::optional<StreamPicker> m_picker;
-    Json m_chapters = Json::array();
+    ItemChapterList m_chapters;
     QVariant m_remoteChoice;
     RecordListModel<StreamInfoLine> *m_streamInfo;
     QSet<QString> m_chapterFetchRequested;
     QString m_castItemId;
-    std::vector<Json> m_castHeld;
+    ItemPersonList m_castHeld;
     QString m_castServerId;
     RecordListModel<CastPersonCard> *m_castCards;
     PropertyNotifier m_notifier{this};

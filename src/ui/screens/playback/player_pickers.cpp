@@ -1,7 +1,6 @@
 #include "ui/screens/playback/player_pickers.h"
 
 #include "data/text/time_labels.h"
-#include "ui/screens/playback/stream_fields.h"
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
 
@@ -11,44 +10,37 @@ namespace tarvo::pickers {
 
 namespace {
 
-QString trimmedLower(const Json &stream, std::string_view key)
+// The first non-empty of the texts.
+QString pickerFirstText(std::initializer_list<QString> texts)
 {
-    return jsonread::str(stream, key).trimmed().toLower();
+    for (const QString &t : texts)
+        if (!t.isEmpty())
+            return t;
+    return {};
 }
 
-std::optional<int> streamIndex(const Json &stream)
-{
-    const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(stream, "Index"));
-    if (!index)
-        return std::nullopt;
-    return int(*index);
-}
-
-TrackOption streamRow(bool audio, const Json &stream, int number, const AppLocalizations &l10n)
+TrackOption streamRow(bool audio, const MediaStream &stream, int number, const AppLocalizations &l10n)
 {
     const QString kind = audio ? QStringLiteral("Audio") : QStringLiteral("Subtitle");
-    const std::optional<QString> displayTitle = streamFieldText(stream, "DisplayTitle");
-    const std::optional<QString> language = streamFieldText(stream, "Language");
-    const QString name = displayTitle.value_or(streamFieldText(stream, "Title").value_or(
-        language.value_or(l10n.streamTypeFallback(kind, number))));
+    const QString name = pickerFirstText({stream.displayTitle, stream.title, stream.language, l10n.streamTypeFallback(kind, number)});
     TrackOption row;
     row.label = QString::number(number) + QStringLiteral(" - ") + name;
     if (audio) {
         QStringList parts;
-        if (language && displayTitle)
-            parts << *language;
-        if (const std::optional<QString> codec = streamFieldText(stream, "Codec"))
-            parts << codec->toUpper();
-        if (const std::optional<QString> channels = streamFieldText(stream, "Channels"))
-            parts << *channels + QStringLiteral("ch");
+        if (!stream.language.isEmpty() && !stream.displayTitle.isEmpty())
+            parts << stream.language;
+        if (!stream.codec.isEmpty())
+            parts << stream.codec.toUpper();
+        if (stream.channels)
+            parts << QString::number(*stream.channels) + QStringLiteral("ch");
         if (!parts.isEmpty())
             row.secondLine = parts.join(QStringLiteral(" · "));
     } else {
-        const QString codec = streamFieldText(stream, "Codec").value_or(QStringLiteral("Unknown")).toUpper();
+        const QString codec = pickerFirstText({stream.codec, QStringLiteral("Unknown")}).toUpper();
         QString delivery = QStringLiteral("Internal");
-        if (jsonread::isTrue(jsonread::find(stream, "IsExternal")))
+        if (stream.isExternal)
             delivery = QStringLiteral("External");
-        else if (trimmedLower(stream, "DeliveryMethod") == QLatin1String("embed"))
+        else if (stream.deliveryMethod.trimmed().compare(QLatin1String("embed"), Qt::CaseInsensitive) == 0)
             delivery = QStringLiteral("Embedded");
         row.secondLine = codec + QStringLiteral(" · ") + delivery;
     }
@@ -61,42 +53,34 @@ TrackOption streamRow(bool audio, const Json &stream, int number, const AppLocal
 
 } // namespace
 
-bool isExternalStream(const Json &stream)
-{
-    return jsonread::isTrue(jsonread::find(stream, "IsExternal"))
-        || trimmedLower(stream, "DeliveryMethod") == QLatin1String("external");
-}
-
-StreamPicker streamPicker(bool audio, const Json &mediaStreams, std::optional<int> currentIndex, bool offerDownload,
+StreamPicker streamPicker(bool audio, const MediaStreamList &mediaStreams, std::optional<int> currentIndex, bool offerDownload,
                           const AppLocalizations &l10n)
 {
     StreamPicker picker;
     picker.audio = audio;
     picker.offersDownload = !audio && offerDownload;
-    const QString type = audio ? QStringLiteral("Audio") : QStringLiteral("Subtitle");
-    std::vector<Json> matching;
-    if (mediaStreams.is_array()) {
-        for (const Json &s : mediaStreams) {
-            if (s.is_object() && jsonread::str(s, "Type") == type)
-                matching.push_back(s);
-        }
+    const QLatin1String type = audio ? QLatin1String("Audio") : QLatin1String("Subtitle");
+    MediaStreamList matching;
+    for (const MediaStream &s : mediaStreams) {
+        if (s.type == type)
+            matching.push_back(s);
     }
     if (audio) {
         picker.shown = matching;
     } else {
-        for (const Json &s : matching) {
-            if (!isExternalStream(s))
+        for (const MediaStream &s : matching) {
+            if (!s.deliveredExternally())
                 picker.shown.push_back(s);
         }
-        for (const Json &s : matching) {
-            if (isExternalStream(s))
+        for (const MediaStream &s : matching) {
+            if (s.deliveredExternally())
                 picker.shown.push_back(s);
         }
     }
     if (!currentIndex) {
-        for (const Json &s : picker.shown) {
-            if (jsonread::isTrue(jsonread::find(s, "IsDefault"))) {
-                currentIndex = streamIndex(s);
+        for (const MediaStream &s : picker.shown) {
+            if (s.isDefault) {
+                currentIndex = s.index;
                 break;
             }
         }
@@ -120,7 +104,7 @@ StreamPicker streamPicker(bool audio, const Json &mediaStreams, std::optional<in
 
     auto positionOf = [&](int index) -> std::optional<int> {
         for (std::size_t p = 0; p < picker.shown.size(); ++p) {
-            if (streamIndex(picker.shown[p]) == index)
+            if (picker.shown[p].index == index)
                 return int(p);
         }
         return std::nullopt;
@@ -141,7 +125,7 @@ StreamPickerChoice choiceFor(const StreamPicker &picker, int row)
 {
     using Kind = StreamPickerChoice::Kind;
     const int count = int(picker.shown.size());
-    auto indexAt = [&](int p) { return streamIndex(picker.shown[std::size_t(p)]).value_or(p); };
+    auto indexAt = [&](int p) { return picker.shown[std::size_t(p)].index.value_or(p); };
     if (row < 0)
         return {};
     if (picker.audio)
@@ -175,16 +159,15 @@ double steppedDelay(double current, double step, std::optional<double> minDelay,
     return next;
 }
 
-TrackOption remoteSubtitleRow(const Json &result, const AppLocalizations &l10n)
+TrackOption remoteSubtitleRow(const RemoteSubtitleResult &result, const AppLocalizations &l10n)
 {
     TrackOption row;
-    row.label = streamFieldText(result, "Name").value_or(streamFieldText(result, "Author").value_or(l10n.unknown()));
-    const QString details = remoteSubtitleDetails(result, l10n);
-    if (!details.isEmpty())
-        row.secondLine = details;
+    row.label = result.name.isEmpty() ? l10n.unknown() : result.name;
+    if (!result.details.isEmpty())
+        row.secondLine = result.details;
     row.labelLineLimit = 1;
     row.secondLineLineLimit = 2;
-    row.badges = remoteSubtitleFlags(result, l10n);
+    row.badges = result.flags;
     return row;
 }
 
@@ -212,16 +195,14 @@ std::optional<int> bitratePreselected(std::optional<double> capMbps)
     return row >= 0 ? std::optional<int>(int(row)) : std::nullopt;
 }
 
-QList<TrackOption> chapterRows(const Json &chapters, const AppLocalizations &l10n)
+QList<TrackOption> chapterRows(const ItemChapterList &chapters, const AppLocalizations &l10n)
 {
     QList<TrackOption> rows;
-    if (!chapters.is_array())
-        return rows;
     int number = 0;
-    for (const Json &chapter : chapters) {
+    for (const ItemChapter &chapter : chapters) {
         ++number;
         TrackOption row;
-        row.label = streamFieldText(chapter, "Name").value_or(l10n.chapterNumber(number));
+        row.label = chapter.name.isEmpty() ? l10n.chapterNumber(number) : chapter.name;
         row.secondLine = formatPlaybackDuration(std::chrono::microseconds(chapterStartMs(chapters, number - 1) * 1000));
         row.labelLineLimit = 1;
         rows << row;
@@ -229,12 +210,11 @@ QList<TrackOption> chapterRows(const Json &chapters, const AppLocalizations &l10
     return rows;
 }
 
-qint64 chapterStartMs(const Json &chapters, int row)
+qint64 chapterStartMs(const ItemChapterList &chapters, int row)
 {
-    if (!chapters.is_array() || row < 0 || std::size_t(row) >= chapters.size())
+    if (row < 0 || std::size_t(row) >= chapters.size())
         return 0;
-    const std::optional<std::int64_t> ticks = jsonread::toInt(jsonread::find(chapters[std::size_t(row)], "StartPositionTicks"));
-    return ticks ? std::max<qint64>(*ticks / 10000, 0) : 0;
+    return std::max<qint64>(chapters[std::size_t(row)].startPositionTicks / 10000, 0);
 }
 
 } // namespace tarvo::pickers

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_core/json_readers.h"
+#include "data/models/item_records.h"
+#include "data/tracks/remote_subtitles.h"
 #include "ui/components/dialogs/track_option.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ struct StreamPicker {
     bool audio = true;
     // Subtitles: the embedded and internal streams first, then the external
     // ones, each group in the server's order.
-    std::vector<Json> shown;
+    MediaStreamList shown;
     bool offersDownload = false;
     QList<TrackOption> rows;
     std::optional<int> preselected;
@@ -35,13 +36,11 @@ struct StreamPickerChoice {
 
 namespace pickers {
 
-bool isExternalStream(const Json &stream);
-
-// mediaStreams: the streams of the current stream, else of the item (any
-// entries; only maps of the picker's "Type" are used). currentIndex: the
+// mediaStreams: the streams of the current stream, else of the item (only
+// those of the picker's "Type" are used). currentIndex: the
 // chosen audio index, or the subtitle index with -1 for off; the first
 // default stream when none.
-StreamPicker streamPicker(bool audio, const Json &mediaStreams, std::optional<int> currentIndex, bool offerDownload,
+StreamPicker streamPicker(bool audio, const MediaStreamList &mediaStreams, std::optional<int> currentIndex, bool offerDownload,
                           const AppLocalizations &l10n);
 // A row outside the list (a stale choice) asks for nothing.
 StreamPickerChoice choiceFor(const StreamPicker &picker, int row);
@@ -54,7 +53,7 @@ double steppedDelay(double current, double step, std::optional<double> minDelay,
 
 // A remote subtitle search result: "Name", else "Author", else a fixed label;
 // the details on at most two lines and the result's flags as badges.
-TrackOption remoteSubtitleRow(const Json &result, const AppLocalizations &l10n);
+TrackOption remoteSubtitleRow(const RemoteSubtitleResult &result, const AppLocalizations &l10n);
 
 // The bitrate picker: automatic, then 40, 20, 12, 8, 4 and 2 Mbps.
 const QList<std::optional<double>> &bitrateChoices();
@@ -62,10 +61,10 @@ QList<TrackOption> bitrateRows(const AppLocalizations &l10n);
 // The row of the cap in force (automatic without one); none for another cap.
 std::optional<int> bitratePreselected(std::optional<double> capMbps);
 
-// The chapter picker's rows over an item's raw "Chapters" list, and where a
-// chapter starts (0 when it does not say).
-QList<TrackOption> chapterRows(const Json &chapters, const AppLocalizations &l10n);
-qint64 chapterStartMs(const Json &chapters, int row);
+// The chapter picker's rows over an item's chapters, and where a chapter
+// starts (0 when it does not say).
+QList<TrackOption> chapterRows(const ItemChapterList &chapters, const AppLocalizations &l10n);
+qint64 chapterStartMs(const ItemChapterList &chapters, int row);
 
 } // namespace pickers
 } // namespace tarvo

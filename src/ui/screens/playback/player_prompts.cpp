@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/media_segment_service.h"
 #include <async_support/clock.h>
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
@@ -118,7 +119,7 @@ QString PlayerPrompts::nextUpCode() const
 {
     if (!m_nextUpItem)
         return {};
-    return playertext::episodeCode(m_nextUpItem->raw(), false).value_or(QString());
+    return playertext::episodeCode(playing::textFormsOf(*m_nextUpItem), false).value_or(QString());
 }
 
 bool PlayerPrompts::nextUpMinimal() const
@@ -282,7 +283,7 @@ bool PlayerPrompts::isEligibleNextEntry(const QueueEntry &entry)
 {
     if (entry.kind() == QueueEntry::Kind::offlineId)
         return true;
-    return isEligibleNextEpisodeCandidateRaw(entry.raw());
+    return isEligibleNextEpisodeCandidate(playing::recordOf(entry));
 }
 
 bool PlayerPrompts::hasDistinctNextItem() const

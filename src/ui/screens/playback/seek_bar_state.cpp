@@ -4,6 +4,7 @@
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 #include <async_support/clock.h>
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -129,7 +130,7 @@ void SeekBarState::updateChapterMarks()
     const qint64 duration = durationMs();
     const std::optional<QueueEntry> current = m_manager.queue().current();
     if (current && duration > 0 && m_preferences->get(PreferenceDeclarations::showChapterMarkers))
-        for (std::int64_t start : chapterMarkerPositions(chaptersForRaw(current->raw()), duration))
+        for (std::int64_t start : chapterMarkerPositions(chaptersForItem(playing::recordOf(*current)), duration))
             m_chapterMarks.append(std::clamp(double(start) / double(duration), 0.0, 1.0));
     publish();
 }

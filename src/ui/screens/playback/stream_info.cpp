@@ -1,7 +1,7 @@
 #include "ui/screens/playback/stream_info.h"
 
 #include "data/text/time_labels.h"
-#include "ui/screens/playback/stream_fields.h"
+#include "playback/services/playing_records.h"
 #include "data/tracks/playback_labels.h"
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
@@ -16,29 +16,9 @@ namespace tarvo::streaminfo {
 
 namespace {
 
-std::optional<std::int64_t> infoInt(const Json &map, std::string_view key)
+std::optional<QString> infoText(const QString &text)
 {
-    return jsonread::toInt(jsonread::find(map, key));
-}
-
-// The stream of a type with the index; else its first default one; else its first.
-const Json *pickStream(const Json &streams, const QString &type, std::optional<int> index)
-{
-    if (!streams.is_array())
-        return nullptr;
-    const Json *firstDefault = nullptr;
-    const Json *first = nullptr;
-    for (const Json &s : streams) {
-        if (!s.is_object() || jsonread::str(s, "Type") != type)
-            continue;
-        if (index && *index >= 0 && infoInt(s, "Index") == *index)
-            return &s;
-        if (!firstDefault && jsonread::isTrue(jsonread::find(s, "IsDefault")))
-            firstDefault = &s;
-        if (!first)
-            first = &s;
-    }
-    return firstDefault ? firstDefault : first;
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 QString lastPathPart(const QString &path)
@@ -92,10 +72,10 @@ QString formatChannels(std::optional<std::int64_t> channels, const AppLocalizati
     }
 }
 
-QString formatAudioCodec(const Json &stream)
+QString formatAudioCodec(const MediaStream &stream)
 {
-    const std::optional<QString> codec = streamFieldText(stream, "Codec");
-    QString label = audioLabelFromProfileCodec(streamFieldText(stream, "Profile"), codec)
+    const std::optional<QString> codec = infoText(stream.codec);
+    QString label = audioLabelFromProfileCodec(infoText(stream.profile), codec)
                         .value_or(codec.value_or(QString()).toUpper());
     if (label == QLatin1String("EAC3"))
         return QStringLiteral("E-AC3 (Dolby Digital Plus)");
@@ -106,17 +86,17 @@ QString formatAudioCodec(const Json &stream)
     return label;
 }
 
-QString formatVideoCodec(const Json &stream)
+QString formatVideoCodec(const MediaStream &stream)
 {
-    QString codec = streamFieldText(stream, "Codec").value_or(QString()).toUpper();
+    QString codec = stream.codec.toUpper();
     if (codec == QLatin1String("HEVC"))
         codec = QStringLiteral("HEVC (H.265)");
     else if (codec == QLatin1String("H264") || codec == QLatin1String("AVC"))
         codec = QStringLiteral("AVC (H.264)");
-    if (const std::optional<QString> profile = streamFieldText(stream, "Profile"))
-        codec += QLatin1Char(' ') + *profile;
-    if (const std::optional<QString> level = streamFieldText(stream, "Level"))
-        codec += QStringLiteral("@L") + *level;
+    if (!stream.profile.isEmpty())
+        codec += QLatin1Char(' ') + stream.profile;
+    if (!stream.level.isEmpty())
+        codec += QStringLiteral("@L") + stream.level;
     return codec;
 }
 
@@ -143,42 +123,45 @@ QString splitCamelCase(const QString &text)
 
 QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizations &l10n)
 {
-    Json streams = Json::array();
-    const Json *source = nullptr;
-    Json sources = Json::array();
+    MediaStreamList streams;
+    MediaSourceList sources;
+    const MediaSource *source = nullptr;
     if (in.current && in.current->kind() == QueueEntry::Kind::item) {
-        const Json &raw = in.current->raw();
-        if (in.resolution && in.resolution->mediaStreams.is_array() && !in.resolution->mediaStreams.empty())
-            streams = in.resolution->mediaStreams;
-        else if (const Json *s = jsonread::find(raw, "MediaStreams"); s && s->is_array())
-            streams = *s;
-        if (const Json *s = jsonread::find(raw, "MediaSources"); s && s->is_array())
-            sources = *s;
+        const AggregatedItem record = playing::recordOf(*in.current);
+        if (in.resolution)
+            streams = playing::resolvedStreams(*in.resolution);
+        if (streams.empty())
+            streams = record.mediaStreams();
+        sources = record.mediaSources();
         const QString wanted = in.resolution ? in.resolution->mediaSourceId : QString();
-        for (const Json &s : sources) {
-            if (!wanted.isEmpty() && jsonread::str(s, "Id") == wanted) {
+        for (const MediaSource &s : sources) {
+            if (!wanted.isEmpty() && s.id == wanted) {
                 source = &s;
                 break;
             }
         }
         if (!source && !sources.empty())
             source = &sources.front();
-    } else if (in.current && in.current->kind() == QueueEntry::Kind::itemMap && in.offlineMetadata) {
-        if (const Json *s = jsonread::find(*in.offlineMetadata, "MediaStreams"); s && s->is_array())
-            streams = *s;
-        if (const Json *s = jsonread::find(*in.offlineMetadata, "MediaSources"); s && s->is_array() && !s->empty()) {
-            sources = *s;
+    } else if (in.current && in.current->kind() == QueueEntry::Kind::itemMap && in.offline) {
+        streams = in.offline->mediaStreams();
+        sources = in.offline->mediaSources();
+        if (!sources.empty())
             source = &sources.front();
-        }
     }
-    const Json empty = Json::object();
-    const Json &src = source ? *source : empty;
-    const Json *video = pickStream(streams, QStringLiteral("Video"), std::nullopt);
-    const Json *audio = pickStream(streams, QStringLiteral("Audio"), in.audioIndex);
-    const Json *subtitle =
-        in.subtitleIndex == -1 ? nullptr : pickStream(streams, QStringLiteral("Subtitle"), in.subtitleIndex);
+    const MediaSource empty;
+    const MediaSource &src = source ? *source : empty;
+    const MediaStream *video = tarvo::pickStream(streams, QLatin1String("Video"), std::nullopt);
+    const MediaStream *audio = tarvo::pickStream(streams, QLatin1String("Audio"), in.audioIndex);
+    const MediaStream *subtitle =
+        in.subtitleIndex == -1 ? nullptr : tarvo::pickStream(streams, QLatin1String("Subtitle"), in.subtitleIndex);
     const bool transcoded = in.resolution && in.resolution->playMethod == StreamPlayMethod::transcode;
     const std::optional<DeliveredFormat> delivered = transcoded ? in.resolution->deliveredFormat() : std::nullopt;
+
+    const auto trackName = [&l10n](const MediaStream &stream) {
+        return !stream.displayTitle.isEmpty() ? stream.displayTitle
+               : !stream.language.isEmpty()   ? stream.language
+                                              : l10n.unknown();
+    };
 
     QList<StreamInfoSection> out;
     auto add = [&out](StreamInfoSection section) {
@@ -189,12 +172,12 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
     // Playback.
     StreamInfoSection playback{l10n.playback(), {}};
     QString fileName;
-    if (const std::optional<QString> path = streamFieldText(src, "Path"))
-        fileName = lastPathPart(*path);
+    if (!src.path.isEmpty())
+        fileName = lastPathPart(src.path);
     if (fileName.isEmpty() && in.current && in.current->kind() == QueueEntry::Kind::offlineId)
         fileName = lastPathPart(in.current->id());
     if (fileName.isEmpty())
-        fileName = streamFieldText(src, "Name").value_or(QString()).trimmed();
+        fileName = src.name.trimmed();
     playback.rows << StreamInfoRow{QStringLiteral("File Name"), fileName.isEmpty() ? l10n.unknown() : fileName, false};
     playback.rows << StreamInfoRow{
         l10n.playMethod(),
@@ -208,13 +191,12 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
         playback.rows << StreamInfoRow{l10n.transcodeReasons(), reasons.join(QStringLiteral(", ")), false};
     }
     playback.rows << StreamInfoRow{l10n.player(), in.mpvEngine ? QStringLiteral("libmpv") : l10n.unknown(), false};
-    const std::optional<QString> container = streamFieldText(src, "Container");
-    playback.rows << StreamInfoRow{l10n.container(), container ? container->toUpper() : l10n.unknown(), false};
+    playback.rows << StreamInfoRow{l10n.container(), src.container.isEmpty() ? l10n.unknown() : src.container.toUpper(), false};
     QString effective;
     if (delivered && delivered->totalBitrate)
         effective = formatBitrate(delivered->totalBitrate, l10n);
     else if (!in.bitrateCapMbps)
-        effective = formatBitrate(infoInt(src, "Bitrate"), l10n);
+        effective = formatBitrate(src.bitrate, l10n);
     else
         effective = l10n.bitrateValueMbps(int(*in.bitrateCapMbps));
     playback.rows << StreamInfoRow{l10n.bitrate(), effective, in.bitrateCapMbps.has_value()};
@@ -240,41 +222,38 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
 
     if (video) {
         StreamInfoSection v{l10n.videoHeading(), {}};
-        QString resolution = streamFieldText(*video, "Width").value_or(QStringLiteral("?")) + QStringLiteral("×")
-            + streamFieldText(*video, "Height").value_or(QStringLiteral("?"));
-        if (const std::optional<double> fps = jsonread::toNumber(jsonread::find(*video, "RealFrameRate")))
-            resolution += QStringLiteral(" @ ") + QString::number(std::llround(*fps)) + QStringLiteral("fps");
+        const auto dimension = [](const std::optional<std::int64_t> &v) {
+            return v ? QString::number(*v) : QStringLiteral("?");
+        };
+        QString resolution = dimension(video->width) + QStringLiteral("×") + dimension(video->height);
+        if (video->realFrameRate)
+            resolution += QStringLiteral(" @ ") + QString::number(std::llround(*video->realFrameRate)) + QStringLiteral("fps");
         v.rows << StreamInfoRow{l10n.resolution(), resolution, false};
         v.rows << StreamInfoRow{l10n.hdr(), videoRangeLabel(*video), false};
         if (const std::optional<QString> hdr = hdrOutputRow(in.mpvEngine, in.hdrStatus, in.hdrTonemapped, l10n))
             v.rows << StreamInfoRow{l10n.hdrOutput(), *hdr, false};
         v.rows << StreamInfoRow{l10n.codec(), formatVideoCodec(*video), false};
-        if (const std::optional<std::int64_t> rate = infoInt(*video, "BitRate"))
-            v.rows << StreamInfoRow{l10n.videoBitrate(), formatBitrate(rate, l10n), false};
+        if (video->bitRate)
+            v.rows << StreamInfoRow{l10n.videoBitrate(), formatBitrate(video->bitRate, l10n), false};
         add(v);
     }
     if (audio) {
         StreamInfoSection a{l10n.audioLabel(), {}};
-        a.rows << StreamInfoRow{l10n.track(),
-                                streamFieldText(*audio, "DisplayTitle").value_or(streamFieldText(*audio, "Language").value_or(l10n.unknown())),
-                                false};
+        a.rows << StreamInfoRow{l10n.track(), trackName(*audio), false};
         a.rows << StreamInfoRow{l10n.codec(), formatAudioCodec(*audio), false};
-        a.rows << StreamInfoRow{l10n.channels(), formatChannels(infoInt(*audio, "Channels"), l10n), false};
-        if (const std::optional<std::int64_t> rate = infoInt(*audio, "BitRate"))
-            a.rows << StreamInfoRow{l10n.audioBitrate(), formatBitrate(rate, l10n), false};
-        if (const std::optional<double> hz = jsonread::toNumber(jsonread::find(*audio, "SampleRate")))
-            a.rows << StreamInfoRow{l10n.sampleRate(), QString::number(*hz / 1000.0, 'f', 1) + QStringLiteral(" kHz"), false};
+        a.rows << StreamInfoRow{l10n.channels(), formatChannels(audio->channels, l10n), false};
+        if (audio->bitRate)
+            a.rows << StreamInfoRow{l10n.audioBitrate(), formatBitrate(audio->bitRate, l10n), false};
+        if (audio->sampleRate)
+            a.rows << StreamInfoRow{l10n.sampleRate(), QString::number(*audio->sampleRate / 1000.0, 'f', 1) + QStringLiteral(" kHz"),
+                                    false};
         add(a);
     }
     if (subtitle) {
         StreamInfoSection s{l10n.subtitlesLabel(), {}};
-        s.rows << StreamInfoRow{
-            l10n.track(),
-            streamFieldText(*subtitle, "DisplayTitle").value_or(streamFieldText(*subtitle, "Language").value_or(l10n.unknown())), false};
-        s.rows << StreamInfoRow{l10n.format_(), streamFieldText(*subtitle, "Codec").value_or(l10n.unknown()).toUpper(), false};
-        s.rows << StreamInfoRow{l10n.type(),
-                                jsonread::isTrue(jsonread::find(*subtitle, "IsExternal")) ? l10n.external() : l10n.embedded(),
-                                false};
+        s.rows << StreamInfoRow{l10n.track(), trackName(*subtitle), false};
+        s.rows << StreamInfoRow{l10n.format_(), (subtitle->codec.isEmpty() ? l10n.unknown() : subtitle->codec).toUpper(), false};
+        s.rows << StreamInfoRow{l10n.type(), subtitle->isExternal ? l10n.external() : l10n.embedded(), false};
         add(s);
     }
 
@@ -283,7 +262,7 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
         const QString decisionSource = d.value(QStringLiteral("mediaSourceId")).toString();
         QString currentSource = in.resolution ? in.resolution->mediaSourceId : QString();
         if (currentSource.isEmpty())
-            currentSource = jsonread::str(src, "Id");
+            currentSource = src.id;
         if (decisionSource.isEmpty() || currentSource.isEmpty() || decisionSource == currentSource) {
             StreamInfoSection g{l10n.settingsAudioDiagnostics(), {}};
             auto text = [&](const QString &label, const char *key) {

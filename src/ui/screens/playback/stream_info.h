@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/models/aggregated_item.h"
 #include "playback_core/stream_resolution.h"
-#include "server_core/json_readers.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,8 @@ struct StreamInfoSection {
 // What the playback information panel reads, gathered when it opens.
 struct StreamInfoInputs {
     std::optional<QueueEntry> current;
-    std::optional<Json> offlineMetadata;
+    // The offline copy of the current item, when it plays one.
+    std::optional<AggregatedItem> offline;
     std::optional<StreamResolutionResult> resolution;
     // The bring-up state's play method name, when the resolution has none.
     std::optional<QString> bringupPlayMethod;
@@ -52,9 +53,9 @@ namespace streaminfo {
 QString formatBitrate(std::optional<std::int64_t> bitsPerSecond, const AppLocalizations &l10n);
 // mono, stereo, "5.1", "7.1", else the count.
 QString formatChannels(std::optional<std::int64_t> channels, const AppLocalizations &l10n);
-QString formatAudioCodec(const Json &stream);
+QString formatAudioCodec(const MediaStream &stream);
 // "AVC (H.264) High@L41".
-QString formatVideoCodec(const Json &stream);
+QString formatVideoCodec(const MediaStream &stream);
 std::optional<QString> hdrOutputRow(bool mpvEngine, std::optional<HdrOutputStatus> status, bool tonemapped,
                                     const AppLocalizations &l10n);
 // "directStream" -> "direct Stream" style splitting: a blank between a

@@ -1,5 +1,6 @@
 #include "ui/screens/playback/trickplay_loader.h"
 
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -125,7 +126,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
 
     std::optional<TrickplayInfo> info;
     if (entry.kind() != QueueEntry::Kind::offlineId)
-        info = TrickplayInfo::fromItemData(entry.raw(), mediaSourceId);
+        info = TrickplayInfo::fromItem(playing::recordOf(entry), mediaSourceId);
     const std::shared_ptr<MediaServerClient> client = m_client;
     if (!info && !itemId.isEmpty() && client && client->trickplayApi()) {
         ++m_loading;

@@ -7,6 +7,7 @@
 #include "data/tracks/remote_subtitles.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/player_state.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
@@ -128,15 +129,10 @@ void VideoPlayerState::makePromptsAndPanels()
     prompts.markPlayed = [this, items = m_c.items](const QueueEntry &entry) {
         if (items)
             markEntryPlayed(items, entry);
-        Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
-        if (!raw["UserData"].is_object())
-            raw["UserData"] = Json::object();
-        raw["UserData"]["Played"] = true;
-        m_manager->queue().updateRecord(entry, std::move(raw));
+        playing::setPlayed(*m_manager, entry);
     };
     prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
-        const Json *tags = jsonread::find(entry.raw(), "ImageTags");
-        const QString tag = tags ? jsonread::str(*tags, "Primary") : QString();
+        const QString tag = playing::primaryImageTag(entry);
         const std::shared_ptr<MediaServerClient> client = clientFor(entry);
         if (tag.isEmpty() || !client)
             return std::nullopt;
@@ -202,7 +198,7 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
     panels.mpvBackend = m_c.mpvBackend;
     panels.diagnostics = m_c.diagnostics;
-    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
+    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<MediaStream>> {
         const std::shared_ptr<MediaServerClient> client = clientFor(entry);
         if (!client)
             co_return std::nullopt;
@@ -246,13 +242,13 @@ void VideoPlayerState::onPositionUpdate()
 QString VideoPlayerState::seriesLine() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).seriesName : QString();
+    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).seriesName : QString();
 }
 
 QString VideoPlayerState::titleLine() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).titleLine() : QString();
+    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).titleLine() : QString();
 }
 
 QString VideoPlayerState::logoSource() const
@@ -271,7 +267,7 @@ QString VideoPlayerState::logoSource() const
 bool VideoPlayerState::titleUnderLogo() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current && playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).episodeCode.has_value();
+    return current && playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).episodeCode.has_value();
 }
 
 QString VideoPlayerState::logoFallback() const
@@ -279,14 +275,14 @@ QString VideoPlayerState::logoFallback() const
     const std::optional<QueueEntry> current = m_manager->currentItem();
     if (!current)
         return {};
-    const PlayerTitleInfo info = playertext::titleInfo(*current, m_manager->currentOfflineMetadata());
+    const PlayerTitleInfo info = playertext::titleInfo(*current, playing::offlineTextForms(*m_manager));
     return info.seriesName.isEmpty() ? info.titleLine() : info.seriesName;
 }
 
 QString VideoPlayerState::pausedTitle() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::currentTitle(*current, m_manager->currentOfflineMetadata()) : QString();
+    return current ? playertext::currentTitle(*current, playing::offlineTextForms(*m_manager)) : QString();
 }
 
 QString VideoPlayerState::pausedDescription() const
@@ -294,7 +290,7 @@ QString VideoPlayerState::pausedDescription() const
     const std::optional<QueueEntry> current = m_manager->currentItem();
     if (!current || isCurrentPreroll() || !m_c.preferences->get(PreferenceDeclarations::showDescriptionOnPause))
         return {};
-    return playertext::currentDescription(*current, m_manager->currentOfflineMetadata()).value_or(QString());
+    return playertext::currentDescription(*current, playing::offlineTextForms(*m_manager)).value_or(QString());
 }
 
 double VideoPlayerState::logoHeight(double aspectRatio, double screenWidth)

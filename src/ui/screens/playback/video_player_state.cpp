@@ -14,6 +14,7 @@
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
+#include "playback/services/playing_records.h"
 #include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
@@ -26,6 +27,7 @@
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -49,16 +51,12 @@ bool isRemoteCommandKey(const DpadKeyInput &input)
 // Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
 bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
 
-QString videoRangeOf(const nlohmann::json &streams)
+// The first video stream's "VideoRange".
+QString videoRangeOf(const MediaStreamList &streams)
 {
-    if (!streams.is_array())
-        return {};
-    for (const nlohmann::json &s : streams) {
-        if (!s.is_object() || QString::fromStdString(s.value("Type", "")).toUpper() != QLatin1String("VIDEO"))
-            continue;
-        const auto range = s.find("VideoRange");
-        if (range != s.end() && range->is_string())
-            return QString::fromStdString(range->get<std::string>());
+    for (const MediaStream &s : streams) {
+        if (s.type.toUpper() == QLatin1String("VIDEO"))
+            return s.videoRange;
     }
     return {};
 }
@@ -269,10 +267,9 @@ QString VideoPlayerState::title() const
     if (!current)
         return {};
     if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
-        if (meta && meta->is_object() && meta->contains("Name") && (*meta)["Name"].is_string())
-            return QString::fromStdString((*meta)["Name"].get<std::string>());
-        return current->id();
+        const std::optional<ItemTextForms> offline = playing::offlineTextForms(*m_manager);
+        const QString name = offline ? offline->name.value_or(QString()) : QString();
+        return name.isEmpty() ? current->id() : name;
     }
     const QString name = current->text("Name");
     return name.isEmpty() ? current->id() : name;
@@ -444,7 +441,7 @@ void VideoPlayerState::applySubtitleStyle(bool force)
         return;
     const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
     const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
-    const QString range = resolution ? videoRangeOf(resolution->mediaStreams) : QString();
+    const QString range = resolution ? videoRangeOf(playing::resolvedStreams(*resolution)) : QString();
     const SubtitleLook look = subtitleLookForStream(*m_c.preferences, transcoded,
                                                     range.isEmpty() ? std::nullopt : std::optional<QString>(range));
     const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
@@ -751,9 +748,12 @@ KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
     const int key = input.key;
     const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
     if (m_nextUpVisible) {
-        if (DpadKeys::isRightKey(key)) {
+        // The prompt's buttons as the screen shows them: play first, at the
+        // right in a right-to-left layout.
+        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
             requestFocus(PlayerFocus::NextUpDismiss);
-        } else if (DpadKeys::isLeftKey(key)) {
+        } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
             requestFocus(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
@@ -860,31 +860,40 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     const int key = input.key;
     const bool left = DpadKeys::isLeftKey(key);
     const bool right = DpadKeys::isRightKey(key);
-    if (m_nextUpVisible && left) {
+    // Focus moves follow the screen: a right-to-left layout shows the prompts
+    // at the left and their buttons mirrored, the transport (in media order)
+    // at the right end of the bottom row. `towardEnd` points from the
+    // transport along the row to the prompts, `towardStart` back.
+    const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    const bool towardEnd = mirrored ? left : right;
+    const bool towardStart = mirrored ? right : left;
+    const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
+    const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
+    if (m_nextUpVisible && towardStart) {
         if (m_focused.target == PlayerFocus::NextUpDismiss)
             requestFocus(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
-    if (m_nextUpVisible && right) {
+    if (m_nextUpVisible && towardEnd) {
         if (m_focused.target == PlayerFocus::NextUpPlay)
             requestFocus(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (right && m_focused.target == PlayerFocus::TransportLast && m_skipPromptShown) {
+    if (towardEnd && m_focused.target == innerEdge && m_skipPromptShown) {
         requestFocus(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
-    if (right && (m_focused.target == PlayerFocus::TransportLast || m_focused.target == PlayerFocus::SkipSegment)) {
+    if (towardEnd && (m_focused.target == innerEdge || m_focused.target == PlayerFocus::SkipSegment)) {
         showControls();
         return KeyResult::Handled;
     }
-    if (left && m_focused.target == PlayerFocus::SkipSegment) {
+    if (towardStart && m_focused.target == PlayerFocus::SkipSegment) {
         requestFocus(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
-    if (left && (m_focused.target == PlayerFocus::TransportFirst || m_controls->isFirstOfRow(m_focused))) {
+    if (towardStart && (m_focused.target == outerEdge || m_controls->isFirstOfRow(m_focused))) {
         showControls();
         return KeyResult::Handled;
     }
@@ -1286,7 +1295,6 @@ HdrOutput *VideoPlayerState::hdrOutput() const
 
 bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
 bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
-nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const { return m_hdr->currentMediaStreams(); }
 bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
 bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
 void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }

@@ -199,7 +199,6 @@ public:
     bool nativeHdrEngaged() const;
     bool videoShowsThrough() const;
     // The media streams of the current stream, else of the current item.
-    nlohmann::json currentPlaybackMediaStreams() const;
     // HDR content by the item's video streams or the picture the engine
     // decodes (PQ or HLG); never a pre-roll.
     bool isHdrPlaybackContent() const;

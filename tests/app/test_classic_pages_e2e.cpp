@@ -1,0 +1,518 @@
+// The classic pages of music, people, collections and books as main composes
+// them, against the loopback fake server, by keys: a person opened from a
+// film's cast card with the display options, an artist with its albums, an
+// album and a playlist with their tracks, a box set with its children and a
+// removal, a book and its author. Every page's sections are walked down and
+// back, and back leaves each page. Server texts show as typed.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+#include "util/services/service_registry.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+template <class List>
+QStringList idsOf(const List &items)
+{
+    QStringList out;
+    for (const auto &i : items)
+        out << i.id();
+    return out;
+}
+
+const QString kAlex = QStringLiteral("f4f38caa9523b89acf72665a85f25426"); // an actor of every demo film
+const QString kArtist = QStringLiteral("a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1");
+const QString kAlbum = QStringLiteral("a2a2a2a2a2a2a2a2a2a2a2a2a2a2a2a2");
+const QString kOtherAlbum = QStringLiteral("a3a3a3a3a3a3a3a3a3a3a3a3a3a3a3a3");
+const QString kPlaylist = QStringLiteral("b1b1b1b1b1b1b1b1b1b1b1b1b1b1b1b1");
+const QString kEmptyAlbum = QStringLiteral("a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4");
+const QString kBoxSet = QStringLiteral("c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1");
+const QString kBook = QStringLiteral("d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1");
+const QString kAuthor = QStringLiteral("d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9");
+
+QString trackId(int i) { return QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+class ClassicPagesEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout = QStringLiteral("desktop");
+    // The page every test starts from and returns to: a film's, so that no
+    // test comes back to home, whose return refresh places its own focus.
+    QString m_base;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *pageItem()
+    {
+        RoutePage *route = router().currentPage();
+        return route ? route->item() : nullptr;
+    }
+    QQuickItem *currentPage()
+    {
+        QQuickItem *item = pageItem();
+        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
+    }
+    ItemDetailViewModel *pageModel()
+    {
+        QQuickItem *page = currentPage();
+        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
+    }
+    QObject *classicPage()
+    {
+        QQuickItem *page = currentPage();
+        QQuickItem *content = page ? findNamedItem(page, QStringLiteral("classicDetailContent")) : nullptr;
+        return content ? content->property("page").value<QObject *>() : nullptr;
+    }
+    QString focusedSection() const
+    {
+        static const QRegularExpression section(QStringLiteral("^detail(Album|Person|Artist|Book|BoxSet|Movie)"));
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (section.match(item->objectName()).hasMatch())
+                return item->objectName();
+        }
+        return focusedName();
+    }
+    QStringList stops()
+    {
+        QObject *model = classicPage();
+        auto *sections = model ? qobject_cast<QAbstractItemModel *>(model->property("sections").value<QObject *>()) : nullptr;
+        QStringList ids;
+        for (int i = 0; sections && i < sections->rowCount(); ++i) {
+            const QModelIndex index = sections->index(i, 0);
+            if (sections->data(index, sections->roleNames().key("stop")).toBool())
+                ids << sections->data(index, sections->roleNames().key("sectionId")).toString();
+        }
+        return ids;
+    }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    void waitReady(const QString &itemId)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        // The page has slid in (the stack's transition runs on the render
+        // thread, so the page's place only shows once it ended) and its
+        // artwork has come (or failed).
+        const auto settled = [](QQuickItem *page) {
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
+            QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
+            return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
+        };
+        (void)QTest::qWaitFor([this, settled] {
+            QQuickItem *page = currentPage() ? currentPage() : pageItem();
+            return page && settled(page) && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
+        }, 5000);
+        m_window->grabWindow().save(folder + QStringLiteral("/pages-") + m_layout + u'-' + name + QStringLiteral(".png"));
+    }
+    // Artwork on show that is still to come.
+    static bool artworkLoading(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        if (item->objectName() == u"artworkImage") {
+            const int status = item->property("status").toInt();
+            return item->parentItem() && item->parentItem()->isVisible()
+                   && (status == 2 || (status == 0 && !item->property("source").toUrl().isEmpty()));
+        }
+        if (!item->isVisible())
+            return false;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) { return artworkLoading(child); });
+    }
+    // Presses `k` until the focus is in section `id` (rows of tracks are
+    // walked one by one).
+    void stepTo(int k, const QString &id)
+    {
+        for (int i = 0; i < 30 && focusedSection() != id; ++i) {
+            const QString before = focusedPath();
+            key(k);
+            (void)QTest::qWaitFor([&] { return focusedPath() != before; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), id, 5000);
+        if (QTest::currentTestFailed())
+            qWarning() << "focus at" << focusedPath();
+    }
+    QString focusedPath() const
+    {
+        QString path;
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+            path += item->objectName() + u'/';
+        return path + QString::number(quintptr(m_window->activeFocusItem()));
+    }
+    // Down from the primary button through every stop in order, then Up back.
+    void walkSections(const QStringList &expected)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(stops(), expected, 20000);
+        for (const QString &id : expected) {
+            stepTo(Qt::Key_Down, id);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (int i = 0; i < 30 && focusedName() != u"detailPlayButton"; ++i) {
+            const QString before = focusedPath();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedPath() != before; }, 3000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+    }
+    void back(const QString &to)
+    {
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), to, 20000);
+    }
+    static QStringList plainTexts(QQuickItem *item)
+    {
+        QStringList texts;
+        if (item->property("textFormat").toInt() == int(Qt::PlainText) && item->property("text").isValid())
+            texts << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            texts << plainTexts(child);
+        return texts;
+    }
+
+    void putMusic()
+    {
+        json items = json::array();
+        items.push_back({{"Id", kArtist.toStdString()}, {"Name", "The <b>Harbour</b> Band"}, {"Type", "MusicArtist"},
+                         {"Overview", "A band from the harbour."}, {"Genres", {"Folk", "Rock"}}});
+        const json artists = json::array({{{"Id", kArtist.toStdString()}, {"Name", "The <b>Harbour</b> Band"}}});
+        items.push_back({{"Id", kAlbum.toStdString()}, {"Name", "Tides <i>Live</i>"}, {"Type", "MusicAlbum"},
+                         {"AlbumArtist", "The <b>Harbour</b> Band"}, {"AlbumArtists", artists}, {"ProductionYear", 2021},
+                         {"ChildCount", 3}, {"Genres", {"Folk", "Rock", "Live"}}});
+        items.push_back({{"Id", kOtherAlbum.toStdString()}, {"Name", "Shore"}, {"Type", "MusicAlbum"},
+                         {"AlbumArtists", artists}, {"ProductionYear", 2018}});
+        items.push_back({{"Id", kEmptyAlbum.toStdString()}, {"Name", "Silence"}, {"Type", "MusicAlbum"}});
+        for (int i = 1; i <= 3; ++i)
+            items.push_back({{"Id", trackId(i).toStdString()}, {"Name", "Wave <b>" + std::to_string(i) + "</b>"},
+                             {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", kAlbum.toStdString()},
+                             {"IndexNumber", i}, {"ParentIndexNumber", i == 3 ? 2 : 1},
+                             {"RunTimeTicks", 1850000000}, {"ArtistItems", artists}});
+        items.push_back({{"Id", kPlaylist.toStdString()}, {"Name", "Road <b>Trip</b>"}, {"Type", "Playlist"},
+                         {"MediaType", "Audio"}, {"ChildCount", 3}});
+        m_server->putItems(items);
+        m_server->detail().playlists[kPlaylist] = {{trackId(1), QStringLiteral("p1")},
+                                                   {trackId(2), QStringLiteral("p2")},
+                                                   {trackId(3), QStringLiteral("p3")}};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty())
+            m_layout = layout;
+        QFile file(options.dependencies.preferenceFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(m_layout).toUtf8());
+        file.close();
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(applyScreenshotSize(m_window));
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        putMusic();
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
+        router().push(QStringLiteral("/item/") + film);
+        waitReady(film);
+        m_base = router().path();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // A film's cast card opens the person, whose works fill their row; the
+    // display options reorder it at once and are kept.
+    void personFromACastCardAndTheDisplayOptions()
+    {
+        m_server->putItems(json::array({{{"Id", kAlex.toStdString()}, {"Name", "Alex <b>Demo</b>"}, {"Type", "Person"},
+                                         {"Overview", "An actor of the demo films."},
+                                         {"PremiereDate", "1970-01-05T00:00:00.0000000Z"},
+                                         {"ProductionLocations", {"Lisbon"}}}}));
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().push(QStringLiteral("/item/") + film);
+        waitReady(film);
+        stepTo(Qt::Key_Down, QStringLiteral("detailMovieCast"));
+        key(Qt::Key_Return);
+        waitReady(kAlex);
+        walkSections({QStringLiteral("detailPersonMovies")});
+        QQuickItem *page = currentPage();
+        QTRY_VERIFY(plainTexts(page).contains(QStringLiteral("Alex <b>Demo</b>")));
+        QVERIFY(plainTexts(page).contains(QStringLiteral("Lisbon")));
+        shot(QStringLiteral("person"));
+
+        const auto firstWork = [this] {
+            QObject *model = classicPage();
+            QObject *row = nullptr;
+            if (model)
+                QMetaObject::invokeMethod(model, "cards", Q_RETURN_ARG(QObject *, row),
+                                          Q_ARG(QString, QStringLiteral("detailPersonMovies")));
+            auto *list = qobject_cast<QAbstractItemModel *>(row);
+            return list && list->rowCount() > 0 ? list->data(list->index(0, 0), list->roleNames().key("title")).toString()
+                                                : QString();
+        };
+        QTRY_VERIFY(!firstWork().isEmpty());
+        const QString alphabetical = firstWork();
+
+        // Right reaches the display button; its dialog writes the order.
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("personDisplayDialog")))
+                                     && dialog->isVisible(), 5000);
+        shot(QStringLiteral("person-display"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("personSort_alphabetical"), 5000);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("personSort_releaseDateDesc"), 5000);
+        key(Qt::Key_Return);
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        QVERIFY(preferences);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::personPageSortOption), QStringLiteral("releaseDateDesc"),
+                                  5000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstWork() != alphabetical || pageModel()->filmographyMovies().size() < 2, 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
+        back(QStringLiteral("/item/") + film);
+        back(m_base);
+    }
+
+    // The artist's page leads by keys to its album, whose tracks are walked
+    // row by row; Up on the first track returns to Play.
+    void artistToAlbumAndItsTracks()
+    {
+        router().push(QStringLiteral("/item/") + kArtist);
+        waitReady(kArtist);
+        walkSections({QStringLiteral("detailArtistOverview"), QStringLiteral("detailArtistAlbums")});
+        QVERIFY(plainTexts(currentPage()).contains(QStringLiteral("The <b>Harbour</b> Band")));
+        shot(QStringLiteral("artist"));
+        stepTo(Qt::Key_Down, QStringLiteral("detailArtistAlbums"));
+        // The newest album first.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailCard_0"), 5000);
+        key(Qt::Key_Return);
+        waitReady(kAlbum);
+        QObject *page = classicPage();
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("headerMeta").toString(), QStringLiteral("2021 • 3 tracks • Folk, Rock"),
+                                  20000);
+        walkSections({QStringLiteral("detailAlbumTracks")});
+        QStringList shown = plainTexts(currentPage());
+        QVERIFY2(shown.contains(QStringLiteral("Disc 1")) && shown.contains(QStringLiteral("Disc 2")),
+                 qPrintable(shown.join(u',')));
+        QVERIFY(shown.contains(QStringLiteral("Wave <b>2</b>")));
+        QVERIFY(shown.contains(QStringLiteral("Tides <i>Live</i>")));
+        shot(QStringLiteral("album"));
+        // Down enters the first track, and walks on to the next.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(2), 5000);
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        back(QStringLiteral("/item/") + kArtist);
+        back(m_base);
+    }
+
+    // An album without tracks shows no track section; Down stays on Play.
+    void albumWithoutTracks()
+    {
+        router().push(QStringLiteral("/item/") + kEmptyAlbum);
+        waitReady(kEmptyAlbum);
+        const auto asked = [this] {
+            for (const FakeRequest &r : m_server->http().requests()) {
+                for (const auto &[name, value] : r.query) {
+                    if (name == u"ParentId" && value == kEmptyAlbum)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(), 20000);
+        QVERIFY(stops().isEmpty());
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        shot(QStringLiteral("album-empty"));
+        back(m_base);
+    }
+
+    // A playlist's entries are numbered by place; Right on the first moves it
+    // one place down on the server.
+    void playlistMovesAnEntry()
+    {
+        router().push(QStringLiteral("/item/") + kPlaylist);
+        waitReady(kPlaylist);
+        walkSections({QStringLiteral("detailAlbumTracks")});
+        QObject *page = classicPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("tracksEditable").toBool(), 20000);
+        shot(QStringLiteral("playlist"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(1), 5000);
+        back(m_base);
+    }
+
+    // A box set shows its films; a film's menu removes it from the collection
+    // after a confirmation.
+    void boxSetRemovesAChild()
+    {
+        json items = json::array({{{"Id", kBoxSet.toStdString()}, {"Name", "Harbour <b>Films</b>"}, {"Type", "BoxSet"},
+                                   {"ChildCount", 2}}});
+        for (int i = 0; i < 2; ++i)
+            items.push_back({{"Id", ("c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c" + std::to_string(i))},
+                             {"Name", "Boxed film " + std::to_string(i)}, {"Type", "Movie"},
+                             {"ParentId", kBoxSet.toStdString()}, {"ProductionYear", 2000 + i}});
+        m_server->putItems(items);
+        router().push(QStringLiteral("/item/") + kBoxSet);
+        waitReady(kBoxSet);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collectionItems().size(), 2, 20000);
+        walkSections({QStringLiteral("detailBoxSetMovies")});
+        shot(QStringLiteral("boxset"));
+        stepTo(Qt::Key_Down, QStringLiteral("detailBoxSetMovies"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailCard_0"), 5000);
+        key(Qt::Key_Menu);
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = findNamedItem(currentPage(), QStringLiteral("detailContextMenu"))) && menu->isVisible()
+                                     && menu->hasActiveFocus(), 5000);
+        // The menu offers the removal; Down reaches it.
+        auto *actions = qobject_cast<QAbstractItemModel *>(menu->property("actions").value<QObject *>());
+        QVERIFY(actions);
+        int removal = -1;
+        for (int i = 0; i < actions->rowCount(); ++i) {
+            if (actions->data(actions->index(i, 0), actions->roleNames().key("label")).toString()
+                == u"Remove from Collection")
+                removal = i;
+        }
+        QVERIFY(removal >= 0);
+        const auto onRemoval = [this] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused && plainTexts(focused).contains(QStringLiteral("Remove from Collection"));
+        };
+        for (int i = 0; i < actions->rowCount() && !onRemoval(); ++i) {
+            key(Qt::Key_Down);
+        }
+        QVERIFY(onRemoval());
+        key(Qt::Key_Return);
+        QQuickItem *confirm = nullptr;
+        (void)QTest::qWaitFor([&] { return (confirm = findNamedItem(m_window->contentItem(), QStringLiteral("collectionRemovalDialog"))) && confirm->isVisible(); }, 5000);
+        if (!confirm || !confirm->isVisible())
+            shot(QStringLiteral("removal-wait"));
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = findNamedItem(m_window->contentItem(), QStringLiteral("collectionRemovalDialog")))
+                                     && confirm->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionRemovalConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collectionItems().size(), 1, 20000);
+        QCOMPARE(idsOf(pageModel()->collectionItems()), QStringList{QStringLiteral("c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c1")});
+        QCOMPARE(router().path(), QStringLiteral("/item/") + kBoxSet);
+        const auto removals = [this] {
+            int count = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                count += r.method == "DELETE" && r.path.startsWith(QStringLiteral("/Collections/"));
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(removals(), 1, 20000);
+        back(m_base);
+    }
+
+    // The book's author line opens the author's page by keys: the person's
+    // books, one edition of each, newest first; back returns to the book.
+    void bookAndItsAuthor()
+    {
+        json items = json::array();
+        const json people = json::array({{{"Id", kAuthor.toStdString()}, {"Name", "Ann <b>Writer</b>"}, {"Type", "Writer"}}});
+        items.push_back({{"Id", kBook.toStdString()}, {"Name", "The Hobbit"}, {"Type", "Book"}, {"ProductionYear", 1937},
+                         {"Overview", "There and back again."}, {"Genres", {"Fantasy"}}, {"People", people},
+                         {"Path", "/books/hobbit.epub"}});
+        items.push_back({{"Id", "d2d2d2d2d2d2d2d2d2d2d2d2d2d2d2d2"}, {"Name", "Hobbit [Illustrated]"}, {"Type", "Book"},
+                         {"ProductionYear", 1937}, {"People", people}});
+        items.push_back({{"Id", "d3d3d3d3d3d3d3d3d3d3d3d3d3d3d3d3"}, {"Name", "Later Tales"}, {"Type", "Book"},
+                         {"ProductionYear", 1950}, {"People", people}});
+        items.push_back({{"Id", kAuthor.toStdString()}, {"Name", "Ann <b>Writer</b>"}, {"Type", "Person"},
+                         {"Overview", "Wrote <i>books</i>."}});
+        m_server->putItems(items);
+        router().push(QStringLiteral("/item/") + kBook);
+        waitReady(kBook);
+        walkSections({QStringLiteral("detailBookOverview")});
+        QTRY_VERIFY(plainTexts(currentPage()).contains(QStringLiteral("Ann <b>Writer</b>")));
+        shot(QStringLiteral("book"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("classicPageSubline"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/") + kBook + QStringLiteral("/author")),
+                                 20000);
+        QQuickItem *author = nullptr;
+        (void)QTest::qWaitFor([&] { return (author = findNamedItem(pageItem(), QStringLiteral("bookAuthorScroll"))) && author->isVisible(); }, 8000);
+        if (!author || !author->isVisible())
+            shot(QStringLiteral("author-wait"));
+        QTRY_VERIFY_WITH_TIMEOUT((author = findNamedItem(pageItem(), QStringLiteral("bookAuthorScroll"))) && author->isVisible(),
+                                 20000);
+        const QStringList texts = plainTexts(pageItem());
+        QVERIFY2(texts.contains(QStringLiteral("Ann <b>Writer</b>")), qPrintable(texts.join(u',')));
+        QVERIFY(texts.contains(QStringLiteral("Wrote <i>books</i>.")));
+        QVERIFY(texts.contains(QStringLiteral("Published 1950")));
+        QVERIFY(!texts.contains(QStringLiteral("Hobbit [Illustrated]")));
+        QVERIFY(texts.contains(QStringLiteral("The Hobbit")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_0"), 5000);
+        shot(QStringLiteral("author"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_1"), 5000);
+        back(QStringLiteral("/item/") + kBook);
+        back(m_base);
+    }
+};
+
+TARVO_TEST_MAIN(ClassicPagesEndToEndTest)
+#include "test_classic_pages_e2e.moc"
