@@ -361,6 +361,24 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
+        // The seek bar keeps media order in every language: its left times at
+        // the window's left end, its right ones (the length, "Ends at") at the
+        // right end, as the track runs.
+        int times = 0;
+        for (QQuickItem *label : shownOf<QQuickItem>()) {
+            const bool atLeft = label->objectName() == u"timeSlotLeft";
+            if ((!atLeft && label->objectName() != u"timeSlotRight") || label->property("text").toString().isEmpty())
+                continue;
+            ++times;
+            const auto align = Qt::Alignment(label->property("effectiveHorizontalAlignment").toInt());
+            QCOMPARE(align, atLeft ? Qt::AlignLeft : Qt::AlignRight);
+            if (atLeft)
+                QVERIFY2(label->mapToScene(QPointF()).x() < m_window->width() * 0.1, qPrintable(describe(label)));
+            else
+                QVERIFY2(label->mapToScene(QPointF(label->width(), 0)).x() > m_window->width() * 0.9,
+                         qPrintable(describe(label)));
+        }
+        QVERIFY(times >= 2);
         if (m_layout != u"tv")
             return;
         // Left and Right follow the screen: the transport keeps media order,

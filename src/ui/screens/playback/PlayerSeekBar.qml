@@ -14,6 +14,11 @@ Column {
     readonly property alias track: track
 
     spacing: 0
+    // Media order reads the same in every language, as on the transport
+    // buttons: the track runs from the start at the left, the times stand at
+    // its ends.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     TimeSlotRow {
         visible: root.bar && root.bar.aboveShown

@@ -2,7 +2,8 @@ import QtQuick
 
 // Three time labels across the bar, 16 px in: three cells of equal width,
 // the left text at the left, the centre one centred, the right one at the
-// right. An empty text keeps its cell, so the others stay in place.
+// right, whatever the direction of the text. An empty text keeps its cell,
+// so the others stay in place.
 Item {
     id: root
     property string leftText
@@ -23,7 +24,13 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
     }
-    SlotText { id: leftLabel; objectName: "timeSlotLeft"; x: 16; text: root.leftText }
+    SlotText {
+        id: leftLabel
+        objectName: "timeSlotLeft"
+        x: 16
+        horizontalAlignment: Text.AlignLeft
+        text: root.leftText
+    }
     SlotText {
         objectName: "timeSlotCenter"
         x: 16 + root.cellWidth
