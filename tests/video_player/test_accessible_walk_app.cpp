@@ -242,6 +242,42 @@ class TestAccessibleWalkApp : public QObject {
         }
     }
 
+    // Tab until a control holds the focus.
+    void tabToAControl()
+    {
+        for (int i = 0; i < 5 && !focusedControl(); ++i) {
+            pressKey(m_window, Qt::Key_Tab);
+            (void)QTest::qWaitFor([this] { return focusedControl() != nullptr; }, 2000);
+        }
+        QVERIFY2(focusedControl(), qPrintable(m_window->activeFocusItem() ? describe(m_window->activeFocusItem())
+                                                                          : QStringLiteral("no focus")));
+    }
+
+    // The seek bar keeps media order in every language: its left times at
+    // the track's left end, its right ones (the length, "Ends at") at its
+    // right end, as the track runs.
+    void checkSeekBarTimes()
+    {
+        QQuickItem *track = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("seekBar"));
+        QVERIFY(track);
+        const qreal trackLeft = track->mapToScene(QPointF()).x();
+        const qreal trackRight = track->mapToScene(QPointF(track->width(), 0)).x();
+        int times = 0;
+        for (QQuickItem *label : shownOf<QQuickItem>()) {
+            const bool atLeft = label->objectName() == u"timeSlotLeft";
+            if ((!atLeft && label->objectName() != u"timeSlotRight") || label->property("text").toString().isEmpty())
+                continue;
+            ++times;
+            const auto align = Qt::Alignment(label->property("effectiveHorizontalAlignment").toInt());
+            QCOMPARE(align, atLeft ? Qt::AlignLeft : Qt::AlignRight);
+            if (atLeft)
+                QVERIFY2(label->mapToScene(QPointF()).x() < trackLeft + 32, qPrintable(describe(label)));
+            else
+                QVERIFY2(label->mapToScene(QPointF(label->width(), 0)).x() > trackRight - 32, qPrintable(describe(label)));
+        }
+        QVERIFY(times >= 2);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -276,6 +312,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shownOf<MediaCardItem>().size() >= 3, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && focusedItemName(m_window) != QLatin1String("userCard_1"),
                                  20000);
+        // A desktop or phone home puts its focus on no control: the walk
+        // starts with Tab, as a keyboard user's does.
+        if (m_layout != u"tv")
+            tabToAControl();
         checkPage(QStringLiteral("home"), 3);
         checkMirroring(QStringLiteral("home"));
         shot(QStringLiteral("a11y-home"));
@@ -341,8 +381,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((state = playerStateIn(m_window)), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("playPauseButton")),
                                  30000);
-        // Up brings the controls up with the seek bar focused; Down goes to play/pause.
         QTRY_VERIFY_WITH_TIMEOUT(state->displayPlaying(), 30000);
+        if (m_layout != u"tv") {
+            // Paused, the controls stay up; Tab walks them.
+            state->togglePlayPause();
+            QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
+            state->showControls();
+            tabToAControl();
+            checkPage(QStringLiteral("player"), 0);
+            shot(QStringLiteral("a11y-player"));
+            checkSeekBarTimes();
+            return;
+        }
+        // Up brings the controls up with the seek bar focused; Down goes to play/pause.
         QTRY_VERIFY_WITH_TIMEOUT(!state->controlsVisible(), 15000);
         // The focus stays on the hidden bar, whose Up does nothing: select
         // pauses and shows the controls (pressed again if it came too early).
@@ -361,24 +412,7 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
-        // The seek bar keeps media order in every language: its left times at
-        // the window's left end, its right ones (the length, "Ends at") at the
-        // right end, as the track runs.
-        int times = 0;
-        for (QQuickItem *label : shownOf<QQuickItem>()) {
-            const bool atLeft = label->objectName() == u"timeSlotLeft";
-            if ((!atLeft && label->objectName() != u"timeSlotRight") || label->property("text").toString().isEmpty())
-                continue;
-            ++times;
-            const auto align = Qt::Alignment(label->property("effectiveHorizontalAlignment").toInt());
-            QCOMPARE(align, atLeft ? Qt::AlignLeft : Qt::AlignRight);
-            if (atLeft)
-                QVERIFY2(label->mapToScene(QPointF()).x() < m_window->width() * 0.1, qPrintable(describe(label)));
-            else
-                QVERIFY2(label->mapToScene(QPointF(label->width(), 0)).x() > m_window->width() * 0.9,
-                         qPrintable(describe(label)));
-        }
-        QVERIFY(times >= 2);
+        checkSeekBarTimes();
         if (m_layout != u"tv")
             return;
         // Left and Right follow the screen: the transport keeps media order,

@@ -8,11 +8,18 @@ Item {
     id: root
     property string icon
     property string label
+    // The name a screen reader reads: the label, or for an icon the text
+    // saying what it does.
+    property string accessibleName: label
     property real size: 28
     property VideoPlayerState playerState: null
     signal triggered()
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.accessibleName
+    Accessible.focusable: true
+    Accessible.onPressAction: root.activate()
     implicitWidth: Math.max(size + 20, labelText.implicitWidth + 20)
     implicitHeight: size + 20
 

@@ -271,6 +271,7 @@ FocusScope {
                     objectName: "backButton"
                     visible: !page.tv
                     icon: "arrow_back"
+                    accessibleName: L10n.tr.back
                     size: 24
                     playerState: page.st
                     onTriggered: page.st.exitPlayback()
@@ -286,6 +287,7 @@ FocusScope {
                     objectName: "lockButton"
                     visible: page.ready && page.st.lockButtonShown
                     icon: "lock_outline"
+                    accessibleName: L10n.tr.osdLockButton
                     size: 22
                     playerState: page.st
                     onTriggered: page.st.lockControls()
