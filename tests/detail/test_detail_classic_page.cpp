@@ -157,8 +157,6 @@ private slots:
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.background = background;
         services.timers = timers;
-        qint64 now = 1000;
-        services.clockMs = [&now] { return now; };
 
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), series}};
@@ -190,9 +188,9 @@ private slots:
         // A back key that collapsed a text keeps the page for 350 ms.
         QVERIFY(route.allowsPop());
         screen.noteBackCollapse();
-        now += 200;
+        timers->advance(200);
         QVERIFY(!route.allowsPop());
-        now += 150;
+        timers->advance(150);
         QVERIFY(route.allowsPop());
     }
 };

@@ -87,8 +87,8 @@ void ItemDetailScreenModel::setRoute(RoutePage *route)
 
 qint64 ItemDetailScreenModel::nowMs() const
 {
-    if (m_services && m_services->clockMs)
-        return m_services->clockMs();
+    if (m_services && m_services->timers)
+        return m_services->timers->elapsedMs();
     static const QElapsedTimer started = [] {
         QElapsedTimer timer;
         timer.start();

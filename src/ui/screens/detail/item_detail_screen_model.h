@@ -76,8 +76,7 @@ public:
     // The transcode question of a failed Dolby Vision start, provided to the
     // engine beside these services; owned by them.
     StartupFallbackPrompt *startupPrompt = nullptr;
-    std::shared_ptr<Clock> timers;    // none: the event loop's
-    std::function<qint64()> clockMs;                // none: a monotonic clock
+    std::shared_ptr<Clock> timers;    // none: the event loop's timers and a monotonic clock
     std::function<QString()> seerrLabel;            // none: "Seerr"
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise (or without a player).
