@@ -41,8 +41,7 @@ public:
 
 struct TrailerRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::unique_ptr<ScriptedTrailerStream> owned;
-    ScriptedTrailerStream *stream = nullptr;
+    QPointer<ScriptedTrailerStream> stream;
     QStringList launched;
     bool launchOk = true;
     bool kidsMode = false;
@@ -55,11 +54,10 @@ struct TrailerRig {
     {
         TrailerPlayerCollaborators c;
         c.clock = clock;
-        c.stream = [this]() -> TrailerStream * {
-            if (!owned)
-                owned = std::make_unique<ScriptedTrailerStream>();
-            stream = owned.get();
-            return stream;
+        c.makeStream = [this]() -> std::unique_ptr<TrailerStream> {
+            auto made = std::make_unique<ScriptedTrailerStream>();
+            stream = made.get();
+            return made;
         };
         c.requestHeaders = [](const QUrl &address) {
             QMap<QString, QString> headers;
@@ -204,7 +202,7 @@ private slots:
         QCOMPARE(rig.state->canOpenInBrowser(), !videoId.isEmpty() || url.contains(u"youtu"));
         // The stream path and the loopback page never both run.
         QCOMPARE(rig.state->useEmbeddedPlayer(), rig.state->canOpenInBrowser());
-        QCOMPARE(rig.stream != nullptr, !rig.state->useEmbeddedPlayer());
+        QCOMPARE(!rig.stream.isNull(), !rig.state->useEmbeddedPlayer());
         if (!error.isEmpty() && outcome == u"none")
             QVERIFY(!rig.state->loading());
     }
@@ -237,10 +235,10 @@ private slots:
         QVERIFY(rig.state->loading());
         rig.step(QStringLiteral("loaded"));
         QVERIFY(!rig.state->loading());
-        const int stops = rig.stream->stops;
+        const QPointer<ScriptedTrailerStream> stream = rig.stream;
         rig.state.reset();
         QCOMPARE(rig.externalAudio, (QList<bool>{true, false}));
-        QCOMPARE(rig.stream->stops, stops + 1); // the player stops with the page and stays for the next
+        QVERIFY(!stream); // the page's own player goes with it
     }
 
     void watchPageAddressKeepsTheIdInItsValue()

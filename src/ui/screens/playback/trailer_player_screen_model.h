@@ -30,8 +30,6 @@ public:
 
     TrailerPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
-    // What the collaborators hold for the services' lifetime (the pages' players).
-    std::shared_ptr<void> keepAlive;
 };
 
 // "/player/trailer" (query "videoId" and "url", extra "closeOnFailure"): the
