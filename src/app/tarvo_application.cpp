@@ -55,6 +55,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
 #include "ui/screens/playback/trailer_player_screen_model.h"
+#include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -520,6 +521,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
+    m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())

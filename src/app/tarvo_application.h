@@ -38,6 +38,7 @@ class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
 class TrailerPlayerServices;
+class ExternalHandoffServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
+    std::unique_ptr<ExternalHandoffServices> m_externalHandoff;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;

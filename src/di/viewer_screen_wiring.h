@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppRouter;
+class ExternalHandoffServices;
 class PhotoViewerServices;
 class ServiceRegistry;
 class TrailerPlayerServices;
@@ -19,5 +20,10 @@ std::unique_ptr<PhotoViewerServices> photoViewerServices(ServiceRegistry &regist
 // and while it is open theme music hears of its sound and the main playback
 // pauses.
 std::unique_ptr<TrailerPlayerServices> trailerPlayerServices(ServiceRegistry &registry, AppRouter &router);
+
+// What the external-player hand-off page is made with: the playback
+// manager's deferred queue and the external-player service. Nothing on this
+// platform opens the page: the manager defers no start to an external player.
+std::unique_ptr<ExternalHandoffServices> externalHandoffServices(ServiceRegistry &registry, AppRouter &router);
 
 } // namespace tarvo

@@ -6,6 +6,8 @@
 // button returns; a short trailer closes the page by itself at its end.
 
 #include "app/tarvo_application.h"
+#include "playback_core/playback_manager.h"
+#include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -43,6 +45,7 @@ class TestTrailerApp : public QObject {
     QStringList m_films; // a long trailer, a missing one, a short one
     QString m_clip = QStringLiteral("c1a0c1a0c1a0c1a0c1a0c1a0c1a0c1a0");
     QString m_shortClip = QStringLiteral("c1a5c1a5c1a5c1a5c1a5c1a5c1a5c1a5");
+    QStringList m_paths; // every location the router showed
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -117,6 +120,7 @@ private slots:
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
+        connect(&router(), &AppRouter::changed, this, [this] { m_paths << router().path(); });
     }
 
     void cleanupTestCase()
@@ -124,6 +128,12 @@ private slots:
         if (m_app)
             m_app->shutdown();
         m_app.reset();
+    }
+
+    void shortTrailerClosesAtItsEnd()
+    {
+        pressTrailerOf(m_films.at(2));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(2), 40000);
     }
 
     void trailerButtonPlaysTheDirectLink()
@@ -164,11 +174,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(1), 20000);
     }
 
-    void shortTrailerClosesAtItsEnd()
+    // The hand-off page is reached by no start on this platform: a film's
+    // play button opens the built-in player, never "/player/external".
+    void noStartHandsTheQueueToAnExternalPlayer()
     {
-        pressTrailerOf(m_films.at(2));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(2), 40000);
+        router().push(Destinations::item(m_films.at(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 30000);
+        QVERIFY(!m_app->registry().get<PlaybackManager>()->externalStartDeferred());
+        for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(0), 20000);
+        QVERIFY2(!m_paths.contains(QStringLiteral("/player/external")), qPrintable(m_paths.join(u' ')));
     }
+
 };
 
 TARVO_TEST_MAIN(TestTrailerApp)

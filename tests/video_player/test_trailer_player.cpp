@@ -41,7 +41,8 @@ public:
 
 struct TrailerRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    QPointer<ScriptedTrailerStream> stream;
+    std::unique_ptr<ScriptedTrailerStream> owned;
+    ScriptedTrailerStream *stream = nullptr;
     QStringList launched;
     bool launchOk = true;
     bool kidsMode = false;
@@ -54,10 +55,11 @@ struct TrailerRig {
     {
         TrailerPlayerCollaborators c;
         c.clock = clock;
-        c.makeStream = [this]() -> std::unique_ptr<TrailerStream> {
-            auto made = std::make_unique<ScriptedTrailerStream>();
-            stream = made.get();
-            return made;
+        c.stream = [this]() -> TrailerStream * {
+            if (!owned)
+                owned = std::make_unique<ScriptedTrailerStream>();
+            stream = owned.get();
+            return stream;
         };
         c.requestHeaders = [](const QUrl &address) {
             QMap<QString, QString> headers;
@@ -202,7 +204,7 @@ private slots:
         QCOMPARE(rig.state->canOpenInBrowser(), !videoId.isEmpty() || url.contains(u"youtu"));
         // The stream path and the loopback page never both run.
         QCOMPARE(rig.state->useEmbeddedPlayer(), rig.state->canOpenInBrowser());
-        QCOMPARE(!rig.stream.isNull(), !rig.state->useEmbeddedPlayer());
+        QCOMPARE(rig.stream != nullptr, !rig.state->useEmbeddedPlayer());
         if (!error.isEmpty() && outcome == u"none")
             QVERIFY(!rig.state->loading());
     }
@@ -235,10 +237,10 @@ private slots:
         QVERIFY(rig.state->loading());
         rig.step(QStringLiteral("loaded"));
         QVERIFY(!rig.state->loading());
-        const QPointer<ScriptedTrailerStream> stream = rig.stream;
+        const int stops = rig.stream->stops;
         rig.state.reset();
         QCOMPARE(rig.externalAudio, (QList<bool>{true, false}));
-        QVERIFY(!stream); // the page's own player goes with it
+        QCOMPARE(rig.stream->stops, stops + 1); // the player stops with the page and stays for the next
     }
 
     void watchPageAddressKeepsTheIdInItsValue()

@@ -68,47 +68,76 @@ FocusScope {
                 y = Math.min(0, Math.max(photoLayer.height - height * zoom, y))
             }
 
-            // Cross-fade: the photo before fades out under the new one.
-            ArtworkImage {
-                id: previousPhoto
-                anchors.fill: parent
-                opacity: 0
-                fillMode: Image.PreserveAspectFit
-                boundMode: ArtworkSource.None
-                authorization: true
+            // Cross-fade: two slots take turns. The next photo loads into the
+            // slot behind and fades in over the one before, which stays
+            // until the fade has ended; nothing is decoded twice.
+            property bool aFront: true
+            readonly property ArtworkImage front: aFront ? slotA : slotB
+            readonly property ArtworkImage back: aFront ? slotB : slotA
+            function showPhoto(url) {
+                if (front.source === url)
+                    return
+                if (front.source.length === 0) {
+                    front.source = url
+                    return
+                }
+                fade.stop()
+                back.source = url
+                aFront = !aFront
+                fade.restart()
             }
             ArtworkImage {
-                id: photo
-                objectName: "photoImage"
+                id: slotA
+                objectName: zoomed.aFront ? "photoImage" : "photoBehind"
+                z: zoomed.aFront ? 1 : 0
                 anchors.fill: parent
-                source: page.ready ? page.st.imageUrl : ""
                 fillMode: Image.PreserveAspectFit
                 boundMode: ArtworkSource.None
+                decodeWidth: 1920
                 authorization: true
-                placeholder: Component {
-                    Item {
-                        BusyIndicatorRing { anchors.centerIn: parent; size: 48 }
-                    }
-                }
-                errorView: Component {
-                    Item {
-                        objectName: "photoBroken"
-                        SfSymbol { anchors.centerIn: parent; icon: "broken_image"; size: 64; color: Theme.colors.onSurface }
-                    }
+                placeholder: zoomed.aFront ? slotPlaceholder : null
+                errorView: zoomed.aFront ? slotError : null
+            }
+            ArtworkImage {
+                id: slotB
+                objectName: !zoomed.aFront ? "photoImage" : "photoBehind"
+                z: !zoomed.aFront ? 1 : 0
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                boundMode: ArtworkSource.None
+                decodeWidth: 1920
+                authorization: true
+                placeholder: !zoomed.aFront ? slotPlaceholder : null
+                errorView: !zoomed.aFront ? slotError : null
+            }
+            Component {
+                id: slotPlaceholder
+                Item {
+                    BusyIndicatorRing { anchors.centerIn: parent; size: 48 }
                 }
             }
-            NumberAnimation { id: fadeIn; target: photo; property: "opacity"; from: 0; to: 1; duration: 400 }
-            NumberAnimation { id: fadeOut; target: previousPhoto; property: "opacity"; from: 1; to: 0; duration: 400 }
+            Component {
+                id: slotError
+                Item {
+                    objectName: "photoBroken"
+                    SfSymbol { anchors.centerIn: parent; icon: "broken_image"; size: 64; color: Theme.colors.onSurface }
+                }
+            }
+            SequentialAnimation {
+                id: fade
+                NumberAnimation { target: zoomed.front; property: "opacity"; from: 0; to: 1; duration: 400 }
+                ScriptAction { script: zoomed.back.source = "" }
+            }
         }
 
         Connections {
             target: page.st
             function onTransformReset() { zoomed.reset() }
-            function onCurrentIdChanged() {
-                previousPhoto.source = photo.source
-                fadeOut.restart()
-                fadeIn.restart()
-            }
+            function onImageUrlChanged() { zoomed.showPhoto(page.st.imageUrl) }
+        }
+        Connections {
+            target: page
+            function onReadyChanged() { if (page.ready) zoomed.showPhoto(page.st.imageUrl) }
         }
 
         TapHandler {

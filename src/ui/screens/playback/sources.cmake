@@ -28,6 +28,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp
   ui/screens/playback/trailer_player_state.h ui/screens/playback/trailer_player_state.cpp
   ui/screens/playback/trailer_player_screen_model.h ui/screens/playback/trailer_player_screen_model.cpp
+  ui/screens/playback/external_handoff_state.h ui/screens/playback/external_handoff_state.cpp
+  ui/screens/playback/external_player_host_screen_model.h ui/screens/playback/external_player_host_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/playback/PlayerButton.qml
@@ -44,4 +46,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/ViewerButton.qml
   ui/screens/playback/PhotoPlayerScreen.qml
   ui/screens/playback/TrailerPlayerScreen.qml
+  ui/screens/playback/ExternalPlayerHostScreen.qml
 )

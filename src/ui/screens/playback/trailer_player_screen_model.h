@@ -30,6 +30,8 @@ public:
 
     TrailerPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
+    // What the collaborators hold for the services' lifetime (the pages' players).
+    std::shared_ptr<void> keepAlive;
 };
 
 // "/player/trailer" (query "videoId" and "url", extra "closeOnFailure"): the

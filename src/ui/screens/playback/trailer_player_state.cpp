@@ -65,24 +65,24 @@ void TrailerPlayerState::startStreamPath()
         if (!m_closing)
             fail(currentAppLocalizations().trailerTimedOut());
     });
-    if (!m_stream && m_c.makeStream) {
-        m_stream = m_c.makeStream();
+    if (!m_stream && m_c.stream) {
+        m_stream = m_c.stream();
         if (m_stream) {
-            connect(m_stream.get(), &TrailerStream::positionChanged, this, [this](qint64 ms) {
+            connect(m_stream.data(), &TrailerStream::positionChanged, this, [this](qint64 ms) {
                 if (ms > 0)
                     m_watchdog.reset();
             });
-            connect(m_stream.get(), &TrailerStream::completed, this, [this] {
+            connect(m_stream.data(), &TrailerStream::completed, this, [this] {
                 if (m_closing)
                     return;
                 m_closing = true;
                 close(true);
             });
-            connect(m_stream.get(), &TrailerStream::failed, this, [this](const QString &message) {
+            connect(m_stream.data(), &TrailerStream::failed, this, [this](const QString &message) {
                 qCInfo(lcTrailerPage) << "the trailer's player failed:" << message;
                 fail(currentAppLocalizations().playbackFailedForTrailer());
             });
-            connect(m_stream.get(), &TrailerStream::loaded, this, [this] {
+            connect(m_stream.data(), &TrailerStream::loaded, this, [this] {
                 m_openLimit.reset();
                 if (m_closing)
                     return;

@@ -41,8 +41,10 @@ struct TrailerSiteSettings {
 struct TrailerPlayerCollaborators {
     std::shared_ptr<Clock> clock;
     TrailerSiteSettings site;
-    // The page's own player, made when a direct link is to play.
-    std::function<std::unique_ptr<TrailerStream>()> makeStream;
+    // The page's own player for direct links, made when one is to play and
+    // kept by the caller beyond the page: its picture outlives the page's
+    // video item.
+    std::function<TrailerStream *()> stream;
     // The headers a direct link is opened with: the signed-in server's
     // credentials for its own origin only, none for any other host.
     std::function<QMap<QString, QString>(const QUrl &)> requestHeaders;
@@ -131,7 +133,7 @@ private:
     TrailerPlayerCollaborators m_c;
     Route m_route;
     std::optional<QString> m_videoId;
-    std::unique_ptr<TrailerStream> m_stream;
+    QPointer<TrailerStream> m_stream;
     std::unique_ptr<Timer> m_watchdog;
     std::unique_ptr<Timer> m_openLimit;
     bool m_started = false;
