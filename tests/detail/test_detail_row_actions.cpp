@@ -318,6 +318,17 @@ private slots:
         QTRY_COMPARE(r.told.last(), QStringLiteral("Downloaded files deleted"));
         QVERIFY(!r.keys().contains(QStringLiteral("deleteFiles")));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Download"));
+
+        // Several items at once (an album's tracks): true only when each went.
+        const AggregatedItem a = detailItem({{"Type", "Audio"}}, QStringLiteral("t1"));
+        const AggregatedItem b = detailItem({{"Type", "Audio"}}, QStringLiteral("t2"));
+        r.downloads->downloadItems({a, b}, DownloadQuality::original, QStringLiteral("album"));
+        r.downloads->setCompleted(QStringLiteral("t1"));
+        r.downloads->setCompleted(QStringLiteral("t2"));
+        QVERIFY(awaitTask(r.downloads->deleteDownloadedItems({a, b})));
+        QVERIFY(!r.downloads->hasDownloadedFiles(QStringLiteral("t1")) && !r.downloads->hasDownloadedFiles(QStringLiteral("t2")));
+        r.downloads->setDeletionSucceeds(false);
+        QVERIFY(!awaitTask(r.downloads->deleteDownloadedItems({a})));
     }
 
     // Who may download: a user the server does not let, or no service.

@@ -2,7 +2,26 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QPointer>
+
 #include <cmath>
+
+namespace tarvo {
+
+QCoro::Task<bool> DownloadService::deleteDownloadedItems(QList<AggregatedItem> items)
+{
+    const QPointer<DownloadService> self(this);
+    bool all = true;
+    for (const AggregatedItem &item : items) {
+        if (!self)
+            co_return false;
+        const bool deleted = co_await deleteDownloadedFiles(item);
+        all = all && deleted;
+    }
+    co_return all;
+}
+
+} // namespace tarvo
 
 namespace tarvo::download_texts {
 

@@ -72,6 +72,8 @@ public:
     virtual void cancelBatch(const QString &ownerId) = 0;
     // True when every file of the item is gone.
     virtual QCoro::Task<bool> deleteDownloadedFiles(AggregatedItem item) = 0;
+    // Each item's files in turn; true when every deletion succeeded.
+    QCoro::Task<bool> deleteDownloadedItems(QList<AggregatedItem> items);
 
     // What a season, series or collection would download: a series' episodes
     // (one season's with a season id) or a collection's playable items, from
