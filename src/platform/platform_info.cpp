@@ -74,6 +74,8 @@ QString PlatformInfo::applicationVersion()
 #endif
 }
 
+QString PlatformInfo::applicationOrigin() { return QStringLiteral("https://app.tarvotv.desktop/"); }
+
 QString PlatformInfo::applicationSupportDirectory()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

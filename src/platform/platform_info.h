@@ -34,6 +34,11 @@ QString applicationVersionFrom(const QString &raw);
 // Application-support folder (created on demand).
 QString applicationSupportDirectory();
 
+// The origin named by the application's reverse-domain identifier
+// ("app.tarvotv.desktop"): what embedded pages are told they are framed by.
+// A name the application owns, never a real host.
+QString applicationOrigin();
+
 } // namespace PlatformInfo
 
 // Free space as reported by a native storage helper of other platforms; there

@@ -1,5 +1,7 @@
 #include "ui/components/playback/loopback_trailer_page.h"
 
+#include "platform/platform_info.h"
+
 #include <async_support/clock.h>
 
 #include <QHostAddress>
@@ -126,7 +128,7 @@ void LoopbackTrailerPage::start()
     origin.setHost(QStringLiteral("127.0.0.1"));
     origin.setPort(server->serverPort());
     try {
-        m_html = loopbackTrailerHtml(m_videoId, origin, m_siteOrigin, kApplicationOrigin);
+        m_html = loopbackTrailerHtml(m_videoId, origin, m_siteOrigin, PlatformInfo::applicationOrigin());
     } catch (const std::invalid_argument &error) {
         note(QStringLiteral("local player page initialization failed"));
         qCDebug(lcLoopbackTrailer) << error.what();

@@ -47,11 +47,6 @@ class LoopbackTrailerPage : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kWatchdog{25000};
-    // The application's reverse-domain identifier, and the origin it names
-    // (the referrer the site's player is told; never a real host).
-    static inline const QString kApplicationIdentifier = QStringLiteral("app.tarvotv.desktop");
-    static inline const QString kApplicationOrigin = QStringLiteral("https://app.tarvotv.desktop/");
-    static inline const QString kUserAgentSuffix = QStringLiteral("TarvoTV-YouTubePlayer/1.0");
 
     explicit LoopbackTrailerPage(QObject *parent = nullptr);
     LoopbackTrailerPage(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
