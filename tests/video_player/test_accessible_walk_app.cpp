@@ -278,6 +278,37 @@ class TestAccessibleWalkApp : public QObject {
         QVERIFY(times >= 2);
     }
 
+    // On TV the secondary row stands beside the transport in every
+    // language: right of "next", or under a right-to-left language mirrored
+    // at its left, its first button next to "previous".
+    void checkSecondaryRowBesideTransport()
+    {
+        QQuickItem *previous = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("previousButton"));
+        QQuickItem *next = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("nextButton"));
+        QVERIFY(previous && next);
+        const qreal transportLeft = previous->mapToScene(QPointF()).x();
+        const qreal transportRight = next->mapToScene(QPointF(next->width(), 0)).x();
+        qreal nearest = -1;
+        int buttons = 0;
+        for (QQuickItem *item : shownOf<QQuickItem>()) {
+            if (!item->objectName().startsWith(QLatin1String("osd_")))
+                continue;
+            ++buttons;
+            const qreal left = item->mapToScene(QPointF()).x();
+            const qreal right = item->mapToScene(QPointF(item->width(), 0)).x();
+            // Each button on its side of the transport; the nearest one's gap.
+            if (rightToLeft()) {
+                QVERIFY2(right <= transportLeft, qPrintable(describe(item)));
+                nearest = nearest < 0 ? transportLeft - right : std::min(nearest, transportLeft - right);
+            } else {
+                QVERIFY2(left >= transportRight, qPrintable(describe(item)));
+                nearest = nearest < 0 ? left - transportRight : std::min(nearest, left - transportRight);
+            }
+        }
+        QVERIFY(buttons >= 2);
+        QVERIFY2(nearest >= 0 && nearest <= 24, qPrintable(QStringLiteral("gap %1").arg(nearest)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -417,6 +448,7 @@ private slots:
         // its frame comes.
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkSeekBarTimes();
+        checkSecondaryRowBesideTransport();
         if (m_layout != u"tv")
             return;
         // Left and Right follow the screen: the transport keeps media order,
