@@ -182,25 +182,33 @@ class TestAccessibleWalkApp : public QObject {
     void checkPage(const QString &page, int drawnAtLeast)
     {
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-        QList<QQuickItem *> stops;
-        collectStops(m_window->contentItem(), stops);
-        int drawn = 0;
+        // A row whose cards are still being made stands as a stop of its
+        // own for a moment: the page is looked at again until it is built.
         QStringList faults;
-        for (QQuickItem *stop : std::as_const(stops)) {
-            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
-            if (!face) {
-                faults << describe(stop) + QStringLiteral(": no interface");
-                continue;
+        int drawn = 0;
+        const auto scan = [&] {
+            QList<QQuickItem *> stops;
+            collectStops(m_window->contentItem(), stops);
+            faults.clear();
+            drawn = 0;
+            for (QQuickItem *stop : std::as_const(stops)) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+                if (!face) {
+                    faults << describe(stop) + QStringLiteral(": no interface");
+                    continue;
+                }
+                if (qobject_cast<DrawnItem *>(stop))
+                    ++drawn;
+                if (!isControlRole(face->role()))
+                    faults << describe(stop) + QStringLiteral(": role %1").arg(int(face->role()));
+                if (face->text(QAccessible::Name).trimmed().isEmpty())
+                    faults << describe(stop) + QStringLiteral(": no name");
             }
-            if (qobject_cast<DrawnItem *>(stop))
-                ++drawn;
-            if (!isControlRole(face->role()))
-                faults << describe(stop) + QStringLiteral(": role %1").arg(int(face->role()));
-            if (face->text(QAccessible::Name).trimmed().isEmpty())
-                faults << describe(stop) + QStringLiteral(": no name");
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(page + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
-        QVERIFY2(drawn >= drawnAtLeast, qPrintable(page + QStringLiteral(": %1 drawn controls").arg(drawn)));
+            return faults.isEmpty() && drawn >= drawnAtLeast;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(scan(), qPrintable(page + QStringLiteral(": %1 drawn controls; ").arg(drawn)
+                                                     + faults.join(QStringLiteral("; "))),
+                                  10000);
 
         // The focused control reports focus: the focus item or the stop
         // holding it, or the stop inside it that its row shows focused (the
