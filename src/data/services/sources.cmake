@@ -29,6 +29,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/background_service.h data/services/background_service.cpp
   data/services/shuffle_picker.h data/services/shuffle_picker.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
+  data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)
