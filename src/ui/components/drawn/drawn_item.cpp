@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTimerEvent>
+#include <QVariantAnimation>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlinfo.h>
 
@@ -256,6 +257,45 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         nodes.add(image.image, image.rect);
     nodes.finish();
     return old;
+}
+
+// ---- input ----
+
+void DrawnItem::takeInput(const Input &input)
+{
+    setActiveFocusOnTab(input.focusOnTab);
+    setAcceptHoverEvents(input.hover);
+    setAcceptedMouseButtons(input.buttons);
+#if QT_CONFIG(cursor)
+    if (input.handCursor)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+#endif
+}
+
+// ---- animation ----
+
+void DrawnItem::animateValue(qreal from, qreal to, int durationMs, std::function<void(qreal)> apply)
+{
+    if (m_animation)
+        m_animation->stop();
+    if (durationMs <= 0 || !window()) {
+        apply(to);
+        return;
+    }
+    m_animationStep = std::move(apply);
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            if (m_animationStep)
+                m_animationStep(value.toReal());
+        });
+    }
+    m_animation->setDuration(durationMs);
+    m_animation->setStartValue(from);
+    m_animation->setEndValue(to);
+    m_animation->start();
 }
 
 // ---- accessibility ----
