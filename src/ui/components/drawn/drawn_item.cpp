@@ -75,6 +75,11 @@ DrawnItem::DrawnItem(QQuickItem *parent)
 {
 }
 
+struct DrawnItem::Animated {
+    QVariantAnimation *animation = nullptr;
+    std::function<void(qreal)> step;
+};
+
 DrawnItem::~DrawnItem() = default;
 
 QObject *DrawnItem::accessibleAttached(QQuickItem *item, bool create)
@@ -278,24 +283,25 @@ void DrawnItem::takeInput(const Input &input)
 
 void DrawnItem::animateValue(qreal from, qreal to, int durationMs, std::function<void(qreal)> apply)
 {
-    if (m_animation)
-        m_animation->stop();
+    if (m_animated)
+        m_animated->animation->stop();
     if (durationMs <= 0 || !window()) {
         apply(to);
         return;
     }
-    m_animationStep = std::move(apply);
-    if (!m_animation) {
-        m_animation = new QVariantAnimation(this);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            if (m_animationStep)
-                m_animationStep(value.toReal());
+    if (!m_animated) {
+        m_animated = std::make_unique<Animated>();
+        m_animated->animation = new QVariantAnimation(this);
+        connect(m_animated->animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            if (m_animated->step)
+                m_animated->step(value.toReal());
         });
     }
-    m_animation->setDuration(durationMs);
-    m_animation->setStartValue(from);
-    m_animation->setEndValue(to);
-    m_animation->start();
+    m_animated->step = std::move(apply);
+    m_animated->animation->setDuration(durationMs);
+    m_animated->animation->setStartValue(from);
+    m_animated->animation->setEndValue(to);
+    m_animated->animation->start();
 }
 
 // ---- accessibility ----

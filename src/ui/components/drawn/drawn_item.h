@@ -216,8 +216,9 @@ private:
     QList<DrawnImage> m_images;
     Accessibility m_accessibility;
     std::unique_ptr<KeyPressTracker> m_keyPress;
-    QVariantAnimation *m_animation = nullptr;
-    std::function<void(qreal)> m_animationStep;
+    // Made on the first animated value (most drawn items never animate).
+    struct Animated;
+    std::unique_ptr<Animated> m_animated;
     QBasicTimer m_pressHold;
     QPointF m_pressPoint;
     Qt::MouseButton m_pressButton = Qt::NoButton;
