@@ -55,6 +55,7 @@ MediaCardItem::MediaCardItem(QQuickItem *parent)
         part = nullptr;
     setFlag(ItemIsFocusScope);
     takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
+    connect(this, &MediaCardItem::accessibleLabelChanged, this, &MediaCardItem::updateAccessibility);
 }
 
 MediaCardItem::~MediaCardItem() = default;
@@ -531,7 +532,7 @@ QString MediaCardItem::accessibleName() const
         if (line && line->isVisible() && !line->text().isEmpty())
             texts.append(line->text());
     }
-    return texts.join(QStringLiteral(", "));
+    return texts.isEmpty() ? m_accessibleLabel : texts.join(QStringLiteral(", "));
 }
 
 // Read as a button named by what its label lines show.
