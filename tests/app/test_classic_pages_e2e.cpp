@@ -20,7 +20,6 @@
 #include "util/services/service_registry.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -240,23 +239,16 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty())
             m_layout = layout;
-        QFile file(options.dependencies.preferenceFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(m_layout).toUtf8());
-        file.close();
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
         QVERIFY(applyScreenshotSize(m_window));
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
         putMusic();
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
         router().push(QStringLiteral("/item/") + film);

@@ -412,6 +412,10 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
+        // The focus stays where Down put it: the bar's own placement, asked
+        // for when select brought the display up, does not take it back once
+        // its frame comes.
+        QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkSeekBarTimes();
         if (m_layout != u"tv")
             return;
