@@ -10,7 +10,9 @@
 #include "data/repositories/offline_repository.h"
 #include "data/services/connectivity_service.h"
 #include "di/app_state_providers.h"
+#include "auth/services/media_server_client_factory.h"
 #include "ui/navigation/app_router.h"
+#include <playback_core/stream_resolution.h>
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
@@ -142,6 +144,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/offline-film-1"), 15000);
         QTest::qWait(1500); // for the screenshot only: the page's first frame
         shot(QStringLiteral("offline-detail"));
+    }
+
+    // The session's reporter keeps a stop report the absent server cannot take.
+    void aReportTheServerCannotTakeIsKept()
+    {
+        ServiceRegistry &registry = m_app->registry();
+        const std::shared_ptr<MediaServerClient> client = registry.get<MediaServerClient>();
+        const QString userId = client->userId().value_or(QString());
+        // Kept under the signed-in server's id, as the offline sync reads them.
+        const QString serverId = registry.get<MediaServerClientFactory>()->serverIdOf(*client);
+        const QString film = QStringLiteral("offline-film-2");
+        const QueueEntry entry = QueueEntry::item(
+            film, m_server->serverId(), std::make_shared<const nlohmann::json>(nlohmann::json{{"Type", "Movie"}}));
+        awaitTask(registry.get<PlayerService>()->onPlaybackStop(entry, StreamResolutionResult{}, 12'000, false));
+        const QList<PendingPlaybackReport> kept =
+            awaitTask(registry.get<OfflineRepository>()->getPendingReports(serverId, userId));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].itemId, film);
+        QCOMPARE(kept[0].positionTicks, 12'000 * kTicksPerMs);
     }
 };
 
