@@ -194,7 +194,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     registerLazyDefault<OfflineStreamResolver>(r);
     r.registerLazySingleton<OfflinePlaybackTracker>(
         [&r] { return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system()); });
-    registerLazyDefault<SyncPlayManager>(r);
     registerLazyDefault<AudiobookBookmarksService>(r, true);
     registerLazyDefault<AudiobookNotesService>(r, true);
     registerLazyDefault<AudiobookResumeService>(r);
