@@ -212,7 +212,7 @@ private slots:
         rig.advance(5000);
         QTest::qWait(50);
         QCOMPARE(rig.lookups(), 0);
-        QCOMPARE(rig.playersMade, 0);
+        QVERIFY(!rig.player || rig.player->opens.isEmpty());
 
         rig.trailer->schedule(TrailerRig::slide(QStringLiteral("a")));
         rig.advance(499);

@@ -8,14 +8,14 @@ Item {
     id: layer
     objectName: "mediaBarTrailer"
     required property MediaBarController controller
-    readonly property bool shown: controller.trailerOutput !== null && controller.trailerBusy
+    readonly property bool shown: controller !== null && controller.trailerOutput !== null && controller.trailerBusy
 
     visible: shown
-    opacity: Math.max(0.01, controller.trailerOpacity)
+    opacity: Math.max(0.01, controller ? controller.trailerOpacity : 0)
     Behavior on opacity { NumberAnimation { duration: 800 } }
-    Loader {
+    MpvVideoItem {
+        objectName: "mediaBarTrailerVideo"
         anchors.fill: parent
-        active: layer.shown
-        sourceComponent: MpvVideoItem { output: layer.controller.trailerOutput }
+        output: layer.shown ? layer.controller.trailerOutput : null
     }
 }

@@ -177,6 +177,9 @@ void MediaBarTrailer::schedule(Slide slide)
     const quint64 generation = ++m_generation;
     m_pending = slide.id;
     m_revealAllowed = false;
+    // The picture's item attaches while the preview waits: a stream opened
+    // before the item first draws would play without a picture.
+    ensurePlayer();
     noteBusy();
     m_prepareTimer = m_c.clock->singleShot(kPrepareDelay, [this, slide, generation] {
         if (generation != m_generation)
