@@ -6,6 +6,7 @@
 // button returns; a short trailer closes the page by itself at its end.
 
 #include "app/tarvo_application.h"
+#include "platform/screensaver_controller.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
@@ -149,12 +150,16 @@ private slots:
             if (r.path == QStringLiteral("/Videos/") + m_clip + QStringLiteral("/stream"))
                 authorized = authorized || !r.header("Authorization").isEmpty();
         QVERIFY(authorized);
+        // The screensaver holds off while the page plays, and no longer once it is gone.
+        const std::shared_ptr<ScreensaverController> screensaver = m_app->registry().get<ScreensaverController>();
+        QVERIFY(screensaver->playbackActive());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trailerBackButton"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
         QTest::qWait(1000); // a picture or two of the trailer for the screenshot
         saveShot(m_window, m_layout, QStringLiteral("trailer-playing"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(0), 20000);
+        QTRY_VERIFY(!screensaver->playbackActive());
     }
 
     void unplayableTrailerShowsItsFailure()
