@@ -6,6 +6,7 @@
 #include <async_support/clock.h>
 #include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
