@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
+
 using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
@@ -256,6 +258,45 @@ private slots:
         for (DetailAdminAction a : detail_admin::menuActions(item, administrator, administration, tv))
             got << detail_admin::label(a, currentAppLocalizations());
         TARVO_COMPARE_EQ(got, labels);
+    }
+
+    // The playback options behind a long press: the artwork editor only for
+    // an administrator of a server with administration, then the three
+    // capped transcodes; resuming as the long-pressed button says.
+    void advancedPlayback_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<int>("options");
+        QTest::newRow("Jellyfin administrator") << FakeFlavour::jellyfin << true << 4;
+        QTest::newRow("Jellyfin user") << FakeFlavour::jellyfin << false << 3;
+        QTest::newRow("Emby administrator") << FakeFlavour::emby << true << 3;
+    }
+    void advancedPlayback()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, administrator);
+        QFETCH(int, options);
+        RowRig r(flavour);
+        r.rights.isAdministrator = administrator;
+        const QString id = QStringLiteral("a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1");
+        r.rig.server.putItems(json::array({film(id)}));
+        r.open(id);
+        QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("restart")), 10000);
+        r.row.longPress(QStringLiteral("restart"));
+        const QStringList labels = labelsOf(r.lastRows());
+        QCOMPARE(labels.size(), options);
+        QCOMPARE(labels.first() == QStringLiteral("Change Artwork"), options == 4);
+        TARVO_COMPARE_EQ(labels.last(), QStringLiteral("Transcode Stream: Low Quality (480p)"));
+        r.row.choose(QStringLiteral("advanced"), options - 2);
+        QTRY_COMPARE(r.played.size(), 1);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::restart);
+        QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(2));
+        r.row.longPress(QStringLiteral("play"));
+        r.row.choose(QStringLiteral("advanced"), options - 3);
+        QTRY_COMPARE(r.played.size(), 2);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::resume);
+        QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(4));
     }
 
     // A film's Download: the quality sheet for its width, then the button
