@@ -61,6 +61,7 @@ MediaCardItem::MediaCardItem(QQuickItem *parent)
     setCursor(Qt::PointingHandCursor);
 #endif
     setActiveFocusOnTab(true);
+    connect(this, &MediaCardItem::accessibleLabelChanged, this, &MediaCardItem::updateAccessibility);
 }
 
 MediaCardItem::~MediaCardItem() = default;
@@ -553,7 +554,7 @@ QString MediaCardItem::accessibleName() const
         if (line && line->isVisible() && !line->text().isEmpty())
             texts.append(line->text());
     }
-    return texts.join(QStringLiteral(", "));
+    return texts.isEmpty() ? m_accessibleLabel : texts.join(QStringLiteral(", "));
 }
 
 // Read as a button named by what its label lines show.

@@ -49,6 +49,8 @@ class MediaCardItem : public DrawnItem {
     // focus itself. Undefined or null: the card's own focus.
     Q_PROPERTY(QVariant isFocused READ isFocused WRITE setIsFocused NOTIFY isFocusedChanged)
     Q_PROPERTY(bool autofocus MEMBER m_autofocus NOTIFY autofocusChanged)
+    // The name read for a card that shows no label line.
+    Q_PROPERTY(QString accessibleLabel MEMBER m_accessibleLabel NOTIFY accessibleLabelChanged)
     Q_PROPERTY(bool expandOnFocus READ expandOnFocus WRITE setExpandOnFocus NOTIFY expandOnFocusChanged)
     Q_PROPERTY(bool hideFocusBorder READ hideFocusBorder WRITE setHideFocusBorder NOTIFY hideFocusBorderChanged)
 
@@ -205,6 +207,7 @@ signals:
     void keyHandlerChanged();
     void isFocusedChanged();
     void autofocusChanged();
+    void accessibleLabelChanged();
     void expandOnFocusChanged();
     void hideFocusBorderChanged();
     void imageUrlChanged();
@@ -317,6 +320,7 @@ private:
     bool m_watchedIndicatorBehaviorSet = false; // set by the owner: the setting is not followed
     int m_imageStatus = 0; // Image.Null
     bool m_autofocus = false;
+    QString m_accessibleLabel;
     bool m_expandOnFocus = false;
     bool m_hideFocusBorder = false;
     bool m_isFavorite = false;
