@@ -775,7 +775,7 @@ private slots:
         const quint32 a = quint32(html.size());
         const quint32 b = a + quint32(css1.size());
         records << fx::fdstRecord({{0, a}, {a, b}, {b, quint32(text.size())}});
-        records << QByteArray("\xFF\xD8\xFF\xE0cover", 9);
+        records << QByteArray("\xFF\xD8\xFF\xE0" "cover", 9);
         records << fx::fontRecord("OTTO" + QByteArray(2000, 'o'), 3) << fx::fontRecord("OTTO", 2, "")
                 << fx::fontRecord(QByteArray("\0\1\0\0ttf", 7), 1);
         const KindleBook book = KindleBook::fromBytes(fx::palmDatabase(records));

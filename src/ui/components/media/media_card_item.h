@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class QVariantAnimation;
 class QQmlComponent;
 
 namespace tarvo {
@@ -311,7 +310,6 @@ private:
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QPointer<InputModeTracker> m_inputMode;
     QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
-    QVariantAnimation *m_scaleAnimation = nullptr;
     State m_state;
     Marks m_marks;
     qreal m_detailsTop = 0;
