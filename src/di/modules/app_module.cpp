@@ -1,4 +1,5 @@
 #include "di/modules/app_module.h"
+#include "data/offline/connectivity_aware_client.h"
 
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
@@ -86,10 +87,7 @@ void registerHomeViewModel(ServiceRegistry &r)
             c.userViews = r.maybeGet<UserViewsRepository>();
             if (auto connectivity = r.maybeGet<ConnectivityService>()) {
                 std::weak_ptr<ConnectivityService> weak = connectivity;
-                c.isOffline = [weak] {
-                    auto service = weak.lock();
-                    return service && !service->isServerUsable();
-                };
+                c.isOffline = [weak] { return shouldUseOfflineCatalog(weak.lock().get()); };
             }
             c.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
             const SessionService<SeerrRepository> seerr = r.whenRegistered<SeerrRepository>();
