@@ -160,8 +160,15 @@ QCoro::Task<void> ExternalHandoffState::run()
                 co_return;
             ExternalPlayerLaunchRequest request;
             request.url = resolved.streamUrl;
+            request.mimeType = resolved.mediaType == MediaKind::audio ? QStringLiteral("audio/*") : QStringLiteral("video/*");
+            request.component = player ? player->componentName : QString();
             request.title = name;
+            request.fileName = handoffFileName(item->raw(), resolved.mediaSourceId);
             request.startPositionMs = startMs;
+            if (const nlohmann::json *ticks = jsonread::find(item->raw(), "RunTimeTicks"); ticks && ticks->is_number())
+                request.durationUs = qint64(ticks->get<double>() / 10.0);
+            for (const ExternalSubtitle &subtitle : resolved.externalSubtitles)
+                request.subtitles.append({subtitle.url, subtitle.title, subtitle.language, subtitle.codec});
             const ExternalPlayerLaunchResult result =
                 chooser ? m_host.players().chooseAndLaunch(request) : m_host.players().launch(request);
             const std::optional<qint64> runtime = runtimeMs(*item);
