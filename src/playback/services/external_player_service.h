@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback_core/queue_entry.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -68,5 +70,6 @@ private:
 
 // Items a hand-off applies to: videos, not audio.
 bool isExternalPlayerEligibleItem(const nlohmann::json &item);
+bool isExternalPlayerEligibleItem(const QueueEntry &entry);
 
 } // namespace tarvo
