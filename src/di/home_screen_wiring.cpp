@@ -16,6 +16,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "app/adapters/stream_plugins.h"
+#include "platform/screensaver_controller.h"
 #include "playback/services/media_bar_trailer_sources.h"
 #include "playback/services/sponsor_block_service.h"
 #include "playback/services/youtube_stream_resolver.h"
@@ -121,7 +122,9 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     sourceParts.videoSite = videoSite;
     sourceParts.preferredAudioLanguage = [preferences] { return preferences->get(UserPreferences::defaultAudioLanguage); };
     const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
-    services->makeTrailer = [preferences, sources, arbiter, playback]() -> std::unique_ptr<MediaBarTrailer> {
+    // The screensaver hears that a trailer plays; the preview stops when it shows.
+    const std::shared_ptr<ScreensaverController> screensaver = registry.required<ScreensaverController>(screen);
+    services->makeTrailer = [preferences, sources, arbiter, playback, screensaver]() -> std::unique_ptr<MediaBarTrailer> {
         MediaBarTrailerCollaborators c;
         c.preferences = preferences;
         c.sources = sources;
@@ -131,7 +134,16 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         c.arbiter = arbiter;
         c.mainPlayer = &playback->state();
         c.segments = std::make_shared<SponsorBlockService>();
-        return std::make_unique<MediaBarTrailer>(std::move(c));
+        auto trailer = std::make_unique<MediaBarTrailer>(std::move(c));
+        MediaBarTrailer *made = trailer.get();
+        QObject::connect(made, &MediaBarTrailer::playingChanged, made,
+                         [screensaver, made] { screensaver->setMediaBarTrailerActive(made->playing()); });
+        QObject::connect(made, &QObject::destroyed, screensaver.get(),
+                         [screensaver] { screensaver->setMediaBarTrailerActive(false); });
+        QObject::connect(screensaver.get(), &ScreensaverController::visibleChanged, made,
+                         [made](bool visible) { made->setScreensaverVisible(visible); });
+        made->setScreensaverVisible(screensaver->isVisible());
+        return trailer;
     };
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);

@@ -417,6 +417,21 @@ private slots:
         QCOMPARE(rig.trailer->pendingItem(), QStringLiteral("b"));
     }
 
+    // The screensaver showing stops a playing trailer, and nothing is
+    // scheduled while it shows.
+    void screensaverStopsThePreview()
+    {
+        TrailerRig rig;
+        QVERIFY(rig.revealed(QStringLiteral("a")));
+        rig.trailer->setScreensaverVisible(true);
+        QVERIFY(!rig.trailer->playing());
+        rig.trailer->schedule(TrailerRig::slide(QStringLiteral("b")));
+        QVERIFY(rig.trailer->pendingItem().isEmpty());
+        rig.trailer->setScreensaverVisible(false);
+        rig.trailer->schedule(TrailerRig::slide(QStringLiteral("b")));
+        QCOMPARE(rig.trailer->pendingItem(), QStringLiteral("b"));
+    }
+
     // The trailer's reveal silences theme music; theme music starting
     // stops the trailer.
     void audioHandOff()
