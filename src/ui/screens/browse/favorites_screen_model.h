@@ -7,6 +7,8 @@
 // view model. The view binds, lays out and forwards keys.
 
 #include "data/viewmodels/favorites_view_model.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/screens/browse/focused_item_panel.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -25,6 +27,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class UserPreferences;
 
 class FavoritesServices : public QObject {
@@ -37,6 +41,8 @@ public:
 
     std::function<std::unique_ptr<FavoritesViewModel>()> makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 struct FavoriteCardRow {
@@ -70,7 +76,8 @@ class FavoritesScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int sortBy READ sortBy NOTIFY changed)
     Q_PROPERTY(bool descending READ descending NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
-    Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY changed)
+    Q_PROPERTY(tarvo::FocusedItemPanel *focused READ focused CONSTANT)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior NOTIFY changed)
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
@@ -102,7 +109,8 @@ public:
     int sortBy() const;
     bool descending() const;
     QVariantList sortOptions() const;
-    QString focusedTitle() const;
+    FocusedItemPanel *focused() const { return m_focused; }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
     bool loadingMore() const;
     int watchedIndicatorBehavior() const;
     QObject *cards() const;
@@ -112,7 +120,13 @@ public:
     Q_INVOKABLE QVariantMap geometry(double width, bool compact, bool tv) const;
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void retry();
+    // A card took the focus (or the pointer): the header's panel shows it and,
+    // once the focus rested, the backdrop behind the page is its.
     Q_INVOKABLE void cardFocused(int index);
+    // The pointer left a card: the panel empties.
+    Q_INVOKABLE void cardLeft();
+    // The context menu's item map of a card; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
     // The scroll position is within 400 pixels of the end: the next page.
     Q_INVOKABLE void scrolledTo(double offset, double contentExtent, double viewport);
     Q_INVOKABLE void loadMore();
@@ -131,6 +145,8 @@ signals:
 
 private:
     void rebuild();
+    void makeParts();
+    std::optional<AggregatedItem> cardItem(int index) const;
     QString currentType() const;
     double nominalCardWidth() const;
 
@@ -140,6 +156,8 @@ private:
     bool m_started = false;
     std::unique_ptr<FavoritesViewModel> m_viewModel;
     RecordListModel<FavoriteCardRow> *m_cards;
+    FocusedItemPanel *m_focused = nullptr;
+    BrowsingBackdrop *m_backdrop = nullptr;
     int m_selectedTab = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "ui/screens/browse/folder_browse_screen_model.h"
 
+#include "ui/components/focus/item_context_actions.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -62,6 +65,7 @@ FolderBrowseScreenModel::FolderBrowseScreenModel(FolderBrowseServices *services,
 {
     m_services = services;
     m_complete = true;
+    makeParts();
 }
 
 FolderBrowseScreenModel::~FolderBrowseScreenModel()
@@ -70,7 +74,36 @@ FolderBrowseScreenModel::~FolderBrowseScreenModel()
         m_viewModel->dispose();
 }
 
-void FolderBrowseScreenModel::classBegin() { m_services = qmlSingleton<FolderBrowseServices>(qmlEngine(this)); }
+void FolderBrowseScreenModel::classBegin()
+{
+    m_services = qmlSingleton<FolderBrowseServices>(qmlEngine(this));
+    makeParts();
+}
+
+void FolderBrowseScreenModel::makeParts()
+{
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr, m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
+}
+
+const AggregatedItem *FolderBrowseScreenModel::cardItem(int index) const
+{
+    if (!m_viewModel || index < 0 || index >= int(m_viewModel->items().size()))
+        return nullptr;
+    return &m_viewModel->items()[std::size_t(index)];
+}
+
+void FolderBrowseScreenModel::cardFocused(int index)
+{
+    if (const AggregatedItem *item = cardItem(index))
+        m_backdrop->focusItem(*item);
+}
+
+QVariantMap FolderBrowseScreenModel::contextItem(int index) const
+{
+    const AggregatedItem *item = cardItem(index);
+    return item ? contextMenuItemOf(*item) : QVariantMap();
+}
 
 void FolderBrowseScreenModel::componentComplete()
 {

@@ -7,6 +7,7 @@
 // open of one card within 500 ms is ignored.
 
 #include "data/viewmodels/folder_browse_view_model.h"
+#include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -25,6 +26,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
 class Clock;
 class UserPreferences;
 
@@ -41,6 +43,7 @@ public:
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<Clock> clock; // the system's when none
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
 };
 
 struct FolderCardRow {
@@ -78,6 +81,7 @@ class FolderBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double smallestAspect READ smallestAspect NOTIFY changed)
     Q_PROPERTY(bool cardsHaveSubtitles READ cardsHaveSubtitles NOTIFY changed)
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior NOTIFY changed)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     enum class Body { Loading, Error, Empty, Grid };
@@ -106,6 +110,7 @@ public:
     double smallestAspect() const { return m_smallestAspect; }
     bool cardsHaveSubtitles() const { return m_hasSubtitles; }
     int watchedIndicatorBehavior() const;
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
 
     // {columns, tileWidth, cellHeight} for the grid's width.
     Q_INVOKABLE QVariantMap geometry(double width, double textScale = 1) const;
@@ -113,6 +118,10 @@ public:
     Q_INVOKABLE QString open(int index);
     Q_INVOKABLE void scrolledTo(double offset, double contentExtent, double viewport);
     Q_INVOKABLE void cellShown(int index);
+    // A card took the focus: its backdrop goes behind the page once the focus rested.
+    Q_INVOKABLE void cardFocused(int index);
+    // The context menu's item map of a card; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
 
     static int gridColumns(double width);
 
@@ -121,8 +130,10 @@ signals:
     void changed();
 
 private:
+    void makeParts();
     void build();
     void rebuild();
+    const AggregatedItem *cardItem(int index) const;
 
     QPointer<FolderBrowseServices> m_services;
     QPointer<RoutePage> m_route;
@@ -132,6 +143,7 @@ private:
     std::unique_ptr<FolderBrowseViewModel> m_viewModel;
     RecordListModel<FolderCardRow> *m_cards;
     RecordListModel<FolderCrumbRow> *m_crumbs;
+    BrowsingBackdrop *m_backdrop = nullptr;
     double m_smallestAspect = 16.0 / 9.0;
     bool m_hasSubtitles = false;
     double m_tileWidth = 170;

@@ -1,10 +1,13 @@
 #include "ui/screens/browse/genre_grid_screen_model.h"
 
+#include "ui/screens/browse/browsing_backdrop.h"
+
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
+#include "server_core/media_server_client.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -42,6 +45,7 @@ GenreGridScreenModel::GenreGridScreenModel(GenreGridServices *services, QObject 
 {
     m_services = services;
     m_complete = true;
+    makeParts();
 }
 
 GenreGridScreenModel::~GenreGridScreenModel()
@@ -50,7 +54,37 @@ GenreGridScreenModel::~GenreGridScreenModel()
         m_viewModel->dispose();
 }
 
-void GenreGridScreenModel::classBegin() { m_services = qmlSingleton<GenreGridServices>(qmlEngine(this)); }
+void GenreGridScreenModel::classBegin()
+{
+    m_services = qmlSingleton<GenreGridServices>(qmlEngine(this));
+    makeParts();
+}
+
+void GenreGridScreenModel::makeParts()
+{
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr, m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
+}
+
+void GenreGridScreenModel::cardFocused(int index)
+{
+    if (index < 0 || index >= m_cards->count())
+        return;
+    const GenreCardRow &card = m_cards->rows()[index];
+    m_backdrop->focusAddress(!card.backdropUrl.isEmpty() ? card.backdropUrl : card.imageUrl);
+}
+
+QVariantMap GenreGridScreenModel::contextItem(int index) const
+{
+    if (index < 0 || index >= m_cards->count() || !m_viewModel)
+        return {};
+    const GenreCardRow &card = m_cards->rows()[index];
+    const std::shared_ptr<MediaServerClient> &client = m_viewModel->client();
+    return {{QStringLiteral("id"), card.id},
+            {QStringLiteral("serverId"), client && client->userId() ? client->baseUrl() : QString()},
+            {QStringLiteral("name"), card.name},
+            {QStringLiteral("type"), QStringLiteral("Genre")}};
+}
 
 void GenreGridScreenModel::componentComplete()
 {

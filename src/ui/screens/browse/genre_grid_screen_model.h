@@ -6,6 +6,7 @@
 // cards, works out the grid and tells where a card leads.
 
 #include "data/viewmodels/genre_grid_view_model.h"
+#include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -24,6 +25,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class UserPreferences;
 
 class GenreGridServices : public QObject {
@@ -38,6 +41,8 @@ public:
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 struct GenreCardRow {
@@ -62,6 +67,7 @@ class GenreGridScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     enum class Body { Loading, Failed, Empty, Grid };
@@ -88,10 +94,17 @@ public:
     double cardWidth() const;
     QObject *cards() const;
     RecordListModel<GenreCardRow> *cardModel() const { return m_cards; }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
 
     // {columns, cardWidth} for the grid's width.
     Q_INVOKABLE QVariantMap geometry(double width, bool compact) const;
     Q_INVOKABLE void retry();
+    // A card took the focus: its backdrop (else its picture) goes behind the
+    // page once the focus rested.
+    Q_INVOKABLE void cardFocused(int index);
+    // The context menu's item map of a genre card: the genre of the signed-in
+    // user's server; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
 
     // Columns for a width, side inset, spacing and nominal card width, within the bounds.
     static int gridColumns(double width, double inset, double spacing, double cardWidth, int fewest, int most);
@@ -101,6 +114,7 @@ signals:
     void changed();
 
 private:
+    void makeParts();
     void build();
     void rebuild();
     int imageType() const;
@@ -112,6 +126,7 @@ private:
     std::optional<QString> m_libraryId;
     std::unique_ptr<GenreGridViewModel> m_viewModel;
     RecordListModel<GenreCardRow> *m_cards;
+    BrowsingBackdrop *m_backdrop = nullptr;
     bool m_grouping = false;
 };
 

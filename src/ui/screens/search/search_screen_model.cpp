@@ -8,7 +8,9 @@
 #include "data/viewmodels/search_cards.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
+#include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 
@@ -77,6 +79,7 @@ SearchScreenModel::SearchScreenModel(SearchServices *services, QObject *parent) 
 {
     m_services = services;
     m_complete = true;
+    makeParts();
 }
 
 SearchScreenModel::~SearchScreenModel()
@@ -87,7 +90,18 @@ SearchScreenModel::~SearchScreenModel()
         m_viewModel->dispose();
 }
 
-void SearchScreenModel::classBegin() { m_services = qmlSingleton<SearchServices>(qmlEngine(this)); }
+void SearchScreenModel::classBegin()
+{
+    m_services = qmlSingleton<SearchServices>(qmlEngine(this));
+    makeParts();
+}
+
+void SearchScreenModel::makeParts()
+{
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr,
+                                      m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
+}
 
 void SearchScreenModel::componentComplete()
 {
@@ -226,6 +240,31 @@ QCoro::Task<void> SearchScreenModel::saveRecent(QString text)
         co_return;
     m_recentSearches = store->recent();
     emit recentSearchesChanged();
+}
+
+int SearchScreenModel::fetchSuggestions(const QString &text)
+{
+    if (!m_viewModel)
+        return -1;
+    const int ticket = ++m_suggestionTicket;
+    runDetached(runSuggestions(ticket, text), lcSearchScreen, "keyboard suggestions");
+    return ticket;
+}
+
+QCoro::Task<void> SearchScreenModel::runSuggestions(int ticket, QString text)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    QStringList names;
+    bool ok = true;
+    try {
+        names = co_await m_viewModel->suggest(text);
+    } catch (const std::exception &error) {
+        qCDebug(lcSearchScreen) << "no keyboard suggestions:" << error.what();
+        ok = false;
+    }
+    if (!alive)
+        co_return;
+    emit suggestionsFetched(ticket, names, ok);
 }
 
 void SearchScreenModel::retry()
@@ -563,6 +602,30 @@ void SearchScreenModel::rebuildRows()
             it.value()->setRows({});
     }
     m_rows->setRows(rows);
+}
+
+std::optional<AggregatedItem> SearchScreenModel::serverItem(const QString &rowKey, int index) const
+{
+    const QString key = rowKey.isEmpty() ? tabKeyAt(m_selectedTab) : rowKey;
+    if (!m_viewModel || index < 0 || key == kSeerrKey || key == kGamesKey || key == kAllKey)
+        return std::nullopt;
+    for (const SearchResultGroup &group : m_viewModel->groups()) {
+        if (group.itemTypes.value(0) == key)
+            return index < int(group.items.size()) ? std::optional(group.items[std::size_t(index)]) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void SearchScreenModel::cardFocused(const QString &rowKey, int index)
+{
+    if (const std::optional<AggregatedItem> item = serverItem(rowKey, index))
+        m_backdrop->focusItem(*item);
+}
+
+QVariantMap SearchScreenModel::contextItem(const QString &rowKey, int index) const
+{
+    const std::optional<AggregatedItem> item = serverItem(rowKey, index);
+    return item ? contextMenuItemOf(*item) : QVariantMap();
 }
 
 void SearchScreenModel::rebuildGrid()

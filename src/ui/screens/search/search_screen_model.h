@@ -8,6 +8,7 @@
 // binds, lays out and forwards keys.
 
 #include "data/viewmodels/search_view_model.h"
+#include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -31,6 +32,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class RecentSearchesStore;
 class RemoteSearchSession;
 class SeerrRepository;
@@ -62,6 +65,8 @@ public:
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
     // The companion plugin's box art of a game; may be absent.
     std::function<QString(const QString &libraryId, const QString &gameId)> gameThumb;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 // One card of a row or of the grid, with where it leads.
@@ -121,6 +126,7 @@ class SearchScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *gridCards READ gridCards CONSTANT)
     Q_PROPERTY(double gridAspect READ gridAspect NOTIFY selectedTabChanged)
     Q_PROPERTY(bool remoteTyping READ remoteTyping NOTIFY remoteTypingChanged)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     // What the body shows.
@@ -164,6 +170,7 @@ public:
     QObject *gridCards() const;
     double gridAspect() const { return m_gridAspect; }
     bool remoteTyping() const { return bool(m_remote); }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
     RecordListModel<SearchTabRow> *tabModel() const { return m_tabs; }
     RecordListModel<SearchRowRow> *rowModel() const { return m_rows; }
     RecordListModel<SearchCardRow> *gridModel() const { return m_grid; }
@@ -182,6 +189,15 @@ public:
     Q_INVOKABLE void voicePressed();
     // Another page was pushed above: remote typing ends.
     Q_INVOKABLE void coveredByPage();
+    // A card of the "All" row of that key, or of the grid with an empty key,
+    // took the focus: a server item's backdrop goes behind the page once the
+    // focus rested.
+    Q_INVOKABLE void cardFocused(const QString &rowKey, int index);
+    // The context menu's item map of such a card: server items only, else empty.
+    Q_INVOKABLE QVariantMap contextItem(const QString &rowKey, int index) const;
+    // Names for the TV keyboard while text is typed; the answer comes as
+    // suggestionsFetched with the returned ticket (-1: nothing to ask).
+    Q_INVOKABLE int fetchSuggestions(const QString &text);
 
     // The grid's columns for an available width and a target card width (3 to 20).
     static int gridColumns(double available, double target);
@@ -197,8 +213,11 @@ signals:
     void fieldTextSet(const QString &text);
     // The voice button's answer, shown as a snack bar.
     void voiceMessage(const QString &message);
+    // The names for a ticket of fetchSuggestions; ok is false when asking failed.
+    void suggestionsFetched(int ticket, const QStringList &names, bool ok);
 
 private:
+    void makeParts();
     void build();
     void onViewModelChanged();
     void rebuildTabs();
@@ -206,11 +225,13 @@ private:
     void rebuildGrid();
     QList<SearchCardRow> cardsOf(const QString &key, double cardWidth, std::optional<double> rowAspect) const;
     QStringList tabKeys() const;
+    std::optional<AggregatedItem> serverItem(const QString &rowKey, int index) const;
     bool seerrShown() const;
     QString tabKeyAt(int index) const;
     QCoro::Task<void> initSeerr();
     QCoro::Task<void> saveRecent(QString text);
     QCoro::Task<void> runVoice();
+    QCoro::Task<void> runSuggestions(int ticket, QString text);
     void applyRemoteText(const QString &text);
     void closeRemote();
 
@@ -233,6 +254,8 @@ private:
     RecordListModel<SearchCardRow> *m_grid;
     QHash<QString, RecordListModel<SearchCardRow> *> m_rowCards;
     std::unique_ptr<VoiceSearchController> m_voice;
+    BrowsingBackdrop *m_backdrop = nullptr;
+    int m_suggestionTicket = 0;
     FlowGeneration m_lifetime;
 };
 
