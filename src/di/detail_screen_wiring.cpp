@@ -2,7 +2,12 @@
 
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
+#include "auth/repositories/auth_repository.h"
 #include "auth/store/authentication_store.h"
+#include "data/downloads/download_service.h"
+#include "data/services/remote_playback_stand_in.h"
+#include "data/viewmodels/home_view_model.h"
+#include "async_support/detached_task.h"
 #include "auth/repositories/session_repository.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
@@ -33,7 +38,10 @@
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_LOGGING_CATEGORY(lcDetailWiring, "tarvotv.detail.wiring")
 
 namespace tarvo {
 
@@ -105,6 +113,29 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             || resolution->mediaStreams.empty())
             return std::nullopt;
         return itemrecords::mediaStreams(&resolution->mediaStreams);
+    };
+    services->downloads = registry.required<DownloadService>(screen);
+    services->remotePlayback = registry.required<RemotePlaybackStandIn>(screen);
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
+    services->currentUser = [users]() -> std::optional<DetailUserRights> {
+        const std::optional<PrivateUser> user = users->currentUser();
+        if (!user)
+            return std::nullopt;
+        DetailUserRights rights;
+        rights.isAdministrator = user->isAdministrator.value_or(false);
+        rights.canDownload = user->canDownload.value_or(false);
+        rights.canManageSubtitles = user->canManageSubtitles.value_or(false);
+        return rights;
+    };
+    services->markStreamsOutdated = [manager](const QString &itemId) { manager->markStreamsOutdated(itemId); };
+    services->goTo = [appRouter](const QString &location) {
+        if (appRouter)
+            appRouter->go(location);
+    };
+    const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
+    services->refreshHome = [home] {
+        if (const std::shared_ptr<HomeViewModel> rows = home.current())
+            runDetached(rows->refresh(), lcDetailWiring, "refreshing home after a deletion");
     };
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };

@@ -74,7 +74,9 @@ QString PlatformInfo::applicationVersion()
 #endif
 }
 
-QString PlatformInfo::applicationOrigin() { return QStringLiteral("https://app.tarvotv.desktop/"); }
+QString PlatformInfo::applicationIdentifier() { return QStringLiteral("app.tarvotv.desktop"); }
+
+QString PlatformInfo::applicationOrigin() { return QStringLiteral("https://") + applicationIdentifier() + QLatin1Char('/'); }
 
 QString PlatformInfo::applicationSupportDirectory()
 {

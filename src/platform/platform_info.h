@@ -34,9 +34,10 @@ QString applicationVersionFrom(const QString &raw);
 // Application-support folder (created on demand).
 QString applicationSupportDirectory();
 
-// The origin named by the application's reverse-domain identifier
-// ("app.tarvotv.desktop"): what embedded pages are told they are framed by.
-// A name the application owns, never a real host.
+// The application's reverse-domain identifier, "app.tarvotv.desktop", and the
+// origin it names ("https://app.tarvotv.desktop/"): what embedded pages are
+// told they are framed by. A name the application owns, never a real host.
+QString applicationIdentifier();
 QString applicationOrigin();
 
 } // namespace PlatformInfo

@@ -127,9 +127,8 @@ QCoro::Task<T> readyTask(T value)
     co_return value;
 }
 
-// Whether `self` is the instance the registry holds for T. A repository made
-// outside the registry (T not registered) counts as current.
-// The header of the companion-plugin requests: MediaBrowser Token="<token>".
+// The short authorization header, MediaBrowser Token="<token>": of the
+// companion-plugin requests and of book downloads.
 QByteArray pluginAuthorizationHeader(const QString &token);
 
 } // namespace tarvo

@@ -20,6 +20,9 @@ namespace tarvo {
 class Clock;
 class Timer;
 
+// `text` as a JSON string that is also safe inside a <script> element.
+QString scriptJsonText(const QString &text);
+
 // The video site's player page for one id, served to the web view from
 // loopback: the site's IFrame player in the element "player", reporting
 // "ready", "playing", "ended" and "error:<code>" to the host handler

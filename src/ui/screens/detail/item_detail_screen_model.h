@@ -31,6 +31,8 @@ class QJSEngine;
 namespace tarvo {
 
 class BackgroundService;
+class DownloadService;
+class RemotePlaybackStandIn;
 class ItemDetailViewModel;
 class Timer;
 class Clock;
@@ -38,6 +40,13 @@ class MediaServerClient;
 class StartupFallbackPrompt;
 class ThemeMusicService;
 struct ItemDetailRoute;
+
+// What the signed-in user may do, as the server granted it.
+struct DetailUserRights {
+    bool isAdministrator = false;
+    bool canDownload = false;
+    bool canManageSubtitles = false;
+};
 
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
@@ -82,6 +91,20 @@ public:
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+    // Downloads of the items shown; none: no download buttons.
+    std::shared_ptr<DownloadService> downloads;
+    // Casting and SyncPlay; none: no cast or group buttons.
+    std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
+    // The signed-in user's rights; none (or no user): none granted.
+    std::function<std::optional<DetailUserRights>()> currentUser;
+    // Marks an item's resolved streams outdated (a subtitle was added on
+    // the server), until its next resolution; none: nothing is marked.
+    std::function<void(const QString &itemId)> markStreamsOutdated;
+    // Sends the app to a location, dropping the page stack (after a
+    // deletion); none: the page stays.
+    std::function<void(const QString &location)> goTo;
+    // Asks home to load its rows again (an item was deleted); none: nothing.
+    std::function<void()> refreshHome;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
@@ -142,6 +165,9 @@ public:
     // The running playback's streams of the item (see ItemDetailServices).
     std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
+    // The services the page was made with; none for a model made by QML
+    // before the engine had them.
+    ItemDetailServices *services() const { return m_services; }
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();
