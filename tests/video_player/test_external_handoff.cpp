@@ -2,6 +2,7 @@
 // the server with, the file name and the finished rule of a hand-off, and
 // its run over a scripted host with this platform's service, which answers
 // every launch as unsupported.
+#include "data/models/aggregated_item.h"
 #include "ui/screens/playback/external_handoff_state.h"
 
 #include "test_registry.h"
@@ -146,7 +147,7 @@ private slots:
         QFETCH(QString, sourceId);
         QFETCH(std::optional<QString>, fileName);
         const json item{{"MediaSources", json::array({{{"Id", "s1"}, {"Path", path.toStdString()}, {"Name", name.toStdString()}}})}};
-        QCOMPARE(handoffFileName(item, sourceId), fileName);
+        QCOMPARE(handoffFileName(AggregatedItem(QStringLiteral("i"), QStringLiteral("srv"), item).mediaSources(), sourceId), fileName);
     }
 
     void finishedRule_data()

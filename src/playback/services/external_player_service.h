@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback_core/queue_entry.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,5 +48,6 @@ private:
 
 // Items a hand-off applies to: videos, not audio.
 bool isExternalPlayerEligibleItem(const nlohmann::json &item);
+bool isExternalPlayerEligibleItem(const QueueEntry &entry);
 
 } // namespace tarvo
