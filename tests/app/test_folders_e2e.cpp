@@ -276,6 +276,7 @@ private slots:
         press(Qt::Key_Menu);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("favoritesContextMenu")), 5000);
         QVERIFY(named(QStringLiteral("cardContextMenu")));
+        shot(QStringLiteral("favorites_menu"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("favoritesContextMenu")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("favoriteCard_0"), 5000);

@@ -33,7 +33,7 @@ FavoritesServices *FavoritesServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 FavoritesScreenModel::FavoritesScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FavoriteCardRow>(
           {RecordListModel<FavoriteCardRow>::field("itemId", &FavoriteCardRow::id),
            RecordListModel<FavoriteCardRow>::field("title", &FavoriteCardRow::title),
@@ -53,7 +53,7 @@ FavoritesScreenModel::FavoritesScreenModel(QObject *parent)
 FavoritesScreenModel::FavoritesScreenModel(FavoritesServices *services, QObject *parent) : FavoritesScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
     makeParts();
 }
 
@@ -63,9 +63,11 @@ FavoritesScreenModel::~FavoritesScreenModel()
         m_viewModel->dispose();
 }
 
-void FavoritesScreenModel::classBegin()
+bool FavoritesScreenModel::hasServices() const { return m_services && m_services->makeViewModel; }
+
+void FavoritesScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<FavoritesServices>(qmlEngine(this));
+    m_services = qmlSingleton<FavoritesServices>(engine);
     makeParts();
 }
 
@@ -77,28 +79,8 @@ void FavoritesScreenModel::makeParts()
                                       m_services ? m_services->clock : nullptr, preferences, this);
 }
 
-void FavoritesScreenModel::componentComplete()
+void FavoritesScreenModel::begin(const QVariantMap &)
 {
-    m_complete = true;
-    if (m_route)
-        start();
-}
-
-void FavoritesScreenModel::setRoute(RoutePage *route)
-{
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    if (m_complete)
-        start();
-}
-
-void FavoritesScreenModel::start()
-{
-    if (m_started || !m_services || !m_services->makeViewModel)
-        return;
-    m_started = true;
     m_viewModel = m_services->makeViewModel();
     if (!m_viewModel)
         return;

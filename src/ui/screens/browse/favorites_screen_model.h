@@ -9,12 +9,11 @@
 #include "data/viewmodels/favorites_view_model.h"
 #include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/screens/browse/focused_item_panel.h"
-#include "ui/navigation/route_page.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -60,11 +59,9 @@ struct FavoriteCardRow {
     bool operator==(const FavoriteCardRow &) const = default;
 };
 
-class FavoritesScreenModel : public QObject, public QQmlParserStatus {
+class FavoritesScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
@@ -90,12 +87,6 @@ public:
     FavoritesScreenModel(FavoritesServices *services, QObject *parent = nullptr);
     ~FavoritesScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    void start();
 
     FavoritesViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -140,10 +131,12 @@ public:
     static int gridColumns(double width, double side, double spacing, double cardWidth, int fewest);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
     void rebuild();
     void makeParts();
     std::optional<AggregatedItem> cardItem(int index) const;
@@ -151,9 +144,6 @@ private:
     double nominalCardWidth() const;
 
     QPointer<FavoritesServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::unique_ptr<FavoritesViewModel> m_viewModel;
     RecordListModel<FavoriteCardRow> *m_cards;
     FocusedItemPanel *m_focused = nullptr;

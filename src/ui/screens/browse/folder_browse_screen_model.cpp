@@ -39,7 +39,7 @@ FolderBrowseServices *FolderBrowseServices::create(QQmlEngine *engine, QJSEngine
 }
 
 FolderBrowseScreenModel::FolderBrowseScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FolderCardRow>(
           {RecordListModel<FolderCardRow>::field("itemId", &FolderCardRow::id),
            RecordListModel<FolderCardRow>::field("title", &FolderCardRow::title),
@@ -64,7 +64,7 @@ FolderBrowseScreenModel::FolderBrowseScreenModel(FolderBrowseServices *services,
     : FolderBrowseScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
     makeParts();
 }
 
@@ -74,9 +74,11 @@ FolderBrowseScreenModel::~FolderBrowseScreenModel()
         m_viewModel->dispose();
 }
 
-void FolderBrowseScreenModel::classBegin()
+bool FolderBrowseScreenModel::hasServices() const { return bool(m_services); }
+
+void FolderBrowseScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<FolderBrowseServices>(qmlEngine(this));
+    m_services = qmlSingleton<FolderBrowseServices>(engine);
     makeParts();
 }
 
@@ -105,32 +107,8 @@ QVariantMap FolderBrowseScreenModel::contextItem(int index) const
     return item ? contextMenuItemOf(*item) : QVariantMap();
 }
 
-void FolderBrowseScreenModel::componentComplete()
+void FolderBrowseScreenModel::begin(const QVariantMap &args)
 {
-    m_complete = true;
-    build();
-}
-
-void FolderBrowseScreenModel::setRoute(RoutePage *route)
-{
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    build();
-}
-
-void FolderBrowseScreenModel::build()
-{
-    if (m_complete && m_route && !m_started)
-        start(m_route->args());
-}
-
-void FolderBrowseScreenModel::start(const QVariantMap &args)
-{
-    if (m_started || !m_services)
-        return;
-    m_started = true;
     m_serverId = routeTextArg(args, QStringLiteral("serverId"));
     if (m_services->makeViewModel)
         m_viewModel = m_services->makeViewModel(m_serverId);

@@ -8,12 +8,11 @@
 
 #include "data/viewmodels/folder_browse_view_model.h"
 #include "ui/screens/browse/browsing_backdrop.h"
-#include "ui/navigation/route_page.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -68,11 +67,9 @@ struct FolderCrumbRow {
     bool operator==(const FolderCrumbRow &) const = default;
 };
 
-class FolderBrowseScreenModel : public QObject, public QQmlParserStatus {
+class FolderBrowseScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -91,13 +88,6 @@ public:
     FolderBrowseScreenModel(FolderBrowseServices *services, QObject *parent = nullptr);
     ~FolderBrowseScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments ("folderId", "serverId").
-    void start(const QVariantMap &args);
 
     FolderBrowseViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -126,19 +116,17 @@ public:
     static int gridColumns(double width);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
     void makeParts();
-    void build();
     void rebuild();
     const AggregatedItem *cardItem(int index) const;
 
     QPointer<FolderBrowseServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::optional<QString> m_serverId;
     std::unique_ptr<FolderBrowseViewModel> m_viewModel;
     RecordListModel<FolderCardRow> *m_cards;

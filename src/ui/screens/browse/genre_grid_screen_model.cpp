@@ -30,7 +30,7 @@ GenreGridServices *GenreGridServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 GenreGridScreenModel::GenreGridScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<GenreCardRow>({RecordListModel<GenreCardRow>::field("genreId", &GenreCardRow::id),
                                                   RecordListModel<GenreCardRow>::field("name", &GenreCardRow::name),
                                                   RecordListModel<GenreCardRow>::field("itemCount", &GenreCardRow::itemCount),
@@ -44,7 +44,7 @@ GenreGridScreenModel::GenreGridScreenModel(QObject *parent)
 GenreGridScreenModel::GenreGridScreenModel(GenreGridServices *services, QObject *parent) : GenreGridScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
     makeParts();
 }
 
@@ -54,9 +54,11 @@ GenreGridScreenModel::~GenreGridScreenModel()
         m_viewModel->dispose();
 }
 
-void GenreGridScreenModel::classBegin()
+bool GenreGridScreenModel::hasServices() const { return bool(m_services); }
+
+void GenreGridScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<GenreGridServices>(qmlEngine(this));
+    m_services = qmlSingleton<GenreGridServices>(engine);
     makeParts();
 }
 
@@ -86,32 +88,8 @@ QVariantMap GenreGridScreenModel::contextItem(int index) const
             {QStringLiteral("type"), QStringLiteral("Genre")}};
 }
 
-void GenreGridScreenModel::componentComplete()
+void GenreGridScreenModel::begin(const QVariantMap &args)
 {
-    m_complete = true;
-    build();
-}
-
-void GenreGridScreenModel::setRoute(RoutePage *route)
-{
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    build();
-}
-
-void GenreGridScreenModel::build()
-{
-    if (m_complete && m_route && !m_started)
-        start(m_route->args());
-}
-
-void GenreGridScreenModel::start(const QVariantMap &args)
-{
-    if (m_started || !m_services)
-        return;
-    m_started = true;
     m_libraryId = routeTextArg(args, QStringLiteral("libraryId"));
     emit routeChanged();
     const int requestWidth = std::clamp(int(std::lround(cardWidth() * 2)), 160, 720);

@@ -7,12 +7,11 @@
 
 #include "data/viewmodels/genre_grid_view_model.h"
 #include "ui/screens/browse/browsing_backdrop.h"
-#include "ui/navigation/route_page.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -55,11 +54,9 @@ struct GenreCardRow {
     bool operator==(const GenreCardRow &) const = default;
 };
 
-class GenreGridScreenModel : public QObject, public QQmlParserStatus {
+class GenreGridScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool libraryPage READ libraryPage NOTIFY routeChanged)
@@ -77,13 +74,6 @@ public:
     GenreGridScreenModel(GenreGridServices *services, QObject *parent = nullptr);
     ~GenreGridScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments ("libraryId" on the library page).
-    void start(const QVariantMap &args);
 
     GenreGridViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -110,19 +100,17 @@ public:
     static int gridColumns(double width, double inset, double spacing, double cardWidth, int fewest, int most);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
     void makeParts();
-    void build();
     void rebuild();
     int imageType() const;
 
     QPointer<GenreGridServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::optional<QString> m_libraryId;
     std::unique_ptr<GenreGridViewModel> m_viewModel;
     RecordListModel<GenreCardRow> *m_cards;

@@ -60,7 +60,7 @@ SearchServices *SearchServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 SearchScreenModel::SearchScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_tabs(new RecordListModel<SearchTabRow>({RecordListModel<SearchTabRow>::field("key", &SearchTabRow::key),
                                                  RecordListModel<SearchTabRow>::field("label", &SearchTabRow::label)},
                                                 this))
@@ -78,7 +78,7 @@ SearchScreenModel::SearchScreenModel(QObject *parent)
 SearchScreenModel::SearchScreenModel(SearchServices *services, QObject *parent) : SearchScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
     makeParts();
 }
 
@@ -90,9 +90,11 @@ SearchScreenModel::~SearchScreenModel()
         m_viewModel->dispose();
 }
 
-void SearchScreenModel::classBegin()
+bool SearchScreenModel::hasServices() const { return bool(m_services); }
+
+void SearchScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<SearchServices>(qmlEngine(this));
+    m_services = qmlSingleton<SearchServices>(engine);
     makeParts();
 }
 
@@ -103,33 +105,8 @@ void SearchScreenModel::makeParts()
                                       m_services ? m_services->preferences : nullptr, this);
 }
 
-void SearchScreenModel::componentComplete()
+void SearchScreenModel::begin(const QVariantMap &args)
 {
-    m_complete = true;
-    build();
-}
-
-void SearchScreenModel::setRoute(RoutePage *route)
-{
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    build();
-}
-
-void SearchScreenModel::build()
-{
-    if (!m_complete || !m_route || m_started)
-        return;
-    start(m_route->args());
-}
-
-void SearchScreenModel::start(const QVariantMap &args)
-{
-    if (m_started || !m_services)
-        return;
-    m_started = true;
     m_libraryId = routeTextArg(args, QStringLiteral("libraryId"));
     emit routeChanged();
     if (m_services->recentSearches) {

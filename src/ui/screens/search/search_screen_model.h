@@ -9,7 +9,7 @@
 
 #include "data/viewmodels/search_view_model.h"
 #include "ui/screens/browse/browsing_backdrop.h"
-#include "ui/navigation/route_page.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -105,11 +104,9 @@ struct SearchRowRow {
     bool operator==(const SearchRowRow &) const = default;
 };
 
-class SearchScreenModel : public QObject, public QQmlParserStatus {
+class SearchScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY resultsChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY resultsChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY resultsChanged)
@@ -145,13 +142,6 @@ public:
     SearchScreenModel(SearchServices *services, QObject *parent = nullptr);
     ~SearchScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments without a page.
-    void start(const QVariantMap &args);
 
     SearchViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -203,7 +193,6 @@ public:
     static int gridColumns(double available, double target);
 
 signals:
-    void routeChanged();
     void resultsChanged();
     void fieldTextChanged();
     void recentSearchesChanged();
@@ -217,8 +206,10 @@ signals:
     void suggestionsFetched(int ticket, const QStringList &names, bool ok);
 
 private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
     void makeParts();
-    void build();
     void onViewModelChanged();
     void rebuildTabs();
     void rebuildRows();
@@ -236,9 +227,6 @@ private:
     void closeRemote();
 
     QPointer<SearchServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::unique_ptr<SearchViewModel> m_viewModel;
     std::optional<QString> m_libraryId;
     std::shared_ptr<RemoteSearchSession> m_remote;
