@@ -54,7 +54,6 @@ TARVO_PENDING_SERVICE(AudiobookResumeService)
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(ScreensaverController)
 TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(NativeCastChannel)
 TARVO_PENDING_SERVICE(NativeDlnaChannel)

@@ -18,6 +18,7 @@
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
 #include "di/pending_services.h"
+#include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>

@@ -25,6 +25,13 @@ FocusScope {
     PageBackground {
         anchors.fill: parent
     }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.compact
+        veilAlpha: 115
+        plainAlpha: 191
+    }
 
     property bool gridFocusedOnce: false
     Connections {
@@ -69,17 +76,11 @@ FocusScope {
                 font.pixelSize: 12
             }
         }
-        Text {
-            objectName: "favoritesFocusedTitle"
+        FocusedItemHud {
+            objectName: "favoritesFocusedPanel"
             visible: !page.compact
-            height: 24
             width: parent.width
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            text: screen.focusedTitle
-            color: "white"
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
+            panel: screen.focused
         }
         Row {
             spacing: 4
@@ -240,7 +241,7 @@ FocusScope {
                 focus: GridView.isCurrentItem
                 cardWidth: grid.geometry.cellWidth || 120
                 aspectRatio: model.aspectRatio
-                bannerLabel: screen.imageType === 2
+                bannerLabel: screen.imageType === CardImage.Banner
                 title: model.title
                 subtitle: model.subtitle.length > 0 ? model.subtitle : undefined
                 imageUrl: model.imageUrl
@@ -251,12 +252,20 @@ FocusScope {
                 playedPercentage: model.progress >= 0 ? model.progress : undefined
                 watchedIndicatorBehavior: screen.watchedIndicatorBehavior
                 tapAction: function() { AppRouter.push(card.model.location) }
+                longPressAction: function() { contextMenu.open(screen.contextItem(card.index)) }
                 focusAction: page.compact ? null : function() {
                     grid.currentIndex = card.index
                     screen.cardFocused(card.index)
                 }
+                hoverStartAction: page.compact ? null : function() { screen.cardFocused(card.index) }
+                hoverEndAction: page.compact ? null : function() { screen.cardLeft() }
             }
         }
+    }
+
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "favoritesContextMenu"
     }
 
     // ---- the two dialogs: a list of choice rows over a dimmed page ----
@@ -367,12 +376,12 @@ FocusScope {
         title: L10n.tr.display
         ChoiceRow { focus: true; label: "Home View"; selected: screen.homeStyle; pressAction: function() { screen.chooseViewStyle(0) } }
         ChoiceRow { label: "Library View"; selected: !screen.homeStyle; pressAction: function() { screen.chooseViewStyle(1) } }
-        ChoiceRow { label: "Poster"; selected: screen.imageType === 0; pressAction: function() { screen.chooseImageType(0) } }
-        ChoiceRow { label: "Thumb"; selected: screen.imageType === 1; pressAction: function() { screen.chooseImageType(1) } }
-        ChoiceRow { label: "Banner"; selected: screen.imageType === 2; pressAction: function() { screen.chooseImageType(2) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("small"); selected: screen.posterSize === 0; pressAction: function() { screen.choosePosterSize(0) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("medium"); selected: screen.posterSize === 1; pressAction: function() { screen.choosePosterSize(1) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("large"); selected: screen.posterSize === 2; pressAction: function() { screen.choosePosterSize(2) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("extraLarge"); selected: screen.posterSize === 3; pressAction: function() { screen.choosePosterSize(3) } }
+        ChoiceRow { label: "Poster"; selected: screen.imageType === CardImage.Poster; pressAction: function() { screen.chooseImageType(CardImage.Poster) } }
+        ChoiceRow { label: "Thumb"; selected: screen.imageType === CardImage.Thumb; pressAction: function() { screen.chooseImageType(CardImage.Thumb) } }
+        ChoiceRow { label: "Banner"; selected: screen.imageType === CardImage.Banner; pressAction: function() { screen.chooseImageType(CardImage.Banner) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("small"); selected: screen.posterSize === CardImage.Small; pressAction: function() { screen.choosePosterSize(CardImage.Small) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("medium"); selected: screen.posterSize === CardImage.Medium; pressAction: function() { screen.choosePosterSize(CardImage.Medium) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("large"); selected: screen.posterSize === CardImage.Large; pressAction: function() { screen.choosePosterSize(CardImage.Large) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("extraLarge"); selected: screen.posterSize === CardImage.ExtraLarge; pressAction: function() { screen.choosePosterSize(CardImage.ExtraLarge) } }
     }
 }

@@ -18,6 +18,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/components/mediabar/media_bar_trailer.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_preview.h"
@@ -167,7 +168,7 @@ void HomeScreenModel::build()
         return;
     m_built = true;
     HomeScreenServices &s = *m_services;
-    m_timers = s.timers ? s.timers : Clock::system();
+    m_timers = s.clock ? s.clock : Clock::system();
     m_viewModel = s.viewModel ? s.viewModel() : nullptr;
     m_prefs = s.preferences ? s.preferences() : nullptr;
     m_background = s.background ? s.background() : nullptr;
@@ -287,11 +288,13 @@ void HomeScreenModel::build()
 
     if (m_prefs) {
         MediaBarController::Collaborators bar;
-        bar.clock = s.clock ? s.clock : Clock::system();
+        bar.clock = m_timers;
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
         bar.phone = m_settings.phone();
+        if (s.makeTrailer)
+            bar.trailer = s.makeTrailer();
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
@@ -668,7 +671,8 @@ std::vector<bool> HomeScreenModel::focusableRows() const
 
 home::FocusTarget HomeScreenModel::verticalMove(int row, bool up)
 {
-    if (!m_focus.allowVerticalNavNow())
+    // Before the screen's services are built there is nowhere to move.
+    if (!m_timers || !m_focus.allowVerticalNavAt(std::chrono::milliseconds(m_timers->elapsedMs())))
         return home::FocusTarget::none();
     m_focus.clearReturnRealign();
     const home::FocusTarget target = home::HomeFocusGraph::adjacentRow(focusableRows(), row, up ? -1 : 1,

@@ -39,6 +39,7 @@ class HomeRowListModel;
 class HomeSelection;
 class HomeViewModel;
 class MediaBarController;
+class MediaBarTrailer;
 class MediaServerClient;
 class Clock;
 class PlaybackArbiter;
@@ -75,14 +76,17 @@ public:
     // The client of a server id, else the active one when it serves that id.
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
+    // The media bar's trailer preview; absent: the bar plays no trailers.
+    std::function<std::unique_ptr<MediaBarTrailer>()> makeTrailer;
     // The external ratings of an item (episode ratings when allowed); empty
     // when it has none. Absent: expanded cards show the server's ratings only.
     std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;
     // Prefetches one image at low priority; `done(false)` on failure.
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
-    std::shared_ptr<Clock> timers; // the event loop's when absent
-    std::shared_ptr<Clock> clock;        // the media bar's; the system clock when absent
+    // The screen's clocks and timers (the preview, the selection, focus
+    // placement and the media bar); the system clock when absent.
+    std::shared_ptr<Clock> clock;
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {
