@@ -7,6 +7,7 @@
 #include "application_start.h"
 #include "data/database/offline_database.h"
 #include "data/offline/connectivity_aware_client.h"
+#include "data/offline/offline_catalog.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/connectivity_service.h"
 #include "di/app_state_providers.h"
@@ -43,10 +44,25 @@ void collectOfflineTexts(QQuickItem *item, const QString &needle, QList<QQuickIt
 {
     if (!item || !item->isVisible())
         return;
-    if (item->inherits("QQuickText") && item->property("text").toString().contains(needle))
+    if ((item->inherits("QQuickText") || item->inherits("tarvo::DrawnItem"))
+        && item->property("text").toString().contains(needle))
         out.append(item);
     for (QQuickItem *child : item->childItems())
         collectOfflineTexts(child, needle, out);
+}
+
+// Where the hostile name shows: as that literal text, in plain text (a text
+// item or a drawn one that says its text format).
+QString offlineHostileShownAs(const QList<QQuickItem *> &shown)
+{
+    if (shown.isEmpty())
+        return QStringLiteral("not shown");
+    for (QQuickItem *item : shown) {
+        const QVariant format = item->property("textFormat");
+        if (format.isValid() && format.toInt() != 0)
+            return QStringLiteral("not plain text: ") + QString::fromLatin1(item->metaObject()->className());
+    }
+    return QStringLiteral("plain");
 }
 
 } // namespace
@@ -58,6 +74,7 @@ class OfflineAppEndToEndTest : public QObject {
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
+    QString m_layout;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QList<QQuickItem *> texts(const QString &needle)
@@ -69,8 +86,10 @@ class OfflineAppEndToEndTest : public QObject {
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            m_window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(1500); // for the screenshot only: the page's transition and first frame
+        m_window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
 private slots:
@@ -107,6 +126,9 @@ private slots:
         options.dependencies.networkMonitor = std::make_shared<SteadyOfflineNetwork>();
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        // TARVO_E2E_LAYOUT=tv|desktop|phone (ctest runs each).
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
@@ -132,18 +154,52 @@ private slots:
         m_server->http().stop();
         awaitTask(m_app->registry().get<ConnectivityService>()->probe(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!AppStateProviders::instance()->activeServerReachable(), 30000);
+        if (m_layout == u"tv") {
+            // The TV layout never switches to the downloads: it shows the
+            // server's absence on the rows it has.
+            auto *client = dynamic_cast<ConnectivityAwareMediaServerClient *>(
+                m_app->registry().get<MediaServerClient>().get());
+            QVERIFY(client && !client->offline());
+            shot(QStringLiteral("tv-server-down"));
+            QSKIP("the TV layout stays online");
+        }
+        // Home's rows come from the downloads: the markup of a download's
+        // name is shown as text.
+        QTRY_COMPARE_WITH_TIMEOUT(offlineHostileShownAs(texts(kHostileDownloadName)), QStringLiteral("plain"), 30000);
         shot(QStringLiteral("offline-home"));
 
         router().go(QStringLiteral("/library/offline-view-movies"));
-        // The synthetic library's name; its cards are drawn items.
         QTRY_VERIFY_WITH_TIMEOUT(!texts(QStringLiteral("Movies")).isEmpty(), 15000);
-        QTest::qWait(1000); // for the screenshot only: the cards' first frame
+        QTRY_COMPARE_WITH_TIMEOUT(offlineHostileShownAs(texts(kHostileDownloadName)), QStringLiteral("plain"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!texts(QStringLiteral("Quiet Harbour")).isEmpty(), 15000);
         shot(QStringLiteral("offline-library"));
 
         router().go(QStringLiteral("/item/offline-film-1"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/offline-film-1"), 15000);
-        QTest::qWait(1500); // for the screenshot only: the page's first frame
+        QTRY_COMPARE_WITH_TIMEOUT(offlineHostileShownAs(texts(kHostileDownloadName)), QStringLiteral("plain"), 15000);
         shot(QStringLiteral("offline-detail"));
+    }
+
+    // The page's favourite button: the change needs the server, so the page
+    // says so and the button stays as it was.
+    void favouriteSaysNotAvailableOffline()
+    {
+        if (m_layout == u"tv")
+            QSKIP("the TV layout stays online");
+        QCOMPARE(router().path(), QStringLiteral("/item/offline-film-1"));
+        const auto focusedName = [this] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused ? focused->objectName() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedName().isEmpty(), 15000);
+        for (int i = 0; i < 12 && focusedName() != u"detailAction_favorite"; ++i)
+            QTest::keyClick(m_window, Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_favorite"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!texts(QStringLiteral("Not available offline")).isEmpty(), 15000);
+        shot(QStringLiteral("offline-favourite"));
+        const OfflineEntryPtr film = m_app->registry().get<OfflineCatalog>()->byId(QStringLiteral("offline-film-1"));
+        QVERIFY(film && !film->isFavorite());
     }
 
     // The session's reporter keeps a stop report the absent server cannot take.
