@@ -2,14 +2,8 @@
 // stays; an empty one is told and opens nothing, and the queue's kind picks
 // the player (every entry audio: the audio player; anything else: the video
 // player).
-#include "app/adapters/manager_launch_target.h"
-#include "ui/navigation/app_router.h"
-#include "ui/navigation/destinations.h"
-#include "ui/navigation/route_page.h"
-#include "ui/screens/detail/detail_play_start.h"
-
 #include "await_task.h"
-#include "playback_rig.h"
+#include "detail_start_rig.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -33,32 +27,21 @@ private slots:
     {
         QFETCH(QStringList, types);
         QFETCH(QString, player);
-        Rig rig(FakeFlavour::jellyfin);
+        DetailStartRig shuffleRig(QStringLiteral("fold"));
+        Rig &rig = shuffleRig.rig;
         json items = json::array({{{"Id", "fold"}, {"Name", "Fold"}, {"Type", "Folder"}, {"IsFolder", true}}});
         for (int i = 0; i < types.size(); ++i)
             items.push_back({{"Id", QStringLiteral("c%1").arg(i).toStdString()}, {"Name", "C"},
                              {"Type", types[i].toStdString()},
                              {"MediaType", types[i] == u"Audio" ? "Audio" : "Video"}, {"ParentId", "fold"}});
         rig.server.putItems(items);
-        const std::shared_ptr<PlaybackManager> manager(rig.manager.get(), [](PlaybackManager *) {});
-        AppRouter router;
-        NavigationEnvironment environment;
-        environment.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
-        router.setEnvironment(environment);
-        router.go(QStringLiteral("/home"));
-        RoutePage *page = router.push(Destinations::item(QStringLiteral("fold")));
-        QStringList told;
+        AppRouter &router = shuffleRig.router;
+        RoutePage *page = shuffleRig.page;
+        const QStringList &told = shuffleRig.told;
         QStringList locations;
         QObject::connect(&router, &AppRouter::changed, &router,
                          [&router, &locations] { locations << router.location().section(u'?', 0, 0); });
-        DetailPlaybackStarter::Collaborators c;
-        c.manager = manager;
-        c.playStart = std::make_shared<PlayStartService>(manager);
-        c.launchTarget = std::make_shared<ManagerLaunchTarget>(manager);
-        c.router = &router;
-        c.clientFor = [&rig](const QString &) { return rig.client; };
-        c.showMessage = [&told](const QString &text) { told << text; };
-        DetailPlaybackStarter starter(std::move(c));
+        DetailPlaybackStarter &starter = *shuffleRig.starter;
 
         DetailPlayRequest request;
         request.mode = DetailPlayMode::shuffle;
