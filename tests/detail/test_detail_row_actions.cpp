@@ -399,6 +399,30 @@ private slots:
         QVERIFY(active.requests(QStringLiteral("RemoteSearch")).isEmpty());
     }
 
+    // A trailer link that is no web address with a host opens nothing.
+    void badTrailerLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("a local file") << QStringLiteral("file:///home/user/trailer.mp4");
+        QTest::newRow("no host") << QStringLiteral("https:///trailer.mp4");
+        QTest::newRow("another scheme") << QStringLiteral("ftp://example.org/trailer.mp4");
+    }
+    void badTrailerLinks()
+    {
+        QFETCH(QString, url);
+        RowRig r;
+        const QString id = QStringLiteral("77777777777777777777777777777777");
+        json raw = film(id);
+        raw["RemoteTrailers"] = json::array({{{"Url", url.toStdString()}}});
+        r.rig.server.putItems(json::array({raw}));
+        r.open(id);
+        QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("trailer")), 10000);
+        QSignalSpy navigated(&r.row, &DetailActionRowModel::navigate);
+        r.row.press(QStringLiteral("trailer"));
+        QTRY_COMPARE_WITH_TIMEOUT(r.told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
+        QCOMPARE(navigated.count(), 0);
+    }
+
     // A film's Download: the quality sheet for its width, then the button
     // follows the download through queued, running, failed (Retry tells the
     // failure and asks again), completed; Delete Downloaded Files asks first

@@ -30,6 +30,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -1276,6 +1277,14 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
     const QStringList remote = item.remoteTrailerUrls();
     const QString url = remote.isEmpty() ? QString() : remote.first();
     if (url.isEmpty()) {
+        screen->tell(text(currentAppLocalizations(), "noPlayableTrailerFound"));
+        co_return;
+    }
+    // Only a web address leaves the page: a local file or a link without a
+    // host plays nowhere.
+    const QUrl address(url);
+    if ((address.scheme() != u"http" && address.scheme() != u"https") || address.host().isEmpty()) {
+        qCWarning(lcDetailPlayback) << "the trailer link is no web address with a host; not opened";
         screen->tell(text(currentAppLocalizations(), "noPlayableTrailerFound"));
         co_return;
     }
