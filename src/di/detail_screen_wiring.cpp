@@ -4,7 +4,10 @@
 #include "auth/services/media_server_client_factory.h"
 #include "auth/store/authentication_store.h"
 #include "auth/repositories/session_repository.h"
+#include "auth/repositories/auth_repository.h"
 #include "data/catalogue/parental_filter.h"
+#include "data/downloads/download_helpers.h"
+#include "data/repositories/offline_repository.h"
 #include "data/repositories/companion_plugin_items.h"
 #include "data/services/plugin_sync_service.h"
 #include "di/modules/repository_module.h"
@@ -27,6 +30,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/playback_launch.h"
+#include "ui/navigation/route_observers.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
@@ -51,7 +55,7 @@ QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
 } // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
-                                                      SnackBarQueue *snackBars)
+                                                      SnackBarQueue *snackBars, HomeRefreshBus *homeRefresh)
 {
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     const char *const screen = "The item page";
@@ -106,6 +110,27 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             return std::nullopt;
         return itemrecords::mediaStreams(&resolution->mediaStreams);
     };
+    // The album page's downloads: the offline database's rows; a user may
+    // download when the server lets them and the layout offers downloads.
+    const std::shared_ptr<OfflineRepository> offline = registry.required<OfflineRepository>(screen);
+    services->watchDownloads = [offline] { return offline->watchItems(false); };
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
+    services->userCanDownload = [users, preferences] {
+        const std::optional<PrivateUser> &user = users->currentUser();
+        return userCanDownload(*preferences, user ? user->canDownload : std::nullopt);
+    };
+    services->leaveForHome = [appRouter] {
+        if (appRouter)
+            appRouter->go(QStringLiteral("/home"));
+    };
+    if (homeRefresh) {
+        const QPointer<HomeRefreshBus> bus(homeRefresh);
+        services->refreshHome = [bus] {
+            if (bus)
+                bus->requestNowOrAfterNavigation();
+        };
+    }
+
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
 

@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppRouter;
+class HomeRefreshBus;
 class ItemDetailServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -15,8 +16,10 @@ class SnackBarQueue;
 // plugin's answers as its last availability check left them. The pages share
 // the background and theme-music services, and play from a chapter through
 // the video player's launch with the playback manager; a press builds its
-// queue and starts it there (a failed start is told through snackBars).
+// queue and starts it there (a failed start is told through snackBars). A
+// deleted item's page leaves for home, which reloads through homeRefresh.
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
-                                                      SnackBarQueue *snackBars = nullptr);
+                                                      SnackBarQueue *snackBars = nullptr,
+                                                      HomeRefreshBus *homeRefresh = nullptr);
 
 } // namespace tarvo

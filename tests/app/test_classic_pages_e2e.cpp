@@ -6,6 +6,9 @@
 // back, and back leaves each page. Server texts show as typed.
 
 #include "app/tarvo_application.h"
+#include "data/repositories/offline_repository.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/user_preferences.h"
@@ -14,6 +17,7 @@
 #include "ui/navigation/route_page.h"
 
 #include "fakes/fake_media_server.h"
+#include "await_task.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
@@ -51,6 +55,7 @@ const QString kEmptyAlbum = QStringLiteral("a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4");
 const QString kBoxSet = QStringLiteral("c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1");
 const QString kBook = QStringLiteral("d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1");
 const QString kAuthor = QStringLiteral("d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9");
+const QString kDeletableAlbum = QStringLiteral("a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5");
 
 QString trackId(int i) { return QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0%1").arg(i, 2, 10, QLatin1Char('0')); }
 
@@ -220,6 +225,8 @@ class ClassicPagesEndToEndTest : public QObject {
         items.push_back({{"Id", kOtherAlbum.toStdString()}, {"Name", "Shore"}, {"Type", "MusicAlbum"},
                          {"AlbumArtists", artists}, {"ProductionYear", 2018}});
         items.push_back({{"Id", kEmptyAlbum.toStdString()}, {"Name", "Silence"}, {"Type", "MusicAlbum"}});
+        items.push_back(
+            {{"Id", kDeletableAlbum.toStdString()}, {"Name", "Outtakes"}, {"Type", "MusicAlbum"}, {"CanDelete", true}});
         for (int i = 1; i <= 3; ++i)
             items.push_back({{"Id", trackId(i).toStdString()}, {"Name", "Wave <b>" + std::to_string(i) + "</b>"},
                              {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", kAlbum.toStdString()},
@@ -387,6 +394,72 @@ private slots:
         back(m_base);
     }
 
+    // The album's own row: Right walks it and stops at its end, Up stays;
+    // Delete Downloaded comes once a track is downloaded and asks first;
+    // Down reaches the first track.
+    void albumActionRow()
+    {
+        // The offline database outlives a run.
+        awaitTask(m_app->registry().get<OfflineRepository>()->deleteItem(trackId(2)));
+        router().push(QStringLiteral("/item/") + kAlbum);
+        waitReady(kAlbum);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->tracks().size() == 3, 20000);
+        QStringList walked{focusedName()};
+        for (int i = 0; i < 6; ++i) {
+            key(Qt::Key_Right);
+            if (focusedName() == walked.last())
+                break;
+            walked << focusedName();
+        }
+        QVERIFY2(walked == (QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_playlist"}),
+                 qPrintable(walked.join(u',')));
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_playlist"));
+        // Adding to a playlist waits for its dialog, and says so.
+        key(Qt::Key_Return);
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Add to Playlist is not available"), 5000);
+
+        // A TV offers no downloads' buttons.
+        if (m_layout == u"tv") {
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+            back(m_base);
+            return;
+        }
+        DownloadedItemsCompanion row;
+        row.itemId = trackId(2);
+        row.serverId = pageModel()->item()->serverId();
+        row.type = QStringLiteral("Audio");
+        row.name = QStringLiteral("Wave 2");
+        row.metadataJson = QStringLiteral("{}");
+        row.downloadStatus = 2;
+        row.localFilePath = m_dir.filePath(QStringLiteral("wave2.flac"));
+        awaitTask(m_app->registry().get<OfflineRepository>()->upsertItem(row));
+        QQuickItem *deleteDownloaded = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (deleteDownloaded = findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded"))), 10000);
+        shot(QStringLiteral("album-downloaded"));
+        deleteDownloaded->forceActiveFocus();
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteDownloadedDialog")))
+                                     && dialog->isVisible(), 5000);
+        QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete downloaded tracks for \"Tides <i>Live</i>\"?")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
+        awaitTask(m_app->registry().get<OfflineRepository>()->deleteItem(trackId(2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded")), 10000);
+        // The focus stayed in the row when its button went.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"detailAction_") || focusedName() == u"detailPlayButton", 5000);
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+        back(m_base);
+    }
+
     // A playlist's entries are numbered by place; Right on the first moves it
     // one place down on the server.
     void playlistMovesAnEntry()
@@ -511,6 +584,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_1"), 5000);
         back(QStringLiteral("/item/") + kBook);
         back(m_base);
+    }
+
+    // Delete asks first, then the page gives way to home while the server
+    // deletes the album; home says so. Last: it leaves the tests at home.
+    void albumDeletedFromTheServer()
+    {
+        router().push(QStringLiteral("/item/") + kDeletableAlbum);
+        waitReady(kDeletableAlbum);
+        for (int i = 0; i < 6 && focusedName() != u"detailAction_delete"; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_delete"));
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteItemDialog")))
+                                     && dialog->isVisible(), 5000);
+        QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete this item from the server?")));
+        shot(QStringLiteral("album-delete"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteItemDialogConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->detail().deleted.contains(kDeletableAlbum), 20000);
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Item deleted"), 10000);
     }
 };
 

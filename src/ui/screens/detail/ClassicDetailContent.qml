@@ -21,6 +21,9 @@ FocusScope {
     property bool routeActive: true
     readonly property alias page: pageModel
     readonly property alias actionRow: actions
+    // An album or playlist has an action row of its own.
+    readonly property bool albumPage: pageModel.pageKind === "album"
+    readonly property Item activeRow: albumPage ? albumActions : actions
     readonly property real inset: compact ? 16 : 48
     property var contextItem: ({})
     property Item contextReturn: null
@@ -72,7 +75,7 @@ FocusScope {
     }
     function focusPrimary() {
         scrollTo(0)
-        if (actions.primary) actions.primary.forceActiveFocus()
+        if (root.activeRow.primary) root.activeRow.primary.forceActiveFocus()
         return true
     }
     function focusSection(id, retried) {
@@ -83,7 +86,7 @@ FocusScope {
         const target = sectionItem(id)
         if (!target)
             return false
-        const alignment = pageModel.focusAlignment(actions.activeFocus, false)
+        const alignment = pageModel.focusAlignment(root.activeRow.activeFocus, false)
         if (target.height <= 0 && !retried) {
             Qt.callLater(() => root.focusSection(id, true))
             return false
@@ -597,11 +600,27 @@ FocusScope {
                 onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
             }
 
+            AlbumActionRow {
+                id: albumActions
+                objectName: "albumActions"
+                width: parent.width
+                visible: root.albumPage
+                height: visible ? implicitHeight : 0
+                focus: root.albumPage
+                compact: root.compact
+                screenModel: root.albumPage ? root.screenModel : null
+                focusedAction: () => root.scrollTo(0)
+                // Down reaches the first track; without tracks it goes nowhere.
+                downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
+            }
+
             DetailActionRow {
                 id: actions
                 objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
                 width: parent.width
-                focus: true
+                visible: !root.albumPage
+                height: visible ? implicitHeight : 0
+                focus: !root.albumPage
                 compact: root.compact
                 screenModel: root.screenModel
                 sidebarAction: () => root.focusSidebar()
@@ -706,6 +725,44 @@ FocusScope {
         }
     }
 
+    // On TV an album's or playlist's Play button takes the focus once per
+    // item: tried every 50 ms, at most 60 times, while the page's route is
+    // the one shown.
+    property string tvAlbumFocusItemId: ""
+    property int tvAlbumFocusAttempt: 0
+    function ensureTvAlbumPlayFocus() {
+        if (!root.tv || !root.albumPage || !pageModel.itemId || root.tvAlbumFocusItemId === pageModel.itemId)
+            return
+        root.tvAlbumFocusAttempt = 0
+        tvAlbumFocusRetry.itemId = pageModel.itemId
+        Qt.callLater(root.tryTvAlbumPlayFocus)
+    }
+    function tryTvAlbumPlayFocus() {
+        const id = tvAlbumFocusRetry.itemId
+        if (!root.routeActive || root.tvAlbumFocusItemId === id || id !== pageModel.itemId)
+            return
+        const play = albumActions.primary
+        if (play && play.visible && play.enabled) {
+            play.forceActiveFocus()
+            if (play.activeFocus) {
+                root.tvAlbumFocusItemId = id
+                return
+            }
+        }
+        if (++root.tvAlbumFocusAttempt < 60)
+            tvAlbumFocusRetry.restart()
+    }
+    Timer {
+        id: tvAlbumFocusRetry
+        property string itemId
+        interval: 50
+        onTriggered: root.tryTvAlbumPlayFocus()
+    }
+    Connections {
+        target: pageModel
+        function onPageChanged() { root.ensureTvAlbumPlayFocus() }
+    }
+
     Component.onCompleted: {
         builder.start()
         if (root.tv)
@@ -713,9 +770,10 @@ FocusScope {
         // Content that arrives after the page was left takes no focus from
         // the page now shown.
         Qt.callLater(() => {
-            if (actions && actions.primary && root.routeActive)
-                if (actions.primary) actions.primary.forceActiveFocus()
+            if (root.activeRow && root.activeRow.primary && root.routeActive)
+                root.activeRow.primary.forceActiveFocus()
         })
+        root.ensureTvAlbumPlayFocus()
     }
     Component.onDestruction: {
         if (actions && actions.primary)

@@ -13,6 +13,7 @@
 #include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
 
+#include <QCoroAsyncGenerator>
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -31,6 +32,8 @@ class QJSEngine;
 namespace tarvo {
 
 class BackgroundService;
+struct DeleteItemFailure;
+struct DownloadedItem;
 class ItemDetailViewModel;
 class Timer;
 class Clock;
@@ -82,6 +85,22 @@ public:
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+
+    // The album page's downloads: the downloaded rows as they change (none:
+    // nothing counts as downloaded), a manual download of tracks, not
+    // awaited (none: no download service runs and no Download button is
+    // offered), the deletion of their files (true when every one went), and
+    // whether the signed-in user may download (none: no).
+    std::function<QCoro::AsyncGenerator<QList<DownloadedItem>>()> watchDownloads;
+    std::function<void(QList<AggregatedItem> items)> downloadItems;
+    std::function<QCoro::Task<bool>(QList<AggregatedItem> items)> deleteDownloadedItems;
+    std::function<bool()> userCanDownload;
+    // Adds items of one server to a playlist the user picks; none: adding
+    // to a playlist is not available yet, and a press says so.
+    std::function<void(QStringList itemIds, QString serverId)> addToPlaylist;
+    // A deleted item's page gives way to home, and home reloads once shown.
+    std::function<void()> leaveForHome;
+    std::function<void()> refreshHome;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
@@ -158,6 +177,15 @@ public:
     Q_INVOKABLE void play(const QString &mode);
     // Plays the page's track list from track `index`.
     Q_INVOKABLE void playTrack(int index);
+    // Plays every track of the page from the first, or all of them in a
+    // random order; nothing without tracks.
+    void playTrackList(bool shuffled);
+    // Hands items of one server to the playlist picker.
+    void addToPlaylist(const QStringList &itemIds, const QString &serverId);
+    // After the confirmation: leaves for home and deletes the page's item
+    // from the server there; the outcome is told on the page then shown.
+    void deleteItemAndLeave();
+    ItemDetailServices *services() const { return m_services.data(); }
     // Removes a child of the collection shown; a refusal is told.
     Q_INVOKABLE void removeFromCollection(const QString &childId);
     // The playback options: the page's item as a server transcode capped at
@@ -199,6 +227,8 @@ private:
     void startAutoPlay();
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     QCoro::Task<void> runCollectionRemoval(AggregatedItem child);
+    static QCoro::Task<void> runDeletion(QCoro::Task<std::optional<DeleteItemFailure>> deletion, bool isPlaylist,
+                                         QPointer<ItemDetailServices> services);
     qint64 nowMs() const;
 
     QPointer<ItemDetailServices> m_services;
