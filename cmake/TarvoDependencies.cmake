@@ -22,6 +22,7 @@ target_include_directories(tarvo_mpv_headers INTERFACE
   $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 # The embedded web view: linked only by the executable and its own tests.

@@ -523,8 +523,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
-    m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars(),
-                                      &m_navigation->homeRefresh());
+    m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
         m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;

@@ -2,12 +2,14 @@
 
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
-#include "auth/store/authentication_store.h"
-#include "auth/repositories/session_repository.h"
 #include "auth/repositories/auth_repository.h"
+#include "auth/store/authentication_store.h"
+#include "data/downloads/download_service.h"
+#include "data/services/remote_playback_stand_in.h"
+#include "data/viewmodels/home_view_model.h"
+#include "async_support/detached_task.h"
+#include "auth/repositories/session_repository.h"
 #include "data/catalogue/parental_filter.h"
-#include "data/downloads/download_helpers.h"
-#include "data/repositories/offline_repository.h"
 #include "data/repositories/companion_plugin_items.h"
 #include "data/services/plugin_sync_service.h"
 #include "di/modules/repository_module.h"
@@ -30,14 +32,16 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/playback_launch.h"
-#include "ui/navigation/route_observers.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_LOGGING_CATEGORY(lcDetailWiring, "tarvotv.detail.wiring")
 
 namespace tarvo {
 
@@ -55,7 +59,7 @@ QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
 } // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
-                                                      SnackBarQueue *snackBars, HomeRefreshBus *homeRefresh)
+                                                      SnackBarQueue *snackBars)
 {
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     const char *const screen = "The item page";
@@ -110,27 +114,29 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             return std::nullopt;
         return itemrecords::mediaStreams(&resolution->mediaStreams);
     };
-    // The album page's downloads: the offline database's rows; a user may
-    // download when the server lets them and the layout offers downloads.
-    const std::shared_ptr<OfflineRepository> offline = registry.required<OfflineRepository>(screen);
-    services->watchDownloads = [offline] { return offline->watchItems(false); };
+    services->downloads = registry.required<DownloadService>(screen);
+    services->remotePlayback = registry.required<RemotePlaybackStandIn>(screen);
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
-    services->userCanDownload = [users, preferences] {
-        const std::optional<PrivateUser> &user = users->currentUser();
-        return userCanDownload(*preferences, user ? user->canDownload : std::nullopt);
+    services->currentUser = [users]() -> std::optional<DetailUserRights> {
+        const std::optional<PrivateUser> user = users->currentUser();
+        if (!user)
+            return std::nullopt;
+        DetailUserRights rights;
+        rights.isAdministrator = user->isAdministrator.value_or(false);
+        rights.canDownload = user->canDownload.value_or(false);
+        rights.canManageSubtitles = user->canManageSubtitles.value_or(false);
+        return rights;
     };
-    services->leaveForHome = [appRouter] {
+    services->markStreamsOutdated = [manager](const QString &itemId) { manager->markStreamsOutdated(itemId); };
+    services->goTo = [appRouter](const QString &location) {
         if (appRouter)
-            appRouter->go(QStringLiteral("/home"));
+            appRouter->go(location);
     };
-    if (homeRefresh) {
-        const QPointer<HomeRefreshBus> bus(homeRefresh);
-        services->refreshHome = [bus] {
-            if (bus)
-                bus->requestNowOrAfterNavigation();
-        };
-    }
-
+    const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
+    services->refreshHome = [home] {
+        if (const std::shared_ptr<HomeViewModel> rows = home.current())
+            runDetached(rows->refresh(), lcDetailWiring, "refreshing home after a deletion");
+    };
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
 

@@ -5,7 +5,6 @@
 namespace tarvo {
 
 class AppRouter;
-class HomeRefreshBus;
 class ItemDetailServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -16,10 +15,8 @@ class SnackBarQueue;
 // plugin's answers as its last availability check left them. The pages share
 // the background and theme-music services, and play from a chapter through
 // the video player's launch with the playback manager; a press builds its
-// queue and starts it there (a failed start is told through snackBars). A
-// deleted item's page leaves for home, which reloads through homeRefresh.
+// queue and starts it there (a failed start is told through snackBars).
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
-                                                      SnackBarQueue *snackBars = nullptr,
-                                                      HomeRefreshBus *homeRefresh = nullptr);
+                                                      SnackBarQueue *snackBars = nullptr);
 
 } // namespace tarvo

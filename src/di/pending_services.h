@@ -48,7 +48,6 @@ TARVO_PENDING_SERVICE(PushMessagingService)
 // Playback.
 TARVO_PENDING_SERVICE(OfflineStreamResolver)
 TARVO_PENDING_SERVICE(OfflinePlaybackTracker)
-TARVO_PENDING_SERVICE(SyncPlayManager)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)
@@ -66,7 +65,6 @@ public:
     AirPlayCommandBridge() : PendingService("AirPlayCommandBridge") {}
     void start() {}
 };
-TARVO_PENDING_SERVICE(CastService)
 TARVO_PENDING_SERVICE(AchievementsService)
 TARVO_PENDING_SERVICE(ServerMessagesService)
 class ThemeStoreService final : public PendingService {
@@ -81,15 +79,6 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
 #undef TARVO_PENDING_SERVICE
-
-// The answers screens get from features that are not built yet; each goes
-// when its feature lands and the screen is handed the real one.
-namespace not_built_yet {
-// Casting: no cast or remote target can be chosen, so none is active.
-inline bool castActive() { return false; }
-// SyncPlay: no group can be joined, so the viewer is in none.
-inline bool syncPlayInGroup() { return false; }
-} // namespace not_built_yet
 
 } // namespace tarvo
 

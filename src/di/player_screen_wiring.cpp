@@ -1,5 +1,7 @@
 #include "di/player_screen_wiring.h"
 
+#include "data/services/remote_playback_stand_in.h"
+
 #include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/artwork/artwork_pipeline.h"
@@ -135,12 +137,16 @@ private:
     ArtworkPipeline *m_artwork;
 };
 
-// Casting and SyncPlay as far as they are built, and the signed-in user's rights.
+// Casting and SyncPlay as their stand-in answers, and the signed-in user's rights.
 class PlayerSession final : public PlayerSessionFacts {
 public:
-    explicit PlayerSession(std::shared_ptr<UserRepository> users) : m_users(std::move(users)) {}
-    bool castActive() const override { return not_built_yet::castActive(); }
-    bool syncPlayInGroup() const override { return not_built_yet::syncPlayInGroup(); }
+    PlayerSession(std::shared_ptr<UserRepository> users, std::shared_ptr<RemotePlaybackStandIn> remote)
+        : m_users(std::move(users))
+        , m_remote(std::move(remote))
+    {
+    }
+    bool castActive() const override { return m_remote->castActive(); }
+    bool syncPlayInGroup() const override { return m_remote->inGroup(); }
     bool canManageSubtitles() const override
     {
         return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
@@ -148,6 +154,7 @@ public:
 
 private:
     std::shared_ptr<UserRepository> m_users;
+    std::shared_ptr<RemotePlaybackStandIn> m_remote;
 };
 
 } // namespace
@@ -168,7 +175,8 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.layout = PlatformDetection::isTV()         ? PlayerLayout::tv
                : PlatformDetection::useMobileUi() ? PlayerLayout::phone
                                                   : PlayerLayout::desktop;
-    c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen));
+    c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen),
+                                                      registry.required<RemotePlaybackStandIn>(screen));
     c.activity = std::make_shared<PlayerThemeMusic>(registry.perSession<ThemeMusicService>(screen));
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.

@@ -74,6 +74,10 @@ QString PlatformInfo::applicationVersion()
 #endif
 }
 
+QString PlatformInfo::applicationIdentifier() { return QStringLiteral("app.tarvotv.desktop"); }
+
+QString PlatformInfo::applicationOrigin() { return QStringLiteral("https://") + applicationIdentifier() + QLatin1Char('/'); }
+
 QString PlatformInfo::applicationSupportDirectory()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

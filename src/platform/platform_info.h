@@ -34,6 +34,12 @@ QString applicationVersionFrom(const QString &raw);
 // Application-support folder (created on demand).
 QString applicationSupportDirectory();
 
+// The application's reverse-domain identifier, "app.tarvotv.desktop", and the
+// origin it names ("https://app.tarvotv.desktop/"): what embedded pages are
+// told they are framed by. A name the application owns, never a real host.
+QString applicationIdentifier();
+QString applicationOrigin();
+
 } // namespace PlatformInfo
 
 // Free space as reported by a native storage helper of other platforms; there

@@ -1,7 +1,6 @@
 #include "webview/web_view_environment.h"
 
 #include "platform/platform_info.h"
-#include "ui/components/playback/loopback_trailer_page.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -16,6 +15,11 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcWebView, "tarvotv.webview")
 
+namespace {
+// The player's name, added to the browser engine's user agent.
+const QString kUserAgentSuffix = QStringLiteral("TarvoTV-YouTubePlayer/1.0");
+} // namespace
+
 // Requests to the application's own origin (a name it owns, never a real
 // host) go nowhere; the site's embed requests are noted.
 class WebViewRequestGuard final : public QWebEngineUrlRequestInterceptor {
@@ -25,7 +29,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        if (url.host().compare(QUrl(LoopbackTrailerPage::kApplicationOrigin).host(), Qt::CaseInsensitive) == 0) {
+        if (url.host().compare(QUrl(PlatformInfo::applicationOrigin()).host(), Qt::CaseInsensitive) == 0) {
             info.block(true);
             return;
         }
@@ -50,7 +54,7 @@ WebViewEnvironment::WebViewEnvironment(QObject *parent)
     QDir().mkpath(folder);
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
-    m_profile->setHttpUserAgent(m_profile->httpUserAgent() + QLatin1Char(' ') + LoopbackTrailerPage::kUserAgentSuffix);
+    m_profile->setHttpUserAgent(m_profile->httpUserAgent() + QLatin1Char(' ') + kUserAgentSuffix);
     m_profile->setUrlRequestInterceptor(m_guard.get());
 }
 

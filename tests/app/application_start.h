@@ -2,13 +2,17 @@
 
 #include "app/tarvo_application.h"
 #include "di/app_state_providers.h"
+#include "fakes/await_task.h"
 #include "quick_items.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
+#include <typed_preference_store/preference_store.h>
+
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +20,49 @@
 #include <memory>
 
 namespace tarvo::test {
+
+// The options main gives the application for one server, with the
+// preference file and the image cache inside the test's own folder.
+inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QString &serverOrigin)
+{
+    ApplicationOptions options;
+    options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+    options.serverAddress = serverOrigin;
+    options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
+    return options;
+}
+
+// Writes the interface layout ("tv", "desktop" or "phone") into the
+// preference file before the application starts; an empty layout leaves the
+// default.
+inline void presetInterfaceLayout(const QString &preferenceFile, const QString &layout)
+{
+    if (layout.isEmpty())
+        return;
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_interface_layout"), layout));
+    store.flushBlocking();
+}
+
+// The form a screenshot run asks for in an environment variable: "tv" or
+// "phone", and "desktop" when the variable holds anything else or is unset.
+inline QString formFromEnvironment(const char *variable)
+{
+    const QString form = qEnvironmentVariable(variable);
+    return form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+}
+
+// Gives the window the typical size of a form (TV 1920x1080, phone 412x860,
+// desktop 1280x800): true once it took it.
+inline bool resizeToForm(QQuickWindow *window, const QString &form)
+{
+    const QSize size = form == QLatin1String("tv")      ? QSize(1920, 1080)
+                       : form == QLatin1String("phone") ? QSize(412, 860)
+                                                        : QSize(1280, 800);
+    window->resize(size);
+    return QTest::qWaitFor([&] { return window->size() == size; }, 5000);
+}
 
 // Starts the application as main does and waits for its first frame and its
 // window to become active: the window, or null when either did not come
@@ -71,6 +118,17 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
     return signedIn;
 }
 
+// Signs the guest in by keys and waits for the home route.
+inline bool signInGuestAtHome(TarvoApplication &app, QQuickWindow *window, int limitMs = 20000)
+{
+    if (!signInGuestByKeys(window, limitMs))
+        return false;
+    const bool home = QTest::qWaitFor([&app] { return app.navigation().router().path() == QLatin1String("/home"); }, limitMs);
+    if (!home)
+        qWarning() << "sign-in: the home route never showed; path:" << app.navigation().router().path();
+    return home;
+}
+
 // The application as main starts it against one server, its files in a
 // temporary folder of its own, with the demo server's guest signed in by keys
 // and the home route shown. One per process.
@@ -84,15 +142,9 @@ struct GuestAtHome {
     {
         if (!dir.isValid())
             return false;
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
-        options.serverAddress = serverOrigin;
-        options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
-        app = std::make_unique<TarvoApplication>(options);
+        app = std::make_unique<TarvoApplication>(applicationOptions(dir, serverOrigin));
         window = startApplicationWindow(*app);
-        if (!window || !signInGuestByKeys(window))
-            return false;
-        return QTest::qWaitFor([this] { return app->navigation().router().path() == QLatin1String("/home"); }, 20000);
+        return window && signInGuestAtHome(*app, window);
     }
     void stop()
     {

@@ -6,7 +6,8 @@
 // back, and back leaves each page. Server texts show as typed.
 
 #include "app/tarvo_application.h"
-#include "data/repositories/offline_repository.h"
+#include "auth/repositories/auth_repository.h"
+#include "data/downloads/stand_in_download_service.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
@@ -24,7 +25,6 @@
 #include "util/services/service_registry.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -247,23 +247,16 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty())
             m_layout = layout;
-        QFile file(options.dependencies.preferenceFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(m_layout).toUtf8());
-        file.close();
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
         QVERIFY(applyScreenshotSize(m_window));
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
         putMusic();
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
         router().push(QStringLiteral("/item/") + film);
@@ -395,15 +388,23 @@ private slots:
     }
 
     // The album's own row: Right walks it and stops at its end, Up stays;
-    // Delete Downloaded comes once a track is downloaded and asks first;
-    // Down reaches the first track.
+    // Download queues the tracks; Delete Downloaded comes once a track is
+    // downloaded, asks first and goes with the files; Down reaches the
+    // first track.
     void albumActionRow()
     {
-        // The offline database outlives a run.
-        awaitTask(m_app->registry().get<OfflineRepository>()->deleteItem(trackId(2)));
+        auto *downloads = dynamic_cast<StandInDownloadService *>(m_app->registry().get<DownloadService>().get());
+        QVERIFY(downloads);
+        // The guest may download here.
+        const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
+        std::optional<PrivateUser> guest = users->currentUser();
+        QVERIFY(guest);
+        guest->canDownload = true;
+        users->setCurrentUser(guest);
         router().push(QStringLiteral("/item/") + kAlbum);
         waitReady(kAlbum);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->tracks().size() == 3, 20000);
+        const bool tv = m_layout == u"tv";
         QStringList walked{focusedName()};
         for (int i = 0; i < 6; ++i) {
             key(Qt::Key_Right);
@@ -411,46 +412,54 @@ private slots:
                 break;
             walked << focusedName();
         }
-        QVERIFY2(walked == (QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_playlist"}),
-                 qPrintable(walked.join(u',')));
+        // A TV offers no downloads' buttons.
+        const QStringList row = tv ? QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_playlist"}
+                                   : QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_download",
+                                                 "detailAction_playlist"};
+        QVERIFY2(walked == row, qPrintable(walked.join(u',')));
         key(Qt::Key_Up);
         QCOMPARE(focusedName(), QStringLiteral("detailAction_playlist"));
         // Adding to a playlist waits for its dialog, and says so.
         key(Qt::Key_Return);
         SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
         QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Add to Playlist is not available"), 5000);
-
-        // A TV offers no downloads' buttons.
-        if (m_layout == u"tv") {
+        if (tv) {
             key(Qt::Key_Down);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
             back(m_base);
             return;
         }
-        DownloadedItemsCompanion row;
-        row.itemId = trackId(2);
-        row.serverId = pageModel()->item()->serverId();
-        row.type = QStringLiteral("Audio");
-        row.name = QStringLiteral("Wave 2");
-        row.metadataJson = QStringLiteral("{}");
-        row.downloadStatus = 2;
-        row.localFilePath = m_dir.filePath(QStringLiteral("wave2.flac"));
-        awaitTask(m_app->registry().get<OfflineRepository>()->upsertItem(row));
+
+        key(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->requests().contains(QStringLiteral("items:") + kAlbum + QStringLiteral(":3:original")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloading Tides <i>Live</i> (3 items)..."), 5000);
+
+        downloads->setCompleted(trackId(2));
         QQuickItem *deleteDownloaded = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (deleteDownloaded = findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded"))), 10000);
         shot(QStringLiteral("album-downloaded"));
-        deleteDownloaded->forceActiveFocus();
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
         key(Qt::Key_Return);
         QQuickItem *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteDownloadedDialog")))
                                      && dialog->isVisible(), 5000);
         QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete downloaded tracks for \"Tides <i>Live</i>\"?")));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
+        // Back answers no.
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
-        awaitTask(m_app->registry().get<OfflineRepository>()->deleteItem(trackId(2)));
+        QVERIFY(!downloads->requests().contains(QStringLiteral("delete:") + trackId(2)));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloaded tracks deleted"), 5000);
+        QVERIFY(downloads->requests().contains(QStringLiteral("delete:") + trackId(2)));
         QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded")), 10000);
         // The focus stayed in the row when its button went.
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"detailAction_") || focusedName() == u"detailPlayButton", 5000);

@@ -28,7 +28,6 @@
 #include "util/services/service_registry.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -249,20 +248,14 @@ private slots:
             {"credits", {{"cast", {{{"id", 31}, {"name", "Ada Lane"}, {"character", "Keeper"}}}}}}};
         m_requests->answers[QStringLiteral("GET movie/770001/recommendations")] = titles(880001);
         m_requests->answers[QStringLiteral("GET movie/770001/similar")] = titles(990001);
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
         // Another form factor: TARVO_E2E_LAYOUT=tv|desktop|phone (ctest runs
         // the phone layout as an entry of its own).
-        if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty()) {
-            m_compact = layout == u"phone";
-            m_tv = layout == u"tv";
-            QFile file(options.dependencies.preferenceFile);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(layout).toUtf8());
-        }
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
+        m_compact = layout == u"phone";
+        m_tv = layout == u"tv";
+        presetInterfaceLayout(options.dependencies.preferenceFile, layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);

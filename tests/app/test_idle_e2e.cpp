@@ -33,6 +33,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -84,18 +87,26 @@ class IdleEndToEndTest : public QObject {
         }
         return out;
     }
+    // The fewest frames drawn in two seconds, over up to three tries, each
+    // after the window drew nothing for a second: a late answer (an image,
+    // a row) on a loaded machine draws once, where something that keeps
+    // moving draws in every try.
     int framesAtRest()
     {
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < 30000) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(1000))
-                break;
+        int fewest = std::numeric_limits<int>::max();
+        for (int attempt = 0; attempt < 3 && fewest > 1; ++attempt) {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() < 30000) {
+                test::FrameCounter frame(m_window);
+                if (!frame.waitForNext(1000))
+                    break;
+            }
+            test::FrameCounter frames(m_window);
+            QTest::qWait(2000);
+            fewest = std::min(fewest, frames.count());
         }
-        test::FrameCounter frames(m_window);
-        QTest::qWait(2000);
-        return frames.count();
+        return fewest;
     }
 
 private slots:

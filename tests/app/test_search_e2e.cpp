@@ -7,15 +7,11 @@
 #include "frame_counter.h"
 #include "app/tarvo_application.h"
 #include "application_start.h"
-#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/search/search_screen_model.h"
 
-#include <typed_preference_store/preference_store.h>
-
-#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_server_frames.h"
 #include "quick_items.h"
@@ -139,31 +135,15 @@ private slots:
         m_server->setLiveTvChannels(json::array({json{{"Id", "ch1"}, {"Name", "Zephyr News"}, {"Type", "TvChannel"},
                                                       {"ChannelNumber", "4"}}}));
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
-        const QString form = qEnvironmentVariable("TARVO_SEARCH_SHOT_FORM");
-        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
-        if (m_form != QLatin1String("desktop")) {
-            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
-            store.initBlocking();
-            UserPreferences preferences(store);
-            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
-                                      form == QLatin1String("tv") ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
-            awaitTask(preferences.flushPendingWrites());
-        }
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_form = formFromEnvironment("TARVO_SEARCH_SHOT_FORM");
+        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        if (m_form == QLatin1String("tv"))
-            m_window->resize(1920, 1080);
-        else if (m_form == QLatin1String("phone"))
-            m_window->resize(412, 860);
-        else if (!form.isEmpty())
-            m_window->resize(1280, 800);
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        if (qEnvironmentVariableIsSet("TARVO_SEARCH_SHOT_FORM"))
+            QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
     }
 
     void cleanupTestCase()

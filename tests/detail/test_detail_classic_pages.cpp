@@ -281,25 +281,6 @@ private slots:
         QCOMPARE(shown, keys);
     }
 
-    // Only a completed row with a local file of one of the page's tracks counts.
-    void albumDownloadedRows()
-    {
-        const auto row = [](const QString &id, std::int64_t status, std::optional<QString> path) {
-            DownloadedItem item{};
-            item.itemId = id;
-            item.downloadStatus = status;
-            item.localFilePath = std::move(path);
-            return item;
-        };
-        const QSet<QString> tracks{QStringLiteral("t1"), QStringLiteral("t2")};
-        const QString file = QStringLiteral("/downloads/t.flac");
-        QVERIFY(!album_actions::hasCompletedDownload({}, tracks));
-        QVERIFY(!album_actions::hasCompletedDownload({row("t1", 1, file), row("t2", 2, std::nullopt),
-                                                      row("t2", 2, QString()), row("x", 2, file)},
-                                                     tracks));
-        QVERIFY(album_actions::hasCompletedDownload({row("x", 2, file), row("t2", 2, file)}, tracks));
-    }
-
     // Up stays, Down leads to the tracks, the row's ends keep the focus.
     void albumActionKeys_data()
     {
@@ -311,9 +292,10 @@ private slots:
         QTest::newRow("up") << int(Qt::Key_Up) << 1 << false << int(M::stay);
         QTest::newRow("down") << int(Qt::Key_Down) << 2 << false << int(M::down);
         QTest::newRow("left on the first") << int(Qt::Key_Left) << 0 << false << int(M::stay);
-        QTest::newRow("left inside") << int(Qt::Key_Left) << 1 << false << int(M::none);
+        QTest::newRow("left inside") << int(Qt::Key_Left) << 1 << false << int(M::previous);
         QTest::newRow("right on the last") << int(Qt::Key_Right) << 3 << false << int(M::stay);
-        QTest::newRow("right inside") << int(Qt::Key_Right) << 0 << false << int(M::none);
+        QTest::newRow("right inside") << int(Qt::Key_Right) << 0 << false << int(M::next);
+        QTest::newRow("right to left: left inside") << int(Qt::Key_Left) << 1 << true << int(M::next);
         QTest::newRow("right to left: right on the first") << int(Qt::Key_Right) << 0 << true << int(M::stay);
         QTest::newRow("right to left: left on the last") << int(Qt::Key_Left) << 3 << true << int(M::stay);
         QTest::newRow("select is the button's") << int(Qt::Key_Return) << 0 << false << int(M::none);

@@ -73,29 +73,30 @@ private slots:
         QTest::addColumn<QString>("keys");
         const QByteArray versions = dumped(filmWithVersions(QStringLiteral("f")));
         QTest::newRow("film with versions, tracks and a subtitle")
-            << versions << ""  << false << "play+advanced,audio,subtitles,version,watched,favorite,personalRating";
+            << versions << ""  << false << "play+advanced,audio,subtitles,version,watched,favorite,personalRating,playlist";
         // The chosen version lights the button; its one audio stream drops Audio.
         QTest::newRow("the second version chosen")
-            << versions << "src-b" << false << "play+advanced,version*,watched,favorite,personalRating";
+            << versions << "src-b" << false << "play+advanced,version*,watched,favorite,personalRating,playlist";
         QTest::newRow("film in progress with one stream and a trailer link")
             << dumped({{"Type", "Movie"}, {"MediaType", "Video"}, {"UserData", {{"PlaybackPositionTicks", 6'000'000'000LL}}},
                        {"MediaStreams", json::array({audioStream(1, "eng")})},
                        {"RemoteTrailers", json::array({{{"Url", "https://x.test/t"}}})}})
-            << "" << false << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating";
+            << "" << false << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating,playlist";
         QTest::newRow("episode with a trailer among its features")
             << dumped({{"Type", "Episode"}, {"MediaType", "Video"}}) << "" << true
-            << "play+advanced,trailer,watched,favorite,personalRating";
+            << "play+advanced,trailer,watched,favorite,personalRating,playlist";
         QTest::newRow("series always offers the trailer")
             << dumped({{"Type", "Series"}}) << "" << false
-            << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating";
-        // No playback options behind a photo, a book or a song; a photo is not rated.
-        QTest::newRow("photo") << dumped({{"Type", "Photo"}}) << "" << false << "play,watched,favorite";
+            << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating,playlist";
+        // No playback options behind a photo, a book or a song; a photo is not
+        // rated, and a book is not added to playlists.
+        QTest::newRow("photo") << dumped({{"Type", "Photo"}}) << "" << false << "play,watched,favorite,playlist";
         QTest::newRow("book in progress")
             << dumped({{"Type", "Book"}, {"MediaType", "Book"}, {"UserData", {{"PlaybackPositionTicks", 600'000'000}}}}) << ""
             << false << "play,restart,watched,favorite,personalRating";
         QTest::newRow("song with two versions")
             << dumped({{"Type", "Audio"}, {"MediaType", "Audio"}, {"MediaSources", json::array({{{"Id", "a"}}, {{"Id", "b"}}})}}) << ""
-            << false << "play,version,watched,favorite,personalRating";
+            << false << "play,version,watched,favorite,personalRating,playlist";
     }
     void buttons()
     {

@@ -193,14 +193,14 @@ private slots:
         inputs.context = detail_buttons::contextFor(rig.preferences.get(), /*tv*/ true, false, false);
         QCOMPARE(labelsOf(detail_row::entries(episode, inputs, rig.preferences.get(), l10n)),
                  (QStringList{"play=Resume from 5m", "restart=Restart", "watched=Unwatched", "favorite=Favorite",
-                              "personalRating=Rate", "goToSeries=Go to Series"}));
+                              "personalRating=Rate", "playlist=Add to Playlist", "goToSeries=Go to Series"}));
         // The stored order of the form factor (this run's: the desktop); a
         // hidden restart still shows.
         awaitTask(rig.preferences->set(UserPreferences::detailButtonOrderDesktop, QStringLiteral("favorite,goToSeries,watched")));
         awaitTask(rig.preferences->set(UserPreferences::hiddenDetailButtonsDesktop, QStringLiteral("restart,watched")));
         QCOMPARE(labelsOf(detail_row::entries(episode, inputs, rig.preferences.get(), l10n)),
                  (QStringList{"play=Resume from 5m", "restart=Restart", "favorite=Favorite", "personalRating=Rate",
-                              "goToSeries=Go to Series"}));
+                              "playlist=Add to Playlist", "goToSeries=Go to Series"}));
         // Kids mode: restart, shuffle, favourite whatever is stored.
         awaitTask(rig.preferences->set(UserPreferences::kidsModeEnabled, true));
         inputs.context = detail_buttons::contextFor(rig.preferences.get(), true, false, false);

@@ -4,7 +4,8 @@
 // height) besides its poster width, and is expanded while it has the focus
 // (once the focus rested 70 ms with the expansion delay on) or the pointer;
 // the classic style expands nothing. Under an expanded card go the item's
-// ratings and overview; its additional ratings are asked once per item. On
+// ratings and overview; its additional ratings are asked once per item (and
+// at once for the focused card when they are turned on). On
 // the phone, with the pointer used last, the first tap expands a card and
 // the second opens it.
 
@@ -210,6 +211,9 @@ private slots:
         off.model->cardFocused(0, 1);
         off.model->cardHovered(0, 4, true);
         QVERIFY(off.ratingsAskedFor.isEmpty());
+        // Turned on, the card that has the focus asks at once.
+        off.h.await(off.h.preferences->set(D::enableAdditionalRatings, true));
+        QTRY_COMPARE(off.ratingsAskedFor, QStringList{QStringLiteral("f1")});
         m.cardFocused(0, 5);
         QCOMPARE(screen.ratings.asked(), 3);
         screen.model.reset();

@@ -1,7 +1,7 @@
-// A book pressed on a detail page: its format is read from its path, a
-// media source's path or the containers; a format the reader cannot open is
-// told on the page and nothing opens, any other book (or one whose format
-// nothing tells) opens the reader, and the start lasts until it closed.
+// A book pressed on a detail page: a format the reader cannot open is told
+// on the page and nothing opens, any other book (or one whose format nothing
+// tells) opens the reader, and the start lasts until it closed. (How the
+// format is read: tests/books.)
 #include "app/adapters/manager_launch_target.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -21,26 +21,6 @@ class TestDetailBookStart : public QObject {
     Q_OBJECT
 
 private slots:
-    void bookFormat_data()
-    {
-        QTest::addColumn<QString>("raw");
-        QTest::addColumn<QString>("format"); // empty: none
-        QTest::newRow("path") << R"({"Path": "/books/Dune.EPUB", "Container": "pdf"})" << "epub";
-        QTest::newRow("windows path") << R"({"Path": "C:\\books\\Dune.mobi"})" << "mobi";
-        QTest::newRow("source path") << R"({"MediaSources": [{"Path": "/b/x.cbz"}]})" << "cbz";
-        QTest::newRow("container list") << R"({"Path": "/books/Dune", "Container": "djvu,zip"})" << "djvu";
-        QTest::newRow("source container") << R"({"MediaSources": [{"Container": "fb2"}]})" << "fb2";
-        QTest::newRow("a dot in a folder name") << R"({"Path": "/books/vol.2/readme"})" << "";
-        QTest::newRow("nothing") << R"({"Name": "Mr.Smith"})" << "";
-    }
-    void bookFormat()
-    {
-        QFETCH(QString, raw);
-        QFETCH(QString, format);
-        const AggregatedItem book(QStringLiteral("b"), QStringLiteral("s"), json::parse(raw.toStdString()));
-        QCOMPARE(detail_start::bookExtension(book).value_or(QString()), format);
-    }
-
     void unreadableIsToldReadableOpens()
     {
         Rig rig(FakeFlavour::jellyfin);

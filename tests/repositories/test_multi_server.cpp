@@ -77,9 +77,6 @@ private:
             fleet->add(f, QStringLiteral("server%1").arg(i), QStringLiteral("Server %1").arg(i));
         }
         repo = std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs, m_clock);
-        // Every answering server must beat the limit, on a loaded machine too:
-        // only a held answer is meant to miss it.
-        repo->setServerTimeLimit(milliseconds(qEnvironmentVariableIsSet("REPO_LIMIT") ? qEnvironmentVariableIntValue("REPO_LIMIT") : 2000));
     }
 
 private slots:
@@ -301,9 +298,21 @@ private slots:
             FakeResponse answer = FakeResponse::json(listAnswer(json::array({played(QStringLiteral("i%1").arg(s), "2024-01-01T00:00:00Z")})));
             fleet->http(s).addFault("GET", QStringLiteral("Items/Resume$"), answer);
         }
-        // The third server answers only after the row is done.
+        // The third server answers only after the row is done: once the other
+        // two have answered, the clock runs out its 8 s.
         const auto held = fleet->http(2).hold("GET", QStringLiteral("Items/Resume$"));
+        QCOMPARE(repo->serverTimeLimit(), milliseconds(8000));
         LogCapture log;
+        QTimer limit;
+        connect(&limit, &QTimer::timeout, this, [&] {
+            if (held->arrived() == 1 && m_clock->pending() == 1) {
+                limit.stop();
+                m_clock->advance(7999);
+                QCOMPARE(m_clock->pending(), 1);
+                m_clock->advance(1);
+            }
+        });
+        limit.start(5);
         const HomeRow row = awaitTask(repo->getAggregatedResume());
         QTRY_COMPARE(held->arrived(), 1);
         held->releaseAll();

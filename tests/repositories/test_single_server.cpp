@@ -7,6 +7,7 @@
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "repo_fixtures.h"
 
 #include "server_core/models/server_user.h"
@@ -180,6 +181,39 @@ private slots:
         QCOMPARE(one.matching(QStringLiteral("/Users/[^/]+/Items$")).size(), 2);
         // The library list was kept: asked once for both searches.
         QCOMPARE(one.matching(QStringLiteral("/UserViews$")).size(), 0);
+    }
+
+    // The user's library list is kept for two minutes of the clock, and a
+    // transient failure is asked again after the retry delay on that clock.
+    void libraryListAndRetryDelayOnTheClock()
+    {
+        OneServer one;
+        auto clock = std::make_shared<FakeClock>();
+        SearchRepository repo(one.client, noFilter, QString(), clock);
+        const auto search = [&repo] {
+            return awaitTask(repo.searchLibraries(QStringLiteral("Train"), [] { return true; }, {}, SearchSource::all));
+        };
+        search();
+        clock->advance(milliseconds(120000));
+        search();
+        QCOMPARE(one.matching(QStringLiteral("/UserViews$")).size(), 1);
+        clock->advance(1);
+        search();
+        QCOMPARE(one.matching(QStringLiteral("/UserViews$")).size(), 2);
+
+        one.http().addFault("GET", QStringLiteral("/Persons$"), FakeResponse::text("busy", 503), 1);
+        QTimer retry;
+        connect(&retry, &QTimer::timeout, this, [&] {
+            if (one.matching(QStringLiteral("/Persons$")).size() == 1 && clock->pending() == 1) {
+                retry.stop();
+                clock->advance(repo.kRetryDelay - milliseconds(1));
+                QCOMPARE(one.matching(QStringLiteral("/Persons$")).size(), 1);
+                clock->advance(1);
+            }
+        });
+        retry.start(5);
+        awaitTask(repo.searchPeople(QStringLiteral("ann"), [] { return true; }));
+        QCOMPARE(one.matching(QStringLiteral("/Persons$")).size(), 2);
     }
 
     void searchThatStopsBeingCurrentIsNotRetried()

@@ -41,7 +41,8 @@ struct SearchRig : SignedInFakeServer {
 
     explicit SearchRig(FakeFlavour flavour = FakeFlavour::jellyfin)
         : SignedInFakeServer(flavour)
-        , repository(std::make_shared<SearchRepository>(client, [] { return ParentalFilter::empty(); }, client->baseUrl()))
+        , repository(std::make_shared<SearchRepository>(client, [] { return ParentalFilter::empty(); }, client->baseUrl(),
+                                                   clock))
     {
     }
 
@@ -118,7 +119,7 @@ struct TwoServerRig {
         fleet.directory->active = makeClient(ServerType::jellyfin, fleet.servers[0]->baseUrl());
         fleet.directory->active->setUserId(fleet.servers[0]->demoUserId());
         fleet.directory->active->setAccessToken(fleet.token(0));
-        multi = std::make_shared<MultiServerRepository>(fleet.directory, *prefs->prefs);
+        multi = std::make_shared<MultiServerRepository>(fleet.directory, *prefs->prefs, clock);
     }
 
     QString moviesOf(int i) const { return demoLibraryId(*fleet.servers[std::size_t(i)], "movies"); }

@@ -364,6 +364,30 @@ private slots:
         QVERIFY(vm->imageApiFor(b1));
     }
 
+    // Each server gets 8 s on the clock: a slow one leaves the search finished
+    // with the other's hits and no failure sentence (one server answered), and
+    // what it reports later still shows.
+    void slowServerOfTwo()
+    {
+        TwoServerRig rig;
+        rig.fleet.servers[0]->putItems(json::array({SearchRig::item("a1", "Zephyr A1", "Movie", rig.moviesOf(0), 1)}));
+        rig.fleet.servers[1]->putItems(json::array({SearchRig::item("b1", "Zephyr B1", "Movie", rig.moviesOf(1), 2)}));
+        auto hold = rig.fleet.http(1).hold("GET", QStringLiteral("/Items$"));
+        auto vm = rig.viewModel();
+        vm->searchImmediate(QStringLiteral("zephyr"));
+        QTRY_VERIFY_WITH_TIMEOUT(hold->arrived() >= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->groups().isEmpty(), 20000);
+        rig.clock->advance(7999);
+        QVERIFY(vm->isSearching());
+        rig.clock->advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isSearching(), 20000);
+        QCOMPARE(vm->state(), SearchState::ready);
+        QVERIFY(vm->errorText().isEmpty());
+        QCOMPARE(vm->groups().first().items.size(), std::size_t(1));
+        hold->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(vm->groups().first().items.size(), std::size_t(2), 20000);
+    }
+
     // One signed-in server in multi-server mode: no server names.
     void oneServerNamesNone()
     {

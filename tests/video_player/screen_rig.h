@@ -72,6 +72,7 @@ struct RigPage final : PlayerPage {
     bool isCurrentRoute() const override;
     bool dismissTopOverlay() override;
     void popRoute() override;
+    void afterFrame(std::function<void()> work) override;
     ScreenRig &rig;
 };
 
@@ -168,6 +169,14 @@ struct ScreenRig {
     QStringList transport;
     int pops = 0;
     bool overlayAbove = false;
+    // With frames held, work waiting for the next frame runs when the test draws one.
+    bool holdFrames = false;
+    QList<std::function<void()>> waitingForFrame;
+    void drawFrame()
+    {
+        for (const std::function<void()> &work : std::exchange(waitingForFrame, {}))
+            work();
+    }
     std::shared_ptr<RigSession> session = std::make_shared<RigSession>();
     // Collaborators a test adds to the ones above before the screen opens.
     std::function<void(VideoPlayerCollaborators &)> addCollaborators;
@@ -177,5 +186,12 @@ struct ScreenRig {
 inline bool RigPage::isCurrentRoute() const { return !rig.overlayAbove; }
 inline bool RigPage::dismissTopOverlay() { return std::exchange(rig.overlayAbove, false); }
 inline void RigPage::popRoute() { ++rig.pops; }
+inline void RigPage::afterFrame(std::function<void()> work)
+{
+    if (rig.holdFrames)
+        rig.waitingForFrame.append(std::move(work));
+    else
+        work();
+}
 
 } // namespace tarvo::test

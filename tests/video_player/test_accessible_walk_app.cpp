@@ -182,25 +182,33 @@ class TestAccessibleWalkApp : public QObject {
     void checkPage(const QString &page, int drawnAtLeast)
     {
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-        QList<QQuickItem *> stops;
-        collectStops(m_window->contentItem(), stops);
-        int drawn = 0;
+        // A row whose cards are still being made stands as a stop of its
+        // own for a moment: the page is looked at again until it is built.
         QStringList faults;
-        for (QQuickItem *stop : std::as_const(stops)) {
-            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
-            if (!face) {
-                faults << describe(stop) + QStringLiteral(": no interface");
-                continue;
+        int drawn = 0;
+        const auto scan = [&] {
+            QList<QQuickItem *> stops;
+            collectStops(m_window->contentItem(), stops);
+            faults.clear();
+            drawn = 0;
+            for (QQuickItem *stop : std::as_const(stops)) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+                if (!face) {
+                    faults << describe(stop) + QStringLiteral(": no interface");
+                    continue;
+                }
+                if (qobject_cast<DrawnItem *>(stop))
+                    ++drawn;
+                if (!isControlRole(face->role()))
+                    faults << describe(stop) + QStringLiteral(": role %1").arg(int(face->role()));
+                if (face->text(QAccessible::Name).trimmed().isEmpty())
+                    faults << describe(stop) + QStringLiteral(": no name");
             }
-            if (qobject_cast<DrawnItem *>(stop))
-                ++drawn;
-            if (!isControlRole(face->role()))
-                faults << describe(stop) + QStringLiteral(": role %1").arg(int(face->role()));
-            if (face->text(QAccessible::Name).trimmed().isEmpty())
-                faults << describe(stop) + QStringLiteral(": no name");
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(page + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
-        QVERIFY2(drawn >= drawnAtLeast, qPrintable(page + QStringLiteral(": %1 drawn controls").arg(drawn)));
+            return faults.isEmpty() && drawn >= drawnAtLeast;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(scan(), qPrintable(page + QStringLiteral(": %1 drawn controls; ").arg(drawn)
+                                                     + faults.join(QStringLiteral("; "))),
+                                  10000);
 
         // The focused control reports focus: the focus item or the stop
         // holding it, or the stop inside it that its row shows focused (the
@@ -276,6 +284,37 @@ class TestAccessibleWalkApp : public QObject {
                 QVERIFY2(label->mapToScene(QPointF(label->width(), 0)).x() > trackRight - 32, qPrintable(describe(label)));
         }
         QVERIFY(times >= 2);
+    }
+
+    // On TV the secondary row stands beside the transport in every
+    // language: right of "next", or under a right-to-left language mirrored
+    // at its left, its first button next to "previous".
+    void checkSecondaryRowBesideTransport()
+    {
+        QQuickItem *previous = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("previousButton"));
+        QQuickItem *next = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("nextButton"));
+        QVERIFY(previous && next);
+        const qreal transportLeft = previous->mapToScene(QPointF()).x();
+        const qreal transportRight = next->mapToScene(QPointF(next->width(), 0)).x();
+        qreal nearest = -1;
+        int buttons = 0;
+        for (QQuickItem *item : shownOf<QQuickItem>()) {
+            if (!item->objectName().startsWith(QLatin1String("osd_")))
+                continue;
+            ++buttons;
+            const qreal left = item->mapToScene(QPointF()).x();
+            const qreal right = item->mapToScene(QPointF(item->width(), 0)).x();
+            // Each button on its side of the transport; the nearest one's gap.
+            if (rightToLeft()) {
+                QVERIFY2(right <= transportLeft, qPrintable(describe(item)));
+                nearest = nearest < 0 ? transportLeft - right : std::min(nearest, transportLeft - right);
+            } else {
+                QVERIFY2(left >= transportRight, qPrintable(describe(item)));
+                nearest = nearest < 0 ? left - transportRight : std::min(nearest, left - transportRight);
+            }
+        }
+        QVERIFY(buttons >= 2);
+        QVERIFY2(nearest >= 0 && nearest <= 24, qPrintable(QStringLiteral("gap %1").arg(nearest)));
     }
 
 private slots:
@@ -412,7 +451,12 @@ private slots:
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkPage(QStringLiteral("player"), 0);
         shot(QStringLiteral("a11y-player"));
+        // The focus stays where Down put it: the bar's own placement, asked
+        // for when select brought the display up, does not take it back once
+        // its frame comes.
+        QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkSeekBarTimes();
+        checkSecondaryRowBesideTransport();
         if (m_layout != u"tv")
             return;
         // Left and Right follow the screen: the transport keeps media order,

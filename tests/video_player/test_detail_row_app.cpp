@@ -268,7 +268,7 @@ private slots:
         QStringList keys;
         for (int i = 0; i < entries->rowCount(); ++i)
             keys << entries->data(entries->index(i, 0), entries->roleNames().key("key")).toString();
-        QCOMPARE(keys, (QStringList{"play", "watched", "favorite"}));
+        QCOMPARE(keys, (QStringList{"play", "cast", "watched", "favorite", "playlist"}));
         const QModelIndex primary = entries->index(0, 0);
         QCOMPARE(entries->data(primary, entries->roleNames().key("label")).toString(), QStringLiteral("View"));
         QCOMPARE(entries->data(primary, entries->roleNames().key("longPress")).toString(), QString());

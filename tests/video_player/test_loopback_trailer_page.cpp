@@ -2,6 +2,7 @@
 // server answers, the page it builds, and how the page's reports, the
 // watchdog and navigations are taken.
 #include "ui/components/playback/loopback_trailer_page.h"
+#include "platform/platform_info.h"
 
 #include "fakes/fake_clock.h"
 #include "test_registry.h"
@@ -102,7 +103,7 @@ private slots:
         QFETCH(QString, named);
         try {
             const QString html = loopbackTrailerHtml(id, QUrl(origin), QStringLiteral("https://site.test/"),
-                                                     LoopbackTrailerPage::kApplicationOrigin);
+                                                     PlatformInfo::applicationOrigin());
             QVERIFY2(named.isEmpty(), "accepted");
             QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
             QVERIFY(html.contains(QStringLiteral("\"https://site.test/iframe_api\"")));

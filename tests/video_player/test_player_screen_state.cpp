@@ -482,38 +482,56 @@ private slots:
     }
 
     // TV focus moves are retried every 50 ms, at most 8 times, until the
-    // target takes the focus, and only while the target is still wanted.
+    // target takes the focus, and only while the target is still wanted and
+    // the viewer has not moved the focus to a control meanwhile (Down from
+    // the seek bar before the frame that shows the display, say).
     void tvFocusRetries_data()
     {
         QTest::addColumn<int>("takesOnRequest"); // 0: never
         QTest::addColumn<bool>("hideMeanwhile");
+        QTest::addColumn<int>("viewerMovesAtMs"); // -1: never; 0: before the first frame
         QTest::addColumn<int>("expectedRequests");
-        QTest::newRow("never taken: the first try and 8 retries") << 0 << false << 9;
-        QTest::newRow("taken on the third request") << 3 << false << 3;
-        QTest::newRow("the display hid") << 0 << true << 1;
+        QTest::newRow("never taken: the first try and 8 retries") << 0 << false << -1 << 9;
+        QTest::newRow("taken on the third request") << 3 << false << -1 << 3;
+        QTest::newRow("the display hid") << 0 << true << -1 << 1;
+        QTest::newRow("the viewer moved before the frame") << 0 << false << 0 << 0;
+        QTest::newRow("the viewer moved between tries") << 0 << false << 70 << 2;
     }
     void tvFocusRetries()
     {
         QFETCH(int, takesOnRequest);
         QFETCH(bool, hideMeanwhile);
+        QFETCH(int, viewerMovesAtMs);
         QFETCH(int, expectedRequests);
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
         rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
-        state.setFocusedTarget(PlayerFocus::Screen);
+        state.setFocusedTarget(PlayerFocus::SeekBar);
+        rig.holdFrames = true;
         int requests = 0;
         QObject watcher;
         connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](PlayerFocus target) {
             QCOMPARE(target, PlayerFocus::SeekBar);
-            if (++requests == takesOnRequest)
-                state.setFocusedTarget(target);
+            // Not drawn yet, the bar leaves the focus with the screen.
+            state.setFocusedTarget(++requests == takesOnRequest ? target : PlayerFocus::Screen);
         });
         state.showControls(true);
-        if (hideMeanwhile)
+        if (hideMeanwhile) {
+            rig.drawFrame();
             state.requestBack();
-        rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20);
+        }
+        if (viewerMovesAtMs == 0)
+            state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+        for (int ms = 0; ms <= VideoPlayerState::kFocusRetryMs * 20; ms += 10) {
+            if (ms == viewerMovesAtMs && ms > 0)
+                state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+            rig.drawFrame();
+            rig.clock->advance(10);
+        }
         QCOMPARE(requests, expectedRequests);
+        if (viewerMovesAtMs >= 0)
+            QCOMPARE(state.focusedTarget(), PlayerFocus::PrimaryPlay);
     }
 
     // Phone lock mode: the lock hides the display; a tap arms the unlock

@@ -5,6 +5,7 @@
 // loop, so the shared state is touched between awaits without locking.
 
 #include "data/async/completion_notifier.h"
+#include <async_support/clock.h>
 #include "data/text/error_description.h"
 
 #include <QCoroSignal>
@@ -172,16 +173,28 @@ QCoro::Task<void> batchWorker(std::shared_ptr<BatchState<Key, Result>> state);
 
 } // namespace bounded_detail
 
-// Awaits a task for at most `timeout`; raises OperationTimeout when it has not
-// finished by then (the task itself runs on and its result is dropped).
+// Awaits a task for at most `timeout` on the clock; raises OperationTimeout
+// when it has not finished by then (the task itself runs on and its result is
+// dropped).
 template <class T>
-QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout)
+QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout, std::shared_ptr<Clock> clock)
 {
     auto state = std::make_shared<bounded_detail::RaceState<T>>();
     bounded_detail::raceRunner<T>(std::move(task), state);
-    if (!state->done)
-        co_await awaitSignalOnce(&state->notifier, &CompletionNotifier::fired, std::max(timeout, std::chrono::milliseconds(0)));
+    if (!state->done) {
+        std::unique_ptr<Timer> limit =
+            clock->singleShot(std::max(timeout, std::chrono::milliseconds(0)), [state] { state->notifier.fire(); });
+        co_await awaitSignalOnce(&state->notifier, &CompletionNotifier::fired);
+    }
     co_return state->take();
+}
+
+// The same on the system's clock.
+template <class T>
+QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout)
+{
+    std::shared_ptr<Clock> clock = Clock::system();
+    return awaitWithTimeout<T>(std::move(task), timeout, std::move(clock));
 }
 
 // Runs fn over the inputs with at most `concurrency` calls in flight, started in

@@ -194,7 +194,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
         const ServerUserSession session = sessions->at(s);
         std::vector<AggregatedLibrary> libraries;
         try {
-            libraries = co_await withTimeLimit(loadUserViews(session.client, true), m_timeLimit,
+            libraries = co_await withTimeLimit(loadUserViews(session.client, true), m_timeLimit, m_clock,
                                                MultiServerOps::fromLabel(QStringLiteral("views"), session));
         } catch (const std::exception &) {
             repositoryWarning(QStringLiteral("MultiServer: Failed to load views from %1: %2")
@@ -212,7 +212,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
             const int limit = isTvCollectionType(type) ? kLatestTvRequestLimit : kLatestRequestLimit;
             try {
                 AggregatedItemList items = co_await withTimeLimit(
-                    MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit, filter), m_timeLimit,
+                    MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit, filter), m_timeLimit, m_clock,
                     MultiServerOps::fromLabel(QStringLiteral("latest ") + library.name, session));
                 MultiServerOps::addLatestLibrary(*this, *build, session, library, type, std::move(items));
             } catch (const std::exception &) {

@@ -129,7 +129,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerRepository::loadMo
     tasks.reserve(requests.size());
     for (const MultiServerOps::PageRequest &request : requests) {
         QCoro::Task<ServerRows> page = isCurrent() ? paging_detail::fetchPage(request) : readyTask(ServerRows{});
-        tasks.push_back(withTimeLimit(std::move(page), m_timeLimit,
+        tasks.push_back(withTimeLimit(std::move(page), m_timeLimit, m_clock,
                                       MultiServerOps::fromLabel(QStringLiteral("loadMore ") + homeRowTypeName(row.rowType),
                                                                 request.session)));
     }

@@ -284,9 +284,9 @@ namespace multi_server_detail {
 
 QCoro::Task<AggregatedItemList> searchOne(MultiServerRepository::SearchFn search,
                                           std::shared_ptr<MediaServerClient> client, QString serverId,
-                                          std::shared_ptr<const ParentalFilter> filter)
+                                          std::shared_ptr<const ParentalFilter> filter, std::shared_ptr<Clock> clock)
 {
-    auto repository = std::make_shared<SearchRepository>(client, [filter] { return filter; }, serverId);
+    auto repository = std::make_shared<SearchRepository>(client, [filter] { return filter; }, serverId, clock);
     AggregatedItemList found = co_await search(repository);
     AggregatedItemList stamped;
     stamped.reserve(found.size());
@@ -300,8 +300,8 @@ QCoro::Task<AggregatedItemList> searchOne(MultiServerRepository::SearchFn search
 QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::searchEachServer(SearchFn search, QString label)
 {
     ServerUserSessions sessions = co_await getLoggedInServers();
-    PerServerFetch fetch = [search, filter = parentalFilter()](const ServerUserSession &session) {
-        return multi_server_detail::searchOne(search, session.client, session.server.id, filter);
+    PerServerFetch fetch = [search, filter = parentalFilter(), clock = m_clock](const ServerUserSession &session) {
+        return multi_server_detail::searchOne(search, session.client, session.server.id, filter, clock);
     };
     QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, label);
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);

@@ -104,15 +104,15 @@ std::vector<T> valuesOrFirstFailure(std::vector<Settled<T>> settled)
     return values;
 }
 
-// Runs the task for at most `limit`; a late task raises OperationTimeout after
-// logging "<prefix>Timeout <label>". The request itself runs on; its answer is
-// dropped.
+// Runs the task for at most `limit` on the clock; a late task raises
+// OperationTimeout after logging "<prefix>Timeout <label>". The request itself
+// runs on; its answer is dropped.
 template <class T>
-QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limit, QString label,
-                             QString prefix = QStringLiteral("MultiServer: "))
+QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limit, std::shared_ptr<Clock> clock,
+                             QString label, QString prefix = QStringLiteral("MultiServer: "))
 {
     try {
-        T value = co_await awaitWithTimeout(std::move(task), limit);
+        T value = co_await awaitWithTimeout<T>(std::move(task), limit, std::move(clock));
         co_return value;
     } catch (const OperationTimeout &) {
         repositoryWarning(prefix + QStringLiteral("Timeout ") + label);
@@ -127,9 +127,8 @@ QCoro::Task<T> readyTask(T value)
     co_return value;
 }
 
-// Whether `self` is the instance the registry holds for T. A repository made
-// outside the registry (T not registered) counts as current.
-// The header of the companion-plugin requests: MediaBrowser Token="<token>".
+// The short authorization header, MediaBrowser Token="<token>": of the
+// companion-plugin requests and of book downloads.
 QByteArray pluginAuthorizationHeader(const QString &token);
 
 } // namespace tarvo

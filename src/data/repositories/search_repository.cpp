@@ -11,7 +11,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/shared_outcome.h"
 
-#include <QCoroTimer>
+#include <async_support/clock.h>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +39,7 @@ bool isTransient(const std::exception_ptr &error)
 // One retry after the delay for a transient failure, while the search is current.
 template <class T>
 QCoro::Task<T> retryTransient(std::function<QCoro::Task<T>()> request, SearchRepository::IsCurrent isCurrent,
-                              std::chrono::milliseconds delay)
+                              std::shared_ptr<Clock> clock, std::chrono::milliseconds delay)
 {
     std::exception_ptr first;
     try {
@@ -50,7 +50,7 @@ QCoro::Task<T> retryTransient(std::function<QCoro::Task<T>()> request, SearchRep
     }
     if (!isTransient(first) || !isCurrent())
         std::rethrow_exception(first);
-    co_await QCoro::sleepFor(delay);
+    co_await clock->after(delay);
     if (!isCurrent())
         std::rethrow_exception(first);
     T again = co_await request();
@@ -148,9 +148,9 @@ const QString &SearchRepository::itemFields()
 }
 
 SearchRepository::SearchRepository(std::shared_ptr<MediaServerClient> client, ParentalFilterSource filter,
-                                   QString serverId, std::function<qint64()> clock)
+                                   QString serverId, std::shared_ptr<Clock> clock)
     : m_client(std::move(client)), m_filter(std::move(filter)), m_serverId(std::move(serverId)),
-      m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+      m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -213,7 +213,8 @@ QCoro::Task<AggregatedItemList> SearchRepository::searchPeople(QString query, Is
         persons.enableImageTypes = QStringLiteral("Primary");
         return client->itemsApi().getPersons(std::move(persons));
     };
-    const Json answer = co_await search_detail::retryTransient<Json>(std::move(request), std::move(isCurrent), m_retryDelay);
+    const Json answer = co_await search_detail::retryTransient<Json>(std::move(request), std::move(isCurrent), m_clock,
+                                                                           m_retryDelay);
     auto result = resultItems(answer, "Person");
     co_return result;
 }
@@ -238,7 +239,7 @@ QCoro::Task<AggregatedItemList> SearchRepository::searchLibraries(QString query,
         co_return AggregatedItemList{};
     auto current = [isCurrent, this] { return isCurrentInstance() && (!isCurrent || isCurrent()); };
     std::function<QCoro::Task<Json>()> read = [this] { return userLibraries(); };
-    const Json libraries = co_await search_detail::retryTransient<Json>(std::move(read), current, m_retryDelay);
+    const Json libraries = co_await search_detail::retryTransient<Json>(std::move(read), current, m_clock, m_retryDelay);
     if (!current())
         co_return AggregatedItemList{};
     auto state = std::make_shared<LibrarySearch>();
@@ -272,7 +273,7 @@ QCoro::Task<void> SearchRepository::libraryWorker(SearchRepository *self, std::s
         AggregatedItemList found;
         try {
             found = co_await search_detail::retryTransient<AggregatedItemList>(std::move(request), state->isCurrent,
-                                                                               self->m_retryDelay);
+                                                                               self->m_clock, self->m_retryDelay);
         } catch (const std::exception &) {
             failed = true;
         }
@@ -329,7 +330,7 @@ QCoro::Task<QStringList> SearchRepository::suggest(QString query, std::optional<
 QCoro::Task<Json> SearchRepository::userLibraries()
 {
     const std::optional<QString> user = m_client->userId();
-    const qint64 now = m_clock();
+    const qint64 now = m_clock->elapsedMs();
     if (user != m_librariesUser || now > m_librariesExpiry) {
         m_libraries.reset();
         m_librariesUser = user;

@@ -16,6 +16,7 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 template <typename T>
 class SharedOutcome;
@@ -40,9 +41,9 @@ public:
     static const QString &itemFields();
 
     // filter: the parental filter applied to every result.
-    // clock: milliseconds since the epoch (the wall clock when empty).
+    // clock: ages the libraries' list and waits before a retry (the system's when none).
     SearchRepository(std::shared_ptr<MediaServerClient> client, ParentalFilterSource filter, QString serverId = {},
-                     std::function<qint64()> clock = {});
+                     std::shared_ptr<Clock> clock = {});
     ~SearchRepository();
     SearchRepository(const SearchRepository &) = delete;
     SearchRepository &operator=(const SearchRepository &) = delete;
@@ -80,7 +81,7 @@ private:
     std::shared_ptr<MediaServerClient> m_client;
     ParentalFilterSource m_filter;
     QString m_serverId;
-    std::function<qint64()> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::function<bool()> m_isCurrent;
     std::chrono::milliseconds m_retryDelay = kRetryDelay;
     std::shared_ptr<SharedOutcome<Json>> m_libraries;

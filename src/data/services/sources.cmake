@@ -28,6 +28,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/tarvo_browse_dedupe.h data/services/tarvo_browse_dedupe.cpp
   data/services/background_service.h data/services/background_service.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
+  data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

@@ -1,6 +1,5 @@
 #include "data/viewmodels/search_view_model.h"
 
-#include "data/async/completion_notifier.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/search_repository.h"
@@ -15,7 +14,6 @@
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 
-#include <QCoroSignal>
 #include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
@@ -30,57 +28,6 @@ namespace tarvo {
 namespace {
 
 bool isStudioQuery(const QString &query) { return query.trimmed().toLower().startsWith(QLatin1String("studio:")); }
-
-// The outcome of a step raced against a clock's time limit.
-template <class T>
-struct LimitRace {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    bool timedOut = false;
-    CompletionNotifier finished;
-};
-
-template <class T>
-QCoro::Task<void> runForRace(QCoro::Task<T> task, std::shared_ptr<LimitRace<T>> race)
-{
-    try {
-        T value = co_await std::move(task);
-        if (!race->done)
-            race->value.emplace(std::move(value));
-    } catch (...) {
-        if (!race->done)
-            race->error = std::current_exception();
-    }
-    if (race->done)
-        co_return;
-    race->done = true;
-    race->finished.fire();
-}
-
-// The task's value when it answers within the limit on the clock; a late one
-// raises OperationTimeout and its answer is dropped.
-template <class T>
-QCoro::Task<T> withinLimit(QCoro::Task<T> task, std::shared_ptr<Clock> clock, std::chrono::milliseconds limit)
-{
-    auto race = std::make_shared<LimitRace<T>>();
-    std::unique_ptr<Timer> timer = clock->singleShot(limit, [race] {
-        if (race->done)
-            return;
-        race->done = true;
-        race->timedOut = true;
-        race->finished.fire();
-    });
-    runForRace<T>(std::move(task), race);
-    if (!race->done)
-        co_await qCoro(&race->finished, &CompletionNotifier::fired);
-    timer.reset();
-    if (race->timedOut)
-        throw OperationTimeout("people search");
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return std::move(*race->value);
-}
 
 SeerrSearchHit seerrHitOf(const nlohmann::json &result)
 {
@@ -403,7 +350,8 @@ QCoro::Task<AggregatedItemList> peopleOf(std::shared_ptr<SearchRepository> repos
                                          std::chrono::milliseconds limit)
 {
     auto isCurrent = [ticket] { return ticket.valid(); };
-    AggregatedItemList people = co_await withinLimit(repository->searchPeople(query, isCurrent), clock, limit);
+    QCoro::Task<AggregatedItemList> asked = repository->searchPeople(query, isCurrent);
+    AggregatedItemList people = co_await awaitWithTimeout<AggregatedItemList>(std::move(asked), limit, std::move(clock));
     co_return people;
 }
 

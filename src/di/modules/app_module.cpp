@@ -4,7 +4,10 @@
 #include "di/modules/repository_module.h"
 #include "app/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
+#include "auth/services/media_server_client_factory.h"
+#include "data/downloads/stand_in_download_service.h"
 #include "data/services/app_update_service.h"
+#include "data/services/remote_playback_stand_in.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/progress_cache_store.h"
 #include "data/services/recommendation_cache.h"
@@ -259,7 +262,21 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerLazyDefault<NativeDlnaChannel>(r);
     registerLazyDefault<NativeAirPlayChannel>(r);
     registerLazyDefault<AirPlayCommandBridge>(r, true);
-    registerLazyDefault<CastService>(r, true);
+    // Casting and SyncPlay answer through one stand-in until they are built.
+    r.registerLazySingleton<RemotePlaybackStandIn>([] { return std::make_shared<RemotePlaybackStandIn>(); });
+    // Downloads keep their queue in memory and transfer nothing yet.
+    r.registerLazySingleton<DownloadService>([&r]() -> std::shared_ptr<DownloadService> {
+        const std::shared_ptr<MediaServerClientFactory> clients = r.get<MediaServerClientFactory>();
+        const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
+        return std::make_shared<StandInDownloadService>(
+            [clients, active](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+                if (!serverId.isEmpty()) {
+                    if (auto client = clients->getClientIfExists(serverId))
+                        return client;
+                }
+                return active.current();
+            });
+    });
     registerPluginSyncService(r);
     registerLazyDefault<AchievementsService>(r, true);
     registerLazyDefault<ServerMessagesService>(r, true);

@@ -192,7 +192,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
 
     registerLazyDefault<OfflineStreamResolver>(r);
     registerLazyDefault<OfflinePlaybackTracker>(r);
-    registerLazyDefault<SyncPlayManager>(r);
     registerLazyDefault<AudiobookBookmarksService>(r, true);
     registerLazyDefault<AudiobookNotesService>(r, true);
     registerLazyDefault<AudiobookResumeService>(r);

@@ -25,6 +25,7 @@
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 
+#include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>
 
 #include "server_core/media_server_client.h"
@@ -78,7 +79,7 @@ void registerSearchRepository(ServiceRegistry &r)
 {
     r.registerLazySingleton<SearchRepository>([&r] {
         auto filter = [preferences = r.get<UserPreferences>()] { return parentalFilterOf(*preferences); };
-        auto repository = std::make_shared<SearchRepository>(r.get<MediaServerClient>(), filter);
+        auto repository = std::make_shared<SearchRepository>(r.get<MediaServerClient>(), filter, QString(), Clock::system());
         repository->setCurrentCheck(registeredInstanceCheck<SearchRepository>(r, repository.get()));
         return repository;
     });

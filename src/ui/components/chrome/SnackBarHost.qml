@@ -5,6 +5,7 @@ import TarvoTV.Design
 // The one snack bar at the bottom of the window.
 Rectangle {
     id: bar
+    objectName: "snackBar"
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24 + (parent && parent.bottomInset !== undefined ? parent.bottomInset : 0)

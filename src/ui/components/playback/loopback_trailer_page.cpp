@@ -1,5 +1,7 @@
 #include "ui/components/playback/loopback_trailer_page.h"
 
+#include "platform/platform_info.h"
+
 #include <async_support/clock.h>
 
 #include <QHostAddress>
@@ -23,9 +25,10 @@ void note(const QString &line) { qCInfo(lcLoopbackTrailer).noquote() << "Windows
 // A request head is read up to this size; anything longer is answered 404.
 constexpr qsizetype kHeadLimit = 16 * 1024;
 
-QString jsonText(const QString &text)
+} // namespace
+
+QString scriptJsonText(const QString &text)
 {
-    // A JSON string that is also safe inside a <script> element.
     QString quoted = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("v"), text}}).toJson(QJsonDocument::Compact));
     quoted = quoted.mid(5, quoted.size() - 6); // {"v":…}
     quoted.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
@@ -33,8 +36,6 @@ QString jsonText(const QString &text)
     quoted.replace(QLatin1Char('&'), QStringLiteral("\\u0026"));
     return quoted;
 }
-
-} // namespace
 
 QString loopbackTrailerHtml(const QString &videoId, const QUrl &loopbackOrigin, const QString &siteOrigin,
                             const QString &applicationOrigin)
@@ -67,8 +68,8 @@ QString loopbackTrailerHtml(const QString &videoId, const QUrl &loopbackOrigin, 
                "</script>\n"
                "<script src=%4></script>\n"
                "</body></html>\n")
-        .arg(jsonText(videoId), jsonText(origin), jsonText(applicationOrigin),
-             jsonText(site + QStringLiteral("/iframe_api")));
+        .arg(scriptJsonText(videoId), scriptJsonText(origin), scriptJsonText(applicationOrigin),
+             scriptJsonText(site + QStringLiteral("/iframe_api")));
 }
 
 LoopbackTrailerPage::LoopbackTrailerPage(QObject *parent) : LoopbackTrailerPage(Clock::system(), parent) {}
@@ -126,7 +127,7 @@ void LoopbackTrailerPage::start()
     origin.setHost(QStringLiteral("127.0.0.1"));
     origin.setPort(server->serverPort());
     try {
-        m_html = loopbackTrailerHtml(m_videoId, origin, m_siteOrigin, kApplicationOrigin);
+        m_html = loopbackTrailerHtml(m_videoId, origin, m_siteOrigin, PlatformInfo::applicationOrigin());
     } catch (const std::invalid_argument &error) {
         note(QStringLiteral("local player page initialization failed"));
         qCDebug(lcLoopbackTrailer) << error.what();

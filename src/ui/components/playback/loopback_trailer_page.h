@@ -20,6 +20,9 @@ namespace tarvo {
 class Clock;
 class Timer;
 
+// `text` as a JSON string that is also safe inside a <script> element.
+QString scriptJsonText(const QString &text);
+
 // The video site's player page for one id, served to the web view from
 // loopback: the site's IFrame player in the element "player", reporting
 // "ready", "playing", "ended" and "error:<code>" to the host handler
@@ -47,11 +50,6 @@ class LoopbackTrailerPage : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kWatchdog{25000};
-    // The application's reverse-domain identifier, and the origin it names
-    // (the referrer the site's player is told; never a real host).
-    static inline const QString kApplicationIdentifier = QStringLiteral("app.tarvotv.desktop");
-    static inline const QString kApplicationOrigin = QStringLiteral("https://app.tarvotv.desktop/");
-    static inline const QString kUserAgentSuffix = QStringLiteral("TarvoTV-YouTubePlayer/1.0");
 
     explicit LoopbackTrailerPage(QObject *parent = nullptr);
     LoopbackTrailerPage(std::shared_ptr<Clock> clock, QObject *parent = nullptr);

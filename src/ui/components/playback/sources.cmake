@@ -6,7 +6,12 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   ui/components/playback/loopback_trailer_page.h ui/components/playback/loopback_trailer_page.cpp
 )
+# A video-site video in an embedded web view, for previews.
+list(APPEND TARVO_APP_SOURCES
+  ui/components/playback/embedded_trailer.h ui/components/playback/embedded_trailer.cpp
+)
 list(APPEND TARVO_APP_QML
+  ui/components/playback/EmbeddedTrailerView.qml
   ui/components/playback/PlayerLoadingOverlay.qml
   ui/components/playback/PlacedLoadingOverlay.qml
 )

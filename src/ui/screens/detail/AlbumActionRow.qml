@@ -103,6 +103,13 @@ FocusScope {
                             root.downAction()
                         return true
                     }
+                    // Buttons that came later stand in their place, not last.
+                    if (move === AlbumActionRowModel.Previous || move === AlbumActionRowModel.Next) {
+                        const next = buttons.itemAt(move === AlbumActionRowModel.Next ? index + 1 : index - 1)
+                        if (next)
+                            next.forceActiveFocus()
+                        return true
+                    }
                     return false
                 }
                 onActivated: rowModel.press(entryKey)

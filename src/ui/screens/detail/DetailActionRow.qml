@@ -9,7 +9,8 @@ import TarvoTV.Design
 // more control, or, when every button is asked for, the row scrolls
 // sideways. Which buttons stand where and where each key leads come from the
 // row's model; its pickers (tracks, versions, the rating, the playback
-// options) open in the list dialog.
+// options, cast targets, download scopes and qualities, the administrator's
+// menu) and its confirmations open in the list dialog.
 FocusScope {
     id: root
     property bool compact: false
@@ -42,11 +43,12 @@ FocusScope {
         uiScale: root.uiScale
         onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
-        onPickerRequested: (name, title, options, selected) => {
+        onPickerRequested: (name, title, options, selected, subtitle) => {
             pickerSlot.active = true
             const picker = pickerSlot.item
             picker.name = name
             picker.title = title
+            picker.subtitle = subtitle
             picker.options = options
             picker.selectedIndex = selected >= 0 ? selected : undefined
             picker.open()

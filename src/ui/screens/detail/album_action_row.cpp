@@ -1,6 +1,8 @@
 #include "ui/screens/detail/album_action_row.h"
 
 #include "data/catalogue/detail_page_rules.h"
+#include "data/downloads/download_helpers.h"
+#include "data/downloads/download_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
@@ -8,7 +10,6 @@
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
-#include <QCoroAsyncGenerator>
 
 Q_LOGGING_CATEGORY(lcAlbumActions, "tarvotv.detail.album")
 
@@ -50,14 +51,6 @@ QList<AlbumActionEntry> entries(const AlbumActionInputs &in, const AppLocalizati
     return out;
 }
 
-bool hasCompletedDownload(const QList<DownloadedItem> &rows, const QSet<QString> &trackIds)
-{
-    return std::any_of(rows.cbegin(), rows.cend(), [&](const DownloadedItem &row) {
-        return row.downloadStatus == 2 && row.localFilePath && !row.localFilePath->isEmpty()
-               && trackIds.contains(row.itemId);
-    });
-}
-
 QString trackNoun(const AggregatedItem &item)
 {
     return isAudiobookCollection(item) ? QStringLiteral("chapters") : QStringLiteral("tracks");
@@ -79,7 +72,7 @@ KeyMove keyMove(int key, int index, int count, bool rightToLeft)
         return KeyMove::stay;
     if (!towardsStart && index >= count - 1)
         return KeyMove::stay;
-    return KeyMove::none;
+    return towardsStart ? KeyMove::previous : KeyMove::next;
 }
 
 } // namespace album_actions
@@ -103,7 +96,6 @@ AlbumActionRowModel::AlbumActionRowModel(QObject *parent)
 AlbumActionRowModel::~AlbumActionRowModel()
 {
     m_lifetime.close();
-    m_watch.close();
 }
 
 QObject *AlbumActionRowModel::screenModelObject() const { return m_screen.data(); }
@@ -182,12 +174,16 @@ AlbumActionInputs AlbumActionRowModel::inputs() const
     if (!vm || !vm->item())
         return in;
     const ItemDetailServices *services = m_screen->services();
+    const std::optional<DetailUserRights> rights =
+        services && services->currentUser ? services->currentUser() : std::nullopt;
+    const std::shared_ptr<UserPreferences> &prefs = vm->preferences();
     in.type = vm->item()->type().value_or(QString());
     in.canDelete = vm->item()->canDelete();
     in.tracks = vm->tracks();
     in.tv = m_tv;
-    in.userCanDownload = services && services->userCanDownload && services->userCanDownload();
-    in.downloadsAvailable = services && services->downloadItems;
+    in.userCanDownload =
+        prefs && userCanDownload(*prefs, rights ? std::optional<bool>(rights->canDownload) : std::nullopt);
+    in.downloadsAvailable = services && services->downloads;
     in.hasDownloaded = m_hasDownloaded;
     return in;
 }
@@ -200,32 +196,25 @@ void AlbumActionRowModel::rebuild()
         emit rowChanged();
         return;
     }
-    m_hasDownloaded = album_actions::hasCompletedDownload(m_rows, trackIds());
+    const ItemDetailServices *services = m_screen->services();
+    const DownloadService *downloads = services ? services->downloads.get() : nullptr;
+    const QSet<QString> ids = trackIds();
+    m_hasDownloaded = downloads && std::any_of(ids.cbegin(), ids.cend(), [downloads](const QString &id) {
+        return downloads->hasDownloadedFiles(id);
+    });
     m_entries->setRows(album_actions::entries(inputs(), currentAppLocalizations()));
     emit rowChanged();
 }
 
-// The downloaded rows are followed while the page is shown; each change
+// The download service is followed while the page is shown; each change
 // rebuilds the row only.
 void AlbumActionRowModel::follow()
 {
+    QObject::disconnect(m_downloadsConnection);
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
-    if (!services || !services->watchDownloads || m_tv) {
-        m_watch.cancel();
-        return;
-    }
-    runDetached(followDownloads(m_watch.start(this)), lcAlbumActions, "downloaded rows");
-}
-
-QCoro::Task<void> AlbumActionRowModel::followDownloads(FlowTicket ticket)
-{
-    QCoro::AsyncGenerator<QList<DownloadedItem>> rows = m_screen->services()->watchDownloads();
-    auto it = co_await rows.begin();
-    while (ticket && it != rows.end()) {
-        m_rows = *it;
-        rebuild();
-        co_await ++it;
-    }
+    if (services && services->downloads)
+        m_downloadsConnection =
+            connect(services->downloads.get(), &DownloadService::changed, this, &AlbumActionRowModel::rebuild);
 }
 
 void AlbumActionRowModel::press(const QString &key)
@@ -247,7 +236,7 @@ void AlbumActionRowModel::press(const QString &key)
             m_screen->tell(l10n.noItemsLoaded(album_actions::trackNoun(item)));
             return;
         }
-        services->downloadItems(tracks);
+        services->downloads->downloadItems(tracks, DownloadQuality::original, item.id());
         m_screen->tell(l10n.downloadingTitle(item.name(), int(tracks.size())));
     } else if (key == u"deleteDownloaded") {
         const bool anyAudio = std::any_of(tracks.cbegin(), tracks.cend(),
@@ -277,7 +266,7 @@ void AlbumActionRowModel::deleteDownloadedConfirmed()
         if (album_actions::isAudioItem(track))
             audio.append(track);
     const ItemDetailServices *services = m_screen->services();
-    if (audio.isEmpty() || !services || !services->deleteDownloadedItems)
+    if (audio.isEmpty() || !services || !services->downloads)
         return;
     runDetached(deleteDownloaded(std::move(audio), m_lifetime.join(this)), lcAlbumActions, "delete downloaded");
 }
@@ -286,7 +275,8 @@ QCoro::Task<void> AlbumActionRowModel::deleteDownloaded(QList<AggregatedItem> tr
 {
     bool ok = false;
     try {
-        ok = co_await m_screen->services()->deleteDownloadedItems(tracks);
+        const std::shared_ptr<DownloadService> downloads = m_screen->services()->downloads;
+        ok = co_await downloads->deleteDownloadedItems(std::move(tracks));
     } catch (...) {
         qCWarning(lcAlbumActions) << "deleting downloaded tracks failed";
     }
@@ -311,6 +301,8 @@ AlbumActionRowModel::Move AlbumActionRowModel::keyMove(QObject *event, int index
     switch (album_actions::keyMove(key, index, count, rightToLeft)) {
     case album_actions::KeyMove::stay: return Move::Stay;
     case album_actions::KeyMove::down: return Move::Down;
+    case album_actions::KeyMove::previous: return Move::Previous;
+    case album_actions::KeyMove::next: return Move::Next;
     case album_actions::KeyMove::none: break;
     }
     return Move::None;

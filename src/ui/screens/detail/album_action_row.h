@@ -4,9 +4,8 @@
 // Delete Downloaded, Delete and Playlist (add to a playlist), which of them
 // the page offers, and where the direction keys lead from them. The rules
 // are plain functions; the model runs the presses through the page's screen
-// model and follows the downloaded rows while the page is shown.
+// model and follows the download service while the page is shown.
 
-#include "data/database/offline_rows.h"
 #include "data/models/aggregated_item.h"
 #include "util/models/record_list_model.h"
 #include <async_support/flow_guard.h>
@@ -51,13 +50,13 @@ bool canDownload(const AlbumActionInputs &inputs);
 // Only off TV, only for an album.
 bool canDeleteDownloaded(const AlbumActionInputs &inputs);
 QList<AlbumActionEntry> entries(const AlbumActionInputs &inputs, const AppLocalizations &l10n);
-// Some row is completed (status 2), has a local file and belongs to one of the ids.
-bool hasCompletedDownload(const QList<DownloadedItem> &rows, const QSet<QString> &trackIds);
 // "chapters" for an audiobook collection, else "tracks" (the same in every language).
 QString trackNoun(const AggregatedItem &item);
 
-// Where a direction key on button `index` of `count` leads.
-enum class KeyMove { none, stay, down };
+// Where a direction key on button `index` of `count` leads: nowhere (the
+// button's own keys), nowhere but consumed, the tracks, or the button
+// before or after in reading order.
+enum class KeyMove { none, stay, down, previous, next };
 KeyMove keyMove(int key, int index, int count, bool rightToLeft);
 
 } // namespace album_actions
@@ -74,7 +73,7 @@ class AlbumActionRowModel : public QObject {
     Q_PROPERTY(bool hasTracks READ hasTracks NOTIFY rowChanged FINAL)
 
 public:
-    enum class Move { None, Stay, Down };
+    enum class Move { None, Stay, Down, Previous, Next };
     Q_ENUM(Move)
 
     explicit AlbumActionRowModel(QObject *parent = nullptr);
@@ -110,7 +109,6 @@ signals:
 
 private:
     void follow();
-    QCoro::Task<void> followDownloads(FlowTicket ticket);
     QCoro::Task<void> deleteDownloaded(QList<AggregatedItem> tracks, FlowTicket alive);
     AlbumActionInputs inputs() const;
     QSet<QString> trackIds() const;
@@ -118,11 +116,10 @@ private:
     QPointer<ItemDetailScreenModel> m_screen;
     QMetaObject::Connection m_vmConnection;
     QMetaObject::Connection m_screenConnection;
+    QMetaObject::Connection m_downloadsConnection;
     bool m_tv = false;
     bool m_hasDownloaded = false;
-    QList<DownloadedItem> m_rows; // the last downloaded rows seen
     RecordListModel<AlbumActionEntry> *m_entries;
-    FlowGeneration m_watch;
     FlowGeneration m_lifetime;
 };
 

@@ -3,6 +3,9 @@
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/trailer_helpers.h"
+#include "data/downloads/download_helpers.h"
+#include "data/services/remote_playback_stand_in.h"
+#include "async_support/detached_task.h"
 #include "data/text/error_description.h"
 #include "data/tracks/language_utils.h"
 #include "data/viewmodels/detail_technical.h"
@@ -15,6 +18,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
+#include "ui/screens/detail/detail_row_actions.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_pickers.h"
@@ -35,6 +39,7 @@ namespace {
 
 constexpr quint32 kFavoriteRed = 0xFFFF4757;
 constexpr quint32 kRatingAmber = 0xFFFFC107;
+constexpr quint32 kAdminRed = 0xFFD32F2F;
 constexpr std::chrono::seconds kTrailerLookupLimit{5};
 
 QString text(const AppLocalizations &l10n, const char *key, const QVariantList &values = {})
@@ -97,6 +102,15 @@ MediaStreamList trackStreams(const AggregatedItem &item, const std::optional<QSt
 std::size_t audioCount(const MediaStreamList &streams)
 {
     return std::size_t(std::count_if(streams.cbegin(), streams.cend(), [](const MediaStream &s) { return s.isAudio(); }));
+}
+
+bool isDownloadableType(const QString &type)
+{
+    static const QSet<QString> types{QStringLiteral("Movie"),  QStringLiteral("Audio"),      QStringLiteral("AudioBook"),
+                                     QStringLiteral("Book"),   QStringLiteral("Episode"),    QStringLiteral("Season"),
+                                     QStringLiteral("Series"), QStringLiteral("BoxSet"),     QStringLiteral("MusicVideo"),
+                                     QStringLiteral("Video"),  QStringLiteral("MusicAlbum")};
+    return types.contains(type);
 }
 
 bool rateableType(const QString &type)
@@ -255,9 +269,56 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.label = text(l10n, "goToSeries");
         e.icon = QStringLiteral("tv");
         return e;
+    case DetailButton::cast:
+        if (isReadableBook(item) || !inputs.castAvailable)
+            return std::nullopt;
+        e.label = l10n.cast();
+        e.icon = QStringLiteral("cast");
+        return e;
+    case DetailButton::watchWithGroup:
+        if (isReadableBook(item) || type == u"Photo" || !inputs.inSyncPlayGroup)
+            return std::nullopt;
+        e.label = l10n.watchWithGroup();
+        e.icon = QStringLiteral("groups");
+        e.lit = true;
+        e.litColor = inputs.accent;
+        return e;
+    case DetailButton::download: {
+        if (!isDownloadableType(type) || !inputs.canDownload)
+            return std::nullopt;
+        const download_texts::DownloadButtonState state =
+            download_texts::buttonState(inputs.download, inputs.batch, inputs.downloaded, inputs.accent, l10n);
+        e.label = state.label;
+        e.icon = state.icon;
+        e.lit = state.lit;
+        e.litColor = state.litColor;
+        return e;
+    }
+    case DetailButton::deleteFiles:
+        if (!isDownloadableType(type) || !inputs.canDownload || !inputs.downloaded || type == u"BoxSet")
+            return std::nullopt;
+        e.label = l10n.deleteDownloadedFiles();
+        e.icon = QStringLiteral("delete_outline");
+        e.lit = true;
+        e.litColor = download_texts::kDeleteRed;
+        return e;
+    case DetailButton::playlist:
+        if (isReadableBook(item))
+            return std::nullopt;
+        e.label = detail_buttons::label(button, l10n);
+        e.icon = QStringLiteral("playlist_add");
+        return e;
+    case DetailButton::admin:
+        if (inputs.adminActions.isEmpty())
+            return std::nullopt;
+        e.label = l10n.admin();
+        e.icon = QStringLiteral("settings");
+        e.lit = true;
+        e.litColor = kAdminRed;
+        return e;
     default:
-        // Cast, group watching, playlists, downloads, the request service
-        // and administration have no service in this application yet.
+        // Playlists and the request service have no dialogs in this
+        // application yet.
         return std::nullopt;
     }
 }
@@ -588,9 +649,16 @@ void DetailActionRowModel::setScreenModel(ItemDetailScreenModel *model)
     m_screen = model;
     const auto follow = [this] {
         disconnect(m_vmConnection);
+        disconnect(m_downloadsConnection);
+        disconnect(m_remoteConnection);
         m_viewModel = m_screen ? m_screen->viewModel() : nullptr;
         if (m_viewModel)
             m_vmConnection = connect(m_viewModel, &ItemDetailViewModel::changed, this, &DetailActionRowModel::rebuild);
+        // The download and group states show as they change.
+        if (DownloadService *service = downloads())
+            m_downloadsConnection = connect(service, &DownloadService::changed, this, &DetailActionRowModel::rebuild);
+        if (RemotePlaybackStandIn *remote = remotePlayback())
+            m_remoteConnection = connect(remote, &RemotePlaybackStandIn::changed, this, &DetailActionRowModel::rebuild);
         rebuild();
     };
     if (m_screen) {
@@ -655,20 +723,7 @@ void DetailActionRowModel::rebuild()
     QList<DetailRowEntry> all;
     if (vm && vm->item()) {
         const std::shared_ptr<UserPreferences> &preferences = vm->preferences();
-        DetailRowInputs inputs;
-        inputs.episodes = vm->episodes();
-        inputs.nextUp = vm->nextUp();
-        inputs.children = vm->collectionItems();
-        inputs.tracks = vm->tracks().isEmpty() ? vm->playlistItems() : vm->tracks();
-        inputs.seasons = vm->seasons();
-        inputs.features = vm->features();
-        if (m_screen && !m_screen->mediaSourceId().isEmpty())
-            inputs.mediaSourceId = m_screen->mediaSourceId();
-        if (m_screen)
-            inputs.playingStreams = m_screen->playingStreams(vm->item()->id());
-        if (preferences)
-            inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
-        inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, false, false);
+        const DetailRowInputs inputs = inputsFor(*vm);
         all = detail_row::entries(*vm->item(), inputs, preferences.get(), currentAppLocalizations());
         if (preferences)
             m_metrics.maxVisiblePreference = int(preferences->get(UserPreferences::detailButtonsMaxVisible));
@@ -681,6 +736,56 @@ void DetailActionRowModel::rebuild()
     m_firstRow->setRows(all.mid(0, m_split.firstRow));
     m_overflow->setRows(all.mid(m_split.firstRow));
     emit rowChanged();
+}
+
+DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) const
+{
+    const AggregatedItem &item = *vm.item();
+    const std::shared_ptr<UserPreferences> &preferences = vm.preferences();
+    DetailRowInputs inputs;
+    inputs.episodes = vm.episodes();
+    inputs.nextUp = vm.nextUp();
+    inputs.children = vm.collectionItems();
+    inputs.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    inputs.seasons = vm.seasons();
+    inputs.features = vm.features();
+    if (m_screen && !m_screen->mediaSourceId().isEmpty())
+        inputs.mediaSourceId = m_screen->mediaSourceId();
+    if (m_screen)
+        inputs.playingStreams = m_screen->playingStreams(item.id());
+    if (preferences)
+        inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
+    const RemotePlaybackStandIn *remote = remotePlayback();
+    inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, false,
+                                                remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
+    inputs.inSyncPlayGroup = remote && remote->inGroup();
+    inputs.castAvailable = remote != nullptr;
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const std::optional<DetailUserRights> user =
+        services && services->currentUser ? services->currentUser() : std::nullopt;
+    if (const DownloadService *downloads = this->downloads(); downloads && preferences) {
+        inputs.canDownload = userCanDownload(*preferences, user ? std::optional<bool>(user->canDownload) : std::nullopt);
+        const QHash<QString, DownloadProgress> active = downloads->activeDownloads();
+        if (const auto entry = active.constFind(item.id()); entry != active.constEnd())
+            inputs.download = *entry;
+        inputs.batch = downloads->batchProgressFor(item.id());
+        inputs.downloaded = downloads->hasDownloadedFiles(item.id());
+    }
+    const bool administration = vm.client() && vm.client()->capabilities().administration;
+    inputs.adminActions = detail_admin::menuActions(item, user && user->isAdministrator, administration, m_metrics.tv);
+    return inputs;
+}
+
+DownloadService *DetailActionRowModel::downloads() const
+{
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    return services ? services->downloads.get() : nullptr;
+}
+
+RemotePlaybackStandIn *DetailActionRowModel::remotePlayback() const
+{
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    return services ? services->remotePlayback.get() : nullptr;
 }
 
 void DetailActionRowModel::press(const QString &key)
@@ -698,6 +803,18 @@ void DetailActionRowModel::press(const QString &key)
         openRatingPicker();
     } else if (key == u"trailer") {
         playTrailer();
+    } else if (key == u"cast") {
+        castToDevice();
+    } else if (key == u"watchWithGroup") {
+        watchWithGroup();
+    } else if (key == u"download") {
+        pressDownload();
+    } else if (key == u"deleteFiles") {
+        confirmDeleteFiles();
+    } else if (key == u"admin") {
+        openAdminMenu();
+    } else if (key == u"playlist") {
+        openStandInDialog(detail_buttons::label(DetailButton::playlist, currentAppLocalizations()));
     } else if (key == u"watched") {
         runUserDataChange(vm->togglePlayed());
     } else if (key == u"favorite") {
@@ -725,11 +842,11 @@ void DetailActionRowModel::longPress(const QString &key)
 }
 
 void DetailActionRowModel::openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows,
-                                      int selected, std::function<void(int)> chosen)
+                                      int selected, std::function<void(int)> chosen, const QString &subtitle)
 {
     m_pickerName = name;
     m_pickerChosen = std::move(chosen);
-    emit pickerRequested(name, title, trackOptionsToVariant(rows), selected);
+    emit pickerRequested(name, title, trackOptionsToVariant(rows), selected, subtitle);
 }
 
 void DetailActionRowModel::choose(const QString &picker, int row)
@@ -874,24 +991,40 @@ void DetailActionRowModel::openAdvancedPlayback(bool startOver)
         return;
     // Resume as the menu was opened: at the saved position unless it starts over.
     const bool resume = !startOver && positionMs(*vm->item()).value_or(0) > 0;
-    // Fixed English texts, like the menu's title.
-    static const QList<std::pair<const char *, int>> kOptions{
-        {"Transcode Stream: High Quality (1080p)", 4},
-        {"Transcode Stream: Medium Quality (720p)", 2},
-        {"Transcode Stream: Low Quality (480p)", 1},
-    };
+    // The artwork editor for a Jellyfin administrator first, then the
+    // transcodes (0: the artwork editor).
+    QList<std::pair<QString, int>> options;
+    const ItemDetailServices *services = m_screen->services();
+    const std::optional<DetailUserRights> user =
+        services && services->currentUser ? services->currentUser() : std::nullopt;
+    if (user && user->isAdministrator && vm->client() && vm->client()->capabilities().administration)
+        options.append({currentAppLocalizations().changeArtwork(), 0});
+    options.append({QString::fromLatin1(detail_row_labels::kTranscodeHigh), 4});
+    options.append({QString::fromLatin1(detail_row_labels::kTranscodeMedium), 2});
+    options.append({QString::fromLatin1(detail_row_labels::kTranscodeLow), 1});
     QList<TrackOption> rows;
-    for (const auto &[label, mbps] : kOptions) {
+    for (const auto &[label, mbps] : options) {
         TrackOption row;
-        row.label = QString::fromLatin1(label);
+        row.label = label;
         row.labelLineLimit = 1;
         rows.append(row);
     }
     const QPointer<ItemDetailScreenModel> screen(m_screen);
-    openPicker(QStringLiteral("advanced"), QStringLiteral("Advanced Playback"), rows, -1, [screen, resume](int row) {
-        if (screen && row < kOptions.size())
-            screen->playTranscoded(resume, kOptions.at(row).second);
-    });
+    const QPointer<DetailActionRowModel> self(this);
+    openPicker(QStringLiteral("advanced"), QString::fromLatin1(detail_row_labels::kAdvancedPlaybackTitle), rows, -1,
+               [screen, self, resume, options](int row) {
+                   if (!screen || row >= options.size())
+                       return;
+                   if (options.at(row).second == 0) {
+                       const QString title = options.at(row).first;
+                       QTimer::singleShot(0, self, [self, title] {
+                           if (self)
+                               self->openStandInDialog(title);
+                       });
+                       return;
+                   }
+                   screen->playTranscoded(resume, options.at(row).second);
+               });
 }
 
 QCoro::Task<void> DetailActionRowModel::playTrailer()
@@ -943,6 +1076,380 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
             co_return;
     }
     emit navigate(Destinations::trailer(url));
+}
+
+namespace {
+
+std::optional<qint64> castStartTicks(const AggregatedItem &item)
+{
+    const std::optional<Micros> p = item.playbackPosition();
+    return p && p->count() > 0 ? std::optional<qint64>(p->count() * 10) : std::nullopt;
+}
+
+// The page's choice of a stream kind, else the version's default stream.
+std::optional<int> castStreamIndex(const std::optional<qint64> &chosen, const MediaStreamList &streams,
+                                  QLatin1String kind)
+{
+    if (chosen)
+        return int(*chosen);
+    for (const MediaStream &s : streams) {
+        if (s.type == kind && s.isDefault && s.index)
+            return s.index;
+    }
+    if (kind == QLatin1String("Audio")) {
+        for (const MediaStream &s : streams) {
+            if (s.type == kind && s.index)
+                return s.index;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> castTo(QPointer<ItemDetailScreenModel> screen, std::shared_ptr<RemotePlaybackStandIn> remote,
+                         CastRequest request)
+{
+    try {
+        co_await remote->playToTarget(std::move(request));
+        if (screen && NavigationX::isMounted(screen->route()))
+            screen->tell(currentAppLocalizations().castingStarted());
+    } catch (...) {
+        const AppLocalizations l10n = currentAppLocalizations();
+        const QString reason = describeError(std::current_exception(), l10n);
+        qCWarning(lcDetailPlayback) << "casting failed:" << reason;
+        if (screen && NavigationX::isMounted(screen->route()))
+            screen->tell(l10n.castingFailed(reason));
+    }
+}
+
+} // namespace
+
+void DetailActionRowModel::castToDevice()
+{
+    ItemDetailViewModel *vm = m_viewModel.data();
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    if (!vm || !vm->item() || !services || !services->remotePlayback)
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const AggregatedItem item = *vm->item();
+    CastRequest request;
+    if (item.mediaSources().empty()) {
+        // A series, season, collection or playlist: its next-up entry.
+        const std::optional<AggregatedItem> next = vm->nextUp();
+        if (!next) {
+            m_screen->tell(l10n.failedToLoad());
+            return;
+        }
+        request.itemId = next->id();
+        request.startTicks = castStartTicks(*next);
+    } else {
+        request.itemId = item.id();
+        request.startTicks = castStartTicks(item);
+        if (!m_screen->mediaSourceId().isEmpty())
+            request.mediaSourceId = m_screen->mediaSourceId();
+        const MediaStreamList streams = mediaStreamsForItem(item, selectedMediaSourceForItem(item, request.mediaSourceId));
+        request.audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
+        request.subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
+    }
+    const std::shared_ptr<RemotePlaybackStandIn> remote = services->remotePlayback;
+    const QList<CastTarget> targets = remote->castTargets();
+    if (targets.isEmpty()) {
+        m_screen->tell(l10n.noRemoteDevices());
+        return;
+    }
+    QList<TrackOption> rows;
+    for (const CastTarget &target : targets) {
+        TrackOption row;
+        row.label = target.name;
+        row.labelLineLimit = 1;
+        rows.append(row);
+    }
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    openPicker(QStringLiteral("cast"), l10n.cast(), rows, -1, [screen, remote, targets, request](int row) {
+        if (!screen || row >= targets.size())
+            return;
+        CastRequest chosen = request;
+        chosen.targetId = targets.at(row).id;
+        runDetached(castTo(screen, remote, std::move(chosen)), lcDetailPlayback, "casting");
+    });
+}
+
+void DetailActionRowModel::watchWithGroup()
+{
+    const RemotePlaybackStandIn *remote = remotePlayback();
+    if (!m_screen || !remote)
+        return;
+    // The group follows the playback; a start already under way is left as it is.
+    m_screen->play(QStringLiteral("play"));
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString name = remote->groupName().isEmpty() ? l10n.syncPlayGroupFallbackName() : remote->groupName();
+    m_screen->tell(l10n.syncPlaySyncingPlaybackToGroup(name));
+}
+
+void DetailActionRowModel::pressDownload()
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    DownloadService *service = downloads();
+    if (!vm || !vm->item() || !service || !m_screen)
+        return;
+    const AggregatedItem item = *vm->item();
+    const DetailRowInputs inputs = inputsFor(*vm);
+    const download_texts::DownloadButtonState state = download_texts::buttonState(
+        inputs.download, inputs.batch, inputs.downloaded, inputs.accent, currentAppLocalizations());
+    using Press = download_texts::DownloadButtonState::Press;
+    switch (state.press) {
+    case Press::cancelDownload:
+        service->cancelDownload(item.id());
+        return;
+    case Press::cancelBatch:
+        service->cancelBatch(item.id());
+        return;
+    case Press::retry:
+        if (!state.error.isEmpty())
+            m_screen->tell(state.error);
+        break;
+    case Press::openOptions:
+        break;
+    }
+    if (detail_downloads::isBatchType(actionItemType(item)))
+        runDetached(openScopePicker(item), lcDetailPlayback, "the download scope");
+    else
+        openQualityPicker(item, {}, false);
+}
+
+QCoro::Task<void> DetailActionRowModel::openScopePicker(AggregatedItem owner)
+{
+    DownloadService *service = downloads();
+    if (!service)
+        co_return;
+    const FlowTicket ticket = m_scopeFlows.start(this);
+    const QPointer<DownloadService> guard(service);
+    const AppLocalizations l10n = currentAppLocalizations();
+    // What the rows stand for; filled when the fetch arrives.
+    const auto loaded = std::make_shared<QList<detail_downloads::ScopeOption>>();
+    const QPointer<DetailActionRowModel> self(this);
+    const auto chosen = [self, loaded, owner](int row) {
+        if (!self || row >= loaded->size() || !loaded->at(row).enabled || loaded->at(row).items.isEmpty())
+            return;
+        const QList<AggregatedItem> items = loaded->at(row).items;
+        // After the sheet has gone.
+        QTimer::singleShot(0, self, [self, owner, items] {
+            if (self)
+                self->openQualityPicker(owner, items, true);
+        });
+    };
+    const auto rowsOf = [](const QList<detail_downloads::ScopeOption> &options) {
+        QList<TrackOption> rows;
+        for (const detail_downloads::ScopeOption &option : options) {
+            TrackOption row;
+            row.label = option.label;
+            row.secondLine = option.subtitle;
+            row.labelLineLimit = 1;
+            rows.append(row);
+        }
+        return rows;
+    };
+    const QString title = l10n.downloadScopeTitle();
+    openPicker(QStringLiteral("downloadScope"), title,
+               rowsOf(detail_downloads::scopeOptions(owner, std::nullopt, l10n)), -1, chosen);
+
+    std::optional<QList<AggregatedItem>> items;
+    bool failed = false;
+    try {
+        const QString type = actionItemType(owner);
+        if (type == u"Season") {
+            const QString seriesId = owner.seriesId().value_or(QString());
+            if (seriesId.isEmpty())
+                throw std::runtime_error(QStringLiteral("Season %1 has no SeriesId").arg(owner.id()).toStdString());
+            items = co_await service->fetchEpisodes(owner, seriesId, owner.id());
+        } else if (type == u"Series") {
+            items = co_await service->fetchEpisodes(owner, owner.id(), std::nullopt);
+        } else {
+            items = co_await service->fetchBoxSetPlayableItems(owner);
+        }
+    } catch (const std::exception &error) {
+        qCDebug(lcDetailPlayback).noquote() << "Download scope fetch failed for " + owner.id() + ": " + error.what();
+        failed = true;
+        items.reset();
+    }
+    // The sheet was closed or another one opened meanwhile.
+    if (!self || !ticket || m_pickerName != u"downloadScope")
+        co_return;
+    const std::optional<QList<AggregatedItem>> shown = failed ? std::optional<QList<AggregatedItem>>(QList<AggregatedItem>{})
+                                                              : items;
+    *loaded = detail_downloads::scopeOptions(owner, shown, l10n);
+    openPicker(QStringLiteral("downloadScope"), title, rowsOf(*loaded), -1, chosen,
+               detail_downloads::scopeMessage(owner, shown, failed, l10n));
+}
+
+void DetailActionRowModel::openQualityPicker(AggregatedItem item, QList<AggregatedItem> items, bool withItems)
+{
+    const QString type = actionItemType(item);
+    const bool batch = detail_downloads::isBatchType(type);
+    if (!batch && !detail_downloads::supportsTranscoding(type)) {
+        startDownload(item, DownloadQuality::original, items, withItems);
+        return;
+    }
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QList<detail_downloads::QualityOption> options = detail_downloads::qualityOptions(item, items, l10n);
+    QList<TrackOption> rows;
+    for (const detail_downloads::QualityOption &option : options) {
+        TrackOption row;
+        row.label = option.label;
+        row.secondLine = option.subtitle;
+        row.labelLineLimit = 1;
+        rows.append(row);
+    }
+    const QPointer<DetailActionRowModel> self(this);
+    openPicker(QStringLiteral("downloadQuality"), batch ? l10n.downloadAllQuality() : l10n.downloadQuality(), rows, -1,
+               [self, item, items, withItems, options](int row) {
+                   if (self && row < options.size())
+                       self->startDownload(item, options.at(row).quality, items, withItems);
+               });
+}
+
+void DetailActionRowModel::startDownload(const AggregatedItem &item, DownloadQuality quality,
+                                         const QList<AggregatedItem> &items, bool withItems)
+{
+    DownloadService *service = downloads();
+    if (!service || !m_screen)
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    if (!withItems) {
+        if (actionItemType(item) == u"MusicAlbum")
+            service->downloadAlbum(item, quality);
+        else
+            service->downloadItem(item, quality);
+        m_screen->tell(l10n.downloadingItem(item.name(), downloadQualityLabel(quality)));
+        return;
+    }
+    if (items.isEmpty()) {
+        m_screen->tell(l10n.noEpisodesLoaded());
+        return;
+    }
+    service->downloadItems(items, quality, item.id());
+    m_screen->tell(l10n.downloadingTitle(item.name(), int(items.size())));
+}
+
+void DetailActionRowModel::confirmDeleteFiles()
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item() || !downloads())
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const AggregatedItem item = *vm->item();
+    TrackOption confirm;
+    confirm.label = l10n.delete_();
+    const QPointer<DetailActionRowModel> self(this);
+    openPicker(QStringLiteral("deleteFiles"), l10n.deleteDownloadedFiles(), {confirm}, -1,
+               [self, item](int row) {
+                   if (self && row == 0)
+                       runDetached(self->deleteFiles(item), lcDetailPlayback, "deleting downloaded files");
+               },
+               l10n.deleteLocalFilesMessage(detail_downloads::deletionTarget(item, l10n)));
+}
+
+QCoro::Task<void> DetailActionRowModel::deleteFiles(AggregatedItem item)
+{
+    DownloadService *service = downloads();
+    if (!service)
+        co_return;
+    const QPointer<DetailActionRowModel> self(this);
+    const bool deleted = co_await service->deleteDownloadedFiles(item);
+    if (!self || !m_screen || !NavigationX::isMounted(m_screen->route()))
+        co_return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    m_screen->tell(deleted ? l10n.downloadedFilesDeleted() : l10n.failedToDeleteFiles());
+}
+
+void DetailActionRowModel::openAdminMenu()
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item())
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QList<DetailAdminAction> actions = inputsFor(*vm).adminActions;
+    if (actions.isEmpty())
+        return;
+    QList<TrackOption> rows;
+    for (DetailAdminAction action : actions) {
+        TrackOption row;
+        row.label = detail_admin::label(action, l10n);
+        row.labelLineLimit = 1;
+        rows.append(row);
+    }
+    const QPointer<DetailActionRowModel> self(this);
+    const QString itemId = vm->item()->id();
+    openPicker(QStringLiteral("admin"), l10n.adminControls(), rows, -1, [self, actions, itemId](int row) {
+        if (!self || row >= actions.size())
+            return;
+        const DetailAdminAction action = actions.at(row);
+        // After the menu has gone.
+        QTimer::singleShot(0, self, [self, action, itemId] {
+            if (!self)
+                return;
+            const AppLocalizations l10n = currentAppLocalizations();
+            switch (action) {
+            case DetailAdminAction::identify:
+                self->openStandInDialog(l10n.adminMetadataIdentify());
+                break;
+            case DetailAdminAction::editMetadata:
+                emit self->navigate(Destinations::adminMetadata(itemId));
+                break;
+            case DetailAdminAction::changeArtwork:
+                self->openStandInDialog(l10n.changeArtwork());
+                break;
+            case DetailAdminAction::remove:
+                self->confirmDeleteItem();
+                break;
+            }
+        });
+    });
+}
+
+void DetailActionRowModel::confirmDeleteItem()
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item())
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    TrackOption confirm;
+    confirm.label = l10n.delete_();
+    const QPointer<DetailActionRowModel> self(this);
+    openPicker(QStringLiteral("deleteItem"), l10n.deleteItem(), {confirm}, -1,
+               [self](int row) {
+                   if (self && row == 0)
+                       runDetached(self->deleteItem(), lcDetailPlayback, "deleting an item");
+               },
+               l10n.deleteConfirmMessage(vm->item()->name()));
+}
+
+QCoro::Task<void> DetailActionRowModel::deleteItem()
+{
+    const QPointer<ItemDetailViewModel> vm(m_viewModel);
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    if (!vm || !screen)
+        co_return;
+    // The page and its history stay until the server has confirmed.
+    const std::optional<DeleteItemFailure> failure = co_await vm->deleteItem();
+    if (!screen)
+        co_return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    ItemDetailServices *services = screen->services();
+    if (failure) {
+        qCWarning(lcDetailPlayback) << "the server refused the deletion:" << failure->statusCode.value_or(0);
+        screen->tell(deleteFailureMessage(l10n, *failure, false));
+        co_return;
+    }
+    if (services && services->refreshHome)
+        services->refreshHome();
+    screen->tell(l10n.itemDeleted());
+    if (services && services->goTo)
+        services->goTo(QStringLiteral("/home"));
+}
+
+void DetailActionRowModel::openStandInDialog(const QString &title)
+{
+    openPicker(QStringLiteral("standIn"), title, {}, -1, {});
 }
 
 void DetailActionRowModel::toggleExpanded()

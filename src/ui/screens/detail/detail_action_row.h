@@ -6,10 +6,13 @@
 // direction key leads from each control. The entries and their split are
 // plain functions of the item and the preferences; the row's QML shows them.
 
+#include "data/downloads/download_service.h"
 #include "data/models/aggregated_item.h"
 #include "ui/components/dialogs/track_option.h"
 #include "ui/screens/detail/detail_buttons.h"
 #include "util/models/record_list_model.h"
+
+#include <async_support/flow_guard.h>
 
 #include <QObject>
 #include <QPointer>
@@ -26,12 +29,15 @@ namespace tarvo {
 
 class AppLocalizations;
 class ItemDetailScreenModel;
+class RemotePlaybackStandIn;
 class ItemDetailViewModel;
 class UserPreferences;
 
 // One control of the row. `key` names what a press does: "play" (the
 // primary press), "restart", "shuffle", "audio", "subtitles", "version",
-// "trailer", "watched", "favorite", "personalRating", "goToSeries".
+// "cast", "trailer", "watchWithGroup", "watched", "favorite",
+// "personalRating", "playlist", "download", "deleteFiles", "goToSeries",
+// "admin".
 struct DetailRowEntry {
     QString key;
     QString label;
@@ -68,6 +74,18 @@ struct DetailRowInputs {
     QString ratingStyle = QStringLiteral("thumbs");
     DetailButtonContext context;
     quint32 accent = 0xFF00A4DC;
+    // The user may download here (not on TV, and the server allows it).
+    bool canDownload = false;
+    // The item's own download, the batch it owns, and whether its offline
+    // copy (for a series or season: any episode's) is complete.
+    std::optional<DownloadProgress> download;
+    std::optional<DownloadBatchProgress> batch;
+    bool downloaded = false;
+    // The viewer watches with a SyncPlay group; casting can be offered.
+    bool inSyncPlayGroup = false;
+    bool castAvailable = false;
+    // The administrator's menu; empty: no Admin button.
+    QList<DetailAdminAction> adminActions;
 };
 
 // Where the row stands: how many entries the first row holds and how many
@@ -214,12 +232,32 @@ signals:
     // The person page's display button: the display options dialog.
     void displayOptionsRequested();
     // A press that asks the viewer to choose: the picker's name, its title,
-    // its rows (TrackOption maps) and the row marked as current (-1: none).
-    void pickerRequested(const QString &picker, const QString &title, const QVariantList &options, int selected);
+    // its rows (TrackOption maps), the row marked as current (-1: none) and
+    // a line under the title (a question to confirm). A picker asked for
+    // again while it is open only changes its rows (a list that arrived).
+    void pickerRequested(const QString &picker, const QString &title, const QVariantList &options, int selected,
+                         const QString &subtitle);
 
 private:
     void openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows, int selected,
-                    std::function<void(int)> chosen);
+                    std::function<void(int)> chosen, const QString &subtitle = {});
+    DetailRowInputs inputsFor(const ItemDetailViewModel &vm) const;
+    void castToDevice();
+    void watchWithGroup();
+    void pressDownload();
+    QCoro::Task<void> openScopePicker(AggregatedItem owner);
+    void openQualityPicker(AggregatedItem item, QList<AggregatedItem> items, bool withItems);
+    void startDownload(const AggregatedItem &item, DownloadQuality quality, const QList<AggregatedItem> &items,
+                       bool withItems);
+    void confirmDeleteFiles();
+    QCoro::Task<void> deleteFiles(AggregatedItem item);
+    void openAdminMenu();
+    void confirmDeleteItem();
+    QCoro::Task<void> deleteItem();
+    // A dialog that is not built yet: its title, and nothing changes.
+    void openStandInDialog(const QString &title);
+    DownloadService *downloads() const;
+    RemotePlaybackStandIn *remotePlayback() const;
     void openStreamPicker(bool audio);
     void openVersionPicker();
     void openRatingPicker();
@@ -238,6 +276,10 @@ private:
     QString m_pickerName;
     std::function<void(int)> m_pickerChosen;
     bool m_trailerRunning = false;
+    QMetaObject::Connection m_downloadsConnection;
+    QMetaObject::Connection m_remoteConnection;
+    // Newer scope pickers make older ones write nothing.
+    FlowGeneration m_scopeFlows;
 };
 
 } // namespace tarvo

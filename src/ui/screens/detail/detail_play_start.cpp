@@ -1,7 +1,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 
+#include "data/books/book_reader_service.h"
 #include "data/catalogue/detail_page_rules.h"
-
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -67,57 +67,6 @@ bool isAudioStart(const AggregatedItem &item)
     return item.mediaType() == u"Audio";
 }
 
-namespace {
-
-std::optional<QString> extensionOfPath(const QString &path)
-{
-    const QString file = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot + 1 >= file.size())
-        return std::nullopt;
-    const QString extension = file.mid(dot + 1).toLower();
-    const bool plain = extension.size() <= 5
-                       && std::all_of(extension.cbegin(), extension.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    return plain ? std::optional<QString>(extension) : std::nullopt;
-}
-
-std::optional<QString> firstContainer(const QString &container)
-{
-    const QString first = container.section(QLatin1Char(','), 0, 0).trimmed().toLower();
-    return first.isEmpty() ? std::nullopt : std::optional<QString>(first);
-}
-
-} // namespace
-
-std::optional<QString> bookExtension(const AggregatedItem &item)
-{
-    if (const std::optional<QString> own = extensionOfPath(item.path()))
-        return own;
-    const MediaSourceList &sources = item.mediaSources();
-    const auto eachSource = [&sources](const auto &read) -> std::optional<QString> {
-        for (const MediaSource &source : sources) {
-            if (const std::optional<QString> found = read(source))
-                return found;
-        }
-        return std::nullopt;
-    };
-    if (const std::optional<QString> fromSource =
-            eachSource([](const MediaSource &s) { return extensionOfPath(s.path); }))
-        return fromSource;
-    if (const std::optional<QString> container = firstContainer(item.container()))
-        return container;
-    return eachSource([](const MediaSource &s) { return firstContainer(s.container); });
-}
-
-bool isReadableBookFormat(const QString &extension)
-{
-    static const QStringList readable{QStringLiteral("azw"), QStringLiteral("azw3"), QStringLiteral("cb7"),
-                                      QStringLiteral("cbr"), QStringLiteral("cbt"),  QStringLiteral("cbz"),
-                                      QStringLiteral("epub"), QStringLiteral("mobi"), QStringLiteral("pdf"),
-                                      QStringLiteral("zip")};
-    return readable.contains(extension.toLower());
-}
-
 QString playerRouteFor(const AggregatedItem &item)
 {
     return isAudioStart(item) ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
@@ -178,8 +127,8 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         co_return;
     }
     if (type == u"Book" && item.mediaType() != u"Audio") {
-        const std::optional<QString> format = detail_start::bookExtension(item);
-        if (format && !detail_start::isReadableBookFormat(*format)) {
+        const std::optional<QString> format = BookReaderService::detectExtension(item);
+        if (format && !BookReaderService::isSupportedExtension(format)) {
             if (m_c.showMessage && NavigationX::isMounted(context.data()))
                 m_c.showMessage(currentAppLocalizations().unsupportedBookFormat(*format));
             co_return;

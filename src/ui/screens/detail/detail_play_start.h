@@ -36,14 +36,6 @@ namespace detail_start {
 // "Audio", "MusicAlbum", "AudioBook", "MusicArtist", "AlbumArtist", or a
 // media type "Audio": these start first and open "/player/audio" after.
 bool isAudioStart(const AggregatedItem &item);
-// A book's format, lower-case and without the dot: from its file path, else
-// the path of a media source, else its container or a media source's; none
-// when nothing tells. (Display names are not read: their dots are rarely
-// extensions.)
-std::optional<QString> bookExtension(const AggregatedItem &item);
-// The formats the reader opens: azw, azw3, cb7, cbr, cbt, cbz, epub, mobi,
-// pdf and zip.
-bool isReadableBookFormat(const QString &extension);
 QString playerRouteFor(const AggregatedItem &item);
 // A press on a track of the page's list opens the audio player when every
 // track of the list is audio, else the video player.

@@ -375,12 +375,10 @@ void ItemDetailScreenModel::playTrackList(bool shuffled)
 
 void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
 {
+    // The playlist picker is not built yet.
     if (itemIds.isEmpty())
         return;
-    if (m_services && m_services->addToPlaylist) {
-        m_services->addToPlaylist(itemIds, serverId);
-        return;
-    }
+    qCInfo(lcDetailScreen) << "adding" << itemIds.size() << "items of" << serverId << "to a playlist: not available";
     const AppLocalizations l10n = currentAppLocalizations();
     tell(l10n.startupServiceUnavailable(l10n.trackActionAddToPlaylist()));
 }
@@ -398,8 +396,8 @@ void ItemDetailScreenModel::deleteItemAndLeave()
     QMetaObject::invokeMethod(
         services.data(),
         [services] {
-            if (services && services->leaveForHome)
-                services->leaveForHome();
+            if (services && services->goTo)
+                services->goTo(QStringLiteral("/home"));
         },
         Qt::QueuedConnection);
 }

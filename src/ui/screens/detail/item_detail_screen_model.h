@@ -13,7 +13,6 @@
 #include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
 
-#include <QCoroAsyncGenerator>
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -33,7 +32,8 @@ namespace tarvo {
 
 class BackgroundService;
 struct DeleteItemFailure;
-struct DownloadedItem;
+class DownloadService;
+class RemotePlaybackStandIn;
 class ItemDetailViewModel;
 class Timer;
 class Clock;
@@ -41,6 +41,13 @@ class MediaServerClient;
 class StartupFallbackPrompt;
 class ThemeMusicService;
 struct ItemDetailRoute;
+
+// What the signed-in user may do, as the server granted it.
+struct DetailUserRights {
+    bool isAdministrator = false;
+    bool canDownload = false;
+    bool canManageSubtitles = false;
+};
 
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
@@ -85,21 +92,19 @@ public:
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
-
-    // The album page's downloads: the downloaded rows as they change (none:
-    // nothing counts as downloaded), a manual download of tracks, not
-    // awaited (none: no download service runs and no Download button is
-    // offered), the deletion of their files (true when every one went), and
-    // whether the signed-in user may download (none: no).
-    std::function<QCoro::AsyncGenerator<QList<DownloadedItem>>()> watchDownloads;
-    std::function<void(QList<AggregatedItem> items)> downloadItems;
-    std::function<QCoro::Task<bool>(QList<AggregatedItem> items)> deleteDownloadedItems;
-    std::function<bool()> userCanDownload;
-    // Adds items of one server to a playlist the user picks; none: adding
-    // to a playlist is not available yet, and a press says so.
-    std::function<void(QStringList itemIds, QString serverId)> addToPlaylist;
-    // A deleted item's page gives way to home, and home reloads once shown.
-    std::function<void()> leaveForHome;
+    // Downloads of the items shown; none: no download buttons.
+    std::shared_ptr<DownloadService> downloads;
+    // Casting and SyncPlay; none: no cast or group buttons.
+    std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
+    // The signed-in user's rights; none (or no user): none granted.
+    std::function<std::optional<DetailUserRights>()> currentUser;
+    // Marks an item's resolved streams outdated (a subtitle was added on
+    // the server), until its next resolution; none: nothing is marked.
+    std::function<void(const QString &itemId)> markStreamsOutdated;
+    // Sends the app to a location, dropping the page stack (after a
+    // deletion); none: the page stays.
+    std::function<void(const QString &location)> goTo;
+    // Asks home to load its rows again (an item was deleted); none: nothing.
     std::function<void()> refreshHome;
 };
 
@@ -161,6 +166,9 @@ public:
     // The running playback's streams of the item (see ItemDetailServices).
     std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
+    // The services the page was made with; none for a model made by QML
+    // before the engine had them.
+    ItemDetailServices *services() const { return m_services; }
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();
@@ -180,12 +188,11 @@ public:
     // Plays every track of the page from the first, or all of them in a
     // random order; nothing without tracks.
     void playTrackList(bool shuffled);
-    // Hands items of one server to the playlist picker.
+    // Hands items of one server to the playlist picker (not built yet: says so).
     void addToPlaylist(const QStringList &itemIds, const QString &serverId);
     // After the confirmation: leaves for home and deletes the page's item
     // from the server there; the outcome is told on the page then shown.
     void deleteItemAndLeave();
-    ItemDetailServices *services() const { return m_services.data(); }
     // Removes a child of the collection shown; a refusal is told.
     Q_INVOKABLE void removeFromCollection(const QString &childId);
     // The playback options: the page's item as a server transcode capped at

@@ -403,8 +403,13 @@ void HomeScreenModel::onPreferencesChanged()
     if (!m_prefs)
         return;
     const QStringList snapshot = rowSnapshot(*m_prefs);
+    const bool hadAdditionalRatings = m_ratings.additional;
     readSettings();
     rebuildRows();
+    // Turned on while a card has the focus: that card asks at once, as it
+    // would have when it took the focus.
+    if (!hadAdditionalRatings && m_ratings.additional)
+        primeFocusedCardRatings();
     if (m_preview)
         m_preview->audioPreferenceChanged();
     if (snapshot != m_snapshot) {
@@ -941,6 +946,20 @@ void HomeScreenModel::primeRatings(int row, int index, bool hovered)
         return;
     m_ratingsInFlight.insert(key);
     runDetached(loadRatings(*item, key), lcHomeScreen, "additional ratings");
+}
+
+void HomeScreenModel::primeFocusedCardRatings()
+{
+    if (!m_activeRow || m_focusedCardKey.isEmpty() || *m_activeRow >= m_rows->count())
+        return;
+    const int row = *m_activeRow;
+    const QList<HomeCard> &cards = m_rows->entries()[size_t(row)].cards;
+    for (int index = 0; index < cards.size(); ++index) {
+        if (cards[index].key == m_focusedCardKey) {
+            primeRatings(row, index, false);
+            return;
+        }
+    }
 }
 
 QCoro::Task<void> HomeScreenModel::loadRatings(AggregatedItem item, QString key)

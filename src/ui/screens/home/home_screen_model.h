@@ -303,6 +303,7 @@ private:
     void setInfoRevealed(bool revealed);
     // The focused card of a modern row (empty: none) and the expanded keys.
     void setFocusedCard(const QString &key);
+    void primeFocusedCardRatings();
     void updateExpandedCards();
     // The route of a card: `tapped` follows the tap's table (a studio's card
     // opens the studio's page by the select key, its item by a tap).

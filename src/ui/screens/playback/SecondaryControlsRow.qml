@@ -5,7 +5,9 @@ import TarvoTV.Design
 
 // The secondary buttons of the player in the viewer's order: spread over the
 // width when they fit in landscape (packed at the start on TV), else a row
-// that scrolls sideways. The volume button opens its slider menu.
+// that scrolls sideways. The start is the reading side: under a right-to-left
+// layout the row is packed at the right (beside the TV transport) and
+// scrolls from its right end. The volume button opens its slider menu.
 Item {
     id: root
     objectName: "osdSecondaryRow"
@@ -15,6 +17,7 @@ Item {
     readonly property real size: controls ? controls.buttonSize : 56
     readonly property int count: controls ? controls.secondary.count : 0
     readonly property bool fits: controls && controls.landscape && count * (size + 8) <= width
+    readonly property bool mirrored: root.LayoutMirroring.enabled
     // The button at a place in the row, for the screen's focus moves.
     function itemAt(button) { return button >= 0 && button < repeater.count ? repeater.itemAt(button) : null }
 
@@ -30,9 +33,17 @@ Item {
         interactive: !root.fits
         clip: !root.fits
         boundsBehavior: Flickable.StopAtBounds
+        // A mirrored row that scrolls starts at its right end.
+        function showStart() {
+            if (root.mirrored && !root.fits)
+                contentX = Math.max(0, contentWidth - width)
+        }
+        onContentWidthChanged: showStart()
+        onWidthChanged: showStart()
 
         Row {
             id: row
+            x: root.mirrored ? Math.max(0, flick.width - width) : 0
             readonly property real gap: root.fits && !root.tv && root.count > 1
                 ? (root.width - root.count * root.size) / (root.count - 1) : (root.fits ? 8 : 4)
             spacing: gap

@@ -6,6 +6,7 @@
 #include <async_support/clock.h>
 #include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
 

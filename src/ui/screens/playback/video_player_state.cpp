@@ -285,6 +285,7 @@ void VideoPlayerState::setFocusedTarget(PlayerFocus target, int button)
     if (stop == m_focused)
         return;
     m_focused = stop;
+    ++m_focusMoves;
     emit focusedTargetChanged();
 }
 
@@ -643,28 +644,44 @@ void VideoPlayerState::focusPreferredTvTarget()
         focusWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
 
-void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt)
+void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted)
+{
+    placeFocus(target, std::move(stillWanted), 0, m_focusMoves);
+}
+
+void VideoPlayerState::placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt,
+                                  quint64 focusMoves)
 {
     // The target may not exist before the frame that draws it.
-    afterFrame([this, target, stillWanted = std::move(stillWanted), attempt] {
-        if (!stillWanted())
+    afterFrame([this, target, stillWanted = std::move(stillWanted), attempt, focusMoves] {
+        if (!stillWanted() || focusMovedSince(focusMoves))
             return;
         requestFocus(target);
         if (m_focused.target == target || attempt >= kFocusRetries)
             return;
-        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs), [this, target, stillWanted, attempt] {
-            m_focusRetryTimer.reset();
-            focusWithRetry(target, stillWanted, attempt + 1);
-        });
+        const quint64 movesAfterTry = m_focusMoves;
+        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs),
+                                                  [this, target, stillWanted, attempt, movesAfterTry] {
+                                                      m_focusRetryTimer.reset();
+                                                      placeFocus(target, stillWanted, attempt + 1, movesAfterTry);
+                                                  });
     });
+}
+
+bool VideoPlayerState::focusMovedSince(quint64 focusMoves) const
+{
+    // Focus that fell back to the screen (its control was not drawn yet) is
+    // no move of the viewer's.
+    return m_focusMoves != focusMoves && m_focused.target != PlayerFocus::Screen
+        && m_focused.target != PlayerFocus::None;
 }
 
 void VideoPlayerState::focusTvPrimaryButton()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    afterFrame([this] {
-        if (m_controlsVisible)
+    afterFrame([this, moves = m_focusMoves] {
+        if (m_controlsVisible && !focusMovedSince(moves))
             requestFocus(PlayerFocus::PrimaryPlay);
     });
 }
@@ -769,8 +786,8 @@ KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
         return KeyResult::Ignored;
     }
     showControls();
-    afterFrame([this] {
-        if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute())
+    afterFrame([this, moves = m_focusMoves] {
+        if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute() && !focusMovedSince(moves))
             requestFocus(PlayerFocus::PrimaryPlay);
     });
     return KeyResult::Handled;

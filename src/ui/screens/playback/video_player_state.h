@@ -386,8 +386,13 @@ private:
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
     // Moves the focus after the next frame while stillWanted holds, again
-    // every 50 ms (at most 8 times) until the target took it.
-    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt = 0);
+    // every 50 ms (at most 8 times) until the target took it. The viewer's
+    // own moves win: once the focus went to another control meanwhile, the
+    // move is dropped.
+    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted);
+    void placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt, quint64 focusMoves);
+    // Whether the focus went to a control since the count of moves was `focusMoves`.
+    bool focusMovedSince(quint64 focusMoves) const;
     void revealControlsAfterTransport();
     void showVolumeIndicator();
     void showZoomToast();
@@ -450,6 +455,7 @@ private:
     std::shared_ptr<void> m_tvBackgroundExitTimer;
     bool m_inBackground = false;
     PlayerFocusStop m_focused{PlayerFocus::Screen};
+    quint64 m_focusMoves = 0;
 
     // The window's full screen and always on top, the volume, and the
     // display's HDR mode: objects of their own, whose changes publish here.

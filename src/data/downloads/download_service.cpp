@@ -1,0 +1,93 @@
+#include "data/downloads/download_service.h"
+
+#include "l10n/app_localizations.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace tarvo {
+
+QCoro::Task<bool> DownloadService::deleteDownloadedItems(QList<AggregatedItem> items)
+{
+    const QPointer<DownloadService> self(this);
+    bool all = true;
+    for (const AggregatedItem &item : items) {
+        if (!self)
+            co_return false;
+        const bool deleted = co_await deleteDownloadedFiles(item);
+        all = all && deleted;
+    }
+    co_return all;
+}
+
+} // namespace tarvo
+
+namespace tarvo::download_texts {
+
+QString progressText(const DownloadProgress &progress, const AppLocalizations &l10n)
+{
+    const double p = progress.progress;
+    if (p >= 0.99)
+        return l10n.finalizingDownload();
+    if (progress.queued)
+        return l10n.queuedDownload();
+    if (p >= 0)
+        return QStringLiteral("%1%").arg(int(std::floor(p * 100)));
+    if (progress.bytesReceived < 1)
+        return QStringLiteral("\u2026");
+    return QStringLiteral("%1 MB").arg(double(progress.bytesReceived) / 1048576.0, 0, 'f', 1);
+}
+
+QString batchLabel(const DownloadBatchProgress &batch)
+{
+    QString out = QStringLiteral("%1/%2").arg(batch.settled + 1).arg(batch.size);
+    if (batch.current.progress >= 0)
+        out += QStringLiteral(" \u00B7 %1%").arg(int(std::floor(batch.current.progress * 100)));
+    return out;
+}
+
+DownloadButtonState buttonState(const std::optional<DownloadProgress> &entry,
+                                const std::optional<DownloadBatchProgress> &batch, bool downloaded, quint32 accent,
+                                const AppLocalizations &l10n, bool withRetry)
+{
+    using Press = DownloadButtonState::Press;
+    DownloadButtonState s;
+    if (entry && !entry->complete && !entry->error) {
+        s.label = progressText(*entry, l10n);
+        s.icon = QStringLiteral("close");
+        s.lit = true;
+        s.litColor = accent;
+        s.press = Press::cancelDownload;
+        return s;
+    }
+    if (batch) {
+        s.label = batchLabel(*batch);
+        s.icon = QStringLiteral("close");
+        s.lit = true;
+        s.litColor = accent;
+        s.press = Press::cancelBatch;
+        return s;
+    }
+    if (downloaded || (entry && entry->complete)) {
+        s.label = l10n.downloaded();
+        s.icon = QStringLiteral("download_done");
+        s.lit = true;
+        s.litColor = kDownloadedGreen;
+        return s;
+    }
+    if (entry && entry->error && withRetry) {
+        s.label = l10n.retry();
+        s.icon = QStringLiteral("error_outline");
+        s.lit = true;
+        s.litColor = kFailedRed;
+        s.press = Press::retry;
+        s.error = *entry->error;
+        return s;
+    }
+    s.label = l10n.download();
+    s.icon = QStringLiteral("download_for_offline");
+    return s;
+}
+
+} // namespace tarvo::download_texts
