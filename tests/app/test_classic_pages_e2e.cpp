@@ -240,6 +240,69 @@ class ClassicPagesEndToEndTest : public QObject {
                                                    {trackId(3), QStringLiteral("p3")}};
     }
 
+    // The context-menu key on the focused row opens its sheet (once the list
+    // has settled after an edit: the server's answer rebuilds it).
+    void openSheet()
+    {
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Menu);
+            if (QTest::qWaitFor([this] { return focusedName().startsWith(u"trackSheet_"); }, 3000))
+                return;
+        }
+        QFAIL(qPrintable(QStringLiteral("no track sheet; focus at ") + focusedPath()));
+    }
+
+    // Walks the open sheet to its row `name`: up to the first row (a pointer
+    // resting over the sheet may have focused another), then down.
+    void sheetTo(const QString &name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"trackSheet_"), 5000);
+        for (int i = 0; i < 15 && focusedName() != u"trackSheet_play"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
+        }
+        for (int i = 0; i < 15 && focusedName() != name; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
+        }
+        QCOMPARE(focusedName(), name);
+    }
+
+    // The context-menu key opens a track's sheet: no playlist edits on an
+    // album; the favourite reaches the server; View Details opens the track.
+    void trackSheetOfAnAlbumTrack()
+    {
+        const QString track = focusedName();
+        key(Qt::Key_Menu);
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface")))
+                                     && sheet->isVisible(), 5000);
+        QVERIFY(plainTexts(sheet).contains(QStringLiteral("Wave <b>1</b>")));
+        QVERIFY(plainTexts(sheet).contains(QStringLiteral("Add to Queue")));
+        QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
+        QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_moveDown")));
+        shot(QStringLiteral("track-sheet"));
+        sheetTo(QStringLiteral("trackSheet_favorite"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), track, 5000);
+        const auto favoured = [this] {
+            for (const FakeRequest &r : m_server->http().requests())
+                if (r.method == "POST" && r.path.contains(u"Favorite") && r.path.contains(trackId(1)))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(favoured(), 10000);
+        key(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), 5000);
+        sheetTo(QStringLiteral("trackSheet_viewDetails"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + trackId(1), 20000);
+        back(QStringLiteral("/item/") + kAlbum);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -466,6 +529,7 @@ private slots:
 
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+        trackSheetOfAnAlbumTrack();
         back(m_base);
     }
 
@@ -484,6 +548,25 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p1"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
+
+        // The entry's sheet moves it back up, and the focus goes with it.
+        openSheet();
+        sheetTo(QStringLiteral("trackSheet_moveUp"));
+        QQuickItem *sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface"));
+        QVERIFY(sheet && findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(0).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
+        // It removes the entry from the playlist; the focus stays in the list.
+        openSheet();
+        sheetTo(QStringLiteral("trackSheet_deleteFromPlaylist"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].size(), std::size_t(2), 20000);
+        QCOMPARE(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p2"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p2"), 5000);
         back(m_base);
     }
 

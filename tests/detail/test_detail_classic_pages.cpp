@@ -3,7 +3,7 @@
 // counts, the track start's player and place, a playlist drop, the order of
 // a person's works, a person's dates, the display options kept in the
 // preferences, a collection's children, the author page's matching, title
-// folding and editions, and the album's action row.
+// folding and editions, the album's action row and a track's sheet.
 
 #include "data/catalogue/detail_page_rules.h"
 #include "l10n/app_localizations.h"
@@ -15,6 +15,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
+#include "ui/screens/detail/track_action_sheet.h"
 
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"
@@ -28,6 +29,7 @@ using pref::DetailSection;
 using json = nlohmann::json;
 
 Q_DECLARE_METATYPE(tarvo::DetailSectionVisibility)
+Q_DECLARE_METATYPE(tarvo::TrackSheetInputs)
 
 namespace {
 
@@ -308,6 +310,65 @@ private slots:
         QFETCH(bool, rightToLeft);
         QFETCH(int, move);
         QCOMPARE(int(album_actions::keyMove(key, index, 4, rightToLeft)), move);
+    }
+
+    // A track's sheet: the list's edits only where the list may be edited
+    // and the entry can move, one download entry by the track's state.
+    void trackSheet_data()
+    {
+        QTest::addColumn<TrackSheetInputs>("inputs");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList head{"play", "playNext", "viewDetails", "addToQueue", "addToPlaylist"};
+        TrackSheetInputs plain;
+        plain.count = 3;
+        QTest::newRow("album track") << plain << head + QStringList{"favorite", "cancel"};
+        TrackSheetInputs first = plain;
+        first.editable = true;
+        QTest::newRow("first of an editable list")
+            << first << head + QStringList{"deleteFromPlaylist", "moveDown", "favorite", "cancel"};
+        TrackSheetInputs middle = first;
+        middle.index = 1;
+        QTest::newRow("middle of an editable list")
+            << middle << head + QStringList{"deleteFromPlaylist", "moveUp", "moveDown", "favorite", "cancel"};
+        TrackSheetInputs last = first;
+        last.index = 2;
+        QTest::newRow("last of an editable list")
+            << last << head + QStringList{"deleteFromPlaylist", "moveUp", "favorite", "cancel"};
+        TrackSheetInputs download = plain;
+        download.downloadable = true;
+        QTest::newRow("downloadable") << download << head + QStringList{"download", "favorite", "cancel"};
+        TrackSheetInputs running = download;
+        running.downloading = true;
+        QTest::newRow("downloading") << running << head + QStringList{"cancelDownload", "favorite", "cancel"};
+        TrackSheetInputs done = running;
+        done.downloaded = true;
+        QTest::newRow("downloaded") << done << head + QStringList{"deleteDownloaded", "favorite", "cancel"};
+        TrackSheetInputs notAllowed = done;
+        notAllowed.downloadable = false;
+        QTest::newRow("user may not download") << notAllowed << head + QStringList{"favorite", "cancel"};
+    }
+
+    void trackSheet()
+    {
+        QFETCH(TrackSheetInputs, inputs);
+        QFETCH(QStringList, keys);
+        QStringList shown;
+        for (const TrackSheetEntry &e : track_sheet::entries(inputs, currentAppLocalizations()))
+            shown << e.key;
+        QCOMPARE(shown, keys);
+    }
+
+    void trackSheetTexts()
+    {
+        const AppLocalizations l10n = currentAppLocalizations();
+        TrackSheetInputs in;
+        in.favorite = true;
+        QCOMPARE(track_sheet::entries(in, l10n).at(5).label, QStringLiteral("Remove from Favorites"));
+        in.favorite = false;
+        QCOMPARE(track_sheet::entries(in, l10n).at(5).label, QStringLiteral("Add to Favorites"));
+        QCOMPARE(track_sheet::artistsLine(detailItem({{"Artists", {"A", "B"}}, {"AlbumArtist", "C"}})),
+                 QStringLiteral("A, B"));
+        QCOMPARE(track_sheet::artistsLine(detailItem({{"AlbumArtist", "C"}})), QStringLiteral("C"));
     }
 
     void trackStartPicksThePlayer_data()

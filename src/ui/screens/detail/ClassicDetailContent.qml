@@ -163,18 +163,26 @@ FocusScope {
         menuLayer.visible = true
         menuLayer.item.menu.forceActiveFocus()
     }
+    // The moved entry keeps the focus in its new place.
     function moveTrack(from, to) {
         pageModel.moveTrack(from, to)
+        Qt.callLater(() => root.focusTrackRow(to))
     }
+    // A track's sheet: Play, the queue, the playlist's edits, the favourite.
     function openTrackMenu(index) {
-        const item = pageModel.trackContextItem(index)
-        if (!item.id)
+        dialogs.active = true
+        dialogs.item.trackSheet.showTrack(index)
+    }
+    // The track list's body, once built: rows are focused through it.
+    property Item trackListBody: null
+    function focusTrackRow(i) {
+        if (!root.trackListBody)
             return
-        contextReturn = root.Window.activeFocusItem
-        contextItem = item
-        menuLayer.active = true
-        menuLayer.visible = true
-        menuLayer.item.menu.forceActiveFocus()
+        const last = pageModel.tracks.count - 1
+        if (last < 0)
+            root.focusPrimary()
+        else
+            root.trackListBody.focusRow(Math.max(0, Math.min(i, last)))
     }
     function openRename() {
         dialogs.active = true
@@ -352,6 +360,7 @@ FocusScope {
                 width: section.width
                 height: trackColumn.height
                 focus: true
+                Component.onCompleted: root.trackListBody = trackList
                 function enterFirst() {
                     const first = trackRows.itemAt(0)
                     if (first)
@@ -708,6 +717,22 @@ FocusScope {
             readonly property var rename: renameDialog
             readonly property var display: displayDialog
             readonly property var removal: removalDialog
+            readonly property var trackSheet: trackSheetDialog
+            TrackActionSheet {
+                id: trackSheetDialog
+                screenModel: root.screenModel
+                editable: pageModel.tracksEditable
+                // The moved or removed row's place keeps the focus once the list changed.
+                movedAction: (to) => Qt.callLater(() => root.focusTrackRow(to))
+                onClosed: {
+                    const index = sheet.lastIndex
+                    Qt.callLater(() => {
+                        const focused = root.Window.window ? root.Window.window.activeFocusItem : null
+                        if (!focused || focused === root.Window.window.contentItem)
+                            root.focusTrackRow(index)
+                    })
+                }
+            }
             PersonDisplaySettingsDialog {
                 id: displayDialog
                 viewModel: root.viewModel

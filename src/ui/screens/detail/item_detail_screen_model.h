@@ -106,6 +106,11 @@ public:
     std::function<void(const QString &location)> goTo;
     // Asks home to load its rows again (an item was deleted); none: nothing.
     std::function<void()> refreshHome;
+    // A track sheet's queue entries: after the playing item, at the end of
+    // the queue; and a track's favourite. None: the entry does nothing.
+    std::function<void(const AggregatedItem &item)> playNext;
+    std::function<void(const AggregatedItem &item)> addToQueue;
+    std::function<QCoro::Task<void>(QString itemId, bool favorite)> setFavorite;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
