@@ -43,6 +43,7 @@ class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
+class ShuffleServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class FavoritesServices;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
+    std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<FavoritesServices> m_favorites;

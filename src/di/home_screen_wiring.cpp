@@ -9,6 +9,8 @@
 #include "data/services/connectivity_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "playback/services/theme_music_service.h"
+
+#include <async_support/clock.h>
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
@@ -49,6 +51,7 @@ QCoro::Task<void> precacheOne(QPointer<ArtworkPipeline> pipeline, QString url, i
 std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry, ArtworkPipeline *artwork)
 {
     auto services = std::make_unique<HomeScreenServices>(nullptr);
+    services->clock = Clock::system();
     const char *const screen = "The home screen";
     // The home view model belongs to a signed-in session: without a server
     // client the screen shows no rows rather than building one.

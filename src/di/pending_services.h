@@ -47,7 +47,6 @@ TARVO_PENDING_SERVICE(PushMessagingService)
 
 // Playback.
 TARVO_PENDING_SERVICE(OfflineStreamResolver)
-TARVO_PENDING_SERVICE(OfflinePlaybackTracker)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)
@@ -55,7 +54,6 @@ TARVO_PENDING_SERVICE(AudiobookResumeService)
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(ScreensaverController)
 TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(NativeCastChannel)
 TARVO_PENDING_SERVICE(NativeDlnaChannel)
@@ -93,6 +91,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/connectivity_service.h"
 #include "data/offline/offline_catalog.h"
 #include "data/providers/offline_providers.h"
+#include "playback/services/offline_playback_tracker.h"
 #include "data/services/crash_report_service.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"

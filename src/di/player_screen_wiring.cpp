@@ -11,8 +11,11 @@
 #include "playback/services/playback_failure_lookup.h"
 #include "playback_core/queue_entry.h"
 #include "playback/backend/mpv_player_backend.h"
+#include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
 #include <async_support/clock.h>
+
+#include <algorithm>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_services.h"
@@ -62,11 +65,31 @@ ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry
     return out;
 }
 
-// Theme music stays quiet while the player's audio plays.
-class PlayerThemeMusic final : public PlayerActivity {
+// The screensaver holds off while a player plays; theme music stays quiet
+// while its audio plays. The screensaver hears one hold from each teller:
+// taken when the first of its players plays, let go when the last stops.
+class PlayerActivityTellers final : public PlayerActivity {
 public:
-    explicit PlayerThemeMusic(SessionService<ThemeMusicService> music) : m_music(std::move(music)) {}
-    void playbackActive(bool) override {}
+    PlayerActivityTellers(std::shared_ptr<ScreensaverController> screensaver, SessionService<ThemeMusicService> music,
+                          PlayerActivityCount count)
+        : m_screensaver(std::move(screensaver)), m_music(std::move(music)), m_count(count)
+    {
+    }
+    ~PlayerActivityTellers() override
+    {
+        if (m_playing > 0)
+            m_screensaver->setPlaybackActive(false);
+    }
+    void playbackActive(bool active) override
+    {
+        const bool before = m_playing > 0;
+        if (m_count == PlayerActivityCount::onePlayer)
+            m_playing = active ? 1 : 0;
+        else
+            m_playing = std::max(0, m_playing + (active ? 1 : -1));
+        if ((m_playing > 0) != before)
+            m_screensaver->setPlaybackActive(!before);
+    }
     void externalAudioActive(bool active) override
     {
         if (const std::shared_ptr<ThemeMusicService> playing = m_music.current())
@@ -74,7 +97,10 @@ public:
     }
 
 private:
+    std::shared_ptr<ScreensaverController> m_screensaver;
     SessionService<ThemeMusicService> m_music;
+    PlayerActivityCount m_count;
+    int m_playing = 0;
 };
 
 // The queue's items on their own servers.
@@ -159,6 +185,12 @@ private:
 
 } // namespace
 
+std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const char *screen, PlayerActivityCount count)
+{
+    return std::make_shared<PlayerActivityTellers>(registry.required<ScreensaverController>(screen),
+                                                   registry.perSession<ThemeMusicService>(screen), count);
+}
+
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
                                                          AppRouter &router, GlobalKeyFilter &keys,
                                                          ArtworkPipeline *artwork)
@@ -177,7 +209,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
                                                   : PlayerLayout::desktop;
     c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen),
                                                       registry.required<RemotePlaybackStandIn>(screen));
-    c.activity = std::make_shared<PlayerThemeMusic>(registry.perSession<ThemeMusicService>(screen));
+    c.activity = playerActivity(registry, screen, PlayerActivityCount::onePlayer);
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.
     MutationSources mutationSources;

@@ -7,6 +7,7 @@ namespace tarvo {
 class AppRouter;
 class ArtworkPipeline;
 class GlobalKeyFilter;
+class PlayerActivity;
 class PlayerWindow;
 class ServiceRegistry;
 class VideoPlayerServices;
@@ -18,5 +19,14 @@ class VideoPlayerServices;
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
                                                          AppRouter &router, GlobalKeyFilter &keys,
                                                          ArtworkPipeline *artwork = nullptr);
+
+// What a player tells while it plays: the screensaver that playback is
+// active, the session's theme music that another player's sound plays.
+// `onePlayer`: the last word counts (a player that says "playing" on each
+// resume); `overlappingPages`: each "playing" is matched by a "stopped" of
+// its own, and pages may overlap (a page closing after the next opened).
+enum class PlayerActivityCount { onePlayer, overlappingPages };
+std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const char *screen,
+                                               PlayerActivityCount count);
 
 } // namespace tarvo

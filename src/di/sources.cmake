@@ -18,6 +18,7 @@ list(APPEND TARVO_APP_SOURCES
   di/viewer_screen_wiring.h di/viewer_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
   di/home_screen_wiring.h di/home_screen_wiring.cpp
+  di/shuffle_wiring.h di/shuffle_wiring.cpp
   di/library_screen_wiring.h di/library_screen_wiring.cpp
   di/search_screen_wiring.h di/search_screen_wiring.cpp
 )

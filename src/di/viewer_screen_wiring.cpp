@@ -3,7 +3,7 @@
 #include "app/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/trailer_helpers.h"
-#include "playback/services/theme_music_service.h"
+#include "di/player_screen_wiring.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_service.h"
 #include "playback_core/player_state.h"
@@ -60,11 +60,7 @@ std::unique_ptr<TrailerPlayerServices> trailerPlayerServices(ServiceRegistry &re
     c.launchExternally = [](QString address) { return launchTrailerExternally(std::move(address)); };
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     c.canAutoFallback = [preferences] { return canAutoFallbackToYouTube(*preferences); };
-    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
-    c.externalAudioActive = [music](bool active) {
-        if (const std::shared_ptr<ThemeMusicService> playing = music.current())
-            playing->setExternalAudioActive(active);
-    };
+    c.activity = playerActivity(registry, screen, PlayerActivityCount::overlappingPages);
     const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
     c.pauseMainPlayback = [manager] {
         if (manager->state().isPlaying())

@@ -18,6 +18,9 @@ list(APPEND TARVO_APP_SOURCES
   platform/single_instance.h platform/single_instance.cpp
 )
 list(APPEND TARVO_APP_SOURCES
+  platform/screensaver_controller.h platform/screensaver_controller.cpp
+)
+list(APPEND TARVO_APP_SOURCES
   platform/termination_signals.h platform/termination_signals.cpp
   platform/background_refresh.h platform/background_refresh.cpp
 )

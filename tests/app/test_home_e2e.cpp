@@ -42,6 +42,7 @@
 #include "session_fakes/session_fakes.h"
 #include "test_clips.h"
 #include "test_registry.h"
+#include "util/device/platform_detection.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -902,7 +903,10 @@ private slots:
         });
         awaitTask(connectivity->probe(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(m->offline(), 30000);
-        QCOMPARE(m->rows()->count(), rows);
+        // Outside the TV layout the rows are answered from the downloads
+        // (none here); the TV layout never switches to them and keeps its rows.
+        const bool fromDownloads = PlatformDetection::supportsOfflineDownloads();
+        QTRY_COMPARE_WITH_TIMEOUT(m->rows()->count(), fromDownloads ? 0 : rows, 30000);
         shot(QStringLiteral("offline"));
         QVERIFY(onServer([port](FakeMediaServer &server) { return server.http().listen(port); }));
         awaitTask(connectivity->probe(), 60000);

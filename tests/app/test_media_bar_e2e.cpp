@@ -290,9 +290,15 @@ private slots:
             // text lies on the blurred backdrop where the glass tier blurs
             // (not on the TV's).
             bar()->setHovered(true); // holds the rotation on a slide with a logo
-            for (int i = 0; i < bar()->count() && bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty(); ++i)
-                bar()->next();
-            QVERIFY(!bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty());
+            // (A slide's logo may come with its details, asked as it shows:
+            // step on until one with a logo is in front.)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [this] {
+                    if (bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty())
+                        bar()->next();
+                    return !bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty();
+                }(),
+                20000);
             // (A logo that failed to load under a loaded machine shows the title.)
             QTRY_VERIFY_WITH_TIMEOUT(
                 findVisibleNamedItem(findNamedItem(screen(), QStringLiteral("mediaBarLogoBox")), QStringLiteral("mediaBarLogoShadow"))

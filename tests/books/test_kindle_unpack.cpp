@@ -459,6 +459,16 @@ private slots:
         fx::set32(shortHeader, 164, 1);
         shortHeader.replace(64, 16, QByteArray("TAGX\0\0\0\x0c\0\0\0\x01", 12) + QByteArray(4, '\0'));
         QCOMPARE(errorOf([&] { IndxData::read(PdbFile::parse(fx::palmDatabase({shortHeader})), 0); }), QString());
+        // An entry whose next start lies past its record ends at the record's
+        // end: a long label fails, nothing is read beyond.
+        QList<QByteArray> pastEnd = fx::skeletonIndex({{"SKEL0", 1, 0, 10}, {"SKEL1", 1, 0, 10}});
+        QByteArray &entries = pastEnd[1];
+        const qsizetype idxt = entries.indexOf("IDXT");
+        fx::set16(entries, idxt + 6, 0xFFF0);
+        const qsizetype firstStart = (quint8(entries[idxt + 4]) << 8) | quint8(entries[idxt + 5]);
+        entries[firstStart] = char(0xFF);
+        QCOMPARE(errorOf([&] { IndxData::read(PdbFile::parse(fx::palmDatabase(pastEnd)), 0); }),
+                 QStringLiteral("HeaderException: INDX entry 0 name length overflows entry bounds"));
         // An entry record past the database is no header error.
         QVERIFY(errorOf([&] { IndxData::read(PdbFile::parse(fx::palmDatabase({records[0]})), 0); }).startsWith("other: "));
         QCOMPARE(errorOf([&] { IndxData::read(PdbFile::parse(fx::palmDatabase({records[0]})), 3); }),
@@ -775,7 +785,7 @@ private slots:
         const quint32 a = quint32(html.size());
         const quint32 b = a + quint32(css1.size());
         records << fx::fdstRecord({{0, a}, {a, b}, {b, quint32(text.size())}});
-        records << QByteArray("\xFF\xD8\xFF\xE0cover", 9);
+        records << QByteArray("\xFF\xD8\xFF\xE0" "cover", 9);
         records << fx::fontRecord("OTTO" + QByteArray(2000, 'o'), 3) << fx::fontRecord("OTTO", 2, "")
                 << fx::fontRecord(QByteArray("\0\1\0\0ttf", 7), 1);
         const KindleBook book = KindleBook::fromBytes(fx::palmDatabase(records));

@@ -136,6 +136,34 @@ private slots:
         rig.card->setNextUp(true);
         QVERIFY(!rig.card->part(Part::BorderPart));
     }
+
+    // Focused, a growing card eases to 1.02 and back once the focus left;
+    // a move while it still eases takes over from it.
+    void growsWhileFocused()
+    {
+        EpisodeCardRig rig(false);
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        // Off the card, not hovered (by a move QTest sends even where its
+        // last event of another test stood).
+        QTest::mouseMove(&rig.window, QPoint(780, 170));
+        QTest::mouseMove(&rig.window, QPoint(790, 190));
+        rig.elsewhere->forceActiveFocus();
+        QTRY_VERIFY(!rig.card->active());
+        QTRY_COMPARE(rig.card->scale(), 1.0);
+        rig.card->setGrowOnFocus(true);
+        rig.card->forceActiveFocus();
+        QTRY_COMPARE(rig.card->scale(), 1.02);
+        rig.elsewhere->forceActiveFocus();
+        rig.card->forceActiveFocus();
+        rig.elsewhere->forceActiveFocus();
+        QTRY_COMPARE(rig.card->scale(), 1.0);
+        // Nothing still running takes it back up.
+        QVERIFY(!QTest::qWaitFor([&rig] { return rig.card->scale() != 1.0; }, 300));
+        rig.card->setGrowOnFocus(false);
+        rig.card->forceActiveFocus();
+        QTRY_VERIFY(rig.card->active());
+        QCOMPARE(rig.card->scale(), 1.0);
+    }
 };
 
 TARVO_TEST_MAIN(DetailEpisodeCardTest)

@@ -7,6 +7,8 @@
 #include "data/downloads/stand_in_download_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "detail_fixture.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_player_media.h"
 
 #include "l10n/app_localizations.h"
 #include "ui/navigation/route_page.h"
@@ -19,6 +21,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -223,6 +227,33 @@ private slots:
                          QStringLiteral("2.0 MB total (1 unknown) • Original files, no re-encoding"));
     }
 
+    // A version's row, and who may have the server fetch subtitles.
+    void versionsAndRemoteSubtitles()
+    {
+        const AppLocalizations l10n = currentAppLocalizations();
+        const json raw = {{"MediaSources", json::array({{{"Id", "a"}, {"Name", "4K"}, {"Container", "mkv"}, {"Bitrate", 8'500'000}},
+                                                        {{"Id", "b"}}})}};
+        const MediaSourceList sources = detailItem(raw).mediaSources();
+        QCOMPARE(detail_row::versionRow(sources.at(0), 0, l10n).label, QStringLiteral("4K"));
+        QCOMPARE(detail_row::versionRow(sources.at(0), 0, l10n).secondLine, std::optional<QString>(QStringLiteral("MKV | 8.5 Mbps")));
+        QCOMPARE(detail_row::versionRow(sources.at(1), 1, l10n).label, QStringLiteral("Version 2"));
+        QCOMPARE(detail_row::versionRow(sources.at(1), 1, l10n).secondLine, std::nullopt);
+
+        const json sourcesOnly = json::array({{{"Id", "a"}}});
+        const auto item = [&](const char *type, const char *mediaType, bool withSources) {
+            json r = {{"Type", type}, {"MediaType", mediaType}};
+            if (withSources)
+                r["MediaSources"] = sourcesOnly;
+            return detailItem(r);
+        };
+        QVERIFY(detail_row::canDownloadRemoteSubtitles(item("Movie", "Video", true), true));
+        QVERIFY(!detail_row::canDownloadRemoteSubtitles(item("Movie", "Video", true), false));
+        QVERIFY(!detail_row::canDownloadRemoteSubtitles(item("Movie", "Video", false), true));
+        QVERIFY(!detail_row::canDownloadRemoteSubtitles(item("Audio", "Audio", true), true));
+        QVERIFY(!detail_row::canDownloadRemoteSubtitles(item("Book", "Book", true), true));
+        QVERIFY(!detail_row::canDownloadRemoteSubtitles(item("Photo", "Photo", true), true));
+    }
+
     // The administrator's menu by server kind, user and item.
     void adminMenu_data()
     {
@@ -256,6 +287,116 @@ private slots:
         for (DetailAdminAction a : detail_admin::menuActions(item, administrator, administration, tv))
             got << detail_admin::label(a, currentAppLocalizations());
         TARVO_COMPARE_EQ(got, labels);
+    }
+
+    // The playback options behind a long press: the artwork editor only for
+    // an administrator of a server with administration, then the three
+    // capped transcodes; resuming as the long-pressed button says.
+    void advancedPlayback_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<int>("options");
+        QTest::newRow("Jellyfin administrator") << FakeFlavour::jellyfin << true << 4;
+        QTest::newRow("Jellyfin user") << FakeFlavour::jellyfin << false << 3;
+        QTest::newRow("Emby administrator") << FakeFlavour::emby << true << 3;
+    }
+    void advancedPlayback()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, administrator);
+        QFETCH(int, options);
+        RowRig r(flavour);
+        r.rights.isAdministrator = administrator;
+        const QString id = QStringLiteral("a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1");
+        r.rig.server.putItems(json::array({film(id)}));
+        r.open(id);
+        QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("restart")), 10000);
+        r.row.longPress(QStringLiteral("restart"));
+        const QStringList labels = labelsOf(r.lastRows());
+        QCOMPARE(labels.size(), options);
+        QCOMPARE(labels.first() == QStringLiteral("Change Artwork"), options == 4);
+        TARVO_COMPARE_EQ(labels.last(), QStringLiteral("Transcode Stream: Low Quality (480p)"));
+        r.row.choose(QStringLiteral("advanced"), options - 2);
+        QTRY_COMPARE(r.played.size(), 1);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::restart);
+        QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(2));
+        r.row.longPress(QStringLiteral("play"));
+        r.row.choose(QStringLiteral("advanced"), options - 3);
+        QTRY_COMPARE(r.played.size(), 2);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::resume);
+        QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(4));
+    }
+
+    // Subtitles fetched by the server: the selector's last row searches in
+    // the preferred language on the item's own server (not the active one),
+    // the chosen result is downloaded, the item is polled on the page's
+    // clock until the new stream shows, and it is chosen; a refused search
+    // says why and changes nothing.
+    void remoteSubtitles_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<int>("searchStatus");
+        QTest::addColumn<QString>("told"); // empty: the download goes through
+        QTest::newRow("Jellyfin") << FakeFlavour::jellyfin << 200 << QString();
+        QTest::newRow("an Emby item while Jellyfin is active") << FakeFlavour::emby << 200 << QString();
+        QTest::newRow("search refused") << FakeFlavour::jellyfin << 403
+                                        << QStringLiteral("Remote subtitle Search requires the Jellyfin subtitle "
+                                                          "management permission for this user.");
+        QTest::newRow("item unknown") << FakeFlavour::jellyfin << 404
+                                      << QStringLiteral("This item could not be found on the server for remote "
+                                                        "subtitle Search.");
+    }
+    void remoteSubtitles()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(int, searchStatus);
+        QFETCH(QString, told);
+        RowRig r(flavour);
+        DetailRig active(FakeFlavour::jellyfin);
+        r.services.clientFor = [&active](const QString &) { return active.client; };
+        const auto clock = std::make_shared<FakeClock>();
+        r.services.timers = clock;
+        QStringList outdated;
+        r.services.markStreamsOutdated = [&outdated](const QString &id) { outdated << id; };
+        r.rights.canManageSubtitles = true;
+        const QString id = QStringLiteral("50505050505050505050505050505050");
+        r.rig.server.putItems(json::array({film(id)}));
+        FakeRemoteSubtitles answers;
+        answers.searchStatus = searchStatus;
+        answers.results = json::array({{{"Id", "sub-9"}, {"Name", "English SDH"}, {"ProviderName", "Open"}}});
+        answers.readsBeforeStream = 3;
+        answers.newStream = {{"Type", "Subtitle"}, {"Index", 7}, {"DisplayTitle", "English (fetched)"}};
+        r.rig.server.playerMedia().remoteSubtitles.insert(id, answers);
+        r.open(id);
+        QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("subtitles")), 10000);
+        r.row.press(QStringLiteral("subtitles"));
+        const QStringList rows = labelsOf(r.lastRows());
+        QCOMPARE(rows.first(), QStringLiteral("None"));
+        QCOMPARE(rows.last(), QStringLiteral("Download subtitles..."));
+        r.row.choose(QStringLiteral("subtitles"), int(rows.size()) - 1);
+        QTRY_COMPARE(r.told.value(0), QStringLiteral("Searching for subtitles…"));
+        if (!told.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(r.told.size(), 2, 10000);
+            TARVO_COMPARE_EQ(r.told.last(), told);
+            QCOMPARE(r.screen->viewModel()->selectedSubtitleIndex(), std::nullopt);
+            QVERIFY(r.rig.server.playerMedia().downloads.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r.lastPicker(), QStringLiteral("remoteSubtitles"), 10000);
+        QCOMPARE(labelsOf(r.lastRows()), QStringList{"English SDH"});
+        QVERIFY(r.rig.requests(QStringLiteral("RemoteSearch/Subtitles/eng")).size() == 1);
+        QVERIFY(active.requests(QStringLiteral("RemoteSearch")).isEmpty());
+        const qint64 before = clock->elapsedMs();
+        r.row.choose(QStringLiteral("remoteSubtitles"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT((clock->advance(50), r.told.last().startsWith(u"Subtitle downloaded")), 20000);
+        TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("Subtitle downloaded and selected: English (fetched)"));
+        QCOMPARE(r.rig.server.playerMedia().downloads, QStringList{id + "/sub-9"});
+        // Three polls found nothing: their pauses ran on the page's clock.
+        QVERIFY2(clock->elapsedMs() - before >= 600, qPrintable(QString::number(clock->elapsedMs() - before)));
+        QCOMPARE(r.screen->viewModel()->selectedSubtitleIndex(), std::optional<qint64>(7));
+        QCOMPARE(outdated, QStringList{id});
+        QVERIFY(active.requests(QStringLiteral("RemoteSearch")).isEmpty());
     }
 
     // A film's Download: the quality sheet for its width, then the button

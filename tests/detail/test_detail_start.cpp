@@ -13,6 +13,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 
 #include "case_label.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -347,6 +348,102 @@ private slots:
         for (int i = 0; i < asked.size(); ++i)
             QVERIFY2(asked[i] == QStringLiteral("%1+%2").arg(i * detail_start::kFolderPageSize).arg(detail_start::kFolderPageSize),
                      qPrintable(asked.join(u',')));
+    }
+
+    // What a shuffle plays, by the page's type: the loaded lists or the
+    // server's, only what can play next (the page's own item always), the
+    // first entry with its media sources; a series always asks the server.
+    void shuffleQueues_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("pageId");
+        QTest::addColumn<bool>("loaded");        // the page's lists are given
+        QTest::addColumn<QStringList>("expected"); // sorted ids
+        QTest::newRow("series asks for every episode") << "Series" << "ser" << false
+                                                       << QStringList{"e1", "e2", "e3", "f1"};
+        QTest::newRow("season plays its loaded episodes, not the missing one")
+            << "Season" << "s1" << true << QStringList{"e1", "e2", "e3"};
+        QTest::newRow("folder by the paged query, not the placeholder")
+            << "Folder" << "fold" << false << QStringList{"e1", "e2", "e3", "f1"};
+        QTest::newRow("album tracks from the server") << "MusicAlbum" << "alb" << false << QStringList{"t1", "t2"};
+        QTest::newRow("album tracks loaded") << "MusicAlbum" << "alb" << true << QStringList{"t1"};
+        QTest::newRow("a person has nothing to shuffle") << "Person" << "p" << false << QStringList{};
+    }
+    void shuffleQueues()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, pageId);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, expected);
+        DetailRig rig;
+        json items = json::array({{{"Id", "ser"}, {"Name", "Ser"}, {"Type", "Series"}, {"ParentId", "fold"}},
+                                  {{"Id", "fold"}, {"Name", "Fold"}, {"Type", "Folder"}, {"IsFolder", true}},
+                                  {{"Id", "alb"}, {"Name", "Alb"}, {"Type", "MusicAlbum"}},
+                                  {{"Id", "s1"}, {"Name", "S1"}, {"Type", "Season"}, {"ParentId", "ser"}, {"SeriesId", "ser"}},
+                                  {{"Id", "s2"}, {"Name", "S2"}, {"Type", "Season"}, {"ParentId", "ser"}, {"SeriesId", "ser"}}});
+        for (const json &e : {episodeRaw("e1", 1, 1, "s1"), episodeRaw("e2", 1, 2, "s1"), episodeRaw("e3", 1, 3, "s1"),
+                              episodeRaw("f1", 2, 1, "s2"), episodeRaw("m1", 2, 2, "s2", userData(false), true)}) {
+            json with = e;
+            with["MediaSources"] = json::array({{{"Id", with["Id"]}}});
+            items.push_back(with);
+        }
+        for (const char *t : {"t1", "t2"})
+            items.push_back({{"Id", t}, {"Name", t}, {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", "alb"}});
+        rig.server.putItems(items);
+        DetailPlayRequest request;
+        request.mode = DetailPlayMode::shuffle;
+        if (loaded) {
+            // Shortened records, as a page's lists are.
+            for (const char *id : {"e1", "e2", "e3"})
+                request.episodes << detailItem(episodeRaw(id, 1, 0, "s1"), QString::fromLatin1(id));
+            request.episodes << detailItem(episodeRaw("m1", 1, 4, "s1", userData(false), true), QStringLiteral("m1"));
+            request.tracks << detailItem({{"Type", "Audio"}}, QStringLiteral("t1"));
+        }
+        const AggregatedItem page = detailItem({{"Type", type.toStdString()}}, pageId);
+        DetailStartInputs inputs;
+        inputs.client = rig.client;
+        inputs.preferences = rig.preferences;
+        const QList<AggregatedItem> queue = awaitTask(detail_start::shuffleQueue(page, request, inputs));
+        QStringList ids = idsOf(queue);
+        ids.sort();
+        TARVO_COMPARE_EQ(ids, expected);
+        if (!queue.isEmpty() && type != u"MusicAlbum")
+            QVERIFY2(queue.first().raw("MediaSources"), qPrintable(queue.first().id()));
+    }
+
+    // A shuffled folder has no count limit: every page is asked for.
+    void shuffleHasNoCountLimit()
+    {
+        DetailRig rig;
+        const int children = int(detail_start::kFolderQueueLimit) + 50;
+        json items = json::array({{{"Id", "lib"}, {"Name", "Lib"}, {"Type", "CollectionFolder"}, {"IsFolder", true}}});
+        for (int i = 0; i < children; ++i)
+            items.push_back({{"Id", QStringLiteral("v%1").arg(i, 5, 10, QLatin1Char('0')).toStdString()},
+                             {"Name", "V"}, {"Type", "Video"}, {"MediaType", "Video"}, {"ParentId", "lib"},
+                             {"MediaSources", json::array({json::object()})}});
+        rig.server.putItems(items);
+        rig.server.http().clearRequests();
+        DetailPlayRequest request;
+        request.mode = DetailPlayMode::shuffle;
+        const PlayRequest plan = build(rig, detailItem({{"Type", "CollectionFolder"}}, "lib"), request);
+        QCOMPARE(plan.queue.size(), children);
+        QStringList fields;
+        for (const FakeRequest &r : rig.server.http().requests()) {
+            if (r.path.endsWith(QLatin1String("/Items")) && r.queryValue(QStringLiteral("ParentId")) == QStringLiteral("lib"))
+                fields << r.queryValue(QStringLiteral("Fields")).value_or(QString());
+        }
+        QCOMPARE(fields.size(), int(children / detail_start::kFolderPageSize) + 1);
+        QCOMPARE(fields.first(), QStringLiteral("Overview,RunTimeTicks,UserData"));
+    }
+
+    void audioQueues()
+    {
+        const AggregatedItem track = detailItem({{"Type", "Audio"}}, "t");
+        const AggregatedItem book = detailItem({{"Type", "AudioBook"}, {"MediaType", "Audio"}}, "b");
+        const AggregatedItem film = detailItem({{"Type", "Movie"}, {"MediaType", "Video"}}, "f");
+        QVERIFY(detail_start::isAudioQueue({track, book}));
+        QVERIFY(!detail_start::isAudioQueue({track, film}));
+        QVERIFY(!detail_start::isAudioQueue({}));
     }
 
     void prerolls()

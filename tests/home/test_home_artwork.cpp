@@ -67,6 +67,20 @@ private slots:
         QTest::newRow("request item without paths") << seerrBare << thumb << false << false << "";
         QTest::newRow("request item poster in thumb card")
             << seerrPoster << thumb << false << false << "http://tmdb.test/t/p/w300/p.jpg";
+        QTest::newRow("banner episode series banner")
+            << homeItem(QStringLiteral("e2"), "Episode", {{"SeriesId", "series"}, {"SeriesImageTags", {{"Banner", "sb"}}}})
+            << banner << true << false << "banner:series:810:sb";
+        QTest::newRow("banner empty own tag falls back to thumb")
+            << homeItem(QStringLiteral("b2"), "Series", {{"ImageTags", {{"Banner", ""}, {"Thumb", "th"}}}}) << banner
+            << false << false << "thumb:b2:960:th";
+        QTest::newRow("request item backdrop in thumb card")
+            << homeItem(QStringLiteral("3"), "Movie", {{"PosterPath", "/p.jpg"}, {"BackdropPath", "/b.jpg"}},
+                        QStringLiteral("seerr"))
+            << thumb << false << false << "http://tmdb.test/t/p/w1280/b.jpg";
+        QTest::newRow("request item empty backdrop")
+            << homeItem(QStringLiteral("4"), "Movie", {{"PosterPath", "/p.jpg"}, {"BackdropPath", ""}},
+                        QStringLiteral("seerr"))
+            << thumb << false << false << "http://tmdb.test/t/p/w300/p.jpg";
         QTest::newRow("item without images") << homeItem(QStringLiteral("x"), "Movie") << poster << false << false
                                              << "";
     }

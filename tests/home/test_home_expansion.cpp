@@ -162,6 +162,48 @@ private slots:
         QVERIFY(card.sectionWidth > card.expandedWidth);
     }
 
+    // A classic card's title and subtitle: an episode's label only from
+    // whole season and episode numbers, the series name as title when it has
+    // one; an external list entry's own rating only when its list shows it.
+    void classicCardTexts_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("episode")
+            << QByteArray("Episode") << QByteArray(R"({"SeriesName": "Harbour", "ParentIndexNumber": 2, "IndexNumber": 5})")
+            << "Harbour" << "S2:E5 - Pilot";
+        QTest::newRow("episode numbers not whole")
+            << QByteArray("Episode") << QByteArray(R"({"SeriesName": "Harbour", "ParentIndexNumber": 2.0, "IndexNumber": "5"})")
+            << "Harbour" << "Pilot";
+        QTest::newRow("episode without a series name")
+            << QByteArray("Episode") << QByteArray(R"({"ParentIndexNumber": 1, "IndexNumber": 3})") << "Pilot" << "S1:E3 - Pilot";
+        QTest::newRow("list entry showing its rating")
+            << QByteArray("Movie") << QByteArray(R"({"ShowUserRatings": true, "UserRating": "8", "ProductionYear": 2020})")
+            << "Pilot" << "8";
+        QTest::newRow("list entry whose list hides ratings")
+            << QByteArray("Movie") << QByteArray(R"({"ShowUserRatings": "true", "UserRating": "8", "ProductionYear": 2020})")
+            << "Pilot" << "2020";
+        QTest::newRow("list entry shown without a rating")
+            << QByteArray("Movie") << QByteArray(R"({"ShowUserRatings": true, "UserRating": 8, "ProductionYear": 2020})")
+            << "Pilot" << "2020";
+    }
+    void classicCardTexts()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, fields);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        nlohmann::json extra = nlohmann::json::parse(fields.toStdString());
+        extra["Name"] = "Pilot";
+        const HomeRow row = homeRow(QStringLiteral("list"), HomeRowType::latestMedia,
+                                    {homeItem(QStringLiteral("i"), type.constData(), extra)});
+        const HomeCard card = home::buildRowEntry(row, 0, home::EntryContext{}).cards.front();
+        QCOMPARE(card.title, title);
+        QCOMPARE(card.subtitle, subtitle);
+    }
+
     // An expanded episode card puts its label and name over its metadata
     // line in place of a subtitle; collapsed it shows the label alone.
     void expandedEpisodeShowsTwoLines()

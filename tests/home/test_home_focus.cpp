@@ -105,14 +105,14 @@ private slots:
     void verticalDebounce()
     {
         std::chrono::milliseconds now{1000};
-        HomeFocusGraph graph([&now] { return now; });
-        QVERIFY(graph.allowVerticalNavNow());
+        HomeFocusGraph graph;
+        QVERIFY(graph.allowVerticalNavAt(now));
         now += std::chrono::milliseconds(139);
-        QVERIFY(!graph.allowVerticalNavNow());
+        QVERIFY(!graph.allowVerticalNavAt(now));
         // A swallowed repeat does not push the window on.
         now += std::chrono::milliseconds(1);
-        QVERIFY(graph.allowVerticalNavNow());
-        QVERIFY(!graph.allowVerticalNavNow());
+        QVERIFY(graph.allowVerticalNavAt(now));
+        QVERIFY(!graph.allowVerticalNavAt(now));
     }
 
     void returnTargets()

@@ -84,7 +84,6 @@ private slots:
         c.audioEnabled = [this] { return m_audio; };
         c.mayPlay = [this] { return m_mayPlay; };
         c.stopEncoding = [this](std::shared_ptr<MediaServerClient>, QString playId) { m_stopped << playId; };
-        c.nowMicros = [] { return qint64(42); };
         m_preview = std::make_unique<HomePreview>(std::move(c));
     }
     void cleanup() { m_preview.reset(); }
@@ -193,6 +192,8 @@ private slots:
         m_clock->advance(1199ms);
         QCOMPARE(m_player->made, 0);
         m_clock->advance(1ms);
+        // The play session is named by the clock's wall time, in microseconds.
+        const QString playId = QString::number(m_clock->now().toMSecsSinceEpoch() * 1000);
         QTRY_COMPARE(m_player->made, 1);
         QCOMPARE(m_preview->activeKey(), QStringLiteral("s1:a:0"));
         QTRY_VERIFY(m_preview->ready());
@@ -204,6 +205,7 @@ private slots:
         QCOMPARE(m_player->volume, 0); // preview audio off: muted
         QVERIFY(m_player->looping);
         QVERIFY(m_player->opened.front().contains(QStringLiteral("ApiKey=secret-token")));
+        QVERIFY(m_player->opened.front().contains(QStringLiteral("PlaySessionId=") + playId));
         // Its log line names the stream without the token.
         const QStringList started = m_lines.filter(QStringLiteral("Home preview: item a"));
         QCOMPARE(started.size(), 1);
@@ -220,7 +222,7 @@ private slots:
         QVERIFY(!m_preview->ready());
         QVERIFY(m_preview->activeKey().isEmpty());
         // The server's transcode was asked to stop, and nothing restarts by itself.
-        QCOMPARE(m_stopped, QStringList{"42"});
+        QCOMPARE(m_stopped, QStringList{playId});
         m_clock->advance(60s);
         QCOMPARE(m_player->opened.size(), 1);
     }

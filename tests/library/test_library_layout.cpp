@@ -255,6 +255,12 @@ private slots:
         genre.filterBrowse = true;
         QVERIFY(libraryCardImageUrl(episode, genre, client.imageApi())
                     .contains(QStringLiteral("/Images/Primary")));
+        // A thumb tag that is empty or not text counts as none: the card falls back to the primary image.
+        for (const json &thumb : {json(""), json(5)}) {
+            const AggregatedItem odd(QStringLiteral("ep2"), QStringLiteral("s"),
+                                     json{{"Type", "Episode"}, {"ImageTags", {{"Primary", "p1"}, {"Thumb", thumb}}}});
+            QVERIFY(libraryCardImageUrl(odd, library, client.imageApi()).contains(QStringLiteral("/Images/Primary")));
+        }
         const AggregatedItem bare(QStringLiteral("b"), QStringLiteral("s"), json{{"Type", "Movie"}});
         QVERIFY(libraryCardImageUrl(bare, library, client.imageApi()).isEmpty());
     }

@@ -64,6 +64,45 @@ struct RigSession final : PlayerSessionFacts {
     bool manageSubtitles = false;
 };
 
+// The screen as the player's parts (gestures, prompts, panels, seek
+// thumbnails) read it, as a test sets it.
+struct RigScreenFacts final : PlayerScreenFacts {
+    PlayerLayout layout() const override { return shownLayout; }
+    bool controlsVisible() const override { return controls; }
+    bool controlsLocked() const override { return locked; }
+    bool prerollPlaying() const override { return preroll; }
+    bool isPlaying() const override { return playing; }
+    bool seekBarScrubbing() const override { return scrubbing; }
+    PlayerLayout shownLayout = PlayerLayout::desktop;
+    bool controls = false;
+    bool locked = false;
+    bool preroll = false;
+    bool playing = true;
+    bool scrubbing = false;
+};
+
+// The items' servers: one client for every entry; a mark fails when the test
+// says so, else it is counted.
+struct RigItems final : PlayerItemServices {
+    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &) const override { return client; }
+    QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry) override { co_return std::nullopt; }
+    QCoro::Task<void> setFavorite(QueueEntry entry, bool favorite) override
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+        marks << (favorite ? QStringLiteral("favourite ") : QStringLiteral("not favourite ")) + entry.id();
+        co_return;
+    }
+    QCoro::Task<void> markPlayed(QueueEntry entry) override
+    {
+        marks << QStringLiteral("played ") + entry.id();
+        co_return;
+    }
+    std::shared_ptr<MediaServerClient> client;
+    std::exception_ptr failure;
+    QStringList marks;
+};
+
 struct ScreenRig;
 
 // The page the screen is shown on: a test puts an overlay above it and counts its pops.

@@ -366,10 +366,15 @@ private slots:
                                  10000);
         if (rightToLeft()) {
             QTRY_VERIFY(title->mapToScene(QPointF(title->width(), 0)).x() > m_window->width() * 0.8);
-            qreal rightmost = 0;
-            for (MediaCardItem *card : shownOf<MediaCardItem>())
-                rightmost = std::max(rightmost, card->mapToScene(QPointF(card->width(), 0)).x());
-            QVERIFY(rightmost > m_window->width() * 0.9 && rightmost <= m_window->width());
+            // The rows may still be sliding into place as the focus moved down.
+            const auto rightmost = [this] {
+                qreal out = 0;
+                for (MediaCardItem *card : shownOf<MediaCardItem>())
+                    out = std::max(out, card->mapToScene(QPointF(card->width(), 0)).x());
+                return out;
+            };
+            QTRY_VERIFY2(rightmost() > m_window->width() * 0.9 && rightmost() <= m_window->width(),
+                         qPrintable(QStringLiteral("rightmost card ends at %1").arg(rightmost())));
         } else {
             QVERIFY(title->mapToScene(QPointF()).x() < m_window->width() * 0.2);
         }

@@ -26,20 +26,31 @@ using nlohmann::json;
 
 namespace {
 
+// One track change at a time, as the screen runs them: a test counts the
+// changes started and runs none.
+struct CountedMutations final : PlayerMutations {
+    bool runSingleMutation(std::function<QCoro::Task<void>()>) override
+    {
+        *selected << -2;
+        return true;
+    }
+    QList<int> *selected = nullptr;
+};
+
 struct PanelsRig {
     ScreenRig screen;
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
+    RigScreenFacts facts;
+    CountedMutations mutations;
+    std::shared_ptr<RigItems> items = std::make_shared<RigItems>();
     std::unique_ptr<PlayerPanels> panels;
     QStringList messages;
     QList<int> selected;
     // The row the remote results dialog answers with (none: cancelled).
     std::optional<int> answer = 0;
     bool flowEnded = false;
-    bool playing = true;
-    int pauses = 0;
     QStringList errors;
-    bool favouriteFails = false;
 
     PanelsRig()
     {
@@ -50,28 +61,16 @@ struct PanelsRig {
                                          QStringLiteral("0.1.0")});
         client->setUserId(server.demoUserId());
         client->setAccessToken(server.issueToken(server.demoUserId()));
-        PlayerPanelHooks hooks;
-        hooks.clientFor = [this](const QueueEntry &) { return client; };
-        hooks.message = [this](const QString &text) { messages << text; };
-        hooks.runMutation = [this](std::function<QCoro::Task<void>()>) {
-            selected << -2;
-            return true;
-        };
-        hooks.awaitNewSubtitle = [this](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<MediaStream>> {
-            const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-            const std::vector<std::chrono::milliseconds> delays(4, std::chrono::milliseconds(10));
-            co_return co_await awaitNewSubtitleStream(client->itemsApi(), known, item, [] { return true; }, {}, delays);
-        };
-        hooks.isPlaying = [this] { return playing; };
-        hooks.pause = [this] { ++pauses; };
-        hooks.playbackError = [this](const QString &text) { errors << text; };
-        hooks.setFavorite = [this](QueueEntry, bool) -> QCoro::Task<void> {
-            if (favouriteFails)
-                throw HttpClientException(HttpClientException::Kind::badResponse,
-                                          QStringLiteral("POST /Users/u/FavoriteItems/f1 failed"), 404);
-            co_return;
-        };
-        panels = std::make_unique<PlayerPanels>(*screen.manager, screen.prefs, std::move(hooks));
+        items->client = client;
+        mutations.selected = &selected;
+        PlayerPanelParts parts;
+        parts.items = items;
+        parts.subtitlePolls = std::vector<std::chrono::milliseconds>(4, std::chrono::milliseconds(10));
+        panels = std::make_unique<PlayerPanels>(*screen.manager, screen.prefs, facts, mutations, std::move(parts));
+        QObject::connect(panels.get(), &PlayerPanels::messageRequested, panels.get(),
+                         [this](const QString &text) { messages << text; });
+        QObject::connect(panels.get(), &PlayerPanels::playbackErrorRaised, panels.get(),
+                         [this](const QString &text) { errors << text; });
         QObject::connect(panels.get(), &PlayerPanels::pickerRequested, panels.get(),
                          [this](const QString &kind, const QString &, const QVariantList &, const QVariant &) {
                              // The dialog answers later, as a closing dialog does.
@@ -236,7 +235,7 @@ private slots:
         rig.panels->openPerson(1);
         QCOMPARE(person.count(), 0);
         rig.panels->openPerson(0);
-        QCOMPARE(rig.pauses, 1);
+        QTRY_COMPARE(rig.screen.transport, QStringList{QStringLiteral("pause")});
         QCOMPARE(person.count(), 1);
         QCOMPARE(person.first().first().toString(), QStringLiteral("/item/p1?serverId=") + rig.server.serverId());
     }
@@ -284,7 +283,9 @@ private slots:
         const auto favourite = [&rig] { return OsdControls::isFavorite(*rig.screen.manager->currentItem()); };
         rig.panels->toggleFavorite();
         QTRY_VERIFY(favourite());
-        rig.favouriteFails = true;
+        QCOMPARE(rig.items->marks, QStringList{QStringLiteral("favourite f1")});
+        rig.items->failure = std::make_exception_ptr(HttpClientException(
+            HttpClientException::Kind::badResponse, QStringLiteral("POST /Users/u/FavoriteItems/f1 failed"), 404));
         rig.panels->toggleFavorite();
         // The toast says it in the catalogue's words, not the exception's.
         QTRY_COMPARE(rig.errors, QStringList{currentAppLocalizations().adminServerReturnedHttp(404)});

@@ -40,9 +40,11 @@ MediaSegment segment(const char *id, MediaSegmentType type, double startS, doubl
                         std::chrono::microseconds(qint64(endS * 1e6))};
 }
 
-// The prompts over the rig's manager; hooks record what they asked for.
-struct PromptRig {
+// The prompts over the rig's manager, every item with the rig's segments;
+// the signals record what they asked for.
+struct PromptRig final : PlayerSegmentSource {
     ScreenRig rig;
+    RigScreenFacts facts;
     QList<MediaSegment> segments;
     MediaSegmentActions actions{{MediaSegmentType::intro, MediaSegmentAction::askToSkip},
                                 {MediaSegmentType::outro, MediaSegmentAction::askToSkip}};
@@ -51,18 +53,21 @@ struct PromptRig {
 
     PromptRig()
     {
-        PlayerPromptHooks hooks;
-        hooks.seekDirect = [this](qint64 ms) { calls << QStringLiteral("seek %1").arg(ms); };
-        hooks.exitPlayback = [this] { calls << QStringLiteral("exit"); };
-        hooks.hideControls = [this] { calls << QStringLiteral("hide"); };
-        hooks.showControlsOnSeekbar = [this] { calls << QStringLiteral("controls"); };
-        hooks.markPlayed = [this](const QueueEntry &e) { calls << QStringLiteral("played ") + e.id(); };
-        hooks.segmentsFor = [this](const QueueEntry &) {
-            auto service = std::make_shared<MediaSegmentService>(nullptr, FeatureDetector{}, rig.prefs);
-            service->setSegments(segments, actions);
-            return service;
-        };
-        prompts = std::make_unique<PlayerPrompts>(*rig.manager, rig.prefs, rig.clock, std::move(hooks));
+        prompts = std::make_unique<PlayerPrompts>(*rig.manager, rig.prefs, rig.clock, nullptr, *this, facts);
+        PlayerPrompts *p = prompts.get();
+        QObject::connect(p, &PlayerPrompts::seekRequested, p, [this](qint64 ms) { calls << QStringLiteral("seek %1").arg(ms); });
+        QObject::connect(p, &PlayerPrompts::exitRequested, p, [this] { calls << QStringLiteral("exit"); });
+        QObject::connect(p, &PlayerPrompts::hideControlsRequested, p, [this] { calls << QStringLiteral("hide"); });
+        QObject::connect(p, &PlayerPrompts::seekBarControlsRequested, p, [this] { calls << QStringLiteral("controls"); });
+        QObject::connect(p, &PlayerPrompts::currentItemWatched, p,
+                         [this] { calls << QStringLiteral("played ") + rig.manager->currentItem()->id(); });
+    }
+
+    std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &) override
+    {
+        auto service = std::make_shared<MediaSegmentService>(nullptr, FeatureDetector{}, rig.prefs);
+        service->setSegments(segments, actions);
+        return service;
     }
 
     void queue(QList<QueueEntry> entries, int index = 0)

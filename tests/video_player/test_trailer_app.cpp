@@ -6,6 +6,7 @@
 // button returns; a short trailer closes the page by itself at its end.
 
 #include "app/tarvo_application.h"
+#include "platform/screensaver_controller.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
@@ -61,19 +62,36 @@ class TestTrailerApp : public QObject {
         QQuickItem *screen = top ? findNamedItem(top, QStringLiteral("trailerPlayerScreen")) : nullptr;
         return screen ? qobject_cast<TrailerPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
     }
-    // The film's page by link, then Right from the primary button to Trailer and Enter.
+    // The film's page by link, then Right from the primary button to Trailer
+    // and Enter; where the row is narrow (phone), Trailer waits behind "More",
+    // which opens the second line, and Down goes there.
     void pressTrailerOf(const QString &film)
     {
         router().push(Destinations::item(film));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer"))
+                                     || findVisibleNamedItem(topPage(), QStringLiteral("detailMoreButton")),
+                                 20000);
         // One press at a time: a loaded machine moves the focus late, and
         // presses sent ahead of it would run past the button.
-        for (int i = 0; i < 12 && focusedName() != u"detailAction_trailer"; ++i) {
+        const auto press = [&](int k) {
             const QQuickItem *before = m_window->activeFocusItem();
-            key(Qt::Key_Right);
-            (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before; }, 5000);
+            key(k);
+            return QTest::qWaitFor([&] { return m_window->activeFocusItem() != before; }, 5000);
+        };
+        for (int i = 0; i < 12 && focusedName() != u"detailAction_trailer"; ++i) {
+            if (focusedName() == u"detailMoreButton"
+                && !findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer"))) {
+                key(Qt::Key_Return);
+                QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer")), 5000);
+                // Down goes to the second line's last entry; Trailer stands to its left.
+                press(Qt::Key_Down);
+                for (int j = 0; j < 12 && focusedName() != u"detailAction_trailer" && press(Qt::Key_Left); ++j) {
+                }
+                break;
+            }
+            press(Qt::Key_Right);
         }
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_trailer"));
         key(Qt::Key_Return);
@@ -149,12 +167,16 @@ private slots:
             if (r.path == QStringLiteral("/Videos/") + m_clip + QStringLiteral("/stream"))
                 authorized = authorized || !r.header("Authorization").isEmpty();
         QVERIFY(authorized);
+        // The screensaver holds off while the page plays, and no longer once it is gone.
+        const std::shared_ptr<ScreensaverController> screensaver = m_app->registry().get<ScreensaverController>();
+        QVERIFY(screensaver->playbackActive());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trailerBackButton"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
         QTest::qWait(1000); // a picture or two of the trailer for the screenshot
         saveShot(m_window, m_layout, QStringLiteral("trailer-playing"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(0), 20000);
+        QTRY_VERIFY(!screensaver->playbackActive());
     }
 
     void unplayableTrailerShowsItsFailure()

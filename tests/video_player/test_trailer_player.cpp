@@ -3,6 +3,7 @@
 // failure panel, a close with false), the route's result, and what it tells
 // the rest of the application while it is open.
 #include "playback/services/secondary_player.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/trailer_player_state.h"
 #include "ui/screens/playback/trailer_stream.h"
 
@@ -39,6 +40,13 @@ public:
     using TrailerStream::positionChanged;
 };
 
+// What the page tells while open, as "playing"/"stopped" and "sound"/"quiet".
+struct RecordedActivity final : PlayerActivity {
+    QStringList told;
+    void playbackActive(bool active) override { told << (active ? QStringLiteral("playing") : QStringLiteral("stopped")); }
+    void externalAudioActive(bool active) override { told << (active ? QStringLiteral("sound") : QStringLiteral("quiet")); }
+};
+
 struct TrailerRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<ScriptedTrailerStream> owned;
@@ -46,7 +54,7 @@ struct TrailerRig {
     QStringList launched;
     bool launchOk = true;
     bool kidsMode = false;
-    QList<bool> externalAudio;
+    std::shared_ptr<RecordedActivity> activity = std::make_shared<RecordedActivity>();
     int pauses = 0;
     std::unique_ptr<TrailerPlayerState> state;
     std::unique_ptr<QSignalSpy> closes;
@@ -72,7 +80,7 @@ struct TrailerRig {
             co_return launchOk;
         };
         c.canAutoFallback = [this] { return !kidsMode; };
-        c.externalAudioActive = [this](bool active) { externalAudio << active; };
+        c.activity = activity;
         c.pauseMainPlayback = [this] { ++pauses; };
         state = std::make_unique<TrailerPlayerState>(c, TrailerPlayerState::Route{videoId, url, closeOnFailure});
         closes = std::make_unique<QSignalSpy>(state.get(), &TrailerPlayerState::closeRequested);
@@ -232,14 +240,14 @@ private slots:
     {
         TrailerRig rig;
         rig.make({}, kClip, false);
-        QCOMPARE(rig.externalAudio, QList<bool>{true});
+        QCOMPARE(rig.activity->told, (QStringList{"playing", "sound"}));
         QCOMPARE(rig.pauses, 1);
         QVERIFY(rig.state->loading());
         rig.step(QStringLiteral("loaded"));
         QVERIFY(!rig.state->loading());
         const int stops = rig.stream->stops;
         rig.state.reset();
-        QCOMPARE(rig.externalAudio, (QList<bool>{true, false}));
+        QCOMPARE(rig.activity->told, (QStringList{"playing", "sound", "stopped", "quiet"}));
         QCOMPARE(rig.stream->stops, stops + 1); // the player stops with the page and stays for the next
     }
 

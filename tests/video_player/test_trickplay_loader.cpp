@@ -37,9 +37,24 @@ struct LoaderRig {
     QTemporaryDir cache;
     std::shared_ptr<MediaServerClient> client;
     std::unique_ptr<ArtworkStack> artwork;
+    RigScreenFacts facts;
+    std::shared_ptr<RigItems> items = std::make_shared<RigItems>();
     std::unique_ptr<TrickplayLoader> loader;
-    bool controls = false;
-    int infoChanges = 0;
+
+    // The image cache over the rig's artwork stack.
+    struct Images final : PlayerImages {
+        QCoro::Task<bool> fetch(QString url) override
+        {
+            ArtworkRequest request;
+            request.source = url;
+            request.withAuthorization = true;
+            const QImage image = co_await artwork->pipeline().load(request);
+            co_return !image.isNull();
+        }
+        QString source(const QString &url) const override { return url; }
+        ArtworkStack *artwork = nullptr;
+    };
+    std::shared_ptr<Images> images = std::make_shared<Images>();
 
     explicit LoaderRig(FakeFlavour flavour) : server(FakeMediaServerOptions{flavour})
     {
@@ -63,18 +78,9 @@ struct LoaderRig {
             return headers;
         };
         artwork = std::make_unique<ArtworkStack>(std::move(options));
-        TrickplayLoaderHooks hooks;
-        hooks.clientFor = [this](const QueueEntry &) { return client; };
-        hooks.fetch = [this](QString url) -> QCoro::Task<bool> {
-            ArtworkRequest request;
-            request.source = url;
-            request.withAuthorization = true;
-            const QImage image = co_await artwork->pipeline().load(request);
-            co_return !image.isNull();
-        };
-        hooks.controlsShown = [this] { return controls; };
-        hooks.infoChanged = [this](const std::optional<TrickplayInfo> &) { ++infoChanges; };
-        loader = std::make_unique<TrickplayLoader>(*screen.manager, screen.prefs, std::move(hooks));
+        items->client = client;
+        images->artwork = artwork.get();
+        loader = std::make_unique<TrickplayLoader>(*screen.manager, screen.prefs, items, images, facts);
     }
 
     QueueEntry play(const json &raw)

@@ -677,6 +677,9 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         base.phase = PlaybackBringupPhase::opening;
         publish(base);
         m_resolution = result;
+        // A fresh resolution of the item lists its current streams.
+        if (m_outdatedStreams == entry.id())
+            m_outdatedStreams.clear();
         m_playing = entry;
         m_reportSession = 0;
         m_sessionReporter.reset();

@@ -3,15 +3,14 @@
 #include "data/models/aggregated_item.h"
 #include "data/repositories/repository_support.h"
 
+#include <kindle_unpack/book_document_service.h>
 #include <server_core/media_server_client.h>
 
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include <QStringDecoder>
 
 #include <array>
-#include <cctype>
 
 namespace tarvo {
 
@@ -126,35 +125,6 @@ std::optional<QString> firstMediaSourceId(const AggregatedItem &item)
     return std::nullopt;
 }
 
-// Strict percent decoding of UTF-8: none for a bad escape or bad UTF-8
-// (QUrl's decoding passes both through).
-std::optional<QString> decodeUriComponent(const QString &text)
-{
-    QByteArray bytes;
-    const QByteArray utf8 = text.toUtf8();
-    bytes.reserve(utf8.size());
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '%') {
-            bytes.append(utf8[i]);
-            continue;
-        }
-        if (i + 2 >= utf8.size())
-            return std::nullopt;
-        bool ok = false;
-        const int value = utf8.mid(i + 1, 2).toInt(&ok, 16);
-        if (!ok || !std::isxdigit(static_cast<unsigned char>(utf8[i + 1]))
-            || !std::isxdigit(static_cast<unsigned char>(utf8[i + 2])))
-            return std::nullopt;
-        bytes.append(char(value));
-        i += 2;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
-}
-
 } // namespace
 
 std::optional<QString> BookReaderService::extensionFromMime(const std::optional<QString> &mime)
@@ -174,7 +144,7 @@ std::optional<QString> BookReaderService::extractExtensionFromContentDisposition
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch wide = extended.match(*header);
     if (wide.hasMatch()) {
-        if (const std::optional<QString> name = decodeUriComponent(wide.captured(1))) {
+        if (const std::optional<QString> name = kindle::decodeUriComponent(wide.captured(1))) {
             if (std::optional<QString> extension = extractExtensionFromFileName(*name))
                 return extension;
         }

@@ -47,6 +47,14 @@ std::optional<QString> textOf(const Json *obj, std::string_view key)
     return jsonread::text(jsonread::find(obj, key), key);
 }
 
+// A JSON integer as it is; anything else, a real or a numeric text too, none.
+std::optional<std::int64_t> integerOnly(const Json *v)
+{
+    if (!v || !v->is_number_integer())
+        return std::nullopt;
+    return jsonread::toInt(v);
+}
+
 } // namespace
 
 // The typed lists of a record, each made on first use.
@@ -417,6 +425,7 @@ std::optional<double> AggregatedItem::communityRating() const
 }
 
 std::optional<std::int64_t> AggregatedItem::criticRating() const { return jsonread::toInt(raw("CriticRating")); }
+std::optional<std::int64_t> AggregatedItem::integerCriticRating() const { return integerOnly(raw("CriticRating")); }
 std::optional<QDateTime> AggregatedItem::premiereDate() const { return jsonread::date(raw("PremiereDate"), "PremiereDate"); }
 std::optional<QDateTime> AggregatedItem::endDate() const { return jsonread::date(raw("EndDate"), "EndDate"); }
 std::optional<QDateTime> AggregatedItem::dateCreated() const { return jsonread::date(raw("DateCreated"), "DateCreated"); }
@@ -435,6 +444,14 @@ std::optional<Micros> AggregatedItem::runtime() const
 
 std::optional<std::int64_t> AggregatedItem::indexNumber() const { return jsonread::toInt(raw("IndexNumber")); }
 std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return jsonread::toInt(raw("ParentIndexNumber")); }
+std::optional<std::pair<std::int64_t, std::int64_t>> AggregatedItem::integerSeasonAndEpisode() const
+{
+    const auto season = integerOnly(raw("ParentIndexNumber"));
+    const auto episode = integerOnly(raw("IndexNumber"));
+    if (!season || !episode)
+        return std::nullopt;
+    return std::pair{*season, *episode};
+}
 std::optional<std::int64_t> AggregatedItem::childCount() const { return jsonread::toInt(raw("ChildCount")); }
 std::optional<std::int64_t> AggregatedItem::recursiveItemCount() const { return jsonread::toInt(raw("RecursiveItemCount")); }
 std::optional<std::int64_t> AggregatedItem::songCount() const { return jsonread::toInt(raw("SongCount")); }
@@ -527,6 +544,10 @@ std::optional<QString> AggregatedItem::primaryImageTag() const
 std::optional<QString> AggregatedItem::thumbImageTag() const { return imageTag("Thumb"); }
 std::optional<QString> AggregatedItem::logoImageTag() const { return imageTag("Logo"); }
 std::optional<QString> AggregatedItem::bannerImageTag() const { return imageTag("Banner"); }
+std::optional<QString> AggregatedItem::seriesBannerImageTag() const
+{
+    return jsonread::text(jsonread::find(jsonread::object(raw("SeriesImageTags"), "SeriesImageTags"), "Banner"), "Banner");
+}
 std::optional<QString> AggregatedItem::primaryImageTagField() const { return jsonread::text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
 QStringList AggregatedItem::backdropImageTags() const
 {
@@ -616,6 +637,9 @@ std::optional<QString> AggregatedItem::imdbId() const
 std::optional<QString> AggregatedItem::seerrMediaType() const { return jsonread::text(raw("SeerrMediaType"), "SeerrMediaType"); }
 std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return jsonread::toInt(raw("SeerrStatus")); }
 QString AggregatedItem::posterPath() const { return jsonread::str(raw("PosterPath")); }
+QString AggregatedItem::backdropPath() const { return jsonread::str(raw("BackdropPath")); }
+QString AggregatedItem::listUserRating() const { return jsonread::str(raw("UserRating")); }
+bool AggregatedItem::showsListUserRating() const { return jsonread::isTrue(raw("ShowUserRatings")); }
 QString AggregatedItem::seerrShortcut() const { return jsonread::str(raw("SeerrShortcut")); }
 
 std::optional<QString> AggregatedItem::seerrFilterType() const

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -89,6 +90,9 @@ public:
     std::optional<std::int64_t> productionYear() const;
     std::optional<double> communityRating() const;
     std::optional<std::int64_t> criticRating() const;
+    // "CriticRating" only when the server sent a JSON integer (a home card
+    // shows no decimal or text rating); none otherwise.
+    std::optional<std::int64_t> integerCriticRating() const;
     std::optional<QDateTime> premiereDate() const;
     std::optional<QDateTime> endDate() const;
     std::optional<QDateTime> dateCreated() const;
@@ -96,6 +100,9 @@ public:
     std::optional<Micros> runtime() const;
     std::optional<std::int64_t> indexNumber() const;
     std::optional<std::int64_t> parentIndexNumber() const;
+    // "ParentIndexNumber" and "IndexNumber" when both are JSON integers (a
+    // home card's "S2:E5" label); none otherwise.
+    std::optional<std::pair<std::int64_t, std::int64_t>> integerSeasonAndEpisode() const;
     std::optional<std::int64_t> childCount() const;
     std::optional<std::int64_t> recursiveItemCount() const;
     std::optional<std::int64_t> songCount() const;
@@ -136,6 +143,8 @@ public:
     std::optional<QString> thumbImageTag() const;
     std::optional<QString> logoImageTag() const;
     std::optional<QString> bannerImageTag() const;
+    // The series' banner tag of an episode ("SeriesImageTags"."Banner").
+    std::optional<QString> seriesBannerImageTag() const;
     std::optional<QString> primaryImageTagField() const;
     QStringList backdropImageTags() const;
     QStringList parentBackdropImageTags() const;
@@ -165,6 +174,12 @@ public:
     std::optional<std::int64_t> seerrStatus() const;
     // A request-service entry's picture path ("PosterPath" when a string).
     QString posterPath() const;
+    // Its backdrop picture path ("BackdropPath" when a string).
+    QString backdropPath() const;
+    // An external list entry's own rating ("UserRating" when a string), and
+    // whether its list shows that rating ("ShowUserRatings" true).
+    QString listUserRating() const;
+    bool showsListUserRating() const;
     // A request-service shortcut tile's target ("SeerrShortcut" when a string).
     QString seerrShortcut() const;
     // A request-service filter tile: its kind ("FilterType" in text form;

@@ -27,6 +27,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/tarvo_progress_resolver.h data/services/tarvo_progress_resolver.cpp
   data/services/tarvo_browse_dedupe.h data/services/tarvo_browse_dedupe.cpp
   data/services/background_service.h data/services/background_service.cpp
+  data/services/shuffle_picker.h data/services/shuffle_picker.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
 )

@@ -1,4 +1,5 @@
 #include "data/text/error_description.h"
+#include "data/offline/offline_errors.h"
 
 #include "auth/services/token_rejections.h"
 #include "l10n/app_localizations.h"
@@ -41,6 +42,8 @@ std::optional<QString> serverErrorDetail(const QByteArray &body)
 QString describeHttpFailure(const HttpClientException &f, const AppLocalizations &l10n)
 {
     using Kind = HttpClientException::Kind;
+    if (isOfflineFailure(f))
+        return f.message(); // "Not available offline", whether not downloaded or server-only
     switch (f.kind()) {
     case Kind::connectionTimeout:
     case Kind::sendTimeout:

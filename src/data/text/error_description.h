@@ -1,5 +1,7 @@
 #pragma once
 
+#include <async_support/operation_timeout.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,12 +13,6 @@ namespace tarvo {
 
 class AppLocalizations;
 class HttpClientException;
-
-// The time-out of an awaited operation.
-class OperationTimeout : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The server's own explanation in an answer body (JSON object keys or plain text), at most 200 characters plus "...".
 std::optional<QString> serverErrorDetail(const QByteArray &body);

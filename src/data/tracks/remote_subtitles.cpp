@@ -1,5 +1,7 @@
 #include "data/tracks/remote_subtitles.h"
 
+#include <async_support/clock.h>
+
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 
@@ -246,7 +248,7 @@ const std::vector<milliseconds> &subtitlePollDelays()
 }
 
 QCoro::Task<std::optional<MediaStream>> pollForSubtitleAppearance(SubtitleProbe probe, StillWanted stillWanted,
-                                                            std::vector<milliseconds> delays)
+                                                            std::vector<milliseconds> delays, std::shared_ptr<Clock> clock)
 {
     const std::size_t runs = delays.size() + 1;
     for (std::size_t run = 0; run < runs; ++run) {
@@ -262,7 +264,9 @@ QCoro::Task<std::optional<MediaStream>> pollForSubtitleAppearance(SubtitleProbe 
             co_return std::nullopt;
         if (result)
             co_return result;
-        if (run < delays.size())
+        if (run < delays.size() && clock)
+            co_await clock->after(delays[run]);
+        else if (run < delays.size())
             co_await QCoro::sleepFor(delays[run]);
     }
     co_return std::nullopt;
@@ -279,12 +283,13 @@ std::optional<MediaStream> findNewSubtitleStream(const MediaStreamList &streams,
 
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(ItemsApi &api, QSet<int> knownSubtitleIndexes,
                                                                AggregatedItem item, StillWanted stillWanted,
-                                                               StreamsOf streamsOf, std::vector<milliseconds> delays)
+                                                               StreamsOf streamsOf, std::vector<milliseconds> delays,
+                                                               std::shared_ptr<Clock> clock)
 {
     ItemsApi *apiPtr = &api;
     SubtitleProbe probe = [apiPtr, known = std::move(knownSubtitleIndexes), item = std::move(item),
                            streamsOf = std::move(streamsOf)]() { return probeForNewSubtitle(apiPtr, known, item, streamsOf); };
-    return pollForSubtitleAppearance(std::move(probe), std::move(stillWanted), std::move(delays));
+    return pollForSubtitleAppearance(std::move(probe), std::move(stillWanted), std::move(delays), std::move(clock));
 }
 
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,

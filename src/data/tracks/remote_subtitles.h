@@ -15,6 +15,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class AppLocalizations;
 class ItemsApi;
 class MediaServerClient;
@@ -69,9 +71,11 @@ using StillWanted = std::function<bool()>;
 
 // Runs the probe until it gives a result, at most once more than there are
 // delays. stillWanted is asked before and after every run; false ends the poll
-// with nothing. A failing probe counts as no result yet.
+// with nothing. A failing probe counts as no result yet. The pauses run on the
+// clock (none: the event loop's timers).
 QCoro::Task<std::optional<MediaStream>> pollForSubtitleAppearance(SubtitleProbe probe, StillWanted stillWanted,
-                                                            std::vector<std::chrono::milliseconds> delays = subtitlePollDelays());
+                                                            std::vector<std::chrono::milliseconds> delays = subtitlePollDelays(),
+                                                            std::shared_ptr<Clock> clock = {});
 
 using StreamsOf = std::function<MediaStreamList(const AggregatedItem &)>;
 
@@ -82,7 +86,8 @@ using StreamsOf = std::function<MediaStreamList(const AggregatedItem &)>;
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(ItemsApi &api, QSet<int> knownSubtitleIndexes,
                                                                AggregatedItem item, StillWanted stillWanted,
                                                                StreamsOf streamsOf = {},
-                                                               std::vector<std::chrono::milliseconds> delays = subtitlePollDelays());
+                                                               std::vector<std::chrono::milliseconds> delays = subtitlePollDelays(),
+                                                               std::shared_ptr<Clock> clock = {});
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
                                                                AggregatedItem item, StillWanted stillWanted,
                                                                StreamsOf streamsOf = {});

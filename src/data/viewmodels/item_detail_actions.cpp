@@ -4,6 +4,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 
 #include "data/repositories/item_mutation_repository.h"
+#include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "server_core/api/items_api.h"
 #include "server_core/errors.h"
@@ -79,12 +80,14 @@ QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite
         else
             co_await mutations->setPlayed(id, newValue);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail) << "[ItemDetailViewModel]" << key << "change failed:"
-                              << item_detail::failureText(std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel]" << key << "change failed:" << item_detail::failureText(failure);
         if (!ticket)
             co_return;
-        if ((favorite ? m_favoriteChanges : m_playedChanges) == change)
+        if ((favorite ? m_favoriteChanges : m_playedChanges) == change) {
             applyOptimisticUpdate(Json{{key, !newValue}});
+            emit userDataChangeFailed(describeError(failure, currentAppLocalizations()));
+        }
         co_return;
     }
     if (ticket)

@@ -316,6 +316,8 @@ signals:
     void stateChanged();
     void itemChanged();
     void errorTextChanged();
+    // A favourite or played change failed and was rolled back: the text says why.
+    void userDataChangeFailed(const QString &text);
     void isSeerrOnlyChanged();
     void redirectItemIdChanged();
 

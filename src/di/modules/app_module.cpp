@@ -1,4 +1,5 @@
 #include "di/modules/app_module.h"
+#include "data/offline/connectivity_aware_client.h"
 
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
@@ -17,6 +18,7 @@
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
 #include "di/pending_services.h"
+#include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>
@@ -86,10 +88,7 @@ void registerHomeViewModel(ServiceRegistry &r)
             c.userViews = r.maybeGet<UserViewsRepository>();
             if (auto connectivity = r.maybeGet<ConnectivityService>()) {
                 std::weak_ptr<ConnectivityService> weak = connectivity;
-                c.isOffline = [weak] {
-                    auto service = weak.lock();
-                    return service && !service->isServerUsable();
-                };
+                c.isOffline = [weak] { return shouldUseOfflineCatalog(weak.lock().get()); };
             }
             c.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
             const SessionService<SeerrRepository> seerr = r.whenRegistered<SeerrRepository>();

@@ -3,6 +3,7 @@
 #include "app/adapters/app_session_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
+#include "data/repositories/offline_repository.h"
 #include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
@@ -191,7 +192,8 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
     registerLazyDefault<OfflineStreamResolver>(r);
-    registerLazyDefault<OfflinePlaybackTracker>(r);
+    r.registerLazySingleton<OfflinePlaybackTracker>(
+        [&r] { return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system()); });
     registerLazyDefault<AudiobookBookmarksService>(r, true);
     registerLazyDefault<AudiobookNotesService>(r, true);
     registerLazyDefault<AudiobookResumeService>(r);
@@ -226,9 +228,13 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
         r.unregister<MediaStreamResolver>();
     if (r.isRegistered<PlayerService>())
         r.unregister<PlayerService>();
-    // Downloaded copies play first and offline reports are held once the
-    // offline store exists; until then the server's pair serves directly.
-    auto [resolver, reporter] = createServerPlaybackPair(client);
+    // Downloaded copies play first once the offline store's resolver exists;
+    // until then the server's resolver serves directly. A report the server
+    // cannot be reached for is kept for its return.
+    auto [resolver, serverReporter] = createServerPlaybackPair(client);
+    const QString serverId = r.get<MediaServerClientFactory>()->serverIdOf(*client);
+    const std::shared_ptr<PlayerService> reporter =
+        r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
     r.registerSingleton<MediaStreamResolver>(resolver);
     r.registerSingleton<PlayerService>(reporter);
     manager->setStreamResolver(resolver, reporter);

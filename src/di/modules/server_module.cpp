@@ -5,6 +5,8 @@
 #include "app/adapters/app_session_hooks.h"
 #include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/offline/connectivity_aware_client.h"
 #include "di/app_state_providers.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
@@ -15,12 +17,49 @@
 
 namespace tarvo {
 
+namespace {
+
+bool offlineStorageRegistered(const ServiceRegistry &r)
+{
+    return r.isRegistered<OfflineCatalog>() && r.isRegistered<OfflineRepository>()
+           && r.isRegistered<PendingRatingStore>() && r.isRegistered<StoragePathService>();
+}
+
+// The client as the application uses it: answered from the downloads while
+// the server cannot be reached. A wrapper is not wrapped again.
+std::shared_ptr<MediaServerClient> wrapForOffline(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client)
+{
+    if (!client || dynamic_cast<ConnectivityAwareMediaServerClient *>(client.get()) || !offlineStorageRegistered(r))
+        return client;
+    ConnectivityAwareMediaServerClient::Parts parts;
+    parts.catalog = r.get<OfflineCatalog>();
+    parts.repository = r.get<OfflineRepository>();
+    parts.ratings = r.get<PendingRatingStore>();
+    // The download pipeline's folders are not built: no lyrics file is read yet.
+    parts.imageFolder = [] { return QString(); };
+    parts.parentalFilter = [&r] {
+        const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+        return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
+    };
+    parts.useOffline = [&r] { return shouldUseOfflineCatalog(r.maybeGet<ConnectivityService>().get()); };
+    return std::make_shared<ConnectivityAwareMediaServerClient>(std::move(client), std::move(parts));
+}
+
+} // namespace
+
 void registerServerModule(ServiceRegistry &r)
 {
     r.registerLazySingleton<MediaServerClientFactory>([&r] {
         auto factory = std::make_shared<MediaServerClientFactory>(*r.get<DeviceInfo>());
         const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
         factory->setApplicationClient([active] { return active.current(); });
+        if (offlineStorageRegistered(r)) {
+            factory->setWrapper([&r](std::shared_ptr<MediaServerClient> client) { return wrapForOffline(r, std::move(client)); });
+            factory->setUnwrapper([](MediaServerClient *client) -> MediaServerClient * {
+                auto *wrapper = dynamic_cast<ConnectivityAwareMediaServerClient *>(client);
+                return wrapper ? &wrapper->inner() : client;
+            });
+        }
         return factory;
     });
     registerLazyDefaultIfAbsent<DownloadNotificationService>(r);
@@ -81,8 +120,8 @@ void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient
 {
     if (!client)
         return;
-    // The offline wrapper and the per-server download services join here
-    // once they exist; until then the raw client is the application's client.
+    // Answered from the downloads while the server cannot be reached.
+    client = wrapForOffline(r, std::move(client));
     r.unregister<MediaServerClient>();
     r.registerSingleton<MediaServerClient>(client);
     if (background)

@@ -25,6 +25,8 @@ std::optional<ExternalPlayerApp> ExternalPlayerService::findByComponent(const QS
     return std::nullopt;
 }
 
+bool isExternalPlayerEligibleItem(const QueueEntry &entry) { return isExternalPlayerEligibleItem(entry.raw()); }
+
 bool isExternalPlayerEligibleItem(const nlohmann::json &item)
 {
     static const QSet<QString> kinds{QStringLiteral("Movie"),     QStringLiteral("Episode"), QStringLiteral("Video"),

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace tarvo {
@@ -194,14 +195,17 @@ QCoro::Task<QList<AggregatedItem>> seasonQueueContaining(std::shared_ptr<MediaSe
 }
 
 // The playable items under a folder or collection, by name, asked for a page
-// at a time and at most kFolderQueueLimit of them; none on a failure.
+// at a time: at most kFolderQueueLimit of them, or all of them without a
+// limit (a shuffle); none on a failure.
 QCoro::Task<QList<AggregatedItem>> folderPlayable(std::shared_ptr<MediaServerClient> client, QString parentId,
-                                                  QString serverId)
+                                                  QString serverId, bool limited = true)
 {
     QList<AggregatedItem> out;
+    const qsizetype limit = limited ? detail_start::kFolderQueueLimit : std::numeric_limits<qsizetype>::max();
     try {
-        while (out.size() < detail_start::kFolderQueueLimit) {
+        while (out.size() < limit) {
             const int start = int(out.size());
+            const qsizetype asked = std::min<qsizetype>(detail_start::kFolderPageSize, limit - start);
             ItemsQuery query;
             query.parentId = parentId;
             query.recursive = true;
@@ -210,7 +214,7 @@ QCoro::Task<QList<AggregatedItem>> folderPlayable(std::shared_ptr<MediaServerCli
             query.sortBy = QStringLiteral("SortName");
             query.fields = QStringLiteral("Overview,RunTimeTicks,UserData");
             query.startIndex = start;
-            query.limit = int(std::min<qsizetype>(detail_start::kFolderPageSize, detail_start::kFolderQueueLimit - start));
+            query.limit = int(asked);
             query.enableTotalRecordCount = true;
             const Json answer = co_await client->itemsApi().getItems(std::move(query));
             const QList<AggregatedItem> page = mapItems(answer, serverId);
@@ -218,8 +222,7 @@ QCoro::Task<QList<AggregatedItem>> folderPlayable(std::shared_ptr<MediaServerCli
             const qsizetype answered = items && items->is_array() ? qsizetype(items->size()) : 0;
             out.append(page);
             const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
-            const qsizetype asked = std::min<qsizetype>(detail_start::kFolderPageSize, detail_start::kFolderQueueLimit - start);
-            if (answered < asked || (total && start + answered >= *total))
+            if (answered < asked || answered == 0 || (total && start + answered >= *total))
                 break;
         }
     } catch (const std::exception &error) {
@@ -250,6 +253,52 @@ QCoro::Task<QList<AggregatedItem>> albumTracks(std::shared_ptr<MediaServerClient
     query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,UserData,RunTimeTicks");
     co_return co_await fetchItems(client, std::move(query), serverId);
+}
+
+// A series' episodes for a shuffle; none on a failure.
+QCoro::Task<QList<AggregatedItem>> seriesEpisodesForShuffle(std::shared_ptr<MediaServerClient> client,
+                                                            QString seriesId, QString serverId)
+{
+    try {
+        const Json answer =
+            co_await client->itemsApi().getEpisodes(seriesId, QStringLiteral("Overview,RunTimeTicks,UserData"));
+        co_return mapItems(answer, serverId);
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayStart) << "the series' episodes for a shuffle failed:" << error.what();
+        co_return QList<AggregatedItem>{};
+    }
+}
+
+// What a shuffle picks from, by the item's type; a failed artist, album or
+// playlist request passes its failure on.
+QCoro::Task<QList<AggregatedItem>> shuffleCandidates(std::shared_ptr<MediaServerClient> client, AggregatedItem item,
+                                                     DetailPlayRequest request)
+{
+    const QString type = typeOf(item);
+    const QString serverId = item.serverId();
+    if (type == u"Series") {
+        if (request.episodes.size() >= 2)
+            co_return request.episodes;
+        co_return co_await seriesEpisodesForShuffle(client, item.id(), serverId);
+    }
+    if (type == u"Season")
+        co_return request.episodes;
+    if (type == u"BoxSet" && request.children.size() > 1)
+        co_return request.children;
+    if (type == u"BoxSet" || type == u"Folder" || type == u"CollectionFolder" || type == u"UserView")
+        co_return co_await folderPlayable(client, item.id(), serverId, false);
+    if ((type == u"MusicArtist" || type == u"AlbumArtist" || type == u"MusicAlbum" || type == u"Playlist")
+        && !request.tracks.isEmpty())
+        co_return request.tracks;
+    if (type == u"MusicArtist" || type == u"AlbumArtist")
+        co_return co_await artistTracks(client, item.id(), serverId);
+    if (type == u"MusicAlbum")
+        co_return co_await albumTracks(client, item.id(), serverId);
+    if (type == u"Playlist") {
+        const Json answer = co_await client->itemsApi().getPlaylistItems(item.id());
+        co_return mapItems(answer, serverId);
+    }
+    co_return QList<AggregatedItem>{};
 }
 
 [[noreturn]] void nothingToPlay(const DetailStartInputs &inputs, const QString &message)
@@ -425,6 +474,40 @@ bool shouldPromptDolbyVisionStartupFailure(const PlaybackStartupFailureContext &
                        [](const nlohmann::json &s) { return HdrStreamCapability::isDolbyVisionVideoStream(s); });
 }
 
+QCoro::Task<QList<AggregatedItem>> shuffleQueue(AggregatedItem item, DetailPlayRequest request, DetailStartInputs inputs)
+{
+    const std::shared_ptr<MediaServerClient> client = inputs.client;
+    const QList<AggregatedItem> candidates = co_await shuffleCandidates(client, item, request);
+    // The page's own item stays whatever its state.
+    QList<AggregatedItem> queue;
+    for (const AggregatedItem &entry : candidates) {
+        if (entry.id() == item.id() || isEligibleNextEpisodeCandidate(entry))
+            queue.append(entry);
+    }
+    if (queue.isEmpty())
+        co_return queue;
+    ensureStillWanted(inputs);
+    std::shuffle(queue.begin(), queue.end(), std::mt19937(std::random_device{}()));
+    // The first entry starts at once: it needs its media sources.
+    const AggregatedItem first = co_await ensureHydrated(client, queue.first());
+    queue.first() = first;
+    ensureStillWanted(inputs);
+    co_return queue;
+}
+
+bool shufflesInThePlayer(const AggregatedItem &item)
+{
+    const QString type = typeOf(item);
+    return type == u"Series" || type == u"Season" || type == u"BoxSet";
+}
+
+bool isAudioQueue(const QList<AggregatedItem> &queue)
+{
+    return !queue.isEmpty() && std::all_of(queue.cbegin(), queue.cend(), [](const AggregatedItem &entry) {
+        return typeOf(entry) == u"Audio" || entry.mediaType() == u"Audio";
+    });
+}
+
 QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest request, DetailStartInputs inputs)
 {
     const std::shared_ptr<MediaServerClient> client = inputs.client;
@@ -464,23 +547,11 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
     }
 
     if (request.mode == DetailPlayMode::shuffle) {
-        QList<AggregatedItem> items;
-        const bool listed = (type == u"MusicAlbum" || type == u"Playlist") && !request.tracks.isEmpty();
-        if (listed) {
-            items = request.tracks;
-        } else if (type == u"MusicArtist" || type == u"AlbumArtist") {
-            items = co_await artistTracks(client, item.id(), serverId);
-        } else if (type == u"MusicAlbum") {
-            items = co_await albumTracks(client, item.id(), serverId);
-        } else if (type == u"Playlist") {
-            const Json answer = co_await client->itemsApi().getPlaylistItems(item.id());
-            items = mapItems(answer, serverId);
-        } else {
-            items = co_await folderPlayable(client, item.id(), serverId);
-        }
+        QList<AggregatedItem> items = request.prepared;
+        if (items.isEmpty())
+            items = co_await detail_start::shuffleQueue(item, request, inputs);
         if (items.isEmpty())
             nothingToPlay(inputs, l10n.noItemsFound());
-        std::shuffle(items.begin(), items.end(), std::mt19937(std::random_device{}()));
         ensureStillWanted(inputs);
         plan.queue = items;
         co_return plan;

@@ -54,10 +54,23 @@ struct DetailStartInputs {
 
 namespace detail_start {
 
-// A folder's or collection's queue (Play on a collection, Shuffle) is asked
-// for in pages of this many items, up to the limit.
+// A folder's or collection's queue is asked for in pages of this many items,
+// up to the limit for Play on a collection and without one for Shuffle.
 inline constexpr qsizetype kFolderPageSize = 200;
 inline constexpr qsizetype kFolderQueueLimit = 2000;
+
+// A shuffle's queue in random order: the items behind the page's item (a
+// series' or season's episodes, a collection's or folder's playable items,
+// an artist's, album's or playlist's tracks) that can play next, the item
+// itself always among them, the first with its media sources. Empty when
+// none remains; a failed track request passes its failure on.
+QCoro::Task<QList<AggregatedItem>> shuffleQueue(AggregatedItem item, DetailPlayRequest request,
+                                                DetailStartInputs inputs);
+// Every entry is audio: the audio player plays it.
+bool isAudioQueue(const QList<AggregatedItem> &queue);
+// Series, seasons and collections open the player before their queue is
+// ready; other shuffles prepare theirs on the page first.
+bool shufflesInThePlayer(const AggregatedItem &item);
 
 // Where the primary press leads: the item and whether it resumes (a season
 // with loaded episodes plays one of them).

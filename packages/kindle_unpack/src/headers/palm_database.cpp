@@ -11,8 +11,6 @@ namespace {
 
 constexpr qint64 kPdbHeader = 78;
 
-QString number(qint64 value) { return QString::number(value); }
-
 } // namespace
 
 PdbFile PdbFile::parse(QByteArray bytes)

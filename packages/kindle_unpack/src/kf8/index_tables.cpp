@@ -165,7 +165,8 @@ void readEntries(QByteArrayView record, const QList<TagxEntry> &rows, QList<Indx
         throw HeaderException(QStringLiteral("IDXT positions extend past INDX record end"));
     for (qint64 i = 0; i < k; ++i) {
         const qint64 start = be16(record, p + 4 + 2 * i);
-        const qint64 end = i + 1 < k ? be16(record, p + 4 + 2 * (i + 1)) : p;
+        // An entry never reaches past its record, whatever the next start says.
+        const qint64 end = std::min<qint64>(i + 1 < k ? be16(record, p + 4 + 2 * (i + 1)) : p, record.size());
         if (start >= record.size() || end <= start)
             continue;
         const qint64 labelLength = byteAt(record, start);

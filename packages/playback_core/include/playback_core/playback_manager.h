@@ -285,6 +285,8 @@ public:
     // again at its position.
     bool streamStalled() const { return m_stalled; }
 
+    // The last resolution's streams of an item are out of date (a subtitle
+    // was added on the server) until the item is resolved again.
     void markStreamsOutdated(const QString &itemId) { m_outdatedStreams = itemId; }
     bool streamsOutdatedFor(const QString &itemId) const { return !itemId.isEmpty() && m_outdatedStreams == itemId; }
 

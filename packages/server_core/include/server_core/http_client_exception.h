@@ -35,6 +35,13 @@ public:
     const std::optional<QByteArray> &responseBody() const { return m_responseBody; }
     // Text form of the platform error beneath this one (socket, TLS, parser), if any.
     const QString &underlyingError() const { return m_underlyingError; }
+    // The server path of the failed request ("/Items/<id>"), when the raiser names it.
+    const QString &requestPath() const { return m_requestPath; }
+    HttpClientException &setRequestPath(QString path)
+    {
+        m_requestPath = std::move(path);
+        return *this;
+    }
 
     // "connectionTimeout", "badCertificate", ... as used in log lines.
     static QString kindName(Kind kind);
@@ -56,6 +63,7 @@ private:
     std::optional<int> m_statusCode;
     std::optional<QByteArray> m_responseBody;
     QString m_underlyingError;
+    QString m_requestPath;
     std::string m_what;
 };
 

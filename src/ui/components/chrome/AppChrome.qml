@@ -6,7 +6,7 @@ import TarvoTV.L10n
 // The application-wide layer over the router's pages: overlay sheets, the
 // offline banner, floating notifications, snack bars and the application's
 // dialogs (account menu, Quick Connect, server messages, exit, links, the
-// transcode retry of a failed Dolby Vision start).
+// transcode retry of a failed Dolby Vision start) and the random-pick overlay.
 //   Window { RouterView { anchors.fill: parent } AppChrome { anchors.fill: parent } }
 Item {
     id: chrome
@@ -34,6 +34,7 @@ Item {
     ServerMessagesDialog { id: messagesDialog }
     QrLinkDialog { id: qrDialog }
     StartupFallbackDialog { }
+    ShuffleOverlay { id: shuffleOverlay }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -78,6 +79,10 @@ Item {
             qrDialog.open()
         }
         function onAccountMenuRequested() { accountDialog.open() }
+        function onPanelRequested(name) {
+            if (name === "shuffle")
+                shuffleOverlay.open()
+        }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title

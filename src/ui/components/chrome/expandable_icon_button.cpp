@@ -220,8 +220,8 @@ ExpandableIconButton::ExpandableIconButton(QQuickItem *parent)
 {
     setFlag(ItemHasContents);
     setRedrawOnResize(false); // the row stays centred without a new image
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setActiveFocusOnTab(true);
+    // Hovered off TV only, once it knows where it runs (componentComplete).
+    takeInput({.hover = false, .handCursor = false});
 }
 
 ExpandableIconButton::~ExpandableIconButton() = default;

@@ -12,7 +12,6 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
-#include <QVariantAnimation>
 #include <QtQml/qqmlinfo.h>
 
 #include <algorithm>
@@ -31,12 +30,7 @@ DetailEpisodeCardItem::DetailEpisodeCardItem(QQuickItem *parent)
     : DrawnItem(parent)
 {
     setFlag(ItemIsFocusScope);
-    setAcceptHoverEvents(true);
-    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
-#if QT_CONFIG(cursor)
-    setCursor(Qt::PointingHandCursor);
-#endif
-    setActiveFocusOnTab(true);
+    takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
 }
 
 DetailEpisodeCardItem::~DetailEpisodeCardItem() = default;
@@ -238,21 +232,8 @@ void DetailEpisodeCardItem::updateActive()
     updateParts();
     if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
         border->refresh();
-    const qreal to = now && m_growOnFocus ? kActiveScale : 1.0;
-    if (!m_completed || !window()) {
-        setScale(to);
-        return;
-    }
-    if (!m_scaleAnimation) {
-        m_scaleAnimation = new QVariantAnimation(this);
-        m_scaleAnimation->setDuration(kScaleMs);
-        connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant &value) { setScale(value.toReal()); });
-    }
-    m_scaleAnimation->stop();
-    m_scaleAnimation->setStartValue(scale());
-    m_scaleAnimation->setEndValue(to);
-    m_scaleAnimation->start();
+    animateValue(scale(), now && m_growOnFocus ? kActiveScale : 1.0, m_completed ? kScaleMs : 0,
+                 [this](qreal value) { setScale(value); });
 }
 
 void DetailEpisodeCardItem::updateParts()

@@ -24,7 +24,6 @@
 
 #include <memory>
 
-class QVariantAnimation;
 
 namespace tarvo {
 
@@ -155,7 +154,6 @@ private:
     QJSValue m_longPressAction;
     QPointer<QQuickItem> m_thumbnail;
     QQuickItem *m_parts[PartCount] = {};
-    QVariantAnimation *m_scaleAnimation = nullptr;
     QColor m_accent = QColor(0xFF, 0x40, 0x81);
     QColor m_focusBorder = Qt::white;
     double m_playedPercentage = 0;

@@ -218,12 +218,7 @@ DetailMetadataChip::DetailMetadataChip(DetailMetadataSectionItem *section, int g
 {
     setObjectName(QStringLiteral("metadataChip_%1_%2").arg(group).arg(index));
     setFlag(ItemHasContents);
-    setAcceptHoverEvents(true);
-    setAcceptedMouseButtons(Qt::LeftButton);
-#if QT_CONFIG(cursor)
-    if (!m_route.isEmpty())
-        setCursor(Qt::PointingHandCursor);
-#endif
+    takeInput({.focusOnTab = false, .handCursor = !m_route.isEmpty()});
     m_natural = QSizeF(m_line.width() + 20, m_line.height() + 10);
     setSize(m_natural);
     setAccessibility({QAccessible::Button, m_text});

@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTimerEvent>
+#include <QVariantAnimation>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlinfo.h>
 
@@ -73,6 +74,11 @@ DrawnItem::DrawnItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
 }
+
+struct DrawnItem::Animated {
+    QVariantAnimation *animation = nullptr;
+    std::function<void(qreal)> step;
+};
 
 DrawnItem::~DrawnItem() = default;
 
@@ -256,6 +262,46 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         nodes.add(image.image, image.rect);
     nodes.finish();
     return old;
+}
+
+// ---- input ----
+
+void DrawnItem::takeInput(const Input &input)
+{
+    setActiveFocusOnTab(input.focusOnTab);
+    setAcceptHoverEvents(input.hover);
+    setAcceptedMouseButtons(input.buttons);
+#if QT_CONFIG(cursor)
+    if (input.handCursor)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+#endif
+}
+
+// ---- animation ----
+
+void DrawnItem::animateValue(qreal from, qreal to, int durationMs, std::function<void(qreal)> apply)
+{
+    if (m_animated)
+        m_animated->animation->stop();
+    if (durationMs <= 0 || !window()) {
+        apply(to);
+        return;
+    }
+    if (!m_animated) {
+        m_animated = std::make_unique<Animated>();
+        m_animated->animation = new QVariantAnimation(this);
+        connect(m_animated->animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            if (m_animated->step)
+                m_animated->step(value.toReal());
+        });
+    }
+    m_animated->step = std::move(apply);
+    m_animated->animation->setDuration(durationMs);
+    m_animated->animation->setStartValue(from);
+    m_animated->animation->setEndValue(to);
+    m_animated->animation->start();
 }
 
 // ---- accessibility ----

@@ -24,6 +24,7 @@
 #include <span>
 
 class QKeyEvent;
+class QVariantAnimation;
 
 namespace tarvo {
 
@@ -117,6 +118,16 @@ protected:
     void setAutoRedraw(bool redraw) { m_autoRedraw = redraw; }
 
     // ---- input ----
+    // What the item takes: the keyboard focus by Tab, the hover, the
+    // pointer buttons (a press of another passes to what lies below), and
+    // whether the pointing hand shows over it. Set once, as it is made.
+    struct Input {
+        bool focusOnTab = true;
+        bool hover = true;
+        Qt::MouseButtons buttons = Qt::LeftButton;
+        bool handCursor = true;
+    };
+    void takeInput(const Input &input);
     virtual PressRules pressRules() const { return {}; }
     virtual void pointerTap() {}
     virtual void pointerLongPress() {}
@@ -144,6 +155,13 @@ protected:
     // callQmlKeyHandler); true when the handler used it.
     bool handKeyToQml(const QJSValue &handler, QKeyEvent *event, bool initiallyAccepted,
                       const QJSValueList &extra = {});
+
+    // ---- animation ----
+    // One animated value of the item (its focus scale): from `from` to `to`
+    // in `durationMs`, each step handed to `apply`; a new call takes over
+    // from the one running, and no duration (or no window yet) applies `to`
+    // at once.
+    void animateValue(qreal from, qreal to, int durationMs, std::function<void(qreal)> apply);
 
     // ---- accessibility ----
     // Tells the item's Accessible attached object; nothing while unchanged.
@@ -198,6 +216,9 @@ private:
     QList<DrawnImage> m_images;
     Accessibility m_accessibility;
     std::unique_ptr<KeyPressTracker> m_keyPress;
+    // Made on the first animated value (most drawn items never animate).
+    struct Animated;
+    std::unique_ptr<Animated> m_animated;
     QBasicTimer m_pressHold;
     QPointF m_pressPoint;
     Qt::MouseButton m_pressButton = Qt::NoButton;

@@ -18,7 +18,6 @@
 #include <QQmlProperty>
 #include <QStyleHints>
 #include <QTimerEvent>
-#include <QVariantAnimation>
 #include <QtQml/qqmlinfo.h>
 
 #include <algorithm>
@@ -55,12 +54,8 @@ MediaCardItem::MediaCardItem(QQuickItem *parent)
     for (QQuickItem *&part : m_parts)
         part = nullptr;
     setFlag(ItemIsFocusScope);
-    setAcceptHoverEvents(true);
-    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
-#if QT_CONFIG(cursor)
-    setCursor(Qt::PointingHandCursor);
-#endif
-    setActiveFocusOnTab(true);
+    takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
+    connect(this, &MediaCardItem::accessibleLabelChanged, this, &MediaCardItem::updateAccessibility);
 }
 
 MediaCardItem::~MediaCardItem() = default;
@@ -195,28 +190,12 @@ void MediaCardItem::updateState()
 void MediaCardItem::animateScale(qreal to)
 {
     const FocusEnvironment *environment = m_completed ? qmlSingleton<FocusEnvironment>(qmlEngine(this)) : nullptr;
-    const int duration = environment ? environment->navigationAnimationDuration() : 0;
-    if (duration <= 0) {
-        if (m_scaleAnimation)
-            m_scaleAnimation->stop();
-        if (m_artworkScale != to) {
-            m_artworkScale = to;
-            emit artworkScaleChanged();
-        }
-        return;
-    }
-    if (!m_scaleAnimation) {
-        m_scaleAnimation = new QVariantAnimation(this);
-        connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_artworkScale = value.toReal();
-            emit artworkScaleChanged();
-        });
-    }
-    m_scaleAnimation->stop();
-    m_scaleAnimation->setDuration(duration);
-    m_scaleAnimation->setStartValue(m_artworkScale);
-    m_scaleAnimation->setEndValue(to);
-    m_scaleAnimation->start();
+    animateValue(m_artworkScale, to, environment ? environment->navigationAnimationDuration() : 0, [this](qreal value) {
+        if (m_artworkScale == value)
+            return;
+        m_artworkScale = value;
+        emit artworkScaleChanged();
+    });
 }
 
 void MediaCardItem::componentComplete()
@@ -553,7 +532,7 @@ QString MediaCardItem::accessibleName() const
         if (line && line->isVisible() && !line->text().isEmpty())
             texts.append(line->text());
     }
-    return texts.join(QStringLiteral(", "));
+    return texts.isEmpty() ? m_accessibleLabel : texts.join(QStringLiteral(", "));
 }
 
 // Read as a button named by what its label lines show.

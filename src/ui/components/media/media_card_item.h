@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class QVariantAnimation;
 class QQmlComponent;
 
 namespace tarvo {
@@ -49,6 +48,8 @@ class MediaCardItem : public DrawnItem {
     // focus itself. Undefined or null: the card's own focus.
     Q_PROPERTY(QVariant isFocused READ isFocused WRITE setIsFocused NOTIFY isFocusedChanged)
     Q_PROPERTY(bool autofocus MEMBER m_autofocus NOTIFY autofocusChanged)
+    // The name read for a card that shows no label line.
+    Q_PROPERTY(QString accessibleLabel MEMBER m_accessibleLabel NOTIFY accessibleLabelChanged)
     Q_PROPERTY(bool expandOnFocus READ expandOnFocus WRITE setExpandOnFocus NOTIFY expandOnFocusChanged)
     Q_PROPERTY(bool hideFocusBorder READ hideFocusBorder WRITE setHideFocusBorder NOTIFY hideFocusBorderChanged)
 
@@ -205,6 +206,7 @@ signals:
     void keyHandlerChanged();
     void isFocusedChanged();
     void autofocusChanged();
+    void accessibleLabelChanged();
     void expandOnFocusChanged();
     void hideFocusBorderChanged();
     void imageUrlChanged();
@@ -308,7 +310,6 @@ private:
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QPointer<InputModeTracker> m_inputMode;
     QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
-    QVariantAnimation *m_scaleAnimation = nullptr;
     State m_state;
     Marks m_marks;
     qreal m_detailsTop = 0;
@@ -317,6 +318,7 @@ private:
     bool m_watchedIndicatorBehaviorSet = false; // set by the owner: the setting is not followed
     int m_imageStatus = 0; // Image.Null
     bool m_autofocus = false;
+    QString m_accessibleLabel;
     bool m_expandOnFocus = false;
     bool m_hideFocusBorder = false;
     bool m_isFavorite = false;

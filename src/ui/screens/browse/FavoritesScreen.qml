@@ -240,7 +240,7 @@ FocusScope {
                 focus: GridView.isCurrentItem
                 cardWidth: grid.geometry.cellWidth || 120
                 aspectRatio: model.aspectRatio
-                bannerLabel: screen.imageType === 2
+                bannerLabel: screen.imageType === CardImage.Banner
                 title: model.title
                 subtitle: model.subtitle.length > 0 ? model.subtitle : undefined
                 imageUrl: model.imageUrl
@@ -367,12 +367,12 @@ FocusScope {
         title: L10n.tr.display
         ChoiceRow { focus: true; label: "Home View"; selected: screen.homeStyle; pressAction: function() { screen.chooseViewStyle(0) } }
         ChoiceRow { label: "Library View"; selected: !screen.homeStyle; pressAction: function() { screen.chooseViewStyle(1) } }
-        ChoiceRow { label: "Poster"; selected: screen.imageType === 0; pressAction: function() { screen.chooseImageType(0) } }
-        ChoiceRow { label: "Thumb"; selected: screen.imageType === 1; pressAction: function() { screen.chooseImageType(1) } }
-        ChoiceRow { label: "Banner"; selected: screen.imageType === 2; pressAction: function() { screen.chooseImageType(2) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("small"); selected: screen.posterSize === 0; pressAction: function() { screen.choosePosterSize(0) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("medium"); selected: screen.posterSize === 1; pressAction: function() { screen.choosePosterSize(1) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("large"); selected: screen.posterSize === 2; pressAction: function() { screen.choosePosterSize(2) } }
-        ChoiceRow { visible: screen.imageType !== 2; label: L10n.tr.format("extraLarge"); selected: screen.posterSize === 3; pressAction: function() { screen.choosePosterSize(3) } }
+        ChoiceRow { label: "Poster"; selected: screen.imageType === CardImage.Poster; pressAction: function() { screen.chooseImageType(CardImage.Poster) } }
+        ChoiceRow { label: "Thumb"; selected: screen.imageType === CardImage.Thumb; pressAction: function() { screen.chooseImageType(CardImage.Thumb) } }
+        ChoiceRow { label: "Banner"; selected: screen.imageType === CardImage.Banner; pressAction: function() { screen.chooseImageType(CardImage.Banner) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("small"); selected: screen.posterSize === CardImage.Small; pressAction: function() { screen.choosePosterSize(CardImage.Small) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("medium"); selected: screen.posterSize === CardImage.Medium; pressAction: function() { screen.choosePosterSize(CardImage.Medium) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("large"); selected: screen.posterSize === CardImage.Large; pressAction: function() { screen.choosePosterSize(CardImage.Large) } }
+        ChoiceRow { visible: screen.imageType !== CardImage.Banner; label: L10n.tr.format("extraLarge"); selected: screen.posterSize === CardImage.ExtraLarge; pressAction: function() { screen.choosePosterSize(CardImage.ExtraLarge) } }
     }
 }

@@ -96,7 +96,7 @@ FocusRestoringDialog {
                 }
             }
             Column {
-                visible: dialog.viewModel ? dialog.viewModel.imageType !== 2 : false
+                visible: dialog.viewModel ? dialog.viewModel.imageType !== CardImage.Banner : false
                 width: parent.width
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {

@@ -5,6 +5,8 @@
 #include "preference/preference_enums.h"
 #include "server_core/api/image_api.h"
 
+#include <server_core/errors.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,28 +21,16 @@ bool typeIn(std::string_view type, std::initializer_list<std::string_view> types
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-std::optional<QString> imageTag(const AggregatedItem &item, const char *kind)
+// A tag or id of the item, none when it is empty or of another kind than
+// text: the card then falls back to its next picture.
+std::optional<QString> present(const AggregatedItem &item, std::optional<QString> (AggregatedItem::*read)() const)
 {
-    const Json *tags = item.raw("ImageTags");
-    if (!tags || !tags->is_object() || !tags->contains(kind) || !(*tags)[kind].is_string())
+    try {
+        std::optional<QString> text = (item.*read)();
+        return text && !text->isEmpty() ? text : std::nullopt;
+    } catch (const ItemDataError &) {
         return std::nullopt;
-    return QString::fromStdString((*tags)[kind].get<std::string>());
-}
-
-std::optional<QString> rawText(const AggregatedItem &item, const char *key)
-{
-    const Json *value = item.raw(key);
-    if (!value || !value->is_string() || value->get<std::string>().empty())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
-std::optional<qint64> rawCount(const AggregatedItem &item, const char *key)
-{
-    const Json *value = item.raw(key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->get<qint64>();
+    }
 }
 
 QString itemCountLabel(qint64 count) { return currentAppLocalizations().itemCountLabel(int(count)); }
@@ -148,9 +138,9 @@ std::optional<QString> libraryCardSubtitle(const AggregatedItem &item, const Lib
 {
     const std::string_view type = item.rawType();
     auto countLine = [&item]() -> std::optional<QString> {
-        if (const auto count = rawCount(item, "ChildCount"))
+        if (const auto count = item.childCount())
             return itemCountLabel(*count);
-        if (const auto count = rawCount(item, "RecursiveItemCount"))
+        if (const auto count = item.recursiveItemCount())
             return itemCountLabel(*count);
         return std::nullopt;
     };
@@ -173,7 +163,7 @@ std::optional<QString> libraryCardSubtitle(const AggregatedItem &item, const Lib
             return *artist;
     }
     if (in.navigableFolder) {
-        if (const auto count = rawCount(item, "ChildCount"))
+        if (const auto count = item.childCount())
             return itemCountLabel(*count);
         return in.folderLabel;
     }
@@ -240,11 +230,11 @@ QString libraryCardImageUrl(const AggregatedItem &item, const LibraryArtworkInpu
         return tag ? images.getPrimaryImageUrl(id, pw, std::nullopt, tag) : QString();
     };
     auto thumb = [&]() -> QString {
-        const auto tag = imageTag(item, "Thumb");
+        const auto tag = present(item, &AggregatedItem::thumbImageTag);
         return tag ? images.getThumbImageUrl(id, lw, tag) : QString();
     };
     auto banner = [&]() -> QString {
-        const auto tag = imageTag(item, "Banner");
+        const auto tag = present(item, &AggregatedItem::bannerImageTag);
         return tag ? images.getBannerImageUrl(id, lw, tag) : QString();
     };
     auto backdrop = [&]() -> QString {
@@ -252,18 +242,18 @@ QString libraryCardImageUrl(const AggregatedItem &item, const LibraryArtworkInpu
         return tags.isEmpty() ? QString() : images.getBackdropImageUrl(id, lw, 0, tags.first());
     };
     auto parentThumb = [&]() -> QString {
-        const auto parent = rawText(item, "ParentThumbItemId");
-        const auto tag = rawText(item, "ParentThumbImageTag");
+        const auto parent = present(item, &AggregatedItem::parentThumbItemId);
+        const auto tag = present(item, &AggregatedItem::parentThumbImageTag);
         return parent && tag ? images.getThumbImageUrl(*parent, lw, tag) : QString();
     };
     auto parentBackdrop = [&]() -> QString {
-        const auto parent = rawText(item, "ParentBackdropItemId");
+        const auto parent = present(item, &AggregatedItem::parentBackdropItemId);
         const QStringList tags = item.parentBackdropImageTags();
         return parent && !tags.isEmpty() ? images.getBackdropImageUrl(*parent, lw, 0, tags.first()) : QString();
     };
     auto seriesPrimary = [&]() -> QString {
-        const auto series = rawText(item, "SeriesId");
-        const auto tag = rawText(item, "SeriesPrimaryImageTag");
+        const auto series = present(item, &AggregatedItem::seriesId);
+        const auto tag = present(item, &AggregatedItem::seriesPrimaryImageTag);
         return series && tag ? images.getPrimaryImageUrl(*series, pw, std::nullopt, tag) : QString();
     };
     using Candidate = std::function<QString()>;

@@ -172,12 +172,7 @@ DetailActionButtonItem::DetailActionButtonItem(QQuickItem *parent)
     : DrawnItem(parent)
 {
     setFlag(ItemHasContents);
-    setActiveFocusOnTab(true);
-    setAcceptHoverEvents(true);
-    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
-#if QT_CONFIG(cursor)
-    setCursor(Qt::PointingHandCursor);
-#endif
+    takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
 }
 
 DetailActionButtonItem::~DetailActionButtonItem()

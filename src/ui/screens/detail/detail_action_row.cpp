@@ -6,8 +6,11 @@
 #include "data/downloads/download_helpers.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "async_support/detached_task.h"
+#include <async_support/clock.h>
 #include "data/text/error_description.h"
+#include "data/models/series_track_preference.h"
 #include "data/tracks/language_utils.h"
+#include "data/tracks/remote_subtitles.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -208,7 +211,9 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.icon = QStringLiteral("audiotrack");
         return e;
     case DetailButton::subtitles:
-        if (!isVideoItem(type) || !hasStreamOf(item, inputs.mediaSourceId, QLatin1String("Subtitle")))
+        if (!isVideoItem(type)
+            || !(hasStreamOf(item, inputs.mediaSourceId, QLatin1String("Subtitle"))
+                 || detail_row::canDownloadRemoteSubtitles(item, inputs.canManageSubtitles)))
             return std::nullopt;
         e.label = text(l10n, "subtitlesLabel");
         e.icon = QStringLiteral("subtitles");
@@ -385,6 +390,31 @@ QString ratingNumberText(std::optional<double> rating)
     if (*rating == std::floor(*rating))
         return QString::number(qint64(*rating));
     return QString::number(*rating, 'g', 4);
+}
+
+bool canDownloadRemoteSubtitles(const AggregatedItem &item, bool canManageSubtitles)
+{
+    const QString type = actionItemType(item);
+    if (!canManageSubtitles || item.mediaSources().empty() || type == u"Photo")
+        return false;
+    if (type == u"Book" && item.mediaType() != u"Audio")
+        return false;
+    return type != u"Audio" && type != u"MusicAlbum" && type != u"AudioBook" && item.mediaType() != u"Audio";
+}
+
+TrackOption versionRow(const MediaSource &source, int position, const AppLocalizations &l10n)
+{
+    TrackOption row;
+    row.label = source.name.isEmpty() ? l10n.versionNumber(position + 1) : source.name;
+    QStringList parts;
+    if (!source.container.isEmpty())
+        parts << source.container.toUpper();
+    if (source.bitrate)
+        parts << QStringLiteral("%1 Mbps").arg(double(*source.bitrate) / 1'000'000.0, 0, 'f', 1);
+    if (!parts.isEmpty())
+        row.secondLine = parts.join(QStringLiteral(" | "));
+    row.secondLineLineLimit = 1;
+    return row;
 }
 
 QString formatResumePosition(std::optional<qint64> positionMs)
@@ -771,6 +801,7 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
         inputs.batch = downloads->batchProgressFor(item.id());
         inputs.downloaded = downloads->hasDownloadedFiles(item.id());
     }
+    inputs.canManageSubtitles = user && user->canManageSubtitles;
     const bool administration = vm.client() && vm.client()->capabilities().administration;
     inputs.adminActions = detail_admin::menuActions(item, user && user->isAdministrator, administration, m_metrics.tv);
     return inputs;
@@ -859,36 +890,220 @@ void DetailActionRowModel::choose(const QString &picker, int row)
         chosen(row);
 }
 
+namespace {
+
+// The JSON of the subtitle streams of the chosen version, as the series
+// preference reads them.
+std::vector<Json> subtitleStreamJson(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+{
+    const Json *streams = item.raw("MediaStreams");
+    if (const Json *sources = item.raw("MediaSources"); sources && sources->is_array() && !sources->empty()) {
+        const Json *chosen = nullptr;
+        for (const Json &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (!chosen)
+                chosen = &source;
+            if (mediaSourceId && jsonread::idText(jsonread::find(source, "Id")) == *mediaSourceId) {
+                chosen = &source;
+                break;
+            }
+        }
+        if (chosen && chosen->contains("MediaStreams"))
+            streams = &(*chosen)["MediaStreams"];
+    }
+    std::vector<Json> out;
+    if (!streams || !streams->is_array())
+        return out;
+    for (const Json &stream : *streams) {
+        if (stream.is_object() && stream.value("Type", std::string()) == "Subtitle")
+            out.push_back(stream);
+    }
+    return out;
+}
+
+QString subtitleName(const MediaStream &stream, const AppLocalizations &l10n)
+{
+    for (const QString *t : {&stream.displayTitle, &stream.title, &stream.language}) {
+        if (!t->isEmpty())
+            return *t;
+    }
+    return l10n.unknown();
+}
+
+} // namespace
+
 void DetailActionRowModel::openStreamPicker(bool audio)
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     if (!vm || !vm->item())
         return;
     const AppLocalizations l10n = currentAppLocalizations();
+    const AggregatedItem item = *vm->item();
     std::optional<QString> source;
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         source = m_screen->mediaSourceId();
     const MediaStreamList streams =
-        audio && m_screen ? trackStreams(*vm->item(), source, m_screen->playingStreams(vm->item()->id()))
-                          : mediaStreamsForItem(*vm->item(), selectedMediaSourceForItem(*vm->item(), source));
+        trackStreams(item, source, m_screen ? m_screen->playingStreams(item.id()) : std::nullopt);
     const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
-    const StreamPicker picker = pickers::streamPicker(audio, streams, current ? std::optional<int>(int(*current))
-                                                                           : std::nullopt,
-                                                      false, l10n);
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const std::optional<DetailUserRights> user =
+        services && services->currentUser ? services->currentUser() : std::nullopt;
+    const bool remote = !audio && detail_row::canDownloadRemoteSubtitles(item, user && user->canManageSubtitles);
+    StreamPicker picker = pickers::streamPicker(audio, streams, current ? std::optional<int>(int(*current)) : std::nullopt,
+                                                remote, l10n);
+    if (!audio && !picker.rows.isEmpty())
+        picker.rows.first().label = l10n.none();
+    MediaStreamList subtitles;
+    MediaStreamList audios;
+    for (const MediaStream &s : streams) {
+        if (s.isSubtitle())
+            subtitles.push_back(s);
+        else if (s.isAudio())
+            audios.push_back(s);
+    }
     const QPointer<ItemDetailViewModel> target(vm);
+    const QPointer<DetailActionRowModel> self(this);
     openPicker(audio ? QStringLiteral("audio") : QStringLiteral("subtitles"),
-               audio ? text(l10n, "audioTrack") : text(l10n, "subtitleTrack"), picker.rows,
-               picker.preselected.value_or(-1), [picker, target](int row) {
+               audio ? l10n.audioTrack() : l10n.subtitleTrack(), picker.rows, picker.preselected.value_or(-1),
+               [picker, target, self, item, source, subtitles, audios](int row) {
                    const StreamPickerChoice choice = pickers::choiceFor(picker, row);
                    if (!target)
                        return;
-                   if (choice.kind == StreamPickerChoice::Kind::audio)
+                   if (choice.kind == StreamPickerChoice::Kind::download) {
+                       if (self)
+                           runDetached(self->searchRemoteSubtitles(item, subtitles, audios), lcDetailPlayback,
+                                       "searching remote subtitles");
+                       return;
+                   }
+                   if (choice.kind == StreamPickerChoice::Kind::audio) {
                        target->setSelectedAudioIndex(choice.serverIndex);
-                   else if (choice.kind == StreamPickerChoice::Kind::subtitle)
-                       target->setSelectedSubtitleIndex(choice.serverIndex);
-                   else if (choice.kind == StreamPickerChoice::Kind::subtitlesOff)
-                       target->setSelectedSubtitleIndex(-1);
+                       return;
+                   }
+                   int index = -1;
+                   if (choice.kind == StreamPickerChoice::Kind::subtitle)
+                       index = choice.serverIndex;
+                   else if (choice.kind != StreamPickerChoice::Kind::subtitlesOff)
+                       return;
+                   target->setSelectedSubtitleIndex(index);
+                   // An episode's choice is the series' too.
+                   const QString seriesId = item.seriesId().value_or(QString());
+                   const std::shared_ptr<UserPreferences> preferences = target->preferences();
+                   if (actionItemType(item) != u"Episode" || seriesId.isEmpty() || !preferences)
+                       return;
+                   const SeriesTrackPreference preference =
+                       createSeriesTrackPreferenceFromStream(index, subtitleStreamJson(item, source));
+                   runDetached(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
+                               lcDetailPlayback, "remembering the series subtitles");
                });
+}
+
+QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem item, MediaStreamList subtitles,
+                                                              MediaStreamList audios)
+{
+    const QPointer<DetailActionRowModel> self(this);
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    const QPointer<ItemDetailViewModel> vm(m_viewModel);
+    if (!screen || !vm || !vm->preferences())
+        co_return;
+    // The item's own server.
+    const std::shared_ptr<MediaServerClient> client = vm->client();
+    if (!client)
+        co_return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString language = remoteSubtitleLanguage(*vm->preferences(), subtitles, audios);
+    screen->tell(l10n.searchingSubtitles());
+    std::vector<RemoteSubtitleResult> found;
+    try {
+        ItemsApi &items = client->itemsApi();
+        found = co_await tarvo::searchRemoteSubtitles(items, item.id(), language, l10n);
+    } catch (...) {
+        const QString message = remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search());
+        qCWarning(lcDetailPlayback) << "the remote subtitle search failed:" << message;
+        if (self && screen && NavigationX::isMounted(screen->route()))
+            screen->tell(message);
+        co_return;
+    }
+    if (!self || !screen || !NavigationX::isMounted(screen->route()))
+        co_return;
+    if (found.empty()) {
+        screen->tell(l10n.noRemoteSubtitlesFound(language));
+        co_return;
+    }
+    QList<TrackOption> rows;
+    for (const RemoteSubtitleResult &result : found)
+        rows << pickers::remoteSubtitleRow(result, l10n);
+    QSet<int> known;
+    for (const MediaStream &s : subtitles) {
+        if (s.index)
+            known.insert(*s.index);
+    }
+    openPicker(QStringLiteral("remoteSubtitles"), l10n.downloadSubtitles(), rows, -1, [self, item, found, known](int row) {
+        if (!self || row < 0 || std::size_t(row) >= found.size())
+            return;
+        const QString id = found[std::size_t(row)].id;
+        if (id.isEmpty()) {
+            if (self->m_screen)
+                self->m_screen->tell(currentAppLocalizations().selectedSubtitleInvalid());
+            return;
+        }
+        runDetached(self->downloadRemoteSubtitle(item, id, known), lcDetailPlayback, "downloading a remote subtitle");
+    });
+}
+
+QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem item, QString subtitleId, QSet<int> known)
+{
+    const QPointer<DetailActionRowModel> self(this);
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    const QPointer<ItemDetailViewModel> vm(m_viewModel);
+    if (!screen || !vm)
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = vm->client();
+    if (!client)
+        co_return;
+    ItemDetailServices *services = screen->services();
+    const std::shared_ptr<Clock> clock = services && services->timers ? services->timers : Clock::system();
+    std::optional<QString> source;
+    if (!screen->mediaSourceId().isEmpty())
+        source = screen->mediaSourceId();
+    const AppLocalizations l10n = currentAppLocalizations();
+    screen->tell(l10n.downloadingSubtitle());
+    const auto mounted = [screen] { return screen && NavigationX::isMounted(screen->route()); };
+    std::optional<MediaStream> stream;
+    try {
+        co_await client->itemsApi().downloadRemoteSubtitle(item.id(), subtitleId);
+        if (!mounted())
+            co_return;
+        const StreamsOf streamsOf = [source](const AggregatedItem &fetched) {
+            return mediaStreamsForItem(fetched, selectedMediaSourceForItem(fetched, source));
+        };
+        stream = co_await awaitNewSubtitleStream(client->itemsApi(), known, item, mounted, streamsOf,
+                                                 subtitlePollDelays(), clock);
+    } catch (...) {
+        const QString message = remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download());
+        qCWarning(lcDetailPlayback) << "the remote subtitle download failed:" << message;
+        if (mounted())
+            screen->tell(message);
+        co_return;
+    }
+    if (!mounted() || !vm)
+        co_return;
+    if (!stream) {
+        screen->tell(l10n.subtitleDownloadedPending());
+        co_return;
+    }
+    // The streams an earlier resolution gave are out of date for the item.
+    if (services && services->markStreamsOutdated)
+        services->markStreamsOutdated(item.id());
+    try {
+        co_await vm->load(source);
+    } catch (const std::exception &error) {
+        qCWarning(lcDetailPlayback) << "the page's reload after a subtitle download failed:" << error.what();
+    }
+    if (!mounted() || !vm)
+        co_return;
+    vm->setSelectedSubtitleIndex(stream->index.value_or(-1));
+    screen->tell(l10n.subtitleDownloadedSelected(subtitleName(*stream, l10n)));
 }
 
 void DetailActionRowModel::openVersionPicker()
@@ -899,22 +1114,16 @@ void DetailActionRowModel::openVersionPicker()
     const AppLocalizations l10n = currentAppLocalizations();
     QList<TrackOption> rows;
     QStringList ids;
-    int selected = -1;
+    int selected = 0;
     for (const MediaSource &source : vm->item()->mediaSources()) {
-        TrackOption row;
-        const QString &id = source.id;
-        row.label = source.name;
-        if (row.label.isEmpty())
-            row.label = id;
-        row.labelLineLimit = 2;
-        if (id == m_screen->mediaSourceId())
-            selected = int(rows.size());
-        rows.append(row);
-        ids.append(id);
+        rows.append(detail_row::versionRow(source, int(rows.size()), l10n));
+        if (!m_screen->mediaSourceId().isEmpty() && source.id == m_screen->mediaSourceId() && selected == 0)
+            selected = int(ids.size());
+        ids.append(source.id);
     }
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const QPointer<ItemDetailViewModel> target(m_viewModel);
-    openPicker(QStringLiteral("version"), text(l10n, "selectVersion"), rows, selected, [ids, screen, target](int row) {
+    openPicker(QStringLiteral("version"), l10n.selectVersion(), rows, selected, [ids, screen, target](int row) {
         if (!screen || row >= ids.size() || ids.at(row) == screen->mediaSourceId())
             return;
         // Another version has tracks of its own.

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -84,6 +85,8 @@ struct DetailRowInputs {
     // The viewer watches with a SyncPlay group; casting can be offered.
     bool inSyncPlayGroup = false;
     bool castAvailable = false;
+    // The user may have the server fetch subtitles.
+    bool canManageSubtitles = false;
     // The administrator's menu; empty: no Admin button.
     QList<DetailAdminAction> adminActions;
 };
@@ -146,6 +149,12 @@ double starFill(std::optional<double> rating);
 // "7", "7.5"; "–" without a rating.
 QString ratingNumberText(std::optional<double> rating);
 
+// Whether the server may be asked for subtitles of the item: a user who may
+// manage subtitles, an item with media sources that is neither a photo, a
+// readable book nor audio.
+bool canDownloadRemoteSubtitles(const AggregatedItem &item, bool canManageSubtitles);
+// A version's row: its name (else "Version 2"), and "MKV | 8.5 Mbps".
+TrackOption versionRow(const MediaSource &source, int position, const AppLocalizations &l10n);
 // "42m", "1h 5m"; "0:00" without a position.
 QString formatResumePosition(std::optional<qint64> positionMs);
 // Every entry in order: the primary first, then the offered buttons.
@@ -260,6 +269,8 @@ private:
     RemotePlaybackStandIn *remotePlayback() const;
     void openStreamPicker(bool audio);
     void openVersionPicker();
+    QCoro::Task<void> searchRemoteSubtitles(AggregatedItem item, MediaStreamList subtitles, MediaStreamList audios);
+    QCoro::Task<void> downloadRemoteSubtitle(AggregatedItem item, QString subtitleId, QSet<int> known);
     void openRatingPicker();
     void openAdvancedPlayback(bool startOver);
     QCoro::Task<void> playTrailer();

@@ -138,12 +138,36 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
             reloadPage(request.viewModel);
         co_return;
     }
+    QString route = detail_start::playerRouteFor(item, request);
+    if (request.mode == DetailPlayMode::shuffle && !request.startIndex && !detail_start::shufflesInThePlayer(item)) {
+        // The queue is made while the page stays; its kind picks the player.
+        DetailStartInputs inputs;
+        inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
+        inputs.preferences = m_c.preferences;
+        inputs.stillWanted = [context] { return NavigationX::isMounted(context.data()); };
+        if (!inputs.client)
+            throw std::runtime_error("no server client for the item");
+        QList<AggregatedItem> queue;
+        try {
+            queue = co_await detail_start::shuffleQueue(item, request, inputs);
+        } catch (const PlaybackStartupRecoveryAbortedException &) {
+            co_return;
+        }
+        if (!context || !NavigationX::isMounted(context.data()))
+            co_return;
+        if (queue.isEmpty()) {
+            if (m_c.showMessage)
+                m_c.showMessage(currentAppLocalizations().noItemsFound());
+            co_return;
+        }
+        route = detail_start::isAudioQueue(queue) ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
+        request.prepared = std::move(queue);
+    }
     const QPointer<AppRouter> router = m_c.router;
     PlaybackStart start = [this, context, item, request](PlaybackLaunchSessionPtr session) {
         return prepare(context, item, request, std::move(session));
     };
-    const bool played = co_await launchPlayerWhilePreparing(*router, page, detail_start::playerRouteFor(item, request),
-                                                            *m_c.launchTarget, std::move(start));
+    const bool played = co_await launchPlayerWhilePreparing(*router, page, route, *m_c.launchTarget, std::move(start));
     if (played && context && NavigationX::isMounted(context.data()))
         catchUp(context.data(), item, request);
 }

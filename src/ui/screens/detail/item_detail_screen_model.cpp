@@ -130,6 +130,7 @@ void ItemDetailScreenModel::build()
         connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::preferencesChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
+    connect(m_viewModel.get(), &ItemDetailViewModel::userDataChangeFailed, this, &ItemDetailScreenModel::tell);
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);

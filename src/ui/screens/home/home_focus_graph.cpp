@@ -1,6 +1,5 @@
 #include "ui/screens/home/home_focus_graph.h"
 
-#include <QDeadlineTimer>
 
 #include <algorithm>
 
@@ -21,15 +20,8 @@ bool rowHasFocusableItems(const HomeRow &row)
     return !row.isLoading && (row.rowType == HomeRowType::liveTv || !row.items.empty());
 }
 
-HomeFocusGraph::HomeFocusGraph(Clock clock) : m_clock(std::move(clock))
+bool HomeFocusGraph::allowVerticalNavAt(std::chrono::milliseconds now)
 {
-    if (!m_clock)
-        m_clock = [] { return std::chrono::milliseconds(QDeadlineTimer::current().deadline()); };
-}
-
-bool HomeFocusGraph::allowVerticalNavNow()
-{
-    const std::chrono::milliseconds now = m_clock();
     if (m_lastVerticalNav && now - *m_lastVerticalNav < kVerticalDebounce)
         return false;
     m_lastVerticalNav = now;

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,13 +36,9 @@ bool rowHasFocusableItems(const HomeRow &row);
 class HomeFocusGraph {
 public:
     static constexpr std::chrono::milliseconds kVerticalDebounce{140};
-    using Clock = std::function<std::chrono::milliseconds()>;
-
-    explicit HomeFocusGraph(Clock clock = {});
-
-    // False when the last accepted vertical move was less than 140 ms ago;
-    // otherwise records this one.
-    bool allowVerticalNavNow();
+    // False when the last accepted vertical move was less than 140 ms before
+    // now (a monotonic time, the screen's clock); otherwise records this one.
+    bool allowVerticalNavAt(std::chrono::milliseconds now);
 
     // Up or down from a row (the debounce is the caller's): the next row with
     // focusable items; above the first, the media bar when it is included,
@@ -81,7 +76,6 @@ public:
                              const std::optional<QString> &selectedItemId);
 
 private:
-    Clock m_clock;
     std::optional<std::chrono::milliseconds> m_lastVerticalNav;
     std::optional<QString> m_lastFocusedRowId;
     std::optional<QString> m_returnRealignRowId;

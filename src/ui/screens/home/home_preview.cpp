@@ -8,7 +8,6 @@
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/home_row_entries.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -129,8 +128,6 @@ HomePreview::HomePreview(Collaborators collaborators, QObject *parent)
 {
     if (!m_c.timers)
         m_c.timers = Clock::system();
-    if (!m_c.nowMicros)
-        m_c.nowMicros = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
     m_startTimer = m_c.timers->createTimer(TimerAccuracy::precise);
     m_limitTimer = m_c.timers->createTimer(TimerAccuracy::precise);
 }
@@ -287,7 +284,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         stream.deviceId = client->deviceInfo().deviceId;
         stream.accessToken = client->accessToken();
         stream.start = home::previewSeekPosition(*target);
-        stream.playId = QString::number(m_c.nowMicros());
+        stream.playId = QString::number(m_c.timers->now().toMSecsSinceEpoch() * 1000);
         stream.audioIndex
             = home::preferredAudioIndex(*target, m_c.preferredAudioLanguage ? m_c.preferredAudioLanguage() : QString());
         const QString url = home::buildPreviewUrl(*target, stream);

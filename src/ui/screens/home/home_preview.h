@@ -72,7 +72,9 @@ public:
     static constexpr double kScrollTolerance = 150;
 
     struct Collaborators {
-        std::shared_ptr<Clock> timers; // the event loop's when absent
+        // The timers, and the wall clock that names a stream's play session;
+        // the system clock when absent.
+        std::shared_ptr<Clock> timers;
         std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
         // The client of an item's server; none when it has none.
         std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
@@ -89,7 +91,6 @@ public:
         std::function<QCoro::Task<void>()> acquireAudio;
         // Asks the server to end a transcode; failures are the callee's.
         std::function<void(std::shared_ptr<MediaServerClient>, QString playId)> stopEncoding;
-        std::function<qint64()> nowMicros;
         // Gets the stream's log line (its address masked by the log store).
         std::function<void(const QString &line)> log;
     };

@@ -27,21 +27,10 @@ int landscapeWidthFor(const ArtworkContext &c, double width)
     return artworkRequestWidth(ArtworkShape::Landscape, width, c.devicePixelRatio);
 }
 
-std::optional<QString> textOf(const Json *value)
+// An empty tag or path names no picture.
+std::optional<QString> nonEmpty(std::optional<QString> text)
 {
-    if (!value || !value->is_string())
-        return std::nullopt;
-    QString text = QString::fromStdString(value->get<std::string>());
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-// An entry of an image-tag map such as "ImageTags" or "SeriesImageTags".
-std::optional<QString> tagIn(const AggregatedItem &item, std::string_view map, const char *type)
-{
-    const Json *tags = item.raw(map);
-    if (!tags || !tags->is_object() || !tags->contains(type))
-        return std::nullopt;
-    return textOf(&(*tags)[type]);
+    return text && !text->isEmpty() ? text : std::nullopt;
 }
 
 bool isType(const AggregatedItem &item, std::initializer_list<std::string_view> types)
@@ -78,7 +67,7 @@ Url parentThumb(const AggregatedItem &item, const ArtworkContext &c, int width)
 
 Url ownThumb(const AggregatedItem &item, const ArtworkContext &c, int width)
 {
-    const auto tag = tagIn(item, "ImageTags", "Thumb");
+    const auto tag = nonEmpty(item.thumbImageTag());
     return tag ? Url(c.api->getThumbImageUrl(item.id(), width, tag)) : std::nullopt;
 }
 
@@ -103,7 +92,6 @@ Url seriesPrimary(const AggregatedItem &item, const ArtworkContext &c, std::opti
     return c.api->getPrimaryImageUrl(*id, maxWidth, maxHeight, tag);
 }
 
-std::optional<QString> rawPath(const AggregatedItem &item, std::string_view key) { return textOf(item.raw(key)); }
 
 } // namespace
 
@@ -186,7 +174,7 @@ std::optional<QString> resolveSeriesImageForRowType(const AggregatedItem &item, 
         return fallbacks();
     case pref::ImageType::banner: {
         const auto seriesId = item.seriesId();
-        const auto banner = tagIn(item, "SeriesImageTags", "Banner");
+        const auto banner = nonEmpty(item.seriesBannerImageTag());
         if (seriesId && !seriesId->isEmpty() && banner)
             return c.api->getBannerImageUrl(*seriesId, q, banner);
         if (Url thumb = parentThumb(item, c, q))
@@ -209,8 +197,8 @@ std::optional<QString> resolveRowImageUrl(const AggregatedItem &item, const Artw
     if (isType(item, {"Studio", "Network"}))
         return ownPrimary(item, c, p, landscapeWidthFor(c, cardHeight * 16.0 / 9.0));
     if (item.serverId() == QLatin1String("seerr")) {
-        const Url backdrop = seerrImageUrl(c.movieDatabaseRoot, rawPath(item, "BackdropPath"), 1280);
-        const Url poster = seerrImageUrl(c.movieDatabaseRoot, rawPath(item, "PosterPath"), 300);
+        const Url backdrop = seerrImageUrl(c.movieDatabaseRoot, nonEmpty(item.backdropPath()), 1280);
+        const Url poster = seerrImageUrl(c.movieDatabaseRoot, nonEmpty(item.posterPath()), 300);
         if (type == pref::ImageType::poster)
             return poster ? poster : backdrop;
         return backdrop ? backdrop : poster;
@@ -230,7 +218,7 @@ std::optional<QString> resolveRowImageUrl(const AggregatedItem &item, const Artw
             if (Url primary = ownPrimary(item, c, std::nullopt, w))
                 return primary;
         }
-        if (const auto banner = tagIn(item, "ImageTags", "Banner"))
+        if (const auto banner = nonEmpty(item.bannerImageTag()))
             return c.api->getBannerImageUrl(item.id(), w, banner);
         if (Url thumb = ownThumb(item, c, w))
             return thumb;
@@ -272,10 +260,10 @@ std::optional<QString> resolveModernFocusedImageUrl(const AggregatedItem &item, 
             return parent;
     }
     if (item.serverId() == QLatin1String("seerr")) {
-        const auto raw = rawPath(item, "BackdropPath");
-        if (fetchedBackdrop || hasSeerrBackdrop(raw))
-            return seerrImageUrl(c.movieDatabaseRoot, fetchedBackdrop ? fetchedBackdrop : raw, 1280);
-        return seerrImageUrl(c.movieDatabaseRoot, rawPath(item, "PosterPath"), 300);
+        const auto backdrop = nonEmpty(item.backdropPath());
+        if (fetchedBackdrop || hasSeerrBackdrop(backdrop))
+            return seerrImageUrl(c.movieDatabaseRoot, fetchedBackdrop ? fetchedBackdrop : backdrop, 1280);
+        return seerrImageUrl(c.movieDatabaseRoot, nonEmpty(item.posterPath()), 300);
     }
     if (isType(item, {"Episode"}) && !seriesThumbnails) {
         if (Url primary = ownPrimary(item, c, p, w))

@@ -7,7 +7,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/location_encoding.h"
 
-#include <server_core/json_readers.h>
+#include <server_core/errors.h>
 
 #include <algorithm>
 #include <exception>
@@ -16,16 +16,21 @@ namespace tarvo::home {
 
 namespace {
 
+// A ratio that is not a number tells no shape.
+bool wideOrUnknownShape(const AggregatedItem &item)
+{
+    try {
+        const auto ratio = item.primaryImageAspectRatio();
+        return !ratio || *ratio >= 1;
+    } catch (const ItemDataError &) {
+        return true;
+    }
+}
+
 bool isCalendarRow(const HomeRow &row)
 {
     return row.id == QLatin1String("radarr_calendar") || row.id == QLatin1String("sonarr_calendar")
            || row.id == QLatin1String("merged_calendar");
-}
-
-QString rawText(const AggregatedItem &item, std::string_view key)
-{
-    const Json *value = item.raw(key);
-    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
 }
 
 HomeRowKind kindOf(const HomeRow &row)
@@ -80,8 +85,7 @@ void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool au
         card.communityRating = -1;
     }
     try {
-        const Json *critic = item.raw("CriticRating");
-        card.criticRating = critic && critic->is_number_integer() ? int(critic->get<qint64>()) : -1;
+        card.criticRating = int(item.integerCriticRating().value_or(-1));
     } catch (const std::exception &) {
         card.criticRating = -1;
     }
@@ -99,11 +103,10 @@ void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool au
 
 QString seasonEpisodeLabel(const AggregatedItem &item)
 {
-    const Json *season = item.raw("ParentIndexNumber");
-    const Json *episode = item.raw("IndexNumber");
-    if (!season || !episode || !season->is_number_integer() || !episode->is_number_integer())
+    const auto numbers = item.integerSeasonAndEpisode();
+    if (!numbers)
         return {};
-    return QStringLiteral("S%1:E%2").arg(season->get<qint64>()).arg(episode->get<qint64>());
+    return QStringLiteral("S%1:E%2").arg(numbers->first).arg(numbers->second);
 }
 
 bool supportsPreview(const AggregatedItem &item)
@@ -138,7 +141,7 @@ CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern,
     const QString name = item.name();
     if (type == "Episode") {
         const QString label = seasonEpisodeLabel(item);
-        const QString series = rawText(item, "SeriesName");
+        const QString series = item.seriesName().value_or(QString());
         texts.title = series.isEmpty() ? name : series;
         const QString labelled = label.isEmpty() ? name : label + QStringLiteral(" - ") + name;
         if (modern && expanded)
@@ -150,15 +153,14 @@ CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern,
         return texts;
     }
     if (type == "Season" && modern) {
-        const QString series = rawText(item, "SeriesName");
+        const QString series = item.seriesName().value_or(QString());
         texts.title = series.isEmpty() ? name : series;
         texts.subtitle = name;
         return texts;
     }
     texts.title = name;
-    const Json *showRatings = item.raw("ShowUserRatings");
-    const QString userRating = rawText(item, "UserRating");
-    if (showRatings && showRatings->is_boolean() && showRatings->get<bool>() && !userRating.isEmpty())
+    const QString userRating = item.listUserRating();
+    if (item.showsListUserRating() && !userRating.isEmpty())
         texts.subtitle = userRating;
     else if (modern && expanded && !isCalendarRow(row))
         texts.subtitle = modernMetadataLine(item);
@@ -242,9 +244,7 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
             card.seerrStatus = int(item.seerrStatus().value_or(-1));
             // In the genres row, a card of wide or unknown shape is a genre
             // tile; the request service's genre filters are too.
-            const Json *ratio = item.raw("PrimaryImageAspectRatio");
-            const bool wide = !ratio || !ratio->is_number() || ratio->get<double>() >= 1;
-            card.genreTile = (row.rowType == HomeRowType::genres && wide)
+            card.genreTile = (row.rowType == HomeRowType::genres && wideOrUnknownShape(item))
                              || (item.serverId() == u"seerr" && item.rawType() == "Genre");
         } catch (const std::exception &) {
             card.title = item.id();

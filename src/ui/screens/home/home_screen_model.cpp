@@ -167,7 +167,7 @@ void HomeScreenModel::build()
         return;
     m_built = true;
     HomeScreenServices &s = *m_services;
-    m_timers = s.timers ? s.timers : Clock::system();
+    m_timers = s.clock ? s.clock : Clock::system();
     m_viewModel = s.viewModel ? s.viewModel() : nullptr;
     m_prefs = s.preferences ? s.preferences() : nullptr;
     m_background = s.background ? s.background() : nullptr;
@@ -287,7 +287,7 @@ void HomeScreenModel::build()
 
     if (m_prefs) {
         MediaBarController::Collaborators bar;
-        bar.clock = s.clock ? s.clock : Clock::system();
+        bar.clock = m_timers;
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
@@ -668,7 +668,8 @@ std::vector<bool> HomeScreenModel::focusableRows() const
 
 home::FocusTarget HomeScreenModel::verticalMove(int row, bool up)
 {
-    if (!m_focus.allowVerticalNavNow())
+    // Before the screen's services are built there is nowhere to move.
+    if (!m_timers || !m_focus.allowVerticalNavAt(std::chrono::milliseconds(m_timers->elapsedMs())))
         return home::FocusTarget::none();
     m_focus.clearReturnRealign();
     const home::FocusTarget target = home::HomeFocusGraph::adjacentRow(focusableRows(), row, up ? -1 : 1,

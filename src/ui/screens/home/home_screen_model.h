@@ -81,8 +81,9 @@ public:
     // Prefetches one image at low priority; `done(false)` on failure.
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
-    std::shared_ptr<Clock> timers; // the event loop's when absent
-    std::shared_ptr<Clock> clock;        // the media bar's; the system clock when absent
+    // The screen's clocks and timers (the preview, the selection, focus
+    // placement and the media bar); the system clock when absent.
+    std::shared_ptr<Clock> clock;
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {

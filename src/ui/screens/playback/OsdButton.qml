@@ -23,7 +23,7 @@ FocusScope {
     property int focusButton: -1
     property bool tv: false
     property bool showTooltip: false
-    property var controls: null
+    property OsdControls controls: null
     signal activated()
 
     implicitWidth: buttonSize

@@ -7,7 +7,7 @@ import TarvoTV.Design
 // the bar's own keys. Values and rules come from SeekBarState.
 Column {
     id: root
-    property var bar: null
+    property SeekBarState bar: null
     property bool tv: false
     property bool desktop: false
     readonly property bool hasFocus: track.activeFocus

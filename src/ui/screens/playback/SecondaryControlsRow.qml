@@ -11,8 +11,8 @@ import TarvoTV.Design
 Item {
     id: root
     objectName: "osdSecondaryRow"
-    property var st: null
-    readonly property var controls: st ? st.controls : null
+    property VideoPlayerState st: null
+    readonly property OsdControls controls: st ? st.controls : null
     readonly property bool tv: st ? st.isTv : false
     readonly property real size: controls ? controls.buttonSize : 56
     readonly property int count: controls ? controls.secondary.count : 0

@@ -6,9 +6,9 @@ import TarvoTV
 // button at the exact centre), in the bottom row on TV.
 Item {
     id: root
-    property var st: null
+    property VideoPlayerState st: null
     property bool tv: false
-    readonly property var controls: st ? st.controls : null
+    readonly property OsdControls controls: st ? st.controls : null
     readonly property real scale_: controls ? controls.buttonScale : 1
     readonly property bool landscape: controls ? controls.landscape : true
     readonly property real sideSize: (tv ? (landscape ? 56 : 48) : 72) * scale_

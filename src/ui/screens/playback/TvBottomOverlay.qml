@@ -7,7 +7,7 @@ import TarvoTV
 // seek bar.
 Column {
     id: root
-    property var st: null
+    property VideoPlayerState st: null
     property real bottomInset: 0
     readonly property alias seekBar: seekBar
     readonly property alias transport: transport

@@ -220,7 +220,7 @@ FocusScope {
     Rectangle {
         id: fullPreview
         objectName: "fullPicturePreview"
-        readonly property var loader: page.ready ? page.st.trickplay : null
+        readonly property TrickplayLoader loader: page.ready ? page.st.trickplay : null
         readonly property real at: page.ready && page.st.seekBar.scrubbing ? page.st.seekBar.previewPositionMs : -1
         readonly property string zoom: page.ready ? page.st.zoomMode : "fit"
         readonly property real frameAspect: loader ? loader.aspect : 0.5625
@@ -347,9 +347,9 @@ FocusScope {
         Item {
             id: seekPreview
             objectName: "seekPreview"
-            readonly property var loader: page.ready ? page.st.trickplay : null
+            readonly property TrickplayLoader loader: page.ready ? page.st.trickplay : null
             readonly property real at: page.ready ? page.st.seekBar.previewPositionMs : -1
-            readonly property var bar: page.tv ? tvOverlay : bottomBar
+            readonly property Item bar: page.tv ? tvOverlay : bottomBar
             readonly property real freeHeight: page.height - bar.height - topBar.height
             visible: loader !== null && loader.available && !loader.fullPicture && at >= 0
             x: 16

@@ -6,7 +6,7 @@ import TarvoTV.Design
 // The volume button's menu: mute, a slider and the level in percent.
 Popup {
     id: menu
-    property var controls: null
+    property OsdControls controls: null
     function toggle(anchor) {
         if (opened) {
             close()

@@ -1,7 +1,9 @@
 #include "ui/screens/playback/external_handoff_state.h"
 
 #include "preference/preference_enums.h"
-#include "server_core/json_readers.h"
+#include "playback/services/playing_records.h"
+
+#include <server_core/errors.h>
 
 #include <QLoggingCategory>
 
@@ -13,17 +15,20 @@ Q_LOGGING_CATEGORY(lcHandoff, "tarvotv.playback.external")
 
 namespace {
 
+// A name of another kind than text names nothing.
 QString itemName(const QueueEntry &item)
 {
-    return jsonread::str(item.raw(), "Name");
+    try {
+        return playing::recordOf(item).name();
+    } catch (const ItemDataError &) {
+        return {};
+    }
 }
 
 std::optional<qint64> runtimeMs(const QueueEntry &item)
 {
-    const nlohmann::json *ticks = jsonread::find(item.raw(), "RunTimeTicks");
-    if (!ticks || !ticks->is_number())
-        return std::nullopt;
-    return qint64(ticks->get<double>() / double(kTicksPerMs));
+    const std::optional<std::int64_t> ticks = playing::recordOf(item).runTimeTicks();
+    return ticks ? std::optional<qint64>(*ticks / kTicksPerMs) : std::nullopt;
 }
 
 } // namespace
@@ -74,24 +79,15 @@ QString handoffBasename(const QString &path)
     return text.mid(slash + 1);
 }
 
-std::optional<QString> handoffFileName(const nlohmann::json &item, const QString &mediaSourceId)
+std::optional<QString> handoffFileName(const MediaSourceList &sources, const QString &mediaSourceId)
 {
-    const nlohmann::json *sources = jsonread::find(item, "MediaSources");
-    if (!sources || !sources->is_array())
-        return std::nullopt;
-    for (const nlohmann::json &source : *sources) {
-        if (!source.is_object())
+    for (const MediaSource &source : sources) {
+        if (source.id != mediaSourceId)
             continue;
-        const nlohmann::json *id = jsonread::find(source, "Id");
-        const QString idText = !id ? QString()
-                               : id->is_string() ? jsonread::str(id)
-                                                 : QString::fromStdString(id->dump());
-        if (idText != mediaSourceId)
-            continue;
-        const QString path = jsonread::str(source, "Path").trimmed();
+        const QString path = source.path.trimmed();
         if (!path.isEmpty())
             return handoffBasename(path);
-        const QString name = jsonread::str(source, "Name").trimmed();
+        const QString name = source.name.trimmed();
         if (!name.isEmpty())
             return name;
     }
@@ -137,7 +133,7 @@ QCoro::Task<void> ExternalHandoffState::run()
         m_notifier.publish();
         while (true) {
             const std::optional<QueueEntry> item = m_host.currentItem();
-            if (!item || !isExternalPlayerEligibleItem(item->raw()))
+            if (!item || !isExternalPlayerEligibleItem(*item))
                 break;
             const QString name = itemName(*item);
             m_status = chooser ? QStringLiteral("Choose an external player for ") + name + QStringLiteral("...")
@@ -160,8 +156,16 @@ QCoro::Task<void> ExternalHandoffState::run()
                 co_return;
             ExternalPlayerLaunchRequest request;
             request.url = resolved.streamUrl;
+            request.mimeType = resolved.mediaType == MediaKind::audio ? QStringLiteral("audio/*") : QStringLiteral("video/*");
+            request.component = player ? player->componentName : QString();
             request.title = name;
+            const AggregatedItem record = playing::recordOf(*item);
+            request.fileName = handoffFileName(record.mediaSources(), resolved.mediaSourceId);
             request.startPositionMs = startMs;
+            if (const std::optional<std::int64_t> ticks = record.runTimeTicks())
+                request.durationUs = qint64(*ticks / 10);
+            for (const ExternalSubtitle &subtitle : resolved.externalSubtitles)
+                request.subtitles.append({subtitle.url, subtitle.title, subtitle.language, subtitle.codec});
             const ExternalPlayerLaunchResult result =
                 chooser ? m_host.players().chooseAndLaunch(request) : m_host.players().launch(request);
             const std::optional<qint64> runtime = runtimeMs(*item);

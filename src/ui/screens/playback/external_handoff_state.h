@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/item_records.h"
 #include "playback/profile/device_profile_builder.h"
 #include "playback/services/external_player_service.h"
 #include "playback_core/queue_entry.h"
@@ -29,7 +30,7 @@ DeviceProfileInputs externalPlayerProfileInputs(const QString &maxBitrateMbps, s
 QString handoffBasename(const QString &path);
 // Of the item's "MediaSources", the first whose "Id" is the resolved source:
 // its trimmed "Path" reduced to a file name, else its trimmed "Name"; none.
-std::optional<QString> handoffFileName(const nlohmann::json &item, const QString &mediaSourceId);
+std::optional<QString> handoffFileName(const MediaSourceList &sources, const QString &mediaSourceId);
 // The external player ran the item to its end: it said so, or its last
 // position reached 90 % of the item's running time.
 bool handoffFinished(const ExternalPlayerLaunchResult &result, std::optional<qint64> runtimeMs);

@@ -1,5 +1,6 @@
 #include "ui/screens/playback/player_gestures.h"
 
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_volume.h"
 
 #include <async_support/clock.h>
@@ -11,11 +12,11 @@
 namespace tarvo {
 
 PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
-                               PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent)
+                               const PlayerScreenFacts &screen, PlayerVolume *volume, QObject *parent)
     : QObject(parent)
     , m_preferences(std::move(preferences))
     , m_clock(std::move(clock))
-    , m_hooks(std::move(hooks))
+    , m_screen(screen)
     , m_volume(volume)
 {
     m_notifier.start();
@@ -30,8 +31,7 @@ PlayerGestures::~PlayerGestures()
 
 bool PlayerGestures::gesturesAllowed() const
 {
-    return m_hooks.layout && m_hooks.layout() == PlayerLayout::phone && !(m_hooks.controlsLocked && m_hooks.controlsLocked())
-        && !(m_hooks.prerollPlaying && m_hooks.prerollPlaying());
+    return m_screen.layout() == PlayerLayout::phone && !m_screen.controlsLocked() && !m_screen.prerollPlaying();
 }
 
 void PlayerGestures::doubleTapDown(double x, double y)
@@ -54,8 +54,7 @@ void PlayerGestures::skip(bool forward)
 {
     const qint64 amount = m_preferences->get(forward ? PreferenceDeclarations::skipForwardLength
                                                      : PreferenceDeclarations::skipBackLength);
-    if (m_hooks.seekQuietly)
-        m_hooks.seekQuietly(forward ? amount : -amount);
+    emit seekRequested(forward ? amount : -amount);
     Side &side = forward ? m_forward : m_back;
     side.accumulatedMs += amount;
     side.visible = true;
@@ -98,8 +97,6 @@ void PlayerGestures::dragMoved(double y)
         return;
     }
     m_brightness = value;
-    if (m_hooks.setBrightness)
-        m_hooks.setBrightness(value);
     m_brightnessIndicatorVisible = true;
     publish();
     m_brightnessTimer = m_clock->singleShot(std::chrono::milliseconds(kBrightnessIndicatorMs), [this] {

@@ -7,28 +7,15 @@
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tarvo {
 
-class PlayerVolume;
-
 class Clock;
+class PlayerScreenFacts;
+class PlayerVolume;
 class UserPreferences;
-enum class PlayerLayout;
-
-// What the phone gestures ask of the screen.
-struct PlayerGestureHooks {
-    std::function<PlayerLayout()> layout;
-    std::function<bool()> controlsLocked;
-    std::function<bool()> prerollPlaying;
-    // A relative seek that leaves the display as it is.
-    std::function<void(qint64 deltaMs)> seekQuietly;
-    // The application's screen brightness, 0 to 1; failures are ignored.
-    std::function<void(double brightness)> setBrightness;
-};
 
 // The phone layout's gestures over the picture: a double tap skips on its
 // side (taps within 600 ms of each other add up in the side's indicator), and
@@ -53,10 +40,11 @@ public:
     static constexpr double kEdgeBand = 48;
     static constexpr double kDragSpan = 0.7;
 
-    // volume: the screen's volume, which a drag on the right half sets (none:
-    // the drag does nothing).
+    // screen: the layout and the lock, which allow the gestures (it outlives
+    // them); volume: the screen's volume, which a drag on the right half sets
+    // (none: the drag does nothing).
     PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
-                   PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent = nullptr);
+                   const PlayerScreenFacts &screen, PlayerVolume *volume, QObject *parent = nullptr);
     ~PlayerGestures() override;
 
     bool forwardVisible() const { return m_forward.visible; }
@@ -79,6 +67,8 @@ signals:
     void backChanged();
     void brightnessChanged();
     void brightnessIndicatorVisibleChanged();
+    // A double tap asks for a relative seek that leaves the display as it is.
+    void seekRequested(qint64 deltaMs);
 
 private:
     struct Side {
@@ -92,7 +82,7 @@ private:
 
     std::shared_ptr<UserPreferences> m_preferences;
     std::shared_ptr<Clock> m_clock;
-    PlayerGestureHooks m_hooks;
+    const PlayerScreenFacts &m_screen;
     QPointer<PlayerVolume> m_volume;
     std::optional<QPointF> m_doubleTapPosition;
     Side m_forward;

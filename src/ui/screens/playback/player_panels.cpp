@@ -15,7 +15,11 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_session_facts.h"
+#include "ui/screens/playback/video_player_state.h"
 
+#include <async_support/detached_task.h>
 #include <signal_wait/await_signal_once.h>
 
 #include <QLoggingCategory>
@@ -87,8 +91,10 @@ CastPersonCard castPersonCard(const ItemPerson &person,
 } // namespace panels
 
 PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                           PlayerPanelHooks hooks, QObject *parent)
-    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks)),
+                           const PlayerScreenFacts &screen, PlayerMutations &mutations, PlayerPanelParts parts,
+                           QObject *parent)
+    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_screen(screen),
+      m_mutations(mutations), m_parts(std::move(parts)),
       m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
                                                         RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
                                                         RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
@@ -100,8 +106,8 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
                                                        RecordListModel<CastPersonCard>::field("imageUrl", &CastPersonCard::imageUrl)},
                                                       this))
 {
-    if (m_hooks.mpvBackend)
-        connect(m_hooks.mpvBackend.get(), &MpvPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
+    if (m_parts.mpvBackend)
+        connect(m_parts.mpvBackend.get(), &MpvPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
     connect(&m_manager, &PlaybackManager::delaysChanged, this, [this] { publish(); });
     m_notifier.start();
 }
@@ -113,15 +119,17 @@ double PlayerPanels::subtitleDelay() const { return m_manager.subtitleDelay(); }
 
 bool PlayerPanels::delayFooter() const
 {
-    return m_hooks.mpvBackend && m_manager.backend() == static_cast<PlayerBackend *>(m_hooks.mpvBackend.get());
+    return m_parts.mpvBackend && m_manager.backend() == static_cast<PlayerBackend *>(m_parts.mpvBackend.get());
 }
 
-bool PlayerPanels::statsShown() const { return m_hooks.mpvBackend && m_hooks.mpvBackend->mpvStatsVisible(); }
+bool PlayerPanels::statsShown() const { return m_parts.mpvBackend && m_parts.mpvBackend->mpvStatsVisible(); }
 
 bool PlayerPanels::runMutation(std::function<QCoro::Task<void>()> action)
 {
-    return m_hooks.runMutation ? m_hooks.runMutation(std::move(action)) : false;
+    return m_mutations.runSingleMutation(std::move(action));
 }
+
+bool PlayerPanels::shortcutsAction() const { return m_screen.layout() == PlayerLayout::desktop; }
 
 MediaStreamList PlayerPanels::currentStreams() const
 {
@@ -149,7 +157,7 @@ void PlayerPanels::openStreams(bool audio)
     const AppLocalizations l10n = currentAppLocalizations();
     const std::optional<QueueEntry> entry = m_manager.currentItem();
     const bool download = !audio && entry && entry->kind() == QueueEntry::Kind::item
-        && OsdControls::canDownloadRemoteSubtitles(*entry, m_hooks.canManageSubtitles && m_hooks.canManageSubtitles());
+        && OsdControls::canDownloadRemoteSubtitles(*entry, m_parts.session && m_parts.session->canManageSubtitles());
     const std::optional<int> current = audio ? m_manager.audioStreamIndex() : currentSubtitleIndex();
     m_picker = pickers::streamPicker(audio, currentStreams(), current, download, l10n);
     request(audio ? QStringLiteral("audio") : QStringLiteral("subtitle"), audio ? l10n.audioTrack() : l10n.subtitleTrack(),
@@ -204,8 +212,7 @@ void PlayerPanels::choose(const QString &kind, const QVariant &row)
     if (kind == QLatin1String("chapters")) {
         if (index < 0 || std::size_t(index) >= m_chapters.size())
             return;
-        if (m_hooks.seekToChapter)
-            m_hooks.seekToChapter(pickers::chapterStartMs(m_chapters, index));
+        emit chapterSeekRequested(pickers::chapterStartMs(m_chapters, index));
         return;
     }
     if (!m_picker || (kind == QLatin1String("audio")) != m_picker->audio)
@@ -239,7 +246,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
 {
     const FlowTicket life = m_lifetime.join();
     const AppLocalizations l10n = currentAppLocalizations();
-    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    const std::shared_ptr<MediaServerClient> client = m_parts.items ? m_parts.items->clientFor(entry) : nullptr;
     if (!client)
         co_return;
     const QString language = remoteSubtitleLanguage(*m_preferences, subtitleStreams, audioStreams);
@@ -287,10 +294,10 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
         co_await items.downloadRemoteSubtitle(entry.id(), subtitleId);
         if (!life)
             co_return;
-        if (m_hooks.awaitNewSubtitle) {
-            const std::function<QCoro::Task<std::optional<MediaStream>>(QueueEntry, QSet<int>)> await = m_hooks.awaitNewSubtitle;
-            stream = co_await await(entry, known);
-        }
+        const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
+        stream = co_await awaitNewSubtitleStream(items, known, item, [life] { return life.valid(); }, {},
+                                                 m_parts.subtitlePolls.empty() ? subtitlePollDelays()
+                                                                               : m_parts.subtitlePolls);
     } catch (...) {
         if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download()));
@@ -339,12 +346,12 @@ void PlayerPanels::openStreamInfo()
     in.audioIndex = m_manager.audioStreamIndex();
     in.subtitleIndex = m_manager.subtitleStreamIndex();
     in.bitrateCapMbps = m_manager.bitrateMbps();
-    if (m_hooks.diagnostics)
-        in.lastDecision = m_hooks.diagnostics->lastDecision();
-    in.mpvEngine = m_hooks.mpvBackend != nullptr;
-    if (m_hooks.mpvBackend) {
-        in.hdrStatus = m_hooks.mpvBackend->hdrOutput().status();
-        in.hdrTonemapped = m_hooks.mpvBackend->isCurrentOutputHdr() == std::optional<bool>(false);
+    if (m_parts.diagnostics)
+        in.lastDecision = m_parts.diagnostics->lastDecision();
+    in.mpvEngine = m_parts.mpvBackend != nullptr;
+    if (m_parts.mpvBackend) {
+        in.hdrStatus = m_parts.mpvBackend->hdrOutput().status();
+        in.hdrTonemapped = m_parts.mpvBackend->isCurrentOutputHdr() == std::optional<bool>(false);
     }
     const AppLocalizations l10n = currentAppLocalizations();
     QList<StreamInfoLine> lines;
@@ -360,15 +367,15 @@ void PlayerPanels::openStreamInfo()
 
 void PlayerPanels::toggleStats()
 {
-    if (m_hooks.mpvBackend)
-        m_hooks.mpvBackend->toggleMpvStats();
+    if (m_parts.mpvBackend)
+        m_parts.mpvBackend->toggleMpvStats();
     publish();
 }
 
 void PlayerPanels::toggleFavorite()
 {
     const std::optional<QueueEntry> entry = m_manager.currentItem();
-    if (!entry || entry->id().isEmpty() || entry->kind() == QueueEntry::Kind::offlineId || !m_hooks.setFavorite)
+    if (!entry || entry->id().isEmpty() || entry->kind() == QueueEntry::Kind::offlineId || !m_parts.items)
         return;
     changeFavorite(*entry, !playing::isFavorite(*entry));
 }
@@ -376,13 +383,13 @@ void PlayerPanels::toggleFavorite()
 QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
 {
     const FlowTicket life = m_lifetime.join();
-    const std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite = m_hooks.setFavorite;
+    const std::shared_ptr<PlayerItemServices> items = m_parts.items;
     try {
-        co_await setFavorite(entry, favorite);
+        co_await items->setFavorite(entry, favorite);
     } catch (...) {
         // A sentence of the catalogue, never the failure's own text.
-        if (life && m_hooks.playbackError)
-            m_hooks.playbackError(describeError(std::current_exception(), currentAppLocalizations()));
+        if (life)
+            emit playbackErrorRaised(describeError(std::current_exception(), currentAppLocalizations()));
         co_return;
     }
     if (!life)
@@ -421,7 +428,7 @@ QCoro::Task<void> PlayerPanels::ensureChapters(QueueEntry entry)
     if (!playing::recordOf(entry).chapters().empty() || m_chapterFetchRequested.contains(entry.id()))
         co_return;
     m_chapterFetchRequested.insert(entry.id());
-    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    const std::shared_ptr<MediaServerClient> client = m_parts.items ? m_parts.items->clientFor(entry) : nullptr;
     if (!client)
         co_return;
     const FlowTicket life = m_lifetime.join();
@@ -476,7 +483,7 @@ QCoro::Task<ItemPersonList> PlayerPanels::resolveCastPeople(QueueEntry entry)
     if (!entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty())
         co_return m_castHeld;
     const QString id = entry.type() == QLatin1String("Episode") ? entry.seriesId() : entry.id();
-    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    const std::shared_ptr<MediaServerClient> client = m_parts.items ? m_parts.items->clientFor(entry) : nullptr;
     if (id.isEmpty() || !client)
         co_return ItemPersonList{};
     co_return co_await playing::fetchPeople(*client, id);
@@ -494,7 +501,7 @@ QCoro::Task<void> PlayerPanels::showCast(QueueEntry entry)
     const ItemPersonList people = co_await resolveCastPeople(entry);
     if (!life || people.empty())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    const std::shared_ptr<MediaServerClient> client = m_parts.items ? m_parts.items->clientFor(entry) : nullptr;
     auto imageFor = [client](const QString &id, const QString &tag) -> QString {
         return client ? client->imageApi().getPrimaryImageUrl(id, std::nullopt, 200, tag) : QString();
     };
@@ -512,8 +519,8 @@ void PlayerPanels::openPerson(int row)
     const QList<CastPersonCard> &cards = m_castCards->rows();
     if (row < 0 || row >= cards.size() || cards[row].personId.isEmpty())
         return;
-    if (m_hooks.isPlaying && m_hooks.isPlaying() && m_hooks.pause)
-        m_hooks.pause();
+    if (m_screen.isPlaying())
+        runDetached(m_manager.pause(), lcPlayerPanels, "pause for a person's page");
     Destinations::ItemOptions options;
     if (!m_castServerId.isEmpty())
         options.serverId = m_castServerId;

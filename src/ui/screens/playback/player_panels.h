@@ -16,9 +16,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -26,31 +28,23 @@ class MpvPlayerBackend;
 class MediaServerClient;
 class PlaybackManager;
 class PlaybackProfileDiagnostics;
+class PlayerItemServices;
+class PlayerMutations;
+class PlayerScreenFacts;
+class PlayerSessionFacts;
 class UserPreferences;
 
-// What the panels ask of the screen and the session.
-struct PlayerPanelHooks {
-    // The server client of a queue entry (its own server, else the active one).
-    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
-    // The signed-in user may fetch subtitles from the server's providers.
-    std::function<bool()> canManageSubtitles;
-    // A short message at the bottom of the screen.
-    std::function<void(const QString &)> message;
-    std::function<void()> showControls;
-    // One track change at a time: false (nothing run) while another runs.
-    std::function<bool(std::function<QCoro::Task<void>()>)> runMutation;
-    // A chapter seek: holds the prompts back, then seeks.
-    std::function<void(qint64 ms)> seekToChapter;
-    // The favourite flag of an item on its server; throws on failure.
-    std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
-    std::function<void(const QString &)> playbackError;
-    std::function<bool()> desktopLayout;
+// What the panels work with besides the playback manager.
+struct PlayerPanelParts {
+    // The entries' servers: clients and the favourite flag (none: no server
+    // calls, no favourite toggle).
+    std::shared_ptr<PlayerItemServices> items;
+    // Whether the signed-in user may fetch subtitles from the server's providers.
+    std::shared_ptr<const PlayerSessionFacts> session;
     std::shared_ptr<MpvPlayerBackend> mpvBackend;
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
-    // Waits for a subtitle stream the item did not list; none after the last poll.
-    std::function<QCoro::Task<std::optional<MediaStream>>(QueueEntry, QSet<int>)> awaitNewSubtitle;
-    std::function<bool()> isPlaying;
-    std::function<void()> pause;
+    // The waits between asking the item again for a downloaded subtitle.
+    std::vector<std::chrono::milliseconds> subtitlePolls;
 };
 
 // One round card of the cast-and-crew panel.
@@ -100,7 +94,10 @@ class PlayerPanels : public QObject {
     Q_PROPERTY(RecordListModelBase *castPeople READ castPeople CONSTANT)
 
 public:
-    PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences, PlayerPanelHooks hooks,
+    // screen: the layout and whether the player plays; mutations: one track
+    // change at a time. Both outlive the panels.
+    PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                 const PlayerScreenFacts &screen, PlayerMutations &mutations, PlayerPanelParts parts,
                  QObject *parent = nullptr);
     ~PlayerPanels() override;
 
@@ -109,7 +106,7 @@ public:
     bool delayFooter() const;
     RecordListModelBase *streamInfo() const { return m_streamInfo; }
     bool statsShown() const;
-    bool shortcutsAction() const { return m_hooks.desktopLayout && m_hooks.desktopLayout(); }
+    bool shortcutsAction() const;
     const std::optional<StreamPicker> &openPicker() const { return m_picker; }
     RecordListModelBase *castPeople() const { return m_castCards; }
 
@@ -163,12 +160,19 @@ signals:
     void personPageRequested(const QString &route);
     // The held cast and crew moved (the controls row may change).
     void castChanged();
+    // A short message at the bottom of the screen.
+    void messageRequested(const QString &text);
+    void controlsRequested();
+    // A chapter's start was chosen: the prompts hold back, then it is sought.
+    void chapterSeekRequested(qint64 ms);
+    // A failure in the catalogue's words.
+    void playbackErrorRaised(const QString &text);
 
 private:
     void openStreams(bool audio);
     void request(const QString &kind, const QString &title, const QList<TrackOption> &rows, std::optional<int> selected);
-    void message(const QString &text) { if (m_hooks.message) m_hooks.message(text); }
-    void showControls() { if (m_hooks.showControls) m_hooks.showControls(); }
+    void message(const QString &text) { emit messageRequested(text); }
+    void showControls() { emit controlsRequested(); }
     bool runMutation(std::function<QCoro::Task<void>()> action);
     QCoro::Task<void> changeFavorite(QueueEntry entry, bool favorite);
     void applyChapters();
@@ -179,7 +183,9 @@ private:
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    PlayerPanelHooks m_hooks;
+    const PlayerScreenFacts &m_screen;
+    PlayerMutations &m_mutations;
+    PlayerPanelParts m_parts;
     std::optional<StreamPicker> m_picker;
     ItemChapterList m_chapters;
     QVariant m_remoteChoice;

@@ -8,7 +8,11 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_item_texts.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/video_player_state.h"
 
 #include <signal_wait/await_signal_once.h>
 
@@ -67,9 +71,10 @@ std::optional<int> stillWatchingThreshold(pref::StillWatchingBehavior behavior)
 } // namespace prompts
 
 PlayerPrompts::PlayerPrompts(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                             std::shared_ptr<Clock> clock, PlayerPromptHooks hooks, QObject *parent)
+                             std::shared_ptr<Clock> clock, std::shared_ptr<PlayerItemServices> items,
+                             PlayerSegmentSource &segments, const PlayerScreenFacts &screen, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_clock(std::move(clock)),
-      m_hooks(std::move(hooks))
+      m_items(std::move(items)), m_segmentSource(segments), m_screen(screen)
 {
     m_preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::mediaSegmentCountdown,
                          PreferenceDeclarations::nextUpBehavior, PreferenceDeclarations::nextUpTimeout);
@@ -77,6 +82,16 @@ PlayerPrompts::PlayerPrompts(PlaybackManager &manager, std::shared_ptr<UserPrefe
 }
 
 PlayerPrompts::~PlayerPrompts() { m_skipTimer.reset(); }
+
+std::optional<QString> PlayerPrompts::nextUpArtwork(const QueueEntry &entry) const
+{
+    const QString tag = playing::primaryImageTag(entry);
+    const std::shared_ptr<MediaServerClient> client = m_items ? m_items->clientFor(entry) : nullptr;
+    if (tag.isEmpty() || !client)
+        return std::nullopt;
+    // The card loads it through the artwork pipeline with the session's credentials.
+    return client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
+}
 
 // ---- published state ----------------------------------------------------------
 
@@ -174,8 +189,8 @@ void PlayerPrompts::itemChanged()
     const std::optional<QueueEntry> current = m_manager.currentItem();
     ++m_itemSerial;
     m_segments.reset();
-    if (current && m_hooks.segmentsFor)
-        m_segments = m_hooks.segmentsFor(*current);
+    if (current)
+        m_segments = m_segmentSource.segmentsFor(*current);
     m_manager.setNextUpHold(false);
     // Only a new item of the viewer's own counts: a pre-roll, or the queue
     // changing around the same entry, is not another episode watched.
@@ -206,7 +221,7 @@ void PlayerPrompts::setPosition(qint64 positionMs)
 void PlayerPrompts::positionUpdate(qint64 positionMs)
 {
     setPosition(positionMs);
-    if (m_hooks.isScrubbing && m_hooks.isScrubbing())
+    if (m_screen.seekBarScrubbing())
         return;
     checkSegments(positionMs);
     checkNextUp(positionMs);
@@ -253,12 +268,11 @@ void PlayerPrompts::checkSegments(qint64 positionMs)
         }
         m_activeSegment = result.segment;
         m_skipTarget = result.skipTarget;
-        if (m_hooks.hideControls)
-            m_hooks.hideControls();
+        emit hideControlsRequested();
         scheduleSkipAutoHide();
         publish();
-        if (m_hooks.isTv && m_hooks.isTv() && m_hooks.focusAfterFrame)
-            m_hooks.focusAfterFrame(PlayerFocus::SkipSegment);
+        if (m_screen.layout() == PlayerLayout::tv)
+            emit focusRequested(PlayerFocus::SkipSegment);
         return;
     }
     if (m_activeSegment)
@@ -338,15 +352,13 @@ void PlayerPrompts::presentNextUp()
     resetSkipAutoHide();
     m_nextUpVisible = true;
     m_nextUpItem = candidate;
-    m_nextUpImage = !nextUpMinimal() && m_hooks.nextUpImage ? m_hooks.nextUpImage(*candidate) : std::nullopt;
+    m_nextUpImage = !nextUpMinimal() ? nextUpArtwork(*candidate) : std::nullopt;
     ++m_nextUpGeneration;
     m_activeSegment.reset();
     m_skipTarget.reset();
-    if (m_hooks.hideControls)
-        m_hooks.hideControls();
+    emit hideControlsRequested();
     publish();
-    if (m_hooks.focusAfterFrame)
-        m_hooks.focusAfterFrame(PlayerFocus::NextUpPlay);
+    emit focusRequested(PlayerFocus::NextUpPlay);
 }
 
 void PlayerPrompts::hideNextUp()
@@ -471,10 +483,8 @@ void PlayerPrompts::skipSegment()
         outro = current && current->type == MediaSegmentType::outro;
     }
     if (outro) {
-        if (const std::optional<QueueEntry> entry = m_manager.currentItem(); entry && !entry->id().isEmpty()) {
-            if (m_hooks.markPlayed)
-                m_hooks.markPlayed(*entry);
-        }
+        if (const std::optional<QueueEntry> entry = m_manager.currentItem(); entry && !entry->id().isEmpty())
+            emit currentItemWatched();
         if (m_preferences->get(PreferenceDeclarations::replaceSkipOutroWithNextUp) && shouldShowNextUp()) {
             if (m_skipTarget)
                 seekDirect(m_skipTarget->count());
@@ -492,8 +502,7 @@ void PlayerPrompts::skipSegment()
     m_activeSegment.reset();
     m_skipTarget.reset();
     publish();
-    if (m_hooks.showControlsOnSeekbar)
-        m_hooks.showControlsOnSeekbar();
+    emit seekBarControlsRequested();
 }
 
 void PlayerPrompts::dismissSkipSegment()

@@ -22,6 +22,9 @@ namespace tarvo {
 class MediaSegmentService;
 class Clock;
 class PlaybackManager;
+class PlayerItemServices;
+class PlayerScreenFacts;
+class PlayerSegmentSource;
 class UserPreferences;
 
 namespace prompts {
@@ -40,32 +43,10 @@ SkipFigures skipFigures(std::chrono::microseconds start, std::chrono::microsecon
 std::optional<int> stillWatchingThreshold(pref::StillWatchingBehavior behavior);
 } // namespace prompts
 
-// What the prompts ask of the screen around them.
-struct PlayerPromptHooks {
-    // A seek that first ends a scrub in progress.
-    std::function<void(qint64 targetMs)> seekDirect;
-    std::function<void()> exitPlayback;
-    // Hides the controls and stops their auto-hide.
-    std::function<void()> hideControls;
-    // Shows the controls with the focus on the seek bar.
-    std::function<void()> showControlsOnSeekbar;
-    // Moves the focus to a stop after the next frame (TV prompts).
-    std::function<void(PlayerFocus)> focusAfterFrame;
-    std::function<void(qint64 ms)> suppressBack;
-    std::function<bool()> isTv;
-    // The viewer is dragging the seek bar.
-    std::function<bool()> isScrubbing;
-    // Marks an entry played on its server; failures are ignored.
-    std::function<void(const QueueEntry &)> markPlayed;
-    // The artwork of an item offered next (none without a primary image).
-    std::function<std::optional<QString>(const QueueEntry &)> nextUpImage;
-    // The segment verdicts of the item that now plays.
-    std::function<std::shared_ptr<MediaSegmentService>(const QueueEntry &)> segmentsFor;
-};
-
 // The skip-segment prompt, the next-up offer and the still-watching question
 // of the video player: what to show at each position, and what the prompts'
-// buttons do. Views draw the published state and call the actions.
+// buttons do. Views draw the published state and call the actions; what the
+// prompts ask of the screen around them, they ask by signals.
 class PlayerPrompts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -103,8 +84,12 @@ public:
     static constexpr qint64 kBackAfterPromptMs = 500;
     static constexpr qint64 kDefaultSuppressMs = 1200;
 
+    // items: the entries' servers (the next-up card's artwork; none: no
+    // artwork); segments: the verdicts of each new item; screen: the layout
+    // and whether the seek bar is dragged. Both outlive the prompts.
     PlayerPrompts(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                  std::shared_ptr<Clock> clock, PlayerPromptHooks hooks, QObject *parent = nullptr);
+                  std::shared_ptr<Clock> clock, std::shared_ptr<PlayerItemServices> items,
+                  PlayerSegmentSource &segments, const PlayerScreenFacts &screen, QObject *parent = nullptr);
     ~PlayerPrompts() override;
 
     bool skipPromptShown() const;
@@ -188,6 +173,19 @@ signals:
     void stillWatchingShownChanged();
     void countdownStyleChanged();
     void stillWatchingAnswered();
+    // A seek to the position that first ends a scrub in progress.
+    void seekRequested(qint64 targetMs);
+    void exitRequested();
+    // Hide the controls and stop their auto-hide.
+    void hideControlsRequested();
+    // Show the controls with the focus on the seek bar.
+    void seekBarControlsRequested();
+    // Move the focus to a stop after the next frame.
+    void focusRequested(tarvo::PlayerFocus target);
+    // Back is ignored for that long.
+    void backSuppressRequested(qint64 ms);
+    // The viewer skipped the current item's outro: it counts as watched.
+    void currentItemWatched();
 
 private:
     void checkSegments(qint64 positionMs);
@@ -197,9 +195,10 @@ private:
     void clearSkipSegment();
     void scheduleSkipAutoHide();
     void resetSkipAutoHide();
-    void seekDirect(qint64 ms) { if (m_hooks.seekDirect) m_hooks.seekDirect(ms); }
-    void exitPlayback() { if (m_hooks.exitPlayback) m_hooks.exitPlayback(); }
-    void suppressBack(qint64 ms) { if (m_hooks.suppressBack) m_hooks.suppressBack(ms); }
+    void seekDirect(qint64 ms) { emit seekRequested(ms); }
+    void exitPlayback() { emit exitRequested(); }
+    void suppressBack(qint64 ms) { emit backSuppressRequested(ms); }
+    std::optional<QString> nextUpArtwork(const QueueEntry &entry) const;
     bool currentIsPreroll() const;
     QCoro::Task<void> startNextUp();
     void publish() { m_notifier.publish(); }
@@ -207,7 +206,9 @@ private:
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
     std::shared_ptr<Clock> m_clock;
-    PlayerPromptHooks m_hooks;
+    std::shared_ptr<PlayerItemServices> m_items;
+    PlayerSegmentSource &m_segmentSource;
+    const PlayerScreenFacts &m_screen;
     std::shared_ptr<MediaSegmentService> m_segments;
 
     std::optional<MediaSegment> m_activeSegment;

@@ -14,8 +14,10 @@
 
 namespace tarvo {
 
+class MediaSegmentService;
 class MediaServerClient;
 class QueueEntry;
+enum class PlayerLayout;
 
 // The page that shows the screen. The defaults: the page is current, nothing
 // lies above it, work runs at once.
@@ -67,6 +69,36 @@ public:
     virtual QCoro::Task<bool> fetch(QString url) = 0;
     // The address QML shows the cached image by.
     virtual QString source(const QString &url) const = 0;
+};
+
+// What the player's parts (gestures, prompts, panels, seek thumbnails) read
+// of the screen they sit on.
+class PlayerScreenFacts {
+public:
+    virtual ~PlayerScreenFacts() = default;
+    virtual PlayerLayout layout() const = 0;
+    virtual bool controlsVisible() const = 0;
+    virtual bool controlsLocked() const = 0;
+    virtual bool prerollPlaying() const = 0;
+    virtual bool isPlaying() const = 0;
+    // The viewer is dragging the seek bar.
+    virtual bool seekBarScrubbing() const = 0;
+};
+
+// Runs one change of the player's tracks or speed at a time.
+class PlayerMutations {
+public:
+    virtual ~PlayerMutations() = default;
+    // Starts the change unless another still runs: false then.
+    virtual bool runSingleMutation(std::function<QCoro::Task<void>()> change) = 0;
+};
+
+// The segment verdicts (intro, outro, …) of the item that now plays.
+class PlayerSegmentSource {
+public:
+    virtual ~PlayerSegmentSource() = default;
+    // None for an entry without segments on a server (a pre-roll, an offline copy).
+    virtual std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) = 0;
 };
 
 } // namespace tarvo

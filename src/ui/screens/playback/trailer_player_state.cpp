@@ -1,6 +1,7 @@
 #include "ui/screens/playback/trailer_player_state.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/trailer_stream.h"
 
 #include <async_support/clock.h>
@@ -31,8 +32,10 @@ TrailerPlayerState::~TrailerPlayerState()
 {
     m_lifetime.close();
     cancelTimers();
-    if (m_started && m_c.externalAudioActive)
-        m_c.externalAudioActive(false);
+    if (m_started && m_c.activity) {
+        m_c.activity->playbackActive(false);
+        m_c.activity->externalAudioActive(false);
+    }
     if (m_stream)
         m_stream->stop();
 }
@@ -50,8 +53,10 @@ void TrailerPlayerState::start()
     if (m_started)
         return;
     m_started = true;
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(true);
+    if (m_c.activity) {
+        m_c.activity->playbackActive(true);
+        m_c.activity->externalAudioActive(true);
+    }
     if (m_c.pauseMainPlayback)
         m_c.pauseMainPlayback();
     if (m_useEmbedded)

@@ -23,6 +23,7 @@
 namespace tarvo {
 
 class Clock;
+class PlayerActivity;
 class Timer;
 class TrailerStream;
 
@@ -52,9 +53,10 @@ struct TrailerPlayerCollaborators {
     std::function<QCoro::Task<bool>(QString)> launchExternally;
     // False in kids mode: a failure never opens the browser by itself.
     std::function<bool()> canAutoFallback;
-    // While the page is open: theme music is told another player's sound
-    // plays, and the main playback pauses.
-    std::function<void(bool)> externalAudioActive;
+    // While the page is open: the screensaver is told playback is active,
+    // theme music that another player's sound plays, and the main playback
+    // pauses.
+    std::shared_ptr<PlayerActivity> activity;
     std::function<void()> pauseMainPlayback;
 };
 

@@ -7,6 +7,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/api/trickplay_api.h"
 #include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_services.h"
 
 #include <QLoggingCategory>
 
@@ -68,8 +69,10 @@ QPointF previewLogoAlignment(std::int64_t n)
 } // namespace trickplay
 
 TrickplayLoader::TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                                 TrickplayLoaderHooks hooks, QObject *parent)
-    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks)),
+                                 std::shared_ptr<PlayerItemServices> items, std::shared_ptr<PlayerImages> images,
+                                 const PlayerScreenFacts &screen, QObject *parent)
+    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_items(std::move(items)),
+      m_images(std::move(images)), m_screen(screen),
       m_previewTiles(new RecordListModel<TrickplayPreviewTile>(
           {RecordListModel<TrickplayPreviewTile>::field("offset", &TrickplayPreviewTile::offset),
            RecordListModel<TrickplayPreviewTile>::field("source", &TrickplayPreviewTile::source),
@@ -107,8 +110,6 @@ bool TrickplayLoader::previewsOff() const
 void TrickplayLoader::setInfo(std::optional<TrickplayInfo> info)
 {
     m_info = std::move(info);
-    if (m_hooks.infoChanged)
-        m_hooks.infoChanged(m_info);
     emit infoChanged();
 }
 
@@ -121,7 +122,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
     m_requested.clear();
     m_mediaSourceId = mediaSourceId;
     m_itemId = itemId;
-    m_client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    m_client = m_items ? m_items->clientFor(entry) : nullptr;
     setInfo(std::nullopt);
 
     std::optional<TrickplayInfo> info;
@@ -154,7 +155,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
         co_return;
     m_mediaSourceId = mediaSourceId;
     setInfo(info && info->isValid() ? info : std::nullopt);
-    if (m_info && m_hooks.controlsShown && m_hooks.controlsShown())
+    if (m_info && m_screen.controlsVisible())
         directionalPrefetch(m_manager.state().positionMs(), true);
 }
 
@@ -170,7 +171,7 @@ void TrickplayLoader::refreshIfNeeded()
 
 void TrickplayLoader::ambientPrefetch(qint64 positionMs)
 {
-    if (m_hooks.controlsShown && m_hooks.controlsShown())
+    if (m_screen.controlsVisible())
         directionalPrefetch(positionMs, true);
     const qint64 duration = m_manager.state().durationMs();
     if (previewsOff() || !m_info || m_info->usesIndividualFrames() || duration <= 0)
@@ -193,7 +194,7 @@ void TrickplayLoader::directionalPrefetch(qint64 positionMs, bool forward)
 
 void TrickplayLoader::precache(const std::vector<std::int64_t> &indexes)
 {
-    if (indexes.empty() || !m_info || m_itemId.isEmpty() || !m_client || !m_hooks.fetch)
+    if (indexes.empty() || !m_info || m_itemId.isEmpty() || !m_client || !m_images)
         return;
     for (const std::int64_t index : indexes) {
         if (m_requested.contains(index))
@@ -211,10 +212,10 @@ void TrickplayLoader::precache(const std::vector<std::int64_t> &indexes)
 QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int generation)
 {
     const FlowTicket life = m_lifetime.join();
-    const std::function<QCoro::Task<bool>(QString)> fetch = m_hooks.fetch;
+    const std::shared_ptr<PlayerImages> images = m_images;
     bool arrived = false;
     try {
-        arrived = co_await fetch(url);
+        arrived = co_await images->fetch(url);
     } catch (const std::exception &error) {
         qCDebug(lcTrickplay) << "sheet" << index << "failed:" << error.what();
     }
@@ -231,7 +232,7 @@ QString TrickplayLoader::sheetSource(qint64 positionMs) const
         trickplay::imageUrl(*m_client, tile.imageIndex, *m_info, m_itemId, m_mediaSourceId, tile);
     if (!url)
         return {};
-    return m_hooks.displaySource ? m_hooks.displaySource(*url) : *url;
+    return m_images ? m_images->source(*url) : *url;
 }
 
 QRectF TrickplayLoader::tileRect(qint64 positionMs) const

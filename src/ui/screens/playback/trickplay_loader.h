@@ -20,6 +20,9 @@ namespace tarvo {
 
 class MediaServerClient;
 class PlaybackManager;
+class PlayerImages;
+class PlayerItemServices;
+class PlayerScreenFacts;
 class UserPreferences;
 
 namespace trickplay {
@@ -46,21 +49,6 @@ struct TrickplayPreviewTile {
     QString source;
     double tileX = 0, tileY = 0, tileWidth = 0, tileHeight = 0;
     bool operator==(const TrickplayPreviewTile &) const = default;
-};
-
-// What the loader needs besides the playback manager.
-struct TrickplayLoaderHooks {
-    // The server client of a queue entry (its own server, else the active one).
-    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
-    // Loads an image into the image cache with the session's credentials;
-    // true when it arrived.
-    std::function<QCoro::Task<bool>(QString url)> fetch;
-    // The image address QML shows for a fetched URL.
-    std::function<QString(const QString &url)> displaySource;
-    // The controls show (a finished load then prefetches around the position).
-    std::function<bool()> controlsShown;
-    // A new description (none while loading or without previews).
-    std::function<void(const std::optional<TrickplayInfo> &)> infoChanged;
 };
 
 // The seek thumbnails of the playing item: loads their description for the
@@ -90,8 +78,13 @@ class TrickplayLoader : public QObject {
 public:
     static constexpr int kThumbnailSetWidth = 320;
 
-    TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences, TrickplayLoaderHooks hooks,
-                    QObject *parent = nullptr);
+    // items: the entries' servers (none: no previews); images: the image
+    // cache the sheets are fetched into (none: nothing is fetched and the
+    // sheets show by their addresses); screen: whether the controls show (a
+    // finished load then prefetches around the position); it outlives the loader.
+    TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                    std::shared_ptr<PlayerItemServices> items, std::shared_ptr<PlayerImages> images,
+                    const PlayerScreenFacts &screen, QObject *parent = nullptr);
     ~TrickplayLoader() override;
 
     // A description is loaded and the viewer has not turned previews off.
@@ -133,6 +126,7 @@ public:
     Q_INVOKABLE void placePreview(qint64 positionMs, double barWidth, double freeHeight);
 
 signals:
+    // A new description (none while loading or without previews): info().
     void infoChanged();
     void previewPlaced();
 
@@ -144,7 +138,9 @@ private:
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    TrickplayLoaderHooks m_hooks;
+    std::shared_ptr<PlayerItemServices> m_items;
+    std::shared_ptr<PlayerImages> m_images;
+    const PlayerScreenFacts &m_screen;
     std::optional<TrickplayInfo> m_info;
     std::optional<QString> m_mediaSourceId;
     QString m_itemId;

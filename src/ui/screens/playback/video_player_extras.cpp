@@ -4,7 +4,6 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "data/models/aggregated_item.h"
-#include "data/tracks/remote_subtitles.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
 #include "playback/services/playing_records.h"
@@ -101,58 +100,50 @@ void VideoPlayerState::connectControls()
             [this] { m_controls->setDisplayPlaying(displayPlaying()); });
 }
 
+std::shared_ptr<MediaSegmentService> VideoPlayerState::segmentsFor(const QueueEntry &entry)
+{
+    const std::shared_ptr<MediaServerClient> client = clientFor(entry);
+    if (!client || entry.id().isEmpty() || entry.isPreroll())
+        return nullptr;
+    auto service = std::make_shared<MediaSegmentService>(client, FeatureDetector{client->serverType()}, m_c.preferences);
+    const FlowTicket alive = m_lifetime.join();
+    loadSegmentsInto(service, entry.id(), [this, alive] {
+        if (alive)
+            onPositionUpdate();
+    });
+    return service;
+}
+
 void VideoPlayerState::makePromptsAndPanels()
 {
-    const FlowTicket life = m_lifetime.join();
-    PlayerPromptHooks prompts;
-    prompts.seekDirect = [this](qint64 ms) {
+    m_prompts = new PlayerPrompts(*m_manager, m_c.preferences, m_c.clock, m_c.items, *this, *this, this);
+    connect(m_prompts, &PlayerPrompts::seekRequested, this, [this](qint64 ms) {
         m_seekBar->abandonScrub();
         runDetached(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
-    };
-    prompts.exitPlayback = [this] { exitPlayback(); };
-    prompts.hideControls = [this] {
+    });
+    connect(m_prompts, &PlayerPrompts::exitRequested, this, [this] { exitPlayback(); });
+    connect(m_prompts, &PlayerPrompts::hideControlsRequested, this, [this] {
         m_hideTimer.reset();
         if (m_controlsVisible) {
             m_controlsVisible = false;
             publish();
         }
-    };
-    prompts.showControlsOnSeekbar = [this] { showControls(true); };
-    prompts.focusAfterFrame = [this](PlayerFocus target) {
+    });
+    connect(m_prompts, &PlayerPrompts::seekBarControlsRequested, this, [this] { showControls(true); });
+    connect(m_prompts, &PlayerPrompts::focusRequested, this, [this](PlayerFocus target) {
         focusWithRetry(target, [this, target] {
             return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
         });
-    };
-    prompts.suppressBack = [this](qint64 ms) { suppressBack(ms); };
-    prompts.isTv = [this] { return layout() == PlayerLayout::tv; };
-    prompts.isScrubbing = [this] { return m_seekBar->isScrubbing(); };
-    prompts.markPlayed = [this, items = m_c.items](const QueueEntry &entry) {
-        if (items)
-            markEntryPlayed(items, entry);
-        playing::setPlayed(*m_manager, entry);
-    };
-    prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
-        const QString tag = playing::primaryImageTag(entry);
-        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
-        if (tag.isEmpty() || !client)
-            return std::nullopt;
-        // The card loads it through the artwork pipeline with the session's credentials.
-        return client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
-    };
-    prompts.segmentsFor = [this](const QueueEntry &entry) -> std::shared_ptr<MediaSegmentService> {
-        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
-        if (!client || entry.id().isEmpty() || entry.isPreroll())
-            return nullptr;
-        auto service =
-            std::make_shared<MediaSegmentService>(client, FeatureDetector{client->serverType()}, m_c.preferences);
-        const FlowTicket alive = m_lifetime.join();
-        loadSegmentsInto(service, entry.id(), [this, alive] {
-            if (alive)
-                onPositionUpdate();
-        });
-        return service;
-    };
-    m_prompts = new PlayerPrompts(*m_manager, m_c.preferences, m_c.clock, std::move(prompts), this);
+    });
+    connect(m_prompts, &PlayerPrompts::backSuppressRequested, this, [this](qint64 ms) { suppressBack(ms); });
+    connect(m_prompts, &PlayerPrompts::currentItemWatched, this, [this] {
+        const std::optional<QueueEntry> entry = m_manager->currentItem();
+        if (!entry)
+            return;
+        if (m_c.items)
+            markEntryPlayed(m_c.items, *entry);
+        playing::setPlayed(*m_manager, *entry);
+    });
     connect(m_prompts, &PlayerPrompts::nextUpChanged, this, [this] { setNextUpVisible(m_prompts->nextUpVisible()); });
     connect(m_prompts, &PlayerPrompts::skipPromptChanged, this,
             [this] { setSkipPromptShown(m_prompts->skipPromptShown()); });
@@ -165,49 +156,24 @@ void VideoPlayerState::makePromptsAndPanels()
         m_prompts->noteInteraction();
     });
 
-    TrickplayLoaderHooks trickplay;
-    if (m_c.items)
-        trickplay.clientFor = [items = m_c.items](const QueueEntry &entry) { return items->clientFor(entry); };
-    if (m_c.images) {
-        trickplay.fetch = [images = m_c.images](QString url) { return images->fetch(std::move(url)); };
-        trickplay.displaySource = [images = m_c.images](const QString &url) { return images->source(url); };
-    }
-    trickplay.controlsShown = [this] { return m_controlsVisible; };
-    trickplay.infoChanged = [this](const std::optional<TrickplayInfo> &info) { m_seekBar->setTrickplayInfo(info); };
-    m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, std::move(trickplay), this);
+    m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, m_c.items, m_c.images, *this, this);
+    connect(m_trickplay, &TrickplayLoader::infoChanged, this, [this] { m_seekBar->setTrickplayInfo(m_trickplay->info()); });
 
-    PlayerPanelHooks panels;
-    if (m_c.items)
-        panels.clientFor = [items = m_c.items](const QueueEntry &entry) { return items->clientFor(entry); };
-    panels.canManageSubtitles = [session = m_c.session] { return session && session->canManageSubtitles(); };
-    panels.message = [this](const QString &text) { emit transientMessage(text); };
-    panels.showControls = [this] { showControls(); };
-    panels.runMutation = [this](std::function<QCoro::Task<void>()> action) {
-        return runSinglePlayerMutation(std::move(action));
-    };
-    panels.seekToChapter = [this](qint64 ms) {
+    PlayerPanelParts panels;
+    panels.items = m_c.items;
+    panels.session = m_c.session;
+    panels.mpvBackend = m_c.mpvBackend;
+    panels.diagnostics = m_c.diagnostics;
+    m_panels = new PlayerPanels(*m_manager, m_c.preferences, *this, *this, std::move(panels), this);
+    connect(m_panels, &PlayerPanels::messageRequested, this, &VideoPlayerState::transientMessage);
+    connect(m_panels, &PlayerPanels::controlsRequested, this, [this] { showControls(); });
+    connect(m_panels, &PlayerPanels::chapterSeekRequested, this, [this](qint64 ms) {
         m_prompts->suppressSeekPrompts();
         m_seekBar->abandonScrub();
         runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
-    };
-    if (m_c.items)
-        panels.setFavorite = [items = m_c.items](QueueEntry entry, bool favorite) {
-            return items->setFavorite(std::move(entry), favorite);
-        };
-    panels.playbackError = [this](const QString &text) { showThrottledPlaybackError(text); };
-    panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
-    panels.mpvBackend = m_c.mpvBackend;
-    panels.diagnostics = m_c.diagnostics;
-    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<MediaStream>> {
-        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
-        if (!client)
-            co_return std::nullopt;
-        const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-        co_return co_await awaitNewSubtitleStream(*client, known, item, [life] { return life.valid(); });
-    };
-    panels.isPlaying = [this] { return isPlaying(); };
-    panels.pause = [this] { runDetached(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
-    m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
+    });
+    connect(m_panels, &PlayerPanels::playbackErrorRaised, this,
+            [this](const QString &text) { showThrottledPlaybackError(text); });
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);

@@ -143,12 +143,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
     connectControls();
-    PlayerGestureHooks gestureHooks;
-    gestureHooks.layout = [this] { return layout(); };
-    gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
-    gestureHooks.prerollPlaying = [this] { return isCurrentPreroll(); };
-    gestureHooks.seekQuietly = [this](qint64 deltaMs) { seekRelative(deltaMs, false); };
-    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), m_volume, this);
+    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
+    connect(m_gestures, &PlayerGestures::seekRequested, this, [this](qint64 deltaMs) { seekRelative(deltaMs, false); });
     makePromptsAndPanels();
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
@@ -1234,6 +1230,13 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
     runMutation(std::move(action));
     return true;
 }
+
+bool VideoPlayerState::runSingleMutation(std::function<QCoro::Task<void>()> change)
+{
+    return runSinglePlayerMutation(std::move(change));
+}
+
+bool VideoPlayerState::seekBarScrubbing() const { return m_seekBar->isScrubbing(); }
 
 QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
 {

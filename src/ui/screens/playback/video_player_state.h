@@ -7,6 +7,7 @@
 #include "ui/screens/playback/osd_controls.h"
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
@@ -83,8 +84,13 @@ struct VideoPlayerCollaborators {
 // The video player screen: bring-up overlay, on-screen display visibility,
 // keys, transport and adjustment actions, volume, zoom and the window, over
 // the playback manager. QML draws what it publishes and forwards keys and
-// presses; tests drive it directly with a fake engine and clock.
-class VideoPlayerState : public QObject {
+// presses; tests drive it directly with a fake engine and clock. Its parts
+// (gestures, prompts, panels, seek thumbnails) read it through the small
+// interfaces it implements and ask it for actions by signals.
+class VideoPlayerState : public QObject,
+                         public PlayerScreenFacts,
+                         public PlayerMutations,
+                         public PlayerSegmentSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
@@ -171,10 +177,10 @@ public:
     void firstFrameShown();
 
     // ---- published state ----------------------------------------------------
-    bool controlsVisible() const { return m_controlsVisible; }
-    bool controlsLocked() const { return m_controlsLocked; }
+    bool controlsVisible() const override { return m_controlsVisible; }
+    bool controlsLocked() const override { return m_controlsLocked; }
     bool osdShown() const { return m_controlsVisible && !m_controlsLocked && !isCurrentPreroll(); }
-    bool prerollPlaying() const { return isCurrentPreroll(); }
+    bool prerollPlaying() const override { return isCurrentPreroll(); }
     // Phone lock mode: only the unlock pill is drawn.
     bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
     bool lockButtonShown() const;
@@ -347,10 +353,13 @@ signals:
     void skipPromptDismissRequested();
 
 private:
-    PlayerLayout layout() const;
+    PlayerLayout layout() const override;
     bool isCurrentRoute() const;
     bool isCurrentPreroll() const;
-    bool isPlaying() const;
+    bool isPlaying() const override;
+    bool seekBarScrubbing() const override;
+    bool runSingleMutation(std::function<QCoro::Task<void>()> change) override;
+    std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
     qint64 skipForwardMs() const;
     qint64 skipBackMs() const;

@@ -1,0 +1,202 @@
+// The random-pick overlay as main composes it, against the loopback fake
+// server, after a sign-in by keys: the toolbar's shuffle entry opens it by
+// keys, the draw shows the library's films and series as cards, the genre
+// picker lists the server's genres, and select on the focused card opens its
+// page. With TARVO_SHUFFLE_SHOTS naming a folder, the window is saved at each
+// step (TARVO_SHUFFLE_SHOT_FORM: tv, desktop or phone).
+
+#include "frame_counter.h"
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/components/shuffle/shuffle_overlay_state.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class ShuffleEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    ShuffleOverlayState *overlay() const
+    {
+        QQuickItem *area = findNamedItem(m_window->contentItem(), QStringLiteral("shuffleCardsArea"));
+        for (QQuickItem *item = area; item; item = item->parentItem()) {
+            if (auto *state = item->findChild<ShuffleOverlayState *>(QString(), Qt::FindDirectChildrenOnly))
+                return state;
+        }
+        return nullptr;
+    }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_SHUFFLE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        for (int i = 0; i < 40; ++i) {
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(400))
+                break;
+        }
+        QTest::qWait(600);
+        QDir().mkpath(folder);
+        m_window->grabWindow().save(QDir(folder).filePath(QStringLiteral("shuffle_") + m_form + QLatin1Char('_') + name
+                                                          + QStringLiteral(".png")));
+    }
+    // Up from home's content to the navigation bar, then along it to the
+    // shuffle entry.
+    bool focusShuffleEntry()
+    {
+        const QString entry = m_form == QLatin1String("phone") ? QString() : QStringLiteral("toolbar_shuffle");
+        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(150);
+        }
+        for (int i = 0; i < 10 && focusedName() != entry; ++i) {
+            press(i < 5 ? Qt::Key_Right : Qt::Key_Left);
+            QTest::qWait(120);
+        }
+        return focusedName() == entry;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        const QString form = qEnvironmentVariable("TARVO_SHUFFLE_SHOT_FORM");
+        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+        if (m_form != QLatin1String("desktop")) {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            UserPreferences preferences(store);
+            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
+                                      form == QLatin1String("tv") ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
+            awaitTask(preferences.flushPendingWrites());
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (m_form == QLatin1String("tv"))
+            m_window->resize(1920, 1080);
+        else if (m_form == QLatin1String("phone"))
+            m_window->resize(412, 860);
+        else
+            m_window->resize(1280, 800);
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void toolbarEntryOpensTheOverlayAndACardItsPage()
+    {
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone layout opens it from the bottom bar's hub");
+        QTest::qWait(500);
+        QVERIFY2(focusShuffleEntry(), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
+        shot(QStringLiteral("loading"));
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->cardsState(), ShuffleOverlayState::Ready, 20000);
+        QCOMPARE(overlay()->count(), std::min(5, int(m_server->itemIds(QStringLiteral("Movie")).size()
+                                                      + m_server->itemIds(QStringLiteral("Series")).size())));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_0"), 5000);
+        QQuickItem *focused = m_window->activeFocusItem();
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentItem();
+        QVERIFY(focused);
+        QCOMPARE(focused->property("accessibleLabel").toString(), overlay()->title());
+        shot(QStringLiteral("cards"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_1"), 5000);
+        QCOMPARE(overlay()->selectedIndex(), 1);
+
+        // Down to the actions, right to the genres card: its picker lists the genres.
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleReroll"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleGenres"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("shufflePickerRow_0")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shufflePickerRow_0"), 5000);
+        shot(QStringLiteral("picker"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleGenres"), 5000);
+
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_1"), 5000);
+        const QString wanted = QStringLiteral("/item/") + overlay()->items().at(1).id();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(wanted), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
+    }
+
+    // A server that fails every draw shows the error state with its retry.
+    void failingServerShowsTheErrorState()
+    {
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone layout opens it from the bottom bar's hub");
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        m_server->http().addFault("GET", QStringLiteral("^/Users/[^/]+/Items$"), FakeResponse::text("down", 503));
+        m_server->http().addFault("GET", QStringLiteral("^/UserViews$"), FakeResponse::json({{"Items", {{{"Id", "lib"}, {"Name", "Films"}, {"CollectionType", "movies"}}}}}));
+        QTest::qWait(500);
+        QVERIFY2(focusShuffleEntry(), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
+        // Unscoped draws absorb failures: the library draw is the one that errs.
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->cardsState() != ShuffleOverlayState::Loading, 20000);
+        QCOMPARE(overlay()->cardsState(), ShuffleOverlayState::Empty);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleReroll"), 5000);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleLibrary"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("shufflePickerRow_0")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shufflePickerRow_0"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->cardsState(), ShuffleOverlayState::Error, 20000);
+        QVERIFY(named(QStringLiteral("shuffleRetry")));
+        shot(QStringLiteral("error"));
+        m_server->http().clearFaults();
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
+    }
+};
+
+TARVO_TEST_MAIN(ShuffleEndToEndTest)
+#include "test_shuffle_e2e.moc"
