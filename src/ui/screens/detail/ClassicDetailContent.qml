@@ -714,10 +714,10 @@ FocusScope {
         id: dialogs
         active: false
         sourceComponent: Item {
-            readonly property var rename: renameDialog
-            readonly property var display: displayDialog
-            readonly property var removal: removalDialog
-            readonly property var trackSheet: trackSheetDialog
+            readonly property PlaylistRenameDialog rename: renameDialog
+            readonly property PersonDisplaySettingsDialog display: displayDialog
+            readonly property CollectionRemovalDialog removal: removalDialog
+            readonly property TrackActionSheet trackSheet: trackSheetDialog
             TrackActionSheet {
                 id: trackSheetDialog
                 screenModel: root.screenModel
