@@ -106,6 +106,8 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = openAtHomeInLayout(*m_app, m_form);
         QVERIFY(m_window);
+        // The pointer away from where the cards stand: entering a card selects it.
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
     }
 
     void cleanupTestCase()
@@ -132,7 +134,7 @@ private slots:
         while (focused && focused->objectName().isEmpty())
             focused = focused->parentItem();
         QVERIFY(focused);
-        QCOMPARE(focused->property("accessibleLabel").toString(), overlay()->title());
+        QCOMPARE(focused->property("accessibleLabel").toString(), overlay()->items().at(0).name());
         shot(QStringLiteral("cards"));
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_1"), 5000);
@@ -165,6 +167,10 @@ private slots:
             QSKIP("the phone layout opens it from the bottom bar's hub");
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        // Home places its first focus once its content came; the overlay opens after that.
+        (void)QTest::qWaitFor([this] {
+            return focusedName() == QLatin1String("homeMediaBar") || focusedName().startsWith(QLatin1String("LockedFocusRow"));
+        }, 10000);
         m_server->http().addFault("GET", QStringLiteral("^/Users/[^/]+/Items$"), FakeResponse::text("down", 503));
         m_server->http().addFault("GET", QStringLiteral("^/UserViews$"), FakeResponse::json({{"Items", {{{"Id", "lib"}, {"Name", "Films"}, {"CollectionType", "movies"}}}}}));
         QTest::qWait(500);
@@ -175,6 +181,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlay()->cardsState() != ShuffleOverlayState::Loading, 20000);
         QCOMPARE(overlay()->cardsState(), ShuffleOverlayState::Empty);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleReroll"), 5000);
+        QTest::qWait(300); // the focus request of the finished draw comes a frame later
         press(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleLibrary"), 5000);
         press(Qt::Key_Return);
