@@ -9,7 +9,10 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/shuffle/shuffle_overlay_state.h"
+#include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 
@@ -157,6 +160,22 @@ private slots:
         const QString wanted = QStringLiteral("/item/") + overlay()->items().at(1).id();
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(wanted), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
+    }
+
+    // The phone layout's overlay, opened as the bottom bar's hub asks for it:
+    // the page view of cards with the first one focused.
+    void phoneOverlayShowsItsPages()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the phone layout only");
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("shuffle"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->cardsState(), ShuffleOverlayState::Ready, 20000);
+        QCOMPARE(overlay()->formFactor(), ShuffleOverlayState::Phone);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_0"), 5000);
+        shot(QStringLiteral("cards"));
+        press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
     }
 
