@@ -78,6 +78,7 @@
 #include "platform/scroll_sensitivity.h"
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
+#include "util/focus/focus_environment.h"
 #include "util/focus/focus_system.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -509,6 +510,14 @@ void TarvoApplication::runRootWindow()
     chrome->sheets().attachTo(m_navigation->backChain());
 
     auto focus = m_registry.get<FocusSystem>();
+    // The TV text fields open the system's input method or the on-screen
+    // keyboard (with its suggestions) as the setting says.
+    FocusEnvironment *environment = &focus->environment();
+    const auto followImeSetting = [environment, preferences] {
+        environment->setPreferSystemImeKeyboard(preferences->get(PreferenceDeclarations::preferSystemImeKeyboard));
+    };
+    followImeSetting();
+    preferences->watch(environment, followImeSetting, PreferenceDeclarations::preferSystemImeKeyboard);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());

@@ -15,6 +15,15 @@
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "app/adapters/stream_plugins.h"
+#include "platform/screensaver_controller.h"
+#include "playback/services/media_bar_trailer_sources.h"
+#include "playback/services/sponsor_block_service.h"
+#include "playback/services/youtube_stream_resolver.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "ui/components/mediabar/media_bar_trailer.h"
+#include "ui/components/mediabar/trailer_preview_player.h"
 #include "ui/screens/home/home_preview_player.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "async_support/detached_task.h"
@@ -96,6 +105,45 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     };
     services->makePreviewPlayer = [preferences]() -> std::unique_ptr<PreviewPlayer> {
         return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding));
+    };
+    // The media bar's trailer preview: the local trailer through the stream
+    // resolver of the slide's server, else a remote link (a video-site link
+    // through the site's resolver); one segment service per bar.
+    const std::shared_ptr<PlayerBackend> backend = registry.required<PlayerBackend>(screen);
+    const auto videoSite = std::make_shared<YouTubeStreamResolver>();
+    MediaBarTrailerSourcesCollaborators sourceParts;
+    sourceParts.clientFor = services->clientFor;
+    sourceParts.resolverFor = [](const std::shared_ptr<MediaServerClient> &client) -> std::shared_ptr<MediaStreamResolver> {
+        return client ? createServerPlaybackPair(client).first : nullptr;
+    };
+    sourceParts.deviceProfile = [backend]() -> nlohmann::json {
+        return backend->deviceProfile().value_or(nlohmann::json::object());
+    };
+    sourceParts.videoSite = videoSite;
+    sourceParts.preferredAudioLanguage = [preferences] { return preferences->get(UserPreferences::defaultAudioLanguage); };
+    const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
+    // The screensaver hears that a trailer plays; the preview stops when it shows.
+    const std::shared_ptr<ScreensaverController> screensaver = registry.required<ScreensaverController>(screen);
+    services->makeTrailer = [preferences, sources, arbiter, playback, screensaver]() -> std::unique_ptr<MediaBarTrailer> {
+        MediaBarTrailerCollaborators c;
+        c.preferences = preferences;
+        c.sources = sources;
+        c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
+            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding);
+        };
+        c.arbiter = arbiter;
+        c.mainPlayer = &playback->state();
+        c.segments = std::make_shared<SponsorBlockService>();
+        auto trailer = std::make_unique<MediaBarTrailer>(std::move(c));
+        MediaBarTrailer *made = trailer.get();
+        QObject::connect(made, &MediaBarTrailer::playingChanged, made,
+                         [screensaver, made] { screensaver->setMediaBarTrailerActive(made->playing()); });
+        QObject::connect(made, &QObject::destroyed, screensaver.get(),
+                         [screensaver] { screensaver->setMediaBarTrailerActive(false); });
+        QObject::connect(screensaver.get(), &ScreensaverController::visibleChanged, made,
+                         [made](bool visible) { made->setScreensaverVisible(visible); });
+        made->setScreensaverVisible(screensaver->isVisible());
+        return trailer;
     };
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);

@@ -27,6 +27,7 @@
 #include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/clock.h>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -122,6 +123,7 @@ std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &regi
     const char *const screen = "The folder browser";
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     services->preferences = preferences;
+    services->background = registry.required<BackgroundService>(screen);
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
     const SessionService<UserViewsRepository> views = registry.perSession<UserViewsRepository>(screen);
@@ -156,6 +158,8 @@ std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
     const char *const screen = "The genre grids";
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     services->preferences = preferences;
+    services->background = registry.required<BackgroundService>(screen);
+    services->clock = Clock::system();
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     services->makeViewModel = [activeClient, preferences](const std::optional<QString> &libraryId,
                                                            int requestWidth) -> std::unique_ptr<GenreGridViewModel> {
@@ -178,6 +182,8 @@ std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry)
     const char *const screen = "The favourites";
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     services->preferences = preferences;
+    services->background = registry.required<BackgroundService>(screen);
+    services->clock = Clock::system();
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<UserDataSync> userData = registry.required<UserDataSync>(screen);
     const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(screen);

@@ -3,6 +3,7 @@
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/seerr_repository.h"
+#include "data/services/background_service.h"
 #include "data/services/connectivity_service.h"
 #include "data/services/recent_searches_store.h"
 #include "data/services/voice_search_controller.h"
@@ -14,6 +15,8 @@
 #include "ui/screens/search/search_screen_model.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/clock.h>
+
 namespace tarvo {
 
 std::unique_ptr<SearchServices> searchServices(ServiceRegistry &registry)
@@ -23,6 +26,8 @@ std::unique_ptr<SearchServices> searchServices(ServiceRegistry &registry)
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     services->preferences = preferences;
     services->recentSearches = registry.required<RecentSearchesStore>(screen);
+    services->background = registry.required<BackgroundService>(screen);
+    services->clock = Clock::system();
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<SearchRepository> search = registry.perSession<SearchRepository>(screen);
     const SessionService<MultiServerRepository> multiServer = registry.whenRegistered<MultiServerRepository>();

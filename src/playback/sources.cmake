@@ -14,6 +14,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/playback_failure_lookup.h playback/services/playback_failure_lookup.cpp
   playback/services/sponsor_block_service.h playback/services/sponsor_block_service.cpp
   playback/services/youtube_stream_resolver.h playback/services/youtube_stream_resolver.cpp
+  playback/services/media_bar_trailer_sources.h playback/services/media_bar_trailer_sources.cpp
   playback/services/media_segment_service.h playback/services/media_segment_service.cpp
   playback/services/server_transcode_capabilities.h playback/services/server_transcode_capabilities.cpp
   playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp

@@ -132,6 +132,29 @@ inline bool signInGuestAtHome(TarvoApplication &app, QQuickWindow *window, int l
 // The application as main starts it against one server, its files in a
 // temporary folder of its own, with the demo server's guest signed in by keys
 // and the home route shown. One per process.
+// The window of a layout's walks and screenshots: TV 1920x1080, phone
+// 400x860, desktop 1280x800.
+inline QSize layoutWindowSize(const QString &layout)
+{
+    if (layout == QLatin1String("tv"))
+        return {1920, 1080};
+    return layout == QLatin1String("phone") ? QSize(400, 860) : QSize(1280, 800);
+}
+
+// The application's window in the layout's size, the guest signed in by keys
+// and home shown; null when a step did not come in time.
+inline QQuickWindow *openAtHomeInLayout(TarvoApplication &app, const QString &layout, int limitMs = 20000)
+{
+    QQuickWindow *window = startApplicationWindow(app, limitMs);
+    if (!window)
+        return nullptr;
+    window->resize(layoutWindowSize(layout));
+    if (!signInGuestByKeys(window, limitMs))
+        return nullptr;
+    const bool home = QTest::qWaitFor([&app] { return app.navigation().router().path() == QLatin1String("/home"); }, limitMs);
+    return home ? window : nullptr;
+}
+
 struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;

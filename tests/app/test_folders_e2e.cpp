@@ -115,12 +115,14 @@ private slots:
                  {"ParentId", "homes"}, {"ChildCount", 2}},
             json{{"Id", "featurettes"}, {"Name", "Featurettes"}, {"Type", "Folder"}, {"IsFolder", true},
                  {"ParentId", "extras"}},
-            json{{"Id", "clip1"}, {"Name", "Making Of"}, {"Type", "Video"}, {"ParentId", "extras"}},
+            json{{"Id", "clip1"}, {"Name", "Making Of"}, {"SortName", "Making Of"}, {"Type", "Video"}, {"ParentId", "extras"}},
+            json{{"Id", "bonus"}, {"Name", "Gala Cut"}, {"SortName", "Gala Cut"}, {"Type", "Movie"}, {"ParentId", "extras"}},
             json{{"Id", "clip2"}, {"Name", "Set Tour"}, {"Type", "Video"}, {"ParentId", "featurettes"}},
             json{{"Id", "favfilm"}, {"Name", "Favourite Film"}, {"Type", "Movie"}, {"ParentId", "homes"},
                  {"ProductionYear", 1999}, {"UserData", {{"IsFavorite", true}}}},
             json{{"Id", "favshow"}, {"Name", "Favourite Show"}, {"Type", "Series"}, {"ParentId", "homes"},
-                 {"UserData", {{"IsFavorite", true}}}},
+                 {"ProductionYear", 2015}, {"Status", "Continuing"}, {"OfficialRating", "TV-14"},
+                 {"BackdropImageTags", json::array({"favshow-backdrop"})}, {"UserData", {{"IsFavorite", true}}}},
         }));
         m_form = formFromEnvironment("TARVO_FOLDER_SHOT_FORM");
         const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
@@ -178,6 +180,20 @@ private slots:
         QCOMPARE(folders()->cardModel()->rows().first().title, QStringLiteral("Featurettes"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_0"), 10000);
         shot(QStringLiteral("folder_level"));
+        // A folder's card has no menu actions: the menu key opens nothing. The
+        // film beside it opens its menu; Back closes it.
+        press(Qt::Key_Menu);
+        QVERIFY(!named(QStringLiteral("folderContextMenu")));
+        QCOMPARE(focusedName(), QStringLiteral("folderCard_0"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_1"), 5000);
+        press(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("folderContextMenu")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("folderContextMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_1"), 5000);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("folderCard_0"), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/folder/featurettes"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(crumbs(), (QStringList{"Folders", "Home Videos", "Extras", "Featurettes"}), 20000);
@@ -207,6 +223,10 @@ private slots:
         QCOMPARE(title->property("text").toString(), QStringLiteral("All Genres"));
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         shot(QStringLiteral("genres"));
+        // The menu has no action for a genre: the menu key opens nothing.
+        press(Qt::Key_Menu);
+        QVERIFY(!named(QStringLiteral("genreContextMenu")));
+        QCOMPARE(focusedName(), QStringLiteral("genreCard_0"));
         const QString first = genres->cardModel()->rows().first().name;
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/genre/")), 10000);
@@ -232,6 +252,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(favorites->selectedTab(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(favorites->cardModel()->rows().value(0).title, QStringLiteral("Favourite Show"), 5000);
         press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("favoriteCard_0"), 5000);
+        if (m_form != QLatin1String("phone")) {
+            // The header's panel names the focused card with its metadata line;
+            // once the focus rested, its backdrop is behind the page.
+            QQuickItem *title = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((title = named(QStringLiteral("focusedItemHudTitle")))
+                                         && title->property("text").toString() == QLatin1String("Favourite Show"),
+                                     5000);
+            QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+            QQuickItem *status = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((status = named(QStringLiteral("focusedItemHudStatus"))), 5000);
+            QCOMPARE(status->property("label").toString(), QStringLiteral("Continuing"));
+            QVERIFY(named(QStringLiteral("focusedItemHudRating")));
+            QQuickItem *backdrop = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((backdrop = named(QStringLiteral("browsingBackdrop")))
+                                         && backdrop->property("source").toString().contains(QLatin1String("favshow")),
+                                     10000);
+            shot(QStringLiteral("favorites_focused"));
+        }
+        // The context-menu key opens the card's menu; Back closes it and the
+        // card has the focus again.
+        press(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("favoritesContextMenu")), 5000);
+        QVERIFY(named(QStringLiteral("cardContextMenu")));
+        shot(QStringLiteral("favorites_menu"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("favoritesContextMenu")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("favoriteCard_0"), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/item/favshow"), 10000);

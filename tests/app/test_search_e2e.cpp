@@ -10,7 +10,10 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "preference/user_preferences.h"
 #include "ui/screens/search/search_screen_model.h"
+#include "custom_tv_text_field/custom_keyboard_model.h"
+#include "custom_tv_text_field/keyboard_controller.h"
 
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_server_frames.h"
@@ -22,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -175,12 +179,46 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchCard_Movie_0"), 5000);
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchCard_Movie_1"), 5000);
+        // The context-menu key opens the hit's menu; Back gives the focus back.
+        press(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchContextMenu")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("searchContextMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchCard_Movie_1"), 5000);
         const SearchCardRow second = screen()->rowCardModel(QStringLiteral("Movie"))->rows().at(1);
         QCOMPARE(second.title, QStringLiteral("Zephyr Film 2"));
         QVERIFY(second.playLocation.startsWith(QStringLiteral("/item/zm1?serverId=")));
         QVERIFY(second.playLocation.endsWith(QStringLiteral("&autoPlay=true")));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/zm1")), 10000);
+    }
+
+    // On a TV the on-screen keyboard offers the server's names for what is
+    // being typed, after the pause.
+    void keyboardSuggestsNamesOnTv()
+    {
+        if (m_form != QLatin1String("tv"))
+            QSKIP("the on-screen keyboard is the TV layout's");
+        // The on-screen keyboard rather than the system's input method.
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::preferSystemImeKeyboard, false));
+        const auto restore = qScopeGuard([&preferences] {
+            awaitTask(preferences->set(PreferenceDeclarations::preferSystemImeKeyboard, true));
+        });
+        QVERIFY(openSearch());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        CustomKeyboardModel *keyboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((keyboard = m_window->findChild<CustomKeyboardModel *>()) && keyboard->controller()
+                                     && keyboard->controller()->isVisible(),
+                                 10000);
+        // The keys chosen on the on-screen keyboard, one by one.
+        for (const QChar c : QStringLiteral("zeph"))
+            keyboard->controller()->insertText(QString(c));
+        QTRY_VERIFY2_WITH_TIMEOUT(keyboard->chipLabels().contains(QStringLiteral("Zephyr Film 1")),
+                                  qPrintable(keyboard->chipLabels().join(u',')), 10000);
+        QVERIFY(keyboard->chipLabels().size() <= 5);
+        shot(QStringLiteral("keyboard_suggestions"));
+        press(Qt::Key_Escape);
     }
 
     // A tab of one group shows its grid; a new query starts on "All" again.

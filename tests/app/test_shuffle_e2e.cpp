@@ -104,16 +104,8 @@ private slots:
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
+        m_window = openAtHomeInLayout(*m_app, m_form);
         QVERIFY(m_window);
-        if (m_form == QLatin1String("tv"))
-            m_window->resize(1920, 1080);
-        else if (m_form == QLatin1String("phone"))
-            m_window->resize(412, 860);
-        else
-            m_window->resize(1280, 800);
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
     }
 
     void cleanupTestCase()

@@ -10,6 +10,7 @@
 
 #include "fakes/await_task.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -89,6 +90,61 @@ private slots:
         QCOMPARE(film.serverName, QString());
         // The route's query is not kept as a recent search.
         QVERIFY(screen.recentSearches().isEmpty());
+    }
+
+    // The TV keyboard's names come from the server for the typed text (within
+    // the page's library when it has one), answered under the asked ticket.
+    void keyboardSuggestions_data()
+    {
+        QTest::addColumn<bool>("scoped");
+        QTest::newRow("whole server") << false;
+        QTest::newRow("this library") << true;
+    }
+    void keyboardSuggestions()
+    {
+        QFETCH(bool, scoped);
+        ScreenRig rig;
+        SearchScreenModel screen(&rig.services);
+        QVariantMap args;
+        if (scoped)
+            args.insert(QStringLiteral("libraryId"), rig.movies());
+        screen.start(args);
+        QSignalSpy answered(&screen, &SearchScreenModel::suggestionsFetched);
+        const int ticket = screen.fetchSuggestions(QStringLiteral("zeph"));
+        QVERIFY(ticket > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 20000);
+        QCOMPARE(answered.at(0).at(0).toInt(), ticket);
+        QVERIFY(answered.at(0).at(2).toBool());
+        const QStringList names = answered.at(0).at(1).toStringList();
+        QVERIFY2(names.contains(QStringLiteral("Zephyr Run")), qPrintable(names.join(u',')));
+        const FakeRequest asked = rig.requests(QStringLiteral("/Items$")).back();
+        QCOMPARE(asked.queryValue(QStringLiteral("SearchTerm")), std::optional<QString>(QStringLiteral("zeph")));
+        QCOMPARE(asked.queryValue(QStringLiteral("ParentId")), scoped ? std::optional<QString>(rig.movies()) : std::nullopt);
+        // A page without a signed-in server asks nothing.
+        SearchServices none(nullptr);
+        SearchScreenModel idle(&none);
+        idle.start({});
+        QCOMPARE(idle.fetchSuggestions(QStringLiteral("zeph")), -1);
+    }
+
+    // A server hit's card opens the item menu for that item; the request
+    // service's titles and the games have none.
+    void contextMenuItemsOfCards()
+    {
+        ScreenRig rig;
+        SearchScreenModel screen(&rig.services);
+        screen.start({{QStringLiteral("query"), QStringLiteral("zephyr")}});
+        QVERIFY(settled(screen));
+        const QVariantMap film = screen.contextItem(QStringLiteral("Movie"), 0);
+        QCOMPARE(film.value(QStringLiteral("id")).toString(), QStringLiteral("m1"));
+        QCOMPARE(film.value(QStringLiteral("type")).toString(), QStringLiteral("Movie"));
+        QCOMPARE(film.value(QStringLiteral("serverId")).toString(), rig.client->baseUrl());
+        QVERIFY(screen.contextItem(QStringLiteral("Movie"), 1).isEmpty());
+        QVERIFY(screen.contextItem(QStringLiteral("seerr"), 0).isEmpty());
+        // The grid of the selected tab: "All" has none, a group tab its hits.
+        QVERIFY(screen.contextItem(QString(), 0).isEmpty());
+        screen.selectTab(1);
+        QCOMPARE(screen.contextItem(QString(), 0).value(QStringLiteral("id")).toString(), QStringLiteral("m1"));
     }
 
     // A new query starts on "All"; later answers of the same query keep the tab.

@@ -30,13 +30,16 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The daemon takes the Secret Service's name on the bus a moment after it
-# starts: wait for that (at most 10 s), unless the daemon ended.
+# starts: wait for that, unless the daemon ended. On a loaded machine that
+# moment can come late, and a test that started before it found its first
+# credential call waiting for the bus's own activation of the service,
+# which gives up after 25 s: so wait up to 60 s here.
 secrets_on_bus() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
 }
 tries=0
-while ! secrets_on_bus && kill -0 "$keyring_pid" 2>/dev/null && [ $tries -lt 200 ]; do
+while ! secrets_on_bus && kill -0 "$keyring_pid" 2>/dev/null && [ $tries -lt 1200 ]; do
   sleep 0.05
   tries=$((tries + 1))
 done

@@ -1,7 +1,8 @@
 // The external-player hand-off page's decisions: the device profile it asks
 // the server with, the file name and the finished rule of a hand-off, and
 // its run over a scripted host with this platform's service, which answers
-// every launch as unsupported.
+// every launch as unsupported, and with another platform's player that runs
+// the queue item by item.
 #include "data/models/aggregated_item.h"
 #include "ui/screens/playback/external_handoff_state.h"
 
@@ -18,6 +19,7 @@ Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(pref::MaxVideoResolution)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(tarvo::ExternalPlayerLaunchResult)
 
 namespace {
 
@@ -37,13 +39,14 @@ public:
         component.clear();
         calls << QStringLiteral("clear component");
     }
-    const ExternalPlayerService &players() const override { return service; }
+    const ExternalPlayerService &players() const override { return otherPlayers ? *otherPlayers : service; }
     QCoro::Task<StreamResolutionResult> resolve(QueueEntry, qint64 startMs) override
     {
         calls << QStringLiteral("resolve at %1").arg(startMs);
         StreamResolutionResult result;
         result.streamUrl = QStringLiteral("http://server.test/Videos/x/stream");
         result.playMethod = method;
+        result.mediaSourceId = QStringLiteral("s1");
         co_return result;
     }
     QCoro::Task<void> reportStart(QueueEntry, StreamResolutionResult) override
@@ -59,7 +62,10 @@ public:
     bool next() override
     {
         calls << QStringLiteral("next");
-        return false;
+        if (later.isEmpty())
+            return false;
+        item = later.takeFirst();
+        return true;
     }
     QCoro::Task<bool> fallBackToInternal(qint64 startMs) override
     {
@@ -70,7 +76,36 @@ public:
 
     QString component;
     ExternalPlayerService service;
+    const ExternalPlayerService *otherPlayers = nullptr;
+    QList<QueueEntry> later; // what next() moves on to
 };
+
+// Another platform's player: one installed app, and the answers it gives in turn.
+class ScriptedPlayers final : public ExternalPlayerService {
+public:
+    mutable QList<ExternalPlayerLaunchResult> answers;
+    mutable QList<ExternalPlayerLaunchRequest> handed;
+
+    ExternalPlayerLaunchResult launch(const ExternalPlayerLaunchRequest &request) const override
+    {
+        handed << request;
+        return answers.isEmpty() ? ExternalPlayerLaunchResult{} : answers.takeFirst();
+    }
+    QList<ExternalPlayerApp> listPlayers() const override
+    {
+        return {{QStringLiteral("org.example.player"), QStringLiteral("Example Player")}};
+    }
+};
+
+ExternalPlayerLaunchResult answer(bool completed, qint64 lastMs, const QString &failure = {})
+{
+    ExternalPlayerLaunchResult result;
+    result.completed = completed;
+    result.lastPositionMs = lastMs;
+    result.failed = !failure.isEmpty();
+    result.errorCode = failure;
+    return result;
+}
 
 QueueEntry film()
 {
@@ -226,6 +261,71 @@ private slots:
         QCOMPARE(state.message(), message);
         QCOMPARE(state.playerLabel(), label);
         QCOMPARE(state.statusText(), QStringLiteral("Choose an external player for Harbour..."));
+    }
+
+    // Each film runs 6 000 000 ms; the hand-off starts at 42 000 ms.
+    void anotherPlatformsPlayerRunsTheQueue_data()
+    {
+        QTest::addColumn<QList<ExternalPlayerLaunchResult>>("answers");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("finished by its word, the next left midway")
+            << QList<ExternalPlayerLaunchResult>{answer(true, 0), answer(false, 600'000)}
+            << QStringList{"resolve at 42000", "start", "stop at 6000000", "next",
+                           "resolve at 0",     "start", "stop at 600000",  "leave"}
+            << "";
+        QTest::newRow("90 % is finished")
+            << QList<ExternalPlayerLaunchResult>{answer(false, 5'400'000)}
+            << QStringList{"resolve at 42000", "start", "stop at 5400000", "next", "resolve at 0", "start",
+                           "stop at 0", "leave"}
+            << "";
+        QTest::newRow("the player is gone: the built-in player takes over")
+            << QList<ExternalPlayerLaunchResult>{answer(false, 0, QStringLiteral("PLAYER_NOT_FOUND"))}
+            << QStringList{"resolve at 42000", "start", "stop at 42000", "built-in at 42000"}
+            << "External player is unavailable. Falling back to built-in player.";
+        QTest::newRow("another error ends the hand-off")
+            << QList<ExternalPlayerLaunchResult>{answer(false, 90'000, QStringLiteral("CRASHED"))}
+            << QStringList{"resolve at 42000", "start", "stop at 90000", "leave"}
+            << "External player returned an error for Harbour.";
+    }
+
+    void anotherPlatformsPlayerRunsTheQueue()
+    {
+        QFETCH(QList<ExternalPlayerLaunchResult>, answers);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, message);
+        ScriptedPlayers players;
+        players.answers = answers;
+        ScriptedHandoffHost host;
+        host.otherPlayers = &players;
+        host.component = QStringLiteral("org.example.player");
+        host.deferred = 42000;
+        json first = film().raw();
+        first["MediaSources"] = json::array({{{"Id", "s1"}, {"Path", "/media/films/Harbour.mkv"}}});
+        host.item = QueueEntry::itemMap(first);
+        host.later = {QueueEntry::itemMap(json{{"Id", "f2"}, {"Name", "Lighthouse"}, {"Type", "Movie"},
+                                               {"MediaType", "Video"}, {"RunTimeTicks", 60'000'000'000LL}})};
+        ExternalHandoffState state(host);
+        bool done = false;
+        QCoro::connect(state.run(), &state, [&done] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(host.calls, calls);
+        QCOMPARE(state.message(), message);
+        QCOMPARE(state.playerLabel(), QStringLiteral("Example Player"));
+        // What the player was handed for the first film.
+        QVERIFY(!players.handed.isEmpty());
+        const ExternalPlayerLaunchRequest &request = players.handed.constFirst();
+        QCOMPARE(request.url, QStringLiteral("http://server.test/Videos/x/stream"));
+        QCOMPARE(request.mimeType, QStringLiteral("video/*"));
+        QCOMPARE(request.component, QStringLiteral("org.example.player"));
+        QCOMPARE(request.title, QStringLiteral("Harbour"));
+        QCOMPARE(request.fileName, std::optional<QString>(QStringLiteral("Harbour.mkv")));
+        QCOMPARE(request.startPositionMs, qint64(42000));
+        QCOMPARE(request.durationUs, std::optional<qint64>(6'000'000'000LL));
+        if (players.handed.size() > 1) {
+            QCOMPARE(players.handed.at(1).title, QStringLiteral("Lighthouse"));
+            QCOMPARE(players.handed.at(1).startPositionMs, qint64(0));
+        }
     }
 
     void audioAndNothingEndTheQueue()

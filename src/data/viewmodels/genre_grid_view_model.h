@@ -57,6 +57,7 @@ public:
     void dispose();
 
     const QList<GenreCardData> &cards() const { return m_cards; }
+    const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
     bool isLoading() const { return m_loading; }
     bool hasFailed() const { return m_failed; }
     bool isLibraryPage() const { return m_libraryId.has_value(); }

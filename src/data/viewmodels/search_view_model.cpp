@@ -216,6 +216,14 @@ std::shared_ptr<ImageApi> SearchViewModel::imageApiFor(const AggregatedItem &ite
     return std::shared_ptr<ImageApi>(m_client, &m_client->imageApi());
 }
 
+QCoro::Task<QStringList> SearchViewModel::suggest(QString text)
+{
+    const std::shared_ptr<SearchRepository> repository = m_repository;
+    const std::optional<QString> libraryId = m_libraryId;
+    QStringList names = co_await repository->suggest(text, libraryId);
+    co_return names;
+}
+
 std::optional<QString> SearchViewModel::serverNameFor(const AggregatedItem &item) const
 {
     const auto it = m_serverNames.constFind(item.serverId());

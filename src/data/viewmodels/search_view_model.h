@@ -116,6 +116,9 @@ public:
     std::shared_ptr<ImageApi> imageApiFor(const AggregatedItem &item) const;
     // The name of the item's server; none unless two or more are signed in.
     std::optional<QString> serverNameFor(const AggregatedItem &item) const;
+    // Up to five names of films, series and people for the on-screen
+    // keyboard while the text is typed (in the scoped library only).
+    QCoro::Task<QStringList> suggest(QString text);
 
     // The groups of a search in their fixed order, with no hits.
     static QList<SearchResultGroup> searchGroups();

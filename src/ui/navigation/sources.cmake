@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/global_redirect.h ui/navigation/global_redirect.cpp
   ui/navigation/route_table.h ui/navigation/route_table.cpp
   ui/navigation/route_page.h ui/navigation/route_page.cpp
+  ui/navigation/route_screen_model.h ui/navigation/route_screen_model.cpp
   ui/navigation/route_args.h
   ui/navigation/page_registry.h ui/navigation/page_registry.cpp
   ui/navigation/app_router.h ui/navigation/app_router.cpp

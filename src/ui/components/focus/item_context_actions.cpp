@@ -1,11 +1,15 @@
 #include "ui/components/focus/item_context_actions.h"
+#include "data/models/aggregated_item.h"
 
 #include "ui/components/media/media_services.h"
 #include "util/focus/focus_texts.h"
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcContextMenu, "tarvotv.ui.contextmenu")
 
 namespace tarvo {
 
@@ -47,6 +51,28 @@ ContextMenuItem ContextMenuItem::fromVariant(const QVariantMap &map)
     item.inProgress = map.value(QStringLiteral("inProgress")).toBool();
     item.playbackPositionTicks = map.value(QStringLiteral("playbackPositionTicks")).toLongLong();
     return item;
+}
+
+QVariantMap contextMenuItemOf(const AggregatedItem &item)
+{
+    QVariantMap map{{QStringLiteral("id"), item.id()},
+                    {QStringLiteral("serverId"), item.serverId()},
+                    {QStringLiteral("name"), item.name()},
+                    {QStringLiteral("type"), item.type().value_or(QString())},
+                    {QStringLiteral("played"), item.isPlayed()},
+                    {QStringLiteral("favorite"), item.isFavorite()}};
+    try {
+        map.insert(QStringLiteral("seriesId"), item.seriesId().value_or(QString()));
+        map.insert(QStringLiteral("seriesName"), item.seriesName().value_or(QString()));
+        const qint64 position = item.playbackPositionTicks().value_or(0);
+        map.insert(QStringLiteral("inProgress"), position > 0);
+        map.insert(QStringLiteral("playbackPositionTicks"), position);
+        if (const std::optional<std::int64_t> year = item.productionYear())
+            map.insert(QStringLiteral("productionYear"), int(*year));
+    } catch (const std::exception &error) {
+        qCDebug(lcContextMenu) << "values of unexpected kinds left out of a menu's item:" << error.what();
+    }
+    return map;
 }
 
 ContextMenuRights ContextMenuRights::fromVariant(const QVariantMap &map)

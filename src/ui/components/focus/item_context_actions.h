@@ -15,6 +15,7 @@
 
 namespace tarvo {
 
+class AggregatedItem;
 class MediaServices;
 
 // What the context menu needs to know of a media item.
@@ -33,6 +34,10 @@ struct ContextMenuItem {
 
     static ContextMenuItem fromVariant(const QVariantMap &map);
 };
+
+// The menu's item map (the keys fromVariant reads) of a server item; values
+// of an unexpected kind are left out.
+QVariantMap contextMenuItemOf(const AggregatedItem &item);
 
 // The signed-in user's rights and the server kind.
 struct ContextMenuRights {

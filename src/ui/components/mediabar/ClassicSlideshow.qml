@@ -32,7 +32,11 @@ Item {
         source: root.slide.backdropUrl || ""
         fadeDuration: root.running ? 600 : 0
         decodeWidth: Math.min(1280, Math.max(640, Math.ceil(root.width * Math.min(2, Math.max(1, Screen.devicePixelRatio)) / 20) * 20))
+        // Gives way to the trailer once its picture runs.
+        opacity: root.controller.trailerOpacity > 0 ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 800 } }
     }
+    TrailerLayer { anchors.fill: parent; controller: root.controller }
 
     // Darker at the bottom where the text stands.
     Rectangle {

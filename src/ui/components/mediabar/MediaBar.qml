@@ -69,6 +69,20 @@ Item {
         BookshelfSlideshow { controller: root.controller; focused: root.focused; contentTop: root.contentTop }
     }
 
+    // A player page stops the trailer preview; the navigation frame hears
+    // of a playing trailer one frame later, never in the middle of a build.
+    Binding {
+        target: root.controller
+        property: "playerRouteOpen"
+        value: PlayerRouteObserver.playerRouteActive
+    }
+    Binding {
+        target: NavigationChrome
+        property: "trailerImmersive"
+        value: root.controller.trailerPlaying
+        delayed: true
+    }
+
     // Hovering holds the rotation.
     HoverHandler {
         onHoveredChanged: root.controller.hovered = hovered

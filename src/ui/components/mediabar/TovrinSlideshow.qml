@@ -36,6 +36,8 @@ Item {
             source: root.slide.backdropUrl || ""
             fadeDuration: root.running ? 600 : 0
             decodeWidth: Math.min(1280, Math.max(640, Math.ceil(root.width * Math.min(2, Math.max(1, Screen.devicePixelRatio)) / 20) * 20))
+            opacity: root.controller.trailerOpacity > 0 ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 800 } }
         }
         NumberAnimation on scale {
             id: kenBurns
@@ -47,6 +49,8 @@ Item {
             paused: running && !root.running
         }
     }
+    TrailerLayer { anchors.fill: parent; controller: root.controller; visible: shown && !root.phone }
+
     Connections {
         target: root.controller
         function onCurrentChanged() {

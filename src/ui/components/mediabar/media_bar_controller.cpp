@@ -9,11 +9,13 @@
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/banner_rotation.h"
+#include "ui/components/mediabar/media_bar_trailer.h"
 #include "ui/navigation/destinations.h"
 
 #include <QFontMetricsF>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -88,12 +90,84 @@ MediaBarController::MediaBarController(Collaborators collaborators, QObject *par
     m_banner = new BannerRotation(m_c.clock, m_c.preferences, this);
     connect(m_banner, &BannerRotation::due, this, &MediaBarController::bannerDue);
     connect(m_banner, &BannerRotation::runningChanged, this, [this] { publish(); });
-    m_watch = m_c.preferences->watch(this, [this] { publish(); }, P::mediaBarMode(), P::mediaBarOverlayColor,
-                                     P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition, P::cardFocusExpansion);
+    m_watch = m_c.preferences->watch(this, [this] {
+        publish();
+        syncTrailerHost();
+    }, P::mediaBarMode(), P::mediaBarOverlayColor, P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition,
+       P::cardFocusExpansion);
+    m_trailer = std::move(m_c.trailer);
+    attachTrailer();
     m_notifier.start();
 }
 
 MediaBarController::~MediaBarController() = default;
+
+// ---- the trailer preview ---------------------------------------------------------------------
+
+void MediaBarController::attachTrailer()
+{
+    if (!m_trailer)
+        return;
+    connect(m_trailer.get(), &MediaBarTrailer::revealOpacityChanged, this, [this] { publish(); });
+    connect(m_trailer.get(), &MediaBarTrailer::videoOutputChanged, this, [this] { publish(); });
+    connect(m_trailer.get(), &MediaBarTrailer::playingChanged, this, [this] { publish(); });
+    connect(m_trailer.get(), &MediaBarTrailer::busyChanged, this, [this] { publish(); });
+    connect(m_trailer.get(), &MediaBarTrailer::rotationHeld, this, [this] { stopAutoAdvance(); });
+    connect(m_trailer.get(), &MediaBarTrailer::rotationReleased, this, [this] { startAutoAdvance(); });
+    connect(m_trailer.get(), &MediaBarTrailer::completed, this, &MediaBarController::trailerCompleted);
+    syncTrailerHost();
+}
+
+void MediaBarController::syncTrailerHost()
+{
+    if (!m_trailer)
+        return;
+    const Style s = style();
+    m_trailer->setStyleAllowsPreview(s != Bookshelf && s != Banner && s != Off
+                                     && !(m_c.phone && (s == Tovrin || s == Quastel)));
+    m_trailer->setHostActive(m_shown && !m_paused && m_appActive && homeRouteActive() && !m_playerRoute);
+}
+
+void MediaBarController::scheduleTrailer()
+{
+    if (!m_trailer || !ready() || m_index < 0 || m_index >= count())
+        return;
+    const std::vector<MediaBarSlideItem> &slides = items();
+    if (std::size_t(m_index) >= slides.size())
+        return;
+    const MediaBarSlideItem &slide = slides[std::size_t(m_index)];
+    m_trailer->schedule(MediaBarTrailer::Slide{slide.id, slide.serverId, slide.remoteTrailers});
+}
+
+// After a page change the new slide is asked for once the frame is drawn.
+void MediaBarController::scheduleTrailerAfterFrame()
+{
+    if (!m_trailer)
+        return;
+    QTimer::singleShot(0, this, [this] { scheduleTrailer(); });
+}
+
+void MediaBarController::trailerCompleted()
+{
+    const int n = count();
+    if (homeRouteActive() && !m_paused && !m_hovered && n > 1)
+        goToPage((m_index + 1) % n);
+}
+
+void MediaBarController::setPlayerRouteOpen(bool open)
+{
+    if (open == m_playerRoute)
+        return;
+    m_playerRoute = open;
+    if (open && m_trailer)
+        m_trailer->releasePlayer();
+    syncTrailerHost();
+    emit playerRouteOpenChanged();
+}
+
+QObject *MediaBarController::trailerOutput() const { return m_trailer ? m_trailer->videoOutput() : nullptr; }
+double MediaBarController::trailerOpacity() const { return m_trailer ? m_trailer->revealOpacity() : 0; }
+bool MediaBarController::trailerPlaying() const { return m_trailer && m_trailer->playing(); }
 
 void MediaBarController::setViewModel(std::shared_ptr<MediaBarViewModel> viewModel)
 {
@@ -264,6 +338,9 @@ void MediaBarController::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    syncTrailerHost();
+    if (shown)
+        scheduleTrailer();
     publish();
 }
 
@@ -276,6 +353,9 @@ void MediaBarController::setPaused(bool paused)
         stopAutoAdvance();
     else
         startAutoAdvance();
+    syncTrailerHost();
+    if (!paused && homeRouteActive())
+        scheduleTrailer();
     publish();
 }
 
@@ -316,10 +396,12 @@ void MediaBarController::setApplicationActive(bool active)
     if (active == m_appActive)
         return;
     m_appActive = active;
+    // Coming back restarts the rotation, not the trailer.
     if (active)
         startAutoAdvance();
     else
         stopAutoAdvance();
+    syncTrailerHost();
     publish();
 }
 
@@ -329,9 +411,13 @@ void MediaBarController::syncHomeRoute()
     if (active == m_homeActive)
         return;
     m_homeActive = active;
+    syncTrailerHost();
     if (active) {
         startAutoAdvance();
         syncTovrinBackdrop();
+        if (m_trailer && !m_trailer->activeItem().isEmpty())
+            m_trailer->cancel();
+        scheduleTrailer();
     } else {
         stopAutoAdvance();
         m_lastTovrinBackdrop.clear(); // coming back sets it again
@@ -358,10 +444,18 @@ void MediaBarController::onStateChanged()
         if (style() == Gallery)
             prefetchGallery();
     }
+    if (ready() && m_trailer) {
+        QStringList ids;
+        for (const MediaBarSlideItem &slide : slides)
+            ids.append(slide.id);
+        m_trailer->pruneFailures(ids);
+    }
     if (ready() && homeRouteActive()) {
         startAutoAdvance();
         requestDetails();
         syncTovrinBackdrop();
+        if (m_trailer && m_trailer->activeItem().isEmpty())
+            scheduleTrailer();
     } else if (!ready()) {
         stopAutoAdvance();
     }
@@ -390,7 +484,7 @@ void MediaBarController::startAutoAdvance()
         return;
     }
     m_banner->stop();
-    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || held || m_hovered) {
+    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || held || m_hovered || trailerPlaying()) {
         publish();
         return;
     }
@@ -444,6 +538,9 @@ void MediaBarController::goToPage(int index)
 void MediaBarController::pageChanged(int index)
 {
     m_index = index;
+    if (m_trailer)
+        m_trailer->cancel(false);
+    scheduleTrailerAfterFrame();
     syncTovrinBackdrop();
     startAutoAdvance(); // every change restarts the full interval
     prefetchAround();
@@ -477,6 +574,10 @@ void MediaBarController::select(int index)
     if (index < 0 || index >= count() || index == m_index)
         return;
     m_index = index;
+    if (m_trailer) {
+        m_trailer->cancel(false);
+        scheduleTrailer();
+    }
     startAutoAdvance();
     if (style() == Gallery)
         prefetchGallery();
@@ -626,6 +727,8 @@ void MediaBarController::openCurrent(bool autoPlay)
 {
     if (m_index < 0 || m_index >= count())
         return;
+    if (m_trailer)
+        m_trailer->cancel(false);
     const MediaBarSlideRow &slide = m_slides->rows().at(m_index);
     DestinationItemOptions options;
     if (!slide.serverId.isEmpty())

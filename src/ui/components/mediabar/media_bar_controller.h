@@ -12,6 +12,7 @@
 // hands its picture to it while the card is active.
 
 #include "ui/components/mediabar/media_bar_rules.h"
+#include "ui/components/mediabar/media_bar_trailer.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -83,6 +84,12 @@ private:
     Q_PROPERTY(QString director READ director NOTIFY detailChanged)
     Q_PROPERTY(QString cast READ cast NOTIFY detailChanged)
     Q_PROPERTY(bool detailLoaded READ detailLoaded NOTIFY detailChanged)
+    // The trailer preview's picture: its output (none before the first
+    // preview), its opacity (0 until it runs) and whether it plays in front.
+    Q_PROPERTY(QObject *trailerOutput READ trailerOutput NOTIFY trailerOutputChanged)
+    Q_PROPERTY(double trailerOpacity READ trailerOpacity NOTIFY trailerOpacityChanged)
+    Q_PROPERTY(bool trailerPlaying READ trailerPlaying NOTIFY trailerPlayingChanged)
+    Q_PROPERTY(bool trailerBusy READ trailerBusy NOTIFY trailerBusyChanged)
     // Inputs from the view.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged)
@@ -91,6 +98,7 @@ private:
     Q_PROPERTY(QString routerPath READ routerPath WRITE setRouterPath NOTIFY routerPathChanged)
     Q_PROPERTY(bool applicationActive READ applicationActive WRITE setApplicationActive NOTIFY applicationActiveChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY rightToLeftChanged)
+    Q_PROPERTY(bool playerRouteOpen READ playerRouteOpen WRITE setPlayerRouteOpen NOTIFY playerRouteOpenChanged)
 
 public:
     struct Collaborators {
@@ -102,6 +110,8 @@ public:
         // Loads one image ahead at low priority; calls done(ok).
         std::function<void(const QString &url, int width, std::function<void(bool)> done)> warmImage;
         bool phone = false;
+        // The trailer preview; none: the bar plays no trailers.
+        std::unique_ptr<MediaBarTrailer> trailer;
     };
 
     static constexpr qint64 kLongPressMs = 500;
@@ -138,6 +148,11 @@ public:
     QString director() const;
     QString cast() const;
     bool detailLoaded() const;
+    QObject *trailerOutput() const;
+    double trailerOpacity() const;
+    bool trailerPlaying() const;
+    bool trailerBusy() const { return m_trailer && m_trailer->busy(); }
+    MediaBarTrailer *trailer() const { return m_trailer.get(); }
 
     bool shown() const { return m_shown; }
     void setShown(bool shown);
@@ -153,6 +168,9 @@ public:
     void setApplicationActive(bool active);
     bool rightToLeft() const { return m_rtl; }
     void setRightToLeft(bool rtl) { if (rtl != m_rtl) { m_rtl = rtl; emit rightToLeftChanged(); } }
+    bool playerRouteOpen() const { return m_playerRoute; }
+    // A player page opened: the preview stops and lets its player go.
+    void setPlayerRouteOpen(bool open);
 
     // A key of the bar: pressed (down or repeat) or released. True when handled.
     Q_INVOKABLE bool handleKey(int key, bool pressed, bool autoRepeat);
@@ -198,6 +216,11 @@ signals:
     void routerPathChanged();
     void applicationActiveChanged();
     void rightToLeftChanged();
+    void playerRouteOpenChanged();
+    void trailerOutputChanged();
+    void trailerOpacityChanged();
+    void trailerPlayingChanged();
+    void trailerBusyChanged();
     // A page to open ("/item/<id>?serverId=<s>[&autoPlay=true]").
     void openRequested(const QString &path);
     void navigateUp();
@@ -228,6 +251,11 @@ private:
     void requestDetails();
     void publish() { m_notifier.publish(); }
     bool ready() const;
+    void attachTrailer();
+    void syncTrailerHost();
+    void scheduleTrailer();
+    void scheduleTrailerAfterFrame();
+    void trailerCompleted();
 
     Collaborators m_c;
     std::shared_ptr<MediaBarViewModel> m_viewModel;
@@ -255,6 +283,8 @@ private:
     double m_barHeight = 720;
     double m_dpr = 1;
     QMetaObject::Connection m_watch;
+    std::unique_ptr<MediaBarTrailer> m_trailer;
+    bool m_playerRoute = false;
     PropertyNotifier m_notifier{this};
 };
 

@@ -1,9 +1,12 @@
 # The home media bar: its controller (rotation, keys, opening, prefetch), its
-# pure rules, and the layouts of its styles.
+# trailer preview and the preview's player, its pure rules, and the layouts
+# of its styles.
 set(TARVO_MEDIA_BAR_SOURCES
   ui/components/mediabar/media_bar_rules.h ui/components/mediabar/media_bar_rules.cpp
   ui/components/mediabar/banner_rotation.h ui/components/mediabar/banner_rotation.cpp
   ui/components/mediabar/media_bar_controller.h ui/components/mediabar/media_bar_controller.cpp
+  ui/components/mediabar/trailer_preview_player.h ui/components/mediabar/trailer_preview_player.cpp
+  ui/components/mediabar/media_bar_trailer.h ui/components/mediabar/media_bar_trailer.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -27,4 +30,5 @@ list(APPEND TARVO_APP_QML
   ui/components/mediabar/BannerSlideshow.qml
   ui/components/mediabar/BookshelfSlideshow.qml
   ui/components/mediabar/Spine.qml
+  ui/components/mediabar/TrailerLayer.qml
 )

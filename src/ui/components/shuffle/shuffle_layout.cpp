@@ -1,6 +1,7 @@
 #include "ui/components/shuffle/shuffle_layout.h"
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/media/card_rules.h"
 #include "util/device/platform_detection.h"
 
 #include <server_core/api/image_api.h>
@@ -36,19 +37,7 @@ CardRow desktopRow(FormFactor form, double width, double height, int n)
 
 double phoneCardWidth(double width) { return std::clamp(width * 0.56, 128.0, 220.0); }
 
-double aspectRatioForType(const QString &type)
-{
-    static const QStringList wide = {QStringLiteral("Episode"), QStringLiteral("Program"), QStringLiteral("Recording"),
-                                     QStringLiteral("Video"), QStringLiteral("MusicVideo")};
-    static const QStringList square = {QStringLiteral("MusicAlbum"), QStringLiteral("Audio"),
-                                       QStringLiteral("MusicArtist"), QStringLiteral("Playlist"),
-                                       QStringLiteral("Person")};
-    if (wide.contains(type))
-        return 16.0 / 9.0;
-    if (square.contains(type))
-        return 1.0;
-    return 2.0 / 3.0;
-}
+double aspectRatioForType(const QString &type) { return cards::aspectRatioForType(type); }
 
 QString cardImageKey(const AggregatedItem &item, double cardWidth, double aspectRatio)
 {

@@ -25,6 +25,13 @@ FocusScope {
     PageBackground {
         anchors.fill: parent
     }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.compact
+        veilAlpha: 115
+        plainAlpha: 191
+    }
 
     property bool gridFocusedOnce: false
     Connections {
@@ -69,17 +76,11 @@ FocusScope {
                 font.pixelSize: 12
             }
         }
-        Text {
-            objectName: "favoritesFocusedTitle"
+        FocusedItemHud {
+            objectName: "favoritesFocusedPanel"
             visible: !page.compact
-            height: 24
             width: parent.width
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            text: screen.focusedTitle
-            color: "white"
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
+            panel: screen.focused
         }
         Row {
             spacing: 4
@@ -251,12 +252,20 @@ FocusScope {
                 playedPercentage: model.progress >= 0 ? model.progress : undefined
                 watchedIndicatorBehavior: screen.watchedIndicatorBehavior
                 tapAction: function() { AppRouter.push(card.model.location) }
+                longPressAction: function() { contextMenu.open(screen.contextItem(card.index)) }
                 focusAction: page.compact ? null : function() {
                     grid.currentIndex = card.index
                     screen.cardFocused(card.index)
                 }
+                hoverStartAction: page.compact ? null : function() { screen.cardFocused(card.index) }
+                hoverEndAction: page.compact ? null : function() { screen.cardLeft() }
             }
         }
+    }
+
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "favoritesContextMenu"
     }
 
     // ---- the two dialogs: a list of choice rows over a dimmed page ----

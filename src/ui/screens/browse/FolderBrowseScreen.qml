@@ -10,6 +10,7 @@ FocusScope {
     id: page
     objectName: "folderBrowseScreen"
     property RoutePage route
+    readonly property bool compact: !FocusEnvironment.isTV && (FocusEnvironment.isPhone || width < 600)
     readonly property int bodyState: screen.body
 
     focus: true
@@ -21,6 +22,13 @@ FocusScope {
 
     PageBackground {
         anchors.fill: parent
+    }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.compact
+        veilAlpha: 115
+        plainAlpha: 0
     }
 
     function focusGrid() {
@@ -200,7 +208,13 @@ FocusScope {
                 unplayedCount: model.unplayedCount >= 0 ? model.unplayedCount : undefined
                 playedPercentage: model.progress >= 0 ? model.progress : undefined
                 watchedIndicatorBehavior: screen.watchedIndicatorBehavior
-                focusAction: function() { grid.currentIndex = card.index }
+                focusAction: function() {
+                    grid.currentIndex = card.index
+                    if (!page.compact)
+                        screen.cardFocused(card.index)
+                }
+                hoverStartAction: page.compact ? null : function() { screen.cardFocused(card.index) }
+                longPressAction: function() { contextMenu.open(screen.contextItem(card.index)) }
                 tapAction: function() {
                     const location = screen.open(card.index)
                     if (location.length > 0)
@@ -209,5 +223,10 @@ FocusScope {
                 Component.onCompleted: screen.cellShown(index)
             }
         }
+    }
+
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "folderContextMenu"
     }
 }

@@ -24,6 +24,13 @@ FocusScope {
     PageBackground {
         anchors.fill: parent
     }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.compact
+        veilAlpha: 140
+        plainAlpha: 191
+    }
 
     property bool gridFocusedOnce: false
     Connections {
@@ -163,8 +170,19 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: model.name
                 tapAction: function() { AppRouter.push(card.model.location) }
-                onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
+                longPressAction: function() { contextMenu.open(screen.contextItem(card.index)) }
+                hoverAction: page.compact ? null : function(hovered) { if (hovered) screen.cardFocused(card.index) }
+                onActiveFocusChanged: if (activeFocus) {
+                    grid.currentIndex = index
+                    if (!page.compact)
+                        screen.cardFocused(index)
+                }
             }
         }
+    }
+
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "genreContextMenu"
     }
 }

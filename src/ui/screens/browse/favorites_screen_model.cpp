@@ -6,7 +6,10 @@
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
+#include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/screens/browse/focused_item_panel.h"
 #include "ui/navigation/destinations.h"
 
 #include <async_support/detached_task.h>
@@ -30,7 +33,7 @@ FavoritesServices *FavoritesServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 FavoritesScreenModel::FavoritesScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FavoriteCardRow>(
           {RecordListModel<FavoriteCardRow>::field("itemId", &FavoriteCardRow::id),
            RecordListModel<FavoriteCardRow>::field("title", &FavoriteCardRow::title),
@@ -50,7 +53,8 @@ FavoritesScreenModel::FavoritesScreenModel(QObject *parent)
 FavoritesScreenModel::FavoritesScreenModel(FavoritesServices *services, QObject *parent) : FavoritesScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
+    makeParts();
 }
 
 FavoritesScreenModel::~FavoritesScreenModel()
@@ -59,30 +63,24 @@ FavoritesScreenModel::~FavoritesScreenModel()
         m_viewModel->dispose();
 }
 
-void FavoritesScreenModel::classBegin() { m_services = qmlSingleton<FavoritesServices>(qmlEngine(this)); }
+bool FavoritesScreenModel::hasServices() const { return m_services && m_services->makeViewModel; }
 
-void FavoritesScreenModel::componentComplete()
+void FavoritesScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_complete = true;
-    if (m_route)
-        start();
+    m_services = qmlSingleton<FavoritesServices>(engine);
+    makeParts();
 }
 
-void FavoritesScreenModel::setRoute(RoutePage *route)
+void FavoritesScreenModel::makeParts()
 {
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    if (m_complete)
-        start();
+    const std::shared_ptr<UserPreferences> preferences = m_services ? m_services->preferences : nullptr;
+    m_focused = new FocusedItemPanel(preferences, this);
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr,
+                                      m_services ? m_services->clock : nullptr, preferences, this);
 }
 
-void FavoritesScreenModel::start()
+void FavoritesScreenModel::begin(const QVariantMap &)
 {
-    if (m_started || !m_services || !m_services->makeViewModel)
-        return;
-    m_started = true;
     m_viewModel = m_services->makeViewModel();
     if (!m_viewModel)
         return;
@@ -177,11 +175,6 @@ QVariantList FavoritesScreenModel::sortOptions() const
     return out;
 }
 
-QString FavoritesScreenModel::focusedTitle() const
-{
-    return m_viewModel && m_viewModel->focusedItem() ? m_viewModel->focusedItem()->name() : QString();
-}
-
 bool FavoritesScreenModel::loadingMore() const { return m_viewModel && m_viewModel->isLoadingMore(); }
 
 int FavoritesScreenModel::watchedIndicatorBehavior() const
@@ -212,6 +205,7 @@ double FavoritesScreenModel::nominalCardWidth() const
 
 void FavoritesScreenModel::rebuild()
 {
+    m_focused->show(m_viewModel->focusedItem(), m_viewModel->focusedRatings());
     const QStringList visible = m_viewModel->visibleTypes();
     if (homeStyle() && !visible.isEmpty() && m_selectedTab >= visible.size())
         m_selectedTab = int(visible.size()) - 1;
@@ -279,13 +273,35 @@ void FavoritesScreenModel::selectTab(int index)
     rebuild();
 }
 
-void FavoritesScreenModel::cardFocused(int index)
+std::optional<AggregatedItem> FavoritesScreenModel::cardItem(int index) const
 {
     if (!m_viewModel)
-        return;
+        return std::nullopt;
     const AggregatedItemList items = homeStyle() ? m_viewModel->rowItems(currentType()) : m_viewModel->gridItems();
-    if (index >= 0 && index < int(items.size()))
-        m_viewModel->setFocusedItem(items[std::size_t(index)]);
+    if (index < 0 || index >= int(items.size()))
+        return std::nullopt;
+    return items[std::size_t(index)];
+}
+
+void FavoritesScreenModel::cardFocused(int index)
+{
+    const std::optional<AggregatedItem> item = cardItem(index);
+    if (!item)
+        return;
+    m_viewModel->setFocusedItem(*item);
+    m_backdrop->focusItem(*item);
+}
+
+void FavoritesScreenModel::cardLeft()
+{
+    if (m_viewModel)
+        m_viewModel->setFocusedItem(std::nullopt);
+}
+
+QVariantMap FavoritesScreenModel::contextItem(int index) const
+{
+    const std::optional<AggregatedItem> item = cardItem(index);
+    return item ? contextMenuItemOf(*item) : QVariantMap();
 }
 
 void FavoritesScreenModel::scrolledTo(double offset, double contentExtent, double viewport)

@@ -7,12 +7,13 @@
 // view model. The view binds, lays out and forwards keys.
 
 #include "data/viewmodels/favorites_view_model.h"
-#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/screens/browse/focused_item_panel.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -25,6 +26,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class UserPreferences;
 
 class FavoritesServices : public QObject {
@@ -37,6 +40,8 @@ public:
 
     std::function<std::unique_ptr<FavoritesViewModel>()> makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 struct FavoriteCardRow {
@@ -54,11 +59,9 @@ struct FavoriteCardRow {
     bool operator==(const FavoriteCardRow &) const = default;
 };
 
-class FavoritesScreenModel : public QObject, public QQmlParserStatus {
+class FavoritesScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
@@ -70,7 +73,8 @@ class FavoritesScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int sortBy READ sortBy NOTIFY changed)
     Q_PROPERTY(bool descending READ descending NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
-    Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY changed)
+    Q_PROPERTY(tarvo::FocusedItemPanel *focused READ focused CONSTANT)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior NOTIFY changed)
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
@@ -83,12 +87,6 @@ public:
     FavoritesScreenModel(FavoritesServices *services, QObject *parent = nullptr);
     ~FavoritesScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    void start();
 
     FavoritesViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -102,7 +100,8 @@ public:
     int sortBy() const;
     bool descending() const;
     QVariantList sortOptions() const;
-    QString focusedTitle() const;
+    FocusedItemPanel *focused() const { return m_focused; }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
     bool loadingMore() const;
     int watchedIndicatorBehavior() const;
     QObject *cards() const;
@@ -112,7 +111,13 @@ public:
     Q_INVOKABLE QVariantMap geometry(double width, bool compact, bool tv) const;
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void retry();
+    // A card took the focus (or the pointer): the header's panel shows it and,
+    // once the focus rested, the backdrop behind the page is its.
     Q_INVOKABLE void cardFocused(int index);
+    // The pointer left a card: the panel empties.
+    Q_INVOKABLE void cardLeft();
+    // The context menu's item map of a card; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
     // The scroll position is within 400 pixels of the end: the next page.
     Q_INVOKABLE void scrolledTo(double offset, double contentExtent, double viewport);
     Q_INVOKABLE void loadMore();
@@ -126,20 +131,23 @@ public:
     static int gridColumns(double width, double side, double spacing, double cardWidth, int fewest);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
     void rebuild();
+    void makeParts();
+    std::optional<AggregatedItem> cardItem(int index) const;
     QString currentType() const;
     double nominalCardWidth() const;
 
     QPointer<FavoritesServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::unique_ptr<FavoritesViewModel> m_viewModel;
     RecordListModel<FavoriteCardRow> *m_cards;
+    FocusedItemPanel *m_focused = nullptr;
+    BrowsingBackdrop *m_backdrop = nullptr;
     int m_selectedTab = 0;
 };
 

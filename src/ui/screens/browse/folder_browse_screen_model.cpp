@@ -1,5 +1,8 @@
 #include "ui/screens/browse/folder_browse_screen_model.h"
 
+#include "ui/components/focus/item_context_actions.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -36,7 +39,7 @@ FolderBrowseServices *FolderBrowseServices::create(QQmlEngine *engine, QJSEngine
 }
 
 FolderBrowseScreenModel::FolderBrowseScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FolderCardRow>(
           {RecordListModel<FolderCardRow>::field("itemId", &FolderCardRow::id),
            RecordListModel<FolderCardRow>::field("title", &FolderCardRow::title),
@@ -61,7 +64,8 @@ FolderBrowseScreenModel::FolderBrowseScreenModel(FolderBrowseServices *services,
     : FolderBrowseScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
+    makeParts();
 }
 
 FolderBrowseScreenModel::~FolderBrowseScreenModel()
@@ -70,34 +74,41 @@ FolderBrowseScreenModel::~FolderBrowseScreenModel()
         m_viewModel->dispose();
 }
 
-void FolderBrowseScreenModel::classBegin() { m_services = qmlSingleton<FolderBrowseServices>(qmlEngine(this)); }
+bool FolderBrowseScreenModel::hasServices() const { return bool(m_services); }
 
-void FolderBrowseScreenModel::componentComplete()
+void FolderBrowseScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_complete = true;
-    build();
+    m_services = qmlSingleton<FolderBrowseServices>(engine);
+    makeParts();
 }
 
-void FolderBrowseScreenModel::setRoute(RoutePage *route)
+void FolderBrowseScreenModel::makeParts()
 {
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    build();
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr, m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
 }
 
-void FolderBrowseScreenModel::build()
+const AggregatedItem *FolderBrowseScreenModel::cardItem(int index) const
 {
-    if (m_complete && m_route && !m_started)
-        start(m_route->args());
+    if (!m_viewModel || index < 0 || index >= int(m_viewModel->items().size()))
+        return nullptr;
+    return &m_viewModel->items()[std::size_t(index)];
 }
 
-void FolderBrowseScreenModel::start(const QVariantMap &args)
+void FolderBrowseScreenModel::cardFocused(int index)
 {
-    if (m_started || !m_services)
-        return;
-    m_started = true;
+    if (const AggregatedItem *item = cardItem(index))
+        m_backdrop->focusItem(*item);
+}
+
+QVariantMap FolderBrowseScreenModel::contextItem(int index) const
+{
+    const AggregatedItem *item = cardItem(index);
+    return item ? contextMenuItemOf(*item) : QVariantMap();
+}
+
+void FolderBrowseScreenModel::begin(const QVariantMap &args)
+{
     m_serverId = routeTextArg(args, QStringLiteral("serverId"));
     if (m_services->makeViewModel)
         m_viewModel = m_services->makeViewModel(m_serverId);

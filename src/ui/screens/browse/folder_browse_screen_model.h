@@ -7,12 +7,12 @@
 // open of one card within 500 ms is ignored.
 
 #include "data/viewmodels/folder_browse_view_model.h"
-#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +25,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
 class Clock;
 class UserPreferences;
 
@@ -41,6 +42,7 @@ public:
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<Clock> clock; // the system's when none
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
 };
 
 struct FolderCardRow {
@@ -65,11 +67,9 @@ struct FolderCrumbRow {
     bool operator==(const FolderCrumbRow &) const = default;
 };
 
-class FolderBrowseScreenModel : public QObject, public QQmlParserStatus {
+class FolderBrowseScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -78,6 +78,7 @@ class FolderBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double smallestAspect READ smallestAspect NOTIFY changed)
     Q_PROPERTY(bool cardsHaveSubtitles READ cardsHaveSubtitles NOTIFY changed)
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior NOTIFY changed)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     enum class Body { Loading, Error, Empty, Grid };
@@ -87,13 +88,6 @@ public:
     FolderBrowseScreenModel(FolderBrowseServices *services, QObject *parent = nullptr);
     ~FolderBrowseScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments ("folderId", "serverId").
-    void start(const QVariantMap &args);
 
     FolderBrowseViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -106,6 +100,7 @@ public:
     double smallestAspect() const { return m_smallestAspect; }
     bool cardsHaveSubtitles() const { return m_hasSubtitles; }
     int watchedIndicatorBehavior() const;
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
 
     // {columns, tileWidth, cellHeight} for the grid's width.
     Q_INVOKABLE QVariantMap geometry(double width, double textScale = 1) const;
@@ -113,25 +108,30 @@ public:
     Q_INVOKABLE QString open(int index);
     Q_INVOKABLE void scrolledTo(double offset, double contentExtent, double viewport);
     Q_INVOKABLE void cellShown(int index);
+    // A card took the focus: its backdrop goes behind the page once the focus rested.
+    Q_INVOKABLE void cardFocused(int index);
+    // The context menu's item map of a card; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
 
     static int gridColumns(double width);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
-    void build();
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
+    void makeParts();
     void rebuild();
+    const AggregatedItem *cardItem(int index) const;
 
     QPointer<FolderBrowseServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::optional<QString> m_serverId;
     std::unique_ptr<FolderBrowseViewModel> m_viewModel;
     RecordListModel<FolderCardRow> *m_cards;
     RecordListModel<FolderCrumbRow> *m_crumbs;
+    BrowsingBackdrop *m_backdrop = nullptr;
     double m_smallestAspect = 16.0 / 9.0;
     bool m_hasSubtitles = false;
     double m_tileWidth = 170;

@@ -1,10 +1,13 @@
 #include "ui/screens/browse/genre_grid_screen_model.h"
 
+#include "ui/screens/browse/browsing_backdrop.h"
+
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
+#include "server_core/media_server_client.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -27,7 +30,7 @@ GenreGridServices *GenreGridServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 GenreGridScreenModel::GenreGridScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_cards(new RecordListModel<GenreCardRow>({RecordListModel<GenreCardRow>::field("genreId", &GenreCardRow::id),
                                                   RecordListModel<GenreCardRow>::field("name", &GenreCardRow::name),
                                                   RecordListModel<GenreCardRow>::field("itemCount", &GenreCardRow::itemCount),
@@ -41,7 +44,8 @@ GenreGridScreenModel::GenreGridScreenModel(QObject *parent)
 GenreGridScreenModel::GenreGridScreenModel(GenreGridServices *services, QObject *parent) : GenreGridScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
+    makeParts();
 }
 
 GenreGridScreenModel::~GenreGridScreenModel()
@@ -50,34 +54,42 @@ GenreGridScreenModel::~GenreGridScreenModel()
         m_viewModel->dispose();
 }
 
-void GenreGridScreenModel::classBegin() { m_services = qmlSingleton<GenreGridServices>(qmlEngine(this)); }
+bool GenreGridScreenModel::hasServices() const { return bool(m_services); }
 
-void GenreGridScreenModel::componentComplete()
+void GenreGridScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_complete = true;
-    build();
+    m_services = qmlSingleton<GenreGridServices>(engine);
+    makeParts();
 }
 
-void GenreGridScreenModel::setRoute(RoutePage *route)
+void GenreGridScreenModel::makeParts()
 {
-    if (route == m_route)
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr, m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
+}
+
+void GenreGridScreenModel::cardFocused(int index)
+{
+    if (index < 0 || index >= m_cards->count())
         return;
-    m_route = route;
-    emit routeChanged();
-    build();
+    const GenreCardRow &card = m_cards->rows()[index];
+    m_backdrop->focusAddress(!card.backdropUrl.isEmpty() ? card.backdropUrl : card.imageUrl);
 }
 
-void GenreGridScreenModel::build()
+QVariantMap GenreGridScreenModel::contextItem(int index) const
 {
-    if (m_complete && m_route && !m_started)
-        start(m_route->args());
+    if (index < 0 || index >= m_cards->count() || !m_viewModel)
+        return {};
+    const GenreCardRow &card = m_cards->rows()[index];
+    const std::shared_ptr<MediaServerClient> &client = m_viewModel->client();
+    return {{QStringLiteral("id"), card.id},
+            {QStringLiteral("serverId"), client && client->userId() ? client->baseUrl() : QString()},
+            {QStringLiteral("name"), card.name},
+            {QStringLiteral("type"), QStringLiteral("Genre")}};
 }
 
-void GenreGridScreenModel::start(const QVariantMap &args)
+void GenreGridScreenModel::begin(const QVariantMap &args)
 {
-    if (m_started || !m_services)
-        return;
-    m_started = true;
     m_libraryId = routeTextArg(args, QStringLiteral("libraryId"));
     emit routeChanged();
     const int requestWidth = std::clamp(int(std::lround(cardWidth() * 2)), 160, 720);

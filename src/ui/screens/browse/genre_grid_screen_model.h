@@ -6,12 +6,12 @@
 // cards, works out the grid and tells where a card leads.
 
 #include "data/viewmodels/genre_grid_view_model.h"
-#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,6 +24,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class UserPreferences;
 
 class GenreGridServices : public QObject {
@@ -38,6 +40,8 @@ public:
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 struct GenreCardRow {
@@ -50,11 +54,9 @@ struct GenreCardRow {
     bool operator==(const GenreCardRow &) const = default;
 };
 
-class GenreGridScreenModel : public QObject, public QQmlParserStatus {
+class GenreGridScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool libraryPage READ libraryPage NOTIFY routeChanged)
@@ -62,6 +64,7 @@ class GenreGridScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     enum class Body { Loading, Failed, Empty, Grid };
@@ -71,13 +74,6 @@ public:
     GenreGridScreenModel(GenreGridServices *services, QObject *parent = nullptr);
     ~GenreGridScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments ("libraryId" on the library page).
-    void start(const QVariantMap &args);
 
     GenreGridViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -88,30 +84,37 @@ public:
     double cardWidth() const;
     QObject *cards() const;
     RecordListModel<GenreCardRow> *cardModel() const { return m_cards; }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
 
     // {columns, cardWidth} for the grid's width.
     Q_INVOKABLE QVariantMap geometry(double width, bool compact) const;
     Q_INVOKABLE void retry();
+    // A card took the focus: its backdrop (else its picture) goes behind the
+    // page once the focus rested.
+    Q_INVOKABLE void cardFocused(int index);
+    // The context menu's item map of a genre card: the genre of the signed-in
+    // user's server; empty for no card.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
 
     // Columns for a width, side inset, spacing and nominal card width, within the bounds.
     static int gridColumns(double width, double inset, double spacing, double cardWidth, int fewest, int most);
 
 signals:
-    void routeChanged();
     void changed();
 
 private:
-    void build();
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
+    void makeParts();
     void rebuild();
     int imageType() const;
 
     QPointer<GenreGridServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::optional<QString> m_libraryId;
     std::unique_ptr<GenreGridViewModel> m_viewModel;
     RecordListModel<GenreCardRow> *m_cards;
+    BrowsingBackdrop *m_backdrop = nullptr;
     bool m_grouping = false;
 };
 

@@ -9,6 +9,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/folder_browse_screen_model.h ui/screens/browse/folder_browse_screen_model.cpp
   ui/screens/browse/genre_grid_screen_model.h ui/screens/browse/genre_grid_screen_model.cpp
   ui/screens/browse/favorites_screen_model.h ui/screens/browse/favorites_screen_model.cpp
+  ui/screens/browse/browsing_backdrop.h ui/screens/browse/browsing_backdrop.cpp
+  ui/screens/browse/focused_item_panel.h ui/screens/browse/focused_item_panel.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryBrowseScreen.qml
@@ -22,6 +24,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/FolderBrowseScreen.qml
   ui/screens/browse/GenreGridPage.qml
   ui/screens/browse/FavoritesScreen.qml
+  ui/screens/browse/FocusedItemHud.qml
+  ui/screens/browse/BrowsingBackdropLayer.qml
+  ui/screens/browse/CardContextMenuLayer.qml
   ui/screens/browse/AllGenresScreen.qml
   ui/screens/browse/LibraryGenresScreen.qml
   ui/screens/browse/CollectionScreen.qml

@@ -686,9 +686,9 @@ FocusScope {
         id: dialogs
         active: false
         sourceComponent: Item {
-            readonly property var rename: renameDialog
-            readonly property var display: displayDialog
-            readonly property var removal: removalDialog
+            readonly property PlaylistRenameDialog rename: renameDialog
+            readonly property PersonDisplaySettingsDialog display: displayDialog
+            readonly property CollectionRemovalDialog removal: removalDialog
             PersonDisplaySettingsDialog {
                 id: displayDialog
                 viewModel: root.viewModel

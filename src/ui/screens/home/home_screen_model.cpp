@@ -18,6 +18,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/components/mediabar/media_bar_trailer.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_preview.h"
@@ -292,6 +293,8 @@ void HomeScreenModel::build()
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
         bar.phone = m_settings.phone();
+        if (s.makeTrailer)
+            bar.trailer = s.makeTrailer();
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);

@@ -39,6 +39,7 @@ class HomeRowListModel;
 class HomeSelection;
 class HomeViewModel;
 class MediaBarController;
+class MediaBarTrailer;
 class MediaServerClient;
 class Clock;
 class PlaybackArbiter;
@@ -75,6 +76,8 @@ public:
     // The client of a server id, else the active one when it serves that id.
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
+    // The media bar's trailer preview; absent: the bar plays no trailers.
+    std::function<std::unique_ptr<MediaBarTrailer>()> makeTrailer;
     // The external ratings of an item (episode ratings when allowed); empty
     // when it has none. Absent: expanded cards show the server's ratings only.
     std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;

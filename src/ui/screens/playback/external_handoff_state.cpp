@@ -156,8 +156,16 @@ QCoro::Task<void> ExternalHandoffState::run()
                 co_return;
             ExternalPlayerLaunchRequest request;
             request.url = resolved.streamUrl;
+            request.mimeType = resolved.mediaType == MediaKind::audio ? QStringLiteral("audio/*") : QStringLiteral("video/*");
+            request.component = player ? player->componentName : QString();
             request.title = name;
+            const AggregatedItem record = playing::recordOf(*item);
+            request.fileName = handoffFileName(record.mediaSources(), resolved.mediaSourceId);
             request.startPositionMs = startMs;
+            if (const std::optional<std::int64_t> ticks = record.runTimeTicks())
+                request.durationUs = qint64(*ticks / 10);
+            for (const ExternalSubtitle &subtitle : resolved.externalSubtitles)
+                request.subtitles.append({subtitle.url, subtitle.title, subtitle.language, subtitle.codec});
             const ExternalPlayerLaunchResult result =
                 chooser ? m_host.players().chooseAndLaunch(request) : m_host.players().launch(request);
             const std::optional<qint64> runtime = runtimeMs(*item);

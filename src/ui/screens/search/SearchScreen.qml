@@ -14,6 +14,7 @@ FocusScope {
     property RoutePage route
     readonly property bool isTV: FocusEnvironment.isTV
     readonly property bool phone: !isTV && FocusEnvironment.isPhone
+    readonly property bool compact: !isTV && (FocusEnvironment.isPhone || width < 600)
     readonly property real side: phone ? 20 : 48
     readonly property int bodyState: screen.body
 
@@ -42,6 +43,39 @@ FocusScope {
 
     PageBackground {
         anchors.fill: parent
+    }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.compact
+        veilAlpha: 115
+        plainAlpha: 0
+    }
+
+    // The TV keyboard's names while text is typed: a promise per request,
+    // settled when the screen model answers its ticket.
+    property var pendingSuggestions: ({})
+    function fetchKeyboardSuggestions(query) {
+        return new Promise((resolve, reject) => {
+            const ticket = screen.fetchSuggestions(query)
+            if (ticket < 0)
+                resolve([])
+            else
+                page.pendingSuggestions[ticket] = { resolve: resolve, reject: reject }
+        })
+    }
+    Connections {
+        target: screen
+        function onSuggestionsFetched(ticket, names, ok) {
+            const pending = page.pendingSuggestions[ticket]
+            if (!pending)
+                return
+            delete page.pendingSuggestions[ticket]
+            if (ok)
+                pending.resolve(names)
+            else
+                pending.reject()
+        }
     }
 
     function focusTabs() {
@@ -112,7 +146,10 @@ FocusScope {
                     if (page.isTV)
                         page.pendingTabsFocus = true
                 }
-                Component.onCompleted: field.tvField.recentSuggestions = Qt.binding(() => screen.recentSearches)
+                Component.onCompleted: {
+                    field.tvField.recentSuggestions = Qt.binding(() => screen.recentSearches)
+                    field.tvField.suggestionFetcher = page.fetchKeyboardSuggestions
+                }
                 Keys.onDownPressed: event => {
                     if (tabStrip.visible) {
                         page.focusTabs()
@@ -431,7 +468,12 @@ FocusScope {
                         cardWidth: row.cardWidth
                         onOpened: location => page.open(location)
                         playHandler: function(event, released) { return page.cardKey(event, released, playLocation) }
-                        focusAction: function() { cardsView.currentIndex = index }
+                        focusAction: function() {
+                            cardsView.currentIndex = index
+                            if (!page.compact)
+                                screen.cardFocused(row.key, index)
+                        }
+                        longPressAction: function() { contextMenu.open(screen.contextItem(row.key, index)) }
                     }
                 }
             }
@@ -469,8 +511,18 @@ FocusScope {
                 cardWidth: grid.geometry.cardWidth || 100
                 onOpened: location => page.open(location)
                 playHandler: function(event, released) { return page.cardKey(event, released, playLocation) }
-                focusAction: function() { grid.currentIndex = index }
+                focusAction: function() {
+                    grid.currentIndex = index
+                    if (!page.compact)
+                        screen.cardFocused("", index)
+                }
+                longPressAction: function() { contextMenu.open(screen.contextItem("", index)) }
             }
         }
+    }
+
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "searchContextMenu"
     }
 }

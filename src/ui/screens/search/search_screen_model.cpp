@@ -8,7 +8,9 @@
 #include "data/viewmodels/search_cards.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
+#include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 
@@ -58,7 +60,7 @@ SearchServices *SearchServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 SearchScreenModel::SearchScreenModel(QObject *parent)
-    : QObject(parent)
+    : RouteScreenModel(parent)
     , m_tabs(new RecordListModel<SearchTabRow>({RecordListModel<SearchTabRow>::field("key", &SearchTabRow::key),
                                                  RecordListModel<SearchTabRow>::field("label", &SearchTabRow::label)},
                                                 this))
@@ -76,7 +78,8 @@ SearchScreenModel::SearchScreenModel(QObject *parent)
 SearchScreenModel::SearchScreenModel(SearchServices *services, QObject *parent) : SearchScreenModel(parent)
 {
     m_services = services;
-    m_complete = true;
+    servicesGiven();
+    makeParts();
 }
 
 SearchScreenModel::~SearchScreenModel()
@@ -87,35 +90,23 @@ SearchScreenModel::~SearchScreenModel()
         m_viewModel->dispose();
 }
 
-void SearchScreenModel::classBegin() { m_services = qmlSingleton<SearchServices>(qmlEngine(this)); }
+bool SearchScreenModel::hasServices() const { return bool(m_services); }
 
-void SearchScreenModel::componentComplete()
+void SearchScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_complete = true;
-    build();
+    m_services = qmlSingleton<SearchServices>(engine);
+    makeParts();
 }
 
-void SearchScreenModel::setRoute(RoutePage *route)
+void SearchScreenModel::makeParts()
 {
-    if (route == m_route)
-        return;
-    m_route = route;
-    emit routeChanged();
-    build();
+    m_backdrop = new BrowsingBackdrop(m_services ? m_services->background : nullptr,
+                                      m_services ? m_services->clock : nullptr,
+                                      m_services ? m_services->preferences : nullptr, this);
 }
 
-void SearchScreenModel::build()
+void SearchScreenModel::begin(const QVariantMap &args)
 {
-    if (!m_complete || !m_route || m_started)
-        return;
-    start(m_route->args());
-}
-
-void SearchScreenModel::start(const QVariantMap &args)
-{
-    if (m_started || !m_services)
-        return;
-    m_started = true;
     m_libraryId = routeTextArg(args, QStringLiteral("libraryId"));
     emit routeChanged();
     if (m_services->recentSearches) {
@@ -226,6 +217,31 @@ QCoro::Task<void> SearchScreenModel::saveRecent(QString text)
         co_return;
     m_recentSearches = store->recent();
     emit recentSearchesChanged();
+}
+
+int SearchScreenModel::fetchSuggestions(const QString &text)
+{
+    if (!m_viewModel)
+        return -1;
+    const int ticket = ++m_suggestionTicket;
+    runDetached(runSuggestions(ticket, text), lcSearchScreen, "keyboard suggestions");
+    return ticket;
+}
+
+QCoro::Task<void> SearchScreenModel::runSuggestions(int ticket, QString text)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    QStringList names;
+    bool ok = true;
+    try {
+        names = co_await m_viewModel->suggest(text);
+    } catch (const std::exception &error) {
+        qCDebug(lcSearchScreen) << "no keyboard suggestions:" << error.what();
+        ok = false;
+    }
+    if (!alive)
+        co_return;
+    emit suggestionsFetched(ticket, names, ok);
 }
 
 void SearchScreenModel::retry()
@@ -563,6 +579,30 @@ void SearchScreenModel::rebuildRows()
             it.value()->setRows({});
     }
     m_rows->setRows(rows);
+}
+
+std::optional<AggregatedItem> SearchScreenModel::serverItem(const QString &rowKey, int index) const
+{
+    const QString key = rowKey.isEmpty() ? tabKeyAt(m_selectedTab) : rowKey;
+    if (!m_viewModel || index < 0 || key == kSeerrKey || key == kGamesKey || key == kAllKey)
+        return std::nullopt;
+    for (const SearchResultGroup &group : m_viewModel->groups()) {
+        if (group.itemTypes.value(0) == key)
+            return index < int(group.items.size()) ? std::optional(group.items[std::size_t(index)]) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void SearchScreenModel::cardFocused(const QString &rowKey, int index)
+{
+    if (const std::optional<AggregatedItem> item = serverItem(rowKey, index))
+        m_backdrop->focusItem(*item);
+}
+
+QVariantMap SearchScreenModel::contextItem(const QString &rowKey, int index) const
+{
+    const std::optional<AggregatedItem> item = serverItem(rowKey, index);
+    return item ? contextMenuItemOf(*item) : QVariantMap();
 }
 
 void SearchScreenModel::rebuildGrid()

@@ -8,7 +8,8 @@
 // binds, lays out and forwards keys.
 
 #include "data/viewmodels/search_view_model.h"
-#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -17,7 +18,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -31,6 +31,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
+class Clock;
 class RecentSearchesStore;
 class RemoteSearchSession;
 class SeerrRepository;
@@ -62,6 +64,8 @@ public:
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
     // The companion plugin's box art of a game; may be absent.
     std::function<QString(const QString &libraryId, const QString &gameId)> gameThumb;
+    std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page
+    std::shared_ptr<Clock> clock;                  // the system's when none
 };
 
 // One card of a row or of the grid, with where it leads.
@@ -100,11 +104,9 @@ struct SearchRowRow {
     bool operator==(const SearchRowRow &) const = default;
 };
 
-class SearchScreenModel : public QObject, public QQmlParserStatus {
+class SearchScreenModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(Body body READ body NOTIFY resultsChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY resultsChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY resultsChanged)
@@ -121,6 +123,7 @@ class SearchScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *gridCards READ gridCards CONSTANT)
     Q_PROPERTY(double gridAspect READ gridAspect NOTIFY selectedTabChanged)
     Q_PROPERTY(bool remoteTyping READ remoteTyping NOTIFY remoteTypingChanged)
+    Q_PROPERTY(tarvo::BrowsingBackdrop *backdrop READ backdrop CONSTANT)
 
 public:
     // What the body shows.
@@ -139,13 +142,6 @@ public:
     SearchScreenModel(SearchServices *services, QObject *parent = nullptr);
     ~SearchScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    // Tests and C++: the route's arguments without a page.
-    void start(const QVariantMap &args);
 
     SearchViewModel *viewModel() const { return m_viewModel.get(); }
     Body body() const;
@@ -164,6 +160,7 @@ public:
     QObject *gridCards() const;
     double gridAspect() const { return m_gridAspect; }
     bool remoteTyping() const { return bool(m_remote); }
+    BrowsingBackdrop *backdrop() const { return m_backdrop; }
     RecordListModel<SearchTabRow> *tabModel() const { return m_tabs; }
     RecordListModel<SearchRowRow> *rowModel() const { return m_rows; }
     RecordListModel<SearchCardRow> *gridModel() const { return m_grid; }
@@ -182,12 +179,20 @@ public:
     Q_INVOKABLE void voicePressed();
     // Another page was pushed above: remote typing ends.
     Q_INVOKABLE void coveredByPage();
+    // A card of the "All" row of that key, or of the grid with an empty key,
+    // took the focus: a server item's backdrop goes behind the page once the
+    // focus rested.
+    Q_INVOKABLE void cardFocused(const QString &rowKey, int index);
+    // The context menu's item map of such a card: server items only, else empty.
+    Q_INVOKABLE QVariantMap contextItem(const QString &rowKey, int index) const;
+    // Names for the TV keyboard while text is typed; the answer comes as
+    // suggestionsFetched with the returned ticket (-1: nothing to ask).
+    Q_INVOKABLE int fetchSuggestions(const QString &text);
 
     // The grid's columns for an available width and a target card width (3 to 20).
     static int gridColumns(double available, double target);
 
 signals:
-    void routeChanged();
     void resultsChanged();
     void fieldTextChanged();
     void recentSearchesChanged();
@@ -197,27 +202,31 @@ signals:
     void fieldTextSet(const QString &text);
     // The voice button's answer, shown as a snack bar.
     void voiceMessage(const QString &message);
+    // The names for a ticket of fetchSuggestions; ok is false when asking failed.
+    void suggestionsFetched(int ticket, const QStringList &names, bool ok);
 
 private:
-    void build();
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
+    void makeParts();
     void onViewModelChanged();
     void rebuildTabs();
     void rebuildRows();
     void rebuildGrid();
     QList<SearchCardRow> cardsOf(const QString &key, double cardWidth, std::optional<double> rowAspect) const;
     QStringList tabKeys() const;
+    std::optional<AggregatedItem> serverItem(const QString &rowKey, int index) const;
     bool seerrShown() const;
     QString tabKeyAt(int index) const;
     QCoro::Task<void> initSeerr();
     QCoro::Task<void> saveRecent(QString text);
     QCoro::Task<void> runVoice();
+    QCoro::Task<void> runSuggestions(int ticket, QString text);
     void applyRemoteText(const QString &text);
     void closeRemote();
 
     QPointer<SearchServices> m_services;
-    QPointer<RoutePage> m_route;
-    bool m_complete = false;
-    bool m_started = false;
     std::unique_ptr<SearchViewModel> m_viewModel;
     std::optional<QString> m_libraryId;
     std::shared_ptr<RemoteSearchSession> m_remote;
@@ -233,6 +242,8 @@ private:
     RecordListModel<SearchCardRow> *m_grid;
     QHash<QString, RecordListModel<SearchCardRow> *> m_rowCards;
     std::unique_ptr<VoiceSearchController> m_voice;
+    BrowsingBackdrop *m_backdrop = nullptr;
+    int m_suggestionTicket = 0;
     FlowGeneration m_lifetime;
 };
 

@@ -1,0 +1,114 @@
+#include "ui/components/mediabar/trailer_preview_player.h"
+
+#include "playback/video/mpv_video_output.h"
+
+#include <signal_wait/await_signal_once.h>
+
+#include <QPointer>
+
+namespace tarvo {
+
+namespace {
+
+MpvBackendOptions trailerOptions(bool hardwareDecoding, bool headless)
+{
+    MpvBackendOptions options;
+    if (headless) {
+        options.videoOutput = "null";
+        options.audioOutput = "null";
+    }
+    options.engine.append(std::pair<QByteArray, QByteArray>("network-timeout", "60"));
+    options.engine.append(std::pair<QByteArray, QByteArray>("hwdec", hardwareDecoding ? "auto-safe" : "no"));
+    options.engine.append(std::pair<QByteArray, QByteArray>("sub-margin-y", "108"));
+    return options;
+}
+
+} // namespace
+
+MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+    : TrailerPreviewPlayer(parent)
+    , m_player(trailerOptions(hardwareDecoding, headless))
+{
+    MpvPlayerBackend &engine = m_player.engine();
+    // The picture covers the bar: a clip of another shape is cut, never shown with bars.
+    engine.setZoomMode(pref::ZoomMode::autoCrop);
+    // The engine and its picture exist before a stream opens.
+    engine.core();
+    connect(&engine, &PlayerBackend::loaded, this, [this] {
+        m_loaded = true;
+        emit settled();
+    });
+    connect(&engine, &PlayerBackend::failed, this, [this] {
+        m_loaded = false;
+        emit settled();
+    });
+    connect(&engine, &PlayerBackend::playingChanged, this, [this](bool playing) {
+        m_playing = playing;
+        update();
+    });
+    connect(&engine, &PlayerBackend::bufferingChanged, this, [this](bool buffering) {
+        m_buffering = buffering;
+        update();
+    });
+    connect(&engine, &PlayerBackend::bufferedPositionChanged, this, [this](qint64 ms) {
+        m_buffered = ms;
+        update();
+    });
+    connect(&engine, &PlayerBackend::positionChanged, this, [this](qint64 ms) {
+        m_position = ms;
+        update();
+        emit positionChanged(ms);
+    });
+    connect(&engine, &PlayerBackend::seekFinished, this, [this] { emit seekFinished(); });
+    connect(&engine, &PlayerBackend::completed, this, [this] { emit ended(); });
+}
+
+MpvTrailerPreviewPlayer::~MpvTrailerPreviewPlayer()
+{
+    // An open still waiting resumes and finds its player gone.
+    m_loaded = false;
+    emit settled();
+}
+
+QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds limit)
+{
+    m_loaded = false;
+    m_playing = false;
+    m_buffering = true;
+    m_buffered = 0;
+    m_position = 0;
+    update();
+    if (!m_player.open(url, headers))
+        co_return false;
+    QPointer<MpvTrailerPreviewPlayer> self(this);
+    const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, limit);
+    if (!self)
+        co_return false;
+    co_return heard && m_loaded;
+}
+
+void MpvTrailerPreviewPlayer::stop()
+{
+    m_loaded = false;
+    m_player.stop();
+    m_playing = false;
+    update();
+}
+
+void MpvTrailerPreviewPlayer::update()
+{
+    const bool running = m_playing && (!m_buffering || m_buffered > 0 || m_position > 0);
+    if (running == m_running)
+        return;
+    m_running = running;
+    emit runningChanged();
+}
+
+bool MpvTrailerPreviewPlayer::running() const { return m_running; }
+
+QObject *MpvTrailerPreviewPlayer::videoOutput() const
+{
+    return const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+}
+
+} // namespace tarvo

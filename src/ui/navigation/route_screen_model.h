@@ -1,0 +1,57 @@
+#pragma once
+
+// What every page's screen model shares: QML hands it its page (`route`), it
+// takes its services from the engine as the component begins, and it starts
+// once, when the component is complete and the page is known. Made in C++
+// with its services it is complete at once, and `start` takes the route's
+// arguments directly.
+
+#include "ui/navigation/route_page.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+
+class QQmlEngine;
+
+namespace tarvo {
+
+class RouteScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
+
+public:
+    RoutePage *route() const { return m_route; }
+    void setRoute(RoutePage *route);
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    // Starts once; nothing without services.
+    void start(const QVariantMap &args = {});
+    bool started() const { return m_started; }
+
+signals:
+    void routeChanged();
+
+protected:
+    explicit RouteScreenModel(QObject *parent);
+    // The C++ constructor's: the services are given, the component complete.
+    void servicesGiven();
+    // The engine's services of the page (its *Services singleton).
+    virtual void takeServices(QQmlEngine *engine) = 0;
+    virtual bool hasServices() const = 0;
+    // The page starts with the route's arguments.
+    virtual void begin(const QVariantMap &args) = 0;
+
+private:
+    void startWhenReady();
+
+    QPointer<RoutePage> m_route;
+    bool m_complete = false;
+    bool m_started = false;
+};
+
+} // namespace tarvo
