@@ -137,6 +137,14 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         if (const std::shared_ptr<HomeViewModel> rows = home.current())
             runDetached(rows->refresh(), lcDetailWiring, "refreshing home after a deletion");
     };
+    services->playNext = [manager](const AggregatedItem &item) { manager->queue().insertNext(queueEntryOf(item)); };
+    services->addToQueue = [manager](const AggregatedItem &item) { manager->queue().addToQueue(queueEntryOf(item)); };
+    const SessionService<ItemMutationRepository> trackMutations = registry.perSession<ItemMutationRepository>(screen);
+    services->setFavorite = [trackMutations](QString itemId, bool favorite) -> QCoro::Task<void> {
+        const std::shared_ptr<ItemMutationRepository> mutations = trackMutations.current();
+        if (mutations)
+            co_await mutations->setFavorite(std::move(itemId), favorite);
+    };
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
 

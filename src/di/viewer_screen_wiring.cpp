@@ -42,16 +42,11 @@ std::unique_ptr<TrailerPlayerServices> trailerPlayerServices(ServiceRegistry &re
     const char *const screen = "The trailer player";
     TrailerPlayerCollaborators &c = services->collaborators;
     c.clock = Clock::system();
-    // Each trailer page plays in an engine of its own (a stopped engine does
-    // not play a next link reliably), kept with the services until they go
-    // after the QML engine: tearing down an engine whose picture a window
-    // has drawn aborts inside libmpv while that window still draws.
-    auto players = std::make_shared<std::vector<std::unique_ptr<SecondaryTrailerStream>>>();
-    services->keepAlive = players;
-    c.stream = [players]() -> TrailerStream * {
-        players->push_back(std::make_unique<SecondaryTrailerStream>());
-        return players->back().get();
-    };
+    // Each trailer page plays in an engine of its own; a stopped one goes
+    // once the window has let go of its picture.
+    auto players = std::make_shared<TrailerStreamPool>();
+    services->players = players;
+    c.stream = [players]() -> TrailerStream * { return players->make(); };
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
     c.requestHeaders = [activeClient, clients](const QUrl &url) {

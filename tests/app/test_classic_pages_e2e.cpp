@@ -6,6 +6,10 @@
 // back, and back leaves each page. Server texts show as typed.
 
 #include "app/tarvo_application.h"
+#include "auth/repositories/auth_repository.h"
+#include "data/downloads/stand_in_download_service.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/user_preferences.h"
@@ -14,6 +18,7 @@
 #include "ui/navigation/route_page.h"
 
 #include "fakes/fake_media_server.h"
+#include "await_task.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
@@ -50,6 +55,7 @@ const QString kEmptyAlbum = QStringLiteral("a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4");
 const QString kBoxSet = QStringLiteral("c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1");
 const QString kBook = QStringLiteral("d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1d1");
 const QString kAuthor = QStringLiteral("d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9");
+const QString kDeletableAlbum = QStringLiteral("a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5");
 
 QString trackId(int i) { return QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0%1").arg(i, 2, 10, QLatin1Char('0')); }
 
@@ -219,6 +225,8 @@ class ClassicPagesEndToEndTest : public QObject {
         items.push_back({{"Id", kOtherAlbum.toStdString()}, {"Name", "Shore"}, {"Type", "MusicAlbum"},
                          {"AlbumArtists", artists}, {"ProductionYear", 2018}});
         items.push_back({{"Id", kEmptyAlbum.toStdString()}, {"Name", "Silence"}, {"Type", "MusicAlbum"}});
+        items.push_back(
+            {{"Id", kDeletableAlbum.toStdString()}, {"Name", "Outtakes"}, {"Type", "MusicAlbum"}, {"CanDelete", true}});
         for (int i = 1; i <= 3; ++i)
             items.push_back({{"Id", trackId(i).toStdString()}, {"Name", "Wave <b>" + std::to_string(i) + "</b>"},
                              {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", kAlbum.toStdString()},
@@ -230,6 +238,69 @@ class ClassicPagesEndToEndTest : public QObject {
         m_server->detail().playlists[kPlaylist] = {{trackId(1), QStringLiteral("p1")},
                                                    {trackId(2), QStringLiteral("p2")},
                                                    {trackId(3), QStringLiteral("p3")}};
+    }
+
+    // The context-menu key on the focused row opens its sheet (once the list
+    // has settled after an edit: the server's answer rebuilds it).
+    void openSheet()
+    {
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Menu);
+            if (QTest::qWaitFor([this] { return focusedName().startsWith(u"trackSheet_"); }, 3000))
+                return;
+        }
+        QFAIL(qPrintable(QStringLiteral("no track sheet; focus at ") + focusedPath()));
+    }
+
+    // Walks the open sheet to its row `name`: up to the first row (a pointer
+    // resting over the sheet may have focused another), then down.
+    void sheetTo(const QString &name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"trackSheet_"), 5000);
+        for (int i = 0; i < 15 && focusedName() != u"trackSheet_play"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
+        }
+        for (int i = 0; i < 15 && focusedName() != name; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
+        }
+        QCOMPARE(focusedName(), name);
+    }
+
+    // The context-menu key opens a track's sheet: no playlist edits on an
+    // album; the favourite reaches the server; View Details opens the track.
+    void trackSheetOfAnAlbumTrack()
+    {
+        const QString track = focusedName();
+        key(Qt::Key_Menu);
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface")))
+                                     && sheet->isVisible(), 5000);
+        QVERIFY(plainTexts(sheet).contains(QStringLiteral("Wave <b>1</b>")));
+        QVERIFY(plainTexts(sheet).contains(QStringLiteral("Add to Queue")));
+        QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
+        QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_moveDown")));
+        shot(QStringLiteral("track-sheet"));
+        sheetTo(QStringLiteral("trackSheet_favorite"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), track, 5000);
+        const auto favoured = [this] {
+            for (const FakeRequest &r : m_server->http().requests())
+                if (r.method == "POST" && r.path.contains(u"Favorite") && r.path.contains(trackId(1)))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(favoured(), 10000);
+        key(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), 5000);
+        sheetTo(QStringLiteral("trackSheet_viewDetails"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + trackId(1), 20000);
+        back(QStringLiteral("/item/") + kAlbum);
     }
 
 private slots:
@@ -379,6 +450,89 @@ private slots:
         back(m_base);
     }
 
+    // The album's own row: Right walks it and stops at its end, Up stays;
+    // Download queues the tracks; Delete Downloaded comes once a track is
+    // downloaded, asks first and goes with the files; Down reaches the
+    // first track.
+    void albumActionRow()
+    {
+        auto *downloads = dynamic_cast<StandInDownloadService *>(m_app->registry().get<DownloadService>().get());
+        QVERIFY(downloads);
+        // The guest may download here.
+        const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
+        std::optional<PrivateUser> guest = users->currentUser();
+        QVERIFY(guest);
+        guest->canDownload = true;
+        users->setCurrentUser(guest);
+        router().push(QStringLiteral("/item/") + kAlbum);
+        waitReady(kAlbum);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->tracks().size() == 3, 20000);
+        const bool tv = m_layout == u"tv";
+        QStringList walked{focusedName()};
+        for (int i = 0; i < 6; ++i) {
+            key(Qt::Key_Right);
+            if (focusedName() == walked.last())
+                break;
+            walked << focusedName();
+        }
+        // A TV offers no downloads' buttons.
+        const QStringList row = tv ? QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_playlist"}
+                                   : QStringList{"detailPlayButton", "detailAction_shuffle", "detailAction_download",
+                                                 "detailAction_playlist"};
+        QVERIFY2(walked == row, qPrintable(walked.join(u',')));
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_playlist"));
+        // Adding to a playlist waits for its dialog, and says so.
+        key(Qt::Key_Return);
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Add to Playlist is not available"), 5000);
+        if (tv) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+            back(m_base);
+            return;
+        }
+
+        key(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->requests().contains(QStringLiteral("items:") + kAlbum + QStringLiteral(":3:original")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloading Tides <i>Live</i> (3 items)..."), 5000);
+
+        downloads->setCompleted(trackId(2));
+        QQuickItem *deleteDownloaded = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (deleteDownloaded = findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded"))), 10000);
+        shot(QStringLiteral("album-downloaded"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteDownloadedDialog")))
+                                     && dialog->isVisible(), 5000);
+        QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete downloaded tracks for \"Tides <i>Live</i>\"?")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
+        // Back answers no.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
+        QVERIFY(!downloads->requests().contains(QStringLiteral("delete:") + trackId(2)));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloaded tracks deleted"), 5000);
+        QVERIFY(downloads->requests().contains(QStringLiteral("delete:") + trackId(2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded")), 10000);
+        // The focus stayed in the row when its button went.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"detailAction_") || focusedName() == u"detailPlayButton", 5000);
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
+        trackSheetOfAnAlbumTrack();
+        back(m_base);
+    }
+
     // A playlist's entries are numbered by place; Right on the first moves it
     // one place down on the server.
     void playlistMovesAnEntry()
@@ -394,6 +548,25 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p1"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
+
+        // The entry's sheet moves it back up, and the focus goes with it.
+        openSheet();
+        sheetTo(QStringLiteral("trackSheet_moveUp"));
+        QQuickItem *sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface"));
+        QVERIFY(sheet && findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(0).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
+        // It removes the entry from the playlist; the focus stays in the list.
+        openSheet();
+        sheetTo(QStringLiteral("trackSheet_deleteFromPlaylist"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].size(), std::size_t(2), 20000);
+        QCOMPARE(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p2"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p2"), 5000);
         back(m_base);
     }
 
@@ -503,6 +676,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_1"), 5000);
         back(QStringLiteral("/item/") + kBook);
         back(m_base);
+    }
+
+    // Delete asks first, then the page gives way to home while the server
+    // deletes the album; home says so. Last: it leaves the tests at home.
+    void albumDeletedFromTheServer()
+    {
+        router().push(QStringLiteral("/item/") + kDeletableAlbum);
+        waitReady(kDeletableAlbum);
+        for (int i = 0; i < 6 && focusedName() != u"detailAction_delete"; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_delete"));
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteItemDialog")))
+                                     && dialog->isVisible(), 5000);
+        QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete this item from the server?")));
+        shot(QStringLiteral("album-delete"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteItemDialogConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->detail().deleted.contains(kDeletableAlbum), 20000);
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Item deleted"), 10000);
     }
 };
 

@@ -9,7 +9,10 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/shuffle/shuffle_overlay_state.h"
+#include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 
@@ -106,6 +109,8 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = openAtHomeInLayout(*m_app, m_form);
         QVERIFY(m_window);
+        // The pointer away from where the cards stand: entering a card selects it.
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
     }
 
     void cleanupTestCase()
@@ -132,7 +137,7 @@ private slots:
         while (focused && focused->objectName().isEmpty())
             focused = focused->parentItem();
         QVERIFY(focused);
-        QCOMPARE(focused->property("accessibleLabel").toString(), overlay()->title());
+        QCOMPARE(focused->property("accessibleLabel").toString(), overlay()->items().at(0).name());
         shot(QStringLiteral("cards"));
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_1"), 5000);
@@ -158,6 +163,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
     }
 
+    // The phone layout's overlay, opened as the bottom bar's hub asks for it:
+    // the page view of cards with the first one focused.
+    void phoneOverlayShowsItsPages()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the phone layout only");
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("shuffle"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->cardsState(), ShuffleOverlayState::Ready, 20000);
+        QCOMPARE(overlay()->formFactor(), ShuffleOverlayState::Phone);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_0"), 5000);
+        shot(QStringLiteral("cards"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
+    }
+
     // A server that fails every draw shows the error state with its retry.
     void failingServerShowsTheErrorState()
     {
@@ -165,6 +186,10 @@ private slots:
             QSKIP("the phone layout opens it from the bottom bar's hub");
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        // Home places its first focus once its content came; the overlay opens after that.
+        (void)QTest::qWaitFor([this] {
+            return focusedName() == QLatin1String("homeMediaBar") || focusedName().startsWith(QLatin1String("LockedFocusRow"));
+        }, 10000);
         m_server->http().addFault("GET", QStringLiteral("^/Users/[^/]+/Items$"), FakeResponse::text("down", 503));
         m_server->http().addFault("GET", QStringLiteral("^/UserViews$"), FakeResponse::json({{"Items", {{{"Id", "lib"}, {"Name", "Films"}, {"CollectionType", "movies"}}}}}));
         QTest::qWait(500);
@@ -175,6 +200,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlay()->cardsState() != ShuffleOverlayState::Loading, 20000);
         QCOMPARE(overlay()->cardsState(), ShuffleOverlayState::Empty);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleReroll"), 5000);
+        QTest::qWait(300); // the focus request of the finished draw comes a frame later
         press(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleLibrary"), 5000);
         press(Qt::Key_Return);

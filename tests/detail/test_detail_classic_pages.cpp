@@ -2,18 +2,20 @@
 // each page's sections as stops of the focus chain, the album header's
 // counts, the track start's player and place, a playlist drop, the order of
 // a person's works, a person's dates, the display options kept in the
-// preferences, a collection's children, and the author page's matching,
-// title folding and editions.
+// preferences, a collection's children, the author page's matching, title
+// folding and editions, the album's action row and a track's sheet.
 
 #include "data/catalogue/detail_page_rules.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/detail/album_action_row.h"
 #include "ui/screens/detail/book_author_screen_model.h"
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
+#include "ui/screens/detail/track_action_sheet.h"
 
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"
@@ -27,6 +29,7 @@ using pref::DetailSection;
 using json = nlohmann::json;
 
 Q_DECLARE_METATYPE(tarvo::DetailSectionVisibility)
+Q_DECLARE_METATYPE(tarvo::TrackSheetInputs)
 
 namespace {
 
@@ -221,6 +224,153 @@ private slots:
 
     // A track's start plays the list from its place, in the player the
     // list's media need.
+    // Which buttons an album's or playlist's row offers.
+    void albumActions_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("trackTypes");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("mayDownload"); // the user may, and a download service runs
+        QTest::addColumn<bool>("canDelete");
+        QTest::addColumn<bool>("hasDownloaded");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList audio{"Audio", "Audio"};
+        QTest::newRow("album") << "MusicAlbum" << audio << false << true << false << false
+                               << QStringList{"play", "shuffle", "download", "playlist"};
+        QTest::newRow("album with a downloaded track, deletable")
+            << "MusicAlbum" << audio << false << true << true << true
+            << QStringList{"play", "shuffle", "download", "deleteDownloaded", "delete", "playlist"};
+        QTest::newRow("album without tracks still downloads")
+            << "MusicAlbum" << QStringList{} << false << true << false << false
+            << QStringList{"play", "shuffle", "download", "playlist"};
+        QTest::newRow("album, user may not download") << "MusicAlbum" << audio << false << false << false << true
+                                                      << QStringList{"play", "shuffle", "deleteDownloaded", "playlist"};
+        QTest::newRow("album on TV: no download buttons") << "MusicAlbum" << audio << true << true << false << true
+                                                          << QStringList{"play", "shuffle", "playlist"};
+        QTest::newRow("audio playlist: no add button") << "Playlist" << QStringList{"Audio", "AudioBook"} << false << true
+                                                       << false << false
+                                                       << QStringList{"play", "shuffle", "download"};
+        QTest::newRow("playlist holding a video: no download")
+            << "Playlist" << QStringList{"Audio", "Movie"} << false << true << true << false
+            << QStringList{"play", "shuffle", "delete"};
+        QTest::newRow("empty playlist: no download") << "Playlist" << QStringList{} << false << true << false << false
+                                                     << QStringList{"play", "shuffle"};
+        QTest::newRow("playlist: downloaded files are not deleted from it")
+            << "Playlist" << audio << false << true << false << true << QStringList{"play", "shuffle", "download"};
+    }
+
+    void albumActions()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, trackTypes);
+        QFETCH(bool, tv);
+        QFETCH(bool, mayDownload);
+        QFETCH(bool, canDelete);
+        QFETCH(bool, hasDownloaded);
+        QFETCH(QStringList, keys);
+        AlbumActionInputs in;
+        in.type = type;
+        in.canDelete = canDelete;
+        for (int i = 0; i < trackTypes.size(); ++i)
+            in.tracks << detailItem({{"Type", trackTypes[i].toStdString()}}, QStringLiteral("t%1").arg(i));
+        in.tv = tv;
+        in.userCanDownload = mayDownload;
+        in.downloadsAvailable = mayDownload;
+        in.hasDownloaded = hasDownloaded;
+        QStringList shown;
+        for (const AlbumActionEntry &e : album_actions::entries(in, currentAppLocalizations()))
+            shown << e.key;
+        QCOMPARE(shown, keys);
+    }
+
+    // Up stays, Down leads to the tracks, the row's ends keep the focus.
+    void albumActionKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("move");
+        using M = album_actions::KeyMove;
+        QTest::newRow("up") << int(Qt::Key_Up) << 1 << false << int(M::stay);
+        QTest::newRow("down") << int(Qt::Key_Down) << 2 << false << int(M::down);
+        QTest::newRow("left on the first") << int(Qt::Key_Left) << 0 << false << int(M::stay);
+        QTest::newRow("left inside") << int(Qt::Key_Left) << 1 << false << int(M::previous);
+        QTest::newRow("right on the last") << int(Qt::Key_Right) << 3 << false << int(M::stay);
+        QTest::newRow("right inside") << int(Qt::Key_Right) << 0 << false << int(M::next);
+        QTest::newRow("right to left: left inside") << int(Qt::Key_Left) << 1 << true << int(M::next);
+        QTest::newRow("right to left: right on the first") << int(Qt::Key_Right) << 0 << true << int(M::stay);
+        QTest::newRow("right to left: left on the last") << int(Qt::Key_Left) << 3 << true << int(M::stay);
+        QTest::newRow("select is the button's") << int(Qt::Key_Return) << 0 << false << int(M::none);
+    }
+
+    void albumActionKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, index);
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, move);
+        QCOMPARE(int(album_actions::keyMove(key, index, 4, rightToLeft)), move);
+    }
+
+    // A track's sheet: the list's edits only where the list may be edited
+    // and the entry can move, one download entry by the track's state.
+    void trackSheet_data()
+    {
+        QTest::addColumn<TrackSheetInputs>("inputs");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList head{"play", "playNext", "viewDetails", "addToQueue", "addToPlaylist"};
+        TrackSheetInputs plain;
+        plain.count = 3;
+        QTest::newRow("album track") << plain << head + QStringList{"favorite", "cancel"};
+        TrackSheetInputs first = plain;
+        first.editable = true;
+        QTest::newRow("first of an editable list")
+            << first << head + QStringList{"deleteFromPlaylist", "moveDown", "favorite", "cancel"};
+        TrackSheetInputs middle = first;
+        middle.index = 1;
+        QTest::newRow("middle of an editable list")
+            << middle << head + QStringList{"deleteFromPlaylist", "moveUp", "moveDown", "favorite", "cancel"};
+        TrackSheetInputs last = first;
+        last.index = 2;
+        QTest::newRow("last of an editable list")
+            << last << head + QStringList{"deleteFromPlaylist", "moveUp", "favorite", "cancel"};
+        TrackSheetInputs download = plain;
+        download.downloadable = true;
+        QTest::newRow("downloadable") << download << head + QStringList{"download", "favorite", "cancel"};
+        TrackSheetInputs running = download;
+        running.downloading = true;
+        QTest::newRow("downloading") << running << head + QStringList{"cancelDownload", "favorite", "cancel"};
+        TrackSheetInputs done = running;
+        done.downloaded = true;
+        QTest::newRow("downloaded") << done << head + QStringList{"deleteDownloaded", "favorite", "cancel"};
+        TrackSheetInputs notAllowed = done;
+        notAllowed.downloadable = false;
+        QTest::newRow("user may not download") << notAllowed << head + QStringList{"favorite", "cancel"};
+    }
+
+    void trackSheet()
+    {
+        QFETCH(TrackSheetInputs, inputs);
+        QFETCH(QStringList, keys);
+        QStringList shown;
+        for (const TrackSheetEntry &e : track_sheet::entries(inputs, currentAppLocalizations()))
+            shown << e.key;
+        QCOMPARE(shown, keys);
+    }
+
+    void trackSheetTexts()
+    {
+        const AppLocalizations l10n = currentAppLocalizations();
+        TrackSheetInputs in;
+        in.favorite = true;
+        QCOMPARE(track_sheet::entries(in, l10n).at(5).label, QStringLiteral("Remove from Favorites"));
+        in.favorite = false;
+        QCOMPARE(track_sheet::entries(in, l10n).at(5).label, QStringLiteral("Add to Favorites"));
+        QCOMPARE(track_sheet::artistsLine(detailItem({{"Artists", {"A", "B"}}, {"AlbumArtist", "C"}})),
+                 QStringLiteral("A, B"));
+        QCOMPARE(track_sheet::artistsLine(detailItem({{"AlbumArtist", "C"}})), QStringLiteral("C"));
+    }
+
     void trackStartPicksThePlayer_data()
     {
         QTest::addColumn<QStringList>("types");

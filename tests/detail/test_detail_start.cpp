@@ -295,8 +295,8 @@ private slots:
         QCOMPARE(detail_start::resolveQueueResumeStart({}), (std::pair<int, qint64>{0, 0}));
     }
 
-    // A collection's queue comes a page at a time, never in one unbounded
-    // answer; Play starts it at its beginning, as its label says, and only
+    // A collection's queue comes a page at a time (a few at once once the
+    // first told the total), never in one unbounded answer; Play starts it at its beginning, as its label says, and only
     // Resume finds where it was left. Shuffle pages the same way.
     void collectionQueuesArePaged_data()
     {
@@ -345,6 +345,10 @@ private slots:
                              + r.queryValue(QStringLiteral("Limit")).value_or(QStringLiteral("none"));
         }
         QCOMPARE(asked.size(), pages);
+        // After the first, pages are asked for a few at once, in any order.
+        std::sort(asked.begin(), asked.end(), [](const QString &a, const QString &b) {
+            return a.section(u'+', 0, 0).toInt() < b.section(u'+', 0, 0).toInt();
+        });
         for (int i = 0; i < asked.size(); ++i)
             QVERIFY2(asked[i] == QStringLiteral("%1+%2").arg(i * detail_start::kFolderPageSize).arg(detail_start::kFolderPageSize),
                      qPrintable(asked.join(u',')));

@@ -54,8 +54,9 @@ struct CopiesWorldOf {
                 it == items.end() ? json::array()
                                   : json::array({json{{"Id", "folder"}}, json{{"Id", it->second.first.toStdString()}},
                                                  json{{"Id", "root"}}}));
+            // Later than any test waits: only the resolver's bound ends it.
             if (id == QLatin1String("slow"))
-                answer.delayMs = 3000;
+                answer.delayMs = 120000;
             return answer;
         }));
         // The ordinary film library finds Heat by its TMDB id and Dune by its name.
@@ -196,7 +197,18 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QStringList, expected);
         CopiesWorld w(FakeFlavour::jellyfin, std::chrono::milliseconds(500));
-        QCOMPARE(keys(w.h.await(w.resolver->resolve(w.list(listed)))), expected);
+        QCoro::Task<AggregatedItemList> resolved = w.resolver->resolve(w.list(listed));
+        // A lookup the server answers late ends at the bound, on the resolver's clock.
+        if (listed.contains(QStringLiteral("slow"))) {
+            const auto askedSlow = [&w] {
+                const QList<FakeRequest> requests = w.h.server.http().requests();
+                return std::any_of(requests.begin(), requests.end(),
+                                   [](const FakeRequest &r) { return r.path.contains(QLatin1String("/slow/Ancestors")); });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(askedSlow(), 10000);
+            w.clock->advance(std::chrono::milliseconds(500));
+        }
+        QCOMPARE(keys(w.h.await(std::move(resolved))), expected);
     }
 
     // The home screen's progress row goes through the same merging: a

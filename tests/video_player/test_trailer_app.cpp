@@ -13,7 +13,11 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/playback/trailer_player_state.h"
+#include "ui/screens/playback/trailer_stream.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
@@ -177,6 +181,10 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_films.at(0), 20000);
         QTRY_VERIFY(!screensaver->playbackActive());
+        // The page's player goes once the window has let go of its picture.
+        TrailerPlayerServices *services = qmlSingleton<TrailerPlayerServices>(qmlEngine(m_window->contentItem()));
+        QVERIFY(services && services->players);
+        QTRY_COMPARE_WITH_TIMEOUT(services->players->size(), 0, 10000);
     }
 
     void unplayableTrailerShowsItsFailure()

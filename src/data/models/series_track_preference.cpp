@@ -1,5 +1,6 @@
 #include "data/models/series_track_preference.h"
 
+#include "data/models/aggregated_item.h"
 #include "data/tracks/language_utils.h"
 
 #include <nlohmann/json.hpp>
@@ -139,6 +140,34 @@ SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, con
                 ++relative;
     }
     return SeriesTrackPreference(language, title, relative);
+}
+
+std::vector<Json> subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+{
+    const Json *streams = item.raw("MediaStreams");
+    if (const Json *sources = item.raw("MediaSources"); sources && sources->is_array() && !sources->empty()) {
+        const Json *chosen = nullptr;
+        for (const Json &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (!chosen)
+                chosen = &source;
+            if (mediaSourceId && jsonread::idText(jsonread::find(source, "Id")) == *mediaSourceId) {
+                chosen = &source;
+                break;
+            }
+        }
+        if (chosen && chosen->contains("MediaStreams"))
+            streams = &(*chosen)["MediaStreams"];
+    }
+    std::vector<Json> out;
+    if (!streams || !streams->is_array())
+        return out;
+    for (const Json &stream : *streams) {
+        if (stream.is_object() && stream.value("Type", std::string()) == "Subtitle")
+            out.push_back(stream);
+    }
+    return out;
 }
 
 std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const std::vector<Json> &streams)

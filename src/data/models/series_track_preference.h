@@ -9,6 +9,8 @@
 
 namespace tarvo {
 
+class AggregatedItem;
+
 // The remembered audio or subtitle choice of a series: the chosen stream's
 // language, its normalised title and its rank among streams of that language.
 class SeriesTrackPreference {
@@ -48,6 +50,10 @@ QString seriesSubtitlePreferenceKey(const QString &seriesId);
 QString normalizeTrackTitle(const QString &title);
 
 SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const std::vector<Json> &streams);
+// The subtitle streams of an item's chosen version (the first version when
+// none or another is chosen; the item's own list when the version has none),
+// as the preference reads them.
+std::vector<Json> subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId);
 // A stream index, -1 (subtitles off) or absent (no match).
 std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const std::vector<Json> &streams);
 

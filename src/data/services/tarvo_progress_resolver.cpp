@@ -98,10 +98,9 @@ TarvoProgressResolver::TarvoProgressResolver(Collaborators collaborators)
 
 TarvoProgressResolver::~TarvoProgressResolver() = default;
 
-QDateTime TarvoProgressResolver::now() const
-{
-    return (m_c.clock ? m_c.clock : Clock::system())->now();
-}
+std::shared_ptr<Clock> TarvoProgressResolver::clock() const { return m_c.clock ? m_c.clock : Clock::system(); }
+
+QDateTime TarvoProgressResolver::now() const { return clock()->now(); }
 
 void TarvoProgressResolver::invalidate()
 {
@@ -298,7 +297,7 @@ QCoro::Task<ProgressIdentity> TarvoProgressResolver::describeWithin(AggregatedIt
     const auto self = shared_from_this();
     try {
         QCoro::Task<ProgressIdentity> lookup = describe(item);
-        ProgressIdentity identity = co_await awaitWithTimeout(std::move(lookup), bound);
+        ProgressIdentity identity = co_await awaitWithTimeout(std::move(lookup), bound, clock());
         co_return identity;
     } catch (const std::exception &error) {
         // Unknown for this call only.
@@ -320,7 +319,7 @@ QCoro::Task<bool> TarvoProgressResolver::shadowedWithin(const std::vector<Progre
     }
     try {
         QCoro::Task<bool> check = localExists(identity.item);
-        const bool exists = co_await awaitWithTimeout(std::move(check), bound);
+        const bool exists = co_await awaitWithTimeout(std::move(check), bound, clock());
         co_return exists;
     } catch (const std::exception &error) {
         // Not shadowed.

@@ -72,6 +72,8 @@ private:
     using KindsOutcome = SharedOutcome<LibraryKinds>;
 
     explicit TarvoProgressResolver(Collaborators collaborators);
+    // The lookups' time limits and the cache's age run on it.
+    std::shared_ptr<Clock> clock() const;
     QDateTime now() const;
     void checkCache();
     QCoro::Task<LibraryKinds> libraries();

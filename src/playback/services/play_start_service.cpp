@@ -4,6 +4,7 @@
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/season_queue.h"
 #include "data/models/series_track_preference.h"
+#include "data/models/server_item_records.h"
 #include "l10n/app_localizations.h"
 #include "playback/profile/hdr_support.h"
 #include "preference/user_preferences.h"
@@ -52,6 +53,19 @@ QList<AggregatedItem> mapItems(const Json &answer, const QString &serverId)
         out.append(AggregatedItem(*id, serverId, entry));
     }
     return out;
+}
+
+// The same, moving the entries out of the answer instead of copying them.
+QList<AggregatedItem> takeItems(Json &answer, const QString &serverId)
+{
+    Json *items = answer.is_object() && answer.contains("Items") ? &answer["Items"] : (answer.is_array() ? &answer : nullptr);
+    if (!items || !items->is_array())
+        return {};
+    const AggregatedItemList records = serverItemRecords(serverId, *items, [](const Json &entry) {
+        const std::optional<QString> id = jsonread::idText(jsonread::find(entry, "Id"));
+        return id && !id->isEmpty();
+    });
+    return QList<AggregatedItem>(records.cbegin(), records.cend());
 }
 
 int indexOfId(const QList<AggregatedItem> &items, const QString &id)
@@ -194,35 +208,75 @@ QCoro::Task<QList<AggregatedItem>> seasonQueueContaining(std::shared_ptr<MediaSe
     co_return {};
 }
 
+// One page of the playable items under a folder or collection, by name: the
+// page's items and the total the server counts (none when it says none).
+struct FolderPage {
+    QList<AggregatedItem> items;
+    qsizetype answered = 0;
+    std::optional<std::int64_t> total;
+};
+
+QCoro::Task<FolderPage> folderPage(std::shared_ptr<MediaServerClient> client, QString parentId, QString serverId,
+                                   int start, int limit)
+{
+    ItemsQuery query;
+    query.parentId = parentId;
+    query.recursive = true;
+    query.includeItemTypes = QStringList{QStringLiteral("Episode"), QStringLiteral("Movie"), QStringLiteral("Video"),
+                                         QStringLiteral("Audio")};
+    query.sortBy = QStringLiteral("SortName");
+    query.fields = QStringLiteral("Overview,RunTimeTicks,UserData");
+    query.startIndex = start;
+    query.limit = limit;
+    query.enableTotalRecordCount = true;
+    Json answer = co_await client->itemsApi().getItems(std::move(query));
+    FolderPage page;
+    const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : nullptr;
+    page.answered = items && items->is_array() ? qsizetype(items->size()) : 0;
+    page.total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
+    page.items = takeItems(answer, serverId);
+    co_return page;
+}
+
 // The playable items under a folder or collection, by name, asked for a page
 // at a time: at most kFolderQueueLimit of them, or all of them without a
-// limit (a shuffle); none on a failure.
+// limit (a shuffle); none on a failure. Once the first page told the total,
+// the other pages are asked for a few at once.
 QCoro::Task<QList<AggregatedItem>> folderPlayable(std::shared_ptr<MediaServerClient> client, QString parentId,
                                                   QString serverId, bool limited = true)
 {
-    QList<AggregatedItem> out;
+    constexpr int kPagesAtOnce = 4;
     const qsizetype limit = limited ? detail_start::kFolderQueueLimit : std::numeric_limits<qsizetype>::max();
+    const int pageSize = int(detail_start::kFolderPageSize);
+    QList<AggregatedItem> out;
     try {
+        const int firstSize = int(std::min<qsizetype>(pageSize, limit));
+        const FolderPage first = co_await folderPage(client, parentId, serverId, 0, firstSize);
+        out = first.items;
+        if (first.answered < pageSize || first.answered == 0)
+            co_return out;
+        if (first.total) {
+            // Every further page at once, a few in flight.
+            const qsizetype wanted = std::min<qsizetype>(qsizetype(*first.total), limit);
+            std::vector<int> starts;
+            for (qsizetype at = first.answered; at < wanted; at += pageSize)
+                starts.push_back(int(at));
+            // Named, not temporaries: the coroutine copies them into its frame.
+            const auto fetch = [client, parentId, serverId, limit, pageSize](const int &start) {
+                return folderPage(client, parentId, serverId, start, int(std::min<qsizetype>(pageSize, limit - start)));
+            };
+            const std::vector<FolderPage> pages = co_await mapBounded(starts, kPagesAtOnce, fetch);
+            for (const FolderPage &page : pages)
+                out.append(page.items);
+            co_return out;
+        }
+        // No total: page after page until one comes short.
         while (out.size() < limit) {
             const int start = int(out.size());
-            const qsizetype asked = std::min<qsizetype>(detail_start::kFolderPageSize, limit - start);
-            ItemsQuery query;
-            query.parentId = parentId;
-            query.recursive = true;
-            query.includeItemTypes = QStringList{QStringLiteral("Episode"), QStringLiteral("Movie"),
-                                                 QStringLiteral("Video"), QStringLiteral("Audio")};
-            query.sortBy = QStringLiteral("SortName");
-            query.fields = QStringLiteral("Overview,RunTimeTicks,UserData");
-            query.startIndex = start;
-            query.limit = int(asked);
-            query.enableTotalRecordCount = true;
-            const Json answer = co_await client->itemsApi().getItems(std::move(query));
-            const QList<AggregatedItem> page = mapItems(answer, serverId);
-            const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : nullptr;
-            const qsizetype answered = items && items->is_array() ? qsizetype(items->size()) : 0;
-            out.append(page);
-            const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
-            if (answered < asked || answered == 0 || (total && start + answered >= *total))
+            const qsizetype asked = std::min<qsizetype>(pageSize, limit - start);
+            const FolderPage page = co_await folderPage(client, parentId, serverId, start, int(asked));
+            out.append(page.items);
+            if (page.answered < asked || page.answered == 0)
                 break;
         }
     } catch (const std::exception &error) {

@@ -83,6 +83,8 @@ QCoro::Task<QList<SponsorSegment>> SponsorBlockService::fetchSegments(QString vi
     request.query.add(QStringLiteral("videoID"), videoId);
     request.query.add(QStringLiteral("categories"), QString::fromStdString(categories.dump()));
     request.responseType = ResponseType::bytes;
+    // Checked as the answer arrives (its declared length and every read), not after it was buffered.
+    request.maxBodyBytes = kMaxSegmentAnswerBytes;
     // No segments is a 404 of its own.
     request.validateStatus = [](int status) { return (status >= 200 && status < 300) || status == 404; };
 

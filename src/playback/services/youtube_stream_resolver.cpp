@@ -140,6 +140,8 @@ QCoro::Task<std::optional<YouTubeStream>> YouTubeStreamResolver::resolve(QString
     request.method = "POST";
     request.path = QStringLiteral("/youtubei/v1/player");
     request.responseType = ResponseType::bytes;
+    // Checked as the answer arrives (its declared length and every read), not after it was buffered.
+    request.maxBodyBytes = kMaxPlayerAnswerBytes;
     request.setJsonBody(nlohmann::json{
         {"videoId", videoId.toStdString()},
         {"context", {{"client", {{"clientName", "ANDROID"}, {"clientVersion", "19.09.37"}, {"hl", "en"}}}}}});

@@ -36,8 +36,8 @@ public:
     }
     ~RendererClaim()
     {
-        if (m_output && m_output->detachRenderer() == 0)
-            m_output->releaseOpenGl();
+        if (m_output)
+            m_output->detachRenderer();
     }
     RendererClaim(const RendererClaim &) = delete;
     RendererClaim &operator=(const RendererClaim &) = delete;

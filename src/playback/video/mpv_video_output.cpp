@@ -27,10 +27,9 @@ MpvVideoOutput::MpvVideoOutput(MpvCore *core, Api api, QObject *parent) : QObjec
 
 MpvVideoOutput::~MpvVideoOutput()
 {
-    if (mpv_render_context *context = m_context.exchange(nullptr)) {
-        m_core->api()->renderSetUpdateCallback(context, nullptr, nullptr);
-        m_core->api()->renderFree(context);
-    }
+    if (m_api == Api::openGl && m_context.load())
+        qCWarning(lcVideo) << "an OpenGL picture is freed off its render thread";
+    freeContext();
 }
 
 void MpvVideoOutput::attachItem() { ++m_items; }
@@ -133,11 +132,33 @@ bool MpvVideoOutput::renderOpenGl(unsigned int framebuffer, QSize size, bool fli
     return m_core->api()->renderRender(context, params) >= 0;
 }
 
-void MpvVideoOutput::releaseOpenGl()
+void MpvVideoOutput::attachRenderer()
 {
-    if (m_api != Api::openGl)
-        return;
     QMutexLocker lock(&m_renderLock);
+    ++m_renderers;
+}
+
+void MpvVideoOutput::detachRenderer()
+{
+    QMutexLocker lock(&m_renderLock);
+    if (--m_renderers > 0)
+        return;
+    m_renderers = 0;
+    if (m_api == Api::openGl)
+        freeContext();
+    QMetaObject::invokeMethod(this, &MpvVideoOutput::released, Qt::QueuedConnection);
+}
+
+bool MpvVideoOutput::isReleased() const
+{
+    if (m_api == Api::software)
+        return true;
+    QMutexLocker lock(&m_renderLock);
+    return m_renderers == 0 && m_context.load() == nullptr;
+}
+
+void MpvVideoOutput::freeContext()
+{
     if (mpv_render_context *context = m_context.exchange(nullptr)) {
         m_core->api()->renderSetUpdateCallback(context, nullptr, nullptr);
         m_core->api()->renderFree(context);

@@ -25,7 +25,7 @@ public:
 
     MpvVideoOutput(MpvCore *core, Api api, QObject *parent = nullptr);
     // Frees a render context still held (the OpenGL one should have been
-    // released on its render thread by then).
+    // released on its render thread by then: see isReleased).
     ~MpvVideoOutput() override;
 
     Api api() const { return m_api; }
@@ -39,10 +39,11 @@ public:
     // Asks the items for a frame (frameAvailable): their first draw makes
     // the render context.
     void requestFrame() { emit frameAvailable(); }
-    // Renderers on the render thread; the last one to go frees the OpenGL
-    // render context. Returns the renderers left.
-    void attachRenderer() { ++m_renderers; }
-    int detachRenderer() { return --m_renderers; }
+    // Renderers on the render thread, with the GL context current; the last
+    // one to go frees the OpenGL render context, in one step with its count,
+    // so that isReleased never answers between the two.
+    void attachRenderer();
+    void detachRenderer();
 
     // Software API: the current frame scaled into an image of the size
     // (black before the first frame); a null image when the engine refused.
@@ -50,8 +51,11 @@ public:
     // OpenGL API, on the render thread with the item's context current:
     // draws the current frame into the framebuffer object.
     bool renderOpenGl(unsigned int framebuffer, QSize size, bool flipY);
-    // Frees the OpenGL render context; on the render thread, context current.
-    void releaseOpenGl();
+    // No window draws this output and no OpenGL render context is left: the
+    // output and its engine may go. An OpenGL context can only be freed on
+    // the render thread that made it, with its GL context current, and
+    // before the engine; freeing it anywhere else aborts inside libmpv.
+    bool isReleased() const;
 
 signals:
     // A new frame waits (sent on the output's thread).
@@ -60,17 +64,21 @@ signals:
     void ready();
     // An item stopped waiting to draw (GUI thread).
     void itemDetached();
+    // The last renderer freed the OpenGL render context (sent to the
+    // output's thread).
+    void released();
 
 private:
     bool createContext();
+    void freeContext();
     static void onUpdate(void *context);
 
     MpvCore *m_core;
     Api m_api;
     std::atomic<mpv_render_context *> m_context{nullptr};
-    QMutex m_renderLock;
+    mutable QMutex m_renderLock;
     std::atomic_int m_items{0};
-    std::atomic_int m_renderers{0};
+    int m_renderers = 0; // under m_renderLock
     std::atomic_bool m_updateQueued{false};
 };
 

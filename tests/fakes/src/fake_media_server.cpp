@@ -336,6 +336,16 @@ QString FakeMediaServer::demoUserId() const
 
 void FakeMediaServer::revokeTokens() { m_state->tokens.clear(); }
 
+void FakeMediaServer::mergeUserPolicy(const QString &userName, const nlohmann::json &policy)
+{
+    for (auto &u : m_state->library["Users"]) {
+        if (u.value("Name", std::string()) != userName.toStdString())
+            continue;
+        for (auto it = policy.begin(); it != policy.end(); ++it)
+            u["Policy"][it.key()] = it.value();
+    }
+}
+
 QString FakeMediaServer::issueToken(const QString &userId)
 {
     const QString token = randomHex(16);

@@ -29,8 +29,7 @@ FocusRestoringDialog {
     Loader {
         id: holder
         active: false
-        width: item ? item.width : 0
-        height: item ? item.height : 0
+        // No size of its own: the panel sizes itself from the window.
         sourceComponent: ShuffleOverlayPanel {
             windowWidth: overlay.parent ? overlay.parent.width : 1280
             windowHeight: overlay.parent ? overlay.parent.height : 800

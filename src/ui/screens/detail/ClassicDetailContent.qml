@@ -21,6 +21,9 @@ FocusScope {
     property bool routeActive: true
     readonly property alias page: pageModel
     readonly property alias actionRow: actions
+    // An album or playlist has an action row of its own.
+    readonly property bool albumPage: pageModel.pageKind === "album"
+    readonly property Item activeRow: albumPage ? albumActions : actions
     readonly property real inset: compact ? 16 : 48
     property var contextItem: ({})
     property Item contextReturn: null
@@ -72,7 +75,7 @@ FocusScope {
     }
     function focusPrimary() {
         scrollTo(0)
-        if (actions.primary) actions.primary.forceActiveFocus()
+        if (root.activeRow.primary) root.activeRow.primary.forceActiveFocus()
         return true
     }
     function focusSection(id, retried) {
@@ -83,7 +86,7 @@ FocusScope {
         const target = sectionItem(id)
         if (!target)
             return false
-        const alignment = pageModel.focusAlignment(actions.activeFocus, false)
+        const alignment = pageModel.focusAlignment(root.activeRow.activeFocus, false)
         if (target.height <= 0 && !retried) {
             Qt.callLater(() => root.focusSection(id, true))
             return false
@@ -160,18 +163,26 @@ FocusScope {
         menuLayer.visible = true
         menuLayer.item.menu.forceActiveFocus()
     }
+    // The moved entry keeps the focus in its new place.
     function moveTrack(from, to) {
         pageModel.moveTrack(from, to)
+        Qt.callLater(() => root.focusTrackRow(to))
     }
+    // A track's sheet: Play, the queue, the playlist's edits, the favourite.
     function openTrackMenu(index) {
-        const item = pageModel.trackContextItem(index)
-        if (!item.id)
+        dialogs.active = true
+        dialogs.item.trackSheet.showTrack(index)
+    }
+    // The track list's body, once built: rows are focused through it.
+    property Item trackListBody: null
+    function focusTrackRow(i) {
+        if (!root.trackListBody)
             return
-        contextReturn = root.Window.activeFocusItem
-        contextItem = item
-        menuLayer.active = true
-        menuLayer.visible = true
-        menuLayer.item.menu.forceActiveFocus()
+        const last = pageModel.tracks.count - 1
+        if (last < 0)
+            root.focusPrimary()
+        else
+            root.trackListBody.focusRow(Math.max(0, Math.min(i, last)))
     }
     function openRename() {
         dialogs.active = true
@@ -349,6 +360,7 @@ FocusScope {
                 width: section.width
                 height: trackColumn.height
                 focus: true
+                Component.onCompleted: root.trackListBody = trackList
                 function enterFirst() {
                     const first = trackRows.itemAt(0)
                     if (first)
@@ -597,11 +609,27 @@ FocusScope {
                 onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
             }
 
+            AlbumActionRow {
+                id: albumActions
+                objectName: "albumActions"
+                width: parent.width
+                visible: root.albumPage
+                height: visible ? implicitHeight : 0
+                focus: root.albumPage
+                compact: root.compact
+                screenModel: root.albumPage ? root.screenModel : null
+                focusedAction: () => root.scrollTo(0)
+                // Down reaches the first track; without tracks it goes nowhere.
+                downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
+            }
+
             DetailActionRow {
                 id: actions
                 objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
                 width: parent.width
-                focus: true
+                visible: !root.albumPage
+                height: visible ? implicitHeight : 0
+                focus: !root.albumPage
                 compact: root.compact
                 screenModel: root.screenModel
                 sidebarAction: () => root.focusSidebar()
@@ -689,6 +717,22 @@ FocusScope {
             readonly property PlaylistRenameDialog rename: renameDialog
             readonly property PersonDisplaySettingsDialog display: displayDialog
             readonly property CollectionRemovalDialog removal: removalDialog
+            readonly property TrackActionSheet trackSheet: trackSheetDialog
+            TrackActionSheet {
+                id: trackSheetDialog
+                screenModel: root.screenModel
+                editable: pageModel.tracksEditable
+                // The moved or removed row's place keeps the focus once the list changed.
+                movedAction: (to) => Qt.callLater(() => root.focusTrackRow(to))
+                onClosed: {
+                    const index = sheet.lastIndex
+                    Qt.callLater(() => {
+                        const focused = root.Window.window ? root.Window.window.activeFocusItem : null
+                        if (!focused || focused === root.Window.window.contentItem)
+                            root.focusTrackRow(index)
+                    })
+                }
+            }
             PersonDisplaySettingsDialog {
                 id: displayDialog
                 viewModel: root.viewModel
@@ -706,6 +750,44 @@ FocusScope {
         }
     }
 
+    // On TV an album's or playlist's Play button takes the focus once per
+    // item: tried every 50 ms, at most 60 times, while the page's route is
+    // the one shown.
+    property string tvAlbumFocusItemId: ""
+    property int tvAlbumFocusAttempt: 0
+    function ensureTvAlbumPlayFocus() {
+        if (!root.tv || !root.albumPage || !pageModel.itemId || root.tvAlbumFocusItemId === pageModel.itemId)
+            return
+        root.tvAlbumFocusAttempt = 0
+        tvAlbumFocusRetry.itemId = pageModel.itemId
+        Qt.callLater(root.tryTvAlbumPlayFocus)
+    }
+    function tryTvAlbumPlayFocus() {
+        const id = tvAlbumFocusRetry.itemId
+        if (!root.routeActive || root.tvAlbumFocusItemId === id || id !== pageModel.itemId)
+            return
+        const play = albumActions.primary
+        if (play && play.visible && play.enabled) {
+            play.forceActiveFocus()
+            if (play.activeFocus) {
+                root.tvAlbumFocusItemId = id
+                return
+            }
+        }
+        if (++root.tvAlbumFocusAttempt < 60)
+            tvAlbumFocusRetry.restart()
+    }
+    Timer {
+        id: tvAlbumFocusRetry
+        property string itemId
+        interval: 50
+        onTriggered: root.tryTvAlbumPlayFocus()
+    }
+    Connections {
+        target: pageModel
+        function onPageChanged() { root.ensureTvAlbumPlayFocus() }
+    }
+
     Component.onCompleted: {
         builder.start()
         if (root.tv)
@@ -713,9 +795,10 @@ FocusScope {
         // Content that arrives after the page was left takes no focus from
         // the page now shown.
         Qt.callLater(() => {
-            if (actions && actions.primary && root.routeActive)
-                if (actions.primary) actions.primary.forceActiveFocus()
+            if (root.activeRow && root.activeRow.primary && root.routeActive)
+                root.activeRow.primary.forceActiveFocus()
         })
+        root.ensureTvAlbumPlayFocus()
     }
     Component.onDestruction: {
         if (actions && actions.primary)

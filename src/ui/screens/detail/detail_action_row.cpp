@@ -892,36 +892,6 @@ void DetailActionRowModel::choose(const QString &picker, int row)
 
 namespace {
 
-// The JSON of the subtitle streams of the chosen version, as the series
-// preference reads them.
-std::vector<Json> subtitleStreamJson(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
-{
-    const Json *streams = item.raw("MediaStreams");
-    if (const Json *sources = item.raw("MediaSources"); sources && sources->is_array() && !sources->empty()) {
-        const Json *chosen = nullptr;
-        for (const Json &source : *sources) {
-            if (!source.is_object())
-                continue;
-            if (!chosen)
-                chosen = &source;
-            if (mediaSourceId && jsonread::idText(jsonread::find(source, "Id")) == *mediaSourceId) {
-                chosen = &source;
-                break;
-            }
-        }
-        if (chosen && chosen->contains("MediaStreams"))
-            streams = &(*chosen)["MediaStreams"];
-    }
-    std::vector<Json> out;
-    if (!streams || !streams->is_array())
-        return out;
-    for (const Json &stream : *streams) {
-        if (stream.is_object() && stream.value("Type", std::string()) == "Subtitle")
-            out.push_back(stream);
-    }
-    return out;
-}
-
 QString subtitleName(const MediaStream &stream, const AppLocalizations &l10n)
 {
     for (const QString *t : {&stream.displayTitle, &stream.title, &stream.language}) {
@@ -992,7 +962,7 @@ void DetailActionRowModel::openStreamPicker(bool audio)
                    if (actionItemType(item) != u"Episode" || seriesId.isEmpty() || !preferences)
                        return;
                    const SeriesTrackPreference preference =
-                       createSeriesTrackPreferenceFromStream(index, subtitleStreamJson(item, source));
+                       createSeriesTrackPreferenceFromStream(index, subtitleStreamsOfVersion(item, source));
                    runDetached(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
                                lcDetailPlayback, "remembering the series subtitles");
                });

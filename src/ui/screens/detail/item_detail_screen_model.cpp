@@ -23,6 +23,7 @@
 #include <typed_preference_store/preference.h>
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QTimer>
@@ -360,6 +361,64 @@ void ItemDetailScreenModel::playTrack(int index)
     startPlayback(*m_viewModel->item(), std::move(request));
 }
 
+void ItemDetailScreenModel::playTrackList(bool shuffled)
+{
+    if (!m_viewModel || !m_viewModel->item() || m_viewModel->tracks().isEmpty())
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.startIndex = 0;
+    request.tracks = m_viewModel->tracks();
+    if (shuffled)
+        std::shuffle(request.tracks.begin(), request.tracks.end(), *QRandomGenerator::global());
+    startPlayback(*m_viewModel->item(), std::move(request));
+}
+
+void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
+{
+    // The playlist picker is not built yet.
+    if (itemIds.isEmpty())
+        return;
+    qCInfo(lcDetailScreen) << "adding" << itemIds.size() << "items of" << serverId << "to a playlist: not available";
+    const AppLocalizations l10n = currentAppLocalizations();
+    tell(l10n.startupServiceUnavailable(l10n.trackActionAddToPlaylist()));
+}
+
+void ItemDetailScreenModel::deleteItemAndLeave()
+{
+    if (!m_viewModel || !m_viewModel->item() || !m_services)
+        return;
+    const bool isPlaylist = m_viewModel->item()->type() == QStringLiteral("Playlist");
+    // The request is on its way before the page goes; its answer needs
+    // nothing of the page.
+    runDetached(runDeletion(m_viewModel->deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
+    // Leaving destroys this page: not from inside its own call.
+    const QPointer<ItemDetailServices> services = m_services;
+    QMetaObject::invokeMethod(
+        services.data(),
+        [services] {
+            if (services && services->goTo)
+                services->goTo(QStringLiteral("/home"));
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> ItemDetailScreenModel::runDeletion(QCoro::Task<std::optional<DeleteItemFailure>> deletion,
+                                                     bool isPlaylist, QPointer<ItemDetailServices> services)
+{
+    const std::optional<DeleteItemFailure> failure = co_await std::move(deletion);
+    if (!services)
+        co_return;
+    if (!failure && services->refreshHome)
+        services->refreshHome();
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString text = failure ? deleteFailureMessage(l10n, *failure, isPlaylist) : l10n.itemDeleted();
+    if (services->showMessage)
+        services->showMessage(text);
+    else
+        qCInfo(lcDetailScreen) << text;
+}
+
 void ItemDetailScreenModel::removeFromCollection(const QString &childId)
 {
     if (!m_viewModel)
@@ -447,7 +506,8 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
         request.subtitleStreamIndex = int(*subtitle);
     request.episodes = vm.episodes();
     request.nextUp = vm.nextUp();
-    request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    if (request.tracks.isEmpty())
+        request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
     request.children = vm.collectionItems();
     request.effectiveSeasonId = vm.effectiveSeasonId();
     request.viewModel = m_viewModel.get();

@@ -31,6 +31,7 @@ class QJSEngine;
 namespace tarvo {
 
 class BackgroundService;
+struct DeleteItemFailure;
 class DownloadService;
 class RemotePlaybackStandIn;
 class ItemDetailViewModel;
@@ -105,6 +106,11 @@ public:
     std::function<void(const QString &location)> goTo;
     // Asks home to load its rows again (an item was deleted); none: nothing.
     std::function<void()> refreshHome;
+    // A track sheet's queue entries: after the playing item, at the end of
+    // the queue; and a track's favourite. None: the entry does nothing.
+    std::function<void(const AggregatedItem &item)> playNext;
+    std::function<void(const AggregatedItem &item)> addToQueue;
+    std::function<QCoro::Task<void>(QString itemId, bool favorite)> setFavorite;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
@@ -184,6 +190,14 @@ public:
     Q_INVOKABLE void play(const QString &mode);
     // Plays the page's track list from track `index`.
     Q_INVOKABLE void playTrack(int index);
+    // Plays every track of the page from the first, or all of them in a
+    // random order; nothing without tracks.
+    void playTrackList(bool shuffled);
+    // Hands items of one server to the playlist picker (not built yet: says so).
+    void addToPlaylist(const QStringList &itemIds, const QString &serverId);
+    // After the confirmation: leaves for home and deletes the page's item
+    // from the server there; the outcome is told on the page then shown.
+    void deleteItemAndLeave();
     // Removes a child of the collection shown; a refusal is told.
     Q_INVOKABLE void removeFromCollection(const QString &childId);
     // The playback options: the page's item as a server transcode capped at
@@ -225,6 +239,8 @@ private:
     void startAutoPlay();
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     QCoro::Task<void> runCollectionRemoval(AggregatedItem child);
+    static QCoro::Task<void> runDeletion(QCoro::Task<std::optional<DeleteItemFailure>> deletion, bool isPlaylist,
+                                         QPointer<ItemDetailServices> services);
     qint64 nowMs() const;
 
     QPointer<ItemDetailServices> m_services;

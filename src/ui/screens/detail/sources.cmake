@@ -28,6 +28,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/classic_section_builder.h ui/screens/detail/classic_section_builder.cpp
   ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
+  ui/screens/detail/album_action_row.h ui/screens/detail/album_action_row.cpp
+  ui/screens/detail/track_action_sheet.h ui/screens/detail/track_action_sheet.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -48,4 +50,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/PlaylistRenameDialog.qml
   ui/screens/detail/CollectionRemovalDialog.qml
   ui/screens/detail/BookAuthorScreen.qml
+  ui/screens/detail/AlbumActionRow.qml
+  ui/screens/detail/DetailConfirmDialog.qml
+  ui/screens/detail/TrackActionSheet.qml
 )

@@ -15,6 +15,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class TrailerStreamPool;
+
 class AppRouter;
 
 // What the trailer page of an engine is made with: the composition root
@@ -30,8 +32,8 @@ public:
 
     TrailerPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
-    // What the collaborators hold for the services' lifetime (the pages' players).
-    std::shared_ptr<void> keepAlive;
+    // The pages' players, held for the services' lifetime.
+    std::shared_ptr<TrailerStreamPool> players;
 };
 
 // "/player/trailer" (query "videoId" and "url", extra "closeOnFailure"): the

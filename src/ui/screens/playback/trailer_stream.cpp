@@ -38,16 +38,50 @@ SecondaryTrailerStream::SecondaryTrailerStream(bool headless, QObject *parent)
         if (reason == PlaybackEndReason::failed)
             emit failed(message);
     });
+    if (MpvVideoOutput *output = engine.videoOutput())
+        connect(output, &MpvVideoOutput::released, this, &SecondaryTrailerStream::mayRetire);
 }
 
 SecondaryTrailerStream::~SecondaryTrailerStream() = default;
 
 bool SecondaryTrailerStream::open(const QString &url, const QMap<QString, QString> &headers)
 {
+    m_stopped = false;
     return m_player->open(url, headers);
 }
 
-void SecondaryTrailerStream::stop() { m_player->stop(); }
+void SecondaryTrailerStream::stop()
+{
+    m_player->stop();
+    m_stopped = true;
+    emit mayRetire();
+}
+
+bool SecondaryTrailerStream::isRetired() const
+{
+    const MpvVideoOutput *output = m_player->engine().videoOutput();
+    return m_stopped && (!output || (output->isReleased() && output->itemCount() == 0));
+}
+
+TrailerStreamPool::TrailerStreamPool(bool headless, QObject *parent) : QObject(parent), m_headless(headless) {}
+
+// Whatever is left goes with the application, after its windows.
+TrailerStreamPool::~TrailerStreamPool() = default;
+
+TrailerStream *TrailerStreamPool::make()
+{
+    prune();
+    auto stream = std::make_unique<SecondaryTrailerStream>(m_headless);
+    // After the current event: a stream is never freed inside its own call.
+    connect(stream.get(), &SecondaryTrailerStream::mayRetire, this, &TrailerStreamPool::prune, Qt::QueuedConnection);
+    m_streams.push_back(std::move(stream));
+    return m_streams.back().get();
+}
+
+void TrailerStreamPool::prune()
+{
+    std::erase_if(m_streams, [](const std::unique_ptr<SecondaryTrailerStream> &s) { return s->isRetired(); });
+}
 
 QObject *SecondaryTrailerStream::videoOutput() const { return m_player->engine().videoOutput(); }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace tarvo {
 
@@ -44,8 +45,38 @@ public:
     void stop() override;
     QObject *videoOutput() const override;
 
+    // Stopped, and no window holds its picture any more: the engine may go.
+    bool isRetired() const;
+
+signals:
+    // Stopped, or its picture left the last window: ask isRetired again.
+    void mayRetire();
+
 private:
     std::unique_ptr<SecondaryPlayer> m_player;
+    bool m_stopped = false;
+};
+
+// The trailer pages' players: a new one for each page that plays a direct
+// link (a stopped engine does not play a next link reliably). A stopped one
+// is freed once its picture has left the window, never before: the window's
+// render thread frees the picture's render context, and only then may the
+// engine go.
+class TrailerStreamPool : public QObject {
+    Q_OBJECT
+public:
+    explicit TrailerStreamPool(bool headless = false, QObject *parent = nullptr);
+    ~TrailerStreamPool() override;
+
+    TrailerStream *make();
+    // The players alive (playing, or stopped with their picture still shown).
+    int size() const { return int(m_streams.size()); }
+
+private:
+    void prune();
+
+    bool m_headless;
+    std::vector<std::unique_ptr<SecondaryTrailerStream>> m_streams;
 };
 
 } // namespace tarvo

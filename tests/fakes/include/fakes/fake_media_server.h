@@ -68,6 +68,8 @@ public:
     // The server came back without its sessions: every token issued so far
     // is refused from now on (a new sign-in gets a new one).
     void revokeTokens();
+    // Sets keys of a user's policy ("IsAdministrator", "EnableSubtitleManagement", ...).
+    void mergeUserPolicy(const QString &userName, const nlohmann::json &policy);
     // Approves a pending Quick Connect request as if from another device.
     bool approveQuickConnect(const QString &code, const QString &userId = {});
 

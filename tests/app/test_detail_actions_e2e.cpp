@@ -1,0 +1,360 @@
+// The item page's secondary actions as main composes them, against the
+// loopback fake server, by keys only: on a film the more control shows the
+// folded buttons, Download opens the quality sheet, Subtitles lists the
+// server's remote results, Admin opens the administrator's menu; a series'
+// Download asks what to download first; Shuffle on a season opens the player.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/downloads/download_service.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_player_media.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+#include "util/services/service_registry.h"
+
+#include <QAbstractItemModel>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+const char *const kFilm = "f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7";
+
+json filmWithVersions()
+{
+    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Width", 1920}, {"Codec", "h264"}},
+                                      {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"IsDefault", true},
+                                       {"DisplayTitle", "English"}, {"Codec", "aac"}},
+                                      {{"Type", "Audio"}, {"Index", 2}, {"Language", "fra"}, {"DisplayTitle", "Français"},
+                                       {"Codec", "ac3"}},
+                                      {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "eng"},
+                                       {"DisplayTitle", "English <i>SDH</i>"}, {"Codec", "srt"}, {"IsExternal", true}}});
+    return {{"Id", kFilm},
+            {"Name", "Harbour <b>Lights</b>"},
+            {"Type", "Movie"},
+            {"MediaType", "Video"},
+            {"CanDelete", true},
+            {"ProductionYear", 2019},
+            {"RunTimeTicks", 72'000'000'000LL},
+            {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 12'000'000'000LL}}},
+            {"MediaStreams", streams},
+            {"MediaSources", json::array({{{"Id", "v1"}, {"Name", "1080p"}, {"Container", "mkv"}, {"Bitrate", 8'500'000},
+                                           {"Size", 4'000'000'000LL}, {"MediaStreams", streams}},
+                                          {{"Id", "v2"}, {"Container", "mp4"}, {"MediaStreams", streams}}})}};
+}
+
+} // namespace
+
+class DetailActionsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_paths;
+    bool m_tv = false; // no downloads and no casting on the TV layout
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QQuickItem *row()
+    {
+        RoutePage *route = router().currentPage();
+        QQuickItem *page = route ? route->item() : nullptr;
+        if (!page)
+            return nullptr;
+        QQuickItem *found = findVisibleNamedItem(page, QStringLiteral("detailActions"));
+        return found ? found : findVisibleNamedItem(page, QStringLiteral("detailActionButtons"));
+    }
+    QObject *rowModel()
+    {
+        QQuickItem *r = row();
+        return r ? r->property("rowModel").value<QObject *>() : nullptr;
+    }
+    QObject *picker()
+    {
+        QQuickItem *r = row();
+        return r ? r->property("picker").value<QObject *>() : nullptr;
+    }
+    bool pickerOpen(const QString &title)
+    {
+        QObject *p = picker();
+        return p && p->property("opened").toBool() && p->property("title").toString() == title;
+    }
+    QStringList pickerLabels()
+    {
+        QStringList out;
+        QObject *p = picker();
+        for (const QVariant &o : p ? p->property("options").toList() : QVariantList())
+            out << o.toMap().value(QStringLiteral("label")).toString();
+        return out;
+    }
+    QString focusedKey() const
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        return item ? item->property("entryKey").toString() : QString();
+    }
+    QStringList keysOf(const char *list)
+    {
+        QStringList out;
+        QObject *model = rowModel();
+        auto *rows = model ? qobject_cast<QAbstractItemModel *>(model->property(list).value<QObject *>()) : nullptr;
+        for (int i = 0; rows && i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i, 0), rows->roleNames().key("key")).toString();
+        return out;
+    }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    // Moves the focus onto the button of `entry` by arrow keys, each press
+    // once the one before it moved the focus.
+    bool focusEntry(const QString &entry)
+    {
+        for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
+            const QStringList first = keysOf("firstRow");
+            const QStringList below = keysOf("overflow");
+            const QString at = focusedKey();
+            const bool expanded = rowModel()->property("expanded").toBool();
+            int press = Qt::Key_Right;
+            if (below.contains(entry)) {
+                if (at == u"more" && !expanded)
+                    press = Qt::Key_Return;
+                else if (first.contains(at) || at == u"more")
+                    press = Qt::Key_Down;
+                else
+                    press = below.indexOf(at) < below.indexOf(entry) ? Qt::Key_Right : Qt::Key_Left;
+            } else if (below.contains(at)) {
+                press = Qt::Key_Up;
+            } else if (entry == u"more") {
+                press = Qt::Key_Right;
+            } else {
+                press = at == u"more" || first.indexOf(at) > first.indexOf(entry) ? Qt::Key_Left : Qt::Key_Right;
+            }
+            key(press);
+            (void)QTest::qWaitFor([&] { return focusedKey() != at || rowModel()->property("expanded").toBool() != expanded; },
+                                  3000);
+        }
+        return focusedKey() == entry;
+    }
+    void waitReady(const QString &itemId)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("detailPlayButton"), 20000);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        // The dialog's opening transition has ended.
+        QTest::qWait(400);
+        m_window->grabWindow().save(folder + QStringLiteral("/actions-") + name + QStringLiteral(".png"));
+    }
+    // Some text on screen (a snack bar's) contains `text`.
+    static bool shows(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->property("text").toString().contains(text))
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [&text](QQuickItem *c) { return shows(c, text); });
+    }
+    bool windowShows(const QString &text) { return shows(m_window->contentItem(), text); }
+    void closePicker(const QString &title)
+    {
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!pickerOpen(title), 5000);
+    }
+
+    void checkDownload()
+    {
+        QVERIFY(focusEntry(QStringLiteral("download")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Download Quality")), 5000);
+        QCOMPARE(pickerLabels(), (QStringList{"Original", "High (1080p)", "Medium (720p)", "Low (480p)", "Mobile (360p)"}));
+        shot(QStringLiteral("quality"));
+        // The first preset queues the film.
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!pickerOpen(QStringLiteral("Download Quality")), 5000);
+        const auto downloads = m_app->registry().get<DownloadService>();
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->activeDownloads().contains(QString::fromLatin1(kFilm)), 5000);
+    }
+
+    void checkSelectorsAndAdmin()
+    {
+        // Version: its rows read as the sources' names or numbers.
+        QVERIFY(focusEntry(QStringLiteral("version")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Select Version")), 5000);
+        QCOMPARE(pickerLabels(), (QStringList{"1080p", "Version 2"}));
+        shot(QStringLiteral("version"));
+        closePicker(QStringLiteral("Select Version"));
+
+        // Subtitles: the last row has the server search; its results list.
+        QVERIFY(focusEntry(QStringLiteral("subtitles")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Subtitle Track")), 5000);
+        QCOMPARE(pickerLabels().last(), QStringLiteral("Download subtitles..."));
+        shot(QStringLiteral("subtitles"));
+        m_server->http().setLatency(1500);
+        // From None (the current row) to the last row.
+        for (int i = 1; i < pickerLabels().size(); ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        // While the server searches.
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Searching for subtitles")), 5000);
+        shot(QStringLiteral("subtitles-searching"));
+        m_server->http().setLatency(0);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Download Subtitles")), 10000);
+        QCOMPARE(pickerLabels(), (QStringList{"Harbour.Lights.2019.<b>EN</b>", "Harbour Lights (forced)"}));
+        shot(QStringLiteral("subtitles-results"));
+        closePicker(QStringLiteral("Download Subtitles"));
+
+        // A refused search says why.
+        m_server->playerMedia().remoteSubtitles[QString::fromLatin1(kFilm)].searchStatus = 403;
+        QVERIFY(focusEntry(QStringLiteral("subtitles")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Subtitle Track")), 5000);
+        // From None (the current row) to the last row.
+        for (int i = 1; i < pickerLabels().size(); ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("requires the Jellyfin subtitle management permission")),
+                                 10000);
+        shot(QStringLiteral("subtitles-failure"));
+
+        // Admin: the administrator's menu.
+        QVERIFY(focusEntry(QStringLiteral("admin")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Admin Controls")), 5000);
+        // The metadata editor is not offered on the TV layout.
+        QCOMPARE(pickerLabels(), m_tv ? (QStringList{"Identify", "Change Artwork", "Delete"})
+                                      : (QStringList{"Identify", "Edit Metadata", "Change Artwork", "Delete"}));
+        shot(QStringLiteral("admin"));
+        closePicker(QStringLiteral("Admin Controls"));
+        QCOMPARE(router().path(), QStringLiteral("/item/") + QString::fromLatin1(kFilm));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        // The guest administers the server, downloads and manages subtitles.
+        m_server->mergeUserPolicy(QStringLiteral("guest"), {{"IsAdministrator", true},
+                                                             {"EnableContentDownloading", true},
+                                                             {"EnableSubtitleManagement", true}});
+        m_server->putItems(json::array({filmWithVersions()}));
+        FakeRemoteSubtitles remote;
+        remote.results = json::array({{{"Id", "sub-1"}, {"Name", "Harbour.Lights.2019.<b>EN</b>"},
+                                       {"ThreeLetterISOLanguageName", "eng"}, {"ProviderName", "Open Subtitles"},
+                                       {"Format", "srt"}, {"CommunityRating", 8.4}, {"DownloadCount", 1200},
+                                       {"HearingImpaired", true}},
+                                      {{"Id", "sub-2"}, {"Name", "Harbour Lights (forced)"},
+                                       {"ThreeLetterISOLanguageName", "eng"}, {"Forced", true}}});
+        m_server->playerMedia().remoteSubtitles.insert(QString::fromLatin1(kFilm), remote);
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
+        m_tv = layout == u"tv";
+        presetInterfaceLayout(options.dependencies.preferenceFile, layout);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(applyScreenshotSize(m_window));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        connect(&router(), &AppRouter::changed, this, [this] { m_paths << router().path(); });
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void filmActionsByKeys()
+    {
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + QString::fromLatin1(kFilm));
+        waitReady(QString::fromLatin1(kFilm));
+        QTRY_VERIFY_WITH_TIMEOUT(keysOf("firstRow").size() + keysOf("overflow").size() > 8, 20000);
+        const QStringList all = keysOf("firstRow") + keysOf("overflow");
+        for (const char *k : {"subtitles", "version", "admin"})
+            QVERIFY2(all.contains(QLatin1String(k)), qPrintable(all.join(u',')));
+        QCOMPARE(all.contains(QStringLiteral("download")), !m_tv);
+        QCOMPARE(all.contains(QStringLiteral("cast")), !m_tv);
+
+        // The folded buttons, when some wait behind the more control.
+        if (!keysOf("overflow").isEmpty()) {
+            QVERIFY(focusEntry(QStringLiteral("more")));
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(rowModel()->property("expanded").toBool(), 5000);
+            shot(QStringLiteral("overflow"));
+        }
+
+        // Download: the presets a 1920-wide source is offered in.
+        if (!m_tv)
+            checkDownload();
+        if (!QTest::currentTestFailed())
+            checkSelectorsAndAdmin();
+    }
+
+
+    void seriesDownloadAsksWhatFirst()
+    {
+        if (m_tv)
+            QSKIP("The TV layout offers no downloads");
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + series);
+        waitReady(series);
+        QTRY_VERIFY_WITH_TIMEOUT((keysOf("firstRow") + keysOf("overflow")).contains(QStringLiteral("download")), 20000);
+        QVERIFY(focusEntry(QStringLiteral("download")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("What to download")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pickerLabels(), (QStringList{"All episodes", "All unwatched episodes"}), 10000);
+        shot(QStringLiteral("scope"));
+        closePicker(QStringLiteral("What to download"));
+    }
+
+    void shuffleASeasonIntoThePlayer()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        QString season;
+        for (const json &item : m_server->library()["Items"]) {
+            if (item.value("Type", std::string()) == "Season" && item.value("SeriesId", std::string()) == series.toStdString()) {
+                season = QString::fromStdString(item.value("Id", std::string()));
+                break;
+            }
+        }
+        QVERIFY(!season.isEmpty());
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + season);
+        waitReady(season);
+        QTRY_VERIFY_WITH_TIMEOUT((keysOf("firstRow") + keysOf("overflow")).contains(QStringLiteral("shuffle")), 20000);
+        m_paths.clear();
+        QVERIFY(focusEntry(QStringLiteral("shuffle")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
+        // Back (the TV player shows its controls first) until the season is on top.
+        for (int i = 0; i < 5 && router().path() != QStringLiteral("/item/") + season; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + season; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/item/") + season);
+    }
+};
+
+TARVO_TEST_MAIN(DetailActionsEndToEndTest)
+#include "test_detail_actions_e2e.moc"
