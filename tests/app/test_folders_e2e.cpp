@@ -223,6 +223,22 @@ private slots:
         QCOMPARE(title->property("text").toString(), QStringLiteral("All Genres"));
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         shot(QStringLiteral("genres"));
+        // Once the focus rested on a genre, its picture is behind the page.
+        if (m_form != QLatin1String("phone")) {
+            const auto picture = [genres](int i) {
+                const GenreCardRow card = genres->cardModel()->rows().value(i);
+                return card.backdropUrl.isEmpty() ? card.imageUrl : card.backdropUrl;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!genres->viewModel()->isLoading() && !picture(1).isEmpty(), 20000);
+            press(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genreCard_1"), 5000);
+            QQuickItem *backdrop = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((backdrop = named(QStringLiteral("browsingBackdrop")))
+                                         && backdrop->property("source").toString() == picture(1),
+                                     10000);
+            press(Qt::Key_Left);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genreCard_0"), 5000);
+        }
         // The menu has no action for a genre: the menu key opens nothing.
         press(Qt::Key_Menu);
         QVERIFY(!named(QStringLiteral("genreContextMenu")));

@@ -5,7 +5,7 @@
 // and skipped; the local trailer by audio language, then remote links, a
 // video-site link opened with exactly two headers, the server's credentials
 // only to its own origin; main playback with its 1 s debounce; the audio
-// hand-off; the end of a trailer.
+// hand-off; segment skips; the end of a trailer.
 
 #include "playback/services/media_bar_trailer_sources.h"
 #include "playback/services/sponsor_block_service.h"
@@ -141,6 +141,11 @@ struct TrailerRig {
             return FakeResponse::json(json{{"playabilityStatus", {{"status", "OK"}}},
                                            {"streamingData", {{"hlsManifestUrl", "https://cdn.example/m.m3u8"}}}});
         });
+        site.route("GET", QStringLiteral("/api/skipSegments"), [](const FakeRequest &) {
+            return FakeResponse::json(json::array({{{"segment", {10.0, 20.0}}, {"UUID", "s1"}, {"category", "sponsor"}},
+                                                   {{"segment", {30.0, 30.4}}, {"UUID", "s2"}, {"category", "intro"}},
+                                                   {{"segment", {40.0, 41.0}}, {"UUID", "s3"}, {"category", "outro"}}}));
+        });
         resolver->origin = fake.client->baseUrl();
         MediaBarTrailerSourcesCollaborators s;
         const std::shared_ptr<MediaServerClient> client = fake.client;
@@ -164,6 +169,7 @@ struct TrailerRig {
         };
         c.arbiter = arbiter;
         c.mainPlayer = &mainPlayer;
+        c.segments = std::make_shared<SponsorBlockService>(site.origin(), clock);
         trailer = std::make_unique<MediaBarTrailer>(std::move(c));
     }
     static MediaBarTrailer::Slide slide(const QString &id, const QString &link = QStringLiteral("http://127.0.0.1:9/t.mp4"))
@@ -391,6 +397,37 @@ private slots:
             {QStringLiteral("Referer"), MediaBarTrailerSources::videoSiteReferrer()}};
         QCOMPARE(rig.player->opens[0].headers, headers);
         QCOMPARE(asked, 2);
+    }
+
+    // A video-site trailer skips the segments the segment service marks:
+    // only when the segment's end lies more than 500 ms ahead, and a direct
+    // link skips nothing.
+    void videoSiteSegmentsAreSkipped()
+    {
+        TrailerRig rig;
+        MediaBarTrailer::Slide slide{QStringLiteral("film"), QString(), {json{{"Url", "https://youtu.be/abcDEF12345"}}}};
+        rig.trailer->schedule(slide);
+        rig.advance(3000);
+        QTRY_VERIFY(rig.trailer->playing());
+        rig.player->setRunning(true);
+        QTRY_COMPARE(rig.trailer->revealOpacity(), 1.0);
+        QTRY_VERIFY(rig.site.requestsTo(QStringLiteral("/api/skipSegments")).size() == 1);
+        QTest::qWait(100); // the segments land
+        emit rig.player->positionChanged(12000);
+        QCOMPARE(rig.player->seeks, QList<qint64>{20000});
+        emit rig.player->positionChanged(30100); // a segment of under 0.8 s
+        emit rig.player->positionChanged(40600); // inside, but its end is under 500 ms away
+        QCOMPARE(rig.player->seeks.size(), 1);
+        emit rig.player->positionChanged(45000);
+        emit rig.player->positionChanged(40400); // back in it, 600 ms before its end
+        QCOMPARE(rig.player->seeks, (QList<qint64>{20000, 41000}));
+
+        rig.trailer->cancel();
+        rig.trailer->schedule(TrailerRig::slide(QStringLiteral("direct")));
+        rig.advance(3000);
+        QTRY_VERIFY(rig.trailer->playing());
+        emit rig.player->positionChanged(12000);
+        QCOMPARE(rig.player->seeks.size(), 2);
     }
 
     // Main playback starting cancels at once; stopping it for less than 1 s

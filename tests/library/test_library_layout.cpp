@@ -201,6 +201,28 @@ private slots:
         QCOMPARE(libraryRevealScroll(top, 200, contentY, 800, 0), scrolled);
     }
 
+    // The horizontal grid's arrows move it by their step within its ends.
+    void nudgeScroll_data()
+    {
+        QTest::addColumn<double>("contentX");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<double>("contentWidth");
+        QTest::addColumn<double>("moved");
+        QTest::newRow("a step right") << 100.0 << 480.0 << 3000.0 << 580.0;
+        QTest::newRow("right, held at the end") << 2000.0 << 480.0 << 3000.0 << 3000.0 + 16 - 800;
+        QTest::newRow("left, held at the start") << 100.0 << -480.0 << 3000.0 << -24.0;
+        QTest::newRow("narrower than the view: the start") << 0.0 << 480.0 << 500.0 << -24.0;
+    }
+
+    void nudgeScroll()
+    {
+        QFETCH(double, contentX);
+        QFETCH(double, delta);
+        QFETCH(double, contentWidth);
+        QFETCH(double, moved);
+        QCOMPARE(libraryNudgeScroll(contentX, delta, 0, 24, contentWidth, 16, 800), moved);
+    }
+
     void cardTexts_data()
     {
         QTest::addColumn<QByteArray>("raw");

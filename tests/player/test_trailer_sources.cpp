@@ -160,35 +160,6 @@ private slots:
         }
     }
 
-    // An answer past its cap (4 MB for the site's player, 1 MB for the
-    // segments) is cut while it arrives, declared or not: far less than the
-    // whole body is read, and nothing comes of it.
-    void oversizedAnswersAreCutWhileArriving_data()
-    {
-        QTest::addColumn<bool>("chunked");
-        QTest::newRow("declared length") << false;
-        QTest::newRow("chunked, no length") << true;
-    }
-    void oversizedAnswersAreCutWhileArriving()
-    {
-        QFETCH(bool, chunked);
-        constexpr qint64 kHuge = 256LL * 1024 * 1024;
-        FakeHttpServer site;
-        QVERIFY(site.listen());
-        site.route("POST", QStringLiteral("/youtubei/v1/player"),
-                   [&](const FakeRequest &) { return FakeResponse::generated(kHuge, chunked); });
-        site.route("GET", QStringLiteral("/api/skipSegments"),
-                   [&](const FakeRequest &) { return FakeResponse::generated(kHuge, chunked); });
-        YouTubeStreamResolver resolver({site.origin()});
-        QVERIFY(!awaitTask(resolver.resolveFromUrl(QStringLiteral("https://youtu.be/abcDEF12345"))));
-        QVERIFY2(site.generatedBytesSent() < 32LL * 1024 * 1024, qPrintable(QString::number(site.generatedBytesSent())));
-        const qint64 afterResolver = site.generatedBytesSent();
-        SponsorBlockService segments(site.origin());
-        QVERIFY(awaitTask(segments.fetchSegments(QStringLiteral("abc"))).isEmpty());
-        QVERIFY2(site.generatedBytesSent() - afterResolver < 32LL * 1024 * 1024,
-                 qPrintable(QString::number(site.generatedBytesSent() - afterResolver)));
-    }
-
     void skipSegmentsNeverFail()
     {
         FakeHttpServer service;

@@ -1,7 +1,6 @@
 #include "ui/components/shuffle/shuffle_layout.h"
 
 #include "data/models/aggregated_item.h"
-#include "ui/components/media/card_rules.h"
 #include "util/device/platform_detection.h"
 
 #include <server_core/api/image_api.h>
@@ -37,7 +36,6 @@ CardRow desktopRow(FormFactor form, double width, double height, int n)
 
 double phoneCardWidth(double width) { return std::clamp(width * 0.56, 128.0, 220.0); }
 
-double aspectRatioForType(const QString &type) { return cards::aspectRatioForType(type); }
 
 QString cardImageKey(const AggregatedItem &item, double cardWidth, double aspectRatio)
 {

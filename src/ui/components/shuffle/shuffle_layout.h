@@ -31,8 +31,6 @@ CardRow desktopRow(FormFactor form, double width, double height, int n);
 // The phone page view's card width.
 double phoneCardWidth(double width);
 
-// 16:9, 1:1 or 2:3 by the item's type.
-double aspectRatioForType(const QString &type);
 // The image the card asks for, empty when the item has none.
 QString cardImageUrl(const AggregatedItem &item, const ImageApi &images, FormFactor form, double cardWidth,
                      double aspectRatio);

@@ -4,6 +4,7 @@
 #include "data/services/shuffle_picker.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
+#include "ui/components/media/card_rules.h"
 #include "ui/components/shuffle/shuffle_layout.h"
 #include "ui/navigation/destinations.h"
 
@@ -32,7 +33,7 @@ ShuffleCardRow cardOf(const AggregatedItem &item)
     row.serverId = item.serverId();
     row.name = item.name();
     row.type = QString::fromUtf8(item.rawType().data(), qsizetype(item.rawType().size()));
-    row.aspectRatio = shuffle::aspectRatioForType(row.type);
+    row.aspectRatio = cards::aspectRatioForType(row.type);
     row.favorite = item.isFavorite();
     row.played = item.isPlayed();
     row.unplayedCount = int(item.unplayedItemCount().value_or(-1));

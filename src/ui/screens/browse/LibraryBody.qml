@@ -268,9 +268,8 @@ FocusScope {
         spacing: 4
         function nudge(delta) {
             const g = horizontalGrid
-            const min = g.originX - g.leftMargin
-            const max = Math.max(min, g.originX + g.contentWidth + g.rightMargin - g.width)
-            nudgeAnimation.to = Math.max(min, Math.min(max, g.contentX + delta))
+            nudgeAnimation.to = body.screenModel.nudgeScroll(g.contentX, delta, g.originX, g.leftMargin, g.contentWidth,
+                                                             g.rightMargin, g.width)
             nudgeAnimation.restart()
         }
         Repeater {

@@ -181,6 +181,12 @@ double LibraryBrowseScreenModel::revealScroll(double top, double height, double 
     return libraryRevealScroll(top, height, contentY, viewHeight, originY);
 }
 
+double LibraryBrowseScreenModel::nudgeScroll(double contentX, double delta, double originX, double leadingMargin,
+                                             double contentWidth, double trailingMargin, double viewWidth) const
+{
+    return libraryNudgeScroll(contentX, delta, originX, leadingMargin, contentWidth, trailingMargin, viewWidth);
+}
+
 LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &args)
 {
     LibraryScreenRoute r;

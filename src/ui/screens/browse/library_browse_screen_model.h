@@ -224,6 +224,9 @@ public:
     Q_INVOKABLE bool groupedRowKey(int key, int position, int count, bool tv);
     // Where the sections' list scrolls to keep a focused card in view.
     Q_INVOKABLE double revealScroll(double top, double height, double contentY, double viewHeight, double originY) const;
+    // Where an arrow button moves the horizontal grid (see libraryNudgeScroll).
+    Q_INVOKABLE double nudgeScroll(double contentX, double delta, double originX, double leadingMargin,
+                                   double contentWidth, double trailingMargin, double viewWidth) const;
 
     // ---- paging, focus, opening ----
     Q_INVOKABLE void retry();

@@ -348,4 +348,12 @@ double libraryRevealScroll(double top, double height, double contentY, double vi
     return contentY;
 }
 
+double libraryNudgeScroll(double contentX, double delta, double originX, double leadingMargin, double contentWidth,
+                          double trailingMargin, double viewWidth)
+{
+    const double start = originX - leadingMargin;
+    const double end = std::max(start, originX + contentWidth + trailingMargin - viewWidth);
+    return std::clamp(contentX + delta, start, end);
+}
+
 } // namespace tarvo

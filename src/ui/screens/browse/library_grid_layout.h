@@ -123,5 +123,10 @@ LibraryKeyMove libraryRowKey(int key, int position, int count, bool tv);
 // The scroll position that keeps a focused card (its top and height in the
 // content) in view with 24 pixels above and 52 below it.
 double libraryRevealScroll(double top, double height, double contentY, double viewHeight, double originY);
+// Where the horizontal grid's arrow buttons move it: `delta` from `contentX`,
+// held between its start (the origin less the leading margin) and its end
+// (the content and trailing margin less the view's width; never before the start).
+double libraryNudgeScroll(double contentX, double delta, double originX, double leadingMargin, double contentWidth,
+                          double trailingMargin, double viewWidth);
 
 } // namespace tarvo
