@@ -252,22 +252,16 @@ class ClassicPagesEndToEndTest : public QObject {
         QFAIL(qPrintable(QStringLiteral("no track sheet; focus at ") + focusedPath()));
     }
 
-    // Walks the open sheet to its row `name`: up to the first row (a pointer
-    // resting over the sheet may have focused another), then down.
+    // Focuses the open sheet's row `name` (a pointer resting over the sheet
+    // moves the focus to the row under it, so the rows are not walked).
     void sheetTo(const QString &name)
     {
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"trackSheet_"), 5000);
-        for (int i = 0; i < 15 && focusedName() != u"trackSheet_play"; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Up);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
-        }
-        for (int i = 0; i < 15 && focusedName() != name; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 2000);
-        }
-        QCOMPARE(focusedName(), name);
+        QQuickItem *sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface"));
+        QQuickItem *row = sheet ? findNamedItem(sheet, name) : nullptr;
+        QVERIFY2(row, qPrintable(name));
+        row->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), name, 5000);
     }
 
     // The context-menu key opens a track's sheet: no playlist edits on an
@@ -567,6 +561,21 @@ private slots:
         QCOMPARE(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p2"));
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().size(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p2"), 5000);
+
+        // A pointer drags the first entry's handle below the second (no
+        // handle on TV, whose rows have arrows for a pointer instead).
+        if (m_layout != u"tv") {
+            QQuickItem *row = findNamedItem(currentPage(), QStringLiteral("track-p2"));
+            QQuickItem *handle = row ? findNamedItem(row, QStringLiteral("trackDragHandle")) : nullptr;
+            QVERIFY(handle && handle->isVisible());
+            const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+            QTest::mousePress(m_window, Qt::LeftButton, {}, start);
+            for (int dy = 8; dy <= 64; dy += 8)
+                QTest::mouseMove(m_window, start + QPoint(0, dy), 10);
+            QTest::mouseRelease(m_window, Qt::LeftButton, {}, start + QPoint(0, 64), 10);
+            QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p2"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(2), 5000);
+        }
         back(m_base);
     }
 

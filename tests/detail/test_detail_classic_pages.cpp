@@ -462,6 +462,30 @@ private slots:
         QCOMPARE(reorderTarget(from, drop), to);
     }
 
+    // A drag's offset in rows of 56 to the index it drops before, then to
+    // the entry's new place.
+    void playlistDragOffset_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("drop");
+        QTest::addColumn<int>("to");
+        QTest::newRow("first dragged two rows down: below the third") << 0 << 112.0 << 3 << 2;
+        QTest::newRow("less than half a row: stays") << 1 << 27.0 << 1 << 1;
+        QTest::newRow("just over half a row up") << 2 << -29.0 << 1 << 1;
+        QTest::newRow("far below the end: last") << 1 << 900.0 << 4 << 3;
+        QTest::newRow("far above the top: first") << 3 << -900.0 << 0 << 0;
+    }
+    void playlistDragOffset()
+    {
+        QFETCH(int, from);
+        QFETCH(double, offset);
+        QFETCH(int, drop);
+        QFETCH(int, to);
+        QCOMPARE(dragDropIndex(from, 4, offset, 56), drop);
+        QCOMPARE(reorderTarget(from, drop), to);
+    }
+
     void worksOrder_data()
     {
         QTest::addColumn<QString>("option");

@@ -1,5 +1,8 @@
 #include "data/catalogue/detail_page_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <server_core/json_readers.h>
 
 #include <QDate>
@@ -69,6 +72,18 @@ std::optional<QString> playlistEntryId(const AggregatedItem &track)
 }
 
 int reorderTarget(int from, int dropIndex) { return from < dropIndex ? dropIndex - 1 : dropIndex; }
+
+int dragDropIndex(int from, int count, double offset, double pitch)
+{
+    if (!(pitch > 0) || count <= 0 || from < 0 || from >= count)
+        return from;
+    const long rows = std::lround(offset / pitch);
+    if (rows > 0)
+        return int(std::min<long>(count, from + rows + 1));
+    if (rows < 0)
+        return int(std::max<long>(0, from + rows));
+    return from;
+}
 
 WorksOrder worksOrderFrom(const QString &option)
 {

@@ -32,6 +32,11 @@ qint64 discNumberOf(const AggregatedItem &track);
 std::optional<QString> playlistEntryId(const AggregatedItem &track);
 // Where a track dropped at `dropIndex` (counted before it was taken out) lands.
 int reorderTarget(int from, int dropIndex);
+// Where a row of `count` dragged by `offset` (rows of `pitch` each, negative
+// upwards) drops: the index before which it lands, counted before it was
+// taken out, rounded to the nearest place and kept inside the list; its own
+// index when it moved less than half a row.
+int dragDropIndex(int from, int count, double offset, double pitch);
 
 // ---- a person's works -------------------------------------------------------
 

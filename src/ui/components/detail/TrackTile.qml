@@ -33,6 +33,12 @@ FocusScope {
     // alone (moving to the next row).
     property var keyFallback: null
     signal actionsRequested()
+    // The row's "more" button (the list handles actionsRequested).
+    property bool showMore: false
+    // A drag of a reorderable row ended: the index before which it lands,
+    // counted before it was taken out.
+    signal dropped(int dropIndex)
+    readonly property bool dragging: dragHandler.active
 
     readonly property bool active: fstate.isFocused || fstate.isHovered
 
@@ -41,6 +47,9 @@ FocusScope {
     Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     implicitHeight: 56
     height: 56
+    z: dragging ? 2 : 0
+    // A dragged row follows the pointer above its neighbours.
+    transform: Translate { y: root.dragging ? dragHandler.translation.y : 0 }
 
     function keepVisible() {
         Qt.callLater(() => { if (root && root.visible) FocusScroll.ensureVisible(root, 0.5, 180) })
@@ -148,7 +157,7 @@ FocusScope {
             }
         }
         Column {
-            width: parent.width - x
+            width: parent.width - x - trailing.width
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
@@ -171,6 +180,67 @@ FocusScope {
                 font.pixelSize: Theme.text.bodySmall.size || 12
                 color: Theme.withOpacity("white", root.active ? 0.82 : 0.6)
             }
+        }
+    }
+
+    // On TV a reorderable row has arrows for a pointer (they take no focus);
+    // elsewhere a drag handle on reorderable rows and a "more" button on every row.
+    Row {
+        id: trailing
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        height: parent.height
+        spacing: 4
+        component PointerButton: Item {
+            id: button
+            property string icon
+            property bool enabled: true
+            signal clicked()
+            width: 36
+            height: 56
+            opacity: enabled ? 1 : 0.3
+            SfSymbol { anchors.centerIn: parent; icon: button.icon; size: 20; color: Theme.withOpacity("white", 0.8) }
+            TapHandler { enabled: button.enabled; onTapped: button.clicked() }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+        PointerButton {
+            visible: Theme.isTV && root.reorderable
+            objectName: "trackMoveUp"
+            icon: "arrow_back"
+            enabled: root.index > 0 && typeof root.moveUpAction === "function"
+            onClicked: { root.moveUpAction(root.index); root.keepVisible() }
+        }
+        PointerButton {
+            visible: Theme.isTV && root.reorderable
+            objectName: "trackMoveDown"
+            icon: "arrow_forward"
+            enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
+            onClicked: { root.moveDownAction(root.index); root.keepVisible() }
+        }
+        Item {
+            id: handle
+            objectName: "trackDragHandle"
+            visible: !Theme.isTV && root.reorderable
+            width: 36
+            height: 56
+            SfSymbol { anchors.centerIn: parent; icon: "drag_handle"; size: 20; color: Theme.withOpacity("white", 0.7) }
+            HoverHandler { cursorShape: root.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor }
+            DragHandler {
+                id: dragHandler
+                target: null
+                xAxis.enabled: false
+                onActiveChanged: if (!active) {
+                    const drop = logic.dropIndex(translation.y, root.height)
+                    if (drop !== root.index)
+                        root.dropped(drop)
+                }
+            }
+        }
+        PointerButton {
+            visible: !Theme.isTV && root.showMore
+            objectName: "trackMore"
+            icon: "more_vert"
+            onClicked: root.actionsRequested()
         }
     }
 

@@ -163,6 +163,11 @@ FocusScope {
         menuLayer.visible = true
         menuLayer.item.menu.forceActiveFocus()
     }
+    // A dragged entry lands where it was dropped and keeps the focus there.
+    function dropTrack(from, dropIndex) {
+        pageModel.dropTrack(from, dropIndex)
+        Qt.callLater(() => root.focusTrackRow(from < dropIndex ? dropIndex - 1 : dropIndex))
+    }
     // The moved entry keeps the focus in its new place.
     function moveTrack(from, to) {
         pageModel.moveTrack(from, to)
@@ -420,7 +425,9 @@ FocusScope {
                                     root.ensureVisible(tile, 0.5)
                                     if (root.screenModel) root.screenModel.backdropItemFocused(trackRow.model.itemId)
                                 }
+                                showMore: true
                                 onActionsRequested: root.openTrackMenu(trackRow.index)
+                                onDropped: (dropIndex) => root.dropTrack(trackRow.index, dropIndex)
                                 // What the row leaves to the default movement: Down to the
                                 // next row (the last keeps the focus), Up to the one above.
                                 keyFallback: function(event) {

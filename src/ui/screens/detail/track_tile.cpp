@@ -1,5 +1,7 @@
 #include "ui/screens/detail/track_tile.h"
 
+#include "data/catalogue/detail_page_rules.h"
+
 #include <async_support/clock.h>
 #include "data/models/aggregated_item.h"
 #include "ui/components/drawn/key_press.h"
@@ -70,6 +72,11 @@ bool TrackTileLogic::handleKey(int key, int phase)
     // asks for the actions.
     return m_press->handle({true, true, true}, input, [this] { emit activated(); }, [this] { emit actionsRequested(); })
            == KeyResult::Handled;
+}
+
+int TrackTileLogic::dropIndex(double offset, double pitch) const
+{
+    return dragDropIndex(m_index, m_count, offset, pitch);
 }
 
 void TrackTileLogic::pointerLongPress()

@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE bool handleKey(int key, int phase);
     // A pointer's long press: the row's actions, except on a reorderable row.
     Q_INVOKABLE void pointerLongPress();
+    // Where this row, dragged by `offset` with rows `pitch` apart, drops
+    // (the index before which it lands, counted before it was taken out).
+    Q_INVOKABLE int dropIndex(double offset, double pitch) const;
 
 signals:
     void inputsChanged();
