@@ -124,8 +124,10 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
     // The screensaver hears that a trailer plays; the preview stops when it shows.
     const std::shared_ptr<ScreensaverController> screensaver = registry.required<ScreensaverController>(screen);
-    services->makeTrailer = [preferences, sources, arbiter, playback, screensaver]() -> std::unique_ptr<MediaBarTrailer> {
+    services->makeTrailer = [preferences, sources, arbiter, playback,
+                             screensaver](std::shared_ptr<Clock> clock) -> std::unique_ptr<MediaBarTrailer> {
         MediaBarTrailerCollaborators c;
+        c.clock = std::move(clock);
         c.preferences = preferences;
         c.sources = sources;
         c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {

@@ -294,7 +294,7 @@ void HomeScreenModel::build()
         bar.background = m_background;
         bar.phone = m_settings.phone();
         if (s.makeTrailer)
-            bar.trailer = s.makeTrailer();
+            bar.trailer = s.makeTrailer(bar.clock);
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);

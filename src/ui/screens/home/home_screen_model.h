@@ -76,8 +76,8 @@ public:
     // The client of a server id, else the active one when it serves that id.
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
-    // The media bar's trailer preview; absent: the bar plays no trailers.
-    std::function<std::unique_ptr<MediaBarTrailer>()> makeTrailer;
+    // The media bar's trailer preview on the bar's clock; absent: the bar plays no trailers.
+    std::function<std::unique_ptr<MediaBarTrailer>(std::shared_ptr<Clock> clock)> makeTrailer;
     // The external ratings of an item (episode ratings when allowed); empty
     // when it has none. Absent: expanded cards show the server's ratings only.
     std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;
