@@ -311,6 +311,13 @@ void TarvoApplication::configureImageDiskCache()
                                             certificate);
         });
     };
+    // The downloaded artwork, once the offline store's folder is known.
+    const SessionService<StoragePathService> storage = m_registry.whenRegistered<StoragePathService>();
+    options.readableFolders = [storage] {
+        const std::shared_ptr<StoragePathService> paths = storage.current();
+        const std::optional<QString> images = paths ? paths->imageFolder() : std::nullopt;
+        return images ? QStringList{*images} : QStringList{};
+    };
     m_artwork = std::make_unique<ArtworkStack>(std::move(options));
     m_artworkService = std::make_unique<ArtworkService>(&m_artwork->pipeline());
     ImageLru *memory = &m_artwork->memory();

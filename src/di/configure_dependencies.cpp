@@ -27,6 +27,7 @@
 
 #include <QLoggingCategory>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QUuid>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
@@ -47,7 +48,10 @@ QCoro::Task<> closeOfflineDatabase(std::weak_ptr<OfflineDatabase> database)
 
 void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
 {
-    r.registerSingleton(std::make_shared<StoragePathService>());
+    r.registerLazySingleton<StoragePathService>([&r] {
+        return std::make_shared<StoragePathService>(r.get<UserPreferences>(),
+                                                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    });
     // Nothing is opened here: the first statement opens the file.
     auto database = std::make_shared<OfflineDatabase>(
         documentsFolder.isEmpty() ? OfflineDatabase::defaultDocumentsFolder() : documentsFolder);
@@ -137,6 +141,12 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     r.registerLazySingleton<RecentSearchesStore>([&r] { return std::make_shared<RecentSearchesStore>(*r.get<PreferenceStore>()); });
     registerOfflineStorage(r, options.documentsFolder);
     co_await r.get<OfflineCatalog>()->warm();
+    // Where downloaded artwork and lyrics are read from while offline.
+    try {
+        co_await r.get<StoragePathService>()->getOfflineRoot();
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup) << "the offline store's folder is not known, its artwork is not read:" << error.what();
+    }
 
     // The session's client, and services registered with the modules below.
     ConnectivityService::Hooks connectivityHooks;

@@ -36,9 +36,6 @@ private:
         Name() : PendingService(#Name) {}                                                                            \
     };
 
-// Offline storage.
-TARVO_PENDING_SERVICE(StoragePathService)
-
 // Connectivity, server and authentication.
 TARVO_PENDING_SERVICE(DownloadNotificationService)
 TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
@@ -91,6 +88,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/connectivity_service.h"
 #include "data/offline/offline_catalog.h"
 #include "data/providers/offline_providers.h"
+#include "data/downloads/storage_path_service.h"
 #include "playback/services/offline_playback_tracker.h"
 #include "data/services/crash_report_service.h"
 #include "auth/services/log_service.h"

@@ -43,6 +43,7 @@ struct ArtworkRig {
                 headers.insert(QStringLiteral("Authorization"), QStringLiteral("MediaBrowser Token=\"secret\""));
             return headers;
         };
+        options.readableFolders = [this] { return readableFolders; };
         stack = std::make_unique<ArtworkStack>(std::move(options));
         provider = std::make_unique<ArtworkImageProvider>(stack->pipeline().handle());
     }
@@ -53,6 +54,8 @@ struct ArtworkRig {
                + QStringLiteral("/Images/Primary?maxWidth=%1").arg(maxWidth);
     }
     QList<FakeRequest> imageRequests() { return artworkImageRequests(server); }
+    // Folders beside the cache that may be read (the offline store's images).
+    QStringList readableFolders;
 
     struct Answer {
         QImage image;

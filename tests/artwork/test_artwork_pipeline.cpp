@@ -179,6 +179,30 @@ private slots:
         QVERIFY(rig.imageRequests().isEmpty());
     }
 
+    // The offline store's image folder joins the readable folders once it is
+    // known; a path leaving it, or another folder, stays refused.
+    void offlineImageFolder()
+    {
+        ArtworkRig rig;
+        QTemporaryDir offline;
+        QVERIFY(QDir(offline.path()).mkpath(QStringLiteral("images/film")));
+        const QString poster = offline.filePath(QStringLiteral("images/film/poster.png"));
+        const QString beside = offline.filePath(QStringLiteral("beside.png"));
+        QImage source(200, 300, QImage::Format_RGB32);
+        source.fill(Qt::darkBlue);
+        QVERIFY(source.save(poster));
+        QVERIFY(source.save(beside));
+        QVERIFY(rig.ask(artId(poster, 100)).error.contains(QLatin1String("Refused")));
+
+        rig.readableFolders = {offline.filePath(QStringLiteral("images"))};
+        QCOMPARE(rig.ask(artId(poster, 100)).image.size(), QSize(100, 150));
+        for (const QString &refused : {beside, offline.filePath(QStringLiteral("images/../beside.png"))}) {
+            const auto answer = rig.ask(artId(refused, 100));
+            QVERIFY2(answer.image.isNull(), qPrintable(refused));
+            QVERIFY2(answer.error.contains(QLatin1String("Refused")), qPrintable(answer.error));
+        }
+    }
+
     // Credentials go out only where the request asks for them.
     void authorizationWhereAsked()
     {

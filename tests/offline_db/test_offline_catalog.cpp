@@ -165,6 +165,31 @@ private slots:
         QCOMPARE(a->sortKey, QStringLiteral("film a"));
     }
 
+    // One id downloaded from two servers (two rows: upsertItem keeps one per
+    // id, an older file or another writer may hold both): both are listed,
+    // and the id finds the row that came later.
+    void sameIdOnTwoServers()
+    {
+        CatalogRig rig;
+        awaitTask(rig.repository->upsertItem(catalogRow(QStringLiteral("a"), QStringLiteral("s1"))));
+        awaitTask(rig.database->connection().run<int>(
+            [](sqlite::Connection &db) {
+                db.execute(QStringLiteral(
+                    "INSERT INTO downloaded_items (item_id, server_id, type, name, metadata_json, download_status) "
+                    "VALUES ('a', 's2', 'Movie', 'Film a', '{\"Id\":\"a\",\"Name\":\"From s2\"}', 2)"));
+                return 0;
+            },
+            {QStringLiteral("downloaded_items")}));
+        awaitTask(rig.catalog.warm());
+
+        QCOMPARE(rig.catalog.entries().size(), std::size_t(2));
+        QCOMPARE(rig.catalog.entries()[0]->row.serverId, QStringLiteral("s1"));
+        const OfflineEntryPtr a = rig.catalog.byId(QStringLiteral("a"));
+        QVERIFY(a);
+        QCOMPARE(a->row.serverId, QStringLiteral("s2"));
+        QCOMPARE(QString::fromStdString(a->raw().at("Name").get<std::string>()), QStringLiteral("From s2"));
+    }
+
     void followsTheTableAfterAQuietPeriod()
     {
         CatalogRig rig;

@@ -183,6 +183,7 @@ ArtworkPipeline::ArtworkPipeline(Collaborators collaborators, QObject *parent)
     , m_promote(std::move(collaborators.promote))
     , m_authorization(std::move(collaborators.authorization))
     , m_ownFolders(std::move(collaborators.ownFolders))
+    , m_moreFolders(std::move(collaborators.moreFolders))
     , m_handle(std::make_shared<Handle>())
 {
     Q_ASSERT(m_memory);
@@ -231,7 +232,7 @@ ImageHeaders ArtworkPipeline::headersFor(const ArtworkRequest &request) const
 QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel)
 {
     if (isLocalImagePath(request.source)) {
-        if (!mayReadLocalImage(request.source, m_ownFolders))
+        if (!mayReadLocalImage(request.source, m_moreFolders ? m_ownFolders + m_moreFolders() : m_ownFolders))
             throw HttpClientException(HttpClientException::Kind::badResponse,
                                       QStringLiteral("Refused to read %1 as an image: not one of the app's own files")
                                           .arg(maskSecretsInUrl(request.source)));

@@ -84,6 +84,9 @@ public:
         // Folders whose files may be read as local images (the app's cache);
         // resources may always be, anything else local is refused.
         QStringList ownFolders;
+        // More such folders, asked at each local request (the offline
+        // store's images, once its folder is known).
+        std::function<QStringList()> moreFolders;
     };
 
     // Lets other threads post work to the pipeline while it exists.
@@ -133,6 +136,7 @@ private:
     ArtworkPromotionHook m_promote;
     HeaderSource m_authorization;
     QStringList m_ownFolders;
+    std::function<QStringList()> m_moreFolders;
     QThreadPool m_decoders;
     InFlightLoads<QImage> m_loading;
     std::shared_ptr<Handle> m_handle;

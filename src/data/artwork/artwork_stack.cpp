@@ -63,6 +63,7 @@ ArtworkStack::ArtworkStack(Options options)
     pipeline.decodeThreads = options.decodeThreads;
     if (m_folder)
         pipeline.ownFolders = {QFileInfo(*m_folder).absolutePath()};
+    pipeline.moreFolders = std::move(options.readableFolders);
     m_pipeline = std::make_unique<ArtworkPipeline>(std::move(pipeline));
     m_sweeper = std::make_unique<ImageCacheSweeper>(m_clock);
     if (m_folder)

@@ -51,6 +51,8 @@ public:
         // servers' confirmed self-signed ones); none: all verify normally.
         std::function<bool(const QUrl &url, const QSslCertificate &certificate)> trustCertificate;
         int decodeThreads = 2;
+        // Folders beside the cache whose files may be read as images, asked at each request.
+        std::function<QStringList()> readableFolders;
     };
 
     explicit ArtworkStack(Options options);

@@ -35,8 +35,9 @@ std::shared_ptr<MediaServerClient> wrapForOffline(ServiceRegistry &r, std::share
     parts.catalog = r.get<OfflineCatalog>();
     parts.repository = r.get<OfflineRepository>();
     parts.ratings = r.get<PendingRatingStore>();
-    // The download pipeline's folders are not built: no lyrics file is read yet.
-    parts.imageFolder = [] { return QString(); };
+    // Downloaded artwork and lyrics are kept in the offline store's image folder.
+    const std::shared_ptr<StoragePathService> storage = r.get<StoragePathService>();
+    parts.imageFolder = [storage] { return storage->imageFolder().value_or(QString()); };
     parts.parentalFilter = [&r] {
         const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
         return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();

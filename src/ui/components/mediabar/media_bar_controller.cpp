@@ -123,8 +123,9 @@ void MediaBarController::syncTrailerHost()
     if (!m_trailer)
         return;
     const Style s = style();
-    m_trailer->setStyleAllowsPreview(s != Bookshelf && s != Banner && s != Off
-                                     && !(m_c.phone && (s == Tovrin || s == Quastel)));
+    // Only the layouts that draw the trailer's picture play it (the gallery
+    // and the Quastel card draw none yet; bookshelf and banner never do).
+    m_trailer->setStyleAllowsPreview(s == Classic || (s == Tovrin && !m_c.phone));
     m_trailer->setHostActive(m_shown && !m_paused && m_appActive && homeRouteActive() && !m_playerRoute);
 }
 
