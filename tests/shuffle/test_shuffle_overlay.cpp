@@ -111,15 +111,25 @@ private slots:
         });
         const auto state = rig.open();
         QTRY_COMPARE(state->cardsState(), ShuffleOverlayState::Empty);
+        // The overlay's 800 ms wait after a failed draw is on the clock.
+        const auto waiting = [&rig] {
+            for (const FakeTimer *timer : rig.server.clock->timers()) {
+                if (timer->isActive() && timer->interval() == std::chrono::milliseconds(800))
+                    return true;
+            }
+            return false;
+        };
         chooseGenre(*state, QStringLiteral("Drama"));
         QTRY_COMPARE(calls, 1);
         QCOMPARE(state->cardsState(), ShuffleOverlayState::Loading);
+        QTRY_VERIFY(waiting());
         rig.server.clock->advance(799);
         QTest::qWait(50);
         QCOMPARE(calls, 1);
         rig.server.clock->advance(1);
         QTRY_COMPARE(calls, 2);
         QCOMPARE(state->cardsState(), ShuffleOverlayState::Loading);
+        QTRY_VERIFY(waiting());
         rig.server.clock->advance(800);
         QTRY_COMPARE(state->cardsState(), ShuffleOverlayState::Ready);
         QCOMPARE(state->count(), 3);

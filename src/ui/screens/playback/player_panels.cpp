@@ -295,9 +295,13 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
         if (!life)
             co_return;
         const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-        stream = co_await awaitNewSubtitleStream(items, known, item, [life] { return life.valid(); }, {},
-                                                 m_parts.subtitlePolls.empty() ? subtitlePollDelays()
-                                                                               : m_parts.subtitlePolls);
+        // Named, not temporaries of the co_await expression: g++ 12 destroys
+        // such temporaries twice, and the ticket's count with them.
+        StillWanted stillWanted = [life] { return life.valid(); };
+        StreamsOf streamsOf;
+        std::vector<std::chrono::milliseconds> delays =
+            m_parts.subtitlePolls.empty() ? subtitlePollDelays() : m_parts.subtitlePolls;
+        stream = co_await awaitNewSubtitleStream(items, known, item, stillWanted, streamsOf, delays);
     } catch (...) {
         if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download()));
