@@ -342,20 +342,6 @@ QVariantMap ClassicDetailPage::contextItem(const QString &sectionId, int index) 
     return item;
 }
 
-QVariantMap ClassicDetailPage::trackContextItem(int index) const
-{
-    const ItemDetailViewModel *vm = m_viewModel;
-    if (!vm || index < 0 || index >= vm->tracks().size())
-        return {};
-    const AggregatedItem &track = vm->tracks().at(index);
-    return {{QStringLiteral("id"), track.id()},
-            {QStringLiteral("serverId"), track.serverId()},
-            {QStringLiteral("name"), track.name()},
-            {QStringLiteral("type"), track.type().value_or(QString())},
-            {QStringLiteral("played"), track.isPlayed()},
-            {QStringLiteral("favorite"), track.isFavorite()}};
-}
-
 namespace {
 
 std::optional<DpadKeyInput> keyInputOf(const QObject *event)

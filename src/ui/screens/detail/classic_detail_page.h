@@ -253,8 +253,6 @@ public:
     // What the context menu of card `index` of a section is about (id,
     // serverId, name, type, played, favorite); empty for none.
     Q_INVOKABLE QVariantMap contextItem(const QString &sectionId, int index) const;
-    // The same for track `index` of the track list.
-    Q_INVOKABLE QVariantMap trackContextItem(int index) const;
 
     // The playlist's entries: one place up or down, a drag's drop (the drop
     // index counted before the entry was taken out), the name.
