@@ -4,6 +4,18 @@
 
 namespace tarvo {
 
+MpvBackendOptions previewBackendOptions(bool hardwareDecoding, bool headless, int networkTimeoutSeconds)
+{
+    MpvBackendOptions options;
+    if (headless) {
+        options.videoOutput = "null";
+        options.audioOutput = "null";
+    }
+    options.engine.append(std::pair<QByteArray, QByteArray>("network-timeout", QByteArray::number(networkTimeoutSeconds)));
+    options.engine.append(std::pair<QByteArray, QByteArray>("hwdec", hardwareDecoding ? "auto-safe" : "no"));
+    return options;
+}
+
 Q_LOGGING_CATEGORY(lcSecondary, "tarvotv.playback.secondary")
 
 namespace {

@@ -13,6 +13,11 @@ namespace tarvo {
 // page, theme songs): an engine of its own with its own options and video
 // output, never given to the playback manager and never reported to a
 // server. It opens only http and https addresses.
+// The engine options of a preview player: no picture or sound output when
+// headless (tests), the stream's network time-out, hardware decoding only
+// with its preference.
+MpvBackendOptions previewBackendOptions(bool hardwareDecoding, bool headless, int networkTimeoutSeconds);
+
 class SecondaryPlayer : public QObject {
     Q_OBJECT
 public:

@@ -12,13 +12,7 @@ namespace {
 
 MpvBackendOptions trailerOptions(bool hardwareDecoding, bool headless)
 {
-    MpvBackendOptions options;
-    if (headless) {
-        options.videoOutput = "null";
-        options.audioOutput = "null";
-    }
-    options.engine.append(std::pair<QByteArray, QByteArray>("network-timeout", "60"));
-    options.engine.append(std::pair<QByteArray, QByteArray>("hwdec", hardwareDecoding ? "auto-safe" : "no"));
+    MpvBackendOptions options = previewBackendOptions(hardwareDecoding, headless, 60);
     options.engine.append(std::pair<QByteArray, QByteArray>("sub-margin-y", "108"));
     return options;
 }

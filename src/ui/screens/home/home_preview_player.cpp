@@ -8,25 +8,9 @@
 
 namespace tarvo {
 
-namespace {
-
-MpvBackendOptions previewOptions(bool hardwareDecoding, bool headless)
-{
-    MpvBackendOptions options;
-    if (headless) {
-        options.videoOutput = "null";
-        options.audioOutput = "null";
-    }
-    options.engine.append(std::pair<QByteArray, QByteArray>("network-timeout", "120"));
-    options.engine.append(std::pair<QByteArray, QByteArray>("hwdec", hardwareDecoding ? "auto-safe" : "no"));
-    return options;
-}
-
-} // namespace
-
 SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
     : QObject(parent)
-    , m_player(previewOptions(hardwareDecoding, headless))
+    , m_player(previewBackendOptions(hardwareDecoding, headless, 120))
 {
     MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the card: a clip of another shape is cut, centred,
