@@ -62,15 +62,21 @@ QString stripUriSuffix(const QString &text)
     return text.left(end);
 }
 
-// A string value trimmed and lower-cased; none for another type or empty.
+// A text trimmed and lower-cased; none when that leaves it empty.
+std::optional<QString> normalize(const QString &text)
+{
+    QString normalized = text.trimmed().toLower();
+    if (normalized.isEmpty())
+        return std::nullopt;
+    return normalized;
+}
+
+// The same of a string value; none for another type.
 std::optional<QString> normalize(const Json *value)
 {
     if (!value || !value->is_string())
         return std::nullopt;
-    const QString text = QString::fromStdString(value->get<std::string>()).trimmed().toLower();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return normalize(QString::fromStdString(value->get<std::string>()));
 }
 
 std::optional<QString> extensionAfterLastDot(const QString &text)
@@ -81,16 +87,17 @@ std::optional<QString> extensionAfterLastDot(const QString &text)
     return text.mid(dot + 1);
 }
 
-// The extension of the last "/"-separated part; backslashes are no
-// separators.
-std::optional<QString> extractExtension(const Json *value)
+// The extension of the last "/"-separated part of a normalized text;
+// backslashes are no separators.
+std::optional<QString> extractExtension(const std::optional<QString> &normalized)
 {
-    const std::optional<QString> text = normalize(value);
-    if (!text)
+    if (!normalized)
         return std::nullopt;
-    const QString stripped = stripUriSuffix(*text);
+    const QString stripped = stripUriSuffix(*normalized);
     return extensionAfterLastDot(stripped.mid(stripped.lastIndexOf(u'/') + 1));
 }
+
+std::optional<QString> extractExtension(const Json *value) { return extractExtension(normalize(value)); }
 
 std::optional<QString> fromContainer(const Json *value)
 {
@@ -100,8 +107,7 @@ std::optional<QString> fromContainer(const Json *value)
     const QString mapped = mimeToExtension(*text).value_or(*text);
     if (supportedExtensions().contains(mapped))
         return mapped;
-    const Json asString(mapped.toStdString());
-    return extractExtension(&asString);
+    return extractExtension(std::optional<QString>(mapped));
 }
 
 const Json *field(const Json &map, const char *key)
@@ -170,11 +176,8 @@ std::optional<QString> BookReaderService::detectExtension(const AggregatedItem &
         if (std::optional<QString> found = extractExtension(field(raw, key)))
             return found;
     }
-    {
-        const Json name(item.name().toStdString());
-        if (std::optional<QString> found = extractExtension(&name))
-            return found;
-    }
+    if (std::optional<QString> found = extractExtension(normalize(item.name())))
+        return found;
     if (std::optional<QString> found = fromContainer(field(raw, "Container")))
         return found;
     const Json *sources = field(raw, "MediaSources");
