@@ -324,6 +324,7 @@ void MediaBarTrailer::cancelInternal(bool restartRotation)
 void MediaBarTrailer::releasePlayer()
 {
     cancelInternal(false);
+    pruneRetiring();
     if (!m_player)
         return;
     clearSegments();
@@ -331,7 +332,15 @@ void MediaBarTrailer::releasePlayer()
     player->disconnect(this);
     emit videoOutputChanged();
     player->stop();
-    player.reset();
+    if (player->retired())
+        return;
+    connect(player.get(), &TrailerPreviewPlayer::mayRetire, this, &MediaBarTrailer::pruneRetiring, Qt::QueuedConnection);
+    m_retiring.push_back(std::move(player));
+}
+
+void MediaBarTrailer::pruneRetiring()
+{
+    std::erase_if(m_retiring, [](const std::unique_ptr<TrailerPreviewPlayer> &p) { return p->retired(); });
 }
 
 void MediaBarTrailer::revoked()

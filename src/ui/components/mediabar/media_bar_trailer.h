@@ -151,6 +151,11 @@ private:
     MediaBarTrailerCollaborators m_c;
     std::shared_ptr<AudioOwner> m_audioOwner;
     std::unique_ptr<TrailerPreviewPlayer> m_player;
+    // Released players whose picture the render thread may still draw:
+    // freed once they say they are retired (freeing earlier let the render
+    // thread read a freed picture output).
+    std::vector<std::unique_ptr<TrailerPreviewPlayer>> m_retiring;
+    void pruneRetiring();
     std::unique_ptr<Timer> m_prepareTimer;
     std::unique_ptr<Timer> m_revealTimer;
     std::unique_ptr<Timer> m_mainIdleTimer;

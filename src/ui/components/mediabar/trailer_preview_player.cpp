@@ -28,6 +28,10 @@ MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool hea
     engine.setZoomMode(pref::ZoomMode::autoCrop);
     // The engine and its picture exist before a stream opens.
     engine.core();
+    if (MpvVideoOutput *output = engine.videoOutput()) {
+        connect(output, &MpvVideoOutput::released, this, &TrailerPreviewPlayer::mayRetire);
+        connect(output, &MpvVideoOutput::itemDetached, this, &TrailerPreviewPlayer::mayRetire);
+    }
     connect(&engine, &PlayerBackend::loaded, this, [this] {
         m_loaded = true;
         emit settled();
@@ -66,6 +70,7 @@ MpvTrailerPreviewPlayer::~MpvTrailerPreviewPlayer()
 
 QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds limit)
 {
+    m_stopped = false;
     m_loaded = false;
     m_playing = false;
     m_buffering = true;
@@ -83,6 +88,7 @@ QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QStri
 
 void MpvTrailerPreviewPlayer::stop()
 {
+    m_stopped = true;
     m_loaded = false;
     m_player.stop();
     m_playing = false;
@@ -103,6 +109,12 @@ bool MpvTrailerPreviewPlayer::running() const { return m_running; }
 QObject *MpvTrailerPreviewPlayer::videoOutput() const
 {
     return const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+}
+
+bool MpvTrailerPreviewPlayer::retired() const
+{
+    const MpvVideoOutput *output = const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+    return m_stopped && (!output || (output->isReleased() && output->itemCount() == 0));
 }
 
 } // namespace tarvo

@@ -33,8 +33,12 @@ public:
     virtual bool running() const = 0;
     // The picture's output for the video item; none without a picture.
     virtual QObject *videoOutput() const = 0;
+    // Stopped and its picture no longer drawn by the render thread: it may
+    // be freed. mayRetire() tells when that may have changed.
+    virtual bool retired() const { return true; }
 
 signals:
+    void mayRetire();
     void runningChanged();
     void positionChanged(qint64 ms);
     void seekFinished();
@@ -56,6 +60,7 @@ public:
     void seek(qint64 ms) override { m_player.engine().seek(ms); }
     bool running() const override;
     QObject *videoOutput() const override;
+    bool retired() const override;
 
 signals:
     void settled();
@@ -70,6 +75,7 @@ private:
     qint64 m_buffered = 0;
     qint64 m_position = 0;
     bool m_running = false;
+    bool m_stopped = false;
 };
 
 } // namespace tarvo
