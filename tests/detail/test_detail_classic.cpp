@@ -270,8 +270,8 @@ private slots:
 
         const QByteArray film = R"({"id": 949, "title": "Heat", "releaseDate": "1995-12-15", "runtime": 170,
             "budget": 60000000, "revenue": 0, "mediaInfo": {"status": 5},
-            "genres": [{"name": "Crime"}, {"name": "Drama"}, "bad"],
-            "keywords": [{"name": "heist"}, {"name": "Drama"}, {"name": " "}],
+            "genres": [{"id": 80, "name": "Crime"}, {"id": 18, "name": "Drama"}],
+            "keywords": [{"id": 1, "name": "heist"}, {"id": 2, "name": "Drama"}, {"id": 3, "name": " "}],
             "collection": {"id": 8, "name": "Saga", "posterPath": "/s.jpg"}})";
         const QStringList all{"tags", "stats", "recommendations", "similar", "collection"};
         QTest::newRow("film: tags without repeats, facts with content, its collection")
@@ -286,14 +286,14 @@ private slots:
             << QStringList{"Release Date=Dec 15, 1995", "Runtime=2h 50m", "Budget=$60,000,000"} << "Available";
         QTest::newRow("series: keywords as results, seasons and episodes, no collection")
             << QByteArray() << QByteArray(R"({"id": 1396, "name": "Desert", "firstAirDate": "2008-01",
-                "numberOfSeasons": 5, "numberOfEpisodes": 62, "networks": [{"name": "AMC"}],
-                "keywords": {"results": [{"name": "desert"}]}, "collection": {"id": 3, "name": "No"}})")
+                "numberOfSeasons": 5, "numberOfEpisodes": 62, "networks": [{"id": 174, "name": "AMC"}],
+                "keywords": {"results": [{"id": 4, "name": "desert"}]}, "collection": {"id": 3, "name": "No"}})")
             << 0 << DetailSectionVisibility() << QStringList{"tags", "stats"} << QStringList{"desert"}
             << QStringList{"First Air Date=2008-01", "Seasons=5", "Episodes=62"} << "";
         QTest::newRow("a title with facts but nothing to browse shows nothing")
             << QByteArray(R"({"id": 5, "title": "Bare", "runtime": 90, "mediaInfo": {"status": 2}})") << QByteArray()
             << 0 << DetailSectionVisibility() << QStringList{} << QStringList{} << QStringList{} << "";
-        QTest::newRow("no title id") << QByteArray(R"({"id": 0, "genres": [{"name": "Drama"}]})") << QByteArray() << 2
+        QTest::newRow("no title id") << QByteArray(R"({"id": 0, "title": "Zero", "genres": [{"id": 18, "name": "Drama"}]})") << QByteArray() << 2
                                      << DetailSectionVisibility() << QStringList{} << QStringList{} << QStringList{}
                                      << "";
         QTest::newRow("no record") << QByteArray() << QByteArray() << 0 << DetailSectionVisibility() << QStringList{}
@@ -308,9 +308,9 @@ private slots:
         QFETCH(QStringList, flags);
         SeerrTitleState state;
         if (!movie.isEmpty())
-            state.movie = nlohmann::json::parse(movie.toStdString());
+            state.movie = SeerrMovieDetails::fromJson(nlohmann::json::parse(movie.toStdString()));
         if (!tv.isEmpty())
-            state.tv = nlohmann::json::parse(tv.toStdString());
+            state.tv = SeerrTvDetails::fromJson(nlohmann::json::parse(tv.toStdString()));
         for (int i = 0; i < lists; ++i) {
             state.recommendations.push_back(SeerrTitleEntry{QString::number(100 + i)});
             state.similar.push_back(SeerrTitleEntry{QString::number(200 + i)});

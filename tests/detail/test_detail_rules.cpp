@@ -396,10 +396,11 @@ private slots:
         QCOMPARE(names(mergeMissingByReleaseOrder(owned, missing)),
                  (QStringList{"2001", "m2005", "2010", "mUndated", "m2010"}));
 
-        const std::vector<json> parts{{{"id", 1}, {"title", "Owned"}},
-                                      {{"id", 2}, {"title", "Adult"}, {"adult", true}},
-                                      {{"id", 3}, {"name", "Named"}, {"releaseDate", "2012-03-04"}, {"mediaInfo", {{"status", 3}}}},
-                                      {{"id", 4}, {"title", "Short"}, {"releaseDate", "201"}}};
+        std::vector<SeerrDiscoverItem> parts;
+        for (const json &part : {json{{"id", 1}, {"title", "Owned"}}, json{{"id", 2}, {"title", "Adult"}, {"adult", true}},
+                                 json{{"id", 3}, {"name", "Named"}, {"releaseDate", "2012-03-04"}, {"mediaInfo", {{"status", 3}}}},
+                                 json{{"id", 4}, {"title", "Short"}, {"releaseDate", "201"}}})
+            parts.push_back(SeerrDiscoverItem::fromJson(part));
         const auto missed = seerrMissingCollectionItems(true, {QStringLiteral("1")}, parts);
         QCOMPARE(idsOf(missed), (QStringList{"3", "4"}));
         QCOMPARE(missed[0].serverId(), "seerr");

@@ -1,5 +1,6 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/item_records.h"
+#include "data/requests/seerr_title_records.h"
 #include "data/models/shared_models.h"
 
 #include "item_records.h"
@@ -284,17 +285,17 @@ void ItemListsTest::seerrTitles_data()
                                       << SeerrTitleEntryList{{"603", "Film", "movie", "/f.jpg", {}},
                                                              {"1399", "Show", "tv", {}, "/b.jpg"}};
     QTest::newRow("empty title falls back to the name")
-        << json::array({{{"id", "7"}, {"title", ""}, {"name", "N"}}}) << SeerrTitleEntryList{{"7", "N", {}, {}, {}}};
-    QTest::newRow("null fields and junk entries") << json::array({{{"id", nullptr}, {"title", nullptr}}, "x"})
-                                                  << SeerrTitleEntryList{{}};
-    QTest::newRow("not a list") << json{{"results", json::array()}} << SeerrTitleEntryList{};
+        << json::array({{{"id", 7}, {"title", ""}, {"name", "N"}}}) << SeerrTitleEntryList{{"7", "N", {}, {}, {}}};
+    QTest::newRow("null fields") << json::array({{{"id", 8}, {"title", nullptr}, {"mediaType", nullptr}}})
+                                 << SeerrTitleEntryList{{"8", {}, {}, {}, {}}};
+    QTest::newRow("empty") << json::array() << SeerrTitleEntryList{};
 }
 
 void ItemListsTest::seerrTitles()
 {
     QFETCH(json, list);
     QFETCH(SeerrTitleEntryList, expected);
-    QCOMPARE(itemrecords::seerrTitles(&list), expected);
+    QCOMPARE(itemrecords::seerrTitles(SeerrDiscoverPage::fromJson(json{{"results", list}}).results), expected);
 }
 
 void ItemListsTest::remoteTrailers_data()

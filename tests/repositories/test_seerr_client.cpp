@@ -129,7 +129,7 @@ private slots:
         f.service.answers["GET movie/2"] = json{{"id", 2}, {"title", "Moved"}};
         f.service.http().addFault("GET", QStringLiteral("Api/movie/1$"),
                                   FakeResponse::redirect(302, "/Velkora/Seerr/Api/movie/2"));
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(1))["title"], json("Moved"));
+        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(1)).title, QStringLiteral("Moved"));
         TARVO_COMPARE_EQ(f.last().path, QStringLiteral("/Velkora/Seerr/Api/movie/2"));
         TARVO_COMPARE_EQ(f.last().header("Authorization"), f.expectedHeader());
 
@@ -139,7 +139,7 @@ private slots:
                         [](const FakeRequest &) { return FakeResponse::json(json{{"id", 3}, {"title", "Elsewhere"}}); });
         f.service.http().addFault("GET", QStringLiteral("Api/movie/3$"),
                                   FakeResponse::redirect(302, (elsewhere.origin() + QStringLiteral("/movie/3")).toUtf8()));
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(3))["title"], json("Elsewhere"));
+        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(3)).title, QStringLiteral("Elsewhere"));
         QCOMPARE(elsewhere.requests().size(), 1);
         QVERIFY(elsewhere.requests().front().header("Authorization").isEmpty());
     }
@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("blank message ends the search") << 404 << QByteArray("{\"message\":\"   \",\"error\":\"x\"}") << "getRequest: HTTP 404";
         QTest::newRow("error member") << 503 << QByteArray("{\"message\":null,\"error\":\"busy\"}") << "getRequest: HTTP 503 - busy";
         QTest::newRow("300 fails") << 300 << QByteArray("{}") << "getRequest: HTTP 300";
-        QTest::newRow("299 passes") << 299 << QByteArray("{\"id\":1}") << "";
+        QTest::newRow("299 passes") << 299 << QByteArray("{\"id\":1,\"status\":1,\"type\":\"movie\"}") << "";
     }
     void failureTexts()
     {
@@ -220,11 +220,13 @@ private slots:
         SeerrClientFixture f;
         f.service.envelope = true;
         f.service.answers["GET movie/5"] = json{{"id", 5}, {"title", "Wrapped"}};
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(5)), json({{"id", 5}, {"title", "Wrapped"}}));
-        // A broken envelope is handed on as it came.
-        f.service.http().addFault("GET", QStringLiteral("Api/movie/6$"),
-                                  FakeResponse::json(json{{"FileContents", "not base64 !!"}}));
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(6)), json({{"FileContents", "not base64 !!"}}));
+        TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(5)).title, QStringLiteral("Wrapped"));
+        // A broken envelope is handed on as it came: here the envelope map
+        // reads as a user with nothing but its id.
+        f.service.http().addFault("GET", QStringLiteral("Api/auth/me$"),
+                                  FakeResponse::json(json{{"FileContents", "not base64 !!"}, {"id", 4}}));
+        const SeerrUser user = awaitTask(f.repo->getCurrentUser());
+        TARVO_COMPARE_EQ(user.id, 4);
         // The plugin's own routes are never unwrapped.
         f.service.http().addFault(
             "GET", QStringLiteral("/Status$"),
@@ -234,7 +236,8 @@ private slots:
 
         f.service.envelope = false;
         f.service.http().addFault("GET", QStringLiteral("Api/request$"), FakeResponse::text("  ", 200, "text/plain"), 1);
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getRequests(5, std::nullopt)), json::object());
+        const SeerrRequestListResponse empty = awaitTask(f.repo->getRequests(5, std::nullopt));
+        QVERIFY(!empty.pageInfo && empty.results.empty());
         f.service.http().addFault("GET", QStringLiteral("Api/request$"), FakeResponse::text("[1]", 200, "text/plain"), 1);
         TARVO_COMPARE_EQ(failureOfTask(f.repo->getRequests(5, std::nullopt)).second,
                          QStringLiteral("getRequests: unexpected response body"));
@@ -286,6 +289,8 @@ private slots:
         QFETCH(bool, withList);
         QFETCH(QByteArray, body);
         SeerrClientFixture f;
+        f.service.answers["POST request"] = json{{"id", 1}, {"status", 1}, {"type", mediaType.toStdString()}};
+        f.service.answers["POST issue"] = json{{"id", 2}, {"issueType", 1}, {"status", 1}};
         SeerrRequestOptions options{4, QStringLiteral("/tv"), 1, allSeasons, {}};
         if (withList)
             options.seasons = QList<int>{1, 2};
@@ -305,13 +310,14 @@ private slots:
             {"results", json::array({{{"id", 1}, {"tmdbId", 5}, {"media", {{"status", 5}}}},
                                      {{"id", 2}, {"tmdbId", nullptr}},
                                      {{"id", 3}, {"media", {{"status", 2}}}, {"mediaInfo", {{"status", 3}}}}})}};
-        const json page = awaitTask(f.repo->getWatchlist(1));
-        TARVO_COMPARE_EQ(page["results"][0]["id"], json(5));
-        TARVO_COMPARE_EQ(page["results"][0]["mediaInfo"], json({{"status", 5}}));
-        TARVO_COMPARE_EQ(page["results"][1]["id"], json(2));
-        TARVO_COMPARE_EQ(page["results"][2]["mediaInfo"], json({{"status", 3}}));
+        const SeerrDiscoverPage page = awaitTask(f.repo->getWatchlist(1));
+        TARVO_COMPARE_EQ(page.results.size(), std::size_t(3));
+        TARVO_COMPARE_EQ(page.results[0].id, 5);
+        TARVO_COMPARE_EQ(page.results[0].mediaInfo->status, std::optional<qint64>(5));
+        TARVO_COMPARE_EQ(page.results[1].id, 2);
+        TARVO_COMPARE_EQ(page.results[2].mediaInfo->status, std::optional<qint64>(3));
         f.service.answers["GET discover/watchlist"] = {{"page", 1}};
-        TARVO_COMPARE_EQ(awaitTask(f.repo->getWatchlist(1))["results"], json::array());
+        QVERIFY(awaitTask(f.repo->getWatchlist(1)).results.empty());
         f.service.answers["GET discover/watchlist"] = {{"results", json::array({5})}};
         TARVO_COMPARE_EQ(failureOfTask(f.repo->getWatchlist(1)).first, QStringLiteral("format"));
     }

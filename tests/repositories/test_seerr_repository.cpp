@@ -251,8 +251,8 @@ private slots:
         f.service.failures["GET issue"] = {503, json{{"error", "busy"}}};
         f.service.answers["GET languages"] =
             json::array({{{"iso_639_1", "en"}, {"english_name", "English"}}, {{"iso_639_1", ""}}, 5, {{"name", "x"}}});
-        f.service.answers["GET tv/11"] = {{"title", "Only a title"}, {"posterPath", "/p.jpg"}};
-        f.service.answers["GET movie/12"] = {{"title", "Film"}, {"onUserWatchlist", true}};
+        f.service.answers["GET tv/11"] = {{"id", 11}, {"title", "Only a title"}, {"posterPath", "/p.jpg"}};
+        f.service.answers["GET movie/12"] = {{"id", 12}, {"title", "Film"}, {"onUserWatchlist", true}};
         f.service.answers["GET search"] = {{"results", json::array()}};
         f.service.answers["GET discover/trending"] = {{"results", json::array()}};
         f.service.answers["GET discover/watchlist"] = {{"results", json::array({{{"tmdbId", 5}, {"media", {{"status", 5}}}}})}};
@@ -266,7 +266,8 @@ private slots:
 
         const auto languages = awaitTask(f.repo->getLanguages());
         QCOMPARE(languages.size(), std::size_t(1));
-        JSON_COMPARE(languages[0]["iso_639_1"], json("en"));
+        QCOMPARE(languages[0].isoCode, QStringLiteral("en"));
+        QCOMPARE(languages[0].languageName, QStringLiteral("English"));
 
         auto summary = awaitTask(f.repo->getMediaSummary(11, QStringLiteral("tv")));
         QVERIFY(summary);
@@ -279,11 +280,11 @@ private slots:
         QCOMPARE(f.service.count(QStringLiteral("movie/99$")), 2); // failures are not cached
 
         const auto details = awaitTask(f.repo->getMovieDetailsWithWatchlist(12));
-        JSON_COMPARE(details.first["title"], json("Film"));
+        QCOMPARE(details.first.title, QStringLiteral("Film"));
         QVERIFY(details.second);
-        const json page = awaitTask(f.repo->getWatchlist(1));
-        JSON_COMPARE(page["results"][0]["id"], json(5));
-        JSON_COMPARE(page["results"][0]["mediaInfo"], json({{"status", 5}}));
+        const SeerrDiscoverPage page = awaitTask(f.repo->getWatchlist(1));
+        QCOMPARE(page.results.at(0).id, 5);
+        QCOMPARE(page.results.at(0).mediaInfo->status, std::optional<qint64>(5));
 
         awaitTask(f.repo->search(QStringLiteral("it's (a) *hit*!")));
         QVERIFY(f.service.requests(QStringLiteral("Api/search$")).front().target.contains(
@@ -300,6 +301,7 @@ private slots:
     void requestsCarryTheirChoices()
     {
         SeerrFixture f;
+        f.service.answers["POST request"] = json{{"id", 1}, {"status", 1}, {"type", "tv"}};
         awaitTask(f.repo->createRequest(42, QStringLiteral("tv"), false, SeerrRequestOptions{{}, {}, {}, false, QList<int>{1, 2}}));
         awaitTask(f.repo->createRequest(43, QStringLiteral("tv"), true, SeerrRequestOptions{4, QStringLiteral("/tv"), 1, true, {}}));
         awaitTask(f.repo->createRequest(44, QStringLiteral("movie"), false));
@@ -347,7 +349,7 @@ private slots:
         f.current = false;
         awaitTask(f.repo->ensureInitialized(true));
         QVERIFY(!f.repo->isSignedIn() && !f.repo->isPluginSeerrEnabled());
-        QVERIFY(awaitTask(f.repo->getRequestCount()).is_null());
+        QCOMPARE(awaitTask(f.repo->getRequestCount()).total, 0);
         QVERIFY(awaitTask(f.repo->getRecentlyAdded(5)).empty());
         QCOMPARE(awaitTask(f.repo->tryQuickConnectSignIn(QStringLiteral("ada"))), false);
         awaitTask(f.repo->logoutVelkora());

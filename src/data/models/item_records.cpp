@@ -1,5 +1,7 @@
 #include "data/models/item_records.h"
 
+#include "data/requests/seerr_title_records.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -51,7 +53,14 @@ ItemPersonList people(const Json *list) { return recordsOf<ItemPerson>(list); }
 ItemLinkList links(const Json *list) { return recordsOf<ItemLink>(list); }
 ItemChapterList chapters(const Json *list) { return recordsOf<ItemChapter>(list); }
 RemoteTrailerLinkList remoteTrailerLinks(const Json *list) { return recordsOf<RemoteTrailerLink>(list); }
-SeerrTitleEntryList seerrTitles(const Json *list) { return recordsOf<SeerrTitleEntry>(list); }
+SeerrTitleEntryList seerrTitles(const std::vector<SeerrDiscoverItem> &entries)
+{
+    SeerrTitleEntryList out;
+    out.reserve(entries.size());
+    for (const SeerrDiscoverItem &entry : entries)
+        out.push_back(SeerrTitleEntry::of(entry));
+    return out;
+}
 
 } // namespace itemrecords
 
@@ -143,16 +152,16 @@ ItemChapter ItemChapter::fromJson(const Json &c)
     return m;
 }
 
-SeerrTitleEntry SeerrTitleEntry::fromJson(const Json &e)
+SeerrTitleEntry SeerrTitleEntry::of(const SeerrDiscoverItem &e)
 {
     SeerrTitleEntry m;
-    m.id = fieldText(e, "id");
-    m.title = fieldText(e, "title");
+    m.id = QString::number(e.id);
+    m.title = e.title.value_or(QString());
     if (m.title.isEmpty())
-        m.title = fieldText(e, "name");
-    m.mediaType = fieldText(e, "mediaType");
-    m.posterPath = fieldText(e, "posterPath");
-    m.backdropPath = fieldText(e, "backdropPath");
+        m.title = e.name.value_or(QString());
+    m.mediaType = e.mediaType.value_or(QString());
+    m.posterPath = e.posterPath.value_or(QString());
+    m.backdropPath = e.backdropPath.value_or(QString());
     return m;
 }
 

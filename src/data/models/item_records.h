@@ -131,6 +131,8 @@ using RemoteTrailerLinkList = std::vector<RemoteTrailerLink>;
 // A title as the request service lists it among recommendations, similar
 // titles or search results: its movie-database id, its title ("title" for a
 // movie, "name" for a series) and kind ("movie", "tv"; empty when unsaid).
+struct SeerrDiscoverItem;
+
 struct SeerrTitleEntry {
     QString id;
     QString title;
@@ -138,7 +140,7 @@ struct SeerrTitleEntry {
     QString posterPath;
     QString backdropPath;
 
-    static SeerrTitleEntry fromJson(const Json &entry);
+    static SeerrTitleEntry of(const SeerrDiscoverItem &entry);
     bool operator==(const SeerrTitleEntry &) const = default;
 };
 using SeerrTitleEntryList = std::vector<SeerrTitleEntry>;
@@ -188,7 +190,7 @@ ItemPersonList people(const Json *list);
 ItemLinkList links(const Json *list);
 ItemChapterList chapters(const Json *list);
 RemoteTrailerLinkList remoteTrailerLinks(const Json *list);
-SeerrTitleEntryList seerrTitles(const Json *list);
+SeerrTitleEntryList seerrTitles(const std::vector<SeerrDiscoverItem> &entries);
 
 // The text form of a field: a string as it is, a number in its digits,
 // anything else (missing, null, another type) empty.

@@ -18,9 +18,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr qint64 kSeerrPermissionAdmin = 2;
-constexpr qint64 kSeerrPermissionManageRequests = 16;
-constexpr qint64 kSeerrPermissionManageIssues = 1048576;
 constexpr int kSeerrIssuesPerPage = 20;
 
 SeerrCall seerrGet(const char *operation, QString path, QueryParams query = {})
@@ -64,26 +61,6 @@ SeerrCall seerrChange(const char *operation, QByteArray method, QString path, st
 
 QString seerrId(qint64 id) { return QString::number(id); }
 
-std::vector<Json> seerrEntries(const Json &list)
-{
-    std::vector<Json> out;
-    if (list.is_array())
-        out.assign(list.begin(), list.end());
-    return out;
-}
-
-std::vector<Json> seerrLanguagesWithCode(const Json &list)
-{
-    std::vector<Json> out;
-    if (!list.is_array())
-        return out;
-    for (const Json &entry : list) {
-        if (entry.is_object() && !jsonread::str(jsonread::find(entry, "iso_639_1")).isEmpty())
-            out.push_back(entry);
-    }
-    return out;
-}
-
 void addDiscoverFilters(QueryParams &query, const SeerrDiscoverFilters &f, bool series)
 {
     if (f.genreIds)
@@ -110,21 +87,6 @@ void addDiscoverFilters(QueryParams &query, const SeerrDiscoverFilters &f, bool 
         query.add(series ? QStringLiteral("firstAirDateLte") : QStringLiteral("primaryReleaseDateLte"), *f.dateLte);
 }
 
-SeerrMediaSummary seerrSummaryOf(const Json &details, bool series)
-{
-    SeerrMediaSummary summary;
-    QString title;
-    if (series)
-        title = jsonread::str(jsonread::find(details, "name"));
-    if (title.isEmpty())
-        title = jsonread::str(jsonread::find(details, "title"));
-    summary.title = title;
-    const Json *poster = jsonread::find(details, "posterPath");
-    if (jsonread::isString(poster))
-        summary.posterPath = jsonread::str(poster);
-    return summary;
-}
-
 // The failure of a step, or null; the step's failure does not stop the chain.
 struct SeerrStepOutcome {
     std::exception_ptr failure;
@@ -140,15 +102,16 @@ QCoro::Task<SeerrStepOutcome> seerrSettled(QCoro::Task<void> task)
     co_return SeerrStepOutcome{};
 }
 
-// The answer, or null when the look-up failed.
-QCoro::Task<Json> seerrAnswerOrNull(QCoro::Task<Json> task)
+// The answer, or none when the look-up failed.
+template <class R>
+QCoro::Task<std::optional<R>> seerrAnswerOrNone(QCoro::Task<R> task)
 {
     try {
-        Json answer = co_await std::move(task);
+        R answer = co_await std::move(task);
         co_return answer;
     } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "[Seerr] request failed:" << failureReason();
-        co_return Json();
+        co_return std::nullopt;
     }
 }
 
@@ -427,16 +390,16 @@ QCoro::Task<int> SeerrRepository::getActionableBadgeCount(bool force)
     auto self = shared_from_this();
     if (!force && m_badgeFetchedAt > 0 && nowMs() - m_badgeFetchedAt < kBadgeLifetimeMs)
         co_return m_badgeCount;
-    const Json user = co_await seerrAnswerOrNull(getCurrentUser());
-    const qint64 permissions = jsonread::toInt(jsonread::find(user, "permissions")).value_or(0);
-    Json requests;
-    Json issues;
-    if (permissions & (kSeerrPermissionAdmin | kSeerrPermissionManageRequests))
-        requests = co_await seerrAnswerOrNull(getRequestCount());
-    if (permissions & (kSeerrPermissionAdmin | kSeerrPermissionManageIssues))
-        issues = co_await seerrAnswerOrNull(getIssueCount());
-    const int count = int(jsonread::toInt(jsonread::find(requests, "pending")).value_or(0)
-                          + jsonread::toInt(jsonread::find(issues, "open")).value_or(0));
+    const std::optional<SeerrUser> user = co_await seerrAnswerOrNone(getCurrentUser());
+    int count = 0;
+    if (user && user->holdsAny({seerr_permission::manageRequests})) {
+        if (const auto requests = co_await seerrAnswerOrNone(getRequestCount()))
+            count += int(requests->pending);
+    }
+    if (user && user->canManageIssues()) {
+        if (const auto issues = co_await seerrAnswerOrNone(getIssueCount()))
+            count += int(issues->open);
+    }
     m_badgeCount = count;
     m_badgeFetchedAt = nowMs();
     co_return count;
@@ -450,12 +413,18 @@ QCoro::Task<std::optional<SeerrMediaSummary>> SeerrRepository::getMediaSummary(q
         const SeerrMediaSummary cached = *it;
         co_return cached;
     }
-    const bool series = mediaType == QStringLiteral("tv");
-    QCoro::Task<Json> lookup = series ? getTvDetails(tmdbId) : getMovieDetails(tmdbId);
-    const Json details = co_await seerrAnswerOrNull(std::move(lookup));
-    if (!details.is_object())
-        co_return std::nullopt;
-    const SeerrMediaSummary summary = seerrSummaryOf(details, series);
+    SeerrMediaSummary summary;
+    if (mediaType == QStringLiteral("tv")) {
+        const auto details = co_await seerrAnswerOrNone(getTvDetails(tmdbId));
+        if (!details)
+            co_return std::nullopt;
+        summary = {details->name.value_or(details->title.value_or(QString())), details->posterPath};
+    } else {
+        const auto details = co_await seerrAnswerOrNone(getMovieDetails(tmdbId));
+        if (!details)
+            co_return std::nullopt;
+        summary = {details->title, details->posterPath};
+    }
     m_summaries.insert(key, summary);
     co_return summary;
 }
@@ -488,18 +457,45 @@ QCoro::Task<Json> SeerrRepository::call(SeerrCall request)
     co_return answer;
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::callList(SeerrCall request)
+template <class R>
+QCoro::Task<R> SeerrRepository::callAs(SeerrCall request)
 {
+    auto self = shared_from_this();
     const Json answer = co_await call(std::move(request));
-    auto entries = seerrEntries(answer);
-    co_return entries;
+    if (answer.is_null() && !isCurrent())
+        co_return R{};
+    co_return R::fromJson(answer);
 }
 
-QCoro::Task<std::pair<Json, bool>> SeerrRepository::detailsWithWatchlist(SeerrCall request)
+template <class R>
+QCoro::Task<std::vector<R>> SeerrRepository::callList(SeerrCall request)
 {
+    auto self = shared_from_this();
+    const QString operation = request.operation;
     const Json answer = co_await call(std::move(request));
-    const bool onWatchlist = jsonread::isTrue(jsonread::find(answer, "onUserWatchlist"));
-    co_return std::make_pair(answer, onWatchlist);
+    std::vector<R> out;
+    if (answer.is_null() && !isCurrent())
+        co_return out;
+    if (!answer.is_array())
+        throw SeerrRecordError((operation + QStringLiteral(": the answer is not a list")).toStdString());
+    out.reserve(answer.size());
+    for (const Json &entry : answer)
+        out.push_back(R::fromJson(entry));
+    co_return out;
+}
+
+template <class R>
+QCoro::Task<std::pair<R, bool>> SeerrRepository::detailsWithWatchlist(SeerrCall request)
+{
+    auto self = shared_from_this();
+    const Json answer = co_await call(std::move(request));
+    if (answer.is_null() && !isCurrent())
+        co_return std::make_pair(R{}, false);
+    R details = R::fromJson(answer);
+    const Json *flag = jsonread::find(answer, "onUserWatchlist");
+    if (flag && !flag->is_null() && !flag->is_boolean())
+        throw SeerrRecordError("\"onUserWatchlist\" must be true or false");
+    co_return std::make_pair(std::move(details), jsonread::isTrue(flag));
 }
 
 QCoro::Task<void> SeerrRepository::changeWatchlist(SeerrCall request, QString itemId, bool added)
@@ -513,54 +509,55 @@ QCoro::Task<void> SeerrRepository::changeWatchlist(SeerrCall request, QString it
 
 // ---- queries and actions -----------------------------------------------------------------
 
-QCoro::Task<Json> SeerrRepository::getCurrentUser() { return call(seerrGet("getCurrentUser", QStringLiteral("auth/me"))); }
+QCoro::Task<SeerrUser> SeerrRepository::getCurrentUser() { return callAs<SeerrUser>(seerrGet("getCurrentUser", QStringLiteral("auth/me"))); }
 
-QCoro::Task<Json> SeerrRepository::search(QString query, int limit)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::search(QString query, int limit)
 {
     // Always the first page; the limit only has to be a page size.
     const int page = seerrPageOf(limit, 0);
-    Json answer = co_await call(seerrGet("search", QStringLiteral("search"),
+    SeerrDiscoverPage answer = co_await callAs<SeerrDiscoverPage>(seerrGet("search", QStringLiteral("search"),
                                          QueryParams().add(QStringLiteral("query"), query).add(QStringLiteral("page"), page)));
     co_return answer;
 }
 
-QCoro::Task<Json> SeerrRepository::getTrending(int pageSize, int offset)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getTrending(int pageSize, int offset)
 {
     const int page = seerrPageOf(pageSize, offset);
-    Json answer = co_await call(seerrGet("getTrending", QStringLiteral("discover/trending"), seerrPageQuery(page)));
+    SeerrDiscoverPage answer = co_await callAs<SeerrDiscoverPage>(seerrGet("getTrending", QStringLiteral("discover/trending"), seerrPageQuery(page)));
     co_return answer;
 }
 
-QCoro::Task<Json> SeerrRepository::getTrendingMovies(int pageSize, int offset)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getTrendingMovies(int pageSize, int offset)
 {
     const int page = seerrPageOf(pageSize, offset);
-    Json answer = co_await call(seerrGet("getTrendingMovies", QStringLiteral("discover/movies"), seerrPageQuery(page)));
+    SeerrDiscoverPage answer = co_await callAs<SeerrDiscoverPage>(seerrGet("getTrendingMovies", QStringLiteral("discover/movies"), seerrPageQuery(page)));
     co_return answer;
 }
 
-QCoro::Task<Json> SeerrRepository::getTrendingTv(int pageSize, int offset)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getTrendingTv(int pageSize, int offset)
 {
     const int page = seerrPageOf(pageSize, offset);
-    Json answer = co_await call(seerrGet("getTrendingTv", QStringLiteral("discover/tv"), seerrPageQuery(page)));
+    SeerrDiscoverPage answer = co_await callAs<SeerrDiscoverPage>(seerrGet("getTrendingTv", QStringLiteral("discover/tv"), seerrPageQuery(page)));
     co_return answer;
 }
 
-QCoro::Task<Json> SeerrRepository::getUpcomingMovies(int page)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getUpcomingMovies(int page)
 {
-    return call(seerrGet("getUpcomingMovies", QStringLiteral("discover/movies/upcoming"), seerrPageQuery(page)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getUpcomingMovies", QStringLiteral("discover/movies/upcoming"), seerrPageQuery(page)));
 }
 
-QCoro::Task<Json> SeerrRepository::getUpcomingTv(int page)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getUpcomingTv(int page)
 {
-    return call(seerrGet("getUpcomingTv", QStringLiteral("discover/tv/upcoming"), seerrPageQuery(page)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getUpcomingTv", QStringLiteral("discover/tv/upcoming"), seerrPageQuery(page)));
 }
 
-QCoro::Task<Json> SeerrRepository::getWatchlist(int page)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getWatchlist(int page)
 {
+    auto self = shared_from_this();
     const Json answer = co_await call(seerrGet("getWatchlist", QStringLiteral("discover/watchlist"), seerrPageQuery(page)));
     Json page_ = answer;
-    if (page_.is_null())
-        co_return page_;
+    if (page_.is_null() && !isCurrent())
+        co_return SeerrDiscoverPage{};
     if (!page_.is_object())
         throw FormatError("getWatchlist: the answer is not an object");
     Json results = Json::array();
@@ -578,108 +575,118 @@ QCoro::Task<Json> SeerrRepository::getWatchlist(int page)
         }
     }
     page_["results"] = std::move(results);
-    co_return page_;
+    co_return SeerrDiscoverPage::fromJson(page_);
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getRecentlyAdded(int count)
+QCoro::Task<std::vector<SeerrMedia>> SeerrRepository::getRecentlyAdded(int count)
 {
+    auto self = shared_from_this();
     const Json answer = co_await call(seerrGet("getRecentlyAdded", QStringLiteral("media"),
                                                QueryParams()
                                                    .add(QStringLiteral("filter"), "allavailable")
                                                    .add(QStringLiteral("sort"), "mediaAdded")
                                                    .add(QStringLiteral("take"), count)));
-    const Json *results = jsonread::find(answer, "results");
-    auto entries = results ? seerrEntries(*results) : std::vector<Json>();
+    std::vector<SeerrMedia> entries;
+    if (answer.is_null() && !isCurrent())
+        co_return entries;
+    if (!answer.is_object())
+        throw SeerrRecordError("getRecentlyAdded: the answer is not an object");
+    if (const Json *results = jsonread::find(answer, "results"); results && !results->is_null()) {
+        if (!results->is_array())
+            throw SeerrRecordError("getRecentlyAdded: \"results\" is not a list");
+        for (const Json &entry : *results)
+            entries.push_back(SeerrMedia::fromJson(entry));
+    }
     co_return entries;
 }
 
-QCoro::Task<Json> SeerrRepository::discoverMovies(int page, QString sortBy, SeerrDiscoverFilters filters)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::discoverMovies(int page, QString sortBy, SeerrDiscoverFilters filters)
 {
     QueryParams query = seerrPageQuery(page);
     query.add(QStringLiteral("sortBy"), sortBy);
     addDiscoverFilters(query, filters, false);
-    return call(seerrGet("discoverMovies", QStringLiteral("discover/movies"), std::move(query)));
+    return callAs<SeerrDiscoverPage>(seerrGet("discoverMovies", QStringLiteral("discover/movies"), std::move(query)));
 }
 
-QCoro::Task<Json> SeerrRepository::discoverTv(int page, QString sortBy, SeerrDiscoverFilters filters)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::discoverTv(int page, QString sortBy, SeerrDiscoverFilters filters)
 {
     QueryParams query = seerrPageQuery(page);
     query.add(QStringLiteral("sortBy"), sortBy);
     addDiscoverFilters(query, filters, true);
-    return call(seerrGet("discoverTv", QStringLiteral("discover/tv"), std::move(query)));
+    return callAs<SeerrDiscoverPage>(seerrGet("discoverTv", QStringLiteral("discover/tv"), std::move(query)));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getGenreSliderMovies()
+QCoro::Task<std::vector<SeerrGenre>> SeerrRepository::getGenreSliderMovies()
 {
-    return callList(seerrGet("getGenreSliderMovies", QStringLiteral("discover/genreslider/movie")));
+    return callList<SeerrGenre>(seerrGet("getGenreSliderMovies", QStringLiteral("discover/genreslider/movie")));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getGenreSliderTv()
+QCoro::Task<std::vector<SeerrGenre>> SeerrRepository::getGenreSliderTv()
 {
-    return callList(seerrGet("getGenreSliderTv", QStringLiteral("discover/genreslider/tv")));
+    return callList<SeerrGenre>(seerrGet("getGenreSliderTv", QStringLiteral("discover/genreslider/tv")));
 }
 
-QCoro::Task<Json> SeerrRepository::getMovieDetails(qint64 tmdbId)
+QCoro::Task<SeerrMovieDetails> SeerrRepository::getMovieDetails(qint64 tmdbId)
 {
-    return call(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
+    return callAs<SeerrMovieDetails>(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getTvDetails(qint64 tmdbId)
+QCoro::Task<SeerrTvDetails> SeerrRepository::getTvDetails(qint64 tmdbId)
 {
-    return call(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
+    return callAs<SeerrTvDetails>(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getTvDetailsByTvdb(qint64 tvdbId)
+QCoro::Task<SeerrTvDetails> SeerrRepository::getTvDetailsByTvdb(qint64 tvdbId)
 {
-    return call(seerrGet("getTvDetailsByTvdb", QStringLiteral("tv/tvdb/") + seerrId(tvdbId)));
+    return callAs<SeerrTvDetails>(seerrGet("getTvDetailsByTvdb", QStringLiteral("tv/tvdb/") + seerrId(tvdbId)));
 }
 
-QCoro::Task<std::pair<Json, bool>> SeerrRepository::getMovieDetailsWithWatchlist(qint64 tmdbId)
+QCoro::Task<std::pair<SeerrMovieDetails, bool>> SeerrRepository::getMovieDetailsWithWatchlist(qint64 tmdbId)
 {
-    return detailsWithWatchlist(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
+    return detailsWithWatchlist<SeerrMovieDetails>(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
 }
 
-QCoro::Task<std::pair<Json, bool>> SeerrRepository::getTvDetailsWithWatchlist(qint64 tmdbId)
+QCoro::Task<std::pair<SeerrTvDetails, bool>> SeerrRepository::getTvDetailsWithWatchlist(qint64 tmdbId)
 {
-    return detailsWithWatchlist(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
+    return detailsWithWatchlist<SeerrTvDetails>(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getMovieRecommendations(qint64 tmdbId)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getMovieRecommendations(qint64 tmdbId)
 {
-    return call(seerrGet("getMovieRecommendations", QStringLiteral("movie/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getMovieRecommendations", QStringLiteral("movie/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
 }
 
-QCoro::Task<Json> SeerrRepository::getTvRecommendations(qint64 tmdbId)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getTvRecommendations(qint64 tmdbId)
 {
-    return call(seerrGet("getTvRecommendations", QStringLiteral("tv/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getTvRecommendations", QStringLiteral("tv/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
 }
 
-QCoro::Task<Json> SeerrRepository::getSimilarMovies(qint64 tmdbId)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getSimilarMovies(qint64 tmdbId)
 {
-    return call(seerrGet("getSimilarMovies", QStringLiteral("movie/%1/similar").arg(tmdbId), seerrPageQuery(1)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getSimilarMovies", QStringLiteral("movie/%1/similar").arg(tmdbId), seerrPageQuery(1)));
 }
 
-QCoro::Task<Json> SeerrRepository::getSimilarTv(qint64 tmdbId)
+QCoro::Task<SeerrDiscoverPage> SeerrRepository::getSimilarTv(qint64 tmdbId)
 {
-    return call(seerrGet("getSimilarTv", QStringLiteral("tv/%1/similar").arg(tmdbId), seerrPageQuery(1)));
+    return callAs<SeerrDiscoverPage>(seerrGet("getSimilarTv", QStringLiteral("tv/%1/similar").arg(tmdbId), seerrPageQuery(1)));
 }
 
-QCoro::Task<Json> SeerrRepository::getCollectionDetails(qint64 collectionId)
+QCoro::Task<SeerrCollection> SeerrRepository::getCollectionDetails(qint64 collectionId)
 {
-    return call(seerrGet("getCollectionDetails", QStringLiteral("collection/") + seerrId(collectionId)));
+    return callAs<SeerrCollection>(seerrGet("getCollectionDetails", QStringLiteral("collection/") + seerrId(collectionId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getPersonDetails(qint64 personId)
+QCoro::Task<SeerrPersonDetails> SeerrRepository::getPersonDetails(qint64 personId)
 {
-    return call(seerrGet("getPersonDetails", QStringLiteral("person/") + seerrId(personId)));
+    return callAs<SeerrPersonDetails>(seerrGet("getPersonDetails", QStringLiteral("person/") + seerrId(personId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getPersonCombinedCredits(qint64 personId)
+QCoro::Task<SeerrPersonCombinedCredits> SeerrRepository::getPersonCombinedCredits(qint64 personId)
 {
-    return call(seerrGet("getPersonCombinedCredits", QStringLiteral("person/%1/combined_credits").arg(personId)));
+    return callAs<SeerrPersonCombinedCredits>(seerrGet("getPersonCombinedCredits", QStringLiteral("person/%1/combined_credits").arg(personId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getRequests(int take, std::optional<qint64> requestedBy,
+QCoro::Task<SeerrRequestListResponse> SeerrRepository::getRequests(int take, std::optional<qint64> requestedBy,
                                                std::optional<QString> filter, std::optional<QString> sort, int offset)
 {
     QueryParams query;
@@ -692,15 +699,15 @@ QCoro::Task<Json> SeerrRepository::getRequests(int take, std::optional<qint64> r
         query.add(QStringLiteral("requestedBy"), *requestedBy);
     SeerrCall request = seerrGet("getRequests", QStringLiteral("request"), std::move(query));
     request.mapAnswer = true;
-    return call(std::move(request));
+    return callAs<SeerrRequestListResponse>(std::move(request));
 }
 
-QCoro::Task<Json> SeerrRepository::getRequest(qint64 requestId)
+QCoro::Task<SeerrRequest> SeerrRepository::getRequest(qint64 requestId)
 {
-    return call(seerrGet("getRequest", QStringLiteral("request/") + seerrId(requestId)));
+    return callAs<SeerrRequest>(seerrGet("getRequest", QStringLiteral("request/") + seerrId(requestId)));
 }
 
-QCoro::Task<Json> SeerrRepository::createRequest(qint64 tmdbId, QString mediaType, bool is4k,
+QCoro::Task<SeerrRequest> SeerrRepository::createRequest(qint64 tmdbId, QString mediaType, bool is4k,
                                                  SeerrRequestOptions options)
 {
     OrderedJson body = OrderedJson::object();
@@ -723,7 +730,7 @@ QCoro::Task<Json> SeerrRepository::createRequest(qint64 tmdbId, QString mediaTyp
             body["seasons"] = std::move(seasons);
         }
     }
-    return call(seerrChange("createRequest", "POST", QStringLiteral("request"), body));
+    return callAs<SeerrRequest>(seerrChange("createRequest", "POST", QStringLiteral("request"), body));
 }
 
 QCoro::Task<void> SeerrRepository::approveRequest(qint64 requestId)
@@ -746,12 +753,12 @@ QCoro::Task<void> SeerrRepository::deleteRequest(qint64 requestId)
     co_await call(seerrChange("deleteRequest", "DELETE", QStringLiteral("request/") + seerrId(requestId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getRequestCount()
+QCoro::Task<SeerrRequestCounts> SeerrRepository::getRequestCount()
 {
-    return call(seerrGet("getRequestCount", QStringLiteral("request/count")));
+    return callAs<SeerrRequestCounts>(seerrGet("getRequestCount", QStringLiteral("request/count")));
 }
 
-QCoro::Task<Json> SeerrRepository::getIssues(std::optional<QString> filter, int skip)
+QCoro::Task<SeerrIssueListResponse> SeerrRepository::getIssues(std::optional<QString> filter, int skip)
 {
     QueryParams query;
     query.add(QStringLiteral("skip"), skip).add(QStringLiteral("take"), kSeerrIssuesPerPage);
@@ -759,15 +766,15 @@ QCoro::Task<Json> SeerrRepository::getIssues(std::optional<QString> filter, int 
         query.add(QStringLiteral("filter"), *filter);
     SeerrCall request = seerrGet("getIssues", QStringLiteral("issue"), std::move(query));
     request.mapAnswer = true;
-    return call(std::move(request));
+    return callAs<SeerrIssueListResponse>(std::move(request));
 }
 
-QCoro::Task<Json> SeerrRepository::getIssue(qint64 issueId)
+QCoro::Task<SeerrIssue> SeerrRepository::getIssue(qint64 issueId)
 {
-    return call(seerrGet("getIssue", QStringLiteral("issue/") + seerrId(issueId)));
+    return callAs<SeerrIssue>(seerrGet("getIssue", QStringLiteral("issue/") + seerrId(issueId)));
 }
 
-QCoro::Task<Json> SeerrRepository::createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
+QCoro::Task<SeerrIssue> SeerrRepository::createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
                                                int problemEpisode)
 {
     OrderedJson body = OrderedJson::object();
@@ -776,22 +783,22 @@ QCoro::Task<Json> SeerrRepository::createIssue(int issueType, qint64 mediaId, QS
     body["mediaId"] = mediaId;
     body["problemSeason"] = problemSeason;
     body["problemEpisode"] = problemEpisode;
-    return call(seerrSend("createIssue", "POST", QStringLiteral("issue"), body));
+    return callAs<SeerrIssue>(seerrSend("createIssue", "POST", QStringLiteral("issue"), body));
 }
 
-QCoro::Task<Json> SeerrRepository::commentOnIssue(qint64 issueId, QString message)
+QCoro::Task<SeerrIssue> SeerrRepository::commentOnIssue(qint64 issueId, QString message)
 {
-    return call(seerrSend("commentOnIssue", "POST", QStringLiteral("issue/%1/comment").arg(issueId),
+    return callAs<SeerrIssue>(seerrSend("commentOnIssue", "POST", QStringLiteral("issue/%1/comment").arg(issueId),
                           OrderedJson{{"message", message.toStdString()}}));
 }
 
-QCoro::Task<Json> SeerrRepository::setIssueStatus(qint64 issueId, QString status)
+QCoro::Task<SeerrIssue> SeerrRepository::setIssueStatus(qint64 issueId, QString status)
 {
     // The status becomes a path segment: only the service's plain words pass.
     static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z]+$"));
     if (!plainWord.match(status).hasMatch())
         throw ArgumentError("Unknown issue status");
-    Json answer = co_await call(seerrSend("setIssueStatus", "POST", QStringLiteral("issue/%1/").arg(issueId) + status));
+    SeerrIssue answer = co_await callAs<SeerrIssue>(seerrSend("setIssueStatus", "POST", QStringLiteral("issue/%1/").arg(issueId) + status));
     co_return answer;
 }
 
@@ -800,48 +807,60 @@ QCoro::Task<void> SeerrRepository::deleteIssue(qint64 issueId)
     co_await call(seerrSend("deleteIssue", "DELETE", QStringLiteral("issue/") + seerrId(issueId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getIssueCount() { return call(seerrGet("getIssueCount", QStringLiteral("issue/count"))); }
+QCoro::Task<SeerrIssueCounts> SeerrRepository::getIssueCount() { return callAs<SeerrIssueCounts>(seerrGet("getIssueCount", QStringLiteral("issue/count"))); }
 
-QCoro::Task<Json> SeerrRepository::getUserQuota(qint64 seerrUserId)
+QCoro::Task<SeerrQuota> SeerrRepository::getUserQuota(qint64 seerrUserId)
 {
-    return call(seerrGet("getUserQuota", QStringLiteral("user/%1/quota").arg(seerrUserId)));
+    return callAs<SeerrQuota>(seerrGet("getUserQuota", QStringLiteral("user/%1/quota").arg(seerrUserId)));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getLanguages()
+QCoro::Task<std::vector<SeerrLanguage>> SeerrRepository::getLanguages()
 {
+    auto self = shared_from_this();
     const Json answer = co_await call(seerrGet("getLanguages", QStringLiteral("languages")));
-    auto languages = seerrLanguagesWithCode(answer);
+    std::vector<SeerrLanguage> languages;
+    if (answer.is_null() && !isCurrent())
+        co_return languages;
+    if (!answer.is_array())
+        throw SeerrRecordError("getLanguages: the answer is not a list");
+    for (const Json &entry : answer) {
+        if (!entry.is_object())
+            continue;
+        SeerrLanguage language = SeerrLanguage::fromJson(entry);
+        if (!language.isoCode.isEmpty())
+            languages.push_back(std::move(language));
+    }
     co_return languages;
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getRadarrServers()
+QCoro::Task<std::vector<SeerrServiceServer>> SeerrRepository::getRadarrServers()
 {
-    return callList(seerrGet("getRadarrServers", QStringLiteral("service/radarr")));
+    return callList<SeerrServiceServer>(seerrGet("getRadarrServers", QStringLiteral("service/radarr")));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getSonarrServers()
+QCoro::Task<std::vector<SeerrServiceServer>> SeerrRepository::getSonarrServers()
 {
-    return callList(seerrGet("getSonarrServers", QStringLiteral("service/sonarr")));
+    return callList<SeerrServiceServer>(seerrGet("getSonarrServers", QStringLiteral("service/sonarr")));
 }
 
-QCoro::Task<Json> SeerrRepository::getRadarrServerDetails(qint64 serverId)
+QCoro::Task<SeerrServiceServerDetails> SeerrRepository::getRadarrServerDetails(qint64 serverId)
 {
-    return call(seerrGet("getRadarrServerDetails", QStringLiteral("service/radarr/") + seerrId(serverId)));
+    return callAs<SeerrServiceServerDetails>(seerrGet("getRadarrServerDetails", QStringLiteral("service/radarr/") + seerrId(serverId)));
 }
 
-QCoro::Task<Json> SeerrRepository::getSonarrServerDetails(qint64 serverId)
+QCoro::Task<SeerrServiceServerDetails> SeerrRepository::getSonarrServerDetails(qint64 serverId)
 {
-    return call(seerrGet("getSonarrServerDetails", QStringLiteral("service/sonarr/") + seerrId(serverId)));
+    return callAs<SeerrServiceServerDetails>(seerrGet("getSonarrServerDetails", QStringLiteral("service/sonarr/") + seerrId(serverId)));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getRadarrSettings()
+QCoro::Task<std::vector<SeerrRadarrSettings>> SeerrRepository::getRadarrSettings()
 {
-    return callList(seerrGet("getRadarrSettings", QStringLiteral("settings/radarr")));
+    return callList<SeerrRadarrSettings>(seerrGet("getRadarrSettings", QStringLiteral("settings/radarr")));
 }
 
-QCoro::Task<std::vector<Json>> SeerrRepository::getSonarrSettings()
+QCoro::Task<std::vector<SeerrSonarrSettings>> SeerrRepository::getSonarrSettings()
 {
-    return callList(seerrGet("getSonarrSettings", QStringLiteral("settings/sonarr")));
+    return callList<SeerrSonarrSettings>(seerrGet("getSonarrSettings", QStringLiteral("settings/sonarr")));
 }
 
 QCoro::Task<Json> SeerrRepository::getRadarrCalendar(QDate start, QDate end)

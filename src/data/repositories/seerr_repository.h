@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/repositories/seerr_proxy_client.h"
+#include "data/requests/seerr_service_records.h"
+#include "data/requests/seerr_title_records.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +59,9 @@ struct SeerrMediaSummary {
 
 // The application's door to the media-request service, reached only through
 // the companion plugin on the user's server: the plugin's link state, sign-in
-// and sign-out, the service's queries and actions (answers as the service's
-// raw JSON), and small caches. User-scoped: an instance that is no longer the
+// and sign-out, the service's queries and actions (answers read into the
+// records of data/requests/; a reader's SeerrRecordError reaches the caller),
+// and small caches. User-scoped: an instance that is no longer the
 // registered one asks nothing more, reports the service as unavailable and
 // answers queries empty. Must be owned by a shared_ptr.
 class SeerrRepository : public std::enable_shared_from_this<SeerrRepository> {
@@ -104,59 +107,63 @@ public:
     QCoro::Task<std::optional<SeerrMediaSummary>> getMediaSummary(qint64 tmdbId, QString mediaType);
     QCoro::Task<Json> getPublicSettings();
 
-    // ---- queries and actions (raw answers of the service) --------------------------
-    QCoro::Task<Json> getCurrentUser();
-    QCoro::Task<Json> search(QString query, int limit = 20);
-    QCoro::Task<Json> getTrending(int pageSize, int offset = 0);
-    QCoro::Task<Json> getTrendingMovies(int pageSize, int offset);
-    QCoro::Task<Json> getTrendingTv(int pageSize, int offset);
-    QCoro::Task<Json> getUpcomingMovies(int page);
-    QCoro::Task<Json> getUpcomingTv(int page);
-    QCoro::Task<Json> getWatchlist(int page);
-    QCoro::Task<std::vector<Json>> getRecentlyAdded(int count);
-    QCoro::Task<Json> discoverMovies(int page, QString sortBy, SeerrDiscoverFilters filters = {});
-    QCoro::Task<Json> discoverTv(int page, QString sortBy, SeerrDiscoverFilters filters = {});
-    QCoro::Task<std::vector<Json>> getGenreSliderMovies();
-    QCoro::Task<std::vector<Json>> getGenreSliderTv();
-    QCoro::Task<Json> getMovieDetails(qint64 tmdbId);
-    QCoro::Task<Json> getTvDetails(qint64 tmdbId);
-    QCoro::Task<Json> getTvDetailsByTvdb(qint64 tvdbId);
+    // ---- queries and actions ------------------------------------------------------
+    QCoro::Task<SeerrUser> getCurrentUser();
+    QCoro::Task<SeerrDiscoverPage> search(QString query, int limit = 20);
+    QCoro::Task<SeerrDiscoverPage> getTrending(int pageSize, int offset = 0);
+    QCoro::Task<SeerrDiscoverPage> getTrendingMovies(int pageSize, int offset);
+    QCoro::Task<SeerrDiscoverPage> getTrendingTv(int pageSize, int offset);
+    QCoro::Task<SeerrDiscoverPage> getUpcomingMovies(int page);
+    QCoro::Task<SeerrDiscoverPage> getUpcomingTv(int page);
+    QCoro::Task<SeerrDiscoverPage> getWatchlist(int page);
+    // At most count available titles, newest addition first.
+    QCoro::Task<std::vector<SeerrMedia>> getRecentlyAdded(int count);
+    QCoro::Task<SeerrDiscoverPage> discoverMovies(int page, QString sortBy, SeerrDiscoverFilters filters = {});
+    QCoro::Task<SeerrDiscoverPage> discoverTv(int page, QString sortBy, SeerrDiscoverFilters filters = {});
+    QCoro::Task<std::vector<SeerrGenre>> getGenreSliderMovies();
+    QCoro::Task<std::vector<SeerrGenre>> getGenreSliderTv();
+    QCoro::Task<SeerrMovieDetails> getMovieDetails(qint64 tmdbId);
+    QCoro::Task<SeerrTvDetails> getTvDetails(qint64 tmdbId);
+    QCoro::Task<SeerrTvDetails> getTvDetailsByTvdb(qint64 tvdbId);
     // The details and whether the title is on the user's watchlist.
-    QCoro::Task<std::pair<Json, bool>> getMovieDetailsWithWatchlist(qint64 tmdbId);
-    QCoro::Task<std::pair<Json, bool>> getTvDetailsWithWatchlist(qint64 tmdbId);
-    QCoro::Task<Json> getMovieRecommendations(qint64 tmdbId);
-    QCoro::Task<Json> getTvRecommendations(qint64 tmdbId);
-    QCoro::Task<Json> getSimilarMovies(qint64 tmdbId);
-    QCoro::Task<Json> getSimilarTv(qint64 tmdbId);
-    QCoro::Task<Json> getCollectionDetails(qint64 collectionId);
-    QCoro::Task<Json> getPersonDetails(qint64 personId);
-    QCoro::Task<Json> getPersonCombinedCredits(qint64 personId);
-    QCoro::Task<Json> getRequests(int take, std::optional<qint64> requestedBy, std::optional<QString> filter = {},
-                                  std::optional<QString> sort = {}, int offset = 0);
-    QCoro::Task<Json> getRequest(qint64 requestId);
-    QCoro::Task<Json> createRequest(qint64 tmdbId, QString mediaType, bool is4k, SeerrRequestOptions options = {});
+    QCoro::Task<std::pair<SeerrMovieDetails, bool>> getMovieDetailsWithWatchlist(qint64 tmdbId);
+    QCoro::Task<std::pair<SeerrTvDetails, bool>> getTvDetailsWithWatchlist(qint64 tmdbId);
+    QCoro::Task<SeerrDiscoverPage> getMovieRecommendations(qint64 tmdbId);
+    QCoro::Task<SeerrDiscoverPage> getTvRecommendations(qint64 tmdbId);
+    QCoro::Task<SeerrDiscoverPage> getSimilarMovies(qint64 tmdbId);
+    QCoro::Task<SeerrDiscoverPage> getSimilarTv(qint64 tmdbId);
+    QCoro::Task<SeerrCollection> getCollectionDetails(qint64 collectionId);
+    QCoro::Task<SeerrPersonDetails> getPersonDetails(qint64 personId);
+    QCoro::Task<SeerrPersonCombinedCredits> getPersonCombinedCredits(qint64 personId);
+    QCoro::Task<SeerrRequestListResponse> getRequests(int take, std::optional<qint64> requestedBy,
+                                                      std::optional<QString> filter = {}, std::optional<QString> sort = {},
+                                                      int offset = 0);
+    QCoro::Task<SeerrRequest> getRequest(qint64 requestId);
+    // Refusals arrive as SeerrRequestException.
+    QCoro::Task<SeerrRequest> createRequest(qint64 tmdbId, QString mediaType, bool is4k, SeerrRequestOptions options = {});
     QCoro::Task<void> approveRequest(qint64 requestId);
     QCoro::Task<void> declineRequest(qint64 requestId);
     QCoro::Task<void> retryRequest(qint64 requestId);
     QCoro::Task<void> deleteRequest(qint64 requestId);
-    QCoro::Task<Json> getRequestCount();
-    QCoro::Task<Json> getIssues(std::optional<QString> filter, int skip);
-    QCoro::Task<Json> getIssue(qint64 issueId);
-    QCoro::Task<Json> createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
-                                  int problemEpisode);
-    QCoro::Task<Json> commentOnIssue(qint64 issueId, QString message);
-    QCoro::Task<Json> setIssueStatus(qint64 issueId, QString status);
+    QCoro::Task<SeerrRequestCounts> getRequestCount();
+    QCoro::Task<SeerrIssueListResponse> getIssues(std::optional<QString> filter, int skip);
+    QCoro::Task<SeerrIssue> getIssue(qint64 issueId);
+    QCoro::Task<SeerrIssue> createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
+                                        int problemEpisode);
+    QCoro::Task<SeerrIssue> commentOnIssue(qint64 issueId, QString message);
+    QCoro::Task<SeerrIssue> setIssueStatus(qint64 issueId, QString status);
     QCoro::Task<void> deleteIssue(qint64 issueId);
-    QCoro::Task<Json> getIssueCount();
-    QCoro::Task<Json> getUserQuota(qint64 seerrUserId);
-    // The languages with a code ("iso_639_1").
-    QCoro::Task<std::vector<Json>> getLanguages();
-    QCoro::Task<std::vector<Json>> getRadarrServers();
-    QCoro::Task<std::vector<Json>> getSonarrServers();
-    QCoro::Task<Json> getRadarrServerDetails(qint64 serverId);
-    QCoro::Task<Json> getSonarrServerDetails(qint64 serverId);
-    QCoro::Task<std::vector<Json>> getRadarrSettings();
-    QCoro::Task<std::vector<Json>> getSonarrSettings();
+    QCoro::Task<SeerrIssueCounts> getIssueCount();
+    QCoro::Task<SeerrQuota> getUserQuota(qint64 seerrUserId);
+    // The languages with a code.
+    QCoro::Task<std::vector<SeerrLanguage>> getLanguages();
+    QCoro::Task<std::vector<SeerrServiceServer>> getRadarrServers();
+    QCoro::Task<std::vector<SeerrServiceServer>> getSonarrServers();
+    QCoro::Task<SeerrServiceServerDetails> getRadarrServerDetails(qint64 serverId);
+    QCoro::Task<SeerrServiceServerDetails> getSonarrServerDetails(qint64 serverId);
+    QCoro::Task<std::vector<SeerrRadarrSettings>> getRadarrSettings();
+    QCoro::Task<std::vector<SeerrSonarrSettings>> getSonarrSettings();
+    // The download managers' calendars as the plugin sends them.
     QCoro::Task<Json> getRadarrCalendar(QDate start, QDate end);
     QCoro::Task<Json> getSonarrCalendar(QDate start, QDate end);
     QCoro::Task<void> addToWatchlist(QString mediaType, qint64 tmdbId);
@@ -177,8 +184,13 @@ private:
     // The call on the current client after ensureInitialized; StateError
     // "Seerr HTTP client not initialized" without one; null when stale.
     QCoro::Task<Json> call(SeerrCall call);
-    QCoro::Task<std::vector<Json>> callList(SeerrCall call);
-    QCoro::Task<std::pair<Json, bool>> detailsWithWatchlist(SeerrCall call);
+    // The answer read as R (a list of R); a stale instance's is empty.
+    template <class R>
+    QCoro::Task<R> callAs(SeerrCall call);
+    template <class R>
+    QCoro::Task<std::vector<R>> callList(SeerrCall call);
+    template <class R>
+    QCoro::Task<std::pair<R, bool>> detailsWithWatchlist(SeerrCall call);
     QCoro::Task<void> changeWatchlist(SeerrCall call, QString itemId, bool added);
     QCoro::Task<void> recordSignIn(std::optional<QString> displayName, std::optional<qint64> seerrUserId);
 

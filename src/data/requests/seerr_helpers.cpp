@@ -273,14 +273,5 @@ bool isAdultSeerrTitle(const SeerrDiscoverItem &title)
     return matchesAdultContentWords(name + QLatin1Char(' ') + textOf(title.overview));
 }
 
-bool isAdultSeerrTitle(const Json &title)
-{
-    if (jsonread::isTrue(jsonread::find(title, "adult")))
-        return true;
-    QString name = jsonread::str(jsonread::find(title, "title"));
-    if (name.isEmpty())
-        name = jsonread::str(jsonread::find(title, "name"));
-    return matchesAdultContentWords(name + QLatin1Char(' ') + jsonread::str(jsonread::find(title, "overview")));
-}
 
 } // namespace tarvo

@@ -32,7 +32,6 @@ struct MovieDatabaseImageSettings {
 // title (else name), a blank and its overview matching one of the adult-content
 // words (case-insensitive).
 bool isAdultSeerrTitle(const SeerrDiscoverItem &title);
-bool isAdultSeerrTitle(const Json &title);
 bool matchesAdultContentWords(const QString &text);
 
 QStringList seerrTrailerCandidates(const std::optional<SeerrVideo> &preferredVideo, const std::vector<SeerrVideo> &videos,

@@ -190,6 +190,15 @@ private:
         requires std::is_same_v<std::remove_const_t<R>, Record>                                                    \
     void fieldsOf(R &r, V &v)
 
+// toJson of a record whose fields fieldsOf lists.
+#define TARVO_SEERR_RECORD_WRITER(Record)                                                                          \
+    nlohmann::ordered_json Record::toJson() const                                                                  \
+    {                                                                                                              \
+        ::tarvo::seerr_io::Writer writer;                                                                          \
+        fieldsOf(*this, writer);                                                                                   \
+        return writer.take();                                                                                      \
+    }
+
 // fromJson and toJson of a record whose fields fieldsOf lists.
 #define TARVO_SEERR_RECORD_IO(Record)                                                                              \
     Record Record::fromJson(const nlohmann::json &json)                                                            \
@@ -199,9 +208,4 @@ private:
         fieldsOf(record, reader);                                                                                  \
         return record;                                                                                             \
     }                                                                                                              \
-    nlohmann::ordered_json Record::toJson() const                                                                  \
-    {                                                                                                              \
-        ::tarvo::seerr_io::Writer writer;                                                                          \
-        fieldsOf(*this, writer);                                                                                   \
-        return writer.take();                                                                                      \
-    }
+    TARVO_SEERR_RECORD_WRITER(Record)

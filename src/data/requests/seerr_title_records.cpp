@@ -241,7 +241,24 @@ SeerrLanguage SeerrLanguage::fromJson(const nlohmann::json &json)
 TARVO_SEERR_RECORD_IO(SeerrDiscoverItem)
 TARVO_SEERR_RECORD_IO(SeerrDiscoverPage)
 TARVO_SEERR_RECORD_IO(SeerrMovieDetails)
-TARVO_SEERR_RECORD_IO(SeerrTvDetails)
+// The service forwards a series' keywords as the movie database sends them,
+// {"results": [...]}, where a movie's come as the list itself: both read as the list.
+SeerrTvDetails SeerrTvDetails::fromJson(const nlohmann::json &json)
+{
+    SeerrTvDetails record;
+    if (const auto keywords = json.is_object() ? json.find("keywords") : json.end();
+        keywords != json.end() && keywords->is_object() && keywords->contains("results")) {
+        nlohmann::json flattened = json;
+        flattened["keywords"] = keywords->at("results");
+        seerr_io::Reader reader(flattened, "SeerrTvDetails");
+        fieldsOf(record, reader);
+        return record;
+    }
+    seerr_io::Reader reader(json, "SeerrTvDetails");
+    fieldsOf(record, reader);
+    return record;
+}
+TARVO_SEERR_RECORD_WRITER(SeerrTvDetails)
 TARVO_SEERR_RECORD_IO(SeerrCredits)
 TARVO_SEERR_RECORD_IO(SeerrCastMember)
 TARVO_SEERR_RECORD_IO(SeerrCrewMember)

@@ -133,24 +133,23 @@ std::optional<int> extractYear(const QString &text)
     return date.year();
 }
 
-AggregatedItem itemFromSeerrTitle(const Json &title)
+AggregatedItem itemFromSeerrTitle(const SeerrDiscoverItem &title)
 {
-    QString name = recommendTextOr(title, "title");
+    QString name = title.title.value_or(QString());
     if (name.isEmpty())
-        name = recommendTextOr(title, "name");
-    const QString mediaType = recommendTextOr(title, "mediaType");
-    std::optional<int> year = extractYear(recommendTextOr(title, "releaseDate"));
+        name = title.name.value_or(QString());
+    const QString mediaType = title.mediaType.value_or(QString());
+    std::optional<int> year = extractYear(title.releaseDate.value_or(QString()));
     if (!year)
-        year = extractYear(recommendTextOr(title, "firstAirDate"));
+        year = extractYear(title.firstAirDate.value_or(QString()));
     Json raw = {{"Name", name.toStdString()},
                 {"Type", mediaType == QLatin1String("tv") ? "Series" : "Movie"},
-                {"Overview", recommendTextOr(title, "overview").toStdString()},
-                {"PosterPath", recommendTextOr(title, "posterPath").toStdString()},
-                {"BackdropPath", recommendTextOr(title, "backdropPath").toStdString()},
+                {"Overview", title.overview.value_or(QString()).toStdString()},
+                {"PosterPath", title.posterPath.value_or(QString()).toStdString()},
+                {"BackdropPath", title.backdropPath.value_or(QString()).toStdString()},
                 {"ProductionYear", year ? Json(*year) : Json(nullptr)},
                 {"SeerrMediaType", mediaType.toStdString()}};
-    const QString id = jsonread::idText(jsonread::find(title, "id")).value_or(QString());
-    return AggregatedItem(id, QStringLiteral("seerr"), std::move(raw));
+    return AggregatedItem(QString::number(title.id), QStringLiteral("seerr"), std::move(raw));
 }
 
 AggregatedItem itemFromMovieDatabaseResult(const Json &result, bool seriesSource)
@@ -420,10 +419,9 @@ QCoro::Task<std::optional<qint64>> RowDataSource::resolveMovieDatabaseId(Aggrega
                 const std::shared_ptr<SeerrRepository> seerr = co_await m_seerr();
                 co_await seerr->ensureInitialized();
                 if (seerr->isSignedIn()) {
-                    const Json page = co_await seerr->search(*imdb);
-                    const std::vector<Json> results = jsonread::listOfMaps(jsonread::find(page, "results"));
-                    if (!results.empty())
-                        id = jsonread::idText(jsonread::find(results.front(), "id"));
+                    const SeerrDiscoverPage page = co_await seerr->search(*imdb);
+                    if (!page.results.empty())
+                        id = QString::number(page.results.front().id);
                 }
             } catch (const std::exception &error) {
                 qDebug().noquote() << "[RowDataSource] IMDb id not found through the request service:" << redactedErrorText(error);
@@ -450,17 +448,16 @@ QCoro::Task<AggregatedItemList> RowDataSource::seerrRecommendations(qint64 movie
         co_await seerr->ensureInitialized();
         if (!seerr->isSignedIn())
             co_return items;
-        Json page;
+        SeerrDiscoverPage page;
         if (series)
             page = co_await seerr->getTvRecommendations(movieDatabaseId);
         else
             page = co_await seerr->getMovieRecommendations(movieDatabaseId);
         const bool blockAdult = m_seerrPreferences ? m_seerrPreferences->blockNsfw() : true;
-        for (const Json &title : jsonread::listOfMaps(jsonread::find(page, "results"))) {
+        for (const SeerrDiscoverItem &title : page.results) {
             if (int(items.size()) >= limit)
                 break;
-            const Json *mediaInfo = jsonread::find(title, "mediaInfo");
-            if (mediaInfo && mediaInfo->is_object() && jsonread::toInt(jsonread::find(*mediaInfo, "status")) == 6)
+            if (title.mediaInfo && title.mediaInfo->status == 6)
                 continue; // blocklisted in the request service
             if (blockAdult && isAdultSeerrTitle(title))
                 continue;

@@ -21,14 +21,9 @@ int compareText(const QString &a, const QString &b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QString partId(const Json &part) { return jsonread::idText(jsonread::find(part, "id")).value_or(QString()); }
+QString partId(const SeerrDiscoverItem &part) { return QString::number(part.id); }
 
-// The request service's text of a key, when it is one.
-Json textOrNull(const Json &obj, std::string_view key)
-{
-    const Json *v = jsonread::find(obj, key);
-    return jsonread::isString(v) ? *v : Json();
-}
+Json textOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(); }
 
 } // namespace
 
@@ -135,48 +130,41 @@ QList<AggregatedItem> mergeMissingByReleaseOrder(const QList<AggregatedItem> &ow
     return out;
 }
 
-AggregatedItem missingCollectionItem(const Json &part)
+AggregatedItem missingCollectionItem(const SeerrDiscoverItem &part)
 {
     const QString id = partId(part);
-    QString name = jsonread::str(jsonread::find(part, "title"));
-    if (!jsonread::isString(jsonread::find(part, "title")))
-        name = jsonread::str(jsonread::find(part, "name"));
-    const Json release = textOrNull(part, "releaseDate");
+    const QString name = part.title ? *part.title : part.name.value_or(QString());
     Json year;
-    if (release.is_string() && release.get_ref<const std::string &>().size() >= 4) {
-        const std::string head = release.get_ref<const std::string &>().substr(0, 4);
+    if (part.releaseDate && part.releaseDate->size() >= 4) {
         bool ok = false;
-        const int y = QString::fromStdString(head).toInt(&ok);
+        const int y = part.releaseDate->left(4).toInt(&ok);
         if (ok)
             year = y;
     }
-    Json status;
-    if (const Json *info = jsonread::find(part, "mediaInfo"); jsonread::isObject(info))
-        if (const auto s = jsonread::toInt(jsonread::find(*info, "status")))
-            status = *s;
+    const std::optional<qint64> status = part.mediaInfo ? part.mediaInfo->status : std::nullopt;
     Json raw = Json::object();
     raw["Id"] = id.toStdString();
     raw["Name"] = name.toStdString();
     raw["Type"] = "Movie";
-    raw["Overview"] = textOrNull(part, "overview");
-    raw["PosterPath"] = textOrNull(part, "posterPath");
-    raw["BackdropPath"] = textOrNull(part, "backdropPath");
-    raw["PremiereDate"] = release;
+    raw["Overview"] = textOrNull(part.overview);
+    raw["PosterPath"] = textOrNull(part.posterPath);
+    raw["BackdropPath"] = textOrNull(part.backdropPath);
+    raw["PremiereDate"] = textOrNull(part.releaseDate);
     raw["ProductionYear"] = year;
     raw["SeerrMediaType"] = "movie";
-    raw["SeerrStatus"] = status;
+    raw["SeerrStatus"] = status ? Json(*status) : Json();
     raw["ProviderIds"] = Json{{"Tmdb", id.toStdString()}};
     return AggregatedItem(id, QStringLiteral("seerr"), std::move(raw));
 }
 
 QList<AggregatedItem> seerrMissingCollectionItems(bool blockNsfw, const QSet<QString> &ownedTmdbIds,
-                                                  const std::vector<Json> &parts)
+                                                  const std::vector<SeerrDiscoverItem> &parts)
 {
     QList<AggregatedItem> out;
-    for (const Json &part : parts) {
+    for (const SeerrDiscoverItem &part : parts) {
         if (ownedTmdbIds.contains(partId(part)))
             continue;
-        if (blockNsfw && jsonread::isTrue(jsonread::find(part, "adult")))
+        if (blockNsfw && part.adult)
             continue;
         out.append(missingCollectionItem(part));
     }

@@ -6,6 +6,7 @@
 // wrote and acted in an item or a whole box set.
 
 #include "data/models/aggregated_item.h"
+#include "data/requests/seerr_title_records.h"
 
 #include <QDateTime>
 #include <QList>
@@ -44,10 +45,10 @@ std::optional<QDateTime> releaseDateOf(const AggregatedItem &item);
 QList<AggregatedItem> mergeMissingByReleaseOrder(const QList<AggregatedItem> &owned, const QList<AggregatedItem> &missing);
 
 // A collection member the server lacks, from a request-service collection part.
-AggregatedItem missingCollectionItem(const Json &part);
+AggregatedItem missingCollectionItem(const SeerrDiscoverItem &part);
 // The parts that are neither owned nor (with blockNsfw) adult titles.
 QList<AggregatedItem> seerrMissingCollectionItems(bool blockNsfw, const QSet<QString> &ownedTmdbIds,
-                                                  const std::vector<Json> &parts);
+                                                  const std::vector<SeerrDiscoverItem> &parts);
 
 struct PeopleByRole {
     ItemPersonList directors;

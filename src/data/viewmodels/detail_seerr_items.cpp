@@ -8,87 +8,96 @@ namespace tarvo {
 
 namespace {
 
-// The movie's value of a key, else the series'; null when neither has one.
-Json firstOf(const SeerrTitleState &state, std::string_view key)
+Json seerrTextOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(); }
+
+template <class T>
+Json seerrNumberOrNull(const std::optional<T> &value)
 {
-    for (const Json *details : {&state.movie, &state.tv}) {
-        const Json *v = details->is_object() ? jsonread::find(*details, key) : nullptr;
-        if (v && !v->is_null())
-            return *v;
-    }
-    return Json();
+    return value ? Json(*value) : Json();
 }
 
-std::vector<Json> mapsOf(const SeerrTitleState &state, std::string_view key)
+// The fields both kinds of details share, from whichever the state holds.
+struct SharedDetails {
+    std::optional<QString> overview;
+    std::optional<QString> posterPath;
+    std::optional<QString> backdropPath;
+    std::optional<QString> date;
+    std::optional<double> voteAverage;
+    const std::vector<SeerrGenre> *genres = nullptr;
+    std::optional<QString> tagline;
+    const std::optional<SeerrCredits> *credits = nullptr;
+    const std::optional<SeerrExternalIds> *externalIds = nullptr;
+};
+
+SharedDetails sharedOf(const SeerrTitleState &state)
 {
-    const Json list = firstOf(state, key);
-    return jsonread::listOfMaps(&list);
+    SharedDetails d;
+    if (state.movie) {
+        const SeerrMovieDetails &m = *state.movie;
+        d = {m.overview, m.posterPath, m.backdropPath, m.releaseDate, m.voteAverage, &m.genres, m.tagline, &m.credits, &m.externalIds};
+    } else if (state.tv) {
+        const SeerrTvDetails &t = *state.tv;
+        d = {t.overview, t.posterPath, t.backdropPath, t.firstAirDate, t.voteAverage, &t.genres, t.tagline, &t.credits, &t.externalIds};
+    }
+    return d;
 }
 
 } // namespace
 
 Json seerrRawData(const SeerrTitleState &state)
 {
-    const bool series = state.tv.is_object() && !state.movie.is_object();
+    const bool series = state.tv && !state.movie;
+    const SharedDetails d = sharedOf(state);
     Json raw = Json::object();
     raw["Name"] = state.displayTitle().toStdString();
-    raw["Overview"] = firstOf(state, "overview");
+    raw["Overview"] = seerrTextOrNull(d.overview);
     raw["Type"] = series ? "Series" : "Movie";
     Json providers{{"Tmdb", QString::number(state.titleId()).toStdString()}};
-    const Json external = firstOf(state, "externalIds");
-    if (const Json *imdb = jsonread::find(external, "imdbId"); jsonread::isString(imdb))
-        providers["Imdb"] = *imdb;
+    if (d.externalIds && *d.externalIds && (*d.externalIds)->imdbId)
+        providers["Imdb"] = (*d.externalIds)->imdbId->toStdString();
     raw["ProviderIds"] = std::move(providers);
-    raw["PosterPath"] = firstOf(state, "posterPath");
-    raw["BackdropPath"] = firstOf(state, "backdropPath");
-    Json date = firstOf(state, "releaseDate");
-    if (date.is_null())
-        date = firstOf(state, "firstAirDate");
-    if (date.is_string() && date.get_ref<const std::string &>().size() >= 4) {
+    raw["PosterPath"] = seerrTextOrNull(d.posterPath);
+    raw["BackdropPath"] = seerrTextOrNull(d.backdropPath);
+    if (d.date && d.date->size() >= 4) {
         bool ok = false;
-        const int year = QString::fromStdString(date.get_ref<const std::string &>().substr(0, 4)).toInt(&ok);
+        const int year = d.date->left(4).toInt(&ok);
         if (ok)
             raw["ProductionYear"] = year;
     }
-    raw["PremiereDate"] = date;
-    raw["CommunityRating"] = firstOf(state, "voteAverage");
+    raw["PremiereDate"] = seerrTextOrNull(d.date);
+    raw["CommunityRating"] = seerrNumberOrNull(d.voteAverage);
     Json genres = Json::array();
-    for (const Json &genre : mapsOf(state, "genres"))
-        if (const Json *name = jsonread::find(genre, "name"); jsonread::isString(name))
-            genres.push_back(*name);
+    if (d.genres)
+        for (const SeerrGenre &genre : *d.genres)
+            genres.push_back(genre.name.toStdString());
     raw["Genres"] = std::move(genres);
     Json studios = Json::array();
     if (series)
-        for (const Json &network : jsonread::listOfMaps(jsonread::find(state.tv, "networks")))
-            studios.push_back({{"Name", jsonread::find(network, "name") ? network["name"] : Json()}});
+        for (const SeerrNetwork &network : state.tv->networks)
+            studios.push_back({{"Name", network.name.toStdString()}});
     raw["Studios"] = std::move(studios);
-    const Json tagline = firstOf(state, "tagline");
-    raw["Taglines"] = tagline.is_string() && !tagline.get_ref<const std::string &>().empty() ? Json::array({tagline})
-                                                                                             : Json::array();
+    raw["Taglines"] = d.tagline && !d.tagline->isEmpty() ? Json::array({d.tagline->toStdString()}) : Json::array();
     Json people = Json::array();
-    const Json credits = firstOf(state, "credits");
-    for (const Json &cast : jsonread::listOfMaps(jsonread::find(credits, "cast"))) {
-        auto value = [&cast](std::string_view key) {
-            const Json *v = jsonread::find(cast, key);
-            return v ? *v : Json();
-        };
-        people.push_back({{"Id", jsonread::idText(jsonread::find(cast, "id")).value_or(QString()).toStdString()},
-                          {"Name", value("name")},
-                          {"Role", value("character")},
-                          {"Type", "Actor"},
-                          {"ProfilePath", value("profilePath")}});
+    if (d.credits && *d.credits) {
+        for (const SeerrCastMember &cast : (*d.credits)->cast) {
+            people.push_back({{"Id", QString::number(cast.id).toStdString()},
+                              {"Name", cast.name.toStdString()},
+                              {"Role", seerrTextOrNull(cast.character)},
+                              {"Type", "Actor"},
+                              {"ProfilePath", seerrTextOrNull(cast.profilePath)}});
+        }
     }
     raw["People"] = std::move(people);
-    if (!series) {
-        const auto minutes = jsonread::toInt(jsonread::find(state.movie, "runtime"));
+    if (!series && state.movie) {
+        const auto minutes = state.movie->runtime;
         if (minutes && *minutes > 0)
             raw["RunTimeTicks"] = *minutes * 600000000LL;
     }
-    raw["Status"] = series ? firstOf(state, "status") : Json();
-    raw["ChildCount"] = series ? firstOf(state, "numberOfSeasons") : Json();
+    raw["Status"] = series ? seerrTextOrNull(state.tv->status) : Json();
+    raw["ChildCount"] = series ? seerrNumberOrNull(state.tv->numberOfSeasons) : Json();
     raw["SeerrMediaType"] = series ? "tv" : "movie";
-    const Json info = firstOf(state, "mediaInfo");
-    raw["SeerrStatus"] = jsonread::isObject(&info) && jsonread::find(info, "status") ? info["status"] : Json();
+    const std::optional<SeerrMediaInfo> &info = state.mediaInfo();
+    raw["SeerrStatus"] = info ? seerrNumberOrNull(info->status) : Json();
     raw["UserData"] = {{"Played", false}, {"IsFavorite", false}};
     raw["MediaSources"] = Json::array();
     raw["MediaStreams"] = Json::array();
@@ -99,30 +108,26 @@ Json seerrRawData(const SeerrTitleState &state)
 QList<AggregatedItem> seerrSeasons(const QString &itemId, const SeerrTitleState &state)
 {
     QList<AggregatedItem> out;
-    if (!state.tv.is_object())
+    if (!state.tv)
         return out;
-    for (const Json &season : jsonread::listOfMaps(jsonread::find(state.tv, "seasons"))) {
-        const auto number = jsonread::toInt(jsonread::find(season, "seasonNumber"));
-        if (!number || *number <= 0)
+    for (const SeerrSeason &season : state.tv->seasons) {
+        if (season.seasonNumber <= 0)
             continue;
-        const Json *name = jsonread::find(season, "name");
-        const Json *episodes = jsonread::find(season, "episodeCount");
-        out.append(AggregatedItem(itemId + QStringLiteral(":s") + QString::number(*number), QStringLiteral("seerr"),
-                                  Json{{"Name", jsonread::isString(name) ? *name : Json("")},
+        out.append(AggregatedItem(itemId + QStringLiteral(":s") + QString::number(season.seasonNumber), QStringLiteral("seerr"),
+                                  Json{{"Name", season.name.value_or(QString()).toStdString()},
                                        {"Type", "Season"},
-                                       {"IndexNumber", *number},
-                                       {"ChildCount", episodes ? *episodes : Json()}}));
+                                       {"IndexNumber", season.seasonNumber},
+                                       {"ChildCount", seerrNumberOrNull(season.episodeCount)}}));
     }
     return out;
 }
 
 std::optional<QString> seerrLibraryItemId(const SeerrTitleState &state)
 {
-    const Json info = firstOf(state, "mediaInfo");
-    const Json *standard = jsonread::find(info, "jellyfinMediaId");
-    const Json *uhd = jsonread::find(info, "jellyfinMediaId4k");
-    const Json *chosen = (standard && !standard->is_null()) ? standard : uhd;
-    const auto id = jsonread::idText(chosen);
+    const std::optional<SeerrMediaInfo> &info = state.mediaInfo();
+    if (!info)
+        return std::nullopt;
+    const std::optional<QString> id = info->jellyfinMediaId ? info->jellyfinMediaId : info->jellyfinMediaId4k;
     if (!id || id->isEmpty())
         return std::nullopt;
     return id;

@@ -79,65 +79,55 @@ HomeRow externalRow(QString id, QString title, AggregatedItemList items, std::in
     return row;
 }
 
-std::optional<qint64> extractYear(const Json &value)
+std::optional<qint64> extractYear(const std::optional<QString> &text)
 {
-    const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-    if (text.isEmpty())
+    if (!text || text->isEmpty())
         return std::nullopt;
     bool ok = false;
-    const qint64 year = text.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+    const qint64 year = text->section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
     return ok ? std::optional<qint64>(year) : std::nullopt;
 }
 
-Json textOr(const Json &title, const char *key, const char *fallbackKey = nullptr)
+// The first non-empty text, else "".
+QString firstText(const std::optional<QString> &text, const std::optional<QString> &fallback = std::nullopt)
 {
-    if (const Json *v = jsonread::find(title, key); v && v->is_string() && !v->get<std::string>().empty())
-        return *v;
-    if (fallbackKey) {
-        if (const Json *v = jsonread::find(title, fallbackKey); v && v->is_string() && !v->get<std::string>().empty())
-            return *v;
-    }
-    return "";
+    if (text && !text->isEmpty())
+        return *text;
+    if (fallback && !fallback->isEmpty())
+        return *fallback;
+    return {};
 }
 
-std::optional<qint64> mediaStatus(const Json &title)
+std::optional<qint64> mediaStatus(const SeerrDiscoverItem &title)
 {
-    const Json *info = jsonread::find(title, "mediaInfo");
-    if (!info || !info->is_object())
-        return std::nullopt;
-    return jsonread::toInt(jsonread::find(*info, "status"));
+    return title.mediaInfo ? title.mediaInfo->status : std::nullopt;
 }
 
-AggregatedItem titleItem(const Json &title)
+AggregatedItem titleItem(const SeerrDiscoverItem &title)
 {
-    const QString mediaType = jsonread::str(title, "mediaType");
+    const QString mediaType = title.mediaType.value_or(QString());
     Json raw = Json::object();
-    raw["Name"] = textOr(title, "title", "name");
+    raw["Name"] = firstText(title.title, title.name).toStdString();
     raw["Type"] = mediaType == QLatin1String("tv") ? "Series" : "Movie";
-    raw["Overview"] = textOr(title, "overview");
-    raw["PosterPath"] = textOr(title, "posterPath");
-    raw["BackdropPath"] = textOr(title, "backdropPath");
-    std::optional<qint64> year;
-    if (const Json *release = jsonread::find(title, "releaseDate"))
-        year = extractYear(*release);
-    if (!year) {
-        if (const Json *firstAir = jsonread::find(title, "firstAirDate"))
-            year = extractYear(*firstAir);
-    }
+    raw["Overview"] = firstText(title.overview).toStdString();
+    raw["PosterPath"] = firstText(title.posterPath).toStdString();
+    raw["BackdropPath"] = firstText(title.backdropPath).toStdString();
+    std::optional<qint64> year = extractYear(title.releaseDate);
+    if (!year)
+        year = extractYear(title.firstAirDate);
     raw["ProductionYear"] = year ? Json(*year) : Json(nullptr);
     raw["SeerrMediaType"] = mediaType.isEmpty() ? Json(nullptr) : Json(mediaType.toStdString());
     const std::optional<qint64> status = mediaStatus(title);
     raw["SeerrStatus"] = status ? Json(*status) : Json(nullptr);
-    return AggregatedItem(jsonread::idText(jsonread::find(title, "id")).value_or(QString()), QStringLiteral("seerr"),
-                          std::move(raw));
+    return AggregatedItem(QString::number(title.id), QStringLiteral("seerr"), std::move(raw));
 }
 
-AggregatedItemList seerrAggregatedItems(const std::vector<Json> &titles, pref::SeerrRowType kind, bool blockNsfw)
+AggregatedItemList seerrAggregatedItems(const std::vector<SeerrDiscoverItem> &titles, pref::SeerrRowType kind, bool blockNsfw)
 {
     const bool availabilityFilter = kind != pref::SeerrRowType::recentlyAdded && kind != pref::SeerrRowType::recentRequests
         && kind != pref::SeerrRowType::yourWatchlist;
     AggregatedItemList out;
-    for (const Json &title : titles) {
+    for (const SeerrDiscoverItem &title : titles) {
         if (availabilityFilter) {
             const std::optional<qint64> status = mediaStatus(title);
             if (status && (*status == 5 || *status == 4 || *status == 6))
@@ -150,95 +140,95 @@ AggregatedItemList seerrAggregatedItems(const std::vector<Json> &titles, pref::S
     return out;
 }
 
-// A title record made from a media record (recently added, or a request's media).
-Json titleFromMedia(const Json &media, const QString &mediaType)
+// A discovery entry made from a media entry (recently added, or a request's media).
+SeerrDiscoverItem titleFromMedia(const SeerrMedia &media, const std::optional<QString> &mediaType)
 {
-    Json title = Json::object();
-    const Json *tmdb = jsonread::find(media, "tmdbId");
-    title["id"] = tmdb && !tmdb->is_null() ? *tmdb : media.value("id", Json(nullptr));
-    title["mediaType"] = mediaType.isEmpty() ? Json(nullptr) : Json(mediaType.toStdString());
-    for (const char *key : {"title", "name", "overview", "posterPath", "backdropPath", "releaseDate", "firstAirDate"}) {
-        if (const Json *v = jsonread::find(media, key))
-            title[key] = *v;
-    }
-    title["adult"] = false;
-    title["mediaInfo"] = {{"id", media.value("id", Json(nullptr))},
-                          {"tmdbId", tmdb ? *tmdb : Json(nullptr)},
-                          {"status", media.value("status", Json(nullptr))}};
+    SeerrDiscoverItem title;
+    title.id = media.tmdbId.value_or(media.id);
+    title.mediaType = mediaType;
+    title.title = media.title;
+    title.name = media.name;
+    title.overview = media.overview;
+    title.posterPath = media.posterPath;
+    title.backdropPath = media.backdropPath;
+    title.releaseDate = media.releaseDate;
+    title.firstAirDate = media.firstAirDate;
+    title.voteAverage = media.voteAverage;
+    title.mediaInfo = SeerrMediaInfo{.id = media.id, .tmdbId = media.tmdbId, .status = media.status};
     return title;
 }
 
-std::vector<Json> itemsFromRequests(const Json &answer)
+std::vector<SeerrDiscoverItem> itemsFromRequests(const SeerrRequestListResponse &answer)
 {
-    std::vector<Json> out;
-    for (const Json &request : jsonread::listOfMaps(jsonread::find(answer, "results"))) {
-        const Json *media = jsonread::find(request, "media");
-        if (!media || !media->is_object())
+    std::vector<SeerrDiscoverItem> out;
+    for (const SeerrRequest &request : answer.results) {
+        if (!request.media)
             continue;
-        Json title = titleFromMedia(*media, jsonread::str(request, "type"));
-        if (!jsonread::find(*media, "title"))
-            title["title"] = media->value("name", Json(nullptr));
-        if (!jsonread::find(*media, "name"))
-            title["name"] = media->value("title", Json(nullptr));
+        SeerrDiscoverItem title = titleFromMedia(*request.media, request.type);
+        if (!title.title)
+            title.title = request.media->name;
+        if (!title.name)
+            title.name = request.media->title;
         out.push_back(std::move(title));
     }
     return out;
 }
 
-bool missing(const Json &title, const char *key)
+QCoro::Task<SeerrDiscoverItem> enrichSeerrItem(std::shared_ptr<SeerrRepository> repository, SeerrDiscoverItem title)
 {
-    const Json *v = jsonread::find(title, key);
-    return !v || v->is_null();
-}
-
-QCoro::Task<Json> enrichSeerrItem(std::shared_ptr<SeerrRepository> repository, Json title)
-{
-    const bool needs = missing(title, "backdropPath") || missing(title, "voteAverage")
-        || (missing(title, "releaseDate") && missing(title, "firstAirDate"));
+    const bool needs = !title.backdropPath || !title.voteAverage || (!title.releaseDate && !title.firstAirDate);
     if (!needs)
         co_return title;
-    std::optional<qint64> tmdbId;
-    if (const Json *info = jsonread::find(title, "mediaInfo"); info && info->is_object())
-        tmdbId = jsonread::toInt(jsonread::find(*info, "tmdbId"));
+    std::optional<qint64> tmdbId = title.mediaInfo ? title.mediaInfo->tmdbId : std::nullopt;
     if (!tmdbId)
-        tmdbId = jsonread::toInt(jsonread::find(title, "id"));
-    if (!tmdbId || *tmdbId <= 0)
+        tmdbId = title.id;
+    if (*tmdbId <= 0)
         co_return title;
-    const bool series = jsonread::str(title, "mediaType") == QLatin1String("tv");
-    Json details;
+    const bool series = title.mediaType == QStringLiteral("tv");
     try {
-        if (series)
-            details = co_await repository->getTvDetails(*tmdbId);
-        else
-            details = co_await repository->getMovieDetails(*tmdbId);
+        const auto take = [](std::optional<QString> &field, const std::optional<QString> &value) {
+            if (value)
+                field = value;
+        };
+        if (series) {
+            const SeerrTvDetails details = co_await repository->getTvDetails(*tmdbId);
+            if (!title.title)
+                title.title = details.name;
+            if (!title.name)
+                title.name = details.name;
+            take(title.posterPath, details.posterPath);
+            take(title.backdropPath, details.backdropPath);
+            take(title.overview, details.overview);
+            if (!title.releaseDate)
+                title.releaseDate = details.firstAirDate;
+            if (!title.firstAirDate)
+                title.firstAirDate = details.firstAirDate;
+            if (details.voteAverage)
+                title.voteAverage = details.voteAverage;
+        } else {
+            const SeerrMovieDetails details = co_await repository->getMovieDetails(*tmdbId);
+            if (!title.title)
+                title.title = details.title;
+            take(title.posterPath, details.posterPath);
+            take(title.backdropPath, details.backdropPath);
+            take(title.overview, details.overview);
+            if (!title.releaseDate)
+                title.releaseDate = details.releaseDate;
+            if (!title.firstAirDate)
+                title.firstAirDate = details.releaseDate;
+            if (details.voteAverage)
+                title.voteAverage = details.voteAverage;
+        }
     } catch (const std::exception &error) {
         qDebug().noquote() << "[SeerrHomeRow] Details left out:" << error.what();
-        co_return title;
     }
-    const auto take = [&](const char *key, const Json *value) {
-        if (value && !value->is_null())
-            title[key] = *value;
-    };
-    const auto keepOr = [&](const char *key, const char *detailKey) {
-        if (missing(title, key))
-            take(key, jsonread::find(details, detailKey));
-    };
-    keepOr("title", series ? "name" : "title");
-    if (series)
-        keepOr("name", "name");
-    take("posterPath", jsonread::find(details, "posterPath"));
-    take("backdropPath", jsonread::find(details, "backdropPath"));
-    take("overview", jsonread::find(details, "overview"));
-    const char *dateKey = series ? "firstAirDate" : "releaseDate";
-    keepOr("releaseDate", dateKey);
-    keepOr("firstAirDate", dateKey);
-    take("voteAverage", jsonread::find(details, "voteAverage"));
     co_return title;
 }
 
-QCoro::Task<std::vector<Json>> enrichSeerrItems(std::shared_ptr<SeerrRepository> repository, std::vector<Json> titles)
+QCoro::Task<std::vector<SeerrDiscoverItem>> enrichSeerrItems(std::shared_ptr<SeerrRepository> repository,
+                                                             std::vector<SeerrDiscoverItem> titles)
 {
-    const auto enrich = [repository](const Json &title) { return enrichSeerrItem(repository, title); };
+    const auto enrich = [repository](const SeerrDiscoverItem &title) { return enrichSeerrItem(repository, title); };
     co_return co_await mapBounded(std::move(titles), kDetailConcurrency, enrich);
 }
 
@@ -252,7 +242,8 @@ AggregatedItem filterTile(const QString &filterType, qint64 id, const QString &i
     return AggregatedItem(QString::number(id), QStringLiteral("seerr"), std::move(raw));
 }
 
-QCoro::Task<Json> seerrPage(std::shared_ptr<SeerrRepository> repository, pref::SeerrRowType kind, int limit, int page)
+QCoro::Task<std::optional<SeerrDiscoverPage>> seerrPage(std::shared_ptr<SeerrRepository> repository,
+                                                        pref::SeerrRowType kind, int limit, int page)
 {
     const int offset = limit * (page - 1);
     switch (kind) {
@@ -262,7 +253,7 @@ QCoro::Task<Json> seerrPage(std::shared_ptr<SeerrRepository> repository, pref::S
     case pref::SeerrRowType::upcomingMovies: co_return co_await repository->getUpcomingMovies(page);
     case pref::SeerrRowType::popularSeries: co_return co_await repository->getTrendingTv(limit, offset);
     case pref::SeerrRowType::upcomingSeries: co_return co_await repository->getUpcomingTv(page);
-    default: co_return Json(nullptr);
+    default: co_return std::nullopt;
     }
 }
 
@@ -323,13 +314,19 @@ QCoro::Task<std::pair<QString, QString>> calendarArtwork(std::shared_ptr<SeerrRe
     if (!artwork.first.isEmpty())
         co_return artwork;
     try {
-        Json details;
-        if (series)
-            details = co_await repository->getTvDetails(tmdbId);
-        else
-            details = co_await repository->getMovieDetails(tmdbId);
-        artwork = {movieDatabaseImage(imageRoot, jsonread::str(details, "posterPath"), 300),
-                   movieDatabaseImage(imageRoot, jsonread::str(details, "backdropPath"), 1280)};
+        std::optional<QString> poster;
+        std::optional<QString> backdrop;
+        if (series) {
+            const SeerrTvDetails details = co_await repository->getTvDetails(tmdbId);
+            poster = details.posterPath;
+            backdrop = details.backdropPath;
+        } else {
+            const SeerrMovieDetails details = co_await repository->getMovieDetails(tmdbId);
+            poster = details.posterPath;
+            backdrop = details.backdropPath;
+        }
+        artwork = {movieDatabaseImage(imageRoot, poster.value_or(QString()), 300),
+                   movieDatabaseImage(imageRoot, backdrop.value_or(QString()), 1280)};
     } catch (const std::exception &error) {
         qCDebug(lcHomeExternalRows) << "[Seerr] artwork of a request not fetched:" << error.what();
     }
@@ -396,16 +393,16 @@ QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
         co_await repository->ensureInitialized();
         if (!repository->isSignedIn() || !alive)
             co_return alive ? seerrShortcutsRow({}) : HomeRow{};
-        const Json page = co_await repository->getTrending(limit, 0);
-        std::vector<Json> results = jsonread::listOfMaps(jsonread::find(page, "results"));
+        SeerrDiscoverPage page = co_await repository->getTrending(limit, 0);
+        std::vector<SeerrDiscoverItem> results = std::move(page.results);
         std::shuffle(results.begin(), results.end(), std::mt19937(QRandomGenerator::global()->generate()));
         QStringList movies;
         QStringList series;
-        for (const Json &title : results) {
-            const QString path = jsonread::str(title, "backdropPath");
+        for (const SeerrDiscoverItem &title : results) {
+            const QString path = title.backdropPath.value_or(QString());
             if (path.isEmpty())
                 continue;
-            const QString type = jsonread::str(title, "mediaType");
+            const QString type = title.mediaType.value_or(QString());
             if (type == QLatin1String("movie"))
                 movies << path;
             else if (type == QLatin1String("tv"))
@@ -470,19 +467,17 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
             co_return out;
         if (*kind == pref::SeerrRowType::movieGenres || *kind == pref::SeerrRowType::seriesGenres) {
             const bool movies = *kind == pref::SeerrRowType::movieGenres;
-            std::vector<Json> genres;
+            std::vector<SeerrGenre> genres;
             if (movies)
                 genres = co_await repository->getGenreSliderMovies();
             else
                 genres = co_await repository->getGenreSliderTv();
             AggregatedItemList tiles;
-            for (const Json &genre : genres) {
-                const qint64 genreId = jsonread::toInt(jsonread::find(genre, "id")).value_or(0);
-                const QString image = seerrGenreBackdropUrl(genreId, jsonread::listOfStrings(jsonread::find(genre, "backdrops")),
-                                                            {m_c.movieDatabaseImageRoot})
-                                          .value_or(QString());
-                tiles.push_back(filterTile(QStringLiteral("genre"), genreId, image, movies ? QStringLiteral("movie") : QStringLiteral("tv"),
-                                           jsonread::str(genre, "name"), QStringLiteral("Genre")));
+            for (const SeerrGenre &genre : genres) {
+                const QStringList backdrops(genre.backdrops.begin(), genre.backdrops.end());
+                const QString image = seerrGenreBackdropUrl(genre.id, backdrops, {m_c.movieDatabaseImageRoot}).value_or(QString());
+                tiles.push_back(filterTile(QStringLiteral("genre"), genre.id, image, movies ? QStringLiteral("movie") : QStringLiteral("tv"),
+                                           genre.name, QStringLiteral("Genre")));
             }
             out.push_back(externalRow(id, title, std::move(tiles)));
             co_return out;
@@ -499,31 +494,29 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
             out.push_back(externalRow(id, title, std::move(tiles)));
             co_return out;
         }
-        std::vector<Json> titles;
+        std::vector<SeerrDiscoverItem> titles;
         bool further = false;
         if (*kind == pref::SeerrRowType::recentRequests) {
-            const Json user = co_await repository->getCurrentUser();
+            const SeerrUser user = co_await repository->getCurrentUser();
             std::optional<qint64> requester;
-            if (!canViewAllRequests(user))
-                requester = jsonread::toInt(jsonread::find(user, "id"));
-            const Json answer = co_await repository->getRequests(limit, requester);
+            if (!user.canViewAllRequests())
+                requester = user.id;
+            const SeerrRequestListResponse answer = co_await repository->getRequests(limit, requester);
             titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
-            const Json *pageInfo = jsonread::find(answer, "pageInfo");
-            const qint64 pages = pageInfo && pageInfo->is_object() ? jsonread::toInt(jsonread::find(*pageInfo, "pages")).value_or(1) : 1;
-            further = pages > 1;
+            further = (answer.pageInfo ? answer.pageInfo->pages : 1) > 1;
         } else if (*kind == pref::SeerrRowType::recentlyAdded) {
-            const std::vector<Json> media = co_await repository->getRecentlyAdded(limit);
-            std::vector<Json> made;
-            for (const Json &record : media)
-                made.push_back(titleFromMedia(record, jsonread::str(record, "mediaType")));
+            const std::vector<SeerrMedia> media = co_await repository->getRecentlyAdded(limit);
+            std::vector<SeerrDiscoverItem> made;
+            for (const SeerrMedia &record : media)
+                made.push_back(titleFromMedia(record, record.mediaType));
             titles = co_await enrichSeerrItems(repository, std::move(made));
         } else {
-            const Json page = co_await seerrPage(repository, *kind, limit, 1);
-            if (!page.is_null()) {
-                titles = jsonread::listOfMaps(jsonread::find(page, "results"));
+            std::optional<SeerrDiscoverPage> page = co_await seerrPage(repository, *kind, limit, 1);
+            if (page) {
+                titles = std::move(page->results);
                 if (*kind == pref::SeerrRowType::yourWatchlist)
                     titles = co_await enrichSeerrItems(repository, std::move(titles));
-                further = jsonread::toInt(jsonread::find(page, "totalPages")).value_or(0) > 1;
+                further = page->totalPages > 1;
             }
         }
         if (!alive)
@@ -554,25 +547,23 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
         co_return;
     const int page = m_seerrPages.value(rowId, 1);
     const int next = page + 1;
-    std::vector<Json> titles;
+    std::vector<SeerrDiscoverItem> titles;
     bool further = false;
     if (*kind == pref::SeerrRowType::recentRequests) {
-        const Json user = co_await repository->getCurrentUser();
+        const SeerrUser user = co_await repository->getCurrentUser();
         std::optional<qint64> requester;
-        if (!canViewAllRequests(user))
-            requester = jsonread::toInt(jsonread::find(user, "id"));
-        const Json answer = co_await repository->getRequests(limit, requester, std::nullopt, std::nullopt, limit * page);
+        if (!user.canViewAllRequests())
+            requester = user.id;
+        const SeerrRequestListResponse answer = co_await repository->getRequests(limit, requester, std::nullopt, std::nullopt, limit * page);
         titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
-        const Json *pageInfo = jsonread::find(answer, "pageInfo");
-        const qint64 pages = pageInfo && pageInfo->is_object() ? jsonread::toInt(jsonread::find(*pageInfo, "pages")).value_or(next) : next;
-        further = next < pages;
+        further = next < (answer.pageInfo ? answer.pageInfo->pages : next);
     } else {
-        const Json answer = co_await seerrPage(repository, *kind, limit, next);
-        if (!answer.is_null()) {
-            titles = jsonread::listOfMaps(jsonread::find(answer, "results"));
+        std::optional<SeerrDiscoverPage> answer = co_await seerrPage(repository, *kind, limit, next);
+        if (answer) {
+            titles = std::move(answer->results);
             if (*kind == pref::SeerrRowType::yourWatchlist)
                 titles = co_await enrichSeerrItems(repository, std::move(titles));
-            further = next < jsonread::toInt(jsonread::find(answer, "totalPages")).value_or(0);
+            further = next < answer->totalPages;
         }
     }
     if (!alive)
@@ -595,13 +586,6 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
     changes.items = std::move(items);
     rows[index] = share(rows[index]->copyWith(changes));
     setRows(std::move(rows));
-}
-
-bool HomeViewModel::canViewAllRequests(const Json &user)
-{
-    // Administrator (2), manage requests (16) or view requests (1 << 27).
-    const qint64 permissions = jsonread::toInt(jsonread::find(user, "permissions")).value_or(0);
-    return (permissions & 2) != 0 || (permissions & 16) != 0 || (permissions & (qint64(1) << 27)) != 0;
 }
 
 // ---- the chart lists ----------------------------------------------------------------------
@@ -1045,8 +1029,8 @@ QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::s
     qint64 tmdbId = jsonread::toInt(jsonread::find(series, "tmdbId")).value_or(0);
     if (tmdbId == 0) {
         try {
-            const Json details = co_await repository->getTvDetailsByTvdb(jsonread::toInt(jsonread::find(series, "tvdbId")).value_or(0));
-            tmdbId = jsonread::toInt(jsonread::find(details, "id")).value_or(0);
+            const SeerrTvDetails details = co_await repository->getTvDetailsByTvdb(jsonread::toInt(jsonread::find(series, "tvdbId")).value_or(0));
+            tmdbId = details.id;
         } catch (const std::exception &error) {
             qCDebug(lcHomeExternalRows) << "[Seerr] movie database id of a series not found:" << error.what();
             co_return std::nullopt;

@@ -238,7 +238,6 @@ private:
     static QCoro::Task<std::optional<AggregatedItem>> buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
                                                                       QString imageRoot, Json series, Json episode,
                                                                       QDateTime airs);
-    static bool canViewAllRequests(const Json &user);
     static QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> calendarAnswer(
         std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr, bool radarr, QDateTime now);
     static QString tmdbChartType(pref::HomeSectionType type);

@@ -680,7 +680,7 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
     for (std::size_t start = 0; start < movies.size(); start += 4) {
         const std::vector<qint64> group(movies.begin() + qsizetype(start),
                                         movies.begin() + qsizetype(std::min(movies.size(), start + 4)));
-        auto fetch = [repository](const qint64 &movieId) -> QCoro::Task<std::optional<Json>> {
+        auto fetch = [repository](const qint64 &movieId) -> QCoro::Task<std::optional<SeerrMovieDetails>> {
             try {
                 co_return co_await repository->getMovieDetails(movieId);
             } catch (const std::exception &) {
@@ -688,13 +688,10 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
                 co_return std::nullopt;
             }
         };
-        const std::vector<std::optional<Json>> details = co_await mapBounded(group, 4, fetch);
-        for (const std::optional<Json> &movie : details) {
-            if (!movie)
-                continue;
-            const Json *collection = jsonread::find(*movie, "collection");
-            if (const auto id = jsonread::toInt(jsonread::find(collection, "id")); id && *id > 0)
-                co_return *id;
+        const std::vector<std::optional<SeerrMovieDetails>> details = co_await mapBounded(group, 4, fetch);
+        for (const std::optional<SeerrMovieDetails> &movie : details) {
+            if (movie && movie->collection && movie->collection->id > 0)
+                co_return movie->collection->id;
         }
     }
     co_return std::nullopt;
@@ -704,7 +701,7 @@ QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionIt
     std::shared_ptr<SeerrRepository> repository, qint64 collectionId, QList<AggregatedItem> children)
 {
     const bool blockNsfw = !m_c.blockNsfw || m_c.blockNsfw();
-    const Json collection = co_await repository->getCollectionDetails(collectionId);
+    const SeerrCollection collection = co_await repository->getCollectionDetails(collectionId);
     QSet<QString> owned;
     int movies = 0;
     for (const AggregatedItem &child : children) {
@@ -712,13 +709,12 @@ QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionIt
             owned.insert(*tmdb);
         movies += child.rawType() == "Movie" ? 1 : 0;
     }
-    const std::vector<Json> parts = jsonread::listOfMaps(jsonread::find(collection, "parts"));
     int matched = 0;
-    for (const Json &part : parts)
-        matched += owned.contains(jsonread::idText(jsonread::find(part, "id")).value_or(QString())) ? 1 : 0;
+    for (const SeerrDiscoverItem &part : collection.parts)
+        matched += owned.contains(QString::number(part.id)) ? 1 : 0;
     if (matched == 0 || (movies > 1 && matched < 2))
         co_return QList<AggregatedItem>{};
-    co_return seerrMissingCollectionItems(blockNsfw, owned, parts);
+    co_return seerrMissingCollectionItems(blockNsfw, owned, collection.parts);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTicket ticket,

@@ -28,8 +28,6 @@ std::optional<QString> externalIdOf(const Json &raw)
     return std::nullopt;
 }
 
-std::vector<Json> resultsOf(const Json &answer) { return jsonread::listOfMaps(jsonread::find(answer, "results")); }
-
 } // namespace
 
 QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(QString mediaId, QString mediaType,
@@ -54,12 +52,12 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
         for (const QString &query : {bare, title.value_or(QString())}) {
             if (query.isEmpty() || tmdbId)
                 continue;
-            const Json found = co_await repository->search(query);
+            const SeerrDiscoverPage found = co_await repository->search(query);
             if (!ticket)
                 co_return std::nullopt;
-            for (const Json &result : resultsOf(found)) {
-                if (jsonread::str(result, "mediaType") == mediaType) {
-                    tmdbId = jsonread::toInt(jsonread::find(result, "id"));
+            for (const SeerrDiscoverItem &result : found.results) {
+                if (result.mediaType == mediaType) {
+                    tmdbId = result.id;
                     break;
                 }
             }
@@ -96,8 +94,8 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
     if (!ticket)
         co_return std::nullopt;
     try {
-        Json similar;
-        Json recommended;
+        SeerrDiscoverPage similar;
+        SeerrDiscoverPage recommended;
         if (mediaType == QLatin1String("tv")) {
             similar = co_await repository->getSimilarTv(*tmdbId);
             recommended = co_await repository->getTvRecommendations(*tmdbId);
@@ -105,10 +103,8 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
             similar = co_await repository->getSimilarMovies(*tmdbId);
             recommended = co_await repository->getMovieRecommendations(*tmdbId);
         }
-        for (const Json &entry : resultsOf(similar))
-            state.similar.push_back(SeerrTitleEntry::fromJson(entry));
-        for (const Json &entry : resultsOf(recommended))
-            state.recommendations.push_back(SeerrTitleEntry::fromJson(entry));
+        state.similar = itemrecords::seerrTitles(similar.results);
+        state.recommendations = itemrecords::seerrTitles(recommended.results);
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service lists failed:"
                               << item_detail::failureText(std::current_exception());
@@ -186,7 +182,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
     m_state = ItemDetailState::ready;
     notifyListeners();
     loadRatings(ticket);
-    if (state->tv.is_object())
+    if (state->tv)
         loadUpcomingEpisode(ticket);
 }
 

@@ -74,29 +74,33 @@ std::optional<qint64> storedIndex(qint64 value) { return value == -2 ? std::null
 
 } // namespace
 
-const nlohmann::json *SeerrTitleState::details() const
-{
-    if (movie.is_object())
-        return &movie;
-    if (tv.is_object())
-        return &tv;
-    return nullptr;
-}
-
 qint64 SeerrTitleState::titleId() const
 {
-    if (const Json *d = details())
-        return jsonread::toInt(jsonread::find(*d, "id")).value_or(0);
+    if (movie)
+        return movie->id;
+    if (tv)
+        return tv->id;
     return 0;
+}
+
+const std::optional<SeerrMediaInfo> &SeerrTitleState::mediaInfo() const
+{
+    static const std::optional<SeerrMediaInfo> none;
+    if (movie)
+        return movie->mediaInfo;
+    if (tv)
+        return tv->mediaInfo;
+    return none;
 }
 
 namespace {
 
-QStringList seerrNamesOf(const Json *list)
+template <class Named>
+QStringList seerrNamesOf(const std::vector<Named> &list)
 {
     QStringList names;
-    for (const Json &entry : jsonread::listOfMaps(list)) {
-        const QString name = jsonread::str(entry, "name").trimmed();
+    for (const Named &entry : list) {
+        const QString name = entry.name.trimmed();
         if (!name.isEmpty() && !names.contains(name))
             names.append(name);
     }
@@ -108,44 +112,40 @@ QStringList seerrNamesOf(const Json *list)
 SeerrTitleFacts SeerrTitleState::facts() const
 {
     SeerrTitleFacts facts;
-    const Json *found = details();
-    if (!found)
+    if (!hasDetails())
         return facts;
-    const Json &d = *found;
-    facts.movie = movie.is_object();
-    facts.genres = seerrNamesOf(jsonread::find(d, "genres"));
-    const Json *keywords = jsonread::find(d, "keywords");
-    facts.keywords = seerrNamesOf(jsonread::isObject(keywords) ? jsonread::find(*keywords, "results") : keywords);
-    facts.networks = seerrNamesOf(jsonread::find(d, "networks"));
-    facts.status = jsonread::toInt(jsonread::path(d, "mediaInfo", "status"));
-    facts.date = jsonread::str(d, facts.movie ? "releaseDate" : "firstAirDate");
-    if (facts.movie) {
-        facts.runtimeMinutes = jsonread::toInt(jsonread::find(d, "runtime"));
-        facts.budget = jsonread::toInt(jsonread::find(d, "budget"));
-        facts.revenue = jsonread::toInt(jsonread::find(d, "revenue"));
-        if (const Json *collection = jsonread::find(d, "collection"); jsonread::isObject(collection)) {
-            facts.collectionId = jsonread::toInt(jsonread::find(*collection, "id")).value_or(0);
-            if (facts.collectionId != 0) {
-                facts.collectionName = jsonread::str(*collection, "name");
-                facts.collectionPosterPath = jsonread::str(*collection, "posterPath");
-            }
+    facts.movie = isMovie();
+    const std::optional<SeerrMediaInfo> &info = mediaInfo();
+    facts.status = info ? info->status : std::nullopt;
+    if (movie) {
+        facts.genres = seerrNamesOf(movie->genres);
+        facts.keywords = seerrNamesOf(movie->keywords);
+        facts.date = movie->releaseDate.value_or(QString());
+        facts.runtimeMinutes = movie->runtime;
+        facts.budget = movie->budget;
+        facts.revenue = movie->revenue;
+        if (movie->collection && movie->collection->id != 0) {
+            facts.collectionId = movie->collection->id;
+            facts.collectionName = movie->collection->name.value_or(QString());
+            facts.collectionPosterPath = movie->collection->posterPath.value_or(QString());
         }
     } else {
-        facts.seasons = jsonread::toInt(jsonread::find(d, "numberOfSeasons"));
-        facts.episodes = jsonread::toInt(jsonread::find(d, "numberOfEpisodes"));
+        facts.genres = seerrNamesOf(tv->genres);
+        facts.keywords = seerrNamesOf(tv->keywords);
+        facts.networks = seerrNamesOf(tv->networks);
+        facts.date = tv->firstAirDate.value_or(QString());
+        facts.seasons = tv->numberOfSeasons;
+        facts.episodes = tv->numberOfEpisodes;
     }
     return facts;
 }
 
 QString SeerrTitleState::displayTitle() const
 {
-    if (movie.is_object())
-        return jsonread::str(movie, "title");
-    if (tv.is_object()) {
-        if (jsonread::isString(jsonread::find(tv, "name")))
-            return jsonread::str(tv, "name");
-        return jsonread::str(tv, "title");
-    }
+    if (movie)
+        return movie->title;
+    if (tv)
+        return tv->name ? *tv->name : tv->title.value_or(QString());
     return {};
 }
 
@@ -401,29 +401,26 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
     co_await seerr->ensureInitialized();
     if (!ticket)
         co_return;
-    const Json person = co_await seerr->getPersonDetails(personId);
+    const SeerrPersonDetails person = co_await seerr->getPersonDetails(personId);
     if (!ticket)
         co_return;
-    auto field = [&person](std::string_view key) {
-        const Json *v = jsonread::find(person, key);
-        return v ? *v : Json();
-    };
-    const Json profile = field("profilePath");
-    Json synthetic{{"Name", field("name")},
-                   {"Overview", field("biography")},
+    auto field = [](const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(); };
+    const Json profile = field(person.profilePath);
+    Json synthetic{{"Name", person.name.toStdString()},
+                   {"Overview", field(person.biography)},
                    {"ProviderIds", {{"Tmdb", tmdbId.toStdString()}}},
                    {"Type", "Person"},
                    {"PrimaryImageTag", profile},
                    {"ProfilePath", profile},
-                   {"PremiereDate", field("birthday")},
-                   {"EndDate", field("deathday")}};
+                   {"PremiereDate", field(person.birthday)},
+                   {"EndDate", field(person.deathday)}};
     m_item = wrap(m_itemId, synthetic);
 
     try {
         PersonsQuery query;
         query.fields = QStringLiteral("ProviderIds");
         query.limit = kPersonSearchLimit;
-        query.searchTerm = jsonread::str(person, "name");
+        query.searchTerm = person.name;
         const Json found = co_await client->itemsApi().getPersons(query);
         if (!ticket)
             co_return;

@@ -79,7 +79,7 @@ QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailu
 struct SeerrTitleFacts {
     bool movie = false;
     QStringList genres;
-    QStringList keywords; // a list, or (series) {"results": [...]}
+    QStringList keywords;
     QStringList networks;
     std::optional<qint64> status; // "mediaInfo"."status"
     QString date;                 // "releaseDate" of a movie, "firstAirDate" of a series
@@ -98,15 +98,17 @@ struct SeerrTitleFacts {
 // nothing could be found.
 struct SeerrTitleState {
     std::optional<QString> error;
-    nlohmann::json movie;   // null when none
-    nlohmann::json tv;      // null when none
+    std::optional<SeerrMovieDetails> movie;
+    std::optional<SeerrTvDetails> tv;
     bool onWatchlist = false;
     SeerrTitleEntryList similar;
     SeerrTitleEntryList recommendations;
 
-    const nlohmann::json *details() const;
+    bool hasDetails() const { return movie || tv; }
     // The details are a movie's.
-    bool isMovie() const { return !movie.is_null(); }
+    bool isMovie() const { return movie.has_value(); }
+    // The request service's entry of the movie, else of the series.
+    const std::optional<SeerrMediaInfo> &mediaInfo() const;
     // The movie's id, else the series' id; 0 when neither.
     qint64 titleId() const;
     QString displayTitle() const;

@@ -29,17 +29,17 @@ namespace {
 
 bool isStudioQuery(const QString &query) { return query.trimmed().toLower().startsWith(QLatin1String("studio:")); }
 
-SeerrSearchHit seerrHitOf(const nlohmann::json &result)
+SeerrSearchHit seerrHitOf(const SeerrDiscoverItem &result)
 {
     SeerrSearchHit hit;
-    hit.id = jsonread::idText(jsonread::find(result, "id")).value_or(QString());
-    hit.mediaType = jsonread::str(result, "mediaType");
-    hit.title = jsonread::str(result, "title");
-    hit.name = jsonread::str(result, "name");
-    hit.releaseDate = jsonread::str(result, "releaseDate");
-    hit.firstAirDate = jsonread::str(result, "firstAirDate");
-    hit.posterPath = jsonread::str(result, "posterPath");
-    hit.status = int(jsonread::toInt(jsonread::find(jsonread::find(result, "mediaInfo"), "status")).value_or(0));
+    hit.id = QString::number(result.id);
+    hit.mediaType = result.mediaType.value_or(QString());
+    hit.title = result.title.value_or(QString());
+    hit.name = result.name.value_or(QString());
+    hit.releaseDate = result.releaseDate.value_or(QString());
+    hit.firstAirDate = result.firstAirDate.value_or(QString());
+    hit.posterPath = result.posterPath.value_or(QString());
+    hit.status = int((result.mediaInfo ? result.mediaInfo->status : std::nullopt).value_or(0));
     return hit;
 }
 
@@ -470,8 +470,8 @@ QCoro::Task<void> SearchViewModel::seerrSource(std::shared_ptr<Run> run)
         co_await seerr->ensureInitialized();
         if (!run->ticket || !seerr->isSignedIn())
             co_return;
-        const nlohmann::json page = co_await seerr->search(run->query, kSeerrLimit);
-        for (const nlohmann::json &result : jsonread::listOfMaps(jsonread::find(page, "results"))) {
+        const SeerrDiscoverPage page = co_await seerr->search(run->query, kSeerrLimit);
+        for (const SeerrDiscoverItem &result : page.results) {
             SeerrSearchHit hit = seerrHitOf(result);
             if (hit.status != 6)
                 hits.append(std::move(hit));

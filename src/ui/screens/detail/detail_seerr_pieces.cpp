@@ -45,7 +45,7 @@ QString statusText(std::optional<qint64> status, const AppLocalizations &l10n)
 
 bool seerrHasTabContent(const SeerrTitleState &state)
 {
-    if (!state.details() || state.titleId() == 0)
+    if (!state.hasDetails() || state.titleId() == 0)
         return false;
     const SeerrTitleFacts facts = state.facts();
     return !facts.genres.isEmpty() || !facts.keywords.isEmpty() || !facts.networks.isEmpty() || !state.similar.empty()
