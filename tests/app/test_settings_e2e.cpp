@@ -203,6 +203,7 @@ private slots:
         if (!phone())
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
         QVERIFY(named(QStringLiteral("settingsCategory_5")));
+        QVERIFY(findVisibleText(named(QStringLiteral("settingsCategory_5")), QStringLiteral("About")));
         QVERIFY(!named(QStringLiteral("settingsCategory_0")));
         shot(QStringLiteral("categories"));
 
@@ -216,6 +217,10 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
         typeQuery(QStringLiteral("ssl"));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs")), 5000);
+        // The tile shows the setting and where it lives.
+        QQuickItem *found = named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"));
+        QVERIFY(findVisibleText(found, QStringLiteral("Allow self-signed certificates")));
+        QVERIFY(findVisibleText(found, QStringLiteral("Account & Security")));
         QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
         shot(QStringLiteral("results"));
         if (phone()) {

@@ -167,11 +167,11 @@ CleanSettingsTypography {
                 delegate: SettingsListTile {
                     id: entryTile
                     required property int index
-                    required property int category
-                    required property string icon
-                    required property string title
-                    required property string subtitle
-                    objectName: "settingsCategory_" + category
+                    required property var model
+                    objectName: "settingsCategory_" + model.category
+                    icon: model.icon
+                    title: model.title
+                    subtitle: model.subtitle
                     width: entriesList.width
                     tapAction: () => panelModel.chooseEntry(index)
                     Keys.onUpPressed: {
@@ -202,11 +202,11 @@ CleanSettingsTypography {
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: SettingsListTile {
                     required property int index
-                    required property string entryId
-                    required property string icon
-                    required property string title
-                    required property string subtitle
-                    objectName: "settingsResult_" + entryId
+                    required property var model
+                    objectName: "settingsResult_" + model.entryId
+                    icon: model.icon
+                    title: model.title
+                    subtitle: model.subtitle
                     width: resultsList.width
                     tapAction: () => {
                         if (panelModel.phoneLayout)
