@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("trending") << 3 << QByteArray("/Velkora/Seerr/Api/discover/trending?page=1");
         QTest::newRow("requests") << 4 << QByteArray("/Velkora/Seerr/Api/request?skip=10&take=5&filter=pending&requestedBy=7");
         QTest::newRow("approve") << 5 << QByteArray("/Velkora/Seerr/Api/request/8/approve");
+        QTest::newRow("discover filters in order") << 7
+                                                   << QByteArray("/Velkora/Seerr/Api/discover/tv?page=2&sortBy=popularity.desc&genre=18,80&network=49&status=0%7C3&voteAverageGte=7.0&withRuntimeLte=60&firstAirDateGte=2020-01-01");
         QTest::newRow("plugin calendar") << 6 << QByteArray("/Velkora/Seerr/Radarr/Calendar?start=2026-01-01&end=2026-01-08");
     }
     void addressesAndPages()
@@ -105,6 +107,17 @@ private slots:
         case 4: awaitTask(f.repo->getRequests(5, 7, QStringLiteral("pending"), std::nullopt, 10)); break;
         case 5: awaitTask(f.repo->approveRequest(8)); break;
         case 6: awaitTask(f.repo->getRadarrCalendar(QDate(2026, 1, 1), QDate(2026, 1, 8))); break;
+        case 7: {
+            SeerrDiscoverFilters filters;
+            filters.genreIds = QStringLiteral("18,80");
+            filters.companyId = QStringLiteral("49");
+            filters.seriesStatuses = QStringLiteral("0|3");
+            filters.voteAverageGte = 7;
+            filters.runtimeLte = 60;
+            filters.dateGte = QStringLiteral("2020-01-01");
+            awaitTask(f.repo->discoverTv(2, QStringLiteral("popularity.desc"), filters));
+            break;
+        }
         }
         TARVO_COMPARE_EQ(f.last().target, target);
         for (const FakeRequest &request : f.service.http().requests())

@@ -61,6 +61,15 @@ SeerrCall seerrChange(const char *operation, QByteArray method, QString path, st
 
 QString seerrId(qint64 id) { return QString::number(id); }
 
+// A real number always with its fractional part: 7 is "7.0".
+QString realText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 void addDiscoverFilters(QueryParams &query, const SeerrDiscoverFilters &f, bool series)
 {
     if (f.genreIds)
@@ -74,7 +83,7 @@ void addDiscoverFilters(QueryParams &query, const SeerrDiscoverFilters &f, bool 
     if (series && f.seriesStatuses)
         query.add(QStringLiteral("status"), *f.seriesStatuses);
     if (f.voteAverageGte)
-        query.add(QStringLiteral("voteAverageGte"), QString::number(*f.voteAverageGte));
+        query.add(QStringLiteral("voteAverageGte"), realText(*f.voteAverageGte));
     if (f.voteCountGte)
         query.add(QStringLiteral("voteCountGte"), *f.voteCountGte);
     if (f.runtimeGte)

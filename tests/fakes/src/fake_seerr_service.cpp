@@ -85,6 +85,71 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
     return FakeResponse::json(json{{"message", "Not found"}}, 404);
 }
 
+FakeSeerrService::json FakeSeerrService::discoverEntry(qint64 id, const std::string &mediaType, const std::string &title,
+                                                      const std::string &overview, std::optional<int> status)
+{
+    json entry = {{"id", id}, {"mediaType", mediaType}, {mediaType == "tv" ? "name" : "title", title},
+                  {"overview", overview}, {"posterPath", "/p" + std::to_string(id) + ".jpg"},
+                  {"backdropPath", "/b" + std::to_string(id) + ".jpg"}, {"releaseDate", "2020-05-01"},
+                  {"voteAverage", 7.5}, {"genreIds", json::array({18})}, {"adult", false}};
+    if (status)
+        entry["mediaInfo"] = {{"id", id + 100000}, {"tmdbId", id}, {"status", *status}};
+    return entry;
+}
+
+FakeSeerrService::json FakeSeerrService::discoverPage(const json &results, int page, int totalPages)
+{
+    return {{"page", page}, {"totalPages", totalPages}, {"totalResults", results.size()}, {"results", results}};
+}
+
+FakeSeerrService::json FakeSeerrService::movieDetails(qint64 id, const std::string &title, const std::string &overview,
+                                                     std::optional<int> status)
+{
+    json details = {{"id", id},
+                    {"mediaType", "movie"},
+                    {"title", title},
+                    {"overview", overview},
+                    {"releaseDate", "2020-05-01"},
+                    {"runtime", 104},
+                    {"posterPath", "/p" + std::to_string(id) + ".jpg"},
+                    {"backdropPath", "/b" + std::to_string(id) + ".jpg"},
+                    {"genres", json::array({{{"id", 18}, {"name", "Drama"}}})},
+                    {"keywords", json::array({{{"id", 7}, {"name", "lighthouse"}}})},
+                    {"credits", {{"cast", json::array({{{"id", 31}, {"name", "Ada Lane"}, {"character", "Keeper"}}})},
+                                 {"crew", json::array()}}},
+                    {"relatedVideos", json::array()}};
+    if (status)
+        details["mediaInfo"] = {{"id", id + 100000}, {"tmdbId", id}, {"status", *status}, {"status4k", 1},
+                                {"requests", json::array()}};
+    return details;
+}
+
+FakeSeerrService::json FakeSeerrService::user(qint64 id, qint64 permissions)
+{
+    return {{"id", id}, {"displayName", "Ada"}, {"username", "ada"}, {"permissions", permissions}};
+}
+
+void FakeSeerrService::serveMovies(const std::vector<json> &details)
+{
+    json entries = json::array();
+    for (const json &movie : details) {
+        const qint64 id = movie.at("id").get<qint64>();
+        const std::optional<int> status = movie.contains("mediaInfo") ? std::optional<int>(movie["mediaInfo"]["status"].get<int>())
+                                                                      : std::nullopt;
+        entries.push_back(discoverEntry(id, "movie", movie.at("title").get<std::string>(),
+                                        movie.value("overview", std::string()), status));
+        const QString path = QStringLiteral("GET movie/") + QString::number(id);
+        answers[path] = movie;
+        answers[path + QStringLiteral("/recommendations")] = discoverPage(json::array());
+        answers[path + QStringLiteral("/similar")] = discoverPage(json::array());
+    }
+    answers[QStringLiteral("GET discover/trending")] = discoverPage(entries);
+    answers[QStringLiteral("GET search")] = discoverPage(entries);
+    answers[QStringLiteral("GET auth/me")] = user(7, 2);
+    answers[QStringLiteral("GET request/count")] = {{"total", 0}, {"pending", 0}};
+    answers[QStringLiteral("GET issue/count")] = {{"total", 0}, {"open", 0}};
+}
+
 FakeResponse FakeSeerrService::login(const json &body)
 {
     if (body.value("authType", "") == "quickconnect") {

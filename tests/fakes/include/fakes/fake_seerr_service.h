@@ -12,6 +12,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -37,6 +40,18 @@ public:
     // Every answer of the service (not of the plugin's own routes) as the
     // plugin may forward it: {"FileContents": the body in Base64}.
     bool envelope = false;
+
+    // Answers shaped as the client's records read them.
+    static json discoverEntry(qint64 id, const std::string &mediaType, const std::string &title,
+                              const std::string &overview = {}, std::optional<int> status = {});
+    static json discoverPage(const json &results, int page = 1, int totalPages = 1);
+    static json movieDetails(qint64 id, const std::string &title, const std::string &overview,
+                             std::optional<int> status = {});
+    static json user(qint64 id, qint64 permissions);
+    // Serves films under the service's routes: the trending list of them
+    // all, each one's details with empty recommendations and similar titles,
+    // search by exact title, and the signed-in user (an administrator).
+    void serveMovies(const std::vector<json> &details);
     // The download managers' calendars through the plugin ("Radarr" and
     // "Sonarr"): the answer and its status, or a text body that is not JSON.
     std::map<QString, json> calendars;

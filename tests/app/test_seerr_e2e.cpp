@@ -1,0 +1,186 @@
+// The request service as the whole application reaches it: main's wiring
+// against the loopback fake server with the companion plugin's request-service
+// proxy mounted. The guest signs in by keys, home's trending row of the
+// request service shows the proxy's titles, and a card opened by keys leads
+// to the title's page with the record's title, status and overview, markup
+// shown as plain text. TARVO_E2E_LAYOUT picks the layout (desktop by
+// default); TARVO_E2E_SHOTS a folder for a screenshot of the page.
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/services/plugin_sync_service.h"
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "preference/home_section_config.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_seerr_service.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+using T = pref::HomeSectionType;
+
+namespace {
+
+constexpr qint64 kFilm = 770002;
+const char *const kTitle = "Harbour <b>Lights</b>";
+const char *const kOverview = "A <i>quiet</i> film the library lacks.";
+
+// The texts of the visible items below root.
+void collectTexts(QQuickItem *root, QStringList &out)
+{
+    if (!root || !root->isVisible())
+        return;
+    const QVariant text = root->property("text");
+    if (text.isValid() && !text.toString().isEmpty())
+        out << text.toString();
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        collectTexts(child, out);
+}
+
+} // namespace
+
+class SeerrEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_layout;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSeerrService> m_requests;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(Qt::Key k) { QTest::keyClick(m_window, k); }
+    HomeScreenModel *homeModel()
+    {
+        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
+        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+    }
+    QString activeRowId()
+    {
+        HomeScreenModel *m = homeModel();
+        return m && m->activeRow() >= 0 ? m->rows()->entries()[size_t(m->activeRow())].id : QString();
+    }
+    bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
+    QQuickItem *detailPage()
+    {
+        RoutePage *route = router().currentPage();
+        QQuickItem *item = route ? route->item() : nullptr;
+        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
+    }
+    ItemDetailViewModel *pageModel()
+    {
+        QQuickItem *page = detailPage();
+        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        // No library item has a backdrop: home opens on its rows.
+        json items = json::array();
+        for (json item : m_server->library()["Items"]) {
+            item.erase("BackdropImageTags");
+            items.push_back(item);
+        }
+        m_server->putItems(items);
+        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
+        m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
+        FakeMediaServer *server = m_server.get();
+        m_requests = std::make_unique<FakeSeerrService>(
+            m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
+        m_requests->authenticated = true;
+        // The plugin forwards the service's answers in its envelope.
+        m_requests->envelope = true;
+        m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = openAtHomeInLayout(*m_app, m_layout);
+        QVERIFY(m_window);
+        QTest::mouseMove(m_window, QPoint(-50, -50));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void aTrendingTitleOpensByKeysOnItsPage()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->setHomeSectionsConfig({HomeSectionConfig::builtin(T::seerrTrending, true, 0)}));
+        const auto home = m_app->registry().get<HomeViewModel>();
+        awaitTask(home->load(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(homeModel() && !home->isLoading(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(homeModel()->rows()->entries().size(), std::size_t(1), 30000);
+        QCOMPARE(homeModel()->rows()->entries().front().id, QStringLiteral("seerr_trending"));
+        QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/discover/trending$")) >= 1);
+
+        // Focus on the row (the TV layout places it; elsewhere a key brings it).
+        for (int i = 0; i < 4 && !rowFocused(); ++i) {
+            if (!QTest::qWaitFor([this] { return rowFocused(); }, 1500))
+                key(Qt::Key_Down);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(rowFocused(), qPrintable(focusedName()), 10000);
+        QCOMPARE(activeRowId(), QStringLiteral("seerr_trending"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/") + QString::number(kFilm)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QVERIFY(pageModel()->isSeerrOnly());
+        QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/movie/%1$").arg(kFilm)) >= 1);
+
+        QQuickItem *page = detailPage();
+        QQuickItem *title = findNamedItem(page, QStringLiteral("itemDetailTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QString::fromUtf8(kTitle));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible(), 20000);
+        QCOMPARE(status->property("text").toString(), QStringLiteral("Pending"));
+        QStringList texts;
+        QTRY_VERIFY_WITH_TIMEOUT((texts.clear(), collectTexts(page, texts), texts.contains(QString::fromUtf8(kOverview))), 20000);
+        QQuickItem *overview = findNamedItem(page, QStringLiteral("detailHeaderOverview"));
+        if (overview && overview->property("textFormat").isValid())
+            QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(m_window->activeFocusItem());
+
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1500); // the page's slide and its artwork settle
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + m_layout + QStringLiteral(".png"));
+        }
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+};
+
+TARVO_TEST_MAIN(SeerrEndToEndTest)
+#include "test_seerr_e2e.moc"
