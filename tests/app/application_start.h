@@ -45,6 +45,17 @@ inline void presetInterfaceLayout(const QString &preferenceFile, const QString &
     store.flushBlocking();
 }
 
+// Writes the classic detail style into the preference file before the
+// application starts, for the walks through the classic layout's sections
+// (the modern layout is the default).
+inline void presetClassicDetailLayout(const QString &preferenceFile)
+{
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_detail_screen_style"), QStringLiteral("classic")));
+    store.flushBlocking();
+}
+
 // The form a screenshot run asks for in an environment variable: "tv" or
 // "phone", and "desktop" when the variable holds anything else or is unset.
 inline QString formFromEnvironment(const char *variable)

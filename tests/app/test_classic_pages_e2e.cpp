@@ -308,6 +308,7 @@ private slots:
             m_layout = layout;
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        presetClassicDetailLayout(options.dependencies.preferenceFile);
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);

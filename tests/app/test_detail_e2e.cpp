@@ -255,6 +255,7 @@ private slots:
         const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         m_compact = layout == u"phone";
         m_tv = layout == u"tv";
+        presetClassicDetailLayout(options.dependencies.preferenceFile);
         presetInterfaceLayout(options.dependencies.preferenceFile, layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
