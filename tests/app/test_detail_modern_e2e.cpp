@@ -101,6 +101,10 @@ class DetailModernEndToEndTest : public QObject {
         (void)QTest::qWaitFor([this] {
             QQuickItem *page = currentPage();
             QQuickItem *scroll = page ? findNamedItem(page, QStringLiteral("modernDetailScroll")) : nullptr;
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
             return scroll && !scroll->property("moving").toBool() && qFuzzyIsNull(page->mapToScene(QPointF()).x());
         }, 5000);
         QQuickItem *logo = findNamedItem(content(), QStringLiteral("modernLogo"));

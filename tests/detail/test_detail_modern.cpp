@@ -487,6 +487,22 @@ private slots:
                  expected);
     }
 
+    void personBackdrop()
+    {
+        const QStringList candidates{"a", "b", "c"};
+        quint32 asked = 0;
+        const auto draw = [&asked](quint32 pick) {
+            return [&asked, pick](quint32 bound) {
+                asked = bound;
+                return pick;
+            };
+        };
+        QCOMPARE(pickPersonBackdrop(candidates, draw(1)), std::optional<QString>("b"));
+        QCOMPARE(asked, 3u);
+        QCOMPARE(pickPersonBackdrop(candidates, draw(7)), std::optional<QString>("c")); // never past the end
+        QCOMPARE(pickPersonBackdrop({}, draw(0)), std::nullopt);
+    }
+
     void tabKeys_data()
     {
         using Move = ModernDetailPage::TabMove;

@@ -18,7 +18,10 @@ FocusScope {
     property var leftEdgeAction: null
     property var downAction: null
     readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    // Bumped as entries come, go or change their width.
+    property int revision: 0
     readonly property var widths: {
+        void root.revision
         const out = []
         for (let i = 0; i < entries.count; ++i) {
             const entry = entries.itemAt(i)
@@ -81,6 +84,8 @@ FocusScope {
             Repeater {
                 id: entries
                 model: root.labels
+                onItemAdded: root.revision++
+                onItemRemoved: root.revision++
                 delegate: FocusScope {
                     id: entry
                     required property int index
@@ -88,6 +93,7 @@ FocusScope {
                     readonly property bool selected: index === root.selectedIndex
                     objectName: "modernTab_" + index
                     implicitWidth: label.implicitWidth + 2 * (root.pixel ? 12 : 15)
+                    onImplicitWidthChanged: root.revision++
                     width: implicitWidth
                     height: 38
                     activeFocusOnTab: true

@@ -26,6 +26,8 @@ FocusScope {
     readonly property real leading: landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
     readonly property real trailing: landscape ? 40 : 20
     readonly property bool cardBeside: landscape && pageModel.hasUpNext
+    // Logos shrink to 70 % at a desktop scale above 1.1.
+    readonly property real f: s > 1.1 ? 0.7 : 1
 
     ModernDetailPage {
         id: pageModel
@@ -42,7 +44,8 @@ FocusScope {
     DetailBackdrop {
         anchors.fill: parent
         visible: !!root.screenModel && root.screenModel.backdropEnabled
-        url: root.screenModel ? root.screenModel.backdropUrl : ""
+        // A person page without a backdrop of its own takes one of its titles'.
+        url: (root.screenModel ? root.screenModel.backdropUrl : "") || pageModel.personBackdropUrl
         blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
     }
 
@@ -133,33 +136,98 @@ FocusScope {
                     Item { width: 1; height: root.cardBeside ? 24 : 0 }
                     // The title: the logo, an episode's series line over its
                     // name, or the name; the version badge beside it.
-                    Text {
-                        objectName: "modernSeriesName"
-                        visible: pageModel.logoUrl.length === 0 && pageModel.seriesName.length > 0
-                        text: pageModel.seriesName
-                        textFormat: Text.PlainText
-                        font.pixelSize: Theme.text.labelLarge.size || 14
-                        font.letterSpacing: 1.2
-                        color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                    // An episode: a band with its series' logo (or name) above its own name.
+                    Item {
+                        visible: pageModel.itemType === "Episode"
+                        width: hero.width
+                        height: visible ? (root.landscape ? 90 : 64) * root.f + 4 : 0
+                        LogoView {
+                            objectName: "modernSeriesLogo"
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            maxWidth: (root.landscape ? 360 : 260) * root.f
+                            maxHeight: (root.landscape ? 90 : 64) * root.f
+                            source: parent.visible ? pageModel.seriesLogoUrl : ""
+                        }
+                        Text {
+                            objectName: "modernSeriesName"
+                            visible: pageModel.seriesLogoUrl.length === 0
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            text: pageModel.seriesName
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.labelLarge.size || 14
+                            font.letterSpacing: 1.2
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                        }
                     }
                     Row {
                         spacing: 16
+                        // A person's portrait in a ring.
+                        Rectangle {
+                            visible: pageModel.itemType === "Person"
+                            width: visible ? 126 : 0
+                            height: width
+                            radius: width / 2
+                            color: Theme.withOpacity("white", 0.1)
+                            border.width: 3
+                            border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+                            Image {
+                                anchors.fill: parent
+                                anchors.margins: 3
+                                visible: status === Image.Ready
+                                source: parent.visible ? pageModel.posterUrl : ""
+                                fillMode: Image.PreserveAspectCrop
+                                asynchronous: true
+                            }
+                        }
+                        // A season: its series' small logo beside its name.
+                        LogoView {
+                            objectName: "modernSeasonSeriesLogo"
+                            anchors.verticalCenter: parent.verticalCenter
+                            maxWidth: 150 * root.f
+                            maxHeight: 50 * root.f
+                            source: pageModel.itemType === "Season" ? pageModel.seriesLogoUrl : ""
+                        }
                         LogoView {
                             objectName: "modernLogo"
-                            maxWidth: (root.landscape ? 300 : 260) * (root.s > 1.1 ? 0.7 : 1)
-                            maxHeight: (root.landscape ? 75 : 64) * (root.s > 1.1 ? 0.7 : 1)
+                            maxWidth: (root.landscape ? 300 : 260) * root.f
+                            maxHeight: (root.landscape ? 75 : 64) * root.f
                             source: pageModel.logoUrl
                         }
-                        Text {
-                            objectName: "modernTitle"
-                            visible: pageModel.logoUrl.length === 0
-                            width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0))
-                            text: pageModel.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
-                            font.bold: true
-                            color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onBackground
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            Text {
+                                objectName: "modernTitle"
+                                visible: pageModel.logoUrl.length === 0
+                                width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
+                                                - (pageModel.itemType === "Person" ? 142 : 0))
+                                text: pageModel.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
+                                font.bold: true
+                                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onBackground
+                            }
+                            Text {
+                                objectName: "modernPersonDates"
+                                visible: text.length > 0
+                                text: pageModel.personDates
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodyMedium.size || 14
+                                color: Theme.withOpacity("white", 0.7)
+                                style: Text.Raised
+                                styleColor: "#8A000000"
+                            }
+                            Text {
+                                objectName: "modernBirthplace"
+                                visible: text.length > 0
+                                text: pageModel.birthplace
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodyMedium.size || 14
+                                color: Theme.withOpacity("white", 0.7)
+                            }
                         }
                         Rectangle {
                             id: badge

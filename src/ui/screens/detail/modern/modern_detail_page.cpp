@@ -7,6 +7,7 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "util/focus/dpad_keys.h"
 
@@ -14,6 +15,7 @@
 #include <server_core/api/image_api.h>
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -47,6 +49,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     : QObject(parent)
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
 }
 
@@ -146,7 +149,10 @@ void ModernDetailPage::rebuild()
         return;
     ItemDetailViewModel *vm = viewModel();
     if (!vm || !vm->item() || vm->isDisposed()) {
+        const bool hadTabs = !m_tabs.isEmpty();
         m_tabs.clear();
+        if (hadTabs)
+            emit tabsChanged();
         m_upNext.reset();
         m_bodyCards->setRows({});
         m_facts->setRows({});
@@ -173,6 +179,39 @@ void ModernDetailPage::rebuild()
     m_tagline = header.tagline.value_or(QString());
     m_overview = header.overview.value_or(QString());
     m_ratingsLine = header.showRatings ? detailRatingsLine(item, vm->ratings()) : QString();
+    m_seriesLogoUrl.clear();
+    const std::optional<QString> seriesId = item.seriesId();
+    const std::optional<QString> seriesLogo = vm->seriesLogoTag();
+    if ((type == u"Season" || type == u"Episode") && visibility.shows(pref::DetailSection::logo) && seriesId
+        && !seriesId->isEmpty() && seriesLogo)
+        m_seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
+    m_personDates.clear();
+    m_birthplace.clear();
+    if (type == u"Person") {
+        const std::optional<QDateTime> birth = item.premiereDate();
+        const std::optional<QDateTime> death = item.endDate();
+        m_personDates = personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
+                                        death ? std::optional(death->date()) : std::nullopt, QDate::currentDate(), l10n)
+                            .join(QStringLiteral("  \u2022  "));
+        const QStringList places = item.productionLocations();
+        if (visibility.shows(pref::DetailSection::birthplace) && !places.isEmpty())
+            m_birthplace = places.first();
+        if (!visibility.shows(pref::DetailSection::biography))
+            m_overview.clear();
+        // Picked once per person, from the films' and series' backdrops.
+        if (m_personBackdrop.first != item.id() || m_personBackdrop.second.isEmpty()) {
+            QStringList candidates;
+            for (const QList<AggregatedItem> &works : {vm->filmographyMovies(), vm->filmographySeries()}) {
+                for (const AggregatedItem &work : works) {
+                    const QStringList tags = work.backdropImageTags();
+                    if (!tags.isEmpty())
+                        candidates.append(images.getBackdropImageUrl(work.id(), 1920, 0, tags.first()));
+                }
+            }
+            if (const std::optional<QString> picked = pickPersonBackdrop(candidates, m_random))
+                m_personBackdrop = {item.id(), *picked};
+        }
+    }
     m_posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
                       ? images.getPrimaryImageUrl(item.id(), std::nullopt, 360, item.primaryImageTag())
                       : QString();
@@ -262,7 +301,9 @@ void ModernDetailPage::rebuild()
     tabFacts.showMissingCollectionItems = vm->showMissingCollectionItems();
     tabFacts.playlistEntryCount = int(vm->playlistItems().size());
     tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex();
-    m_tabs = modernTabsFor(tabFacts, l10n);
+    QList<ModernTab> tabs = modernTabsFor(tabFacts, l10n);
+    const bool tabsMoved = tabs != m_tabs;
+    m_tabs = std::move(tabs);
     m_selection.reconcile(item.id(), type, m_tabs, m_expandedTabs);
     m_heading = m_tabs.isEmpty() ? QString()
                 : type == u"Playlist" ? l10n.playlist()
@@ -270,6 +311,8 @@ void ModernDetailPage::rebuild()
                                         : QString();
     const int selected = m_selection.index();
     buildBody(*vm, selected >= 0 && selected < m_tabs.size() ? &m_tabs.at(selected) : nullptr);
+    if (tabsMoved)
+        emit tabsChanged();
     emit pageChanged();
 }
 

@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace tarvo {
@@ -50,6 +52,14 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
     // An episode's series line above its name (when no series logo shows).
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
+    // The series logo of a season (beside its name) or an episode (above it).
+    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY pageChanged FINAL)
+    // A person's dates ("Born …  •  Died …" or the age) and birthplace.
+    Q_PROPERTY(QString personDates READ personDates NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString birthplace READ birthplace NOTIFY pageChanged FINAL)
+    // A person page's backdrop, picked once per person from the backdrops
+    // of the person's films and series; empty for other pages.
+    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
     Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
@@ -70,8 +80,10 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString upNextRemaining READ upNextRemaining NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString upNextItemId READ upNextItemId NOTIFY pageChanged FINAL)
     // The tab bar, or for an album or playlist a heading in its place.
-    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QStringList tabIds READ tabIds NOTIFY pageChanged FINAL)
+    // Told only when the list of tabs changed, so that the bar keeps its
+    // entries (and their focus) while the page's data arrives.
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged FINAL)
+    Q_PROPERTY(QStringList tabIds READ tabIds NOTIFY tabsChanged FINAL)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString heading READ heading NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool expandedTabs READ expandedTabs NOTIFY pageChanged FINAL)
@@ -107,6 +119,13 @@ public:
     QString logoUrl() const { return m_logoUrl; }
     QString seriesName() const { return m_seriesName; }
     QString versionBadge() const { return m_versionBadge; }
+    QString seriesLogoUrl() const { return m_seriesLogoUrl; }
+    QString personDates() const { return m_personDates; }
+    QString birthplace() const { return m_birthplace; }
+    QString personBackdropUrl() const { return m_personBackdrop.second; }
+    // The draw behind the person backdrop (a number below the bound); tests
+    // hand in their own.
+    void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
     QObject *factsObject() const;
     QString factsLine() const { return m_factsLine; }
     QString ratingsLine() const { return m_ratingsLine; }
@@ -170,6 +189,7 @@ signals:
     void landscapeChanged();
     void screenWidthChanged();
     void pageChanged();
+    void tabsChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
 
@@ -194,6 +214,11 @@ private:
     QString m_logoUrl;
     QString m_seriesName;
     QString m_versionBadge;
+    QString m_seriesLogoUrl;
+    QString m_personDates;
+    QString m_birthplace;
+    std::pair<QString, QString> m_personBackdrop; // person id, address
+    std::function<quint32(quint32)> m_random;
     QString m_factsLine;
     QString m_ratingsLine;
     QString m_tagline;

@@ -193,4 +193,12 @@ std::optional<UpNextChoice> chooseUpNext(const UpNextInputs &in, const AppLocali
     return choice;
 }
 
+std::optional<QString> pickPersonBackdrop(const QStringList &candidates, const std::function<quint32(quint32)> &random)
+{
+    if (candidates.isEmpty() || !random)
+        return std::nullopt;
+    const quint32 index = random(quint32(candidates.size()));
+    return candidates.at(int(std::min<quint32>(index, quint32(candidates.size() - 1))));
+}
+
 } // namespace tarvo

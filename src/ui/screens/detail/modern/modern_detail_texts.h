@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -78,5 +79,10 @@ std::optional<UpNextChoice> chooseUpNext(const UpNextInputs &inputs, const AppLo
 // "{time} remaining"; none without a runtime of a second or with less than a
 // minute left.
 std::optional<QString> upNextRemainingLabel(const AggregatedItem &item, const AppLocalizations &l10n);
+
+// A person page's backdrop: one of the backdrops of the person's films,
+// then series, picked by `random` (a uniform draw below the bound it is
+// given); none without candidates.
+std::optional<QString> pickPersonBackdrop(const QStringList &candidates, const std::function<quint32(quint32)> &random);
 
 } // namespace tarvo
