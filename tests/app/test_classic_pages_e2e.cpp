@@ -86,11 +86,7 @@ class ClassicPagesEndToEndTest : public QObject {
         QQuickItem *item = pageItem();
         return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
     }
-    ItemDetailViewModel *pageModel()
-    {
-        QQuickItem *page = currentPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    ItemDetailViewModel *pageModel() { return detailViewModelOf(currentPage()); }
     QObject *classicPage()
     {
         QQuickItem *page = currentPage();

@@ -52,17 +52,8 @@ class DetailEndToEndTest : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *currentPage()
-    {
-        RoutePage *route = router().currentPage();
-        QQuickItem *item = route ? route->item() : nullptr;
-        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
-    }
-    ItemDetailViewModel *pageModel()
-    {
-        QQuickItem *page = currentPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    QQuickItem *currentPage() { return currentDetailScreen(router()); }
+    ItemDetailViewModel *pageModel() { return detailViewModelOf(currentPage()); }
     // The section of the page that holds the focus (its id), else the focused name.
     QString focusedSection() const
     {

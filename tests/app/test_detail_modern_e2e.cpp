@@ -39,17 +39,8 @@ class DetailModernEndToEndTest : public QObject {
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
     void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    QQuickItem *currentPage()
-    {
-        RoutePage *route = router().currentPage();
-        QQuickItem *item = route ? route->item() : nullptr;
-        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
-    }
-    ItemDetailViewModel *viewModel()
-    {
-        QQuickItem *page = currentPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    QQuickItem *currentPage() { return currentDetailScreen(router()); }
+    ItemDetailViewModel *viewModel() { return detailViewModelOf(currentPage()); }
     QQuickItem *content()
     {
         QQuickItem *page = currentPage();
