@@ -78,18 +78,31 @@ class SeerrEndToEndTest : public QObject {
         HomeScreenModel *m = homeModel();
         return m && m->activeRow() >= 0 ? m->rows()->entries()[size_t(m->activeRow())].id : QString();
     }
+    int rowIndex(const QString &id)
+    {
+        HomeScreenModel *m = homeModel();
+        if (!m)
+            return -1;
+        const auto &entries = m->rows()->entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == id)
+                return int(i);
+        return -1;
+    }
+    // The item of the focused card; empty when no card of a row has focus.
+    QString focusedCardItemId()
+    {
+        HomeScreenModel *m = homeModel();
+        QQuickItem *item = m_window->activeFocusItem();
+        if (!m || m->activeRow() < 0 || !item)
+            return {};
+        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+        const int index = item->property("focusedIndex").toInt();
+        return index >= 0 && index < entry.cards.size() ? entry.cards[index].itemId : QString();
+    }
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
-    QQuickItem *detailPage()
-    {
-        RoutePage *route = router().currentPage();
-        QQuickItem *item = route ? route->item() : nullptr;
-        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
-    }
-    ItemDetailViewModel *pageModel()
-    {
-        QQuickItem *page = detailPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    QQuickItem *detailPage() { return currentDetailScreen(router()); }
+    ItemDetailViewModel *pageModel() { return detailViewModelOf(detailPage()); }
 
 private slots:
     void initTestCase()
@@ -118,6 +131,7 @@ private slots:
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        presetClassicDetailLayout(options.dependencies.preferenceFile);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = openAtHomeInLayout(*m_app, m_layout);
         QVERIFY(m_window);
@@ -139,9 +153,7 @@ private slots:
         awaitTask(preferences->setHomeSectionsConfig({HomeSectionConfig::builtin(T::seerrTrending, true, 0)}));
         const auto home = m_app->registry().get<HomeViewModel>();
         awaitTask(home->load(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(homeModel() && !home->isLoading(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(homeModel()->rows()->entries().size(), std::size_t(1), 30000);
-        QCOMPARE(homeModel()->rows()->entries().front().id, QStringLiteral("seerr_trending"));
+        QTRY_VERIFY_WITH_TIMEOUT(homeModel() && !home->isLoading() && rowIndex(QStringLiteral("seerr_trending")) >= 0, 30000);
         QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/discover/trending$")) >= 1);
 
         // Focus on the row (the TV layout places it; elsewhere a key brings it).
@@ -150,7 +162,16 @@ private slots:
                 key(Qt::Key_Down);
         }
         QTRY_VERIFY2_WITH_TIMEOUT(rowFocused(), qPrintable(focusedName()), 10000);
+        // Row by row to the request service's row (a press within 140 ms of
+        // the last move is swallowed: it is pressed again).
+        const int target = rowIndex(QStringLiteral("seerr_trending"));
+        for (int i = 0; i < 20 && homeModel()->activeRow() != target; ++i) {
+            const int from = homeModel()->activeRow();
+            key(from > target ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([this, from] { return homeModel()->activeRow() != from; }, 1000);
+        }
         QCOMPARE(activeRowId(), QStringLiteral("seerr_trending"));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedCardItemId() == QString::number(kFilm), 10000);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/") + QString::number(kFilm)), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
@@ -166,7 +187,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible(), 20000);
         QCOMPARE(status->property("text").toString(), QStringLiteral("Pending"));
         QStringList texts;
-        QTRY_VERIFY_WITH_TIMEOUT((texts.clear(), collectTexts(page, texts), texts.contains(QString::fromUtf8(kOverview))), 20000);
+        const auto overviewShown = [&] {
+            texts.clear();
+            collectTexts(page, texts);
+            // The page shows an overview's text without its tags, as it does a server's.
+            return texts.contains(QStringLiteral("A quiet film the library lacks."));
+        };
+        QVERIFY2(QTest::qWaitFor(overviewShown, 20000), qPrintable(texts.join(QStringLiteral(" | "))));
         QQuickItem *overview = findNamedItem(page, QStringLiteral("detailHeaderOverview"));
         if (overview && overview->property("textFormat").isValid())
             QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));

@@ -88,10 +88,11 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
 FakeSeerrService::json FakeSeerrService::discoverEntry(qint64 id, const std::string &mediaType, const std::string &title,
                                                       const std::string &overview, std::optional<int> status)
 {
+    // No artwork: the tests' screens ask no image service for it.
     json entry = {{"id", id}, {"mediaType", mediaType}, {mediaType == "tv" ? "name" : "title", title},
-                  {"overview", overview}, {"posterPath", "/p" + std::to_string(id) + ".jpg"},
-                  {"backdropPath", "/b" + std::to_string(id) + ".jpg"}, {"releaseDate", "2020-05-01"},
-                  {"voteAverage", 7.5}, {"genreIds", json::array({18})}, {"adult", false}};
+                  {"overview", overview}, {"posterPath", nullptr}, {"backdropPath", nullptr},
+                  {"releaseDate", "2020-05-01"}, {"voteAverage", 7.5}, {"genreIds", json::array({18})},
+                  {"adult", false}};
     if (status)
         entry["mediaInfo"] = {{"id", id + 100000}, {"tmdbId", id}, {"status", *status}};
     return entry;
