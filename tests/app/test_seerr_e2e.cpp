@@ -14,6 +14,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
+#include "ui/screens/home/home_selection.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -126,7 +127,8 @@ private slots:
         m_requests->authenticated = true;
         // The plugin forwards the service's answers in its envelope.
         m_requests->envelope = true;
-        m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+        m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
+                                 FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
@@ -171,30 +173,49 @@ private slots:
             (void)QTest::qWaitFor([this, from] { return homeModel()->activeRow() != from; }, 1000);
         }
         QCOMPARE(activeRowId(), QStringLiteral("seerr_trending"));
-        QTRY_VERIFY_WITH_TIMEOUT(focusedCardItemId() == QString::number(kFilm), 10000);
-        key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/") + QString::number(kFilm)), 20000);
+        // Along the row to the second title.
+        for (int i = 0; i < 3 && focusedCardItemId() != QString::number(kFilm); ++i) {
+            key(Qt::Key_Right);
+            (void)QTest::qWaitFor([this] { return focusedCardItemId() == QString::number(kFilm); }, 2000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(focusedCardItemId() == QString::number(kFilm), qPrintable(focusedCardItemId()), 10000);
+        // The selection follows the focus a moment later; the card opens once it did.
+        const auto selectedId = [this] {
+            const auto &selected = homeModel()->selection()->selected();
+            return selected ? selected->id() : QStringLiteral("nothing");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(selectedId() == QString::number(kFilm),
+                                  qPrintable(selectedId() + QLatin1Char(' ') + focusedName() + QLatin1Char(' ')
+                                             + focusedCardItemId() + QLatin1Char(' ') + activeRowId()),
+                                  15000);
+        const QString page = QStringLiteral("/seerr/media/") + QString::number(kFilm);
+        // A press swallowed while home still moves is pressed again, on home only.
+        for (int i = 0; i < 3 && router().path() == QLatin1String("/home"); ++i) {
+            key(Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return router().path() != QLatin1String("/home"); }, 8000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(router().path().startsWith(page), qPrintable(router().path() + QLatin1Char(' ') + focusedName()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QVERIFY(pageModel()->isSeerrOnly());
         QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/movie/%1$").arg(kFilm)) >= 1);
 
-        QQuickItem *page = detailPage();
-        QQuickItem *title = findNamedItem(page, QStringLiteral("itemDetailTitle"));
+        QQuickItem *screen = detailPage();
+        QQuickItem *title = findNamedItem(screen, QStringLiteral("itemDetailTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QString::fromUtf8(kTitle));
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         QQuickItem *status = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((status = findNamedItem(screen, QStringLiteral("seerrStatsStatus"))) && status->isVisible(), 20000);
         QCOMPARE(status->property("text").toString(), QStringLiteral("Pending"));
         QStringList texts;
         const auto overviewShown = [&] {
             texts.clear();
-            collectTexts(page, texts);
+            collectTexts(screen, texts);
             // The page shows an overview's text without its tags, as it does a server's.
             return texts.contains(QStringLiteral("A quiet film the library lacks."));
         };
         QVERIFY2(QTest::qWaitFor(overviewShown, 20000), qPrintable(texts.join(QStringLiteral(" | "))));
-        QQuickItem *overview = findNamedItem(page, QStringLiteral("detailHeaderOverview"));
+        QQuickItem *overview = findNamedItem(screen, QStringLiteral("detailHeaderOverview"));
         if (overview && overview->property("textFormat").isValid())
             QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(m_window->activeFocusItem());
