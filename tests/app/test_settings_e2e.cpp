@@ -225,6 +225,9 @@ private slots:
         shot(QStringLiteral("results"));
         if (phone()) {
             QQuickItem *tile = named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"));
+            // The list lays the new tile out a frame later.
+            QTRY_VERIFY_WITH_TIMEOUT(QRectF(QPointF(0, 0), m_window->size()).contains(tile->mapToScene(QPointF(40, tile->height() / 2))), 5000);
+            QTest::qWait(200);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, tile->mapToScene(QPointF(40, tile->height() / 2)).toPoint());
         } else {
             press(Qt::Key_Down);
@@ -269,6 +272,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
         if (!phone())
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entryName(), 5000);
+    }
+
+    // The panel as the page of "/settings": its screens open in the page's
+    // own stack, back walks back through them, then leaves the page.
+    void settingsRoute()
+    {
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the page is the same on every layout");
+        AppRouter &router = m_app->navigation().router();
+        router.push(QStringLiteral("/settings"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsSidePanelPage")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Personalization"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QCOMPARE(router.path(), QStringLiteral("/settings"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
     }
 
     // Kids mode on with a new PIN, then off with the same PIN, through the
