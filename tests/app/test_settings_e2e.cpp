@@ -234,11 +234,14 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
             press(Qt::Key_Return);
         }
-        // The setting's screen opens inside the panel.
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
-        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Account & Security"));
+        // The setting's screen opens inside the panel, its first focus on
+        // the PIN code row.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
+        QVERIFY(named(QStringLiteral("selfSignedTile")));
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("accountSecurityScreen")), 5000);
         if (!phone())
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
         QVERIFY(sheetOpen());
@@ -306,8 +309,17 @@ private slots:
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(panelModel(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        QTest::qWait(300); // the sheet has slid in
-        panelModel()->enableKidsMode();
+        // Account & Security, its first focus on the PIN code row, then down
+        // to kids mode.
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
+        shot(QStringLiteral("account"));
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("kidsModeTile"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(120);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("kidsModeTile"));
+        press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(pinDialogShown(), 5000);
         typePin(QStringLiteral("4321"));
         QTest::qWait(300);
