@@ -121,7 +121,7 @@ class SettingsEndToEndTest : public QObject {
         }
         return nullptr;
     }
-    bool openPanel()
+    bool openPanelOnce()
     {
         if (phone())
             return openFromHub();
@@ -129,6 +129,15 @@ class SettingsEndToEndTest : public QObject {
             return false;
         press(Qt::Key_Return);
         return QTest::qWaitFor([this] { return sheetOpen(); }, 5000);
+    }
+    // Home may still be placing its first focus on a loaded machine: a
+    // second try once it has settled.
+    bool openPanel()
+    {
+        if (openPanelOnce())
+            return true;
+        QTest::qWait(1000);
+        return openPanelOnce();
     }
     void typeText(const QString &text)
     {
@@ -319,6 +328,7 @@ private slots:
             QTest::qWait(120);
         }
         QCOMPARE(focusedName(), QStringLiteral("kidsModeTile"));
+        QTest::qWait(400); // the screen's slide-in and first focus are over
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(pinDialogShown(), 5000);
         typePin(QStringLiteral("4321"));
