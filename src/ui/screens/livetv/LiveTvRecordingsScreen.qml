@@ -1,0 +1,90 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/live-tv/recordings": the recordings by category with the timers of the
+// next 24 hours, the timers by day, and the series timers, a tab each.
+FocusScope {
+    id: page
+    objectName: "liveTvRecordingsScreen"
+    property RoutePage route
+    focus: true
+
+    RecordingsScreenModel {
+        id: screen
+        route: page.route
+        screen: RecordingsScreenModel.Recordings
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    Item {
+        id: header
+        x: 24
+        y: 20
+        width: page.width - 48
+        height: Math.max(titleText.implicitHeight, pills.height)
+        Text {
+            id: titleText
+            anchors.verticalCenter: parent.verticalCenter
+            text: L10n.tr.recordings
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 26
+            font.weight: Font.DemiBold
+        }
+        Flow {
+            id: pills
+            anchors.right: parent.right
+            width: parent.width - titleText.implicitWidth - 16
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            GuidePill {
+                objectName: "recordingsBack"
+                icon: "arrow_back"
+                tooltip: L10n.tr.back
+                action: () => { if (AppRouter.canPop()) AppRouter.pop() }
+                KeyNavigation.left: tabRepeater.itemAt(2)
+                downAction: () => body.forceActiveFocus()
+            }
+            Repeater {
+                id: tabRepeater
+                model: screen.tabLabels
+                delegate: GuidePill {
+                    required property int index
+                    required property string modelData
+                    objectName: "recordingsTab_" + index
+                    label: modelData
+                    focus: index === 0
+                    opacity: index === screen.tab || activeFocus ? 1 : 0.8
+                    action: () => screen.selectTab(index)
+                    KeyNavigation.right: index > 0 ? tabRepeater.itemAt(index - 1) : null
+                    KeyNavigation.left: index < 2 ? tabRepeater.itemAt(index + 1) : null
+                    downAction: () => body.forceActiveFocus()
+                    Rectangle {
+                        anchors.fill: parent
+                        z: -1
+                        radius: 20
+                        color: Theme.withOpacity(Theme.colors.accent, 0.7)
+                        visible: index === screen.tab
+                    }
+                }
+            }
+        }
+    }
+
+    RecordingsBody {
+        id: body
+        anchors.top: header.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        width: page.width
+        screen: screen
+        placeholderIcon: screen.tab === RecordingsScreenModel.Series ? "fiber_smart_record" : "fiber_dvr"
+        Keys.onUpPressed: event => {
+            if (rowList.currentIndex <= 0) tabRepeater.itemAt(screen.tab).forceActiveFocus()
+            else event.accepted = false
+        }
+    }
+}
