@@ -120,20 +120,23 @@ private slots:
     // the timer.
     void guideByKeys()
     {
-        if (m_form == QLatin1String("phone"))
-            QSKIP("the phone layout reaches live TV through its bottom bar's hub");
         const QString entry = QStringLiteral("toolbar_liveTv");
-        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), entry), 20000);
-        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
-            press(Qt::Key_Up);
-            QTest::qWait(150);
+        if (m_form == QLatin1String("phone")) {
+            // The phone's bottom bar reaches live TV through its hub: the link opens the guide.
+            router().push(QStringLiteral("/live-tv/guide"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), entry), 20000);
+            for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+                press(Qt::Key_Up);
+                QTest::qWait(150);
+            }
+            for (int i = 0; i < 12 && focusedName() != entry; ++i) {
+                press(i < 6 ? Qt::Key_Right : Qt::Key_Left);
+                QTest::qWait(120);
+            }
+            QCOMPARE(focusedName(), entry);
+            press(Qt::Key_Return);
         }
-        for (int i = 0; i < 12 && focusedName() != entry; ++i) {
-            press(i < 6 ? Qt::Key_Right : Qt::Key_Left);
-            QTest::qWait(120);
-        }
-        QCOMPARE(focusedName(), entry);
-        press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
@@ -205,7 +208,12 @@ private slots:
 
         router().push(QStringLiteral("/live-tv"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuGuide"), 10000);
+        // Two columns from 1,100 px on: Down reaches the schedule at once, else after the recordings.
         press(Qt::Key_Down);
+        if (m_window->width() < 1100) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuRecordings"), 5000);
+            press(Qt::Key_Down);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuSchedule"), 5000);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/schedule"), 5000);

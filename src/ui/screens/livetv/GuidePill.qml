@@ -10,6 +10,8 @@ FocusableWrapper {
     property string tooltip
     property var action: null
     property bool enabledAction: true
+    // A tab's pill: lit while it is the chosen one.
+    property bool selected: false
     height: 40
     width: Math.max(40, content.implicitWidth + 24)
     borderRadius: 20
@@ -22,7 +24,8 @@ FocusableWrapper {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: pill.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.9) : Theme.withOpacity("white", 0.1)
+        color: pill.activeFocus ? Theme.colors.accent
+             : pill.selected ? Theme.withOpacity(Theme.colors.accent, 0.7) : Theme.withOpacity("white", 0.1)
         opacity: pill.enabledAction ? 1 : 0.4
         Row {
             id: content

@@ -79,10 +79,10 @@ FocusScope {
         spacing: 8
 
         // Toolbar: back, an earlier window, now, a later window, the window's day and hours, sort, day, recordings.
-        Row {
+        Flow {
             id: toolbar
+            width: header.width
             spacing: 6
-            height: 44
             GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
                 action: () => AppRouter.go("/home"); KeyNavigation.right: earlierPill; KeyNavigation.down: firstChip }
             GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
@@ -93,8 +93,9 @@ FocusScope {
                 action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: firstChip }
             Text {
                 objectName: "guideWindowText"
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(120, header.width - 620)
+                width: page.phone ? header.width - 100 : Math.max(120, header.width - 620)
+                height: 40
+                verticalAlignment: Text.AlignVCenter
                 text: screen.windowText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -213,6 +214,14 @@ FocusScope {
             spacing: 8
             TextField {
                 id: searchField
+                color: "white"
+                placeholderTextColor: Theme.withOpacity("white", 0.5)
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.withOpacity("white", 0.06)
+                    border.width: parent.activeFocus ? 2 : 1
+                    border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
+                }
                 objectName: "guideSearch"
                 width: page.phone ? header.width - 116 : 260
                 placeholderText: "Search channels"
@@ -224,6 +233,14 @@ FocusScope {
             }
             TextField {
                 id: numberField
+                color: "white"
+                placeholderTextColor: Theme.withOpacity("white", 0.5)
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.withOpacity("white", 0.06)
+                    border.width: parent.activeFocus ? 2 : 1
+                    border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
+                }
                 objectName: "guideChannelNumber"
                 width: page.phone ? 96 : 110
                 placeholderText: "Channel #"

@@ -24,10 +24,12 @@ FocusScope {
         x: 24
         y: 20
         width: page.width - 48
-        height: Math.max(titleText.implicitHeight, pills.height)
+        // Narrow windows put the pills under the title.
+        readonly property bool narrow: width < 860
+        height: narrow ? titleText.implicitHeight + 8 + pills.height : Math.max(titleText.implicitHeight, pills.height)
         Text {
             id: titleText
-            anchors.verticalCenter: parent.verticalCenter
+            y: header.narrow ? 0 : (header.height - implicitHeight) / 2
             text: L10n.tr.recordings
             textFormat: Text.PlainText
             color: "white"
@@ -36,18 +38,10 @@ FocusScope {
         }
         Flow {
             id: pills
-            anchors.right: parent.right
-            width: parent.width - titleText.implicitWidth - 16
-            layoutDirection: Qt.RightToLeft
+            width: header.narrow ? header.width : 660
+            x: header.width - width
+            y: header.narrow ? titleText.implicitHeight + 8 : 0
             spacing: 8
-            GuidePill {
-                objectName: "recordingsBack"
-                icon: "arrow_back"
-                tooltip: L10n.tr.back
-                action: () => { if (AppRouter.canPop()) AppRouter.pop() }
-                KeyNavigation.left: tabRepeater.itemAt(2)
-                downAction: () => body.forceActiveFocus()
-            }
             Repeater {
                 id: tabRepeater
                 model: screen.tabLabels
@@ -57,19 +51,21 @@ FocusScope {
                     objectName: "recordingsTab_" + index
                     label: modelData
                     focus: index === 0
-                    opacity: index === screen.tab || activeFocus ? 1 : 0.8
+                    selected: index === screen.tab
                     action: () => screen.selectTab(index)
-                    KeyNavigation.right: index > 0 ? tabRepeater.itemAt(index - 1) : null
-                    KeyNavigation.left: index < 2 ? tabRepeater.itemAt(index + 1) : null
+                    KeyNavigation.left: index > 0 ? tabRepeater.itemAt(index - 1) : null
+                    KeyNavigation.right: index < 2 ? tabRepeater.itemAt(index + 1) : backPill
                     downAction: () => body.forceActiveFocus()
-                    Rectangle {
-                        anchors.fill: parent
-                        z: -1
-                        radius: 20
-                        color: Theme.withOpacity(Theme.colors.accent, 0.7)
-                        visible: index === screen.tab
-                    }
                 }
+            }
+            GuidePill {
+                id: backPill
+                objectName: "recordingsBack"
+                icon: "arrow_back"
+                tooltip: L10n.tr.back
+                action: () => { if (AppRouter.canPop()) AppRouter.pop() }
+                KeyNavigation.left: tabRepeater.itemAt(2)
+                downAction: () => body.forceActiveFocus()
             }
         }
     }
