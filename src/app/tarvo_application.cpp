@@ -1,5 +1,8 @@
 #include "app/tarvo_application.h"
 
+#include "data/downloads/download_notification_service.h"
+#include "data/downloads/download_service.h"
+
 #include <async_support/clock.h>
 
 #include "app/adapters/media_widget_services.h"
@@ -45,6 +48,7 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "di/live_tv_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
 #include "ui/screens/browse/favorites_screen_model.h"
@@ -55,6 +59,8 @@
 #include "ui/screens/settings/settings_panel_model.h"
 #include "di/player_screen_wiring.h"
 #include "di/viewer_screen_wiring.h"
+#include "di/book_reader_screen_wiring.h"
+#include "ui/screens/books/book_reader_screen_model.h"
 #include "app/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
@@ -62,6 +68,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -541,6 +548,9 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
+    m_bookReader = bookReaderServices(m_registry, m_navigation->router(), &chrome->snackBars(), &chrome->dialogs());
+    m_bookReader->installInto(m_engine.get());
+    provideQmlSingleton(m_engine.get(), m_bookReader.get());
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
@@ -562,6 +572,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
+    m_liveTv = liveTvServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
@@ -619,6 +631,9 @@ void TarvoApplication::runRootWindow()
     AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
+    // A failed download says so in a snack bar.
+    if (const std::shared_ptr<DownloadService> downloads = m_registry.maybeGet<DownloadService>())
+        connect(downloads.get(), &DownloadService::downloadFailed, &m_navigation->events(), &AppEventRelay::postDownloadError);
     m_wiring->attachWindow(m_window);
     m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
     // Keys turn the focus visuals on, a pointer off.
@@ -717,9 +732,17 @@ void TarvoApplication::sweepImageCache(bool throttle)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
-    // Download notifications, the background download coordinator and request
-    // notifications start here once they exist; their failures are ignored.
-    co_return;
+    // Download notifications; the background download coordinator and
+    // request notifications start here once they exist. Failures are ignored:
+    // this platform has no notification area, so the notifications stay silent.
+    if (const std::shared_ptr<DownloadNotificationService> notifications =
+            m_registry.maybeGet<DownloadNotificationService>()) {
+        try {
+            co_await notifications->initialize();
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
+        }
+    }
 }
 
 void TarvoApplication::restoreWindowGeometry()
