@@ -10,6 +10,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
 #include "repo_fixtures.h"
+#include "seerr_fixture.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -24,32 +25,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-struct SeerrClientFixture {
-    FakeSeerrService service;
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<MediaServerClient> serverClient;
-    std::shared_ptr<SeerrRepository> repo;
 
-    SeerrClientFixture()
-    {
-        service.authenticated = true;
-        for (const char *page : {"GET search", "GET discover/tv", "GET discover/trending", "GET discover/movies"})
-            service.answers[QString::fromLatin1(page)] = json{{"page", 1}, {"results", json::array()}};
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
-        store->initBlocking();
-        serverClient = makeClient(ServerType::jellyfin, service.baseUrl());
-        serverClient->setAccessToken(service.token);
-        serverClient->setUserId(QStringLiteral("u1"));
-        repo = std::make_shared<SeerrRepository>(
-            *store, [] { return std::optional<QString>(QStringLiteral("u1")); }, serverClient,
-            SeerrProxyClientFactory{}, std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(10'000'000)));
-        awaitTask(repo->ensureInitialized());
-    }
-
-    QByteArray expectedHeader() const { return "MediaBrowser Token=\"" + service.token.toUtf8() + '"'; }
-    FakeRequest last() { return service.http().requests().last(); }
-};
 
 // The failure of a task as (what kind of failure, its text).
 template <class T>
@@ -97,7 +73,7 @@ private slots:
     {
         QFETCH(int, call);
         QFETCH(QByteArray, target);
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.answers["GET request"] = json::object();
         switch (call) {
         case 0: awaitTask(f.repo->search(QStringLiteral("a b'c"))); break;
@@ -128,7 +104,7 @@ private slots:
 
     void aPageSizeBelowOneFailsBeforeAnyRequest()
     {
-        SeerrClientFixture f;
+        SignedInSeerr f;
         const int before = f.service.http().requests().size();
         TARVO_COMPARE_EQ(failureOfTask(f.repo->getTrending(0, 0)).first, QStringLiteral("argument"));
         TARVO_COMPARE_EQ(failureOfTask(f.repo->getTrendingMovies(0, 40)).first, QStringLiteral("argument"));
@@ -138,7 +114,7 @@ private slots:
 
     void redirectsAreFollowedWithoutCredentialsElsewhere()
     {
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.answers["GET movie/2"] = json{{"id", 2}, {"title", "Moved"}};
         f.service.http().addFault("GET", QStringLiteral("Api/movie/1$"),
                                   FakeResponse::redirect(302, "/Velkora/Seerr/Api/movie/2"));
@@ -187,7 +163,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.http().addFault("POST", QStringLiteral("Api/request$"), FakeResponse::text(body, status, "application/json"));
         const auto failure = failureOfTask(f.repo->createRequest(42, QStringLiteral("movie"), false));
         TARVO_COMPARE_EQ(failure.first, kind);
@@ -221,7 +197,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.http().addFault("GET", QStringLiteral("Api/request/1$"), FakeResponse::text(body, status, "application/json"));
         const auto failure = failureOfTask(f.repo->getRequest(1));
         TARVO_COMPARE_EQ(failure.second, text);
@@ -230,7 +206,7 @@ private slots:
 
     void envelopeAndPageBodies()
     {
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.envelope = true;
         f.service.answers["GET movie/5"] = json{{"id", 5}, {"title", "Wrapped"}};
         TARVO_COMPARE_EQ(awaitTask(f.repo->getMovieDetails(5)).title, QStringLiteral("Wrapped"));
@@ -261,7 +237,7 @@ private slots:
 
     void pluginRecordsReadStrictly()
     {
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.http().addFault("GET", QStringLiteral("/Status$"),
                                   FakeResponse::json(json{{"enabled", true}, {"authenticated", true}, {"permissions", 16.7},
                                                           {"sessionCreated", 1700000000}, {"lastValidated", 1700000100.9}}),
@@ -301,7 +277,7 @@ private slots:
         QFETCH(bool, allSeasons);
         QFETCH(bool, withList);
         QFETCH(QByteArray, body);
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.answers["POST request"] = json{{"id", 1}, {"status", 1}, {"type", mediaType.toStdString()}};
         f.service.answers["POST issue"] = json{{"id", 2}, {"issueType", 1}, {"status", 1}};
         SeerrRequestOptions options{4, QStringLiteral("/tv"), 1, allSeasons, {}};
@@ -317,7 +293,7 @@ private slots:
 
     void watchlistEntriesTakeTheirIdFromATmdbIdOnly()
     {
-        SeerrClientFixture f;
+        SignedInSeerr f;
         f.service.answers["GET discover/watchlist"] = {
             {"page", 1},
             {"results", json::array({{{"id", 1}, {"tmdbId", 5}, {"media", {{"status", 5}}}},

@@ -9,6 +9,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
 #include "repo_fixtures.h"
+#include "seerr_fixture.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -24,42 +25,6 @@ namespace {
 
 #define JSON_COMPARE(actual, expected)                                                                              \
     QVERIFY2((actual) == (expected), ((actual).dump() + " != " + json(expected).dump()).c_str())
-
-struct SeerrFixture {
-    FakeSeerrService service;
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<MediaServerClient> serverClient;
-    std::optional<QString> currentUser = QStringLiteral("u1");
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::fromMSecsSinceEpoch(10'000'000));
-    int clientsBuilt = 0;
-    bool current = true;
-    std::shared_ptr<SeerrRepository> repo;
-
-    SeerrFixture()
-    {
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
-        store->initBlocking();
-        serverClient = makeClient(ServerType::jellyfin, service.baseUrl());
-        serverClient->setAccessToken(service.token);
-        serverClient->setUserId(QStringLiteral("u1"));
-        repo = std::make_shared<SeerrRepository>(
-            *store, [this] { return currentUser; }, serverClient,
-            [this](const VelkoraProxyConfig &config) {
-                ++clientsBuilt;
-                return makeSeerrProxyHttpClient(config);
-            },
-            clock);
-        repo->setCurrentCheck([this] { return current; });
-    }
-
-    std::optional<bool> flag(const QString &name) const { return store->getBool(QStringLiteral("seerr_%1_u1").arg(name)); }
-    std::optional<QString> text(const QString &name) const
-    {
-        return store->getString(QStringLiteral("seerr_%1_u1").arg(name));
-    }
-    int statusReads() const { return service.count(QStringLiteral("/Status$")); }
-};
 
 template <class Exception, class T>
 QString failureOf(QCoro::Task<T> task)
