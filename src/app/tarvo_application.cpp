@@ -1,5 +1,8 @@
 #include "app/tarvo_application.h"
 
+#include "data/downloads/download_notification_service.h"
+#include "data/downloads/download_service.h"
+
 #include <async_support/clock.h>
 
 #include "app/adapters/media_widget_services.h"
@@ -619,6 +622,9 @@ void TarvoApplication::runRootWindow()
     AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
+    // A failed download says so in a snack bar.
+    if (const std::shared_ptr<DownloadService> downloads = m_registry.maybeGet<DownloadService>())
+        connect(downloads.get(), &DownloadService::downloadFailed, &m_navigation->events(), &AppEventRelay::postDownloadError);
     m_wiring->attachWindow(m_window);
     m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
     // Keys turn the focus visuals on, a pointer off.
@@ -717,9 +723,17 @@ void TarvoApplication::sweepImageCache(bool throttle)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
-    // Download notifications, the background download coordinator and request
-    // notifications start here once they exist; their failures are ignored.
-    co_return;
+    // Download notifications; the background download coordinator and
+    // request notifications start here once they exist. Failures are ignored:
+    // this platform has no notification area, so the notifications stay silent.
+    if (const std::shared_ptr<DownloadNotificationService> notifications =
+            m_registry.maybeGet<DownloadNotificationService>()) {
+        try {
+            co_await notifications->initialize();
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
+        }
+    }
 }
 
 void TarvoApplication::restoreWindowGeometry()

@@ -7,7 +7,9 @@
 
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
+#include "data/downloads/active_download_service.h"
 #include "data/downloads/stand_in_download_service.h"
+#include "server_core/media_server_client.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
@@ -447,8 +449,13 @@ private slots:
     // first track.
     void albumActionRow()
     {
-        auto *downloads = dynamic_cast<StandInDownloadService *>(m_app->registry().get<DownloadService>().get());
-        QVERIFY(downloads);
+        // The page's download states are set by hand here: the stand-in in
+        // place of the server's download service.
+        ServiceRegistry &registry = m_app->registry();
+        auto standIn = std::make_shared<StandInDownloadService>(
+            [&registry](const QString &) { return registry.get<MediaServerClient>(); });
+        registry.get<ActiveDownloadService>()->setCurrent(standIn);
+        StandInDownloadService *downloads = standIn.get();
         // The guest may download here.
         const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
         std::optional<PrivateUser> guest = users->currentUser();

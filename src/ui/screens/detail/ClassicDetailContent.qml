@@ -593,6 +593,7 @@ FocusScope {
                 page: pageModel
                 compact: root.compact
                 uiScale: pageModel.scale
+                downloaded: !!root.screenModel && root.screenModel.itemDownloaded
                 collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                 overviewUp: () => root.focusNavbar()
                 overviewDown: () => root.focusPrimary()
