@@ -506,21 +506,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     case ModernTabKind::chapters: {
         m_bodyKind = QStringLiteral("chapters");
-        const ItemChapterList &chapters = item.chapters();
-        const int width = m_compact ? 220 : int(std::lround(280 * scale));
-        for (int i = 0; i < int(chapters.size()); ++i) {
-            const ItemChapter &chapter = chapters.at(size_t(i));
-            DetailCard card;
-            card.id = item.id();
-            card.serverId = item.serverId();
-            const Micros start = chapterStart(chapter);
-            card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
-            card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
-            card.imageUrl = images.getChapterImageUrl(
-                item.id(), i, width * 2, chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
-            card.aspectRatio = 16.0 / 9.0;
-            cards.append(card);
-        }
+        cards = detailChapterCards(item, images, m_compact ? 220 : int(std::lround(280 * scale)), l10n);
         break;
     }
     case ModernTabKind::seerr:
