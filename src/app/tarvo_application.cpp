@@ -48,6 +48,7 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "di/live_tv_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
 #include "ui/screens/browse/favorites_screen_model.h"
@@ -65,6 +66,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -565,6 +567,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
+    m_liveTv = liveTvServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
