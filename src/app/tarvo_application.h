@@ -38,6 +38,7 @@ class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
 class TrailerPlayerServices;
+class BookReaderServices;
 class ExternalHandoffServices;
 class ItemDetailServices;
 class HomeScreenServices;
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
+    std::unique_ptr<BookReaderServices> m_bookReader;
     std::unique_ptr<ExternalHandoffServices> m_externalHandoff;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
