@@ -43,6 +43,14 @@ Item {
             listDialog.open()
         }
     }
+    SettingsPanel {
+        id: settingsPanel
+        objectName: "settingsSheet"
+    }
+    Component {
+        id: settingsFirstPage
+        SettingsPanelPage { host: settingsPanel }
+    }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -90,6 +98,8 @@ Item {
         function onPanelRequested(name) {
             if (name === "shuffle")
                 shuffleOverlay.open()
+            else if (name === "settings" && !settingsPanel.visible)
+                settingsPanel.openWith(settingsFirstPage, false)
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {
