@@ -8,6 +8,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "detail_row_walk.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "preference/user_preferences.h"
 #include "ui/components/focus/item_context_actions.h"
@@ -76,55 +77,10 @@ class ItemDialogsEndToEndTest : public QObject {
         m_window->grabWindow().save(folder + u'/' + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
                                     + QStringLiteral("-dialogs-") + name + QStringLiteral(".png"));
     }
-    QObject *rowModel()
-    {
-        QQuickItem *page = top();
-        QQuickItem *row = page ? findVisibleNamedItem(page, QStringLiteral("detailActions")) : nullptr;
-        if (!row && page)
-            row = findVisibleNamedItem(page, QStringLiteral("detailActionButtons"));
-        return row ? row->property("rowModel").value<QObject *>() : nullptr;
-    }
-    QStringList keysOf(const char *list)
-    {
-        QStringList out;
-        QObject *model = rowModel();
-        auto *rows = model ? qobject_cast<QAbstractItemModel *>(model->property(list).value<QObject *>()) : nullptr;
-        for (int i = 0; rows && i < rows->rowCount(); ++i)
-            out << rows->data(rows->index(i, 0), rows->roleNames().key("key")).toString();
-        return out;
-    }
-    QString focusedKey() const
-    {
-        QQuickItem *item = m_window->activeFocusItem();
-        return item ? item->property("entryKey").toString() : QString();
-    }
-    // Walks the action row to an entry of its first row or its overflow.
-    bool focusEntry(const QString &entry)
-    {
-        for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
-            const QStringList first = keysOf("firstRow");
-            const QStringList below = keysOf("overflow");
-            const QString at = focusedKey();
-            const bool expanded = rowModel()->property("expanded").toBool();
-            int press = Qt::Key_Right;
-            if (below.contains(entry)) {
-                if (at == u"more" && !expanded)
-                    press = Qt::Key_Return;
-                else if (first.contains(at) || at == u"more")
-                    press = Qt::Key_Down;
-                else
-                    press = below.indexOf(at) < below.indexOf(entry) ? Qt::Key_Right : Qt::Key_Left;
-            } else if (below.contains(at)) {
-                press = Qt::Key_Up;
-            } else {
-                press = at == u"more" || first.indexOf(at) > first.indexOf(entry) ? Qt::Key_Left : Qt::Key_Right;
-            }
-            key(press);
-            (void)QTest::qWaitFor([&] { return focusedKey() != at || rowModel()->property("expanded").toBool() != expanded; },
-                                  3000);
-        }
-        return focusedKey() == entry;
-    }
+    DetailRowWalk walk() { return DetailRowWalk(m_window, router()); }
+    QStringList keysOf(const char *list) { return walk().keysOf(list); }
+    QString focusedKey() { return walk().focusedKey(); }
+    bool focusEntry(const QString &entry) { return walk().focusEntry(entry); }
     bool openFilmPage()
     {
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + kDialogFilm);
@@ -142,14 +98,32 @@ class ItemDialogsEndToEndTest : public QObject {
     // Opens the rating dialog from the Rate button by keys.
     void openRatingDialog()
     {
-        QVERIFY(focusEntry(QStringLiteral("personalRating")));
-        key(Qt::Key_Return);
+        if (m_layout == u"phone") {
+            // A phone is touched: its row is pressed, not walked.
+            QTRY_VERIFY_WITH_TIMEOUT(walk().rowModel(), 10000);
+            QMetaObject::invokeMethod(walk().rowModel(), "press", Q_ARG(QString, QStringLiteral("personalRating")));
+        } else {
+            QVERIFY(focusEntry(QStringLiteral("personalRating")));
+            key(Qt::Key_Return);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalRatingDialog")), 5000);
     }
     void closeRatingDialog()
     {
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalRatingDialog")), 5000);
+    }
+    // The first row of a page's track list ("track-" and its entry key).
+    static QQuickItem *firstTrackRow(QQuickItem *item)
+    {
+        if (!item)
+            return nullptr;
+        if (item->isVisible() && item->objectName().startsWith(u"track-"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = firstTrackRow(child))
+                return found;
+        return nullptr;
     }
     LibraryBrowseViewModel *grid()
     {
@@ -328,6 +302,8 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("listCreatePanel")), 5000);
         shot(QStringLiteral("collection-create"));
+        // Back stays with a focused text field: from the buttons it closes.
+        key(Qt::Key_Down);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("listCreatePanel")), 5000);
         key(Qt::Key_Escape);
@@ -335,13 +311,8 @@ private slots:
 
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + kDialogAlbum);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + kDialogAlbum, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("track-dialog-track-1")) || named(QStringLiteral("track-0")), 20000);
-        QQuickItem *track = named(QStringLiteral("track-dialog-track-1"));
-        if (!track) {
-            for (int i = 0; i < 2 && !track; ++i)
-                track = named(QStringLiteral("track-") + QString::number(i));
-        }
-        QVERIFY(track);
+        QQuickItem *track = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((track = firstTrackRow(top())), 20000);
         track->forceActiveFocus();
         for (int i = 0; i < 3 && !focusedName().startsWith(u"trackSheet_"); ++i) {
             key(Qt::Key_Menu);

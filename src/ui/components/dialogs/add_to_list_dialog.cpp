@@ -57,6 +57,7 @@ AddToListDialogModel::AddToListDialogModel(Kind kind, std::shared_ptr<MediaServe
     , m_mutations(std::move(mutations))
     , m_itemIds(std::move(itemIds))
     , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_texts(textsFor(kind))
     , m_entries(new RecordListModel<ItemListEntry>(entryRoles(), this))
 {
     if (!m_client)
@@ -67,45 +68,15 @@ AddToListDialogModel::AddToListDialogModel(Kind kind, std::shared_ptr<MediaServe
 
 AddToListDialogModel::~AddToListDialogModel() { m_lifetime.close(); }
 
-QString AddToListDialogModel::title() const
+AddToListDialogModel::Texts AddToListDialogModel::textsFor(Kind kind)
 {
     const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.add() + u' ' + l10n.collections() : l10n.trackActionAddToPlaylist();
-}
-
-QString AddToListDialogModel::createRowLabel() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.createLabel() + u' ' + l10n.collections() : l10n.playlistCreateNew();
-}
-
-QString AddToListDialogModel::emptyText() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.noneFound() : l10n.playlistNoneFound();
-}
-
-QString AddToListDialogModel::createTitle() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.createLabel() + u' ' + l10n.collections() : l10n.playlistNew();
-}
-
-QString AddToListDialogModel::nameHint() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.collections() : l10n.playlistName();
-}
-
-QString AddToListDialogModel::createLabel() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    return m_kind == Collection ? l10n.createLabel() : l10n.playlistCreate();
-}
-
-QString AddToListDialogModel::entryIcon() const
-{
-    return m_kind == Collection ? QStringLiteral("collections_bookmark") : QStringLiteral("queue_music");
+    if (kind == Playlist)
+        return {l10n.trackActionAddToPlaylist(), l10n.playlistCreateNew(), l10n.playlistNoneFound(), l10n.playlistNew(),
+                l10n.playlistName(), l10n.playlistCreate(), QStringLiteral("queue_music")};
+    const QString create = l10n.createLabel() + u' ' + l10n.collections();
+    return {l10n.add() + u' ' + l10n.collections(), create, l10n.noneFound(), create, l10n.collections(),
+            l10n.createLabel(), QStringLiteral("collections_bookmark")};
 }
 
 void AddToListDialogModel::load()
@@ -164,10 +135,7 @@ QCoro::Task<void> AddToListDialogModel::addTo(QString id)
         qCWarning(lcListDialogs) << "adding to a list failed:" << error.what();
         failure = std::current_exception();
     }
-    if (!alive)
-        co_return;
-    setBusy(false);
-    if (!m_open)
+    if (!alive || !requestEnded())
         co_return;
     if (!failure) {
         finish(true);
@@ -218,10 +186,7 @@ QCoro::Task<void> AddToListDialogModel::createCollection(QString name)
         qCWarning(lcListDialogs) << "creating a collection failed:" << error.what();
         failure = std::current_exception();
     }
-    if (!alive)
-        co_return;
-    setBusy(false);
-    if (!m_open)
+    if (!alive || !requestEnded())
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
     if (failure) {
@@ -247,16 +212,19 @@ QCoro::Task<void> AddToListDialogModel::createPlaylist(QString name)
     } catch (const std::exception &error) {
         qCWarning(lcListDialogs) << "creating a playlist failed:" << error.what();
     }
-    if (!alive)
-        co_return;
-    setBusy(false);
-    if (!m_open)
+    if (!alive || !requestEnded())
         co_return;
     if (!created) {
         emit message(currentAppLocalizations().playlistCreateFailed());
         co_return;
     }
     finish(*created);
+}
+
+bool AddToListDialogModel::requestEnded()
+{
+    setBusy(false);
+    return m_open;
 }
 
 void AddToListDialogModel::setBusy(bool busy)

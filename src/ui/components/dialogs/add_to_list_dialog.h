@@ -69,13 +69,13 @@ public:
     ~AddToListDialogModel() override;
 
     Kind kind() const { return m_kind; }
-    QString title() const;
-    QString createRowLabel() const;
-    QString emptyText() const;
-    QString createTitle() const;
-    QString nameHint() const;
-    QString createLabel() const;
-    QString entryIcon() const;
+    QString title() const { return m_texts.title; }
+    QString createRowLabel() const { return m_texts.createRow; }
+    QString emptyText() const { return m_texts.empty; }
+    QString createTitle() const { return m_texts.createTitle; }
+    QString nameHint() const { return m_texts.nameHint; }
+    QString createLabel() const { return m_texts.createButton; }
+    QString entryIcon() const { return m_texts.entryIcon; }
     bool loading() const { return m_loading; }
     RecordListModel<ItemListEntry> *entries() const { return m_entries; }
     bool busy() const { return m_busy; }
@@ -103,11 +103,20 @@ signals:
     void closed(std::optional<bool> result);
 
 private:
+    // What the dialog of a kind reads: its title, the create row, the empty
+    // list, the create dialog's title, hint and button, an entry's icon.
+    struct Texts {
+        QString title, createRow, empty, createTitle, nameHint, createButton, entryIcon;
+    };
+    static Texts textsFor(Kind kind);
     QCoro::Task<void> loadList();
     QCoro::Task<void> addTo(QString id);
     QCoro::Task<void> createCollection(QString name);
     QCoro::Task<void> createPlaylist(QString name);
     void setBusy(bool busy);
+    // A request answered: busy ends; false when the dialog closed meanwhile
+    // (its answer is dropped). Only while the model lives.
+    bool requestEnded();
     void finish(bool result);
 
     Kind m_kind;
@@ -115,6 +124,7 @@ private:
     std::shared_ptr<ItemMutationRepository> m_mutations;
     QStringList m_itemIds;
     std::shared_ptr<Clock> m_clock;
+    Texts m_texts;
     RecordListModel<ItemListEntry> *m_entries;
     bool m_loading = true;
     bool m_loadStarted = false;
