@@ -39,6 +39,7 @@ class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
 class TrailerPlayerServices;
+class BookReaderServices;
 class ExternalHandoffServices;
 class ItemDetailServices;
 class HomeScreenServices;
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
+    std::unique_ptr<BookReaderServices> m_bookReader;
     std::unique_ptr<ExternalHandoffServices> m_externalHandoff;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;

@@ -6,7 +6,6 @@
 // With TARVO_LIVETV_SHOTS naming a folder (and TARVO_LIVETV_SHOT_FORM "tv",
 // "desktop" or "phone") the guide, the dialog and the recordings are saved.
 
-#include "frame_counter.h"
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
@@ -66,17 +65,8 @@ class LiveTvEndToEndTest : public QObject {
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_LIVETV_SHOTS");
-        if (folder.isEmpty())
-            return;
-        for (int i = 0; i < 40; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-        QTest::qWait(500);
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(QStringLiteral("livetv_") + m_form + QLatin1Char('_') + name
-                                                          + QStringLiteral(".png")));
+        if (!folder.isEmpty())
+            saveSettledShot(m_window, folder, QStringLiteral("livetv_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
     int timerPosts() const
     {
