@@ -48,6 +48,7 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "di/live_tv_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
 #include "ui/screens/browse/favorites_screen_model.h"
@@ -58,6 +59,8 @@
 #include "ui/screens/settings/settings_panel_model.h"
 #include "di/player_screen_wiring.h"
 #include "di/viewer_screen_wiring.h"
+#include "di/book_reader_screen_wiring.h"
+#include "ui/screens/books/book_reader_screen_model.h"
 #include "app/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
@@ -65,6 +68,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -544,6 +548,9 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
+    m_bookReader = bookReaderServices(m_registry, m_navigation->router(), &chrome->snackBars(), &chrome->dialogs());
+    m_bookReader->installInto(m_engine.get());
+    provideQmlSingleton(m_engine.get(), m_bookReader.get());
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
@@ -565,6 +572,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
+    m_liveTv = liveTvServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());

@@ -16,6 +16,7 @@ list(APPEND TARVO_APP_SOURCES
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp
   di/viewer_screen_wiring.h di/viewer_screen_wiring.cpp
+  di/book_reader_screen_wiring.h di/book_reader_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
   di/home_screen_wiring.h di/home_screen_wiring.cpp
   di/shuffle_wiring.h di/shuffle_wiring.cpp
@@ -24,4 +25,7 @@ list(APPEND TARVO_APP_SOURCES
 )
 list(APPEND TARVO_APP_SOURCES
   di/settings_screen_wiring.h di/settings_screen_wiring.cpp
+)
+list(APPEND TARVO_APP_SOURCES
+  di/live_tv_screen_wiring.h di/live_tv_screen_wiring.cpp
 )

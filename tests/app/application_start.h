@@ -5,6 +5,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "fakes/await_task.h"
+#include "frame_counter.h"
 #include "quick_items.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -222,6 +223,20 @@ inline QQuickWindow *openAtHomeInLayout(TarvoApplication &app, const QString &la
         return nullptr;
     const bool home = QTest::qWaitFor([&app] { return app.navigation().router().path() == QLatin1String("/home"); }, limitMs);
     return home ? window : nullptr;
+}
+
+// Waits until the window stops drawing (at most 40 frames of 400 ms) and
+// saves it as `fileName` in `folder`, which is made when missing.
+inline void saveSettledShot(QQuickWindow *window, const QString &folder, const QString &fileName)
+{
+    for (int i = 0; i < 40; ++i) {
+        FrameCounter frame(window);
+        if (!frame.waitForNext(400))
+            break;
+    }
+    QTest::qWait(500);
+    QDir().mkpath(folder);
+    window->grabWindow().save(QDir(folder).filePath(fileName));
 }
 
 struct GuestAtHome {

@@ -366,6 +366,25 @@ bool FakeMediaServer::approveQuickConnect(const QString &code, const QString &us
 
 const nlohmann::json &FakeMediaServer::library() const { return m_state->library; }
 
+void FakeMediaServer::giveTitlesLocalTrailer(const QString &trailerId)
+{
+    using nlohmann::json;
+    const json source = {{"Id", trailerId.toStdString()},
+                         {"Protocol", "File"},
+                         {"Container", "mp4"},
+                         {"SupportsDirectPlay", true},
+                         {"SupportsDirectStream", true},
+                         {"SupportsTranscoding", false},
+                         {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
+                                                       {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}}})}};
+    const json trailer = {{"Id", trailerId.toStdString()}, {"Name", "Trailer"}, {"Type", "Trailer"},
+                          {"MediaType", "Video"}, {"MediaSources", json::array({source})}};
+    putItems(json::array({trailer}));
+    for (const QString &type : {QStringLiteral("Movie"), QStringLiteral("Series")})
+        for (const QString &id : itemIds(type))
+            detail().localTrailers[id] = json::array({trailer});
+}
+
 void FakeMediaServer::putItems(const nlohmann::json &items)
 {
     m_state->sortedOrders.clear();
