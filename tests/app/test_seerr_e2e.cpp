@@ -167,11 +167,14 @@ private slots:
         // Row by row to the request service's row (a press within 140 ms of
         // the last move is swallowed: it is pressed again).
         const int target = rowIndex(QStringLiteral("seerr_trending"));
-        for (int i = 0; i < 20 && homeModel()->activeRow() != target; ++i) {
-            const int from = homeModel()->activeRow();
-            key(from > target ? Qt::Key_Up : Qt::Key_Down);
-            (void)QTest::qWaitFor([this, from] { return homeModel()->activeRow() != from; }, 1000);
+        const QString targetRow = QStringLiteral("LockedFocusRow:home_seerr_trending");
+        for (int i = 0; i < 20 && focusedName() != targetRow; ++i) {
+            const QString from = focusedName();
+            const int at = rowIndex(from.mid(QStringLiteral("LockedFocusRow:home_").size()));
+            key(at > target ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1000);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), targetRow, 5000);
         QCOMPARE(activeRowId(), QStringLiteral("seerr_trending"));
         // Along the row to the second title.
         for (int i = 0; i < 3 && focusedCardItemId() != QString::number(kFilm); ++i) {
