@@ -37,6 +37,7 @@ class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
+class AudioPlayerServices;
 class TrailerPlayerServices;
 class ExternalHandoffServices;
 class ItemDetailServices;
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
+    std::unique_ptr<AudioPlayerServices> m_audioPlayer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
     std::unique_ptr<ExternalHandoffServices> m_externalHandoff;
     std::unique_ptr<ItemDetailServices> m_itemDetail;

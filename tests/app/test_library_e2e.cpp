@@ -24,6 +24,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
@@ -168,7 +169,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
+        // The songs play a tone made with ffmpeg.
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 60));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(m_server->start());
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
@@ -180,6 +185,11 @@ private slots:
             const int n = int(i) - 1;
             songs[i]["Artists"] = json::array({"Artist " + std::to_string(n % 3)});
             songs[i]["RunTimeTicks"] = (180LL + n) * 10'000'000LL;
+            songs[i]["MediaSources"] = json::array({{{"Id", songs[i]["Id"]}, {"Protocol", "File"}, {"Container", "mp4"},
+                                                     {"SupportsDirectPlay", true}, {"SupportsDirectStream", true},
+                                                     {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"},
+                                                                                    {"Index", 0}, {"Channels", 1},
+                                                                                    {"SampleRate", 44100}}})}}});
             if (n % 2)
                 songs[i]["IndexNumber"] = n + 10;
         }
@@ -192,7 +202,8 @@ private slots:
         m_server->putItems(playlists);
         // Screenshots of the TV and phone forms choose the interface layout before the start.
         m_form = formFromEnvironment("TARVO_LIBRARY_SHOT_FORM");
-        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
@@ -477,6 +488,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), int(loaded.size()), 10000);
         QCOMPARE(manager->queue().currentIndex(), 1);
         QCOMPARE(manager->queue().current()->id(), loaded[1].id());
+
+        // The music player shows the started song; Up twice reaches the tabs,
+        // Select the queue, whose second row plays.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("nowPlayingTitle"))->property("text").toString(), loaded[1].name(), 5000);
+        QCOMPARE(named(QStringLiteral("nowPlayingArtist"))->property("text").toString(), loaded[1].artists().join(", "));
+        QTRY_VERIFY_WITH_TIMEOUT(manager->state().isPlaying(), 20000);
+        press(Qt::Key_Up, 2);
+        press(Qt::Key_Return);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->queue().currentIndex(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("nowPlayingTitle"))->property("text").toString(), loaded[2].name(), 5000);
+        // Back leaves the panel for the tabs, then the page for the song row; playback goes on.
+        press(Qt::Key_Escape);
+        QCOMPARE(router().path(), QStringLiteral("/player/audio"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/library/songs")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(1), 5000);
+        QVERIFY(manager->queue().current());
+        awaitTask(manager->stop());
     }
 
     // Only with TARVO_LIBRARY_SHOTS: every state of the page, for looking at.
