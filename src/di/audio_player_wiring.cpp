@@ -73,10 +73,11 @@ public:
         const std::shared_ptr<MediaServerClient> client = clientFor(item);
         if (!client)
             return {};
-        const std::optional<QString> url = music::artworkUrl(*client, item);
-        if (!url)
-            return {};
-        return m_images ? m_images->source(*url) : *url;
+        return music::artworkUrl(*client, item).value_or(QString());
+    }
+    QString imageSource(const QString &artwork) const override
+    {
+        return m_images ? m_images->source(artwork) : artwork;
     }
 
 private:

@@ -63,6 +63,7 @@ struct MusicServerStub final : AudioPlayerServer {
         co_return;
     }
     QString artworkSource(const AggregatedItem &) const override { return {}; }
+    QString imageSource(const QString &artwork) const override { return artwork; }
 
     QStringList lyricAsks;
     QMap<QString, LyricsData> lyricsById;
@@ -487,6 +488,11 @@ private slots:
         QTRY_COMPARE(rig.manager->queue().currentIndex(), 3);
         QVERIFY(rig.key(Qt::Key_Escape));
         QCOMPARE(state.focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        // The page's back order: the panel's Back goes to the tabs too, elsewhere it passes.
+        rig.key(Qt::Key_Return);
+        QVERIFY(state.backPressed());
+        QCOMPARE(state.focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QVERIFY(!state.backPressed());
         QVERIFY(rig.key(Qt::Key_Escape, KeyPhase::Repeat));
         QVERIFY(!rig.key(Qt::Key_Escape));
     }

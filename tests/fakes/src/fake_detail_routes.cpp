@@ -107,6 +107,33 @@ void FakeMediaServer::installDetailRoutes()
         std::erase_if(it->second, [&entryIds](const FakePlaylistEntry &e) { return entryIds.contains(e.entryId); });
         return FakeResponse::empty(204);
     });
+    // A new playlist of the given items: the name and ids from the JSON body,
+    // else from the query (Emby's form); a blank name is refused.
+    authed("POST", QStringLiteral("/Playlists"), [this, data](const FakeRequest &r) {
+        const json body = r.json();
+        QString name = body.is_object() ? detailText(body, "Name") : QString();
+        QStringList ids;
+        if (body.is_object() && body.contains("Ids") && body["Ids"].is_array())
+            for (const json &id : body["Ids"])
+                if (id.is_string())
+                    ids << QString::fromStdString(id.get<std::string>());
+        if (name.isEmpty())
+            name = r.queryValue(QStringLiteral("Name")).value_or(QString());
+        if (ids.isEmpty())
+            ids = detailList(r, QStringLiteral("Ids"));
+        if (name.trimmed().isEmpty())
+            return FakeResponse::text("A playlist needs a name", 400);
+        const QString id = QStringLiteral("new-playlist-%1").arg(data->createdPlaylists.size() + 1);
+        putItems(json::array({{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Playlist"},
+                               {"MediaType", "Audio"}, {"IsFolder", true}}}));
+        std::vector<FakePlaylistEntry> entries;
+        for (const QString &item : ids)
+            entries.push_back({item, QStringLiteral("%1-entry-%2").arg(id).arg(entries.size())});
+        data->playlists[id] = entries;
+        data->createdPlaylists << id;
+        return FakeResponse::json({{"Id", id.toStdString()}});
+    });
+
     // Renaming exists on Jellyfin only.
     if (!emby) {
         authed("POST", QStringLiteral("/Playlists/{playlistId}"), [this](const FakeRequest &r) {

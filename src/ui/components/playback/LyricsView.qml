@@ -74,7 +74,7 @@ Item {
                 Behavior on font.pixelSize { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
                 Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.OutCubic } }
             }
-            TapHandler { onTapped: root.seekRequested(line.index) }
+            MouseArea { anchors.fill: parent; onClicked: root.seekRequested(line.index) }
         }
         NumberAnimation {
             id: scrollAnimation

@@ -26,14 +26,16 @@ FocusScope {
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
     AmbientBackground {
         anchors.fill: parent
-        visible: page.ready && page.st.artwork.length > 0
-        image: page.ready ? page.st.artwork : ""
+        visible: page.ready && page.st.backgroundImage.length > 0
+        image: page.ready ? page.st.backgroundImage : ""
     }
 
+    // The back order reaches the page before its keys: the panel's Back
+    // returns to the tabs, an open queue panel closes.
     BackInterceptor {
         stage: BackInterceptor.Inline
-        enabled: page.ready && (page.st.showQueue || page.st.tv)
-        onBackRequested: event => { event.accepted = page.st.handleBack() }
+        enabled: page.ready && (page.st.showQueue || page.st.tv || page.st.focusArea === AudioPlayerState.PanelBody)
+        onBackRequested: event => { event.accepted = page.st.backPressed() }
     }
 
     // ---- shared pieces -----------------------------------------------------
@@ -103,6 +105,7 @@ FocusScope {
             id: image
             anchors.fill: parent
             source: art.source
+            authorization: true
             cornerRadius: art.radius
             visible: art.source.length > 0
         }
@@ -359,7 +362,7 @@ FocusScope {
             }
             delegate: Item {
                 id: row
-                objectName: "queue-" + model.index
+                objectName: "queue-" + model.queueIndex
                 required property var model
                 required property int index
                 readonly property bool keyFocused: page.ready && page.st.wide && page.st.queueFocusRow === index && page.keyboard
@@ -421,15 +424,17 @@ FocusScope {
                     color: Theme.colors.accent
                     visible: row.model.current
                 }
-                HoverHandler {
-                    onHoveredChanged: {
-                        if (hovered)
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onContainsMouseChanged: {
+                        if (containsMouse)
                             page.st.hoveredRow = row.index
                         else if (page.st.hoveredRow === row.index)
                             page.st.hoveredRow = -1
                     }
+                    onClicked: page.st.playRow(row.index)
                 }
-                TapHandler { onTapped: page.st.playRow(row.index) }
                 // Phone: a long press picks the row up; dropping it moves it.
                 DragHandler {
                     id: drag
@@ -857,6 +862,7 @@ FocusScope {
         width: Math.min(parent ? parent.width : 400, 560)
         onOpened: firstSpeed.forceActiveFocus()
         Rectangle {
+            objectName: "audioOverflowContent"
             width: overflowSheet.width
             height: sheetColumn.implicitHeight + 40
             radius: 16
@@ -946,6 +952,7 @@ FocusScope {
             page.st.saveQueueAsPlaylist(name)
         }
         Rectangle {
+            objectName: "playlistPromptContent"
             width: Math.max(280, Math.min(400, (playlistPrompt.parent ? playlistPrompt.parent.width : 432) - 32))
             height: promptColumn.implicitHeight + 48
             radius: 16
@@ -997,6 +1004,7 @@ FocusScope {
         width: Math.min(parent ? parent.width : 400, 560)
         onOpened: castPlay.forceActiveFocus()
         Rectangle {
+            objectName: "castControlsContent"
             width: castSheet.width
             height: castColumn.implicitHeight + 40
             radius: 16

@@ -46,7 +46,7 @@ const QList<double> &AudioPlayerState::speeds()
 AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
-    , m_queueModel(new RecordListModel<AudioQueueRow>({RecordListModel<AudioQueueRow>::field("index", &AudioQueueRow::index),
+    , m_queueModel(new RecordListModel<AudioQueueRow>({RecordListModel<AudioQueueRow>::field("queueIndex", &AudioQueueRow::queueIndex),
                                                        RecordListModel<AudioQueueRow>::field("title", &AudioQueueRow::title),
                                                        RecordListModel<AudioQueueRow>::field("subtitle", &AudioQueueRow::subtitle),
                                                        RecordListModel<AudioQueueRow>::field("artwork", &AudioQueueRow::artwork),
@@ -121,6 +121,14 @@ QString AudioPlayerState::artwork() const
         if (QFileInfo::exists(*poster))
             return QUrl::fromLocalFile(*poster).toString();
     return m_c.server->artworkSource(*m_item);
+}
+
+QString AudioPlayerState::backgroundImage() const
+{
+    const QString art = artwork();
+    if (art.isEmpty() || art.startsWith(QLatin1String("file:")))
+        return art;
+    return m_c.server->imageSource(art);
 }
 
 QString AudioPlayerState::qualityText() const
@@ -296,7 +304,7 @@ void AudioPlayerState::refreshQueueRows()
     QList<AudioQueueRow> rows;
     for (int i = queueStart(); i < items.size(); ++i) {
         AudioQueueRow row;
-        row.index = i;
+        row.queueIndex = i;
         row.current = i == queue.currentIndex();
         if (const std::optional<AggregatedItem> item = music::itemOf(items[i])) {
             row.title = item->name();
@@ -619,6 +627,15 @@ bool AudioPlayerState::handleBack()
     m_showQueue = false;
     publish();
     return true;
+}
+
+bool AudioPlayerState::backPressed()
+{
+    if (wide() && m_area == FocusArea::PanelBody) {
+        setArea(FocusArea::ViewTabs);
+        return true;
+    }
+    return handleBack();
 }
 
 // ---- wide layout focus -----------------------------------------------------

@@ -47,8 +47,11 @@ public:
     virtual QCoro::Task<QList<QueueEntry>> instantMix(AggregatedItem seed, int limit) = 0;
     virtual QCoro::Task<void> createPlaylist(AggregatedItem forItem, QStringList ids, QString name) = 0;
     virtual QCoro::Task<void> setFavorite(AggregatedItem item, bool favorite) = 0;
-    // The address QML shows the item's artwork by; empty without one.
+    // The item's artwork address for ArtworkImage (with the session's
+    // credentials); empty without one.
     virtual QString artworkSource(const AggregatedItem &item) const = 0;
+    // The address a plain Image loads an artwork address by.
+    virtual QString imageSource(const QString &artwork) const = 0;
 };
 
 // Kinds of cast targets; on the desktop only server sessions become active.
@@ -103,7 +106,7 @@ struct AudioPlayerCollaborators {
 
 // One row of the visible queue.
 struct AudioQueueRow {
-    int index = 0; // into the whole queue
+    int queueIndex = 0; // into the whole queue
     QString title;
     QString subtitle;
     QString artwork;
@@ -128,6 +131,7 @@ class AudioPlayerState : public QObject {
     Q_PROPERTY(QString artistLine READ artistLine NOTIFY artistLineChanged)
     Q_PROPERTY(QString album READ album NOTIFY albumChanged)
     Q_PROPERTY(QString artwork READ artwork NOTIFY artworkChanged)
+    Q_PROPERTY(QString backgroundImage READ backgroundImage NOTIFY backgroundImageChanged)
     Q_PROPERTY(QString qualityText READ qualityText NOTIFY qualityTextChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool audiobookView READ audiobookView NOTIFY audiobookViewChanged)
@@ -202,6 +206,7 @@ public:
     QString artistLine() const;
     QString album() const;
     QString artwork() const;
+    QString backgroundImage() const;
     QString qualityText() const;
     bool favorite() const;
     bool audiobookView() const;
@@ -275,6 +280,9 @@ public:
     // A back press on the page: true when it was taken (the queue panel
     // closed, or a press held back on TV just after).
     Q_INVOKABLE bool handleBack();
+    // A back press of the page's back order: in the wide layout's panel it
+    // returns to the tabs, else as handleBack; true when it was taken.
+    Q_INVOKABLE bool backPressed();
 
     // The wide layout's keys; true when handled.
     Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent);
@@ -305,6 +313,7 @@ signals:
     void artistLineChanged();
     void albumChanged();
     void artworkChanged();
+    void backgroundImageChanged();
     void qualityTextChanged();
     void favoriteChanged();
     void audiobookViewChanged();

@@ -26,6 +26,7 @@ struct FakeDetailData {
     std::map<QString, nlohmann::json> localTrailers;            // item id -> list of trailer item maps
     std::map<QString, std::vector<FakePlaylistEntry>> playlists; // playlist id -> entries in order
     QStringList deleted;                                        // ids the server deleted
+    QStringList createdPlaylists;                               // ids of the playlists made, in order
 };
 
 } // namespace tarvo::test
