@@ -11,6 +11,7 @@
 #include "ui/screens/playback/video_player_screen_model.h"
 
 #include "../support/clip_server.h"
+#include "../support/frame_clock.h"
 #include "../support/player_screen_rig.h"
 
 
@@ -26,7 +27,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,40 +49,7 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// Frame swap times of a window, taken on whichever thread renders.
-class FrameClock {
-public:
-    explicit FrameClock(QQuickWindow &window)
-    {
-        m_timer.start();
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            std::lock_guard lock(m_mutex);
-            if (m_recording)
-                m_swaps.push_back(double(m_timer.nsecsElapsed()) / 1e6);
-        }, Qt::DirectConnection);
-    }
-    void start()
-    {
-        std::lock_guard lock(m_mutex);
-        m_swaps.clear();
-        m_recording = true;
-    }
-    std::vector<double> stop()
-    {
-        std::lock_guard lock(m_mutex);
-        m_recording = false;
-        std::vector<double> intervals;
-        for (std::size_t i = 1; i < m_swaps.size(); ++i)
-            intervals.push_back(m_swaps[i] - m_swaps[i - 1]);
-        return intervals;
-    }
-
-private:
-    QElapsedTimer m_timer;
-    std::mutex m_mutex;
-    bool m_recording = false;
-    std::vector<double> m_swaps;
-};
+using bench::FrameClock;
 
 bool startClip(PlaybackManager &manager, const QString &movie)
 {

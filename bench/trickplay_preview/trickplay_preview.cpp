@@ -24,7 +24,9 @@
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "ui/components/images/artwork_image_provider.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/trickplay_loader.h"
+#include "ui/screens/playback/video_player_state.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -113,6 +115,50 @@ std::vector<qint64> scrubScript(int steps)
     return out;
 }
 
+// The one server's client for every entry; nothing else is asked.
+struct BenchItems final : PlayerItemServices {
+    explicit BenchItems(std::shared_ptr<MediaServerClient> client) : client(std::move(client)) {}
+    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &) const override { return client; }
+    QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry) override { co_return std::nullopt; }
+    QCoro::Task<void> setFavorite(QueueEntry, bool) override { co_return; }
+    QCoro::Task<void> markPlayed(QueueEntry) override { co_return; }
+    std::shared_ptr<MediaServerClient> client;
+};
+
+// The artwork stack's cache, counting the sheets it is asked to load.
+struct BenchImages final : PlayerImages {
+    BenchImages(ArtworkStack &stack, int &loads) : stack(stack), loads(loads) {}
+    QCoro::Task<bool> fetch(QString url) override
+    {
+        ++loads;
+        ArtworkRequest request;
+        request.source = url;
+        request.priority = ImageFetchPriority::Low;
+        request.withAuthorization = true;
+        const QImage image = co_await stack.pipeline().load(request);
+        co_return !image.isNull();
+    }
+    QString source(const QString &url) const override
+    {
+        ArtworkRequest request;
+        request.source = url;
+        request.withAuthorization = true;
+        return artworkImageId(request);
+    }
+    ArtworkStack &stack;
+    int &loads;
+};
+
+// A desktop screen with its controls up and the seek bar being dragged.
+struct BenchScreen final : PlayerScreenFacts {
+    PlayerLayout layout() const override { return PlayerLayout::desktop; }
+    bool controlsVisible() const override { return true; }
+    bool controlsLocked() const override { return false; }
+    bool prerollPlaying() const override { return false; }
+    bool isPlaying() const override { return true; }
+    bool seekBarScrubbing() const override { return true; }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -152,24 +198,10 @@ int main(int argc, char *argv[])
     manager.state().setDuration(kDurationMs);
 
     int loads = 0;
-    TrickplayLoaderHooks hooks;
-    hooks.clientFor = [&](const QueueEntry &) { return client; };
-    hooks.fetch = [&](QString url) -> QCoro::Task<bool> {
-        ++loads;
-        ArtworkRequest request;
-        request.source = url;
-        request.priority = ImageFetchPriority::Low;
-        request.withAuthorization = true;
-        const QImage image = co_await stack.pipeline().load(request);
-        co_return !image.isNull();
-    };
-    hooks.displaySource = [](const QString &url) {
-        ArtworkRequest request;
-        request.source = url;
-        request.withAuthorization = true;
-        return artworkImageId(request);
-    };
-    TrickplayLoader loader(manager, preferences, std::move(hooks));
+    auto items = std::make_shared<BenchItems>(client);
+    auto images = std::make_shared<BenchImages>(stack, loads);
+    const BenchScreen screen;
+    TrickplayLoader loader(manager, preferences, items, images, screen);
     QCoro::waitFor(loader.load(entry));
     if (!loader.available())
         return 1;

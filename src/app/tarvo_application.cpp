@@ -45,12 +45,14 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
 #include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
 #include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/search/search_screen_model.h"
 #include "ui/components/shuffle/shuffle_overlay_state.h"
+#include "ui/screens/settings/settings_panel_model.h"
 #include "di/player_screen_wiring.h"
 #include "di/audio_player_wiring.h"
 #include "ui/screens/playback/audio_player_screen_model.h"
@@ -567,6 +569,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_search.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
+    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
+    provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

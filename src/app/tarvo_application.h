@@ -45,6 +45,7 @@ class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
 class ShuffleServices;
+class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class FavoritesServices;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<ShuffleServices> m_shuffle;
+    std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<FavoritesServices> m_favorites;

@@ -23,3 +23,6 @@ list(APPEND TARVO_APP_SOURCES
   di/library_screen_wiring.h di/library_screen_wiring.cpp
   di/search_screen_wiring.h di/search_screen_wiring.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  di/settings_screen_wiring.h di/settings_screen_wiring.cpp
+)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/tarvo_application.h"
+#include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "fakes/await_task.h"
 #include "quick_items.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
 #include "util/services/service_registry.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -43,6 +45,30 @@ inline void presetInterfaceLayout(const QString &preferenceFile, const QString &
     store.initBlocking();
     awaitTask(store.setString(QStringLiteral("pref_interface_layout"), layout));
     store.flushBlocking();
+}
+
+// Writes the classic detail style into the preference file before the
+// application starts, for the walks through the classic layout's sections
+// (the modern layout is the default).
+inline void presetClassicDetailLayout(const QString &preferenceFile)
+{
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_detail_screen_style"), QStringLiteral("classic")));
+    store.flushBlocking();
+}
+
+// The item page on top of the router's stack, and its view model; null
+// while another page is on top or the page has none yet.
+inline QQuickItem *currentDetailScreen(AppRouter &router)
+{
+    RoutePage *route = router.currentPage();
+    QQuickItem *item = route ? route->item() : nullptr;
+    return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
+}
+inline ItemDetailViewModel *detailViewModelOf(QQuickItem *screen)
+{
+    return screen ? qobject_cast<ItemDetailViewModel *>(screen->property("vm").value<QObject *>()) : nullptr;
 }
 
 // The form a screenshot run asks for in an environment variable: "tv" or

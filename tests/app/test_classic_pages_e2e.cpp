@@ -86,11 +86,7 @@ class ClassicPagesEndToEndTest : public QObject {
         QQuickItem *item = pageItem();
         return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
     }
-    ItemDetailViewModel *pageModel()
-    {
-        QQuickItem *page = currentPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    ItemDetailViewModel *pageModel() { return detailViewModelOf(currentPage()); }
     QObject *classicPage()
     {
         QQuickItem *page = currentPage();
@@ -308,6 +304,7 @@ private slots:
             m_layout = layout;
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
+        presetClassicDetailLayout(options.dependencies.preferenceFile);
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);

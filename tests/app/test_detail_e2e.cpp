@@ -52,17 +52,8 @@ class DetailEndToEndTest : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *currentPage()
-    {
-        RoutePage *route = router().currentPage();
-        QQuickItem *item = route ? route->item() : nullptr;
-        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
-    }
-    ItemDetailViewModel *pageModel()
-    {
-        QQuickItem *page = currentPage();
-        return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
-    }
+    QQuickItem *currentPage() { return currentDetailScreen(router()); }
+    ItemDetailViewModel *pageModel() { return detailViewModelOf(currentPage()); }
     // The section of the page that holds the focus (its id), else the focused name.
     QString focusedSection() const
     {
@@ -255,6 +246,7 @@ private slots:
         const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         m_compact = layout == u"phone";
         m_tv = layout == u"tv";
+        presetClassicDetailLayout(options.dependencies.preferenceFile);
         presetInterfaceLayout(options.dependencies.preferenceFile, layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);

@@ -126,9 +126,14 @@ private slots:
             QSKIP("the phone layout opens it from the bottom bar's hub");
         QTest::qWait(500);
         QVERIFY2(focusShuffleEntry(), qPrintable(focusedName()));
+        // The draw's first answer waits: the overlay shows its loading state.
+        const std::shared_ptr<FakeHold> held = m_server->http().hold("GET", QStringLiteral("^/Users/[^/]+/Items$"), 1);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(held->arrived() > 0, 10000);
+        QCOMPARE(overlay()->cardsState(), ShuffleOverlayState::Loading);
         shot(QStringLiteral("loading"));
+        held->releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(overlay()->cardsState(), ShuffleOverlayState::Ready, 20000);
         QCOMPARE(overlay()->count(), std::min(5, int(m_server->itemIds(QStringLiteral("Movie")).size()
                                                       + m_server->itemIds(QStringLiteral("Series")).size())));
@@ -175,6 +180,16 @@ private slots:
         QCOMPARE(overlay()->formFactor(), ShuffleOverlayState::Phone);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleCard_0"), 5000);
         shot(QStringLiteral("cards"));
+        // Down to the actions, right to the genres card: its picker.
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleReroll"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleGenres"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shufflePickerRow_0"), 10000);
+        shot(QStringLiteral("picker"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("shuffleGenres"), 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!overlay(), 5000);
     }
@@ -182,8 +197,6 @@ private slots:
     // A server that fails every draw shows the error state with its retry.
     void failingServerShowsTheErrorState()
     {
-        if (m_form == QLatin1String("phone"))
-            QSKIP("the phone layout opens it from the bottom bar's hub");
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         // Home places its first focus once its content came; the overlay opens after that.
@@ -193,8 +206,12 @@ private slots:
         m_server->http().addFault("GET", QStringLiteral("^/Users/[^/]+/Items$"), FakeResponse::text("down", 503));
         m_server->http().addFault("GET", QStringLiteral("^/UserViews$"), FakeResponse::json({{"Items", {{{"Id", "lib"}, {"Name", "Films"}, {"CollectionType", "movies"}}}}}));
         QTest::qWait(500);
-        QVERIFY2(focusShuffleEntry(), qPrintable(focusedName()));
-        press(Qt::Key_Return);
+        if (m_form == QLatin1String("phone")) {
+            m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("shuffle"));
+        } else {
+            QVERIFY2(focusShuffleEntry(), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(overlay(), 10000);
         // Unscoped draws absorb failures: the library draw is the one that errs.
         QTRY_VERIFY_WITH_TIMEOUT(overlay()->cardsState() != ShuffleOverlayState::Loading, 20000);

@@ -123,6 +123,38 @@ private slots:
         }
     }
 
+    // A season without its series' logo tag asks the series once per load;
+    // an episode carrying the tag asks nothing.
+    void seriesLogoOfASeason()
+    {
+        DetailRig rig(FakeFlavour::jellyfin);
+        const QString seasonId = rig.first(QStringLiteral("Season"));
+        json season = rig.server.storedItem(seasonId);
+        season.erase("ParentLogoImageTag");
+        const QString seriesId = QString::fromStdString(season["SeriesId"].get<std::string>());
+        json series = rig.server.storedItem(seriesId);
+        series["ImageTags"]["Logo"] = "series-logo";
+        rig.server.putItems(json::array({season, series}));
+        auto page = rig.page(seasonId);
+        awaitTask(page->load());
+        QTRY_COMPARE_WITH_TIMEOUT(page->seriesLogoTag(), std::optional<QString>(QStringLiteral("series-logo")), 10000);
+        const auto asksForSeries = [&] {
+            int asks = 0;
+            for (const FakeRequest &r : rig.server.http().requests())
+                asks += r.path.endsWith(seriesId) ? 1 : 0;
+            return asks;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(page->episodesLoaded(), 10000);
+        QCOMPARE(asksForSeries(), 1);
+
+        json episode = rig.server.storedItem(rig.first(QStringLiteral("Episode")));
+        episode["ParentLogoImageTag"] = "parent-logo";
+        rig.server.putItems(json::array({episode}));
+        auto episodePage = rig.page(QString::fromStdString(episode["Id"].get<std::string>()));
+        awaitTask(episodePage->load());
+        QCOMPARE(episodePage->seriesLogoTag(), std::optional<QString>(QStringLiteral("parent-logo")));
+    }
+
     void disposingStopsTheNextPair()
     {
         DetailRig rig;

@@ -29,17 +29,28 @@ private slots:
         QTest::addColumn<QString>("series");  // the remembered language; "none", or empty for nothing
         QTest::addColumn<int>("page");        // the page's choice; -2: none
         QTest::addColumn<int>("subtitles");   // what the start asks for; -2: none
-        QTest::newRow("series none beats the page") << "none" << 3 << -1;
-        QTest::newRow("series language picks its stream") << "fre" << 3 << 4;
-        QTest::newRow("no match keeps the page's") << "ger" << 3 << 3;
-        QTest::newRow("nothing remembered keeps the page's") << "" << 3 << 3;
-        QTest::newRow("nothing at all leaves the default") << "" << -2 << -2;
+        QTest::addColumn<bool>("versions");   // the episode has three versions: a (fre 5), b (ger 7), c (no list)
+        QTest::addColumn<QString>("version"); // the version chosen on the page; empty for none
+        QTest::newRow("series none beats the page") << "none" << 3 << -1 << false << QString();
+        QTest::newRow("series language picks its stream") << "fre" << 3 << 4 << false << QString();
+        QTest::newRow("no match keeps the page's") << "ger" << 3 << 3 << false << QString();
+        QTest::newRow("nothing remembered keeps the page's") << "" << 3 << 3 << false << QString();
+        QTest::newRow("nothing at all leaves the default") << "" << -2 << -2 << false << QString();
+        // Matched among the streams of the version that plays, as the page's
+        // row remembers them: the chosen one, else the first; a version
+        // without its own list has the item's.
+        QTest::newRow("the chosen version's streams") << "ger" << 3 << 7 << true << "b";
+        QTest::newRow("the first version without a choice") << "fre" << 3 << 5 << true << QString();
+        QTest::newRow("an unknown version: the first") << "fre" << 3 << 5 << true << "zz";
+        QTest::newRow("a version without a list: the item's") << "fre" << 3 << 4 << true << "c";
     }
     void seriesSubtitlesComeFirst()
     {
         QFETCH(QString, series);
         QFETCH(int, page);
         QFETCH(int, subtitles);
+        QFETCH(bool, versions);
+        QFETCH(QString, version);
         DetailRig rig;
         if (!series.isEmpty()) {
             const SeriesTrackPreference remembered =
@@ -49,10 +60,16 @@ private slots:
         const json streams = json::array({{{"Index", 1}, {"Type", "Audio"}, {"Language", "eng"}},
                                           {{"Index", 3}, {"Type", "Subtitle"}, {"Language", "eng"}},
                                           {{"Index", 4}, {"Type", "Subtitle"}, {"Language", "fre"}}});
-        const AggregatedItem episode = detailItem({{"Type", "Episode"}, {"MediaType", "Video"}, {"SeriesId", "show"},
-                                                   {"MediaStreams", streams}},
-                                                  QStringLiteral("ep"));
+        json fields = {{"Type", "Episode"}, {"MediaType", "Video"}, {"SeriesId", "show"}, {"MediaStreams", streams}};
+        if (versions)
+            fields["MediaSources"] =
+                json::array({{{"Id", "a"}, {"MediaStreams", json::array({{{"Index", 5}, {"Type", "Subtitle"}, {"Language", "fre"}}})}},
+                             {{"Id", "b"}, {"MediaStreams", json::array({{{"Index", 7}, {"Type", "Subtitle"}, {"Language", "ger"}}})}},
+                             {{"Id", "c"}}});
+        const AggregatedItem episode = detailItem(fields, QStringLiteral("ep"));
         DetailPlayRequest request;
+        if (!version.isEmpty())
+            request.mediaSourceId = version;
         if (page != -2)
             request.subtitleStreamIndex = page;
         DetailStartInputs inputs;

@@ -109,6 +109,30 @@ private slots:
         QCOMPARE(none.controller->state(), MediaBarController::Empty);
     }
 
+    // Which styles play the trailer preview, on a phone and elsewhere.
+    void trailerStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("phone");
+        using C = MediaBarController;
+        QTest::newRow("classic") << int(C::Classic) << true << true;
+        QTest::newRow("gallery: panels and the cover flow") << int(C::Gallery) << true << true;
+        QTest::newRow("tovrin") << int(C::Tovrin) << true << false;
+        QTest::newRow("quastel") << int(C::Quastel) << true << false;
+        QTest::newRow("banner") << int(C::Banner) << false << false;
+        QTest::newRow("bookshelf") << int(C::Bookshelf) << false << false;
+        QTest::newRow("off") << int(C::Off) << false << false;
+    }
+    void trailerStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, wide);
+        QFETCH(bool, phone);
+        QCOMPARE(MediaBarController::stylePlaysTrailer(MediaBarController::Style(style), false), wide);
+        QCOMPARE(MediaBarController::stylePlaysTrailer(MediaBarController::Style(style), true), phone);
+    }
+
     // A select held 500 ms or more plays, a shorter one opens; a release
     // without its press soon after the bar gained focus does nothing.
     void selectKeys_data()

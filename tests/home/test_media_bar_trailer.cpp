@@ -176,7 +176,7 @@ struct TrailerRig {
     {
         MediaBarTrailer::Slide s{id, QString(), {}};
         if (!link.isEmpty())
-            s.remoteTrailers.push_back(json{{"Url", link.toStdString()}});
+            s.remoteTrailers.push_back(RemoteTrailerLink{link});
         return s;
     }
     int lookups() const { return fake.count(QStringLiteral("/LocalTrailers$")); }
@@ -383,10 +383,10 @@ private slots:
                                            {"streamingData", {{"hlsManifestUrl", "https://cdn.example/m.m3u8"}}}});
         });
         MediaBarTrailer::Slide slide{QStringLiteral("film"), QString(), {}};
-        slide.remoteTrailers.push_back(json{{"Name", "no address"}});
-        slide.remoteTrailers.push_back(json{{"Url", "https://youtu.be/unplayable1"}});
-        slide.remoteTrailers.push_back(json{{"Url", "https://www.youtube.com/watch?v=abcDEF12345"}});
-        slide.remoteTrailers.push_back(json{{"Url", "http://127.0.0.1:9/never.mp4"}});
+        slide.remoteTrailers.push_back(RemoteTrailerLink{});
+        slide.remoteTrailers.push_back(RemoteTrailerLink{QStringLiteral("https://youtu.be/unplayable1")});
+        slide.remoteTrailers.push_back(RemoteTrailerLink{QStringLiteral("https://www.youtube.com/watch?v=abcDEF12345")});
+        slide.remoteTrailers.push_back(RemoteTrailerLink{QStringLiteral("http://127.0.0.1:9/never.mp4")});
         rig.trailer->schedule(slide);
         rig.advance(500);
         QTRY_VERIFY(rig.player && rig.player->opens.size() == 1);
@@ -405,7 +405,7 @@ private slots:
     void videoSiteSegmentsAreSkipped()
     {
         TrailerRig rig;
-        MediaBarTrailer::Slide slide{QStringLiteral("film"), QString(), {json{{"Url", "https://youtu.be/abcDEF12345"}}}};
+        MediaBarTrailer::Slide slide{QStringLiteral("film"), QString(), {RemoteTrailerLink{QStringLiteral("https://youtu.be/abcDEF12345")}}};
         rig.trailer->schedule(slide);
         rig.advance(3000);
         QTRY_VERIFY(rig.trailer->playing());

@@ -1,5 +1,6 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/item_records.h"
+#include "data/models/shared_models.h"
 
 #include "item_records.h"
 #include "compare_eq.h"
@@ -18,6 +19,7 @@ Q_DECLARE_METATYPE(tarvo::ItemPersonList)
 Q_DECLARE_METATYPE(tarvo::ItemLinkList)
 Q_DECLARE_METATYPE(tarvo::ItemChapterList)
 Q_DECLARE_METATYPE(tarvo::SeerrTitleEntryList)
+Q_DECLARE_METATYPE(tarvo::RemoteTrailerLinkList)
 
 namespace {
 
@@ -54,6 +56,8 @@ private slots:
     void pickStreamOrder();
     void seerrTitles_data();
     void seerrTitles();
+    void remoteTrailers_data();
+    void remoteTrailers();
     void listsAreReadOnceAndShared();
     void hugeListsKeepEveryEntry();
 };
@@ -291,6 +295,33 @@ void ItemListsTest::seerrTitles()
     QFETCH(json, list);
     QFETCH(SeerrTitleEntryList, expected);
     QCOMPARE(itemrecords::seerrTitles(&list), expected);
+}
+
+void ItemListsTest::remoteTrailers_data()
+{
+    QTest::addColumn<json>("list");
+    QTest::addColumn<RemoteTrailerLinkList>("expected");
+    QTest::addColumn<QStringList>("urls");
+    QTest::newRow("links") << json::array({{{"Url", "https://a/t.mp4"}, {"Name", "A"}}, {{"Url", "https://b/t.mp4"}}})
+                           << RemoteTrailerLinkList{{"https://a/t.mp4"}, {"https://b/t.mp4"}}
+                           << QStringList{"https://a/t.mp4", "https://b/t.mp4"};
+    // An entry without a text address stays an entry; only the address list skips it.
+    QTest::newRow("entry without address") << json::array({{{"Name", "A"}}, {{"Url", 7}}, {{"Url", "https://b"}}})
+                                           << RemoteTrailerLinkList{{}, {}, {"https://b"}} << QStringList{"https://b"};
+    QTest::newRow("absent") << kAbsent << RemoteTrailerLinkList{} << QStringList{};
+    QTest::newRow("not a list") << json("https://a") << RemoteTrailerLinkList{} << QStringList{};
+    QTest::newRow("addresses alone") << json::array({"https://a"}) << RemoteTrailerLinkList{} << QStringList{};
+}
+
+void ItemListsTest::remoteTrailers()
+{
+    QFETCH(json, list);
+    QFETCH(RemoteTrailerLinkList, expected);
+    QFETCH(QStringList, urls);
+    const AggregatedItem record = item(itemWith("RemoteTrailers", list));
+    QCOMPARE(record.remoteTrailers(), expected);
+    QCOMPARE(record.remoteTrailerUrls(), urls);
+    QCOMPARE(MediaBarSlideItem::fromItemData(itemWith("RemoteTrailers", list)).remoteTrailers, expected);
 }
 
 void ItemListsTest::listsAreReadOnceAndShared()

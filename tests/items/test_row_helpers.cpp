@@ -257,19 +257,26 @@ void RowHelpersTest::records()
 
 void RowHelpersTest::creditsTrailersBackdrops()
 {
-    std::vector<json> cast = {{{"id", 1}, {"title", "B"}, {"character", "X"}, {"posterPath", "/p"}},
-                              {{"id", 1}, {"mediaType", "tv"}, {"name", "B"}, {"character", "Y"}},
-                              {{"id", 1}, {"title", "B"}, {"character", "X"}},
-                              {{"id", 2}, {"title", "a"}, {"character", "Z"}}};
+    const auto items = [](const std::vector<json> &list) {
+        std::vector<SeerrDiscoverItem> out;
+        for (const json &entry : list)
+            out.push_back(SeerrDiscoverItem::fromJson(entry));
+        return out;
+    };
+    const std::vector<SeerrDiscoverItem> cast = items({{{"id", 1}, {"title", "B"}, {"character", "X"}, {"posterPath", "/p"}},
+                                                       {{"id", 1}, {"mediaType", "tv"}, {"name", "B"}, {"character", "Y"}},
+                                                       {{"id", 1}, {"title", "B"}, {"character", "X"}},
+                                                       {{"id", 2}, {"title", "a"}, {"character", "Z"}}});
     auto grouped = groupSeerrCredits(cast, false);
     TARVO_COMPARE_EQ(grouped.size(), 2u);
-    TARVO_COMPARE_EQ(grouped[0]["character"], "X, Y");
-    auto crew = groupSeerrCredits({{{"id", 3}, {"job", "Writer"}}, {{"id", 3}, {"department", "Directing"}}}, true);
-    TARVO_COMPARE_EQ(crew[0]["job"], "Writer, Directing");
+    TARVO_COMPARE_EQ(grouped[0].character, std::optional<QString>(QStringLiteral("X, Y")));
+    auto crew = groupSeerrCredits(items({{{"id", 3}, {"job", "Writer"}}, {{"id", 3}, {"department", "Directing"}}}), true);
+    TARVO_COMPARE_EQ(crew[0].job, std::optional<QString>(QStringLiteral("Writer, Directing")));
 
-    std::vector<json> dated = {{{"title", "NoDate"}}, {{"title", "Bad"}, {"releaseDate", "soon"}},
-                               {{"title", "Old"}, {"releaseDate", "1990-01-01"}}, {{"title", "New"}, {"firstAirDate", "2020-01-01"}}};
-    auto titles = [](const std::vector<json> &list) {
+    const std::vector<SeerrDiscoverItem> dated = items({{{"id", 1}, {"title", "NoDate"}}, {{"id", 2}, {"title", "Bad"}, {"releaseDate", "soon"}},
+                                                        {{"id", 3}, {"title", "Old"}, {"releaseDate", "1990-01-01"}},
+                                                        {{"id", 4}, {"title", "New"}, {"firstAirDate", "2020-01-01"}}});
+    auto titles = [](const std::vector<SeerrDiscoverItem> &list) {
         QStringList out;
         for (const auto &c : list)
             out << seerrCreditTitle(c);
@@ -280,15 +287,17 @@ void RowHelpersTest::creditsTrailersBackdrops()
     TARVO_COMPARE_EQ(titles(sortSeerrCredits(dated, QStringLiteral("whatever"))).front(), QStringLiteral("New"));
     TARVO_COMPARE_EQ(titles(sortSeerrCredits(dated, QStringLiteral("alphabetical"))).front(), QStringLiteral("Bad"));
 
-    auto filtered = filterSeerrPersonCredits({cast, {{{"id", 9}, {"job", "Thanks"}, {"posterPath", "/x"}}, {{"id", 8}, {"posterPath", "/y"}}}});
+    auto filtered = filterSeerrPersonCredits(
+        {cast, items({{{"id", 9}, {"job", "Thanks"}, {"posterPath", "/x"}}, {{"id", 8}, {"posterPath", "/y"}}})});
     TARVO_COMPARE_EQ(filtered.cast.size(), 1u);
     TARVO_COMPARE_EQ(filtered.crew.size(), 1u);
 
-    const json preferred = {{"key", "abc"}, {"site", "YouTube"}, {"type", "Trailer"}};
-    std::vector<json> videos = {preferred, {{"key", "k2"}, {"site", "Vimeo"}, {"type", "Teaser"}},
-                                {{"url", "file:///etc/passwd"}, {"type", "trailer"}},
-                                {{"url", "https://cdn.example.org/t3.mp4"}, {"type", "Trailer"}},
-                                {{"url", "https://cdn.example.org/t4.mp4"}, {"type", "Trailer"}}};
+    const auto videoOf = [](const json &entry) { return SeerrVideo::fromJson(entry); };
+    const SeerrVideo preferred = videoOf({{"key", "abc"}, {"site", "YouTube"}, {"type", "Trailer"}});
+    std::vector<SeerrVideo> videos = {preferred, videoOf({{"key", "k2"}, {"site", "Vimeo"}, {"type", "Teaser"}}),
+                                      videoOf({{"url", "file:///etc/passwd"}, {"type", "trailer"}}),
+                                      videoOf({{"url", "https://cdn.example.org/t3.mp4"}, {"type", "Trailer"}}),
+                                      videoOf({{"url", "https://cdn.example.org/t4.mp4"}, {"type", "Trailer"}})};
     TrailerSiteSettings site{QStringLiteral("http://127.0.0.1:1")};
     auto candidates = seerrTrailerCandidates(preferred, videos, site);
     TARVO_COMPARE_EQ(candidates, (QStringList{"http://127.0.0.1:1/watch?v=abc", "http://127.0.0.1:1/watch?v=k2",

@@ -291,7 +291,7 @@ private slots:
         awaitTask(f.repo->getTrending(20, 40));
         QCOMPARE(f.service.requests(QStringLiteral("discover/trending$")).front().queryValue(QStringLiteral("page")),
                  std::optional<QString>(QStringLiteral("3")));
-        awaitTask(f.repo->getTrending(0, 0)); // no division by zero
+        QCOMPARE(failureOf<ArgumentError>(f.repo->getTrending(0, 0)), QStringLiteral("The page size must be at least 1"));
         QCOMPARE(failureOf<ArgumentError>(f.repo->setIssueStatus(3, QStringLiteral("../../Logout"))),
                  QStringLiteral("Unknown issue status"));
         QCOMPARE(f.service.count(QStringLiteral("Logout")), 0);

@@ -460,6 +460,21 @@ private slots:
         awaitTask(f.client->liveTvApi().createSeriesTimer("pr2"));
         QCOMPARE(path(f.last()), QStringLiteral("/LiveTv/SeriesTimers"));
         QVERIFY(body(f.last()) == json({{"ProgramId", "pr2"}}));
+
+        // A refused or failed defaults request fails the recording and posts nothing.
+        for (int refused : {401, 500}) {
+            f.fake->setHandler([refused](const RequestOptions &o) {
+                return o.uri().path().endsWith(QLatin1String("/Defaults")) ? status(refused) : status(204);
+            });
+            bool failed = false;
+            try {
+                awaitTask(f.client->liveTvApi().createTimer("pr3"));
+            } catch (const HttpClientException &e) {
+                failed = e.statusCode() == refused;
+            }
+            QVERIFY(failed);
+            QVERIFY(path(f.last()).endsWith(QLatin1String("/Defaults")));
+        }
     }
 
     // ---- users, system, instant mix ----

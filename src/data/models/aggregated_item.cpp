@@ -590,13 +590,17 @@ const ItemLinkList &AggregatedItem::studios() const
 {
     return m_fields->lists.studios.get([this] { return itemrecords::links(raw("Studios")); });
 }
-std::vector<Json> AggregatedItem::remoteTrailers() const { return jsonread::listOfMaps(raw("RemoteTrailers")); }
+RemoteTrailerLinkList AggregatedItem::remoteTrailers() const
+{
+    return itemrecords::remoteTrailerLinks(raw("RemoteTrailers"));
+}
+
 QStringList AggregatedItem::remoteTrailerUrls() const
 {
     QStringList out;
-    for (const Json &entry : remoteTrailers())
-        if (QString url = jsonread::str(entry, "Url"); !url.isEmpty())
-            out << url;
+    for (const RemoteTrailerLink &link : remoteTrailers())
+        if (!link.url.isEmpty())
+            out << link.url;
     return out;
 }
 

@@ -163,7 +163,7 @@ public:
     const ItemChapterList &chapters() const;
     const ItemPersonList &people() const;
     const ItemLinkList &studios() const;
-    std::vector<Json> remoteTrailers() const;
+    RemoteTrailerLinkList remoteTrailers() const;
     // The non-empty "Url" texts of "RemoteTrailers", in order.
     QStringList remoteTrailerUrls() const;
     QStringList productionLocations() const;

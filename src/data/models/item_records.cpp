@@ -50,6 +50,7 @@ MediaSourceList mediaSources(const Json *list) { return recordsOf<MediaSource>(l
 ItemPersonList people(const Json *list) { return recordsOf<ItemPerson>(list); }
 ItemLinkList links(const Json *list) { return recordsOf<ItemLink>(list); }
 ItemChapterList chapters(const Json *list) { return recordsOf<ItemChapter>(list); }
+RemoteTrailerLinkList remoteTrailerLinks(const Json *list) { return recordsOf<RemoteTrailerLink>(list); }
 SeerrTitleEntryList seerrTitles(const Json *list) { return recordsOf<SeerrTitleEntry>(list); }
 
 } // namespace itemrecords
@@ -126,6 +127,11 @@ ItemPerson ItemPerson::fromJson(const Json &p)
 ItemLink ItemLink::fromJson(const Json &l)
 {
     return ItemLink{fieldText(l, "Id"), fieldText(l, "Name")};
+}
+
+RemoteTrailerLink RemoteTrailerLink::fromJson(const Json &l)
+{
+    return RemoteTrailerLink{jsonread::str(jsonread::find(l, "Url"))};
 }
 
 ItemChapter ItemChapter::fromJson(const Json &c)

@@ -117,6 +117,17 @@ struct ItemChapter {
 };
 using ItemChapterList = std::vector<ItemChapter>;
 
+// One entry of an item's remote trailer list ("RemoteTrailers"): its address,
+// empty when the entry names none as text. An entry without an address still
+// counts as an entry.
+struct RemoteTrailerLink {
+    QString url;
+
+    static RemoteTrailerLink fromJson(const Json &link);
+    bool operator==(const RemoteTrailerLink &) const = default;
+};
+using RemoteTrailerLinkList = std::vector<RemoteTrailerLink>;
+
 // A title as the request service lists it among recommendations, similar
 // titles or search results: its movie-database id, its title ("title" for a
 // movie, "name" for a series) and kind ("movie", "tv"; empty when unsaid).
@@ -176,6 +187,7 @@ MediaSourceList mediaSources(const Json *list);
 ItemPersonList people(const Json *list);
 ItemLinkList links(const Json *list);
 ItemChapterList chapters(const Json *list);
+RemoteTrailerLinkList remoteTrailerLinks(const Json *list);
 SeerrTitleEntryList seerrTitles(const Json *list);
 
 // The text form of a field: a string as it is, a number in its digits,

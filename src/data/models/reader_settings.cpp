@@ -96,9 +96,15 @@ ReaderSettings ReaderSettings::copyWith(const Changes &c) const
     if (c.bold) s.bold = *c.bold;
     if (c.brightness) s.brightness = *c.brightness;
     if (c.warmth) s.warmth = *c.warmth;
-    s.fontScale = std::clamp(s.fontScale, 0.8, 1.8);
-    s.brightness = std::clamp(s.brightness, 0.3, 1.0);
-    s.warmth = std::clamp(s.warmth, 0.0, 1.0);
+    return s.forLayout(); // std::clamp lets a NaN through
+}
+
+ReaderSettings ReaderSettings::forLayout() const
+{
+    ReaderSettings s = *this;
+    s.fontScale = std::isfinite(fontScale) ? std::clamp(fontScale, 0.8, 1.8) : 1.0;
+    s.brightness = std::isfinite(brightness) ? std::clamp(brightness, 0.3, 1.0) : 1.0;
+    s.warmth = std::isfinite(warmth) ? std::clamp(warmth, 0.0, 1.0) : 0.0;
     return s;
 }
 

@@ -46,6 +46,11 @@ struct ReaderSettings {
     };
     ReaderSettings copyWith(const Changes &changes = {}) const;
 
+    // The settings as the page is laid out with them: a stored font scale,
+    // brightness or warmth out of its range (or not a number) is brought into
+    // it; the stored value itself is kept.
+    ReaderSettings forLayout() const;
+
     int fontSizePx() const;
     QString epubStyleKey() const;
 

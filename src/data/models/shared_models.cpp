@@ -81,7 +81,7 @@ MediaBarSlideItem MediaBarSlideItem::fromItemData(const Json &raw)
         s.tmdbId = jsonread::idText(jsonread::find(ids, "tmdb"));
     if (jsonread::isString(jsonread::find(raw, "Type")))
         s.type = jsonread::str(jsonread::find(raw, "Type"));
-    s.remoteTrailers = jsonread::listOfMaps(jsonread::find(raw, "RemoteTrailers"));
+    s.remoteTrailers = itemrecords::remoteTrailerLinks(jsonread::find(raw, "RemoteTrailers"));
     return s;
 }
 

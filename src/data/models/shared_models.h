@@ -80,7 +80,7 @@ struct MediaBarSlideItem {
     std::optional<std::int64_t> criticRating;
     std::optional<QString> tmdbId;
     QString type = QStringLiteral("Movie");
-    std::vector<Json> remoteTrailers;
+    RemoteTrailerLinkList remoteTrailers;
 
     // The fields read from the item; the three image URLs are left for the caller.
     static MediaBarSlideItem fromItemData(const Json &raw);

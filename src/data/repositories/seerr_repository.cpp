@@ -32,7 +32,9 @@ SeerrCall seerrGet(const char *operation, QString path, QueryParams query = {})
     return call;
 }
 
-SeerrCall seerrSend(const char *operation, QByteArray method, QString path, std::optional<Json> body = {})
+using OrderedJson = nlohmann::ordered_json;
+
+SeerrCall seerrSend(const char *operation, QByteArray method, QString path, std::optional<OrderedJson> body = {})
 {
     SeerrCall call;
     call.operation = QLatin1String(operation);
@@ -44,8 +46,21 @@ SeerrCall seerrSend(const char *operation, QByteArray method, QString path, std:
 
 QueryParams seerrPageQuery(int page) { return QueryParams().add(QStringLiteral("page"), page); }
 
-// The page holding the entry at offset; a page size below 1 counts as 1.
-int seerrPageOf(int pageSize, int offset) { return (pageSize < 1 ? offset : offset / pageSize) + 1; }
+// The page holding the entry at offset; a page size below 1 fails before anything is asked.
+int seerrPageOf(int pageSize, int offset)
+{
+    if (pageSize < 1)
+        throw ArgumentError("The page size must be at least 1");
+    return offset / pageSize + 1;
+}
+
+// A request change: refusals arrive as SeerrRequestException.
+SeerrCall seerrChange(const char *operation, QByteArray method, QString path, std::optional<OrderedJson> body = {})
+{
+    SeerrCall call = seerrSend(operation, std::move(method), std::move(path), std::move(body));
+    call.requestChange = true;
+    return call;
+}
 
 QString seerrId(qint64 id) { return QString::number(id); }
 
@@ -502,24 +517,32 @@ QCoro::Task<Json> SeerrRepository::getCurrentUser() { return call(seerrGet("getC
 
 QCoro::Task<Json> SeerrRepository::search(QString query, int limit)
 {
-    Q_UNUSED(limit) // the service pages by its own size
-    return call(seerrGet("search", QStringLiteral("search"),
-                         QueryParams().add(QStringLiteral("query"), query).add(QStringLiteral("page"), 1)));
+    // Always the first page; the limit only has to be a page size.
+    const int page = seerrPageOf(limit, 0);
+    Json answer = co_await call(seerrGet("search", QStringLiteral("search"),
+                                         QueryParams().add(QStringLiteral("query"), query).add(QStringLiteral("page"), page)));
+    co_return answer;
 }
 
 QCoro::Task<Json> SeerrRepository::getTrending(int pageSize, int offset)
 {
-    return call(seerrGet("getTrending", QStringLiteral("discover/trending"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+    const int page = seerrPageOf(pageSize, offset);
+    Json answer = co_await call(seerrGet("getTrending", QStringLiteral("discover/trending"), seerrPageQuery(page)));
+    co_return answer;
 }
 
 QCoro::Task<Json> SeerrRepository::getTrendingMovies(int pageSize, int offset)
 {
-    return call(seerrGet("getTrendingMovies", QStringLiteral("discover/movies"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+    const int page = seerrPageOf(pageSize, offset);
+    Json answer = co_await call(seerrGet("getTrendingMovies", QStringLiteral("discover/movies"), seerrPageQuery(page)));
+    co_return answer;
 }
 
 QCoro::Task<Json> SeerrRepository::getTrendingTv(int pageSize, int offset)
 {
-    return call(seerrGet("getTrendingTv", QStringLiteral("discover/tv"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+    const int page = seerrPageOf(pageSize, offset);
+    Json answer = co_await call(seerrGet("getTrendingTv", QStringLiteral("discover/tv"), seerrPageQuery(page)));
+    co_return answer;
 }
 
 QCoro::Task<Json> SeerrRepository::getUpcomingMovies(int page)
@@ -536,17 +559,25 @@ QCoro::Task<Json> SeerrRepository::getWatchlist(int page)
 {
     const Json answer = co_await call(seerrGet("getWatchlist", QStringLiteral("discover/watchlist"), seerrPageQuery(page)));
     Json page_ = answer;
-    if (Json *results = page_.is_object() && page_.contains("results") ? &page_["results"] : nullptr;
-        results && results->is_array()) {
-        for (Json &entry : *results) {
+    if (page_.is_null())
+        co_return page_;
+    if (!page_.is_object())
+        throw FormatError("getWatchlist: the answer is not an object");
+    Json results = Json::array();
+    if (const Json *entries = jsonread::find(page_, "results"); entries && !entries->is_null()) {
+        if (!entries->is_array())
+            throw FormatError("getWatchlist: \"results\" is not a list");
+        for (Json entry : *entries) {
             if (!entry.is_object())
-                continue;
-            if (entry.contains("tmdbId"))
-                entry["id"] = entry["tmdbId"];
+                throw FormatError("getWatchlist: an entry is not an object");
+            if (const Json *tmdb = jsonread::find(entry, "tmdbId"); tmdb && !tmdb->is_null())
+                entry["id"] = *tmdb;
             if (entry.contains("media") && !entry.contains("mediaInfo"))
                 entry["mediaInfo"] = entry["media"];
+            results.push_back(std::move(entry));
         }
     }
+    page_["results"] = std::move(results);
     co_return page_;
 }
 
@@ -672,7 +703,10 @@ QCoro::Task<Json> SeerrRepository::getRequest(qint64 requestId)
 QCoro::Task<Json> SeerrRepository::createRequest(qint64 tmdbId, QString mediaType, bool is4k,
                                                  SeerrRequestOptions options)
 {
-    Json body = {{"mediaId", tmdbId}, {"mediaType", mediaType.toStdString()}, {"is4k", is4k}};
+    OrderedJson body = OrderedJson::object();
+    body["mediaId"] = tmdbId;
+    body["mediaType"] = mediaType.toStdString();
+    body["is4k"] = is4k;
     if (options.profileId)
         body["profileId"] = *options.profileId;
     if (options.rootFolder)
@@ -683,33 +717,33 @@ QCoro::Task<Json> SeerrRepository::createRequest(qint64 tmdbId, QString mediaTyp
         if (options.allSeasons || !options.seasons) {
             body["seasons"] = "all";
         } else {
-            Json seasons = Json::array();
+            OrderedJson seasons = OrderedJson::array();
             for (int season : *options.seasons)
                 seasons.push_back(season);
-            body["seasons"] = seasons;
+            body["seasons"] = std::move(seasons);
         }
     }
-    return call(seerrSend("createRequest", "POST", QStringLiteral("request"), body));
+    return call(seerrChange("createRequest", "POST", QStringLiteral("request"), body));
 }
 
 QCoro::Task<void> SeerrRepository::approveRequest(qint64 requestId)
 {
-    co_await call(seerrSend("approveRequest", "POST", QStringLiteral("request/%1/approve").arg(requestId)));
+    co_await call(seerrChange("approveRequest", "POST", QStringLiteral("request/%1/approve").arg(requestId)));
 }
 
 QCoro::Task<void> SeerrRepository::declineRequest(qint64 requestId)
 {
-    co_await call(seerrSend("declineRequest", "POST", QStringLiteral("request/%1/decline").arg(requestId)));
+    co_await call(seerrChange("declineRequest", "POST", QStringLiteral("request/%1/decline").arg(requestId)));
 }
 
 QCoro::Task<void> SeerrRepository::retryRequest(qint64 requestId)
 {
-    co_await call(seerrSend("retryRequest", "POST", QStringLiteral("request/%1/retry").arg(requestId)));
+    co_await call(seerrChange("retryRequest", "POST", QStringLiteral("request/%1/retry").arg(requestId)));
 }
 
 QCoro::Task<void> SeerrRepository::deleteRequest(qint64 requestId)
 {
-    co_await call(seerrSend("deleteRequest", "DELETE", QStringLiteral("request/") + seerrId(requestId)));
+    co_await call(seerrChange("deleteRequest", "DELETE", QStringLiteral("request/") + seerrId(requestId)));
 }
 
 QCoro::Task<Json> SeerrRepository::getRequestCount()
@@ -736,18 +770,19 @@ QCoro::Task<Json> SeerrRepository::getIssue(qint64 issueId)
 QCoro::Task<Json> SeerrRepository::createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
                                                int problemEpisode)
 {
-    const Json body = {{"issueType", issueType},
-                       {"message", message.toStdString()},
-                       {"mediaId", mediaId},
-                       {"problemSeason", problemSeason},
-                       {"problemEpisode", problemEpisode}};
+    OrderedJson body = OrderedJson::object();
+    body["issueType"] = issueType;
+    body["message"] = message.toStdString();
+    body["mediaId"] = mediaId;
+    body["problemSeason"] = problemSeason;
+    body["problemEpisode"] = problemEpisode;
     return call(seerrSend("createIssue", "POST", QStringLiteral("issue"), body));
 }
 
 QCoro::Task<Json> SeerrRepository::commentOnIssue(qint64 issueId, QString message)
 {
     return call(seerrSend("commentOnIssue", "POST", QStringLiteral("issue/%1/comment").arg(issueId),
-                          Json{{"message", message.toStdString()}}));
+                          OrderedJson{{"message", message.toStdString()}}));
 }
 
 QCoro::Task<Json> SeerrRepository::setIssueStatus(qint64 issueId, QString status)
@@ -832,7 +867,7 @@ QCoro::Task<Json> SeerrRepository::getSonarrCalendar(QDate start, QDate end)
 QCoro::Task<void> SeerrRepository::addToWatchlist(QString mediaType, qint64 tmdbId)
 {
     SeerrCall request = seerrSend("addToWatchlist", "POST", QStringLiteral("watchlist"),
-                                  Json{{"tmdbId", tmdbId}, {"mediaType", mediaType.toStdString()}});
+                                  OrderedJson{{"tmdbId", tmdbId}, {"mediaType", mediaType.toStdString()}});
     return changeWatchlist(std::move(request), mediaType + QLatin1Char(':') + seerrId(tmdbId), true);
 }
 

@@ -13,53 +13,50 @@ namespace tarvo {
 
 namespace {
 
-QString textOr(const Json &o, std::string_view key) { return jsonread::str(jsonread::find(o, key)); }
-bool hasText(const Json &o, std::string_view key) { return !jsonread::strView(jsonread::find(o, key)).empty(); }
+QString textOf(const std::optional<QString> &text) { return text.value_or(QString()); }
 
-QString creditDate(const Json &c)
+QString creditDate(const SeerrDiscoverItem &c)
 {
-    const QString release = textOr(c, "releaseDate");
-    return release.isEmpty() ? textOr(c, "firstAirDate") : release;
+    const QString release = textOf(c.releaseDate);
+    return release.isEmpty() ? textOf(c.firstAirDate) : release;
 }
 
 } // namespace
 
-QString seerrCreditTitle(const Json &c)
-{
-    if (jsonread::isString(jsonread::find(c, "title")))
-        return textOr(c, "title");
-    return textOr(c, "name");
-}
+QString seerrCreditTitle(const SeerrDiscoverItem &c) { return c.title ? *c.title : textOf(c.name); }
 
-SeerrCredits filterSeerrPersonCredits(const SeerrCredits &combined)
+SeerrPersonCombinedCredits filterSeerrPersonCredits(const SeerrPersonCombinedCredits &combined)
 {
-    SeerrCredits out;
+    SeerrPersonCombinedCredits out;
     for (const auto &c : combined.cast)
-        if (hasText(c, "posterPath"))
+        if (!textOf(c.posterPath).isEmpty())
             out.cast.push_back(c);
     for (const auto &c : combined.crew) {
-        const QString job = textOr(c, "job").toLower();
-        if (hasText(c, "posterPath") && job != QLatin1String("thanks") && job != QLatin1String("special thanks"))
+        const QString job = textOf(c.job).toLower();
+        if (!textOf(c.posterPath).isEmpty() && job != QLatin1String("thanks") && job != QLatin1String("special thanks"))
             out.crew.push_back(c);
     }
-    auto byTitle = [](const Json &a, const Json &b) { return seerrCreditTitle(a) < seerrCreditTitle(b); };
+    auto byTitle = [](const SeerrDiscoverItem &a, const SeerrDiscoverItem &b) {
+        return seerrCreditTitle(a) < seerrCreditTitle(b);
+    };
     std::stable_sort(out.cast.begin(), out.cast.end(), byTitle);
     std::stable_sort(out.crew.begin(), out.crew.end(), byTitle);
     return out;
 }
 
-std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QString &option)
+std::vector<SeerrDiscoverItem> sortSeerrCredits(const std::vector<SeerrDiscoverItem> &credits, const QString &option)
 {
-    std::vector<Json> out = credits;
+    std::vector<SeerrDiscoverItem> out = credits;
     if (option == QLatin1String("alphabetical")) {
-        std::stable_sort(out.begin(), out.end(),
-                         [](const Json &a, const Json &b) { return seerrCreditTitle(a).toLower() < seerrCreditTitle(b).toLower(); });
+        std::stable_sort(out.begin(), out.end(), [](const SeerrDiscoverItem &a, const SeerrDiscoverItem &b) {
+            return seerrCreditTitle(a).toLower() < seerrCreditTitle(b).toLower();
+        });
         return out;
     }
     const bool ascending = option == QLatin1String("releaseDateAsc");
     // Precompute keys so the comparison stays a strict weak order.
     struct Keyed {
-        Json credit;
+        SeerrDiscoverItem credit;
         QString title;
         QString date;
         std::optional<std::int64_t> parsed;
@@ -91,61 +88,57 @@ std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QStri
     return out;
 }
 
-std::vector<Json> groupSeerrCredits(const std::vector<Json> &credits, bool crew)
+std::vector<SeerrDiscoverItem> groupSeerrCredits(const std::vector<SeerrDiscoverItem> &credits, bool crew)
 {
-    std::vector<std::vector<const Json *>> groups;
-    QHash<QString, std::size_t> byId;
+    std::vector<std::vector<const SeerrDiscoverItem *>> groups;
+    QHash<qint64, std::size_t> byId;
     for (const auto &c : credits) {
-        const QString id = jsonread::idText(jsonread::find(c, "id")).value_or(QString());
-        auto it = byId.find(id);
+        auto it = byId.find(c.id);
         if (it == byId.end()) {
-            it = byId.insert(id, groups.size());
+            it = byId.insert(c.id, groups.size());
             groups.emplace_back();
         }
         groups[it.value()].push_back(&c);
     }
-    std::vector<Json> out;
+    std::vector<SeerrDiscoverItem> out;
     for (const auto &g : groups) {
         if (g.size() == 1) {
             out.push_back(*g.front());
             continue;
         }
         QStringList roles;
-        for (const Json *c : g) {
-            QString role = crew ? textOr(*c, "job") : textOr(*c, "character");
+        for (const SeerrDiscoverItem *c : g) {
+            QString role = crew ? textOf(c->job) : textOf(c->character);
             if (crew && role.isEmpty())
-                role = textOr(*c, "department");
+                role = textOf(c->department);
             if (!role.isEmpty() && !roles.contains(role))
                 roles.push_back(role);
         }
-        Json merged = *g.front();
-        const char *key = crew ? "job" : "character";
-        if (roles.isEmpty())
-            merged.erase(key);
-        else
-            merged[key] = roles.join(QStringLiteral(", ")).toStdString();
+        SeerrDiscoverItem merged = *g.front();
+        std::optional<QString> &field = crew ? merged.job : merged.character;
+        field = roles.isEmpty() ? std::nullopt : std::optional<QString>(roles.join(QStringLiteral(", ")));
         out.push_back(std::move(merged));
     }
     return out;
 }
 
-QStringList seerrTrailerCandidates(const std::optional<Json> &preferred, const std::vector<Json> &videos,
+QStringList seerrTrailerCandidates(const std::optional<SeerrVideo> &preferred, const std::vector<SeerrVideo> &videos,
                                    const TrailerSiteSettings &site)
 {
-    std::vector<const Json *> candidates;
+    std::vector<const SeerrVideo *> candidates;
     if (preferred)
         candidates.push_back(&*preferred);
     for (const auto &v : videos) {
-        const QString type = textOr(v, "type").toLower();
+        const QString type = textOf(v.type).toLower();
         if (type == QLatin1String("trailer") || type == QLatin1String("teaser"))
             candidates.push_back(&v);
     }
     QStringList out;
-    for (const Json *c : candidates) {
-        const QString key = textOr(*c, "key").trimmed();
-        const QString address = textOr(*c, "url").trimmed();
+    for (const SeerrVideo *c : candidates) {
+        const QString key = textOf(c->key).trimmed();
+        const QString address = textOf(c->url).trimmed();
         QString result;
-        if (!key.isEmpty() && (textOr(*c, "site").toLower() == QLatin1String("youtube") || address.isEmpty())) {
+        if (!key.isEmpty() && (textOf(c->site).toLower() == QLatin1String("youtube") || address.isEmpty())) {
             QUrl url(site.watchBase);
             url.setPath(QStringLiteral("/watch"));
             QUrlQuery query;
@@ -270,14 +263,24 @@ bool matchesAdultContentWords(const QString &text)
     return words.match(text).hasMatch();
 }
 
+bool isAdultSeerrTitle(const SeerrDiscoverItem &title)
+{
+    if (title.adult)
+        return true;
+    QString name = textOf(title.title);
+    if (name.isEmpty())
+        name = textOf(title.name);
+    return matchesAdultContentWords(name + QLatin1Char(' ') + textOf(title.overview));
+}
+
 bool isAdultSeerrTitle(const Json &title)
 {
     if (jsonread::isTrue(jsonread::find(title, "adult")))
         return true;
-    QString name = textOr(title, "title");
+    QString name = jsonread::str(jsonread::find(title, "title"));
     if (name.isEmpty())
-        name = textOr(title, "name");
-    return matchesAdultContentWords(name + QLatin1Char(' ') + textOr(title, "overview"));
+        name = jsonread::str(jsonread::find(title, "name"));
+    return matchesAdultContentWords(name + QLatin1Char(' ') + jsonread::str(jsonread::find(title, "overview")));
 }
 
 } // namespace tarvo

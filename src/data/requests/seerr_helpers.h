@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/requests/seerr_title_records.h"
 #include "server_core/json_readers.h"
 
 #include <nlohmann/json.hpp>
@@ -12,18 +13,13 @@
 
 namespace tarvo {
 
-// Request-service records are read from their JSON objects (keys as the
-// service names them: "id", "mediaType", "title", "name", "posterPath", ...).
-struct SeerrCredits {
-    std::vector<Json> cast;
-    std::vector<Json> crew;
-};
-
 // The person's credits with poster paths, crew without "thanks" jobs, sorted by title.
-SeerrCredits filterSeerrPersonCredits(const SeerrCredits &combined);
-std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QString &sortOption);
-std::vector<Json> groupSeerrCredits(const std::vector<Json> &credits, bool crew);
-QString seerrCreditTitle(const Json &credit);
+SeerrPersonCombinedCredits filterSeerrPersonCredits(const SeerrPersonCombinedCredits &combined);
+std::vector<SeerrDiscoverItem> sortSeerrCredits(const std::vector<SeerrDiscoverItem> &credits, const QString &sortOption);
+// One entry per title, its roles (crew: jobs, else departments) joined with ", ".
+std::vector<SeerrDiscoverItem> groupSeerrCredits(const std::vector<SeerrDiscoverItem> &credits, bool crew);
+// The title when there is one, else the name.
+QString seerrCreditTitle(const SeerrDiscoverItem &credit);
 
 struct TrailerSiteSettings {
     QString watchBase = QStringLiteral("https://www.youtube.com");   // the video site's main host
@@ -35,10 +31,11 @@ struct MovieDatabaseImageSettings {
 // Whether a request-service title is adult content: its "adult" flag, or its
 // title (else name), a blank and its overview matching one of the adult-content
 // words (case-insensitive).
+bool isAdultSeerrTitle(const SeerrDiscoverItem &title);
 bool isAdultSeerrTitle(const Json &title);
 bool matchesAdultContentWords(const QString &text);
 
-QStringList seerrTrailerCandidates(const std::optional<Json> &preferredVideo, const std::vector<Json> &videos,
+QStringList seerrTrailerCandidates(const std::optional<SeerrVideo> &preferredVideo, const std::vector<SeerrVideo> &videos,
                                    const TrailerSiteSettings &site = {});
 std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &backdropPaths,
                                              const MovieDatabaseImageSettings &images = {});

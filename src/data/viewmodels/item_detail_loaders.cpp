@@ -222,6 +222,35 @@ QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
     }
 }
 
+std::optional<QString> ItemDetailViewModel::seriesLogoTag() const
+{
+    if (!m_item)
+        return std::nullopt;
+    if (std::optional<QString> own = m_item->seriesLogoImageTag())
+        return own;
+    return m_item->type() == u"Season" ? m_seriesLogoTag : std::nullopt;
+}
+
+// One request per load of a season page, not one per change of the page.
+QCoro::Task<void> ItemDetailViewModel::loadSeriesLogo(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::optional<QString> seriesId = m_item ? m_item->seriesId() : std::nullopt;
+    if (!seriesId || seriesId->isEmpty() || (m_item && m_item->seriesLogoImageTag()))
+        co_return;
+    const QString id = *seriesId;
+    try {
+        const Json answer = co_await client->itemsApi().getItem(id);
+        if (!ticket)
+            co_return;
+        m_seriesLogoTag = wrap(id, answer).logoImageTag();
+        notifyListeners();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] series logo failed:"
+                                        << item_detail::failureText(std::current_exception());
+    }
+}
+
 QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;

@@ -493,7 +493,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
         deferred = {features, ratings, similar, parents};
     } else if (type == QLatin1String("Season")) {
         atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
-        deferred = {ratings, features};
+        deferred = {ratings, features, loader(&ItemDetailViewModel::loadSeriesLogo)};
     } else if (type == QLatin1String("Episode")) {
         atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
         deferred = {ratings, similar, features};

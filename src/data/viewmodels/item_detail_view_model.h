@@ -222,6 +222,10 @@ public:
     const QList<AggregatedItem> &features() const { return m_features; }
     const LyricsData &lyrics() const { return m_lyrics; }
     const std::optional<UpcomingEpisodeInfo> &upcomingEpisode() const { return m_upcomingEpisode; }
+    // The logo tag of a season's or an episode's series: the item's own
+    // "ParentLogoImageTag", else for a season the series' logo, asked once
+    // per load; none for a series without a logo (or before the answer).
+    std::optional<QString> seriesLogoTag() const;
 
     // Box sets.
     const QList<AggregatedItem> &collectionItems() const { return m_collectionItems; }
@@ -361,6 +365,7 @@ private:
     QCoro::Task<void> loadEpisodes(FlowTicket ticket);
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
     QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
+    QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
     QCoro::Task<void> loadCollectionItems(FlowTicket ticket);
@@ -439,6 +444,7 @@ private:
     QList<AggregatedItem> m_features;
     LyricsData m_lyrics;
     std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
+    std::optional<QString> m_seriesLogoTag; // a season's series logo, loaded
 
     QList<AggregatedItem> m_collectionItems;
     QList<AggregatedItem> m_missingCollectionItems;

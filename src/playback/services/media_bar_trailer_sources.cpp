@@ -1,6 +1,7 @@
 #include "playback/services/media_bar_trailer_sources.h"
 
 #include "data/catalogue/trailer_helpers.h"
+#include "data/models/item_records.h"
 #include "playback/services/youtube_stream_resolver.h"
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_resolution.h"
@@ -65,7 +66,7 @@ QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsPtr parts, std::s
 }
 
 QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsPtr parts, QString itemId, QString serverId,
-                                                         std::vector<nlohmann::json> remote)
+                                                         RemoteTrailerLinkList remote)
 {
     const std::shared_ptr<MediaServerClient> client = parts->c.clientFor ? parts->c.clientFor(serverId) : nullptr;
     const std::shared_ptr<Clock> clock = parts->c.clock;
@@ -82,20 +83,15 @@ QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsPtr parts, QString
     if (remote.empty() && client) {
         try {
             const nlohmann::json item = co_await client->itemsApi().getItem(itemId);
-            if (const nlohmann::json *links = jsonread::find(item, "RemoteTrailers"); links && links->is_array()) {
-                for (const nlohmann::json &link : *links) {
-                    if (link.is_object())
-                        remote.push_back(link);
-                }
-            }
+            remote = itemrecords::remoteTrailerLinks(jsonread::find(item, "RemoteTrailers"));
         } catch (const std::exception &) {
             qCDebug(lcMediaBarTrailer).noquote() << "no remote trailers for" << itemId << failureReason();
         }
     }
     if (local)
         co_return local;
-    for (const nlohmann::json &entry : remote) {
-        const QString url = jsonread::str(jsonread::find(entry, "Url"));
+    for (const RemoteTrailerLink &link : remote) {
+        const QString &url = link.url;
         if (url.isEmpty())
             continue;
         const std::optional<QString> videoId = YouTubeStreamResolver::extractVideoId(url);
@@ -151,7 +147,7 @@ MediaBarTrailerSources::MediaBarTrailerSources(MediaBarTrailerSourcesCollaborato
 }
 
 QCoro::Task<std::optional<TrailerCandidate>> MediaBarTrailerSources::find(QString itemId, QString serverId,
-                                                                          std::vector<nlohmann::json> remoteTrailers) const
+                                                                          RemoteTrailerLinkList remoteTrailers) const
 {
     return findTrailer(m_parts, std::move(itemId), std::move(serverId), std::move(remoteTrailers));
 }

@@ -7,6 +7,8 @@
 // stream of the site and sent with exactly two headers, any other link
 // played as it is. Every step has a time limit on the clock.
 
+#include "data/models/item_records.h"
+
 #include <QCoroTask>
 #include <QMap>
 #include <QString>
@@ -59,7 +61,7 @@ public:
 
     // None when no trailer can be played; never fails.
     QCoro::Task<std::optional<TrailerCandidate>> find(QString itemId, QString serverId,
-                                                      std::vector<nlohmann::json> remoteTrailers) const;
+                                                      RemoteTrailerLinkList remoteTrailers) const;
 
     struct Parts;
 

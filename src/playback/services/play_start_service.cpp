@@ -362,29 +362,6 @@ QCoro::Task<QList<AggregatedItem>> shuffleCandidates(std::shared_ptr<MediaServer
     throw PlaybackStartupRecoveryAbortedException();
 }
 
-// The subtitle streams of the version chosen on the page, else the item's.
-std::vector<Json> subtitleStreamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
-{
-    const Json *streams = item.raw("MediaStreams");
-    const Json *sources = item.raw("MediaSources");
-    if (mediaSourceId && sources && sources->is_array()) {
-        for (const Json &source : *sources) {
-            if (source.is_object() && jsonread::str(source, "Id") == *mediaSourceId) {
-                streams = jsonread::find(source, "MediaStreams");
-                break;
-            }
-        }
-    }
-    std::vector<Json> out;
-    if (streams && streams->is_array()) {
-        for (const Json &stream : *streams) {
-            if (stream.is_object() && jsonread::str(stream, "Type") == u"Subtitle")
-                out.push_back(stream);
-        }
-    }
-    return out;
-}
-
 // The subtitles a start asks for: the series' remembered choice comes
 // before the page's ("none" turns them off), else the page's choice, else
 // the manager's own default.
@@ -398,7 +375,7 @@ std::optional<int> subtitleFor(const AggregatedItem &item, const DetailPlayReque
         if (series.isNone())
             return -1;
         if (series.isNotEmpty()) {
-            if (const std::optional<int> index = matchSeriesTrackIndex(series, subtitleStreamsOf(item, request.mediaSourceId)))
+            if (const std::optional<int> index = matchSeriesTrackIndex(series, subtitleStreamsOfVersion(item, request.mediaSourceId)))
                 return index;
         }
     }

@@ -114,6 +114,51 @@ public:
             emit countChanged();
     }
 
+    // Like setRows(), but rows are matched by a key (unique within a list): a
+    // row whose key stays is moved to its new place and updated there, so its
+    // delegate, and the focus inside it, survive a reordering.
+    template <typename K>
+    void setRowsByKey(const QList<Row> &rows, K Row::*key)
+    {
+        const qsizetype oldSize = m_rows.size();
+        for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+            const bool kept = std::any_of(rows.begin(), rows.end(),
+                                          [&](const Row &row) { return row.*key == m_rows.at(i).*key; });
+            if (!kept) {
+                beginRemoveRows({}, int(i), int(i));
+                m_rows.remove(i);
+                endRemoveRows();
+            }
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Row &wanted = rows.at(i);
+            qsizetype found = -1;
+            for (qsizetype j = i; j < m_rows.size(); ++j) {
+                if (m_rows.at(j).*key == wanted.*key) {
+                    found = j;
+                    break;
+                }
+            }
+            if (found < 0) {
+                beginInsertRows({}, int(i), int(i));
+                m_rows.insert(i, wanted);
+                endInsertRows();
+                continue;
+            }
+            if (found != i) {
+                beginMoveRows({}, int(found), int(found), {}, int(i));
+                m_rows.move(found, i);
+                endMoveRows();
+            }
+            if (!(m_rows.at(i) == wanted)) {
+                m_rows[i] = wanted;
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+        }
+        if (oldSize != m_rows.size())
+            emit countChanged();
+    }
+
     // Adds rows at the end, without comparing the rows already there.
     void appendRows(const QList<Row> &rows)
     {

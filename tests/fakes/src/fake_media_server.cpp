@@ -130,8 +130,6 @@ struct FakeMediaServer::State {
     };
     QList<QuickConnect> quickConnect;
 
-    json liveTvChannels = json::array(); // what "/LiveTv/Channels" lists
-
     json &items() { return library["Items"]; }
     const json *item(const QString &id) const
     {
@@ -282,6 +280,7 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     , m_detail(std::make_unique<FakeDetailData>())
     , m_contentPlugin(std::make_unique<FakeContentPlugin>())
     , m_playerMedia(std::make_unique<FakePlayerMedia>())
+    , m_liveTv(std::make_unique<FakeLiveTv>())
 {
     QFile file(QStringLiteral(":/tarvo/fakes/demo_library.json"));
     if (file.open(QIODevice::ReadOnly))
@@ -404,7 +403,7 @@ bool FakeMediaServer::removeItem(const QString &id)
 
 void FakeMediaServer::setLiveTvChannels(const nlohmann::json &channels)
 {
-    m_state->liveTvChannels = channels.is_array() ? channels : json::array();
+    m_liveTv->channels = channels.is_array() ? channels : json::array();
 }
 
 nlohmann::json FakeMediaServer::storedItem(const QString &id) const
@@ -1060,10 +1059,18 @@ void FakeMediaServer::installRoutes()
     }
 
     // ---- user data ----
-    auto setData = [st](const QString &userId, const QString &itemId, const char *key, const json &value) {
+    auto setData = [st, live = m_liveTv.get()](const QString &userId, const QString &itemId, const char *key, const json &value) {
         const json *item = st->item(itemId);
-        if (!item)
+        if (!item) {
+            // A live TV channel keeps its own user data.
+            for (json &channel : live->channels) {
+                if (q(channel, "Id") == itemId) {
+                    channel["UserData"][key] = value;
+                    return FakeResponse::json(channel["UserData"]);
+                }
+            }
             return FakeResponse::text("Item not found", 404);
+        }
         json data = st->userDataFor(userId, *item);
         data[key] = value;
         if (std::string(key) == "Played" && value == false)
@@ -1251,26 +1258,7 @@ void FakeMediaServer::installRoutes()
     });
     authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
 
-    // ---- live TV (the channels a test names, and an empty guide) ----
-    authed("GET", QStringLiteral("/LiveTv/Channels"), [st](const FakeRequest &r, const QString &) {
-        const json &channels = st->liveTvChannels;
-        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(channels.size()));
-        json page = json::array();
-        for (int i = 0; i < int(channels.size()) && i < limit; ++i)
-            page.push_back(channels[std::size_t(i)]);
-        return FakeResponse::json(listAnswer(page, 0, int(channels.size())));
-    });
-    for (const char *path : {"/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
-                             "/LiveTv/Timers", "/LiveTv/SeriesTimers"}) {
-        authed("GET", QString::fromLatin1(path), emptyAnswer);
-    }
-    authed("POST", QStringLiteral("/LiveTv/Programs"), emptyAnswer);
-    authed("GET", QStringLiteral("/LiveTv/Timers/Defaults"), [](const FakeRequest &r, const QString &) {
-        return FakeResponse::json({{"ProgramId", s(r.queryValue(QStringLiteral("programId")).value_or(QString()))},
-                                   {"PrePaddingSeconds", 60}, {"PostPaddingSeconds", 120}});
-    });
-    authed("POST", QStringLiteral("/LiveTv/Timers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
-    authed("POST", QStringLiteral("/LiveTv/SeriesTimers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    installLiveTvRoutes();
     installDetailRoutes();
     installContentPluginRoutes();
     installPlayerMediaRoutes();

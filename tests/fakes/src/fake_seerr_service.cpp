@@ -69,10 +69,17 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
     if (!rest.startsWith(QStringLiteral("Api/")))
         return FakeResponse::json(json{{"error", "no route"}}, 404);
     const QString key = QString::fromLatin1(r.method) + QLatin1Char(' ') + rest.mid(4);
+    const auto answer = [this](const json &body, int status) {
+        if (!envelope)
+            return FakeResponse::json(body, status);
+        const QByteArray encoded = QByteArray::fromStdString(body.dump()).toBase64();
+        return FakeResponse::json(json{{"FileContents", encoded.toStdString()}, {"ContentType", "application/json"}},
+                                  status);
+    };
     if (auto f = failures.find(key); f != failures.end())
-        return FakeResponse::json(f->second.second, f->second.first);
+        return answer(f->second.second, f->second.first);
     if (auto a = answers.find(key); a != answers.end())
-        return FakeResponse::json(a->second);
+        return answer(a->second, 200);
     if (r.method != "GET")
         return FakeResponse::empty(204);
     return FakeResponse::json(json{{"message", "Not found"}}, 404);

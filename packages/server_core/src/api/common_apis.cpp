@@ -127,6 +127,14 @@ QCoro::Task<void> createTimerAt(std::shared_ptr<HttpClient> http, QString path, 
     QueryParams q;
     q.add(QStringLiteral("ProgramId"), programId);
     HttpOutcome defaults = co_await http->fetchOutcome(api::request("GET", QStringLiteral("/LiveTv/Timers/Defaults"), q));
+    // A refusal or a server fault (401, 403, 500 and above) fails the
+    // recording: a timer without the server's settings is not what the user
+    // asked for. A programme without defaults (404) is posted by its id.
+    if (!defaults.ok() && defaults.error) {
+        const std::optional<int> code = defaults.error->exception.statusCode();
+        if (code && (*code == 401 || *code == 403 || *code >= 500))
+            throw defaults.error->exception;
+    }
     RequestOptions options = api::request("POST", path);
     options.setJsonBody(timerDefaults(defaults, programId));
     co_await http->fetch(std::move(options));

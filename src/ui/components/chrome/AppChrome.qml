@@ -35,6 +35,14 @@ Item {
     QrLinkDialog { id: qrDialog }
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
+    SettingsPanel {
+        id: settingsPanel
+        objectName: "settingsSheet"
+    }
+    Component {
+        id: settingsFirstPage
+        SettingsPanelPage { host: settingsPanel }
+    }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -82,6 +90,8 @@ Item {
         function onPanelRequested(name) {
             if (name === "shuffle")
                 shuffleOverlay.open()
+            else if (name === "settings" && !settingsPanel.visible)
+                settingsPanel.openWith(settingsFirstPage, false)
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {

@@ -10,6 +10,9 @@ Item {
     property var slide: ({})
     property bool active: false
     property bool running: true
+    // The trailer preview shows over this (active) panel: the scrim fades
+    // out and the card shrinks to the title.
+    property bool trailerVisible: false
     signal picked()
     readonly property color glow: slide.glowColor || "#4a5a78"
     property real v: active ? 1 : 0
@@ -46,8 +49,15 @@ Item {
             opacity: 0.35 + 0.65 * root.v
             decodeWidth: 1280
         }
+        Loader {
+            anchors.fill: parent
+            active: root.active && root.v > 0.01
+            sourceComponent: TrailerLayer { controller: root.controller }
+        }
         Rectangle {
             anchors.fill: parent
+            opacity: root.trailerVisible ? 0 : 1
+            Behavior on opacity { enabled: root.running; NumberAnimation { duration: 400 } }
             gradient: Gradient {
                 orientation: Gradient.Vertical
                 GradientStop { position: 0.0; color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.15 * root.v) }
@@ -79,11 +89,31 @@ Item {
                 styleColor: Qt.rgba(0, 0, 0, 0.6)
             }
         }
+        // Open while the trailer shows: the title alone, at the bottom left.
+        Text {
+            objectName: "mediaBarGalleryCompactTitle"
+            visible: root.trailerVisible && root.v > 0.01
+            opacity: root.v
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 28
+            text: (root.slide.name || "").toUpperCase()
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Theme.colors.onSurface
+            font.pixelSize: Theme.text.headlineMedium.size || 28
+            font.weight: Font.Black
+            style: Text.Outline
+            styleColor: Qt.rgba(0, 0, 0, 0.45)
+        }
         // Open: the card.
         Loader {
             anchors.fill: parent
             anchors.margins: 28
-            active: root.v > 0.01
+            active: root.v > 0.01 && !root.trailerVisible
             opacity: root.v
             sourceComponent: Row {
                 spacing: 24

@@ -18,6 +18,9 @@ Item {
     readonly property bool portraitPhone: phone && width <= height * 1.0 && width < 700
     readonly property var slide: controller.current
     readonly property color glow: slide.glowColor || "#4a5a78"
+    // The trailer preview shows over the active panel or the centred cover.
+    readonly property bool trailerVisible: controller.trailerBusy && controller.trailerOutput !== null
+                                           && controller.trailerOpacity > 0
 
     clip: true
 
@@ -76,6 +79,7 @@ Item {
                         controller: root.controller
                         slide: root.controller.count > 0 ? root.controller.slides.get(position) : ({})
                         active: index === area.group.active
+                        trailerVisible: active && root.trailerVisible
                         running: root.running
                         height: row.height
                         width: active ? row.share * 16 : row.share
@@ -128,6 +132,11 @@ Item {
                             decodeWidth: 600
                         }
                         Rectangle { anchors.fill: parent; color: "black"; opacity: 0.55 * (1 - parent.parent.p) }
+                        Loader {
+                            anchors.fill: parent
+                            active: index === root.controller.currentIndex
+                            sourceComponent: TrailerLayer { controller: root.controller }
+                        }
                         TapHandler {
                             onTapped: index === root.controller.currentIndex ? root.controller.open() : root.controller.select(index)
                             onLongPressed: if (index === root.controller.currentIndex) root.controller.play()
@@ -161,7 +170,12 @@ Item {
                     color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.75)
                     font.pixelSize: Theme.text.labelMedium.size || 12
                 }
-                GalleryDots { anchors.horizontalCenter: parent.horizontalCenter; controller: root.controller; running: root.running }
+                GalleryDots {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !root.trailerVisible
+                    controller: root.controller
+                    running: root.running
+                }
             }
         }
     }

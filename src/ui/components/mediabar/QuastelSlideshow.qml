@@ -140,8 +140,11 @@ Item {
                     }
                 }
             }
+            // The trailer preview over the slide (none on a phone).
+            TrailerLayer { anchors.fill: parent; z: 2; controller: root.controller; visible: shown && !root.phone }
             // The indicators.
             Row {
+                z: 3
                 visible: root.count >= 2
                 anchors.top: parent.top
                 anchors.topMargin: 22

@@ -118,14 +118,28 @@ void MediaBarController::attachTrailer()
     syncTrailerHost();
 }
 
+bool MediaBarController::stylePlaysTrailer(Style style, bool phone)
+{
+    switch (style) {
+    case Classic:
+    case Gallery:
+        return true;
+    case Tovrin:
+    case Quastel:
+        return !phone;
+    case Banner:
+    case Bookshelf:
+    case Off:
+        return false;
+    }
+    return false;
+}
+
 void MediaBarController::syncTrailerHost()
 {
     if (!m_trailer)
         return;
-    const Style s = style();
-    // Only the layouts that draw the trailer's picture play it (the gallery
-    // and the Quastel card draw none yet; bookshelf and banner never do).
-    m_trailer->setStyleAllowsPreview(s == Classic || (s == Tovrin && !m_c.phone));
+    m_trailer->setStyleAllowsPreview(stylePlaysTrailer(style(), m_c.phone));
     m_trailer->setHostActive(m_shown && !m_paused && m_appActive && homeRouteActive() && !m_playerRoute);
 }
 

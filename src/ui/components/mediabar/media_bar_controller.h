@@ -192,6 +192,9 @@ public:
     Q_INVOKABLE QString spineTitle(const QString &title, double maxWidth, const QFont &font) const;
 
     static bool isHomePath(const QString &path);
+    // Whether a style plays the trailer preview: never the bookshelf or the
+    // banner, and neither Tovrin nor the Quastel card on a phone.
+    static bool stylePlaysTrailer(Style style, bool phone);
 
 signals:
     void stateChanged();

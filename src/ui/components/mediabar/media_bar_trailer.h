@@ -74,7 +74,7 @@ public:
     struct Slide {
         QString id;
         QString serverId;
-        std::vector<nlohmann::json> remoteTrailers;
+        RemoteTrailerLinkList remoteTrailers;
     };
 
     // Raises std::invalid_argument when a required collaborator is missing.

@@ -68,6 +68,25 @@ Popup {
         return page
     }
 
+    // Back from a settings page: the page before it, or the panel closes.
+    function popScreen() {
+        if (navigator.depth > 1)
+            navigator.pop()
+        else
+            closePanel()
+    }
+    // Back to the panel's first page, without animation.
+    function popToFirst() {
+        while (navigator.depth > 1)
+            navigator.pop(StackView.Immediate)
+    }
+    function closePanel() {
+        if (dismissing || !visible)
+            return
+        dismissing = true
+        close()
+    }
+
     function backDismiss() {
         if (TvKeyboardState.closeTopKeyboard())
             return
@@ -177,8 +196,12 @@ Popup {
         onTriggered: {
             if (!page || !page.visible)
                 return
-            if (page.activeFocus && page.Window.activeFocusItem !== page)
-                return
+            // Only while nothing inside the page has focus.
+            const focused = page.Window.activeFocusItem
+            for (let f = focused; f && f !== page; f = f.parent) {
+                if (f.parent === page)
+                    return
+            }
             const target = page.nextItemInFocusChain(true)
             let inside = false
             for (let p = target; p; p = p.parent) {

@@ -23,5 +23,7 @@ list(APPEND TARVO_APP_QML
   ui/components/settings/SettingsPanelBackground.qml
   ui/components/settings/CleanSettingsTypography.qml
   ui/components/settings/ButtonLayoutList.qml
+  ui/components/settings/SettingsListTile.qml
+  ui/components/settings/SettingsAppBar.qml
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference design designplugin)

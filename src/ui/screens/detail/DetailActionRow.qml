@@ -18,6 +18,8 @@ FocusScope {
     property var upAction: null
     property var downAction: null
     property var sidebarAction: null
+    // Right past the last button (the modern page's up-next card); none: the key stays.
+    property var rightEdgeAction: null
     signal displayOptionsRequested()
     // (overflow) => {}: a button took the focus; an overflow button keeps the
     // page where it is and asks for the row to be shown.
@@ -106,6 +108,8 @@ FocusScope {
             root.downAction()
         else if (kind === "sidebar" && typeof root.sidebarAction === "function")
             root.sidebarAction()
+        else if (kind === "rightEdge" && typeof root.rightEdgeAction === "function")
+            root.rightEdgeAction()
         if (item)
             item.forceActiveFocus()
     }

@@ -4,8 +4,8 @@ import TarvoTV.Design
 
 // "/item/:itemId": the page every item opens in. The skeleton of the user's
 // detail style while the item loads, the blocked notice, the failure with
-// Retry, or the layout of the item: every detail style shows the classic
-// layout until its own lands. Everything it shows comes from the page's
+// Retry, or the layout of the item: the modern layout in the modern style,
+// the classic one in every other style until its own lands. Everything it shows comes from the page's
 // view model; the page model keeps what the layouts share.
 FocusScope {
     id: detailScreen
@@ -81,14 +81,28 @@ FocusScope {
             anchors.fill: parent
             active: detailScreen.pageState === ItemDetailScreenModel.Ready
             focus: active
-            sourceComponent: Component {
-                ClassicDetailContent {
-                    screenModel: detailModel
-                    viewModel: detailScreen.vm
-                    compact: detailScreen.compact
-                    tv: detailScreen.tv
-                    routeActive: !detailScreen.route || detailScreen.route.active
-                }
+            // The modern style shows the modern layout; every other style
+            // the classic one until its own lands.
+            sourceComponent: detailModel.modernLayout ? modernLayout : classicLayout
+        }
+        Component {
+            id: modernLayout
+            ModernDetailContent {
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
+            }
+        }
+        Component {
+            id: classicLayout
+            ClassicDetailContent {
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
             }
         }
     }

@@ -158,6 +158,17 @@ QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
 
 } // namespace
 
+QList<RecordListModel<DetailCard>::Role> detailCardRoles() { return cardRoles(); }
+
+DetailCard detailItemCard(const AggregatedItem &item)
+{
+    DetailCard card = itemCard(item);
+    card.route = itemRoute(item);
+    return card;
+}
+
+QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings) { return ratingsText(item, ratings); }
+
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
@@ -783,14 +794,7 @@ void ClassicDetailPage::rebuild()
             break;
         }
         case ClassicSectionKind::extras:
-            row.title = section.key == u"extras"            ? l10n.extras()
-                        : section.key == u"behindTheScenes" ? l10n.behindTheScenes()
-                        : section.key == u"deletedScenes"   ? l10n.deletedScenes()
-                        : section.key == u"featurettes"     ? l10n.featurettes()
-                        : section.key == u"interviews"      ? l10n.interviews()
-                        : section.key == u"scenes"          ? l10n.scenes()
-                        : section.key == u"shorts"          ? l10n.shorts()
-                                                            : l10n.trailers();
+            row.title = extraCategoryLabel(section.key, l10n);
             cards = itemCards(extras.value(section.key), true);
             for (qsizetype i = 0; i < cards.size(); ++i) {
                 Destinations::ItemOptions options;

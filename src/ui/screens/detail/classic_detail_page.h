@@ -13,6 +13,7 @@
 #include "util/models/record_list_model.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -46,6 +47,12 @@ struct DetailCard {
     QString runtime;
     bool operator==(const DetailCard &) const = default;
 };
+
+// The roles of a card model, a card of an item that opens its page, and
+// the ratings as one line: shared by the detail layouts.
+QList<RecordListModel<DetailCard>::Role> detailCardRoles();
+DetailCard detailItemCard(const AggregatedItem &item);
+QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 
 // One group of the metadata section (directors, writers, studios).
 struct DetailMetadataGroup {

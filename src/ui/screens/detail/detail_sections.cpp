@@ -1,5 +1,6 @@
 #include "ui/screens/detail/detail_sections.h"
 
+#include "l10n/app_localizations.h"
 #include "util/focus/dpad_keys.h"
 
 namespace tarvo {
@@ -56,6 +57,18 @@ QString extraCategoryOf(const std::optional<QString> &extraType)
             return category;
     }
     return QStringLiteral("extras");
+}
+
+QString extraCategoryLabel(const QString &category, const AppLocalizations &l10n)
+{
+    return category == u"behindTheScenes" ? l10n.behindTheScenes()
+           : category == u"deletedScenes" ? l10n.deletedScenes()
+           : category == u"featurettes"   ? l10n.featurettes()
+           : category == u"interviews"    ? l10n.interviews()
+           : category == u"scenes"        ? l10n.scenes()
+           : category == u"shorts"        ? l10n.shorts()
+           : category == u"trailers"      ? l10n.trailers()
+                                          : l10n.extras();
 }
 
 bool classicHasMetadata(const ClassicPageFacts &facts)

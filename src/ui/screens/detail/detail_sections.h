@@ -16,6 +16,8 @@
 
 namespace tarvo {
 
+class AppLocalizations;
+
 enum class ClassicPageKind { movie, series, season, episode, photo, person, artist, album, boxSet, book };
 
 // The page an item opens in: its "Type", then the readable-book test; every
@@ -105,6 +107,8 @@ struct ClassicPageFacts {
 const QStringList &extraCategoryOrder();
 // The category of an extra's "ExtraType"; "extras" for none or an unknown one.
 QString extraCategoryOf(const std::optional<QString> &extraType);
+// A category's heading or tab label; "extras" for an unknown one.
+QString extraCategoryLabel(const QString &category, const AppLocalizations &l10n);
 
 bool classicHasMetadata(const ClassicPageFacts &facts);
 // The sections of the page below its action row, in order; sections with

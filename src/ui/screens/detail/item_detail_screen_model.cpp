@@ -348,6 +348,13 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
+void ItemDetailScreenModel::playEntry(AggregatedItem item, bool resume)
+{
+    DetailPlayRequest request;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    startPlayback(std::move(item), std::move(request));
+}
+
 void ItemDetailScreenModel::playTrack(int index)
 {
     if (!m_viewModel || !m_viewModel->item())
@@ -544,6 +551,12 @@ void ItemDetailScreenModel::retry()
         return;
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
     runDetached(m_viewModel->load(), lcDetailScreen, "detail reload");
+}
+
+bool ItemDetailScreenModel::modernLayout() const
+{
+    const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
+    return prefs && prefs->effectiveDetailScreenStyle() == pref::DetailScreenStyle::modern;
 }
 
 QString ItemDetailScreenModel::detailStyle() const

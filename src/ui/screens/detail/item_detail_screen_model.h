@@ -127,6 +127,8 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     // The preferences the page frame follows; they change together with any
     // preference write.
     Q_PROPERTY(QString detailStyle READ detailStyle NOTIFY preferencesChanged)
+    // The page shows the modern layout (the modern style); otherwise the classic one.
+    Q_PROPERTY(bool modernLayout READ modernLayout NOTIFY preferencesChanged)
     Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY preferencesChanged)
     Q_PROPERTY(int blurSigma READ blurSigma NOTIFY preferencesChanged)
     Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY preferencesChanged)
@@ -160,6 +162,7 @@ public:
     PageState pageState() const;
     QString backdropUrl() const { return m_backdropUrl; }
     QString detailStyle() const;
+    bool modernLayout() const;
     bool backdropEnabled() const;
     int blurSigma() const;
     int backdropDecodeWidth() const;
@@ -188,6 +191,9 @@ public:
     // A press of a play button: "play" (the primary press), "resume",
     // "restart" or "shuffle". Ignored while a start of this page runs.
     Q_INVOKABLE void play(const QString &mode);
+    // Plays another item the page offers (its up-next card), resuming at its
+    // saved position or from the beginning, queued as a press on that item.
+    void playEntry(AggregatedItem item, bool resume);
     // Plays the page's track list from track `index`.
     Q_INVOKABLE void playTrack(int index);
     // Plays every track of the page from the first, or all of them in a

@@ -30,6 +30,9 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
   ui/screens/detail/album_action_row.h ui/screens/detail/album_action_row.cpp
   ui/screens/detail/track_action_sheet.h ui/screens/detail/track_action_sheet.cpp
+  ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
+  ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
+  ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -53,4 +56,11 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/AlbumActionRow.qml
   ui/screens/detail/DetailConfirmDialog.qml
   ui/screens/detail/TrackActionSheet.qml
+  ui/screens/detail/modern/ModernDetailContent.qml
+  ui/screens/detail/modern/DetailsTabBar.qml
+  ui/screens/detail/modern/UpNextCard.qml
+  ui/screens/detail/modern/UpNextPicture.qml
+  ui/screens/detail/modern/UpNextProgress.qml
+  ui/screens/detail/modern/ModernFactsRow.qml
+  ui/screens/detail/modern/ModernTabBody.qml
 )

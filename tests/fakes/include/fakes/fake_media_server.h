@@ -3,6 +3,7 @@
 #include "fakes/fake_detail_routes.h"
 #include "fakes/fake_content_plugin.h"
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_live_tv.h"
 #include "fakes/fake_player_media.h"
 
 #include <QObject>
@@ -92,6 +93,12 @@ public:
     // an item map with "Id", "Name", "Type" "TvChannel", "ChannelNumber" and
     // optionally "CurrentProgram".
     void setLiveTvChannels(const nlohmann::json &channels);
+    // A live TV library (a "livetv" collection folder in the views) with a
+    // generated guide of `channels` channels from half an hour before the
+    // present half hour for `hours` hours, three recordings, two timers (one
+    // of a programme in two hours, one bare timer tomorrow) and a series timer.
+    void installLiveTvLibrary(int channels = 24, int hours = 24);
+    FakeLiveTv &liveTv() { return *m_liveTv; }
     // The item as stored, or null.
     nlohmann::json storedItem(const QString &id) const;
     // Extras, lyrics, playlists and plugin play orders of the detail routes.
@@ -109,6 +116,7 @@ private:
     // Route groups of their own source files.
     void installContentPluginRoutes();
     void installPlayerMediaRoutes();
+    void installLiveTvRoutes();
     // An item read: a downloaded subtitle appears after its reads.
     void noteItemRead(const QString &itemId);
 
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<FakeDetailData> m_detail;
     std::unique_ptr<FakeContentPlugin> m_contentPlugin;
     std::unique_ptr<FakePlayerMedia> m_playerMedia;
+    std::unique_ptr<FakeLiveTv> m_liveTv;
     QList<FakePlaybackReport> m_reports;
     bool m_requireAuth = true;
 };

@@ -34,6 +34,9 @@ public:
     // The service: "<METHOD> <path below Api/>" -> answer (status 200), or a fault.
     std::map<QString, json> answers;
     std::map<QString, std::pair<int, json>> failures;
+    // Every answer of the service (not of the plugin's own routes) as the
+    // plugin may forward it: {"FileContents": the body in Base64}.
+    bool envelope = false;
     // The download managers' calendars through the plugin ("Radarr" and
     // "Sonarr"): the answer and its status, or a text body that is not JSON.
     std::map<QString, json> calendars;

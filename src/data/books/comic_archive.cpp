@@ -1,0 +1,205 @@
+#include "data/books/comic_archive.h"
+
+#include <archive_extract/archive_extract.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcComicArchive, "tarvotv.books.comics")
+
+namespace {
+
+void sortPages(QList<ComicBook::Page> &pages)
+{
+    std::stable_sort(pages.begin(), pages.end(), [](const ComicBook::Page &a, const ComicBook::Page &b) {
+        return a.name.toLower() < b.name.toLower();
+    });
+}
+
+// Every regular file below the folder (links not followed), as pages
+// ordered by full path.
+QList<ComicBook::Page> readExtractedFolder(const QString &folder)
+{
+    QList<std::pair<QString, QString>> files; // full path, relative name
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isFile() || !isComicImageFileName(path))
+            continue;
+        QString name = path.mid(folder.size());
+        while (name.startsWith(u'/'))
+            name.remove(0, 1);
+        files.append({path, name.replace(u'\\', u'/')});
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto &a, const auto &b) { return a.first.toLower() < b.first.toLower(); });
+    QList<ComicBook::Page> pages;
+    for (const auto &[path, name] : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        pages.append({name, bytes.size(), -1, bytes});
+    }
+    return pages;
+}
+
+ComicBook extractCbr(const QByteArray &bytes, const ComicExtraction &extraction)
+{
+    const QString root = extraction.tempRoot.isEmpty() ? QDir::tempPath() : extraction.tempRoot;
+    QTemporaryDir folder(root + QStringLiteral("/velkora_cbr_XXXXXX"));
+    if (!folder.isValid())
+        throw std::runtime_error("Could not create a temporary folder for the comic");
+    const QString archivePath = folder.path() + QStringLiteral("/archive.cbr");
+    const QString out = folder.path() + QStringLiteral("/out");
+    {
+        QSaveFile file(archivePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error("Could not write the comic archive");
+    }
+    if (!QDir().mkpath(out))
+        throw std::runtime_error("Could not create a temporary folder for the comic");
+    if (extraction.sevenZip) {
+        try {
+            extraction.sevenZip(archivePath, out);
+            QList<ComicBook::Page> pages = readExtractedFolder(out);
+            if (!pages.isEmpty())
+                return ComicBook::fromPages(std::move(pages));
+        } catch (const std::exception &error) {
+            qCInfo(lcComicArchive) << "the 7z channel could not read the RAR comic:" << error.what();
+        }
+    }
+    throw UnsupportedComicError("CBR extraction plugin is not available on this platform.");
+}
+
+} // namespace
+
+bool isComicImageFileName(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (const char *suffix : {".jpg", ".jpeg", ".png", ".webp", ".gif"}) {
+        if (lower.endsWith(QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+QString ComicBook::pageName(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).name : QString();
+}
+
+QByteArray ComicBook::readPage(int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return {};
+    const Page &page = m_pages.at(index);
+    if (m_source == Source::none)
+        return page.bytes;
+    try {
+        return archive::readMemoryEntry(m_archive, m_source == Source::zip ? archive::MemoryFormat::zip
+                                                                            : archive::MemoryFormat::tar,
+                                        page.archiveIndex);
+    } catch (const archive::ArchiveError &error) {
+        qCWarning(lcComicArchive) << "page" << index << "could not be read:" << error.what();
+        return {};
+    }
+}
+
+ComicBook ComicBook::fromMemoryArchive(QByteArray bytes, Source source)
+{
+    ComicBook book;
+    const auto format = source == Source::tar ? archive::MemoryFormat::tar : archive::MemoryFormat::zip;
+    for (const archive::MemoryEntry &entry : archive::listMemoryArchive(bytes, format)) {
+        if (isComicImageFileName(entry.name))
+            book.m_pages.append({entry.name, entry.size, entry.index, {}});
+    }
+    sortPages(book.m_pages);
+    book.m_archive = std::move(bytes);
+    book.m_source = source;
+    return book;
+}
+
+ComicBook ComicBook::fromPages(QList<Page> pages)
+{
+    ComicBook book;
+    book.m_pages = std::move(pages);
+    return book;
+}
+
+ComicBook extractComicBook(QByteArray bytes, const QString &extension, const ComicExtraction &extraction)
+{
+    if (extension == u"cbz" || extension == u"zip")
+        return ComicBook::fromMemoryArchive(std::move(bytes), ComicBook::Source::zip);
+    if (extension == u"cbt")
+        return ComicBook::fromMemoryArchive(std::move(bytes), ComicBook::Source::tar);
+    if (extension == u"cbr")
+        return extractCbr(bytes, extraction);
+    if (extension == u"cb7")
+        throw UnsupportedComicError("CB7 extraction is not available on this platform.");
+    throw UnsupportedComicError(QStringLiteral("Unsupported comic archive format: .%1").arg(extension).toStdString());
+}
+
+ComicPageCache::ComicPageCache(std::shared_ptr<const ComicBook> book)
+    : m_book(book ? std::move(book) : std::make_shared<const ComicBook>())
+{
+}
+
+std::optional<QByteArray> ComicPageCache::bytesAt(int index)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_pages.constFind(index); it != m_pages.constEnd())
+            return *it;
+    }
+    if (index < 0 || index >= m_book->pageCount())
+        return std::nullopt;
+    QByteArray bytes = m_book->readPage(index);
+    const QMutexLocker lock(&m_mutex);
+    m_pages.insert(index, bytes);
+    trimLocked(index);
+    return bytes;
+}
+
+void ComicPageCache::primeAround(int index)
+{
+    for (int i = index - 3; i <= index + 3; ++i)
+        bytesAt(i);
+    trim(index);
+}
+
+void ComicPageCache::trim(int centre)
+{
+    const QMutexLocker lock(&m_mutex);
+    trimLocked(centre);
+}
+
+void ComicPageCache::trimLocked(int centre)
+{
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (std::abs(it.key() - centre) > 3)
+            it = m_pages.erase(it);
+        else
+            ++it;
+    }
+}
+
+QList<int> ComicPageCache::cachedPages() const
+{
+    const QMutexLocker lock(&m_mutex);
+    QList<int> pages = m_pages.keys();
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+} // namespace tarvo

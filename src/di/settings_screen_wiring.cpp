@@ -1,0 +1,44 @@
+#include "di/settings_screen_wiring.h"
+
+#include "auth/repositories/session_repository.h"
+#include "data/services/plugin_sync_service.h"
+#include "di/app_state_providers.h"
+#include "platform/app_distribution.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/screens/settings/settings_panel_model.h"
+#include "util/services/service_registry.h"
+
+#include <design/theme_tokens.h>
+
+#include <QPointer>
+
+namespace tarvo {
+
+std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
+                                                   ThemeTokens &theme)
+{
+    auto services = std::make_unique<SettingsServices>(nullptr);
+    const char *const who = "The settings panel";
+    services->preferences = registry.required<UserPreferences>(who);
+    services->plugin = registry.required<PluginSyncService>(who);
+    services->pinPrompts = registry.required<PinPrompts>(who).get();
+    const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
+    services->currentUserId = [sessions] { return sessions->currentUserId().value_or(QString()); };
+    const QPointer<AppStateProviders> appState(&state);
+    services->isAdministrator = [appState] { return appState && appState->isAdmin(); };
+    const QPointer<ThemeTokens> tokens(&theme);
+    services->glassTheme = [tokens] { return tokens && tokens->isGlass(); };
+    services->inAppUpdates = [] { return AppDistribution::supportsInAppUpdates(); };
+    // Emulator cores have no download target on this platform.
+    services->coreDownloads = [] { return false; };
+    // The achievements plugin's client is still a placeholder
+    // (pending_services.h): its social features count as unavailable.
+    services->socialAvailable = [] { return false; };
+    SettingsServices *raw = services.get();
+    QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
+    QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);
+    return services;
+}
+
+} // namespace tarvo

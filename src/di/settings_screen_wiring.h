@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace tarvo {
+
+class AppStateProviders;
+class ServiceRegistry;
+class SettingsServices;
+class ThemeTokens;
+
+// What the settings panel is made with: the preferences (kids mode and the
+// kids PIN's store), the companion plugin's offers, the PIN prompts, the
+// signed-in user and whether that user administers the server, and the
+// platform's and theme's answers that decide which settings exist.
+std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
+                                                   ThemeTokens &theme);
+
+} // namespace tarvo

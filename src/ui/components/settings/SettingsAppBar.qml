@@ -1,0 +1,86 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The title bar of a settings page: its title, optional actions at the end
+// and, except on TV (where the remote's back key goes back), a leading button:
+// `leadingIcon` when given (the panel's close), else a back arrow.
+Item {
+    id: bar
+
+    property string title
+    property string leadingIcon: "arrow_back"
+    property string leadingName: FocusEnvironment.text("back", "Back")
+    default property alias actions: actionRow.data
+    readonly property bool showsLeading: !FocusEnvironment.isTV
+    readonly property alias leadingButton: leading
+
+    signal leadingPressed()
+
+    implicitWidth: 360
+    implicitHeight: 56
+
+    FocusScope {
+        id: leading
+        objectName: "settingsAppBarLeading"
+        visible: bar.showsLeading
+        width: visible ? 44 : 0
+        height: 44
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Button
+        Accessible.name: bar.leadingName
+        Accessible.onPressAction: bar.leadingPressed()
+        Keys.onPressed: event => {
+            if (DpadKeys.isSelectKey(event.key)) {
+                if (!event.isAutoRepeat)
+                    bar.leadingPressed()
+                event.accepted = true
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: leading.activeFocus && InputModeTracker.keyboardMode
+                   ? FocusTheme.onSurface
+                   : (mouse.containsMouse ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1) : "transparent")
+        }
+        SfSymbol {
+            anchors.centerIn: parent
+            icon: bar.leadingIcon
+            size: 22
+            color: leading.activeFocus && InputModeTracker.keyboardMode ? FocusTheme.surface : FocusTheme.onSurface
+        }
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: bar.leadingPressed()
+        }
+    }
+
+    Text {
+        anchors.left: leading.visible ? leading.right : parent.left
+        anchors.leftMargin: leading.visible ? 8 : 20
+        anchors.right: actionRow.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
+        text: bar.title
+        color: FocusTheme.onSurface
+        font.pixelSize: 20
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: bar.title
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The modern page's tab strip in its pill look: one entry per label on a
+// glass pane, the pill under the selected one (placed from the entries'
+// implicit widths), scrolled sideways when wider than the space. Enter and
+// Select activate an entry; the arrows move between entries, and Up, Down
+// and Left past the first entry go to the owner. What each key does comes
+// from the page model.
+FocusScope {
+    id: root
+    property ModernDetailPage page: null
+    property var labels: []
+    property int selectedIndex: -1
+    // Up from any entry, Left past the first one, Down (index) into the body.
+    property var upAction: null
+    property var leftEdgeAction: null
+    property var downAction: null
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    // Bumped as entries come, go or change their width.
+    property int revision: 0
+    readonly property var widths: {
+        void root.revision
+        const out = []
+        for (let i = 0; i < entries.count; ++i) {
+            const entry = entries.itemAt(i)
+            out.push(entry ? entry.implicitWidth : 0)
+        }
+        return out
+    }
+    readonly property real trackWidth: widths.reduce((sum, w) => sum + w, 0)
+    readonly property bool pixel: Theme.isPixel
+
+    implicitHeight: 38 + 6
+    implicitWidth: trackWidth + 6
+
+    function entryAt(i) { return i >= 0 && i < entries.count ? entries.itemAt(i) : null }
+    // Gives the focus to entry `i` (the selected one when out of range).
+    function focusEntry(i) {
+        const entry = entryAt(i) || entryAt(Math.max(0, root.selectedIndex)) || entryAt(0)
+        if (entry)
+            entry.forceActiveFocus()
+        return !!entry
+    }
+
+    GlassPane {
+        id: pane
+        width: Math.min(root.width, root.trackWidth + 6)
+        height: 44
+        color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
+        radius: root.pixel ? 0 : 22
+        blur: 12
+    }
+
+    Flickable {
+        id: strip
+        x: 3
+        y: 3
+        width: pane.width - 6
+        height: 38
+        contentWidth: row.width
+        contentHeight: height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.HorizontalFlick
+
+        Rectangle {
+            id: pill
+            objectName: "modernTabPill"
+            visible: root.selectedIndex >= 0 && root.selectedIndex < root.widths.length
+            x: visible ? PillTabsController.leftOf(root.widths, root.selectedIndex) : 0
+            width: visible ? root.widths[root.selectedIndex] : 0
+            height: 38
+            radius: root.pixel ? 0 : 19
+            color: Theme.colors.accent
+            Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        }
+
+        Row {
+            id: row
+            LayoutMirroring.enabled: root.rightToLeft
+            Repeater {
+                id: entries
+                model: root.labels
+                onItemAdded: root.revision++
+                onItemRemoved: root.revision++
+                delegate: FocusScope {
+                    id: entry
+                    required property int index
+                    required property string modelData
+                    readonly property bool selected: index === root.selectedIndex
+                    objectName: "modernTab_" + index
+                    implicitWidth: label.implicitWidth + 2 * (root.pixel ? 12 : 15)
+                    onImplicitWidthChanged: root.revision++
+                    width: implicitWidth
+                    height: 38
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData
+                    Accessible.focusable: true
+                    Accessible.focused: activeFocus
+                    Accessible.selected: selected
+
+                    GlassFocusHalo {
+                        anchors.fill: parent
+                        focused: entry.activeFocus
+                        cornerRadius: root.pixel ? 0 : 999
+                        haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
+                        fillColor: "transparent"
+                    }
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: entry.modelData
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: root.pixel ? 11 : 13
+                        font.weight: entry.selected ? Font.DemiBold : Font.Medium
+                        color: entry.selected ? Theme.colors.onAccent : Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                    }
+                    TapHandler { onTapped: { entry.forceActiveFocus(); root.page.selectTab(entry.index) } }
+                    onActiveFocusChanged: if (activeFocus) {
+                        const left = entry.x - strip.contentX
+                        if (left < 0 || left + entry.width > strip.width)
+                            strip.contentX = Math.max(0, Math.min(entry.x + entry.width / 2 - strip.width / 2,
+                                                                  strip.contentWidth - strip.width))
+                        root.page.tabFocused(entry.index)
+                    }
+                    Keys.onPressed: (event) => {
+                        switch (root.page.tabKey(event, entry.index, root.rightToLeft)) {
+                        case ModernDetailPage.Consumed:
+                            break
+                        case ModernDetailPage.Previous:
+                            root.focusEntry(entry.index - 1)
+                            break
+                        case ModernDetailPage.Next:
+                            root.focusEntry(entry.index + 1)
+                            break
+                        case ModernDetailPage.LeftEdge:
+                            if (typeof root.leftEdgeAction === "function")
+                                root.leftEdgeAction()
+                            else
+                                return
+                            break
+                        case ModernDetailPage.Up:
+                            if (typeof root.upAction === "function")
+                                root.upAction()
+                            break
+                        case ModernDetailPage.Down:
+                            if (typeof root.downAction === "function")
+                                root.downAction(entry.index)
+                            break
+                        case ModernDetailPage.Activate:
+                            root.page.selectTab(entry.index)
+                            break
+                        default:
+                            return
+                        }
+                        event.accepted = true
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,439 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The modern detail layout: the backdrop, then one scrolling column of the
+// hero (title or logo, the facts row, ratings, tagline, overview and the
+// action row) with the up-next card beside it (under it in portrait), the
+// tab bar and the open tab's body. ModernDetailPage says what each part
+// shows and what a key on the tab bar does; on TV the page scrolls only as
+// the focus and the tabs move it.
+FocusScope {
+    id: root
+    objectName: "modernDetailContent"
+    property ItemDetailScreenModel screenModel: null
+    property ItemDetailViewModel viewModel: null
+    property bool compact: false
+    property bool tv: false
+    property bool routeActive: true
+    readonly property alias page: pageModel
+    readonly property alias actionRow: actions
+    readonly property alias tabBar: tabs
+    readonly property bool landscape: !Theme.isPhoneLayout || width > height
+    readonly property real s: pageModel.desktopScale > 0 ? pageModel.desktopScale : 1
+    readonly property real toolbarHeight: Theme.isTV ? 95 : (Theme.isPhoneLayout ? 60 : 80)
+    readonly property real leading: landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
+    readonly property real trailing: landscape ? 40 : 20
+    readonly property bool cardBeside: landscape && pageModel.hasUpNext
+    // Logos shrink to 70 % at a desktop scale above 1.1.
+    readonly property real f: s > 1.1 ? 0.7 : 1
+
+    ModernDetailPage {
+        id: pageModel
+        screenModel: root.screenModel
+        compact: root.compact
+        landscape: root.landscape
+        screenWidth: root.width
+        onScrollRequested: (y, request) => Qt.callLater(() => {
+            if (pageModel.isCurrentScroll(request))
+                root.scrollTo(y)
+        })
+    }
+
+    DetailBackdrop {
+        anchors.fill: parent
+        visible: !!root.screenModel && root.screenModel.backdropEnabled
+        // A person page without a backdrop of its own takes one of its titles'.
+        url: (root.screenModel ? root.screenModel.backdropUrl : "") || pageModel.personBackdropUrl
+        blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
+    }
+
+    // ---- focus moves ---------------------------------------------------
+    function scrollTo(y) {
+        const target = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+        scrollAnimation.stop()
+        scrollAnimation.to = Math.max(0, target)
+        scrollAnimation.start()
+    }
+    function focusPrimary() {
+        root.scrollTo(0)
+        if (actions.primary)
+            actions.primary.forceActiveFocus()
+    }
+    function focusSelectedTab() {
+        if (pageModel.tabLabels.length === 0)
+            return false
+        return tabs.focusEntry(pageModel.selectedTab >= 0 ? pageModel.selectedTab : 0)
+    }
+    function focusUpNext() {
+        if (!upNextLoader.item)
+            return false
+        upNextLoader.item.forceActiveFocus()
+        return true
+    }
+    function focusOverviewOrPrimary() {
+        if (overview.visible && overview.overflows)
+            overview.forceActiveFocus()
+        else
+            root.focusPrimary()
+    }
+    function ensureVisible(item) {
+        const top = item.mapToItem(column, 0, 0).y
+        if (top < flick.contentY + root.toolbarHeight || top + item.height > flick.contentY + flick.height)
+            root.scrollTo(top - flick.height * 0.3)
+    }
+    // Down from tab `index`: the tab opens, and 50 ms later its body takes
+    // the focus when that tab is still there.
+    function enterBody(index) {
+        pageModel.navigateDown(index)
+        bodyEntry.index = index
+        bodyEntry.restart()
+    }
+    Timer {
+        id: bodyEntry
+        property int index: -1
+        interval: 50
+        onTriggered: if (pageModel.canEnterBody(index)) body.enter()
+    }
+
+    Flickable {
+        id: flick
+        objectName: "modernDetailScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: !Theme.isTV
+        clip: true
+
+        NumberAnimation {
+            id: scrollAnimation
+            target: flick
+            property: "contentY"
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
+
+        Column {
+            id: column
+            width: flick.width
+            topPadding: root.landscape ? (root.toolbarHeight - (root.cardBeside ? 24 : 12)) / root.s
+                                       : root.height * 0.26 + root.toolbarHeight
+
+            Row {
+                id: heroRow
+                x: root.leading
+                topPadding: root.landscape ? 10 / root.s : 0
+                width: column.width - root.leading - root.trailing
+
+                Column {
+                    id: hero
+                    objectName: "modernHero"
+                    width: root.landscape ? Math.min(pageModel.heroWidth, heroRow.width) : heroRow.width
+                    spacing: 0
+
+                    Item { width: 1; height: root.cardBeside ? 24 : 0 }
+                    // The title: the logo, an episode's series line over its
+                    // name, or the name; the version badge beside it.
+                    // An episode: a band with its series' logo (or name) above its own name.
+                    Item {
+                        visible: pageModel.itemType === "Episode"
+                        width: hero.width
+                        height: visible ? (root.landscape ? 90 : 64) * root.f + 4 : 0
+                        LogoView {
+                            objectName: "modernSeriesLogo"
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            maxWidth: (root.landscape ? 360 : 260) * root.f
+                            maxHeight: (root.landscape ? 90 : 64) * root.f
+                            source: parent.visible ? pageModel.seriesLogoUrl : ""
+                        }
+                        Text {
+                            objectName: "modernSeriesName"
+                            visible: pageModel.seriesLogoUrl.length === 0
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            text: pageModel.seriesName
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.labelLarge.size || 14
+                            font.letterSpacing: 1.2
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                        }
+                    }
+                    Row {
+                        spacing: 16
+                        // A person's portrait in a ring.
+                        Rectangle {
+                            visible: pageModel.itemType === "Person"
+                            width: visible ? 126 : 0
+                            height: width
+                            radius: width / 2
+                            color: Theme.withOpacity("white", 0.1)
+                            border.width: 3
+                            border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+                            Image {
+                                anchors.fill: parent
+                                anchors.margins: 3
+                                visible: status === Image.Ready
+                                source: parent.visible ? pageModel.posterUrl : ""
+                                fillMode: Image.PreserveAspectCrop
+                                asynchronous: true
+                            }
+                        }
+                        // A season: its series' small logo beside its name.
+                        LogoView {
+                            objectName: "modernSeasonSeriesLogo"
+                            anchors.verticalCenter: parent.verticalCenter
+                            maxWidth: 150 * root.f
+                            maxHeight: 50 * root.f
+                            source: pageModel.itemType === "Season" ? pageModel.seriesLogoUrl : ""
+                        }
+                        LogoView {
+                            objectName: "modernLogo"
+                            maxWidth: (root.landscape ? 300 : 260) * root.f
+                            maxHeight: (root.landscape ? 75 : 64) * root.f
+                            source: pageModel.logoUrl
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            Text {
+                                objectName: "modernTitle"
+                                visible: pageModel.logoUrl.length === 0
+                                width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
+                                                - (pageModel.itemType === "Person" ? 142 : 0))
+                                text: pageModel.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
+                                font.bold: true
+                                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onBackground
+                            }
+                            Text {
+                                objectName: "modernPersonDates"
+                                visible: text.length > 0
+                                text: pageModel.personDates
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodyMedium.size || 14
+                                color: Theme.withOpacity("white", 0.7)
+                                style: Text.Raised
+                                styleColor: "#8A000000"
+                            }
+                            Text {
+                                objectName: "modernBirthplace"
+                                visible: text.length > 0
+                                text: pageModel.birthplace
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodyMedium.size || 14
+                                color: Theme.withOpacity("white", 0.7)
+                            }
+                        }
+                        Rectangle {
+                            id: badge
+                            objectName: "modernVersionBadge"
+                            visible: pageModel.versionBadge.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: badgeText.implicitWidth + 20
+                            height: badgeText.implicitHeight + 8
+                            radius: 4
+                            color: Theme.withOpacity(Theme.colors.accent, 0.15)
+                            border.color: Theme.withOpacity(Theme.colors.accent, 0.4)
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: pageModel.versionBadge
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodySmall.size || 12
+                                font.bold: true
+                                color: Theme.colors.accent
+                            }
+                        }
+                    }
+                    Item { width: 1; height: 6 }
+                    ModernFactsRow {
+                        objectName: "modernFacts"
+                        width: hero.width
+                        facts: pageModel.facts
+                    }
+                    Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
+                    Text {
+                        objectName: "modernRatings"
+                        visible: pageModel.ratingsLine.length > 0
+                        text: pageModel.ratingsLine
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.text.bodyMedium.size || 14
+                        color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
+                    }
+                    Item { width: 1; height: pageModel.tagline.length > 0 ? 14 : 6 }
+                    Text {
+                        objectName: "modernTagline"
+                        visible: pageModel.tagline.length > 0
+                        width: Math.min(hero.width, root.landscape ? 800 : hero.width)
+                        text: pageModel.tagline
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Theme.text.titleSmall.size || 14
+                        font.italic: true
+                        color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
+                    }
+                    Item { width: 1; height: overview.visible ? 8 : 0 }
+                    ExpandableBiography {
+                        id: overview
+                        objectName: "modernOverview"
+                        visible: pageModel.overview.length > 0
+                        width: Math.min(hero.width, root.landscape ? 800 : hero.width)
+                        text: pageModel.overview
+                        collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                        fontSize: Theme.text.bodyMedium.size || 14
+                        textColor: Theme.withOpacity(Theme.colors.onBackground, 0.85)
+                        logic.hasUp: true
+                        logic.hasDown: true
+                        logic.hasLeft: pageModel.navbarLeft
+                        logic.hasRight: root.cardBeside
+                        Connections {
+                            target: overview.logic
+                            function onUp() { NavigationChrome.focusNavbar() }
+                            function onDown() { root.focusPrimary() }
+                            function onLeft() { NavigationChrome.focusNavbar() }
+                            function onRight() { root.focusUpNext() }
+                            function onNavbarRequested() { NavigationChrome.focusNavbar() }
+                            function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                        }
+                        BackInterceptor {
+                            stage: BackInterceptor.Inline
+                            enabled: overview.expanded && overview.activeFocus
+                            onBackRequested: event => {
+                                overview.logic.handleKey(Qt.Key_Escape, 0)
+                                event.accepted = true
+                            }
+                        }
+                    }
+                    Item { width: 1; height: 24 }
+                    DetailActionRow {
+                        id: actions
+                        objectName: pageModel.itemType === "Season" || pageModel.itemType === "Photo"
+                                    ? "detailActionButtons" : "detailActions"
+                        width: hero.width
+                        focus: true
+                        centred: false
+                        compact: root.compact
+                        screenModel: root.screenModel
+                        sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
+                        focusedAction: (overflow) => root.scrollTo(0)
+                        upAction: () => {
+                            if (overview.visible && overview.overflows)
+                                overview.forceActiveFocus()
+                            else
+                                NavigationChrome.focusNavbar()
+                        }
+                        downAction: () => root.focusSelectedTab()
+                        rightEdgeAction: root.landscape ? () => { if (!root.focusUpNext()) root.focusSelectedTab() } : null
+                    }
+                }
+
+                // The up-next card beside the hero, at most 310 wide.
+                Item {
+                    visible: root.cardBeside
+                    width: visible ? heroRow.width - hero.width : 0
+                    height: upNextBeside.height
+                    Item {
+                        id: upNextBeside
+                        width: Math.min(310, parent.width)
+                        height: upNextLoader.parent === upNextBeside && upNextLoader.item ? upNextLoader.item.height
+                                + (pageModel.itemType === "BoxSet" ? 24 : 48) / root.s : 0
+                        anchors.horizontalCenter: pageModel.itemType === "BoxSet" ? undefined : parent.horizontalCenter
+                        anchors.right: pageModel.itemType === "BoxSet" ? parent.right : undefined
+                    }
+                }
+            }
+
+            Item {
+                id: upNextBelow
+                visible: !root.landscape && pageModel.hasUpNext
+                x: 20
+                width: column.width - 40
+                height: visible && upNextLoader.item ? upNextLoader.item.height + 16 : 0
+            }
+
+            Item { width: 1; height: root.landscape ? 16 / root.s : 24 }
+
+            DetailsTabBar {
+                id: tabs
+                objectName: "modernTabBar"
+                visible: pageModel.tabLabels.length > 0 && pageModel.heading.length === 0
+                x: root.leading
+                width: column.width - root.leading - root.trailing
+                height: visible ? implicitHeight : 0
+                page: pageModel
+                labels: pageModel.tabLabels
+                selectedIndex: pageModel.selectedTab
+                upAction: () => root.focusPrimary()
+                leftEdgeAction: () => {
+                    if (pageModel.navbarLeft)
+                        NavigationChrome.focusNavbar()
+                    else
+                        root.focusPrimary()
+                }
+                downAction: (index) => root.enterBody(index)
+                onActiveFocusChanged: if (activeFocus) root.ensureVisible(tabs)
+            }
+            Text {
+                objectName: "modernHeading"
+                visible: pageModel.heading.length > 0
+                x: root.leading
+                text: pageModel.heading
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.text.titleLarge.size || 22
+                font.bold: true
+                color: "white"
+                bottomPadding: 12
+            }
+
+            Item { width: 1; height: tabs.visible ? (root.landscape ? 8 / root.s : 12) : 0 }
+
+            ModernTabBody {
+                id: body
+                objectName: "modernTabBody"
+                x: root.leading
+                width: column.width - root.leading - root.trailing
+                page: pageModel
+                compact: root.compact
+                tv: root.tv
+                upAction: () => root.focusSelectedTab()
+                focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
+                onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
+            }
+
+            Item { width: 1; height: 40 / root.s }
+        }
+    }
+
+    // One card, placed beside the hero in landscape and under it in portrait.
+    Loader {
+        id: upNextLoader
+        parent: root.landscape ? upNextBeside : upNextBelow
+        y: root.landscape ? (pageModel.itemType === "BoxSet" ? 24 : 48) / root.s : 0
+        width: parent ? (pageModel.upNextMinimal ? 200 : parent.width) : 0
+        active: pageModel.hasUpNext
+        sourceComponent: UpNextCard {
+            objectName: "modernUpNext"
+            page: pageModel
+            leftAction: () => root.focusOverviewOrPrimary()
+            downAction: () => root.focusSelectedTab()
+        }
+    }
+
+    Component.onCompleted: {
+        if (root.tv)
+            NavigationChrome.setDetailsPlayButton(actions.primary)
+        Qt.callLater(() => {
+            if (actions.primary && root.routeActive)
+                actions.primary.forceActiveFocus()
+        })
+    }
+    Component.onDestruction: {
+        if (actions && actions.primary)
+            NavigationChrome.clearDetailsPlayButton(actions.primary)
+    }
+}

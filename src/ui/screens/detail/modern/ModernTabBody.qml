@@ -1,0 +1,74 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The open tab's body: a row of its cards, its text, or while its list is
+// empty the message that nothing is loaded (placeholder cards while the
+// list still loads). Up on its cards goes back to the tab bar.
+FocusScope {
+    id: root
+    property ModernDetailPage page: null
+    property bool compact: false
+    property bool tv: false
+    property var upAction: null
+    property var focusedAction: null
+    readonly property string kind: page ? page.bodyKind : ""
+    readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0 && row.count > 0
+
+    implicitHeight: kind.length === 0 ? 0 : (hasCards ? row.implicitHeight : message.implicitHeight + 64)
+    height: implicitHeight
+
+    // Gives the focus to the body's first element.
+    function enter() {
+        if (root.hasCards) {
+            row.reset()
+            row.forceActiveFocus()
+        } else {
+            root.forceActiveFocus()
+        }
+    }
+
+    DetailCardRow {
+        id: row
+        objectName: "modernTabCards"
+        visible: root.hasCards
+        width: root.width
+        focus: true
+        kind: root.kind === "text" ? "" : root.kind
+        cards: root.page ? root.page.bodyCards : null
+        compact: root.compact
+        uiScale: root.page ? root.page.desktopScale : 1
+        tv: root.tv
+        keyHandler: (cardIndex, event) => {
+            if (DpadKeys.isUpKey(event.key) && typeof root.upAction === "function") {
+                root.upAction()
+                return true
+            }
+            if (DpadKeys.isLeftKey(event.key) && cardIndex === 0 && root.page && root.page.navbarLeft) {
+                NavigationChrome.focusNavbar()
+                return true
+            }
+            return false
+        }
+        focusedAction: root.focusedAction
+    }
+    Text {
+        id: message
+        objectName: "modernTabMessage"
+        visible: !root.hasCards && root.kind.length > 0
+        y: 32
+        width: root.width
+        horizontalAlignment: root.kind === "text" ? Text.AlignLeft : Text.AlignHCenter
+        text: root.page ? root.page.bodyMessage : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: Theme.text.bodyMedium.size || 14
+        color: Theme.withOpacity("white", 0.7)
+    }
+    Keys.onPressed: (event) => {
+        if (DpadKeys.isUpKey(event.key) && typeof root.upAction === "function") {
+            root.upAction()
+            event.accepted = true
+        }
+    }
+}

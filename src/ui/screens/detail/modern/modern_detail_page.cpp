@@ -1,0 +1,567 @@
+#include "ui/screens/detail/modern/modern_detail_page.h"
+
+#include "data/catalogue/overview_text.h"
+#include "data/viewmodels/detail_technical.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
+#include "preference/button_layout.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/destinations.h"
+#include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+#include "util/focus/dpad_keys.h"
+
+#include <async_support/detached_task.h>
+#include <server_core/api/image_api.h>
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcModernDetail, "tarvotv.detail.modern")
+
+namespace tarvo {
+
+namespace {
+
+QList<RecordListModel<ModernFactRow>::Role> modernFactRoles()
+{
+    using M = RecordListModel<ModernFactRow>;
+    return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
+            M::field("ended", &ModernFactRow::ended)};
+}
+
+QString personRoute(const ItemPerson &person, const QString &serverId)
+{
+    if (person.id.isEmpty())
+        return {};
+    if (serverId == u"seerr")
+        return QStringLiteral("/seerr/person/") + person.id;
+    Destinations::ItemOptions options;
+    options.serverId = serverId;
+    return Destinations::item(person.id, options);
+}
+
+} // namespace
+
+ModernDetailPage::ModernDetailPage(QObject *parent)
+    : QObject(parent)
+    , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
+    , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
+{
+}
+
+ModernDetailPage::~ModernDetailPage() = default;
+
+ItemDetailViewModel *ModernDetailPage::viewModel() const
+{
+    return m_screenModel ? m_screenModel->viewModel() : nullptr;
+}
+
+void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
+{
+    if (model == m_screenModel)
+        return;
+    QObject::disconnect(m_vmChanged);
+    QObject::disconnect(m_prefsChanged);
+    QObject::disconnect(m_sourceChanged);
+    m_screenModel = model;
+    if (model) {
+        const auto attach = [this] {
+            QObject::disconnect(m_vmChanged);
+            QObject::disconnect(m_prefsChanged);
+            if (ItemDetailViewModel *vm = viewModel()) {
+                m_vmChanged = connect(vm, &ItemDetailViewModel::changed, this, &ModernDetailPage::rebuild);
+                if (const std::shared_ptr<UserPreferences> &prefs = vm->preferences())
+                    m_prefsChanged = connect(prefs.get(), &UserPreferences::changed, this, &ModernDetailPage::rebuild);
+            }
+            rebuild();
+        };
+        m_sourceChanged = connect(model, &ItemDetailScreenModel::mediaSourceIdChanged, this, &ModernDetailPage::rebuild);
+        connect(model, &ItemDetailScreenModel::viewModelChanged, this, attach);
+        attach();
+    }
+    emit screenModelChanged();
+}
+
+void ModernDetailPage::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    emit compactChanged();
+    rebuild();
+}
+
+void ModernDetailPage::setLandscape(bool landscape)
+{
+    if (landscape == m_landscape)
+        return;
+    m_landscape = landscape;
+    emit landscapeChanged();
+    rebuild();
+}
+
+void ModernDetailPage::setScreenWidth(double width)
+{
+    if (width == m_screenWidth || !(width > 0))
+        return;
+    m_screenWidth = width;
+    emit screenWidthChanged();
+    emit pageChanged();
+}
+
+void ModernDetailPage::componentComplete()
+{
+    m_creating = false;
+    rebuild();
+}
+
+QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
+QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
+
+double ModernDetailPage::heroWidth() const
+{
+    return modernHeroWidthFor(m_screenWidth, hasUpNext(), m_itemType == u"BoxSet");
+}
+
+QStringList ModernDetailPage::tabLabels() const
+{
+    QStringList labels;
+    for (const ModernTab &tab : m_tabs)
+        labels.append(tab.label);
+    return labels;
+}
+
+QStringList ModernDetailPage::tabIds() const
+{
+    QStringList ids;
+    for (const ModernTab &tab : m_tabs)
+        ids.append(tab.id);
+    return ids;
+}
+
+void ModernDetailPage::rebuild()
+{
+    if (m_creating)
+        return;
+    ItemDetailViewModel *vm = viewModel();
+    if (!vm || !vm->item() || vm->isDisposed()) {
+        const bool hadTabs = !m_tabs.isEmpty();
+        m_tabs.clear();
+        if (hadTabs)
+            emit tabsChanged();
+        m_upNext.reset();
+        m_bodyCards->setRows({});
+        m_facts->setRows({});
+        emit pageChanged();
+        return;
+    }
+    const AggregatedItem &item = *vm->item();
+    const AppLocalizations l10n = currentAppLocalizations();
+    const UserPreferences *prefs = vm->preferences().get();
+    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
+    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    m_navbarLeft = prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left;
+    m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
+    m_desktopScale = detailDesktopScale(prefs);
+    const ImageApi &images = vm->imageApi();
+    const QString type = item.type().value_or(QString());
+
+    m_itemId = item.id();
+    m_itemType = type;
+    m_title = item.name();
+    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
+    m_logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
+    m_seriesName = header.seriesName.value_or(QString());
+    m_tagline = header.tagline.value_or(QString());
+    m_overview = header.overview.value_or(QString());
+    m_ratingsLine = header.showRatings ? detailRatingsLine(item, vm->ratings()) : QString();
+    m_seriesLogoUrl.clear();
+    const std::optional<QString> seriesId = item.seriesId();
+    const std::optional<QString> seriesLogo = vm->seriesLogoTag();
+    if ((type == u"Season" || type == u"Episode") && visibility.shows(pref::DetailSection::logo) && seriesId
+        && !seriesId->isEmpty() && seriesLogo)
+        m_seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
+    m_personDates.clear();
+    m_birthplace.clear();
+    if (type == u"Person") {
+        const std::optional<QDateTime> birth = item.premiereDate();
+        const std::optional<QDateTime> death = item.endDate();
+        m_personDates = personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
+                                        death ? std::optional(death->date()) : std::nullopt, QDate::currentDate(), l10n)
+                            .join(QStringLiteral("  \u2022  "));
+        const QStringList places = item.productionLocations();
+        if (visibility.shows(pref::DetailSection::birthplace) && !places.isEmpty())
+            m_birthplace = places.first();
+        if (!visibility.shows(pref::DetailSection::biography))
+            m_overview.clear();
+        // Picked once per person, from the films' and series' backdrops.
+        if (m_personBackdrop.first != item.id() || m_personBackdrop.second.isEmpty()) {
+            QStringList candidates;
+            for (const QList<AggregatedItem> &works : {vm->filmographyMovies(), vm->filmographySeries()}) {
+                for (const AggregatedItem &work : works) {
+                    const QStringList tags = work.backdropImageTags();
+                    if (!tags.isEmpty())
+                        candidates.append(images.getBackdropImageUrl(work.id(), 1920, 0, tags.first()));
+                }
+            }
+            if (const std::optional<QString> picked = pickPersonBackdrop(candidates, m_random))
+                m_personBackdrop = {item.id(), *picked};
+        }
+    }
+    m_posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
+                      ? images.getPrimaryImageUrl(item.id(), std::nullopt, 360, item.primaryImageTag())
+                      : QString();
+
+    // The facts row in the user's order, without the hidden entries.
+    const MediaSource *source = selectedMediaSourceForItem(
+        item, m_screenModel && !m_screenModel->mediaSourceId().isEmpty() ? std::optional(m_screenModel->mediaSourceId())
+                                                                         : std::nullopt);
+    ModernFactInputs factInputs;
+    factInputs.item = &item;
+    factInputs.source = source;
+    factInputs.seasonEpisodes = type == u"Season" ? vm->episodes() : QList<AggregatedItem>();
+    if (prefs) {
+        const QSet<QString> hidden = detailMetadataLayout().hidden(*prefs);
+        for (const QString &id : detailMetadataLayout().ordered(*prefs, modernFactOrder(), [](const QString &id) { return id; })) {
+            if (!hidden.contains(id))
+                factInputs.order.append(id);
+        }
+        factInputs.use24HourClock = prefs->get(UserPreferences::use24HourClock);
+    } else {
+        factInputs.order = modernFactOrder();
+    }
+    const QList<ModernFact> facts = modernFacts(factInputs, l10n);
+    QList<ModernFactRow> factRows;
+    for (const ModernFact &fact : facts)
+        factRows.append({int(fact.kind), fact.text, fact.ended});
+    m_facts->setRows(factRows);
+    m_factsLine = modernFactsLine(facts);
+    m_versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
+
+    // The up-next card (a series asks for its whole episode list once).
+    if (type == u"Series" && !vm->allSeriesEpisodesLoaded())
+        runDetached(vm->loadAllSeriesEpisodes(), lcModernDetail, "series episodes");
+    UpNextInputs upNext;
+    upNext.page = &item;
+    upNext.shown = visibility.shows(pref::DetailSection::upNext);
+    upNext.nextUp = vm->nextUp();
+    upNext.seasonEpisodes = vm->episodes();
+    upNext.seriesEpisodes = vm->allSeriesEpisodes();
+    upNext.boxSetChildren = vm->collectionItems();
+    m_upNext = chooseUpNext(upNext, l10n);
+    m_upNextOverview.clear();
+    m_upNextImageUrl.clear();
+    if (m_upNext) {
+        const AggregatedItem &next = m_upNext->item;
+        if (!hidesMediaDescription(hideDescription, next.type()))
+            m_upNextOverview = cleanOverview(next.overview()).trimmed();
+        if (next.primaryImageTag() && !next.id().startsWith(u"tmdb:"))
+            m_upNextImageUrl = images.getPrimaryImageUrl(next.id(), std::nullopt, 360, next.primaryImageTag());
+    }
+
+    // The tabs, and the selection reconciled with them.
+    ModernTabFacts tabFacts;
+    tabFacts.type = type;
+    tabFacts.seerrOnly = vm->isSeerrOnly();
+    tabFacts.visibility = visibility;
+    if (m_screenModel)
+        tabFacts.seerrLabel = m_screenModel->seerrLabel();
+    tabFacts.actorCount = int(vm->actors().size());
+    tabFacts.directorCount = int(vm->directors().size());
+    tabFacts.writerCount = int(vm->writers().size());
+    tabFacts.studioCount = int(item.studios().size());
+    tabFacts.chapterCount = int(item.chapters().size());
+    for (const AggregatedItem &feature : vm->features())
+        tabFacts.featureCategories.append(extraCategoryOf(feature.extraType()));
+    tabFacts.parentCollectionCount = int(vm->parentCollections().size());
+    tabFacts.similarCount = int(vm->similarItems().size());
+    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    tabFacts.seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n).any();
+    tabFacts.trackCount = int(vm->tracks().size());
+    tabFacts.albumCount = int(vm->albums().size());
+    tabFacts.movieCount = int(vm->filmographyMovies().size());
+    tabFacts.seriesCount = int(vm->filmographySeries().size());
+    tabFacts.filmographyCount = int(vm->filmography().size());
+    for (const AggregatedItem &child : vm->collectionItems()) {
+        const std::optional<QString> childType = child.type();
+        ++(childType == u"Movie" ? tabFacts.collectionMovieCount
+           : childType == u"Series" ? tabFacts.collectionSeriesCount
+                                    : tabFacts.collectionOtherCount);
+    }
+    for (const AggregatedItem &missing : vm->missingCollectionItems()) {
+        if (missing.type() == u"Movie")
+            ++tabFacts.missingMovieCount;
+        else if (missing.type() == u"Series")
+            ++tabFacts.missingSeriesCount;
+    }
+    tabFacts.showMissingCollectionItems = vm->showMissingCollectionItems();
+    tabFacts.playlistEntryCount = int(vm->playlistItems().size());
+    tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex();
+    QList<ModernTab> tabs = modernTabsFor(tabFacts, l10n);
+    const bool tabsMoved = tabs != m_tabs;
+    m_tabs = std::move(tabs);
+    m_selection.reconcile(item.id(), type, m_tabs, m_expandedTabs);
+    m_heading = m_tabs.isEmpty() ? QString()
+                : type == u"Playlist" ? l10n.playlist()
+                : type == u"MusicAlbum" ? l10n.trackList()
+                                        : QString();
+    const int selected = m_selection.index();
+    buildBody(*vm, selected >= 0 && selected < m_tabs.size() ? &m_tabs.at(selected) : nullptr);
+    if (tabsMoved)
+        emit tabsChanged();
+    emit pageChanged();
+}
+
+void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
+{
+    m_bodyKind.clear();
+    m_bodyMessage.clear();
+    m_bodyLoading = false;
+    if (!tab) {
+        m_bodyCards->setRows({});
+        return;
+    }
+    const AppLocalizations l10n = currentAppLocalizations();
+    const ImageApi &images = vm.imageApi();
+    const AggregatedItem &item = *vm.item();
+    const double scale = m_compact ? 1 : m_desktopScale;
+    const auto poster = [&](const AggregatedItem &entry) {
+        return entry.primaryImageTag() && !entry.id().startsWith(u"tmdb:")
+                   ? images.getPrimaryImageUrl(entry.id(), std::nullopt, 360, entry.primaryImageTag())
+                   : QString();
+    };
+    const auto itemCards = [&](const QList<AggregatedItem> &items) {
+        QList<DetailCard> cards;
+        for (const AggregatedItem &entry : items) {
+            DetailCard card = detailItemCard(entry);
+            card.imageUrl = poster(entry);
+            cards.append(card);
+        }
+        return cards;
+    };
+    const auto peopleCards = [&](const ItemPersonList &people) {
+        QList<DetailCard> cards;
+        for (const ItemPerson &person : people) {
+            DetailCard card;
+            card.id = person.id;
+            card.serverId = item.serverId();
+            card.title = person.name;
+            card.subtitle = person.role;
+            card.imageUrl = !person.id.isEmpty() && !person.primaryImageTag.isEmpty()
+                                ? images.getPrimaryImageUrl(person.id, std::nullopt, int(std::lround(200 * scale)),
+                                                            person.primaryImageTag)
+                                : QString();
+            card.route = personRoute(person, item.serverId());
+            cards.append(card);
+        }
+        return cards;
+    };
+    const auto episodeCards = [&](const QList<AggregatedItem> &episodes) {
+        QList<DetailCard> cards;
+        for (const AggregatedItem &episode : episodes) {
+            DetailCard card = detailItemCard(episode);
+            card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
+            card.aspectRatio = 16.0 / 9.0;
+            card.imageUrl = episode.primaryImageTag()
+                                ? images.getPrimaryImageUrl(episode.id(), int(std::lround(440 * scale)), std::nullopt,
+                                                            episode.primaryImageTag())
+                                : QString();
+            card.current = episode.id() == item.id();
+            cards.append(card);
+        }
+        return cards;
+    };
+
+    QList<DetailCard> cards;
+    bool loaded = true;
+    switch (tab->kind) {
+    case ModernTabKind::cast:
+        m_bodyKind = QStringLiteral("cast");
+        cards = peopleCards(vm.actors());
+        break;
+    case ModernTabKind::crew: {
+        m_bodyKind = QStringLiteral("cast");
+        ItemPersonList crew = vm.directors();
+        crew.insert(crew.end(), vm.writers().begin(), vm.writers().end());
+        cards = peopleCards(crew);
+        break;
+    }
+    case ModernTabKind::seasons:
+        m_bodyKind = QStringLiteral("seasons");
+        cards = itemCards(vm.seasons());
+        loaded = vm.seasonsLoaded();
+        break;
+    case ModernTabKind::episodes:
+        m_bodyKind = QStringLiteral("seasonEpisodes");
+        if (m_itemType == u"Series") {
+            cards = episodeCards(vm.allSeriesEpisodes());
+            loaded = vm.allSeriesEpisodesLoaded();
+        } else {
+            cards = episodeCards(vm.episodes());
+            loaded = vm.episodesLoaded();
+        }
+        break;
+    case ModernTabKind::similar:
+        m_bodyKind = QStringLiteral("similar");
+        cards = itemCards(vm.similarItems());
+        break;
+    case ModernTabKind::collections:
+        m_bodyKind = QStringLiteral("collection");
+        for (const ParentCollection &collection : vm.parentCollections())
+            cards.append(itemCards(collection.items));
+        break;
+    case ModernTabKind::extra: {
+        m_bodyKind = QStringLiteral("similar");
+        QList<AggregatedItem> extras;
+        for (const AggregatedItem &feature : vm.features()) {
+            if (extraCategoryOf(feature.extraType()) == tab->extraCategory)
+                extras.append(feature);
+        }
+        cards = itemCards(extras);
+        break;
+    }
+    case ModernTabKind::movies:
+    case ModernTabKind::series:
+    case ModernTabKind::other: {
+        m_bodyKind = QStringLiteral("similar");
+        QList<AggregatedItem> items;
+        if (m_itemType == u"BoxSet") {
+            for (const AggregatedItem &child : vm.collectionItems()) {
+                const std::optional<QString> childType = child.type();
+                const bool movie = childType == u"Movie";
+                const bool series = childType == u"Series";
+                if ((tab->kind == ModernTabKind::movies && movie) || (tab->kind == ModernTabKind::series && series)
+                    || (tab->kind == ModernTabKind::other && !movie && !series))
+                    items.append(child);
+            }
+        } else {
+            items = tab->kind == ModernTabKind::movies ? vm.filmographyMovies() : vm.filmographySeries();
+        }
+        cards = itemCards(items);
+        break;
+    }
+    case ModernTabKind::appearances:
+        m_bodyKind = QStringLiteral("similar");
+        cards = itemCards(vm.filmography());
+        break;
+    case ModernTabKind::albums:
+        m_bodyKind = QStringLiteral("similar");
+        cards = itemCards(vm.albums());
+        break;
+    case ModernTabKind::tracks:
+        m_bodyKind = QStringLiteral("similar");
+        cards = itemCards(vm.tracks());
+        break;
+    case ModernTabKind::studios: {
+        m_bodyKind = QStringLiteral("text");
+        QStringList names;
+        for (const ItemLink &studio : item.studios())
+            names.append(studio.name);
+        m_bodyMessage = names.join(QStringLiteral(" \u00B7 "));
+        break;
+    }
+    case ModernTabKind::details:
+        m_bodyKind = QStringLiteral("text");
+        m_bodyMessage = m_factsLine;
+        break;
+    case ModernTabKind::chapters:
+    case ModernTabKind::seerr:
+    case ModernTabKind::playlist:
+    case ModernTabKind::seerrAppearances:
+    case ModernTabKind::seerrCrewContributions:
+        m_bodyKind = QStringLiteral("text");
+        break;
+    }
+    m_bodyCards->setRows(cards);
+    if (m_bodyKind != u"text" && cards.isEmpty()) {
+        m_bodyLoading = !loaded;
+        m_bodyMessage = l10n.noItemsLoaded(tab->label);
+    }
+}
+
+void ModernDetailPage::requestScroll(double y)
+{
+    emit scrollRequested(y, ++m_scrollRequest);
+}
+
+void ModernDetailPage::selectTab(int index)
+{
+    ItemDetailViewModel *vm = viewModel();
+    if (!vm || !vm->item())
+        return;
+    switch (m_selection.select(index, m_tabs, m_expandedTabs)) {
+    case ModernTabSelection::Scroll::toTop:
+        requestScroll(0);
+        break;
+    case ModernTabSelection::Scroll::toBody:
+        requestScroll(modernTabBodyScroll(m_desktopScale));
+        break;
+    case ModernTabSelection::Scroll::none:
+        break;
+    }
+    rebuild();
+}
+
+void ModernDetailPage::tabFocused(int index)
+{
+    if (m_expandedTabs && !m_compact && index != m_selection.index() && index >= 0 && index < m_tabs.size())
+        selectTab(index);
+}
+
+void ModernDetailPage::navigateDown(int index)
+{
+    ItemDetailViewModel *vm = viewModel();
+    if (!vm || !vm->item())
+        return;
+    m_selection.markPicked();
+    if (index != m_selection.index())
+        selectTab(index);
+}
+
+bool ModernDetailPage::canEnterBody(int index) const
+{
+    return index >= 0 && index < m_tabs.size() && index == m_selection.index();
+}
+
+ModernDetailPage::TabMove ModernDetailPage::tabMove(int key, bool autoRepeat, bool press, int index, int count,
+                                                    bool rightToLeft)
+{
+    if (DpadKeys::isDownKey(key))
+        return press ? TabMove::Down : TabMove::Consumed;
+    if (DpadKeys::isUpKey(key))
+        return press ? TabMove::Up : TabMove::Consumed;
+    const bool left = DpadKeys::isLeftKey(key);
+    if (left || DpadKeys::isRightKey(key)) {
+        if (!press)
+            return TabMove::Consumed;
+        const int step = (left ? -1 : 1) * (rightToLeft ? -1 : 1);
+        const int target = index + step;
+        if (target >= 0 && target < count)
+            return step < 0 ? TabMove::Previous : TabMove::Next;
+        return left ? TabMove::LeftEdge : TabMove::Consumed;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Select)
+        return press && !autoRepeat ? TabMove::Activate : TabMove::Consumed;
+    return TabMove::None;
+}
+
+ModernDetailPage::TabMove ModernDetailPage::tabKey(QObject *event, int index, bool rightToLeft) const
+{
+    if (!event)
+        return TabMove::None;
+    return tabMove(event->property("key").toInt(), event->property("isAutoRepeat").toBool(), true, index,
+                   int(m_tabs.size()), rightToLeft);
+}
+
+void ModernDetailPage::playUpNext()
+{
+    if (!m_upNext || !m_screenModel)
+        return;
+    m_screenModel->playEntry(m_upNext->item, m_upNext->resume);
+}
+
+} // namespace tarvo

@@ -1,0 +1,244 @@
+#pragma once
+
+// The modern detail layout's model: the hero's texts (title or logo, the
+// facts row, the version badge, ratings, tagline and overview), the up-next
+// card, the tab list with its selection, and the cards of the open tab. It
+// reads the page's view model on each of its notifications; the QML page
+// draws what it says and asks it what a key on the tab bar does.
+
+#include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/modern/modern_detail_tabs.h"
+#include "ui/screens/detail/modern/modern_detail_texts.h"
+#include "util/models/record_list_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <optional>
+
+namespace tarvo {
+
+class ItemDetailScreenModel;
+class ItemDetailViewModel;
+
+struct ModernFactRow {
+    int kind = 0; // ModernDetailPage::FactKind
+    QString text;
+    bool ended = false;
+    bool operator==(const ModernFactRow &) const = default;
+};
+
+class ModernDetailPage : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(tarvo::ItemDetailScreenModel *screenModel READ screenModel WRITE setScreenModel NOTIFY screenModelChanged FINAL)
+    Q_MOC_INCLUDE("ui/screens/detail/item_detail_screen_model.h")
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
+    // The landscape frame (TV, desktop, a phone held sideways).
+    Q_PROPERTY(bool landscape READ landscape WRITE setLandscape NOTIFY landscapeChanged FINAL)
+    Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged FINAL)
+    // Everything below follows from the view model and the preferences and
+    // is rebuilt as one on each of their notifications.
+    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString itemType READ itemType NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
+    // An episode's series line above its name (when no series logo shows).
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
+    // The series logo of a season (beside its name) or an episode (above it).
+    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY pageChanged FINAL)
+    // A person's dates ("Born …  •  Died …" or the age) and birthplace.
+    Q_PROPERTY(QString personDates READ personDates NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString birthplace READ birthplace NOTIFY pageChanged FINAL)
+    // A person page's backdrop, picked once per person from the backdrops
+    // of the person's films and series; empty for other pages.
+    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
+    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double heroWidth READ heroWidth NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double desktopScale READ desktopScale NOTIFY pageChanged FINAL)
+    // The up-next card.
+    Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool upNextMinimal READ upNextMinimal NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString upNextTitle READ upNextTitle NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString upNextOverview READ upNextOverview NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString upNextImageUrl READ upNextImageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double upNextProgress READ upNextProgress NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString upNextRemaining READ upNextRemaining NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString upNextItemId READ upNextItemId NOTIFY pageChanged FINAL)
+    // The tab bar, or for an album or playlist a heading in its place.
+    // Told only when the list of tabs changed, so that the bar keeps its
+    // entries (and their focus) while the page's data arrives.
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged FINAL)
+    Q_PROPERTY(QStringList tabIds READ tabIds NOTIFY tabsChanged FINAL)
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString heading READ heading NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool expandedTabs READ expandedTabs NOTIFY pageChanged FINAL)
+    // The open tab's body: its kind ("cast", "similar", "seasons", ... ;
+    // empty: none open), its cards, and the text of a body without cards.
+    Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
+    Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY pageChanged FINAL)
+
+public:
+    enum class FactKind { Text, Runtime, Status, Upcoming };
+    Q_ENUM(FactKind)
+    // What a key on a tab entry leads to, as the view carries it out.
+    enum class TabMove { None, Consumed, Previous, Next, LeftEdge, Up, Down, Activate };
+    Q_ENUM(TabMove)
+
+    explicit ModernDetailPage(QObject *parent = nullptr);
+    ~ModernDetailPage() override;
+
+    ItemDetailScreenModel *screenModel() const { return m_screenModel.data(); }
+    void setScreenModel(ItemDetailScreenModel *model);
+    bool compact() const { return m_compact; }
+    void setCompact(bool compact);
+    bool landscape() const { return m_landscape; }
+    void setLandscape(bool landscape);
+    double screenWidth() const { return m_screenWidth; }
+    void setScreenWidth(double width);
+
+    QString itemId() const { return m_itemId; }
+    QString itemType() const { return m_itemType; }
+    QString title() const { return m_title; }
+    QString logoUrl() const { return m_logoUrl; }
+    QString seriesName() const { return m_seriesName; }
+    QString versionBadge() const { return m_versionBadge; }
+    QString seriesLogoUrl() const { return m_seriesLogoUrl; }
+    QString personDates() const { return m_personDates; }
+    QString birthplace() const { return m_birthplace; }
+    QString personBackdropUrl() const { return m_personBackdrop.second; }
+    // The draw behind the person backdrop (a number below the bound); tests
+    // hand in their own.
+    void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
+    QObject *factsObject() const;
+    QString factsLine() const { return m_factsLine; }
+    QString ratingsLine() const { return m_ratingsLine; }
+    QString tagline() const { return m_tagline; }
+    QString overview() const { return m_overview; }
+    QString posterUrl() const { return m_posterUrl; }
+    bool navbarLeft() const { return m_navbarLeft; }
+    double heroWidth() const;
+    double desktopScale() const { return m_desktopScale; }
+    bool hasUpNext() const { return m_upNext.has_value(); }
+    bool upNextMinimal() const { return m_upNext && m_upNext->minimal; }
+    QString upNextTitle() const { return m_upNext ? m_upNext->title : QString(); }
+    QString upNextOverview() const { return m_upNextOverview; }
+    QString upNextImageUrl() const { return m_upNextImageUrl; }
+    double upNextProgress() const { return m_upNext ? m_upNext->progress : 0; }
+    QString upNextRemaining() const { return m_upNext ? m_upNext->remaining.value_or(QString()) : QString(); }
+    QString upNextItemId() const { return m_upNext ? m_upNext->item.id() : QString(); }
+    bool upNextResumes() const { return m_upNext && m_upNext->resume; }
+    QStringList tabLabels() const;
+    QStringList tabIds() const;
+    const QList<ModernTab> &tabs() const { return m_tabs; }
+    int selectedTab() const { return m_selection.index(); }
+    QString heading() const { return m_heading; }
+    bool expandedTabs() const { return m_expandedTabs; }
+    QString bodyKind() const { return m_bodyKind; }
+    QObject *bodyCardsObject() const;
+    const RecordListModel<DetailCard> &bodyCards() const { return *m_bodyCards; }
+    QString bodyMessage() const { return m_bodyMessage; }
+    bool bodyLoading() const { return m_bodyLoading; }
+
+    void classBegin() override { m_creating = true; }
+    void componentComplete() override;
+
+    // The user activates tab `index` (Enter, Select, a click): opens it, or
+    // closes the open one; the page scrolls as scrollRequested says.
+    Q_INVOKABLE void selectTab(int index);
+    // A tab entry gained focus: in expanded-tabs mode (outside the phone
+    // layout) the body follows it.
+    Q_INVOKABLE void tabFocused(int index);
+    // Down from tab entry `index`: the tab opens (the user's choice), and
+    // the view moves into its body once it is built.
+    Q_INVOKABLE void navigateDown(int index);
+    // Whether the body of tab `index` may still take the focus (the list
+    // did not shrink since the move down was asked).
+    Q_INVOKABLE bool canEnterBody(int index) const;
+    // What a key on tab entry `index` of the bar does (`event` a QML
+    // KeyEvent); `rightToLeft` mirrors Left and Right.
+    Q_INVOKABLE TabMove tabKey(QObject *event, int index, bool rightToLeft) const;
+    // The up-next card's press: plays its item, resuming when it says so.
+    Q_INVOKABLE void playUpNext();
+    // Whether a scroll request is the latest one (an older one, asked
+    // before a newer selection, is dropped).
+    Q_INVOKABLE bool isCurrentScroll(int request) const { return request == m_scrollRequest; }
+
+    // The key rule behind tabKey.
+    static TabMove tabMove(int key, bool autoRepeat, bool press, int index, int count, bool rightToLeft);
+
+signals:
+    void screenModelChanged();
+    void compactChanged();
+    void landscapeChanged();
+    void screenWidthChanged();
+    void pageChanged();
+    void tabsChanged();
+    // Scroll the page to `y` after the next frame, if `request` is still the latest.
+    void scrollRequested(double y, int request);
+
+private:
+    void rebuild();
+    void buildBody(ItemDetailViewModel &vm, const ModernTab *tab);
+    ItemDetailViewModel *viewModel() const;
+    void requestScroll(double y);
+
+    QPointer<ItemDetailScreenModel> m_screenModel;
+    QMetaObject::Connection m_vmChanged;
+    QMetaObject::Connection m_prefsChanged;
+    QMetaObject::Connection m_sourceChanged;
+    bool m_creating = false;
+    bool m_compact = false;
+    bool m_landscape = true;
+    double m_screenWidth = 1280;
+
+    QString m_itemId;
+    QString m_itemType;
+    QString m_title;
+    QString m_logoUrl;
+    QString m_seriesName;
+    QString m_versionBadge;
+    QString m_seriesLogoUrl;
+    QString m_personDates;
+    QString m_birthplace;
+    std::pair<QString, QString> m_personBackdrop; // person id, address
+    std::function<quint32(quint32)> m_random;
+    QString m_factsLine;
+    QString m_ratingsLine;
+    QString m_tagline;
+    QString m_overview;
+    QString m_posterUrl;
+    bool m_navbarLeft = false;
+    double m_desktopScale = 1;
+    std::optional<UpNextChoice> m_upNext;
+    QString m_upNextOverview;
+    QString m_upNextImageUrl;
+    QList<ModernTab> m_tabs;
+    ModernTabSelection m_selection;
+    bool m_expandedTabs = true;
+    QString m_heading;
+    QString m_bodyKind;
+    QString m_bodyMessage;
+    bool m_bodyLoading = false;
+    int m_scrollRequest = 0;
+    std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
+    std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
+};
+
+} // namespace tarvo

@@ -1,0 +1,164 @@
+#pragma once
+
+// The settings panel's root page: its category list (only "Exit Kids Mode"
+// in kids mode), the search over every setting while a query is typed, and
+// kids mode switched on and off behind the current user's own kids PIN. The
+// view (SettingsSidePanel.qml) binds to it and opens what it asks for.
+
+#include "ui/screens/settings/settings_search_index.h"
+#include "util/models/property_notifier.h"
+#include "util/models/record_list_model.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class PinPrompts;
+class PluginSyncService;
+class UserPreferences;
+
+// What the panel is made with; filled by the composition root.
+class SettingsServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    // No default constructor: QML takes the engine's object through create().
+    explicit SettingsServices(QObject *parent);
+    static SettingsServices *create(QQmlEngine *engine, QJSEngine *);
+
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<PluginSyncService> plugin;
+    QPointer<PinPrompts> pinPrompts;
+    // The signed-in user's id, empty when none.
+    std::function<QString()> currentUserId;
+    std::function<bool()> isAdministrator;
+    // The achievements plugin's social features are available.
+    std::function<bool()> socialAvailable;
+    std::function<bool()> glassTheme;
+    std::function<bool()> inAppUpdates;
+    std::function<bool()> coreDownloads;
+
+signals:
+    // The user, the plugin's offers or the theme may have changed.
+    void changed();
+};
+
+struct SettingsPanelEntryRow {
+    int category = 0;
+    QString icon;
+    QString title;
+    QString subtitle;
+    bool operator==(const SettingsPanelEntryRow &) const = default;
+};
+
+struct SettingsResultRow {
+    QString id;
+    QString section;
+    QString icon;
+    QString title;
+    QString subtitle;
+    bool operator==(const SettingsResultRow &) const = default;
+};
+
+class SettingsPanelModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString query READ query NOTIFY queryChanged)
+    Q_PROPERTY(bool kidsMode READ kidsMode NOTIFY kidsModeChanged)
+    Q_PROPERTY(bool administrator READ administrator NOTIFY administratorChanged)
+    // The query is not empty and kids mode is off: the results replace the list.
+    Q_PROPERTY(bool showingResults READ showingResults NOTIFY showingResultsChanged)
+    Q_PROPERTY(QAbstractItemModel *entries READ entries CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *results READ results CONSTANT)
+    Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY noResultsTextChanged)
+    // On TV and desktop the first entry takes focus when the panel opens.
+    Q_PROPERTY(bool firstEntryTakesFocus READ firstEntryTakesFocus CONSTANT)
+    Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
+    Q_PROPERTY(bool phoneLayout READ phoneLayout CONSTANT)
+    Q_PROPERTY(bool kidsModeBusy READ kidsModeBusy NOTIFY kidsModeBusyChanged)
+
+public:
+    enum Category { Administration, AccountSecurity, Personalization, Playback, Integrations, About, ExitKidsMode };
+    Q_ENUM(Category)
+
+    explicit SettingsPanelModel(QObject *parent = nullptr);
+    SettingsPanelModel(SettingsServices &services, QObject *parent = nullptr);
+    ~SettingsPanelModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    QString query() const { return m_query; }
+    bool kidsMode() const;
+    bool administrator() const;
+    bool showingResults() const { return !m_query.isEmpty() && !kidsMode(); }
+    QAbstractItemModel *entries() const { return m_entries; }
+    QAbstractItemModel *results() const { return m_results; }
+    QString noResultsText() const;
+    bool firstEntryTakesFocus() const { return !phoneLayout(); }
+    bool tvLayout() const;
+    bool phoneLayout() const;
+    bool kidsModeBusy() const { return m_kidsBusy; }
+
+    // The search field's text; true when the trimmed query changed (spaces
+    // added at either end and selection moves change nothing).
+    Q_INVOKABLE bool setSearchText(const QString &text);
+    Q_INVOKABLE void chooseEntry(int row);
+    Q_INVOKABLE void chooseResult(int row);
+    // Asks a new kids PIN, then switches kids mode on.
+    Q_INVOKABLE void enableKidsMode();
+    // Asks the kids PIN when one is set, then switches kids mode off and
+    // removes the PIN.
+    Q_INVOKABLE void exitKidsMode();
+
+    // The gates of this run's search index.
+    SettingsSearchGates searchGates() const;
+    const QList<SettingsResultRow> &resultRows() const;
+
+    QCoro::Task<bool> runEnableKidsMode();
+    QCoro::Task<bool> runExitKidsMode();
+
+signals:
+    void queryChanged();
+    void kidsModeChanged();
+    void administratorChanged();
+    void showingResultsChanged();
+    void noResultsTextChanged();
+    void kidsModeBusyChanged();
+    // Open a settings screen inside the panel's navigator.
+    void screenRequested(const QString &section, const QString &title);
+    // Close the panel, then open "/admin" on the application router.
+    void administrationRequested();
+    // Kids mode went on: the view returns to the panel's first page.
+    void kidsModeEntered();
+
+private:
+    void attach(SettingsServices &services);
+    void rebuild();
+    void setKidsBusy(bool busy);
+
+    QPointer<SettingsServices> m_services;
+    RecordListModel<SettingsPanelEntryRow> *m_entries;
+    RecordListModel<SettingsResultRow> *m_results;
+    QString m_query;
+    bool m_kidsBusy = false;
+    PropertyNotifier m_notifier{this};
+    FlowGeneration m_kidsFlow;
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

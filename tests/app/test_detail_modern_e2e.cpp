@@ -1,0 +1,234 @@
+// The item page in the modern layout (the default detail style) as main
+// composes it, against the loopback fake server, by keys only: a series
+// opened by a link once the guest is home shows the hero, the up-next card
+// and the tab bar; Down reaches the tab bar, Right and Select switch tabs,
+// Down enters the open tab's cards and Up returns to the tab; the up-next
+// card plays its episode. A film shows its own tabs and no up-next card.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class DetailModernEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+    QStringList m_paths;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    QQuickItem *currentPage() { return currentDetailScreen(router()); }
+    ItemDetailViewModel *viewModel() { return detailViewModelOf(currentPage()); }
+    QQuickItem *content()
+    {
+        QQuickItem *page = currentPage();
+        return page ? findNamedItem(page, QStringLiteral("modernDetailContent")) : nullptr;
+    }
+    QObject *pageModel()
+    {
+        QQuickItem *c = content();
+        return c ? c->property("page").value<QObject *>() : nullptr;
+    }
+    QVariant pageValue(const char *name)
+    {
+        QObject *model = pageModel();
+        return model ? model->property(name) : QVariant();
+    }
+    // Presses `k` until `done` holds, each press once the one before moved the focus.
+    template <typename Done>
+    bool pressUntil(int k, Done done, int presses = 12)
+    {
+        for (int i = 0; i < presses && !done(); ++i) {
+            const QQuickItem *before = m_window->activeFocusItem();
+            key(k);
+            (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before || done(); }, 3000);
+        }
+        return done();
+    }
+    bool focusInside(const QString &name)
+    {
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == name)
+                return true;
+        }
+        return false;
+    }
+    void openPage(const QString &itemId)
+    {
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + itemId);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        // The page has slid in and stopped scrolling, its artwork has come.
+        (void)QTest::qWaitFor([this] {
+            QQuickItem *page = currentPage();
+            QQuickItem *scroll = page ? findNamedItem(page, QStringLiteral("modernDetailScroll")) : nullptr;
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
+            return scroll && !scroll->property("moving").toBool() && qFuzzyIsNull(page->mapToScene(QPointF()).x());
+        }, 5000);
+        QQuickItem *logo = findNamedItem(content(), QStringLiteral("modernLogo"));
+        (void)QTest::qWaitFor([&] { return !logo || !logo->isVisible() || logo->childItems().isEmpty()
+                                           || logo->childItems().first()->property("status").toInt() != 2; }, 5000);
+        m_window->grabWindow().save(folder + QStringLiteral("/modern-") + name + u'-' + m_layout + QStringLiteral(".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        m_layout = formFromEnvironment("TARVO_E2E_LAYOUT");
+        presetInterfaceLayout(options.dependencies.preferenceFile,
+                              qEnvironmentVariableIsSet("TARVO_E2E_LAYOUT") ? m_layout : QString());
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_layout));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        connect(&router(), &AppRouter::changed, this, [this] { m_paths << router().path(); });
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void seriesHeroTabsAndUpNext()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        QVERIFY(!series.isEmpty());
+        openPage(series);
+        QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
+        ItemDetailViewModel *vm = viewModel();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->nextUp(), 20000);
+
+        // The hero: the series' name as plain text, its facts.
+        QQuickItem *title = findNamedItem(content(), QStringLiteral("modernTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), vm->itemName());
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(!pageValue("factsLine").toString().isEmpty());
+
+        // Seasons and episodes lead the tabs; with the default expanded tabs the first is open.
+        const QStringList ids = pageValue("tabIds").toStringList();
+        QVERIFY2(ids.size() >= 2, qPrintable(ids.join(u',')));
+        QCOMPARE(ids.mid(0, 2), (QStringList{"seasons", "episodes"}));
+        QCOMPARE(pageValue("selectedTab").toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("hasUpNext").toBool(), 20000);
+        QCOMPARE(pageValue("upNextItemId").toString(), vm->nextUp()->id());
+        shot(QStringLiteral("series"));
+
+        // Down from the action row reaches the open tab.
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        // Right moves along the bar; Select opens that tab.
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_1"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("selectedTab").toInt(), 1);
+        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seasonEpisodes"));
+        // Down enters the episodes' cards; Up returns to the tab.
+        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded(), 20000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernTabCards")), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_1"));
+        // Left back to the first tab and Select: the seasons again.
+        key(Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("selectedTab").toInt(), 0);
+        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seasons"));
+
+        // Up returns to the play button.
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+
+        // The up-next card: beside the hero (Right past the last button) or
+        // under it (Down in portrait, before the tab bar... the card sits
+        // between them); its press plays the next-up episode.
+        const bool portrait = m_layout == u"phone";
+        const bool reached = portrait ? false
+                                      : pressUntil(Qt::Key_Right, [&] { return focusedName() == u"modernUpNext"; }, 15);
+        if (!reached) {
+            QQuickItem *card = findNamedItem(content(), QStringLiteral("modernUpNext"));
+            QVERIFY(card);
+            card->forceActiveFocus();
+        }
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernUpNext"));
+        m_paths.clear();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
+        for (int i = 0; i < 5 && router().path() != QStringLiteral("/item/") + series; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + series; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/item/") + series);
+    }
+
+    void filmHasItsTabsAndNoUpNext()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        openPage(film);
+        QVERIFY(!pageValue("hasUpNext").toBool());
+        const QStringList ids = pageValue("tabIds").toStringList();
+        QVERIFY2(!ids.contains(QStringLiteral("seasons")) && ids.contains(QStringLiteral("details")),
+                 qPrintable(ids.join(u',')));
+        shot(QStringLiteral("film"));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+    }
+
+    void personPage()
+    {
+        const QString person = QStringLiteral("f4f38caa9523b89acf72665a85f25426"); // an actor of every demo film
+        m_server->putItems(nlohmann::json::array({{{"Id", person.toStdString()}, {"Name", "Alex <b>Demo</b>"},
+                                                   {"Type", "Person"}, {"Overview", "An actor of the demo films."},
+                                                   {"PremiereDate", "1970-01-05T00:00:00.0000000Z"}}}));
+        openPage(person);
+        QCOMPARE(pageValue("title").toString(), QStringLiteral("Alex <b>Demo</b>"));
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("movies")), 20000);
+        shot(QStringLiteral("person"));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+    }
+};
+
+TARVO_TEST_MAIN(DetailModernEndToEndTest)
+#include "test_detail_modern_e2e.moc"

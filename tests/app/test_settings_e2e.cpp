@@ -1,0 +1,309 @@
+// The settings panel as main composes it, against the loopback fake server,
+// after a sign-in by keys: the navigation bar's settings entry (the bottom
+// bar's hub on the phone layout) opens it on its categories, typed words
+// find a setting whose screen then opens inside the panel, back walks back
+// and closes the panel with focus on the entry again, and kids mode goes on
+// and off behind its PIN through the PIN dialog. TARVO_SETTINGS_FORM picks
+// the layout (tv, desktop or phone); with TARVO_SETTINGS_SHOTS naming a
+// folder, the window is saved at each step.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "frame_counter.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/settings/settings_panel_model.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class SettingsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    bool phone() const { return m_form == QLatin1String("phone"); }
+    bool tv() const { return m_form == QLatin1String("tv"); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    SettingsPanelModel *panelModel() const
+    {
+        QQuickItem *page = named(QStringLiteral("settingsPanelPage"));
+        return page ? page->findChild<SettingsPanelModel *>() : nullptr;
+    }
+    bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_SETTINGS_SHOTS");
+        if (folder.isEmpty())
+            return;
+        for (int i = 0; i < 40; ++i) {
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(400))
+                break;
+        }
+        QTest::qWait(600);
+        QDir().mkpath(folder);
+        m_window->grabWindow().save(QDir(folder).filePath(QStringLiteral("settings_") + m_form + QLatin1Char('_')
+                                                          + name + QStringLiteral(".png")));
+    }
+    QString entryName() const
+    {
+        return QStringLiteral("toolbar_settings");
+    }
+    // Up from home's content to the navigation bar, then along it to the
+    // settings entry.
+    bool focusSettingsEntry()
+    {
+        const QString entry = entryName();
+        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(150);
+        }
+        for (int i = 0; i < 14 && focusedName() != entry; ++i) {
+            press(i < 7 ? Qt::Key_Right : Qt::Key_Left);
+            QTest::qWait(120);
+        }
+        return focusedName() == entry;
+    }
+    // The phone layout: the bottom bar's avatar opens the hub, whose
+    // settings row opens the panel.
+    bool openFromHub()
+    {
+        QQuickItem *avatar = nullptr;
+        if (!QTest::qWaitFor([&] { return (avatar = named(QStringLiteral("bottomNavAvatar"))); }, 5000)) {
+            qWarning() << "no bottom bar avatar";
+            return false;
+        }
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = findVisibleText(m_window->contentItem(), QStringLiteral("Settings"))); }, 5000)) {
+            qWarning() << "no settings row in the hub";
+            return false;
+        }
+        QTest::qWait(400); // the sheet slides in
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        if (!QTest::qWaitFor([this] { return sheetOpen(); }, 5000))
+            return false;
+        QTest::qWait(600); // the sheet slides in
+        return true;
+    }
+    static QQuickItem *findVisibleText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findVisibleText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+    bool openPanel()
+    {
+        if (phone())
+            return openFromHub();
+        if (!focusSettingsEntry())
+            return false;
+        press(Qt::Key_Return);
+        return QTest::qWaitFor([this] { return sheetOpen(); }, 5000);
+    }
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    bool searchFieldFocused() const { return focusedName().startsWith(QLatin1String("settingsSearch")); }
+    void typeQuery(const QString &text)
+    {
+        if (tv()) {
+            press(Qt::Key_Return); // opens the field's input
+            QTest::qWait(300);
+        }
+        typeText(text);
+        if (tv()) {
+            QTest::qWait(200);
+            press(Qt::Key_Escape); // closes the input, focus stays on the field
+        }
+    }
+    // Digits typed into the PIN dialog by keys.
+    void typePin(const QString &pin)
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("pinKey_")), qPrintable(focusedName()), 5000);
+        for (const QChar c : pin) {
+            QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + (c.unicode() - '0')), {}, 20);
+            QTest::qWait(60);
+        }
+    }
+    bool pinDialogShown() const { return named(QStringLiteral("pinKey_1")) != nullptr; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        const QString form = qEnvironmentVariable("TARVO_SETTINGS_FORM");
+        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+        if (m_form != QLatin1String("desktop")) {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            UserPreferences preferences(store);
+            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
+                                      tv() ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
+            // The phone opens the panel from the bottom bar's hub.
+            if (phone())
+                awaitTask(preferences.set(UserPreferences::navbarPosition, pref::NavbarPosition::bottom));
+            awaitTask(preferences.flushPendingWrites());
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = openAtHomeInLayout(*m_app, m_form);
+        QVERIFY(m_window);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void panelOpensSearchesAndCloses()
+    {
+        QTest::qWait(500);
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        // The guest administers nothing: Account & Security comes first.
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        QVERIFY(named(QStringLiteral("settingsCategory_5")));
+        QVERIFY(findVisibleText(named(QStringLiteral("settingsCategory_5")), QStringLiteral("About")));
+        QVERIFY(!named(QStringLiteral("settingsCategory_0")));
+        shot(QStringLiteral("categories"));
+
+        if (phone()) {
+            QQuickItem *input = named(QStringLiteral("settingsSearchInput"));
+            QVERIFY(input);
+            input->forceActiveFocus();
+        } else {
+            press(Qt::Key_Up);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+        typeQuery(QStringLiteral("ssl"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs")), 5000);
+        // The tile shows the setting and where it lives.
+        QQuickItem *found = named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"));
+        QVERIFY(findVisibleText(found, QStringLiteral("Allow self-signed certificates")));
+        QVERIFY(findVisibleText(found, QStringLiteral("Account & Security")));
+        QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+        shot(QStringLiteral("results"));
+        if (phone()) {
+            QQuickItem *tile = named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"));
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, tile->mapToScene(QPointF(40, tile->height() / 2)).toPoint());
+        } else {
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
+            press(Qt::Key_Return);
+        }
+        // The setting's screen opens inside the panel.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Account & Security"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
+        QVERIFY(sheetOpen());
+
+        // Markup typed as a query is shown as typed.
+        if (!phone()) {
+            press(Qt::Key_Up);
+            QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+        }
+        if (!tv()) {
+            QQuickItem *clear = named(QStringLiteral("settingsSearchClear"));
+            QVERIFY(clear);
+            if (phone())
+                QMetaObject::invokeMethod(named(QStringLiteral("settingsSearchField")), "clear");
+            else
+                QTest::mouseClick(m_window, Qt::LeftButton, {}, clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+            QTRY_COMPARE_WITH_TIMEOUT(panelModel()->query(), QString(), 5000);
+            if (phone())
+                named(QStringLiteral("settingsSearchInput"))->forceActiveFocus();
+            QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+            QTest::qWait(100);
+            typeText(QStringLiteral("<b>x</b>"));
+            QQuickItem *none = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((none = named(QStringLiteral("settingsNoResults"))), 5000);
+            QCOMPARE(none->property("text").toString(), QStringLiteral("No results for \"<b>x</b>\""));
+            QCOMPARE(none->property("textFormat").toInt(), int(Qt::PlainText));
+            shot(QStringLiteral("no_results"));
+        }
+
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entryName(), 5000);
+    }
+
+    // Kids mode on with a new PIN, then off with the same PIN, through the
+    // PIN dialog by keys; in between the panel offers only its exit.
+    void kidsModeOnAndOffWithItsPin()
+    {
+        if (phone())
+            QSKIP("the PIN dialog is driven by keys on TV and desktop");
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(panelModel(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        QTest::qWait(300); // the sheet has slid in
+        panelModel()->enableKidsMode();
+        QTRY_VERIFY_WITH_TIMEOUT(pinDialogShown(), 5000);
+        typePin(QStringLiteral("4321"));
+        QTest::qWait(300);
+        typePin(QStringLiteral("4321"));
+        QTRY_VERIFY_WITH_TIMEOUT(panelModel() && panelModel()->kidsMode(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsCategory_6")), 5000);
+        QVERIFY(!named(QStringLiteral("settingsCategory_1")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_6"), 5000);
+        shot(QStringLiteral("kids_mode"));
+
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pinDialogShown(), 5000);
+        typePin(QStringLiteral("1111"));
+        QTest::qWait(300);
+        QVERIFY(panelModel()->kidsMode());
+        typePin(QStringLiteral("4321"));
+        QTRY_VERIFY_WITH_TIMEOUT(!panelModel()->kidsMode(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsCategory_1")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+    }
+};
+
+TARVO_TEST_MAIN(SettingsEndToEndTest)
+#include "test_settings_e2e.moc"

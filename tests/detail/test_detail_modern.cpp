@@ -1,0 +1,541 @@
+// The modern detail layout's rules, without a window: the tabs each item
+// type gets and the selection as they change, the hero's width, the facts
+// row and version badge, the up-next card's choice and its time left, and
+// the tab bar's keys.
+
+#include "detail_fixture.h"
+
+#include "l10n/app_localizations.h"
+#include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/screens/detail/modern/modern_detail_tabs.h"
+#include "ui/screens/detail/modern/modern_detail_texts.h"
+
+#include "compare_eq.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(tarvo::ModernTabFacts)
+Q_DECLARE_METATYPE(QList<tarvo::AggregatedItem>)
+
+using namespace tarvo;
+using namespace tarvo::test;
+using pref::DetailSection;
+
+namespace {
+
+DetailSectionVisibility modernHiding(std::initializer_list<DetailSection> sections)
+{
+    QSet<QString> ids;
+    for (DetailSection section : sections)
+        ids.insert(pref::layoutId(section));
+    return DetailSectionVisibility(ids);
+}
+
+// Every list of a page filled, so that the type alone decides.
+ModernTabFacts modernFullFacts(const QString &type)
+{
+    ModernTabFacts f;
+    f.type = type;
+    f.actorCount = 3;
+    f.directorCount = 1;
+    f.writerCount = 1;
+    f.studioCount = 2;
+    f.chapterCount = 4;
+    f.featureCategories = {QStringLiteral("trailers"), QStringLiteral("extras")};
+    f.parentCollectionCount = 1;
+    f.similarCount = 5;
+    f.seerrPieces = true;
+    f.trackCount = 8;
+    f.albumCount = 2;
+    return f;
+}
+
+QStringList modernTabIds(const QList<ModernTab> &tabs)
+{
+    QStringList ids;
+    for (const ModernTab &tab : tabs)
+        ids << tab.id;
+    return ids;
+}
+
+QList<ModernTab> modernTabsOf(const QStringList &ids)
+{
+    QList<ModernTab> tabs;
+    for (const QString &id : ids)
+        tabs.append({id, ModernTabKind::cast, id, {}});
+    return tabs;
+}
+
+AggregatedItem modernEpisode(const QString &id, int season, int episode, bool played, qint64 positionTicks = 0,
+                             std::optional<double> percentage = std::nullopt)
+{
+    nlohmann::json raw = {{"Type", "Episode"},
+                          {"Name", "Ep " + id.toStdString()},
+                          {"ParentIndexNumber", season},
+                          {"IndexNumber", episode},
+                          {"RunTimeTicks", 42LL * 60 * 10000000}};
+    nlohmann::json user = {{"Played", played}};
+    if (positionTicks > 0)
+        user["PlaybackPositionTicks"] = positionTicks;
+    if (percentage)
+        user["PlayedPercentage"] = *percentage;
+    raw["UserData"] = user;
+    return detailItem(raw, id);
+}
+
+constexpr qint64 kModernTicksPerMinute = 60LL * 10000000;
+
+} // namespace
+
+class DetailModernTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabLists_data()
+    {
+        QTest::addColumn<ModernTabFacts>("facts");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList film{"cast", "crew", "studios", "chapters", "details", "extra_extras", "extra_trailers",
+                               "collections", "similar", "seerr"};
+        QTest::newRow("film") << modernFullFacts("Movie") << film;
+        QTest::newRow("music video, as a film") << modernFullFacts("MusicVideo") << film;
+        QTest::newRow("series") << modernFullFacts("Series")
+                                << QStringList{"seasons", "episodes", "cast", "crew", "studios", "chapters",
+                                               "extra_extras", "extra_trailers", "collections", "similar", "seerr"};
+        QTest::newRow("series without lists") << [] {
+            ModernTabFacts f;
+            f.type = QStringLiteral("Series");
+            return f;
+        }() << QStringList{"seasons", "episodes"};
+        QTest::newRow("season") << modernFullFacts("Season")
+                                << QStringList{"episodes", "cast", "crew", "studios", "chapters", "extra_extras",
+                                               "extra_trailers"};
+        QTest::newRow("episode") << modernFullFacts("Episode")
+                                 << QStringList{"episodes", "cast", "crew", "studios", "chapters", "details",
+                                                "extra_extras", "extra_trailers", "similar"};
+        ModernTabFacts episodeHidden = modernFullFacts("Episode");
+        episodeHidden.visibility = modernHiding({DetailSection::moreEpisodes, DetailSection::crew});
+        QTest::newRow("episode, more episodes hidden")
+            << episodeHidden
+            << QStringList{"cast", "studios", "chapters", "details", "extra_extras", "extra_trailers", "similar"};
+        QTest::newRow("album") << modernFullFacts("MusicAlbum") << QStringList{"tracks", "details", "similar"};
+        ModernTabFacts emptyPlaylist = modernFullFacts("Playlist");
+        emptyPlaylist.trackCount = 0;
+        QTest::newRow("playlist without tracks") << emptyPlaylist << QStringList{"details", "similar"};
+        QTest::newRow("artist") << modernFullFacts("MusicArtist") << QStringList{"albums", "similar"};
+        ModernTabFacts seerrOnly = modernFullFacts("Movie");
+        seerrOnly.seerrOnly = true;
+        QTest::newRow("request-only") << seerrOnly << QStringList{"cast", "seerr"};
+        ModernTabFacts bare;
+        bare.type = QStringLiteral("Movie");
+        bare.visibility = modernHiding({DetailSection::mediaInfo});
+        QTest::newRow("film with nothing and details hidden") << bare << QStringList{};
+        ModernTabFacts hidden = modernFullFacts("Movie");
+        hidden.seerrPieces = false;
+        hidden.visibility = modernHiding({DetailSection::cast, DetailSection::crew, DetailSection::studios,
+                                          DetailSection::chapters, DetailSection::mediaInfo, DetailSection::extras,
+                                          DetailSection::collections, DetailSection::moreLikeThis});
+        QTest::newRow("film with every section hidden") << hidden << QStringList{};
+        ModernTabFacts extras;
+        extras.type = QStringLiteral("Movie");
+        extras.visibility = modernHiding({DetailSection::mediaInfo});
+        extras.featureCategories = {QStringLiteral("trailers"), QStringLiteral("featurettes"), QStringLiteral("extras")};
+        QTest::newRow("extras in fixed order")
+            << extras << QStringList{"extra_extras", "extra_featurettes", "extra_trailers"};
+
+        ModernTabFacts person;
+        person.type = QStringLiteral("Person");
+        person.movieCount = 2;
+        person.seriesCount = 1;
+        person.filmographyCount = 3;
+        QTest::newRow("person") << person << QStringList{"movies", "series"};
+        ModernTabFacts seerrPerson;
+        seerrPerson.type = QStringLiteral("Person");
+        seerrPerson.seerrAppearanceCount = 4;
+        seerrPerson.seerrCrewCount = 2;
+        QTest::newRow("person with only request-service credits")
+            << seerrPerson << QStringList{"seerrAppearances", "seerrCrewContributions"};
+        seerrPerson.visibility = modernHiding({DetailSection::seerrPersonCrew});
+        QTest::newRow("person, request-service crew hidden") << seerrPerson << QStringList{"seerrAppearances"};
+        ModernTabFacts musicVideos;
+        musicVideos.type = QStringLiteral("Person");
+        musicVideos.filmographyCount = 2;
+        QTest::newRow("person with music videos only") << musicVideos << QStringList{"appearances"};
+        ModernTabFacts nobody;
+        nobody.type = QStringLiteral("Person");
+        QTest::newRow("person without credits") << nobody << QStringList{};
+
+        ModernTabFacts boxSet = modernFullFacts("BoxSet");
+        boxSet.collectionMovieCount = 2;
+        boxSet.collectionSeriesCount = 1;
+        boxSet.playlistEntryCount = 3;
+        QTest::newRow("box set")
+            << boxSet << QStringList{"movies", "series", "cast", "crew", "studios", "playlist"};
+        ModernTabFacts episodesOnly;
+        episodesOnly.type = QStringLiteral("BoxSet");
+        episodesOnly.collectionOtherCount = 2;
+        QTest::newRow("box set of episodes") << episodesOnly << QStringList{"other"};
+        ModernTabFacts missing;
+        missing.type = QStringLiteral("BoxSet");
+        missing.missingMovieCount = 1;
+        QTest::newRow("box set with a missing film") << missing << QStringList{"movies"};
+        missing.showMissingCollectionItems = false;
+        QTest::newRow("box set, missing titles not shown") << missing << QStringList{};
+        ModernTabFacts building;
+        building.type = QStringLiteral("BoxSet");
+        building.buildingPlaylistIndex = true;
+        QTest::newRow("box set while its playlist index builds") << building << QStringList{"playlist"};
+    }
+    void tabLists()
+    {
+        QFETCH(ModernTabFacts, facts);
+        QFETCH(QStringList, expected);
+        const QList<ModernTab> tabs = modernTabsFor(facts, currentAppLocalizations());
+        TARVO_COMPARE_EQ(modernTabIds(tabs), expected);
+    }
+
+    void tabLabels()
+    {
+        ModernTabFacts facts = modernFullFacts("Movie");
+        facts.seerrLabel = QStringLiteral("  ");
+        const QList<ModernTab> tabs = modernTabsFor(facts, currentAppLocalizations());
+        QStringList labels;
+        for (const ModernTab &tab : tabs)
+            labels << tab.label;
+        TARVO_COMPARE_EQ(labels, (QStringList{"Cast", "Crew", "Studios", "Chapters", "Details", "Extras", "Trailers",
+                                              "Collections", "Similar", "Seerr"}));
+        facts.seerrLabel = QStringLiteral(" Requests ");
+        QCOMPARE(modernTabsFor(facts, currentAppLocalizations()).last().label, QStringLiteral("Requests"));
+    }
+
+    // A new item opens no tab (its first one for seasons, track lists and
+    // in expanded mode); a picked tab follows its id; a vanished one falls back.
+    void selectionFollowsTheTabs_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("opened");     // index on first show
+        QTest::addColumn<int>("fallback");   // index once the picked tab vanished
+        QTest::newRow("film") << "Movie" << false << -1 << -1;
+        QTest::newRow("film, expanded tabs") << "Movie" << true << 0 << 0;
+        QTest::newRow("season") << "Season" << false << 0 << 0;
+    }
+    void selectionFollowsTheTabs()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, expanded);
+        QFETCH(int, opened);
+        QFETCH(int, fallback);
+        ModernTabSelection selection;
+        selection.reconcile("a", type, modernTabsOf({"cast", "crew", "similar"}), expanded);
+        QCOMPARE(selection.index(), opened);
+        QCOMPARE(selection.userPicked(), false);
+
+        // The user opens the third tab; a tab arrives in front of it.
+        selection.select(2, modernTabsOf({"cast", "crew", "similar"}), expanded);
+        selection.reconcile("a", type, modernTabsOf({"cast", "crew", "studios", "similar"}), expanded);
+        QCOMPARE(selection.index(), 3);
+        QCOMPARE(selection.selectedId(), std::optional<QString>("similar"));
+        // It is no longer offered.
+        selection.reconcile("a", type, modernTabsOf({"cast", "crew"}), expanded);
+        QCOMPARE(selection.index(), fallback);
+        QCOMPARE(selection.selectedId(), fallback == 0 ? std::optional<QString>("cast") : std::nullopt);
+        // An empty list closes the area; another item starts afresh.
+        selection.reconcile("a", type, {}, expanded);
+        QCOMPARE(selection.index(), -1);
+        selection.reconcile("b", type, modernTabsOf({"cast"}), expanded);
+        QCOMPARE(selection.index(), opened);
+        QCOMPARE(selection.userPicked(), false);
+    }
+
+    void untouchedFirstTabStaysFirst()
+    {
+        ModernTabSelection selection;
+        selection.reconcile("a", "Movie", modernTabsOf({"cast", "similar"}), true);
+        selection.reconcile("a", "Movie", modernTabsOf({"crew", "cast", "similar"}), true);
+        QCOMPARE(selection.index(), 0);
+        QCOMPARE(selection.selectedId(), std::optional<QString>("crew"));
+    }
+
+    void trackListsAlwaysOpenTheirFirstTab()
+    {
+        ModernTabSelection selection;
+        selection.reconcile("a", "MusicAlbum", modernTabsOf({"tracks", "details"}), false);
+        QCOMPARE(selection.index(), 0);
+        selection.select(1, modernTabsOf({"tracks", "details"}), false);
+        selection.reconcile("a", "MusicAlbum", modernTabsOf({"tracks", "details"}), false);
+        QCOMPARE(selection.index(), 0);
+    }
+
+    void selectOpensAndCloses()
+    {
+        using Scroll = ModernTabSelection::Scroll;
+        const QList<ModernTab> tabs = modernTabsOf({"cast", "crew"});
+        ModernTabSelection collapsed;
+        collapsed.reconcile("a", "Movie", tabs, false);
+        QCOMPARE(collapsed.select(1, tabs, false), Scroll::toBody); // opened from a closed area
+        QCOMPARE(collapsed.index(), 1);
+        QCOMPARE(collapsed.select(0, tabs, false), Scroll::none);
+        QCOMPARE(collapsed.select(0, tabs, false), Scroll::toTop); // the open one again closes
+        QCOMPARE(collapsed.index(), -1);
+        QCOMPARE(collapsed.selectedId(), std::nullopt);
+
+        ModernTabSelection expanded;
+        expanded.reconcile("a", "Movie", tabs, true);
+        QCOMPARE(expanded.select(0, tabs, true), Scroll::none);
+        QCOMPARE(expanded.index(), 0);
+        QCOMPARE(expanded.select(1, tabs, true), Scroll::none);
+        QCOMPARE(expanded.index(), 1);
+        QVERIFY(expanded.userPicked());
+        QCOMPARE(modernTabBodyScroll(1.25), 325.0);
+    }
+
+    void heroWidth_data()
+    {
+        QTest::addColumn<double>("screen");
+        QTest::addColumn<double>("plain");
+        QTest::addColumn<double>("card");
+        QTest::addColumn<double>("boxSetCard");
+        QTest::newRow("1920") << 1920.0 << 1100.0 << 680.0 << 950.0;
+        QTest::newRow("1280") << 1280.0 << 1088.0 << 640.0 << 896.0;
+        QTest::newRow("480") << 480.0 << 450.0 << 360.0 << 450.0;
+    }
+    void heroWidth()
+    {
+        QFETCH(double, screen);
+        QFETCH(double, plain);
+        QFETCH(double, card);
+        QFETCH(double, boxSetCard);
+        QCOMPARE(modernHeroWidthFor(screen, false, false), plain);
+        QCOMPARE(modernHeroWidthFor(screen, true, false), card);
+        QCOMPARE(modernHeroWidthFor(screen, true, true), boxSetCard);
+        QCOMPARE(modernHeroWidthFor(screen, false, true), plain);
+    }
+
+    void facts_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("use24");
+        QTest::addColumn<QString>("expected");
+        const QStringList all = modernFactOrder();
+        QTest::newRow("film") << R"({"Type":"Movie","ProductionYear":2019,"OfficialRating":"PG-13",
+            "RunTimeTicks":75000000000,"Genres":["A","B","C","D"]})" << all << true
+                              << QString::fromUtf8("2019 · PG-13 · ⏱ 2h 5m · Ends at 01:35 · A · B · C");
+        QTest::newRow("12-hour clock") << R"({"Type":"Movie","RunTimeTicks":27000000000})" << all << false
+                                       << "⏱ 45m · Ends at 12:15 AM";
+        QTest::newRow("half watched ends sooner")
+            << R"({"Type":"Movie","RunTimeTicks":72000000000,"UserData":{"PlayedPercentage":50}})" << all << true
+            << QString::fromUtf8("⏱ 2h · Ends at 00:30");
+        QTest::newRow("episode") << R"({"Type":"Episode","ParentIndexNumber":2,"IndexNumber":5,"RunTimeTicks":27000000000})"
+                                 << all << true << QString::fromUtf8("S2:E5 · ⏱ 45m · Ends at 00:15");
+        QTest::newRow("series") << R"({"Type":"Series","ChildCount":3,"Status":"Ended","RunTimeTicks":27000000000,
+            "ProductionYear":2001})" << all << true << QString::fromUtf8("2001 · 3 Seasons · Ended");
+        QTest::newRow("user order") << R"({"Type":"Movie","ProductionYear":2019,"OfficialRating":"R"})"
+                                    << QStringList{"parentalRating", "year"} << true << QString::fromUtf8("R · 2019");
+        QTest::newRow("everything hidden") << R"({"Type":"Movie","ProductionYear":2019})" << QStringList{} << true
+                                           << "";
+    }
+    void facts()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, order);
+        QFETCH(bool, use24);
+        QFETCH(QString, expected);
+        const AggregatedItem item = detailItem(nlohmann::json::parse(raw.toStdString()));
+        ModernFactInputs in;
+        in.item = &item;
+        in.order = order;
+        in.use24HourClock = use24;
+        in.now = QDateTime(QDate(2026, 3, 1), QTime(23, 30));
+        const QList<ModernFact> facts = modernFacts(in, currentAppLocalizations());
+        TARVO_COMPARE_EQ(modernFactsLine(facts), expected);
+        if (item.type() == u"Series")
+            QVERIFY(facts.last().kind == ModernFact::Kind::status && facts.last().ended);
+    }
+
+    void seasonFacts()
+    {
+        const AggregatedItem season = detailItem({{"Type", "Season"}, {"ChildCount", 9}});
+        ModernFactInputs in;
+        in.item = &season;
+        in.order = modernFactOrder();
+        in.use24HourClock = true;
+        in.now = QDateTime(QDate(2026, 3, 1), QTime(20, 0));
+        TARVO_COMPARE_EQ(modernFactsLine(modernFacts(in, currentAppLocalizations())), QStringLiteral("9 episodes"));
+        in.seasonEpisodes = {detailItem({{"RunTimeTicks", 40 * kModernTicksPerMinute}}, "e1"),
+                             detailItem({{"RunTimeTicks", 45 * kModernTicksPerMinute}}, "e2")};
+        TARVO_COMPARE_EQ(modernFactsLine(modernFacts(in, currentAppLocalizations())),
+                         QString::fromUtf8("2 episodes · ⏱ 1h 25m · Ends at 21:25"));
+    }
+
+    void versionBadge_data()
+    {
+        QTest::addColumn<QString>("sources");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("expected"); // "-" for none
+        QTest::newRow("one source") << R"([{"Id":"a","Name":"4K"}])" << 0 << true << "-";
+        QTest::newRow("two, chosen named") << R"([{"Id":"a","Name":"4K"},{"Id":"b","Name":"1080p"}])" << 1 << true
+                                           << "1080p";
+        QTest::newRow("two, unnamed") << R"([{"Id":"a"},{"Id":"b"}])" << 0 << true << "Default";
+        QTest::newRow("two, none chosen") << R"([{"Id":"a","Name":"4K"},{"Id":"b"}])" << -1 << true << "Default";
+        QTest::newRow("hidden") << R"([{"Id":"a","Name":"4K"},{"Id":"b"}])" << 0 << false << "-";
+    }
+    void versionBadge()
+    {
+        QFETCH(QString, sources);
+        QFETCH(int, chosen);
+        QFETCH(bool, shown);
+        QFETCH(QString, expected);
+        const AggregatedItem item = detailItem({{"Type", "Movie"}, {"MediaSources", nlohmann::json::parse(sources.toStdString())}});
+        const MediaSource *source = chosen >= 0 ? &item.mediaSources().at(size_t(chosen)) : nullptr;
+        QCOMPARE(modernVersionBadge(item, source, shown).value_or(QStringLiteral("-")), expected);
+    }
+
+    void upNextChoice_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QList<AggregatedItem>>("episodes");
+        QTest::addColumn<QList<AggregatedItem>>("nextUp"); // none or one
+        QTest::addColumn<QString>("title");              // empty: no card
+        QTest::addColumn<bool>("resume");
+        const QList<AggregatedItem> allPlayed{modernEpisode("e3", 2, 3, true), modernEpisode("e4", 2, 4, true)};
+        QTest::newRow("season all played") << R"({"Type":"Season","IndexNumber":2})" << allPlayed
+                                           << QList<AggregatedItem>{} << "Rewatch S2:E1 - Ep e3" << false;
+        QTest::newRow("season untouched") << R"({"Type":"Season","IndexNumber":2})"
+                                          << QList<AggregatedItem>{modernEpisode("a", 2, 1, false),
+                                                                   modernEpisode("b", 2, 2, false)}
+                                          << QList<AggregatedItem>{} << "" << false;
+        QTest::newRow("season with one started")
+            << R"({"Type":"Season","IndexNumber":2})"
+            << QList<AggregatedItem>{modernEpisode("a", 2, 1, true), modernEpisode("b", 2, 2, false, 0, 10.0)}
+            << QList<AggregatedItem>{} << "Next Up - S2:E2 - Ep b" << false;
+        QTest::newRow("season, next one in progress")
+            << R"({"Type":"Season","IndexNumber":2})"
+            << QList<AggregatedItem>{modernEpisode("a", 2, 1, true), modernEpisode("b", 2, 2, false, 5 * kModernTicksPerMinute, 12.0)}
+            << QList<AggregatedItem>{} << "Resume - S2:E2 - Ep b" << true;
+        QTest::newRow("series next up started")
+            << R"({"Type":"Series"})" << QList<AggregatedItem>{}
+            << QList<AggregatedItem>{modernEpisode("n", 1, 4, false, 3 * kModernTicksPerMinute)} << "Resume - S1:E4 - Ep n"
+            << true;
+        QTest::newRow("series next up without a number")
+            << R"({"Type":"Series"})" << QList<AggregatedItem>{}
+            << QList<AggregatedItem>{detailItem({{"Type", "Episode"}, {"Name", "Pilot"}}, "n")} << "Next Up - Pilot"
+            << false;
+        QTest::newRow("series all played, no next up")
+            << R"({"Type":"Series"})" << QList<AggregatedItem>{detailItem({{"Name", "First"}, {"UserData", {{"Played", true}}}}, "f")}
+            << QList<AggregatedItem>{} << "Rewatch S1:E1 - First" << false;
+        QTest::newRow("series with nothing") << R"({"Type":"Series"})" << QList<AggregatedItem>{}
+                                             << QList<AggregatedItem>{} << "" << false;
+        QTest::newRow("film") << R"({"Type":"Movie"})" << QList<AggregatedItem>{}
+                              << QList<AggregatedItem>{modernEpisode("n", 1, 4, false)} << "" << false;
+        QTest::newRow("box set all played")
+            << R"({"Type":"BoxSet"})" << allPlayed << QList<AggregatedItem>{allPlayed.first()}
+            << "Rewatch Playlist - Ep e3" << false;
+    }
+    void upNextChoice()
+    {
+        QFETCH(QString, page);
+        QFETCH(QList<AggregatedItem>, episodes);
+        QFETCH(QList<AggregatedItem>, nextUp);
+        QFETCH(QString, title);
+        QFETCH(bool, resume);
+        const AggregatedItem item = detailItem(nlohmann::json::parse(page.toStdString()), "page");
+        UpNextInputs in;
+        in.page = &item;
+        if (!nextUp.isEmpty())
+            in.nextUp = nextUp.first();
+        in.seasonEpisodes = item.type() == u"Season" ? episodes : QList<AggregatedItem>();
+        in.seriesEpisodes = item.type() == u"Series" ? episodes : QList<AggregatedItem>();
+        in.boxSetChildren = item.type() == u"BoxSet" ? episodes : QList<AggregatedItem>();
+        const std::optional<UpNextChoice> choice = chooseUpNext(in, currentAppLocalizations());
+        QCOMPARE(choice.has_value(), !title.isEmpty());
+        if (!choice)
+            return;
+        TARVO_COMPARE_EQ(choice->title, title);
+        // The label and the start come from one decision.
+        QCOMPARE(choice->resume, resume);
+        QCOMPARE(choice->title.startsWith(u"Resume"), choice->resume);
+        QCOMPARE(choice->minimal, item.type() == u"BoxSet");
+        in.shown = false;
+        QVERIFY(!chooseUpNext(in, currentAppLocalizations()));
+    }
+
+    void remainingLabel_data()
+    {
+        QTest::addColumn<qint64>("runtimeTicks");
+        QTest::addColumn<qint64>("positionTicks");
+        QTest::addColumn<QString>("expected"); // "-" for none
+        QTest::newRow("under a minute left") << 42 * kModernTicksPerMinute << 41 * kModernTicksPerMinute + 30 * 10000000LL << "-";
+        QTest::newRow("one minute left") << 42 * kModernTicksPerMinute << 40 * kModernTicksPerMinute + 30 * 10000000LL
+                                         << "1m remaining";
+        QTest::newRow("two hours") << 120 * kModernTicksPerMinute << 0LL << "2h remaining";
+        QTest::newRow("past the end") << 42 * kModernTicksPerMinute << 50 * kModernTicksPerMinute << "-";
+        QTest::newRow("no runtime") << 0LL << 0LL << "-";
+    }
+    void remainingLabel()
+    {
+        QFETCH(qint64, runtimeTicks);
+        QFETCH(qint64, positionTicks);
+        QFETCH(QString, expected);
+        nlohmann::json raw = {{"Type", "Episode"}, {"UserData", {{"PlaybackPositionTicks", positionTicks}}}};
+        if (runtimeTicks > 0)
+            raw["RunTimeTicks"] = runtimeTicks;
+        QCOMPARE(upNextRemainingLabel(detailItem(raw), currentAppLocalizations()).value_or(QStringLiteral("-")),
+                 expected);
+    }
+
+    void personBackdrop()
+    {
+        const QStringList candidates{"a", "b", "c"};
+        quint32 asked = 0;
+        const auto draw = [&asked](quint32 pick) {
+            return [&asked, pick](quint32 bound) {
+                asked = bound;
+                return pick;
+            };
+        };
+        QCOMPARE(pickPersonBackdrop(candidates, draw(1)), std::optional<QString>("b"));
+        QCOMPARE(asked, 3u);
+        QCOMPARE(pickPersonBackdrop(candidates, draw(7)), std::optional<QString>("c")); // never past the end
+        QCOMPARE(pickPersonBackdrop({}, draw(0)), std::nullopt);
+    }
+
+    void tabKeys_data()
+    {
+        using Move = ModernDetailPage::TabMove;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<Move>("move");
+        QTest::newRow("right") << int(Qt::Key_Right) << false << 0 << false << Move::Next;
+        QTest::newRow("right held") << int(Qt::Key_Right) << true << 1 << false << Move::Next;
+        QTest::newRow("right on the last") << int(Qt::Key_Right) << false << 2 << false << Move::Consumed;
+        QTest::newRow("left on the first") << int(Qt::Key_Left) << false << 0 << false << Move::LeftEdge;
+        QTest::newRow("left") << int(Qt::Key_Left) << false << 2 << false << Move::Previous;
+        QTest::newRow("rtl left on the first") << int(Qt::Key_Left) << false << 0 << true << Move::Next;
+        QTest::newRow("rtl right on the first") << int(Qt::Key_Right) << false << 0 << true << Move::Consumed;
+        QTest::newRow("enter") << int(Qt::Key_Return) << false << 1 << false << Move::Activate;
+        QTest::newRow("enter held") << int(Qt::Key_Return) << true << 1 << false << Move::Consumed;
+        QTest::newRow("select") << int(Qt::Key_Select) << false << 1 << false << Move::Activate;
+        QTest::newRow("space") << int(Qt::Key_Space) << false << 1 << false << Move::None;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << false << 1 << false << Move::None;
+        QTest::newRow("down") << int(Qt::Key_Down) << false << 1 << false << Move::Down;
+        QTest::newRow("up") << int(Qt::Key_Up) << true << 1 << false << Move::Up;
+    }
+    void tabKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, repeat);
+        QFETCH(int, index);
+        QFETCH(bool, rtl);
+        QFETCH(ModernDetailPage::TabMove, move);
+        QCOMPARE(ModernDetailPage::tabMove(key, repeat, true, index, 3, rtl), move);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(DetailModernTest)
+#include "test_detail_modern.moc"

@@ -1,0 +1,304 @@
+// The settings panel's model without a window: its category list under each
+// layout, the user's rights and kids mode; the query and its results; kids
+// mode switched on and off through the PIN prompt.
+#include "data/services/plugin_sync_service.h"
+#include "l10n/app_localizations.h"
+#include "preference/secret_store.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/auth/pin/pin_entry_state.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/screens/settings/settings_panel_model.h"
+#include "util/device/platform_detection.h"
+#include "util/pin/pin_code_util.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "await_task.h"
+#include "compare_eq.h"
+#include "test_registry.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
+
+using namespace tarvo;
+
+namespace {
+
+// The panel's services over a store of their own; the PIN prompt is
+// answered by the test's script: digits to type, then cancel when they
+// do not close it.
+struct PanelWorld {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> store;
+    std::shared_ptr<UserPreferences> prefs;
+    std::shared_ptr<PluginSyncService> plugin;
+    PinPrompts prompts{nullptr};
+    SettingsServices services{nullptr};
+    bool admin = false;
+    QString userId = QStringLiteral("u1");
+    // One list of entries per prompt shown.
+    QList<QStringList> answers;
+    QList<PinEntryState::Mode> asked;
+    QStringList shownErrors;
+
+    PanelWorld()
+    {
+        store = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
+        store->initBlocking();
+        prefs = std::make_shared<UserPreferences>(*store, std::make_shared<MemorySecretStore>());
+        plugin = std::make_shared<PluginSyncService>(PluginSyncService::Collaborators{prefs, {}, {}});
+        services.preferences = prefs;
+        services.plugin = plugin;
+        services.pinPrompts = &prompts;
+        services.currentUserId = [this] { return userId; };
+        services.isAdministrator = [this] { return admin; };
+        QObject::connect(&prompts, &PinPrompts::requested, &prompts, [this](PinEntryState *state) {
+            asked.append(state->mode());
+            const QStringList entries = answers.isEmpty() ? QStringList{} : answers.takeFirst();
+            typeEntries(state, entries, 0);
+        });
+    }
+    // Types one entry at a time, each once the dialog waits for input again.
+    void typeEntries(QPointer<PinEntryState> state, QStringList entries, int next)
+    {
+        QTimer::singleShot(1, &prompts, [this, state, entries, next] {
+            if (!state || !state->isOpen())
+                return;
+            if (state->busy()) {
+                typeEntries(state, entries, next);
+                return;
+            }
+            if (next > 0 && !state->errorMessage().isEmpty())
+                shownErrors.append(state->errorMessage());
+            if (next >= entries.size()) {
+                state->cancel();
+                return;
+            }
+            for (const QChar c : entries.at(next))
+                state->handleKey(Qt::Key_0 + (c.unicode() - '0'), QString(c), 0);
+            typeEntries(state, entries, next + 1);
+        });
+    }
+    ~PanelWorld() { test::awaitTask(store->flushPendingWrites()); }
+
+    PinCodeUtil kidsLock() const { return PinCodeUtil(*store, QStringLiteral("kids"), userId); }
+    void setKids(bool on) { test::awaitTask(prefs->set(UserPreferences::kidsModeEnabled, on)); }
+    bool kids() const { return prefs->get(UserPreferences::kidsModeEnabled); }
+};
+
+QList<int> categoriesOf(const SettingsPanelModel &model)
+{
+    QList<int> out;
+    auto *entries = model.entries();
+    for (int i = 0; i < entries->rowCount(); ++i)
+        out.append(entries->index(i, 0).data(Qt::UserRole + 1).toInt());
+    return out;
+}
+
+} // namespace
+
+class TestSettingsPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { PlatformDetection::setInterfaceLayout(InterfaceLayout::desktop); }
+
+    void categories_data()
+    {
+        using M = SettingsPanelModel;
+        QTest::addColumn<InterfaceLayout>("layout");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("kids");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<bool>("firstTakesFocus");
+        const QList<int> five{M::AccountSecurity, M::Personalization, M::Playback, M::Integrations, M::About};
+        QTest::newRow("desktop administrator") << InterfaceLayout::desktop << true << false
+                                               << (QList<int>{M::Administration} + five) << true;
+        QTest::newRow("desktop user") << InterfaceLayout::desktop << false << false << five << true;
+        QTest::newRow("tv administrator") << InterfaceLayout::tv << true << false << five << true;
+        QTest::newRow("phone administrator") << InterfaceLayout::phone << true << false
+                                             << (QList<int>{M::Administration} + five) << false;
+        QTest::newRow("kids mode") << InterfaceLayout::desktop << true << true << QList<int>{M::ExitKidsMode} << true;
+    }
+    void categories()
+    {
+        QFETCH(InterfaceLayout, layout);
+        QFETCH(bool, admin);
+        QFETCH(bool, kids);
+        QFETCH(QList<int>, expected);
+        QFETCH(bool, firstTakesFocus);
+        PlatformDetection::setInterfaceLayout(layout);
+        PanelWorld w;
+        w.admin = admin;
+        w.setKids(kids);
+        SettingsPanelModel model(w.services);
+        QAbstractItemModelTester tester(model.entries());
+        TARVO_COMPARE_EQ(categoriesOf(model), expected);
+        TARVO_COMPARE_EQ(model.firstEntryTakesFocus(), firstTakesFocus);
+        // Typing in kids mode never shows results.
+        QVERIFY(model.setSearchText(QStringLiteral("ssl")));
+        TARVO_COMPARE_EQ(model.showingResults(), !kids);
+        TARVO_COMPARE_EQ(model.results()->rowCount() > 0, !kids);
+        TARVO_COMPARE_EQ(model.searchGates().administrator, admin && !kids && layout != InterfaceLayout::tv);
+    }
+
+    void queryFollowsTrimmedText()
+    {
+        PanelWorld w;
+        SettingsPanelModel model(w.services);
+        QAbstractItemModelTester tester(model.results());
+        QSignalSpy shown(&model, &SettingsPanelModel::showingResultsChanged);
+        QVERIFY(!model.setSearchText(QStringLiteral("   ")));
+        QVERIFY(!model.showingResults());
+        QVERIFY(model.setSearchText(QStringLiteral("radar")));
+        QVERIFY(model.showingResults());
+        TARVO_COMPARE_EQ(shown.size(), 1);
+        QVERIFY(!model.setSearchText(QStringLiteral("radar ")));
+        // Without the request service no calendar entries: nothing matches.
+        TARVO_COMPARE_EQ(model.results()->rowCount(), 0);
+        TARVO_COMPARE_EQ(model.noResultsText(), QString("No results for \"radar\""));
+        // The query is shown as typed, never as markup.
+        QVERIFY(model.setSearchText(QStringLiteral("<b>x</b>")));
+        TARVO_COMPARE_EQ(model.noResultsText(), QString("No results for \"<b>x</b>\""));
+        QVERIFY(model.setSearchText(QStringLiteral("ssl")));
+        TARVO_COMPARE_EQ(model.resultRows().value(0).id, QString("account.pref_allow_self_signed_certs"));
+        // Choosing a setting opens the screen it lives on.
+        QSignalSpy opened(&model, &SettingsPanelModel::screenRequested);
+        model.chooseResult(0);
+        TARVO_COMPARE_EQ(opened.size(), 1);
+        TARVO_COMPARE_EQ(opened.at(0).at(0).toString(), QString("account"));
+        TARVO_COMPARE_EQ(opened.at(0).at(1).toString(), QString("Account & Security"));
+        QVERIFY(model.setSearchText(QString()));
+        QVERIFY(!model.showingResults());
+        TARVO_COMPARE_EQ(model.results()->rowCount(), 0);
+    }
+
+    // Typing on keeps the rows of the entries that stay (keyed by id), so
+    // their tiles and the focus inside them survive a reordering.
+    void resultsAreKeyedById()
+    {
+        PanelWorld w;
+        SettingsPanelModel model(w.services);
+        QAbstractItemModelTester tester(model.results());
+        model.setSearchText(QStringLiteral("audio"));
+        QHash<QString, QPersistentModelIndex> before;
+        for (int i = 0; i < model.results()->rowCount(); ++i)
+            before.insert(model.resultRows().at(i).id, QPersistentModelIndex(model.results()->index(i, 0)));
+        model.setSearchText(QStringLiteral("audio passthrough"));
+        int kept = 0;
+        for (int i = 0; i < model.results()->rowCount(); ++i) {
+            const QString id = model.resultRows().at(i).id;
+            if (!before.contains(id))
+                continue;
+            ++kept;
+            QVERIFY2(before.value(id).isValid(), qPrintable(id));
+            TARVO_COMPARE_EQ(before.value(id).row(), i);
+        }
+        QVERIFY(kept > 1);
+    }
+
+    void choosingEntries()
+    {
+        PanelWorld w;
+        w.admin = true;
+        SettingsPanelModel model(w.services);
+        QSignalSpy admin(&model, &SettingsPanelModel::administrationRequested);
+        QSignalSpy opened(&model, &SettingsPanelModel::screenRequested);
+        model.chooseEntry(0);
+        TARVO_COMPARE_EQ(admin.size(), 1);
+        model.chooseEntry(2);
+        TARVO_COMPARE_EQ(opened.size(), 1);
+        TARVO_COMPARE_EQ(opened.at(0).at(0).toString(), QString("personalization"));
+        model.chooseEntry(99);
+        TARVO_COMPARE_EQ(opened.size(), 1);
+    }
+
+    void exitKidsMode_data()
+    {
+        QTest::addColumn<bool>("pinSet");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("stillKids");
+        QTest::addColumn<int>("prompts");
+        QTest::newRow("no kids PIN: at once") << false << QStringList{} << false << 0;
+        QTest::newRow("right PIN") << true << QStringList{"2468"} << false << 1;
+        QTest::newRow("wrong PIN keeps kids mode") << true << QStringList{"1111"} << true << 1;
+        QTest::newRow("wrong then right") << true << QStringList{"1111", "2468"} << false << 1;
+        QTest::newRow("cancelled") << true << QStringList{} << true << 1;
+    }
+    void exitKidsMode()
+    {
+        QFETCH(bool, pinSet);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, stillKids);
+        QFETCH(int, prompts);
+        PanelWorld w;
+        w.setKids(true);
+        if (pinSet)
+            test::awaitTask(w.kidsLock().setPin(QStringLiteral("2468")));
+        // The user's own sign-in PIN is another lock and stays as it is.
+        test::awaitTask(PinCodeUtil(*w.store, QStringLiteral("user"), w.userId).setPin(QStringLiteral("2468")));
+        w.answers.append(typed);
+        SettingsPanelModel model(w.services);
+        QVERIFY(!test::awaitTask(model.runExitKidsMode()) == stillKids);
+        TARVO_COMPARE_EQ(w.asked.size(), prompts);
+        if (prompts)
+            TARVO_COMPARE_EQ(w.asked.at(0), PinEntryState::Verify);
+        TARVO_COMPARE_EQ(w.kids(), stillKids);
+        TARVO_COMPARE_EQ(model.kidsMode(), stillKids);
+        // Leaving removes the kids PIN and its failures; staying keeps it.
+        TARVO_COMPARE_EQ(w.kidsLock().isPinEnabled(), pinSet && stillKids);
+        QVERIFY(PinCodeUtil(*w.store, QStringLiteral("user"), w.userId).isPinEnabled());
+        if (typed.contains("1111"))
+            TARVO_COMPARE_EQ(w.shownErrors.value(0), currentAppLocalizations().pinIncorrect());
+        if (!stillKids)
+            TARVO_COMPARE_EQ(w.store->value(w.kidsLock().failedKey()).has_value(), false);
+        TARVO_COMPARE_EQ(categoriesOf(model).size(), stillKids ? 1 : 5);
+    }
+
+    // The sixth wrong kids PIN locks the exit; entries are refused meanwhile.
+    void wrongPinsLockTheExit()
+    {
+        PanelWorld w;
+        w.setKids(true);
+        test::awaitTask(w.kidsLock().setPin(QStringLiteral("2468")));
+        w.answers.append(QStringList{"1111", "1111", "1111", "1111", "1111", "1111", "2468"});
+        SettingsPanelModel model(w.services);
+        QVERIFY(!test::awaitTask(model.runExitKidsMode()));
+        QVERIFY(w.kids());
+        QVERIFY(w.kidsLock().lockoutRemaining().count() > 29'000);
+        QVERIFY(w.shownErrors.constLast().startsWith(QStringLiteral("Too many attempts")));
+    }
+
+    void enableKidsMode_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("kids");
+        QTest::newRow("set and confirmed") << QStringList{"1357", "1357"} << true;
+        QTest::newRow("cancelled") << QStringList{} << false;
+        QTest::newRow("confirmation differs, then cancelled") << QStringList{"1357", "2222"} << false;
+    }
+    void enableKidsMode()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, kids);
+        PanelWorld w;
+        // An earlier kids PIN is replaced by the new one.
+        test::awaitTask(w.kidsLock().setPin(QStringLiteral("9999")));
+        w.answers.append(typed);
+        SettingsPanelModel model(w.services);
+        QSignalSpy entered(&model, &SettingsPanelModel::kidsModeEntered);
+        TARVO_COMPARE_EQ(test::awaitTask(model.runEnableKidsMode()), kids);
+        TARVO_COMPARE_EQ(w.asked.value(0), PinEntryState::Set);
+        TARVO_COMPARE_EQ(w.kids(), kids);
+        TARVO_COMPARE_EQ(entered.size(), kids ? 1 : 0);
+        TARVO_COMPARE_EQ(w.kidsLock().verifyPin(QStringLiteral("1357")), kids);
+        TARVO_COMPARE_EQ(w.kidsLock().verifyPin(QStringLiteral("9999")), !kids);
+        TARVO_COMPARE_EQ(categoriesOf(model).size(), kids ? 1 : 5);
+    }
+};
+
+TARVO_TEST_MAIN(TestSettingsPanel)
+#include "test_settings_panel.moc"
