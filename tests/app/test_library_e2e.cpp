@@ -13,6 +13,8 @@
 #include "di/app_state_providers.h"
 #include "platform/load_metrics.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
