@@ -13,7 +13,6 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/playback/audio_player_screen_model.h"
 #include "ui/screens/playback/player_services.h"
-#include "util/device/platform_detection.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>
@@ -174,9 +173,7 @@ std::unique_ptr<AudioPlayerServices> audioPlayerServices(ServiceRegistry &regist
                                               playerItemServices(registry, screen), playerImages(artwork),
                                               registry.maybeGet<StoragePathService>());
     c.cast = std::make_shared<StandInCast>(registry.required<RemotePlaybackStandIn>(screen), snackBars);
-    c.layout = PlatformDetection::isTV()         ? PlayerLayout::tv
-               : PlatformDetection::useMobileUi() ? PlayerLayout::phone
-                                                  : PlayerLayout::desktop;
+    c.layout = playerLayout();
     services->router = &router;
     services->snackBars = snackBars;
     return services;

@@ -191,6 +191,13 @@ std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const 
                                                    registry.perSession<ThemeMusicService>(screen), count);
 }
 
+PlayerLayout playerLayout()
+{
+    return PlatformDetection::isTV()         ? PlayerLayout::tv
+           : PlatformDetection::useMobileUi() ? PlayerLayout::phone
+                                              : PlayerLayout::desktop;
+}
+
 std::shared_ptr<PlayerItemServices> playerItemServices(ServiceRegistry &registry, const char *screen)
 {
     // The item's own server takes its favourite and played marks, also when
@@ -222,9 +229,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.mpvBackend = registry.required<MpvPlayerBackend>(screen);
     c.pip = registry.required<PipService>(screen);
     c.window = window;
-    c.layout = PlatformDetection::isTV()         ? PlayerLayout::tv
-               : PlatformDetection::useMobileUi() ? PlayerLayout::phone
-                                                  : PlayerLayout::desktop;
+    c.layout = playerLayout();
     c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen),
                                                       registry.required<RemotePlaybackStandIn>(screen));
     c.activity = playerActivity(registry, screen, PlayerActivityCount::onePlayer);

@@ -22,6 +22,11 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
                                                          AppRouter &router, GlobalKeyFilter &keys,
                                                          ArtworkPipeline *artwork = nullptr);
 
+enum class PlayerLayout;
+
+// The layout the players of this run take: TV, phone or desktop.
+PlayerLayout playerLayout();
+
 // The queue's items on their own servers (the active one for an item
 // without a server id): their clients, favourite and played marks.
 std::shared_ptr<PlayerItemServices> playerItemServices(ServiceRegistry &registry, const char *screen);

@@ -82,19 +82,8 @@ class LibraryEndToEndTest : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    // The item of the page on top of the router's stack.
-    QQuickItem *top() const
-    {
-        RoutePage *page = const_cast<LibraryEndToEndTest *>(this)->router().currentPage();
-        return page ? page->item() : nullptr;
-    }
-    // A visible item of the top page, or of the window's overlay (dialogs).
-    QQuickItem *named(const QString &name) const
-    {
-        if (QQuickItem *found = findVisibleNamedItem(top(), name))
-            return found;
-        return findVisibleNamedItem(m_window->contentItem(), name);
-    }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
     // Whether a clipping item above `item` cuts part of it away.
     static bool clippedByAnAncestor(QQuickItem *item)
     {
@@ -132,26 +121,9 @@ class LibraryEndToEndTest : public QObject {
         (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
-    // Until the page's transitions ended: no new frame within 400 ms.
-    void settle()
-    {
-        for (int i = 0; i < 60; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-    }
-    // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
-    // the drawing settled; otherwise nothing.
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SHOTS");
-        if (folder.isEmpty())
-            return;
-        settle();
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
-    }
+    void settle() { settleFrames(m_window); }
+    // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once the drawing settled.
+    void shot(const QString &name) { saveShot(m_window, "TARVO_LIBRARY_SHOTS", m_form + QLatin1Char('_') + name); }
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)

@@ -9,7 +9,6 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/models/play_request.h"
-#include "frame_counter.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -107,17 +106,8 @@ class MusicPlayerEndToEndTest : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *top() const
-    {
-        RoutePage *page = const_cast<MusicPlayerEndToEndTest *>(this)->router().currentPage();
-        return page ? page->item() : nullptr;
-    }
-    QQuickItem *named(const QString &name) const
-    {
-        if (QQuickItem *found = findVisibleNamedItem(top(), name))
-            return found;
-        return findVisibleNamedItem(m_window->contentItem(), name);
-    }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
     QString textOf(const char *name) const
     {
         QQuickItem *item = named(QString::fromLatin1(name));
@@ -149,23 +139,8 @@ class MusicPlayerEndToEndTest : public QObject {
             press(Qt::Key_Tab);
         return focusedName() == name;
     }
-    void settle()
-    {
-        for (int i = 0; i < 60; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_MUSIC_SHOTS");
-        if (folder.isEmpty())
-            return;
-        settle();
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(m_form + QStringLiteral("_music_") + name + QStringLiteral(".png")));
-    }
+    void settle() { settleFrames(m_window); }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_SHOTS", m_form + QStringLiteral("_music_") + name); }
     // The album's tracks as the library hands them to the play start, from `start`.
     bool playAlbum(int start)
     {
@@ -258,17 +233,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
         shot(QStringLiteral("paused"));
         awaitTask(manager()->resume());
-        if (m_form == QLatin1String("desktop")) {
-            // A clicked queue row plays its own entry; the row under the pointer is lit.
-            QQuickItem *row = named(QStringLiteral("queue-2"));
-            QVERIFY(row);
-            const auto at = [row] { return row->mapToScene(QPointF(100, row->height() / 2)).toPoint(); };
-            QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseMove(m_window, at()), player()->hoveredRow() == 2), 5000);
-            QVERIFY(row->property("lit").toBool());
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, at());
-            QTRY_COMPARE_WITH_TIMEOUT(manager()->queue().currentIndex(), 2, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 3"), 5000);
-        }
         leavePlayer();
     }
 

@@ -11,14 +11,11 @@
 #include "ui/screens/playback/audio_player_state.h"
 #include "ui/screens/playback/video_player_state.h"
 
-#include "fakes/fake_clock.h"
-#include "fakes/fake_player_backend.h"
+#include "screen_rig.h"
 
 #include "await_task.h"
 #include "compare_eq.h"
 #include "test_registry.h"
-
-#include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,22 +117,10 @@ LyricsData lyricsOf(std::initializer_list<std::pair<qint64, const char *>> lines
     return data;
 }
 
+// The music player's state over the video player's rig: its manager,
+// preferences, clock and recorded transport actions.
 struct AudioRig {
-    explicit AudioRig(PlayerLayout layout = PlayerLayout::desktop) : layout(layout)
-    {
-        store.initBlocking();
-        prefs = std::make_shared<UserPreferences>(store);
-        backend = std::make_shared<FakePlayerBackend>(clock.get());
-        manager = std::make_shared<PlaybackManager>(clock);
-        manager->setBackend(backend);
-        manager->hooks().transportInterceptor = [this](TransportAction action, std::optional<qint64> position,
-                                                       TransportOrigin) -> QCoro::Task<bool> {
-            transport << QString::number(int(action)) + (position ? QStringLiteral(" %1").arg(*position) : QString());
-            if (action == TransportAction::pause)
-                manager->state().setPlaying(false);
-            co_return true;
-        };
-    }
+    explicit AudioRig(PlayerLayout layout = PlayerLayout::desktop) : base(layout) {}
 
     AudioPlayerState &open()
     {
@@ -145,7 +130,7 @@ struct AudioRig {
         c.clock = clock;
         c.server = server;
         c.cast = cast;
-        c.layout = layout;
+        c.layout = base.layout;
         state = std::make_unique<AudioPlayerState>(std::move(c));
         state->start();
         return *state;
@@ -159,16 +144,13 @@ struct AudioRig {
         return state->handleKey(input);
     }
 
-    QTemporaryDir dir;
-    PreferenceStore store{dir.filePath(QStringLiteral("preferences.json"))};
-    std::shared_ptr<UserPreferences> prefs;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakePlayerBackend> backend;
-    std::shared_ptr<PlaybackManager> manager;
+    ScreenRig base;
+    std::shared_ptr<PlaybackManager> &manager = base.manager;
+    std::shared_ptr<UserPreferences> &prefs = base.prefs;
+    std::shared_ptr<FakeClock> &clock = base.clock;
+    QStringList &transport = base.transport;
     std::shared_ptr<MusicServerStub> server = std::make_shared<MusicServerStub>();
     std::shared_ptr<CastStub> cast = std::make_shared<CastStub>();
-    PlayerLayout layout;
-    QStringList transport;
     std::unique_ptr<AudioPlayerState> state;
 };
 
@@ -440,9 +422,9 @@ private slots:
                                       << area(AudioPlayerState::FocusArea::Favorite) << 2 << QStringList{};
         QTest::newRow("progress seeks by 10 s") << QList<int>{Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}
                                                 << area(AudioPlayerState::FocusArea::Progress) << 2
-                                                << QStringList{"2 70000", "2 50000", "2 50000"};
+                                                << QStringList{"seek 70000", "seek 50000", "seek 50000"};
         QTest::newRow("select next") << QList<int>{Qt::Key_Right, Qt::Key_Return}
-                                     << area(AudioPlayerState::FocusArea::Transport) << 3 << QStringList{"4"};
+                                     << area(AudioPlayerState::FocusArea::Transport) << 3 << QStringList{"next"};
         QTest::newRow("into the queue and back") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return, Qt::Key_Escape}
                                                  << area(AudioPlayerState::FocusArea::ViewTabs) << 2 << QStringList{};
     }
@@ -515,7 +497,7 @@ private slots:
         rig.key(Qt::Key_Down);
         rig.key(Qt::Key_Down);
         rig.key(Qt::Key_Return);
-        TARVO_COMPARE_EQ(rig.transport, QStringList{"2 9000"});
+        TARVO_COMPARE_EQ(rig.transport, QStringList{"seek 9000"});
         rig.key(Qt::Key_Left);
         rig.manager->queue().setCurrentIndex(1);
         QVERIFY(!state.lyricsTabShown());

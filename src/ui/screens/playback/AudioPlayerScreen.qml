@@ -367,8 +367,12 @@ FocusScope {
                 required property int index
                 readonly property bool keyFocused: page.ready && page.st.wide && page.st.queueFocusRow === index && page.keyboard
                 readonly property bool lit: (page.ready && page.st.hoveredRow === index) || keyFocused
+                // While a long-pressed row is dragged: how far it follows the pointer.
+                property real dragOffset: 0
                 width: ListView.view.width
                 height: 72
+                z: dragOffset !== 0 ? 2 : 0
+                transform: Translate { y: row.dragOffset }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: model.title + (model.subtitle.length > 0 ? ", " + model.subtitle : "")
                 Rectangle {
@@ -424,31 +428,49 @@ FocusScope {
                     color: Theme.colors.accent
                     visible: row.model.current
                 }
+                // A click plays the row. On the phone a long press picks the
+                // row up; dropping it moves it to where it was let go.
                 MouseArea {
+                    id: rowMouse
+                    objectName: "queueRowMouse"
                     anchors.fill: parent
                     hoverEnabled: true
+                    property bool held: false
+                    property real pressY: 0
+                    preventStealing: held
                     onContainsMouseChanged: {
                         if (containsMouse)
                             page.st.hoveredRow = row.index
                         else if (page.st.hoveredRow === row.index)
                             page.st.hoveredRow = -1
                     }
-                    onClicked: page.st.playRow(row.index)
-                }
-                // Phone: a long press picks the row up; dropping it moves it.
-                DragHandler {
-                    id: drag
-                    enabled: queueBox.reorderable
-                    target: null
-                    yAxis.enabled: true
-                    xAxis.enabled: false
-                    onActiveChanged: {
-                        if (!active) {
-                            const to = Math.max(0, Math.min(queueView.count,
-                                                            Math.round((row.y + drag.translation.y) / row.height) + (drag.translation.y > 0 ? 1 : 0)))
-                            page.st.moveRow(row.index, to)
-                        }
+                    onPressed: mouse => {
+                        held = false
+                        pressY = mouse.y
                     }
+                    onPressAndHold: {
+                        if (!queueBox.reorderable)
+                            return
+                        held = true
+                        queueView.interactive = false
+                    }
+                    onPositionChanged: mouse => { if (held) row.dragOffset = mouse.y - pressY }
+                    onReleased: {
+                        if (!held)
+                            return
+                        const steps = Math.round(row.dragOffset / row.height)
+                        const to = steps > 0 ? row.index + steps + 1 : row.index + steps
+                        row.dragOffset = 0
+                        queueView.interactive = true
+                        if (steps !== 0)
+                            page.st.moveRow(row.index, Math.max(0, Math.min(queueView.count, to)))
+                    }
+                    onCanceled: {
+                        held = false
+                        row.dragOffset = 0
+                        queueView.interactive = true
+                    }
+                    onClicked: if (!held) page.st.playRow(row.index)
                 }
             }
         }
