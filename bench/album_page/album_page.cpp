@@ -213,6 +213,15 @@ int shownTracks(AppRouter &router)
     return rows;
 }
 
+// The album page lists its tracks: a slot for each of them, and the rows
+// near the view built (the others are built as they come near).
+bool albumListed(AppRouter &router, int tracks)
+{
+    RoutePage *page = router.currentPage();
+    QQuickItem *list = page && page->item() ? findNamed(page->item(), QStringLiteral("detailTrackList")) : nullptr;
+    return list && list->property("rowCount").toInt() == tracks && shownTracks(router) > 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -310,16 +319,18 @@ int main(int argc, char *argv[])
     const QString albumRoute = QStringLiteral("/item/") + QString::fromLatin1(kAlbumId);
     {
         router.push(albumRoute);
-        waitFor([&] { return shownTracks(router) == kTracks; }, 20000);
+        waitFor([&] { return albumListed(router, kTracks); }, 20000);
         waitFor([&] { return false; }, 2000);
-        const int shown = shownTracks(router);
+        const bool listed = albumListed(router, kTracks);
+        const int built = shownTracks(router);
         router.pop();
         waitFor([&router] { return router.depth() == 1; }, 5000);
         waitUntilStill(window, *scene);
-        if (shown != kTracks) {
-            std::fprintf(stderr, "the album page showed %d of %d tracks\n", shown, kTracks);
+        if (!listed) {
+            std::fprintf(stderr, "the album page did not list its %d tracks\n", kTracks);
             return 1;
         }
+        std::printf("the album page lists %d tracks, %d rows built near the view\n", kTracks, built);
     }
     const QUrl bareUrl = writeQml("BarePage.qml", QString::fromLatin1(kBare).arg(kTracks));
     if (bareUrl.isEmpty())
@@ -328,7 +339,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> ours, bare, oursBefore, bareBefore, oursFrame, bareFrame;
     for (int run = 0; run < runs; ++run) {
-        const OpenFigures page = openRun(router, window, *scene, albumRoute, [&] { return shownTracks(router) == kTracks; });
+        const OpenFigures page = openRun(router, window, *scene, albumRoute, [&] { return albumListed(router, kTracks); });
         const OpenFigures reference = openRun(router, window, *scene, QStringLiteral("/collection/bare"), [&router] {
             RoutePage *top = router.currentPage();
             return top && top->item() && top->item()->isVisible();

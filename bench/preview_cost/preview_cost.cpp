@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
 
 #include <clocale>
 #include <cstdio>
@@ -41,7 +40,6 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
-using nlohmann::json;
 
 namespace {
 
@@ -122,20 +120,7 @@ int main(int argc, char *argv[])
     QString base;
     server.run([&] {
         FakeMediaServer &fake = server.server();
-        const json source = {{"Id", kTrailer.toStdString()},
-                             {"Protocol", "File"},
-                             {"Container", "mp4"},
-                             {"SupportsDirectPlay", true},
-                             {"SupportsDirectStream", true},
-                             {"SupportsTranscoding", false},
-                             {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
-                                                           {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}}})}};
-        const json trailer = {{"Id", kTrailer.toStdString()}, {"Name", "Trailer"}, {"Type", "Trailer"},
-                              {"MediaType", "Video"}, {"MediaSources", json::array({source})}};
-        fake.putItems(json::array({trailer}));
-        for (const QString &type : {QStringLiteral("Movie"), QStringLiteral("Series")})
-            for (const QString &id : fake.itemIds(type))
-                fake.detail().localTrailers[id] = json::array({trailer});
+        fake.giveTitlesLocalTrailer(kTrailer);
         origin = fake.origin();
         base = fake.baseUrl();
     });

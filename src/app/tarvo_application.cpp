@@ -1,5 +1,8 @@
 #include "app/tarvo_application.h"
 
+#include "data/downloads/download_notification_service.h"
+#include "data/downloads/download_service.h"
+
 #include <async_support/clock.h>
 
 #include "app/adapters/media_widget_services.h"
@@ -45,6 +48,7 @@
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
+#include "di/live_tv_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
 #include "ui/screens/browse/favorites_screen_model.h"
@@ -64,6 +68,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -567,6 +572,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
+    m_liveTv = liveTvServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
@@ -624,6 +631,9 @@ void TarvoApplication::runRootWindow()
     AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
+    // A failed download says so in a snack bar.
+    if (const std::shared_ptr<DownloadService> downloads = m_registry.maybeGet<DownloadService>())
+        connect(downloads.get(), &DownloadService::downloadFailed, &m_navigation->events(), &AppEventRelay::postDownloadError);
     m_wiring->attachWindow(m_window);
     m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
     // Keys turn the focus visuals on, a pointer off.
@@ -722,9 +732,17 @@ void TarvoApplication::sweepImageCache(bool throttle)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
-    // Download notifications, the background download coordinator and request
-    // notifications start here once they exist; their failures are ignored.
-    co_return;
+    // Download notifications; the background download coordinator and
+    // request notifications start here once they exist. Failures are ignored:
+    // this platform has no notification area, so the notifications stay silent.
+    if (const std::shared_ptr<DownloadNotificationService> notifications =
+            m_registry.maybeGet<DownloadNotificationService>()) {
+        try {
+            co_await notifications->initialize();
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
+        }
+    }
 }
 
 void TarvoApplication::restoreWindowGeometry()

@@ -44,6 +44,7 @@ class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
+class LiveTvServices;
 class ShuffleServices;
 class SettingsServices;
 class FolderBrowseServices;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
+    std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;

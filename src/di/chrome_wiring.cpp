@@ -1,6 +1,8 @@
 #include "di/chrome_wiring.h"
 
 #include "app/adapters/chrome_playback_adapter.h"
+#include "app/adapters/chrome_saved_media_adapter.h"
+#include "data/downloads/saved_media_presence.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -62,8 +64,15 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
     // Optional: without the playback manager the bars show nothing playing.
     if (const std::shared_ptr<PlaybackManager> manager = registry.maybeGet<PlaybackManager>())
         services.setPlayback(std::make_shared<ChromePlaybackAdapter>(manager, activeClient));
-    // Server messages, social features, saved media and the
-    // companion plugin keep their inert sources until those services exist.
+    // The saved-media entries, while anything is saved or on its way.
+    // Optional: without the offline store the bars show none.
+    if (const std::shared_ptr<SavedMediaPresence> presence = registry.maybeGet<SavedMediaPresence>()) {
+        auto savedMedia = std::make_shared<ChromeSavedMediaAdapter>();
+        savedMedia->bind(presence);
+        services.setSavedMedia(savedMedia);
+    }
+    // Server messages, social features and the companion plugin keep their
+    // inert sources until those services exist.
 }
 
 } // namespace tarvo

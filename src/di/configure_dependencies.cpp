@@ -162,7 +162,10 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     };
     // A server whose certificate the user confirmed is probed with that pin.
     connectivityHooks.pinnedCertificate = [&r] { return registration_detail::sessionCertificatePin(r); };
-    auto connectivity = std::make_shared<ConnectivityService>(options.networkMonitor, std::move(connectivityHooks));
+    const std::shared_ptr<NetworkMonitor> network =
+        options.networkMonitor ? options.networkMonitor : NetworkMonitor::system();
+    r.registerSingleton<NetworkMonitor>(network);
+    auto connectivity = std::make_shared<ConnectivityService>(network, std::move(connectivityHooks));
     connectivity->initialize();
     r.registerSingleton(connectivity);
 

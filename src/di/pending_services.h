@@ -37,13 +37,11 @@ private:
     };
 
 // Connectivity, server and authentication.
-TARVO_PENDING_SERVICE(DownloadNotificationService)
 TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
 TARVO_PENDING_SERVICE(SeerrNotificationService)
 TARVO_PENDING_SERVICE(PushMessagingService)
 
 // Playback.
-TARVO_PENDING_SERVICE(OfflineStreamResolver)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)

@@ -25,6 +25,11 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->pinPrompts = registry.required<PinPrompts>(who).get();
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
     services->currentUserId = [sessions] { return sessions->currentUserId().value_or(QString()); };
+    services->activeUserIsAutoLoginTarget = [sessions] { return sessions->activeUserIsAutoLoginTarget(); };
+    services->autoLoginTargetName = [sessions] { return sessions->autoLoginTargetDisplayName(); };
+    services->applyAutoLogin = [sessions](pref::UserSelectBehavior behavior) {
+        return sessions->applyAutoLoginForBehavior(behavior);
+    };
     const QPointer<AppStateProviders> appState(&state);
     services->isAdministrator = [appState] { return appState && appState->isAdmin(); };
     const QPointer<ThemeTokens> tokens(&theme);

@@ -26,3 +26,6 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   di/settings_screen_wiring.h di/settings_screen_wiring.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  di/live_tv_screen_wiring.h di/live_tv_screen_wiring.cpp
+)

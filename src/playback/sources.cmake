@@ -22,6 +22,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/playing_records.h playback/services/playing_records.cpp
   playback/services/external_player_service.h playback/services/external_player_service.cpp
   playback/services/offline_playback_tracker.h playback/services/offline_playback_tracker.cpp
+  playback/services/offline_stream_resolver.h playback/services/offline_stream_resolver.cpp
   playback/services/media_browse_service.h
   playback/services/detail_play_request.h playback/services/play_start_errors.h
   playback/services/play_start_service.h playback/services/play_start_service.cpp

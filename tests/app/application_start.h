@@ -183,6 +183,20 @@ inline QQuickWindow *openAtHomeInLayout(TarvoApplication &app, const QString &la
     return home ? window : nullptr;
 }
 
+// Waits until the window stops drawing (at most 40 frames of 400 ms) and
+// saves it as `fileName` in `folder`, which is made when missing.
+inline void saveSettledShot(QQuickWindow *window, const QString &folder, const QString &fileName)
+{
+    for (int i = 0; i < 40; ++i) {
+        FrameCounter frame(window);
+        if (!frame.waitForNext(400))
+            break;
+    }
+    QTest::qWait(500);
+    QDir().mkpath(folder);
+    window->grabWindow().save(QDir(folder).filePath(fileName));
+}
+
 struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;

@@ -7,7 +7,9 @@
 
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
+#include "data/downloads/active_download_service.h"
 #include "data/downloads/stand_in_download_service.h"
+#include "server_core/media_server_client.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
@@ -58,6 +60,10 @@ const QString kAuthor = QStringLiteral("d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9");
 const QString kDeletableAlbum = QStringLiteral("a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5");
 
 QString trackId(int i) { return QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0%1").arg(i, 2, 10, QLatin1Char('0')); }
+// An album of 60 tracks, longer than a screen.
+const QString kLongAlbum = QStringLiteral("a6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a6");
+constexpr int kLongTracks = 60;
+QString longTrackId(int i) { return QStringLiteral("f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0%1").arg(i, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -228,6 +234,12 @@ class ClassicPagesEndToEndTest : public QObject {
                              {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", kAlbum.toStdString()},
                              {"IndexNumber", i}, {"ParentIndexNumber", i == 3 ? 2 : 1},
                              {"RunTimeTicks", 1850000000}, {"ArtistItems", artists}});
+        items.push_back({{"Id", kLongAlbum.toStdString()}, {"Name", "Long Night"}, {"Type", "MusicAlbum"},
+                         {"ChildCount", kLongTracks}});
+        for (int i = 1; i <= kLongTracks; ++i)
+            items.push_back({{"Id", longTrackId(i).toStdString()}, {"Name", "Hour " + std::to_string(i)},
+                             {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", kLongAlbum.toStdString()},
+                             {"IndexNumber", i}, {"RunTimeTicks", 1850000000}});
         items.push_back({{"Id", kPlaylist.toStdString()}, {"Name", "Road <b>Trip</b>"}, {"Type", "Playlist"},
                          {"MediaType", "Audio"}, {"ChildCount", 3}});
         m_server->putItems(items);
@@ -419,6 +431,50 @@ private slots:
         back(m_base);
     }
 
+    // A long album opens with the rows near the view built; Down walks every
+    // track to the last, building each as the focus comes, and Up walks back.
+    void longAlbumBuildsItsRowsAsTheFocusComes()
+    {
+        router().push(QStringLiteral("/item/") + kLongAlbum);
+        waitReady(kLongAlbum);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = findNamedItem(currentPage(), QStringLiteral("detailTrackList")))
+                                     && list->property("rowCount").toInt() == kLongTracks,
+                                 20000);
+        const auto builtRows = [this] {
+            int n = 0;
+            for (int i = 1; i <= kLongTracks; ++i)
+                n += findNamedItem(currentPage(), QStringLiteral("track-") + longTrackId(i)) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(builtRows() > 0, 10000);
+        QVERIFY2(builtRows() < kLongTracks, qPrintable(QString::number(builtRows())));
+        QVERIFY(!findNamedItem(currentPage(), QStringLiteral("track-") + longTrackId(kLongTracks)));
+        stepTo(Qt::Key_Down, QStringLiteral("detailAlbumTracks"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + longTrackId(1), 5000);
+        for (int i = 2; i <= kLongTracks; ++i) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + longTrackId(i), 5000);
+        }
+        // The last keeps the focus; the page scrolled down to it.
+        key(Qt::Key_Down);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), QStringLiteral("track-") + longTrackId(kLongTracks));
+        QQuickItem *scroll = findNamedItem(currentPage(), QStringLiteral("detailScroll"));
+        QVERIFY(scroll && scroll->property("contentY").toDouble() > 0);
+        QQuickItem *last = m_window->activeFocusItem();
+        QTRY_VERIFY_WITH_TIMEOUT(last->mapToItem(scroll, QPointF(0, 0)).y() >= 0
+                                     && last->mapToItem(scroll, QPointF(0, last->height())).y() <= scroll->height(),
+                                 5000);
+        for (int i = kLongTracks - 1; i >= 1; --i) {
+            key(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + longTrackId(i), 5000);
+        }
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        back(m_base);
+    }
+
     // An album without tracks shows no track section; Down stays on Play.
     void albumWithoutTracks()
     {
@@ -447,8 +503,13 @@ private slots:
     // first track.
     void albumActionRow()
     {
-        auto *downloads = dynamic_cast<StandInDownloadService *>(m_app->registry().get<DownloadService>().get());
-        QVERIFY(downloads);
+        // The page's download states are set by hand here: the stand-in in
+        // place of the server's download service.
+        ServiceRegistry &registry = m_app->registry();
+        auto standIn = std::make_shared<StandInDownloadService>(
+            [&registry](const QString &) { return registry.get<MediaServerClient>(); });
+        registry.get<ActiveDownloadService>()->setCurrent(standIn);
+        StandInDownloadService *downloads = standIn.get();
         // The guest may download here.
         const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
         std::optional<PrivateUser> guest = users->currentUser();

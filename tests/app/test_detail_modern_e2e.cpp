@@ -17,6 +17,7 @@
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -212,6 +213,15 @@ private slots:
                  qPrintable(ids.join(u',')));
         shot(QStringLiteral("film"));
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        // The chapters tab shows the film's chapters as cards.
+        const int chapters = int(ids.indexOf(QStringLiteral("chapters")));
+        if (chapters > 0) {
+            QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(chapters); }));
+            key(Qt::Key_Return);
+            QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("chapters"));
+            auto *cards = qobject_cast<QAbstractItemModel *>(pageValue("bodyCards").value<QObject *>());
+            QVERIFY(cards && cards->rowCount() > 0);
+        }
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
     }

@@ -121,7 +121,7 @@ class SettingsEndToEndTest : public QObject {
         }
         return nullptr;
     }
-    bool openPanel()
+    bool openPanelOnce()
     {
         if (phone())
             return openFromHub();
@@ -129,6 +129,15 @@ class SettingsEndToEndTest : public QObject {
             return false;
         press(Qt::Key_Return);
         return QTest::qWaitFor([this] { return sheetOpen(); }, 5000);
+    }
+    // Home may still be placing its first focus on a loaded machine: a
+    // second try once it has settled.
+    bool openPanel()
+    {
+        if (openPanelOnce())
+            return true;
+        QTest::qWait(1000);
+        return openPanelOnce();
     }
     void typeText(const QString &text)
     {
@@ -225,17 +234,23 @@ private slots:
         shot(QStringLiteral("results"));
         if (phone()) {
             QQuickItem *tile = named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"));
+            // The list lays the new tile out a frame later.
+            QTRY_VERIFY_WITH_TIMEOUT(QRectF(QPointF(0, 0), m_window->size()).contains(tile->mapToScene(QPointF(40, tile->height() / 2))), 5000);
+            QTest::qWait(200);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, tile->mapToScene(QPointF(40, tile->height() / 2)).toPoint());
         } else {
             press(Qt::Key_Down);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
             press(Qt::Key_Return);
         }
-        // The setting's screen opens inside the panel.
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
-        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Account & Security"));
+        // The setting's screen opens inside the panel, its first focus on
+        // the PIN code row.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
+        QVERIFY(named(QStringLiteral("selfSignedTile")));
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("accountSecurityScreen")), 5000);
         if (!phone())
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsResult_account.pref_allow_self_signed_certs"), 5000);
         QVERIFY(sheetOpen());
@@ -271,6 +286,29 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entryName(), 5000);
     }
 
+    // The panel as the page of "/settings": its screens open in the page's
+    // own stack, back walks back through them, then leaves the page.
+    void settingsRoute()
+    {
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the page is the same on every layout");
+        AppRouter &router = m_app->navigation().router();
+        router.push(QStringLiteral("/settings"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsSidePanelPage")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Personalization"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QCOMPARE(router.path(), QStringLiteral("/settings"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+    }
+
     // Kids mode on with a new PIN, then off with the same PIN, through the
     // PIN dialog by keys; in between the panel offers only its exit.
     void kidsModeOnAndOffWithItsPin()
@@ -280,8 +318,18 @@ private slots:
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(panelModel(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        QTest::qWait(300); // the sheet has slid in
-        panelModel()->enableKidsMode();
+        // Account & Security, its first focus on the PIN code row, then down
+        // to kids mode.
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
+        shot(QStringLiteral("account"));
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("kidsModeTile"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(120);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("kidsModeTile"));
+        QTest::qWait(400); // the screen's slide-in and first focus are over
+        press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(pinDialogShown(), 5000);
         typePin(QStringLiteral("4321"));
         QTest::qWait(300);

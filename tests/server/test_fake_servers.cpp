@@ -47,6 +47,7 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Collections/{collectionId}/Order",
     "GET /Velkora/Tmdb/NextEpisode",
     "GET /Velkora/Ping",
+    "GET /Velkora/Transcodes/Mine",
     "GET /Velkora/Seerr/Config",
     "GET /Velkora/UserRatings/Mine",
 };

@@ -7,6 +7,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/screens/settings/account_security_screen_model.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "util/device/platform_detection.h"
 #include "util/pin/pin_code_util.h"
@@ -270,6 +271,52 @@ private slots:
         QVERIFY(w.kids());
         QVERIFY(w.kidsLock().lockoutRemaining().count() > 29'000);
         QVERIFY(w.shownErrors.constLast().startsWith(QStringLiteral("Too many attempts")));
+    }
+
+    void interfaceLanguages()
+    {
+        const auto options = interfaceLanguageOptions(lookupAppLocalizations(LocaleTag::parse(u"en")));
+        TARVO_COMPARE_EQ(options.size(), AppLocalizations::supportedLocales().size() + 1);
+        TARVO_COMPARE_EQ(options.first().first, QString("system"));
+        TARVO_COMPARE_EQ(options.first().second, QString("System Default"));
+        QHash<QString, QString> labels;
+        QStringList order;
+        for (const auto &[value, label] : options) {
+            labels.insert(value, label);
+            order.append(label.toLower());
+        }
+        TARVO_COMPARE_EQ(labels.value("pt-BR"), QString("Português (Brasil)"));
+        TARVO_COMPARE_EQ(labels.value("zh-Hant"), QString("中文 (繁體)"));
+        TARVO_COMPARE_EQ(labels.value("en-GB"), QString("English (UK)"));
+        // The underscore form is no option: a stored "pt_BR" shows as itself.
+        QVERIFY(!labels.contains("pt_BR"));
+        order.removeFirst();
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        TARVO_COMPARE_EQ(order, sorted);
+    }
+
+    void autoLoginLabels_data()
+    {
+        QTest::addColumn<QString>("behavior");
+        QTest::addColumn<bool>("isTarget");
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("disabled") << "disabled" << false << "Ann" << "Disabled";
+        QTest::newRow("last user") << "lastUser" << false << "Ann" << "Last User";
+        QTest::newRow("another user is the target") << "currentUser" << false << "Ann" << "Ann";
+        QTest::newRow("the signed-in user is the target") << "currentUser" << true << "Ann" << "Current User";
+        QTest::newRow("no target") << "currentUser" << false << QString() << "Current User";
+    }
+    void autoLoginLabels()
+    {
+        QFETCH(QString, behavior);
+        QFETCH(bool, isTarget);
+        QFETCH(QString, targetName);
+        QFETCH(QString, label);
+        const std::optional<QString> name = targetName.isNull() ? std::nullopt : std::optional<QString>(targetName);
+        TARVO_COMPARE_EQ(autoLoginTileLabel(lookupAppLocalizations(LocaleTag::parse(u"en")), behavior, isTarget, name),
+                         label);
     }
 
     void enableKidsMode_data()

@@ -31,11 +31,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <nlohmann/json.hpp>
 
 using namespace tarvo;
 using namespace tarvo::test;
-using nlohmann::json;
 
 class TestMediaBarTrailerApp : public QObject {
     Q_OBJECT
@@ -65,21 +63,7 @@ private slots:
         const QString media = startPlayerServer(m_dir, m_server, m_socket);
         QVERIFY(!media.isEmpty());
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_clip + QStringLiteral(".mp4"), 640, 360, 30));
-        const json source = {{"Id", m_clip.toStdString()},
-                             {"Protocol", "File"},
-                             {"Container", "mp4"},
-                             {"SupportsDirectPlay", true},
-                             {"SupportsDirectStream", true},
-                             {"SupportsTranscoding", false},
-                             {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
-                                                           {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}}})}};
-        const json trailer = {{"Id", m_clip.toStdString()}, {"Name", "Trailer"}, {"Type", "Trailer"},
-                              {"MediaType", "Video"}, {"MediaSources", json::array({source})}};
-        m_server->putItems(json::array({trailer}));
-        for (const QString &film : m_server->itemIds(QStringLiteral("Movie")))
-            m_server->detail().localTrailers[film] = json::array({trailer});
-        for (const QString &series : m_server->itemIds(QStringLiteral("Series")))
-            m_server->detail().localTrailers[series] = json::array({trailer});
+        m_server->giveTitlesLocalTrailer(m_clip);
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);

@@ -21,6 +21,17 @@ QCoro::Task<bool> DownloadService::deleteDownloadedItems(QList<AggregatedItem> i
     co_return all;
 }
 
+QSet<QString> DownloadService::inFlightItemIds() const
+{
+    QSet<QString> ids;
+    const QHash<QString, DownloadProgress> entries = activeDownloads();
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it->active())
+            ids.insert(it.key());
+    }
+    return ids;
+}
+
 } // namespace tarvo
 
 namespace tarvo::download_texts {

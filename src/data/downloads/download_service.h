@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +33,12 @@ struct DownloadProgress {
     // Set when the download failed (may be empty text).
     std::optional<QString> error;
     DownloadQuality quality = DownloadQuality::original;
-    // Waiting in the queue.
+    // Waiting in the queue, or still preparing.
     bool queued = false;
+    // Expected size (0 when unknown), the current rate and the seconds left.
+    std::int64_t totalBytes = 0;
+    std::optional<std::int64_t> bytesPerSecond;
+    std::optional<std::int64_t> etaSeconds;
 
     // Neither finished nor failed.
     bool active() const { return !complete && !error; }
@@ -82,8 +87,18 @@ public:
                                                              std::optional<QString> seasonId) = 0;
     virtual QCoro::Task<QList<AggregatedItem>> fetchBoxSetPlayableItems(AggregatedItem collection) = 0;
 
+    // Ids whose download is queued or running.
+    QSet<QString> inFlightItemIds() const;
+    // Cancels every queued and running download.
+    virtual void cancelAll() = 0;
+    // Cancels everything, then deletes every downloaded file and row.
+    virtual QCoro::Task<> clearAllDownloads() = 0;
+
 signals:
+    // At most once per 80 ms, after the state changed.
     void changed();
+    // One line per failure: the item's name, ": " and the failure's text.
+    void downloadFailed(const QString &line);
 };
 
 // The texts and states of a Download button.

@@ -1,6 +1,18 @@
 list(APPEND TARVO_APP_SOURCES
   data/downloads/download_helpers.h
   data/downloads/download_helpers.cpp
+  data/downloads/active_download_service.h
+  data/downloads/active_download_service.cpp
+  data/downloads/download_engine.h
+  data/downloads/download_engine.cpp
+  data/downloads/download_notification_service.h
+  data/downloads/download_notification_service.cpp
+  data/downloads/download_rules.h
+  data/downloads/download_rules.cpp
+  data/downloads/saved_media_presence.h
+  data/downloads/saved_media_presence.cpp
+  data/downloads/server_download_service.h
+  data/downloads/server_download_service.cpp
   data/downloads/download_service.h
   data/downloads/download_service.cpp
   data/downloads/stand_in_download_service.h

@@ -177,6 +177,27 @@ QCoro::Task<QList<AggregatedItem>> StandInDownloadService::fetchBoxSetPlayableIt
     co_return recordsOf(std::move(answer), collection.serverId());
 }
 
+void StandInDownloadService::cancelAll()
+{
+    m_requests.append(QStringLiteral("cancelAll"));
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->active())
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+    emit changed();
+}
+
+QCoro::Task<> StandInDownloadService::clearAllDownloads()
+{
+    cancelAll();
+    m_entries.clear();
+    m_downloaded.clear();
+    emit changed();
+    co_return;
+}
+
 void StandInDownloadService::setRunning(const QString &itemId, double progress, std::int64_t bytes)
 {
     auto entry = m_entries.find(itemId);

@@ -38,6 +38,8 @@ public:
     QCoro::Task<QList<AggregatedItem>> fetchEpisodes(AggregatedItem owner, QString seriesId,
                                                      std::optional<QString> seasonId) override;
     QCoro::Task<QList<AggregatedItem>> fetchBoxSetPlayableItems(AggregatedItem collection) override;
+    void cancelAll() override;
+    QCoro::Task<> clearAllDownloads() override;
 
     // Setting an entry's state: running at a fraction (negative: total
     // unknown) with the bytes so far, finished (the item, and its series,

@@ -26,6 +26,8 @@ public:
     QCoro::Task<QString> getImageCacheDir();
     // The images folder under the resolved root; none before the root is resolved.
     std::optional<QString> imageFolder() const;
+    // The resolved root; none before it is resolved.
+    std::optional<QString> cachedRoot() const { return m_root; }
     void clearCachedRoot() { m_root.reset(); }
 
     // Creates the folder when missing, writes and deletes a probe file in it.

@@ -10,15 +10,15 @@
 
 namespace tarvo {
 
-namespace {
-
-std::optional<QString> optionalText(const Json &item, std::string_view key)
+std::optional<QString> optionalJsonText(const Json &item, std::string_view key)
 {
     const Json *v = jsonread::find(item, key);
     if (jsonread::isNullish(v))
         return std::nullopt;
     return jsonread::textForm(*v);
 }
+
+namespace {
 
 bool present(const Json &item, std::string_view key) { return !jsonread::isNullish(jsonread::find(item, key)); }
 
@@ -34,7 +34,7 @@ GuideChannel GuideChannel::fromRawItem(SharedJson raw)
     const Json &item = *raw;
     c.id = jsonread::idText(jsonread::find(item, "Id")).value_or(QString());
     c.name = jsonread::str(item, "Name");
-    c.channelNumber = optionalText(item, "ChannelNumber");
+    c.channelNumber = optionalJsonText(item, "ChannelNumber");
     const Json *primary = jsonread::find(jsonread::find(item, "ImageTags"), "Primary");
     if (!jsonread::isNullish(primary))
         c.primaryImageTag = jsonread::textForm(*primary);
@@ -69,8 +69,8 @@ std::optional<GuideProgram> GuideProgram::fromRawItem(const Json &item)
     p.name = jsonread::str(item, "Name");
     p.startDate = *start;
     p.endDate = *end;
-    p.overview = optionalText(item, "Overview");
-    p.episodeTitle = optionalText(item, "EpisodeTitle");
+    p.overview = optionalJsonText(item, "Overview");
+    p.episodeTitle = optionalJsonText(item, "EpisodeTitle");
     p.isMovie = jsonread::isTrue(jsonread::find(item, "IsMovie"));
     p.isSeries = jsonread::isTrue(jsonread::find(item, "IsSeries"));
     p.isSports = jsonread::isTrue(jsonread::find(item, "IsSports"));
@@ -85,7 +85,7 @@ std::optional<GuideProgram> GuideProgram::fromRawItem(const Json &item)
 
 std::optional<QString> GuideProgram::officialRating() const
 {
-    return rawData ? optionalText(*rawData, "OfficialRating") : std::nullopt;
+    return rawData ? optionalJsonText(*rawData, "OfficialRating") : std::nullopt;
 }
 
 double GuideProgram::progressAt(const QDateTime &t) const
@@ -134,11 +134,11 @@ bool GuideProgram::matches(GuideFilter filter) const
     return false;
 }
 
-QString GuideProgram::timerId() const { return rawData ? optionalText(*rawData, "TimerId").value_or(QString()) : QString(); }
+QString GuideProgram::timerId() const { return rawData ? optionalJsonText(*rawData, "TimerId").value_or(QString()) : QString(); }
 
 QString GuideProgram::seriesTimerId() const
 {
-    return rawData ? optionalText(*rawData, "SeriesTimerId").value_or(QString()) : QString();
+    return rawData ? optionalJsonText(*rawData, "SeriesTimerId").value_or(QString()) : QString();
 }
 
 EpgGenre epgGenreFor(const GuideProgram &p, const QColor &accent)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tarvo {
 
@@ -111,6 +112,9 @@ std::optional<QList<qint64>> channelNumberSegments(const std::optional<QString> 
 QDateTime floorToHalfHour(const QDateTime &t);
 bool hasGuideTitle(const std::optional<QString> &title);
 QString guideDisplayTitle(const std::optional<QString> &title, const QString &fallback);
+
+// The text form of a key's value (a number as its digits); none when absent or null.
+std::optional<QString> optionalJsonText(const nlohmann::json &object, std::string_view key);
 
 // Whole minutes from a to b, truncated toward zero.
 qint64 wholeMinutesBetween(const QDateTime &a, const QDateTime &b);

@@ -739,6 +739,8 @@ QCoro::Task<void> LiveTvGuideViewModel::loadProgramsWithRetry(QList<GuideChannel
         } catch (...) {
             failure = std::current_exception();
         }
+        if (!alive)
+            co_return; // the guide went away: neither a retry nor a mark
         if (!isTransientGuideError(failure))
             std::rethrow_exception(failure);
         qCInfo(lcGuide) << "guide batch failed, attempt" << attempt + 1 << failureReason(failure);

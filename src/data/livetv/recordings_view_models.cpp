@@ -1,5 +1,7 @@
 #include "data/livetv/recordings_view_models.h"
 
+#include "data/livetv/guide_records.h"
+
 #include "server_core/api/image_api.h"
 #include "server_core/api/live_tv_api.h"
 #include "server_core/errors.h"
@@ -20,14 +22,6 @@ Q_LOGGING_CATEGORY(lcRecordings, "tarvotv.livetv")
 namespace tarvo {
 
 namespace {
-
-std::optional<QString> recordText(const Json &o, std::string_view key)
-{
-    const Json *v = jsonread::find(o, key);
-    if (jsonread::isNullish(v))
-        return std::nullopt;
-    return jsonread::textForm(*v);
-}
 
 QString recordIdOf(const Json &o) { return jsonread::idText(jsonread::find(o, "Id")).value_or(QString()); }
 
@@ -59,8 +53,8 @@ RecordingItem RecordingItem::fromJson(const Json &o)
     r.id = recordIdOf(o);
     r.timerId = r.id;
     r.name = jsonread::str(o, "Name");
-    r.channelName = recordText(o, "ChannelName");
-    r.episodeTitle = recordText(o, "EpisodeTitle");
+    r.channelName = optionalJsonText(o, "ChannelName");
+    r.episodeTitle = optionalJsonText(o, "EpisodeTitle");
     if (const Json *tags = jsonread::find(o, "ImageTags"); tags && tags->is_object()) {
         r.hasThumbTag = tags->contains("Thumb");
         if (const Json *primary = jsonread::find(*tags, "Primary"); primary)
@@ -90,7 +84,7 @@ TimerItem TimerItem::fromJson(const Json &o)
     TimerItem t;
     t.id = recordIdOf(o);
     t.name = jsonread::str(o, "Name");
-    t.channelName = recordText(o, "ChannelName");
+    t.channelName = optionalJsonText(o, "ChannelName");
     t.startDate = jsonread::localDate(jsonread::find(o, "StartDate"));
     if (const Json *info = jsonread::find(o, "ProgramInfo"); info && info->is_object())
         t.programInfo = std::make_shared<const Json>(*info);
@@ -120,10 +114,10 @@ SeriesTimerItem SeriesTimerItem::fromJson(const Json &o)
     SeriesTimerItem s;
     s.id = recordIdOf(o);
     s.name = jsonread::str(o, "Name");
-    s.channelName = recordText(o, "ChannelName");
+    s.channelName = optionalJsonText(o, "ChannelName");
     if (const Json *any = jsonread::find(o, "RecordAnyChannel"); any && any->is_boolean())
         s.recordAnyChannel = any->get<bool>();
-    s.dayPattern = recordText(o, "DayPattern");
+    s.dayPattern = optionalJsonText(o, "DayPattern");
     s.rawData = std::make_shared<const Json>(o);
     return s;
 }

@@ -1,5 +1,7 @@
 #include "data/repositories/offline_repository.h"
 
+#include <signal_wait/await_signal_once.h>
+
 #include "data/database/offline_database.h"
 
 #include <async_support/clock.h>
@@ -58,8 +60,12 @@ QCoro::AsyncGenerator<T> watchQuery(DatabaseConnection &connection, QStringList 
         gate->clear();
         T value = co_await query();
         co_yield value;
-        if (!gate->dirty())
-            co_await qCoro(gate.get(), &TableChangeGate::changed);
+        // A burst of writes emits the gate more than once before this resumes:
+        // a wait that cuts itself at the first emission, never resumed twice.
+        if (!gate->dirty()) {
+            QCoro::Task<bool> written = awaitSignalOnce(gate.get(), &TableChangeGate::changed);
+            co_await written;
+        }
     }
 }
 

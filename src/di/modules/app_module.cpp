@@ -1,4 +1,8 @@
 #include "di/modules/app_module.h"
+
+#include "data/downloads/active_download_service.h"
+#include "data/downloads/saved_media_presence.h"
+#include "data/providers/offline_providers.h"
 #include "data/offline/connectivity_aware_client.h"
 
 #include "di/modules/module_helpers.h"
@@ -6,7 +10,6 @@
 #include "app/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "auth/services/media_server_client_factory.h"
-#include "data/downloads/stand_in_download_service.h"
 #include "data/services/app_update_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "data/services/plugin_sync_service.h"
@@ -263,19 +266,15 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerLazyDefault<AirPlayCommandBridge>(r, true);
     // Casting and SyncPlay answer through one stand-in until they are built.
     r.registerLazySingleton<RemotePlaybackStandIn>([] { return std::make_shared<RemotePlaybackStandIn>(); });
-    // Downloads keep their queue in memory and transfer nothing yet.
-    r.registerLazySingleton<DownloadService>([&r]() -> std::shared_ptr<DownloadService> {
-        const std::shared_ptr<MediaServerClientFactory> clients = r.get<MediaServerClientFactory>();
-        const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
-        return std::make_shared<StandInDownloadService>(
-            [clients, active](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-                if (!serverId.isEmpty()) {
-                    if (auto client = clients->getClientIfExists(serverId))
-                        return client;
-                }
-                return active.current();
-            });
-    });
+    // Downloads go to the active server's download service; whether anything
+    // is saved or on its way shows in the chrome.
+    auto downloads = std::make_shared<ActiveDownloadService>();
+    r.registerSingleton(downloads);
+    r.registerSingleton<DownloadService>(downloads);
+    r.registerLazySingleton<SavedMediaPresence>([&r, downloads] {
+        return std::make_shared<SavedMediaPresence>(std::make_shared<DownloadCatalogProvider>(r.get<OfflineRepository>()),
+                                                    downloads);
+    }, [](SavedMediaPresence &presence) { presence.dispose(); });
     registerPluginSyncService(r);
     registerLazyDefault<AchievementsService>(r, true);
     registerLazyDefault<ServerMessagesService>(r, true);

@@ -25,7 +25,10 @@
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 #include "preference/preference_enums.h"
+#include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
+#include "data/offline/connectivity_aware_client.h"
+#include "data/services/connectivity_service.h"
 #include "preference/user_preferences.h"
 #include "util/device/platform_detection.h"
 #include "util/window/system_ui.h"
@@ -115,6 +118,11 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     // The engine itself (libmpv) is made on the first open, not here.
     MpvPlayerBackend::Options backendOptions;
     backendOptions.engine = engineOptions;
+    // The only local files the player opens: those under the offline store's root.
+    if (const std::shared_ptr<StoragePathService> storage = r.maybeGet<StoragePathService>()) {
+        if (const std::optional<QString> root = storage->cachedRoot())
+            backendOptions.localMediaFolders = QStringList{*root};
+    }
     auto backend = std::make_shared<MpvPlayerBackend>(preferences, backendOptions);
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
@@ -191,7 +199,8 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton<PlaybackLaunchTarget>(std::make_shared<ManagerLaunchTarget>(manager));
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
-    registerLazyDefault<OfflineStreamResolver>(r);
+    r.registerLazySingleton<OfflineStreamResolver>(
+        [&r] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>()); });
     r.registerLazySingleton<OfflinePlaybackTracker>(
         [&r] { return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system()); });
     registerLazyDefault<AudiobookBookmarksService>(r, true);
@@ -228,13 +237,21 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
         r.unregister<MediaStreamResolver>();
     if (r.isRegistered<PlayerService>())
         r.unregister<PlayerService>();
-    // Downloaded copies play first once the offline store's resolver exists;
-    // until then the server's resolver serves directly. A report the server
-    // cannot be reached for is kept for its return.
-    auto [resolver, serverReporter] = createServerPlaybackPair(client);
+    // Downloaded copies play first; a report the server cannot be reached
+    // for is kept for its return, and a local file's position is kept in its
+    // download's row.
+    auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
     const QString serverId = r.get<MediaServerClientFactory>()->serverIdOf(*client);
-    const std::shared_ptr<PlayerService> reporter =
+    const std::shared_ptr<PlayerService> kept =
         r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
+    const SessionService<ConnectivityService> connectivity = r.whenRegistered<ConnectivityService>();
+    const auto resolver = std::make_shared<LocalFirstMediaStreamResolver>(
+        std::move(serverResolver), r.get<OfflineStreamResolver>(),
+        [connectivity] { return shouldUseOfflineCatalog(connectivity.current().get()); });
+    const auto reporter = std::make_shared<LocalAwarePlayerService>(kept, r.get<OfflineRepository>(), [connectivity] {
+        const std::shared_ptr<ConnectivityService> service = connectivity.current();
+        return !service || (service->isOnline() && service->isServerReachable());
+    });
     r.registerSingleton<MediaStreamResolver>(resolver);
     r.registerSingleton<PlayerService>(reporter);
     manager->setStreamResolver(resolver, reporter);

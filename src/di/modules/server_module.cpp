@@ -10,6 +10,16 @@
 #include "di/app_state_providers.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
+#include "data/downloads/download_notification_service.h"
+#include "data/downloads/active_download_service.h"
+#include "data/downloads/server_download_service.h"
+#include "data/repositories/offline_repository.h"
+#include "data/services/connectivity_service.h"
+#include "preference/user_preferences.h"
+
+#include <async_support/clock.h>
+
+#include <QCoreApplication>
 
 #include <typed_preference_store/preference_store.h>
 #include "server_core/device_info.h"
@@ -63,7 +73,11 @@ void registerServerModule(ServiceRegistry &r)
         }
         return factory;
     });
-    registerLazyDefaultIfAbsent<DownloadNotificationService>(r);
+    if (!r.isRegistered<DownloadNotificationService>()) {
+        // This platform has no notification area: the service stays silent.
+        r.registerLazySingleton<DownloadNotificationService>(
+            [] { return std::make_shared<DownloadNotificationService>(nullptr, Clock::system()); });
+    }
     registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
     registerLazyDefaultIfAbsent<SeerrNotificationService>(r);
     registerLazyDefaultIfAbsent<PushMessagingService>(r);
@@ -117,10 +131,66 @@ void registerAuthModule(ServiceRegistry &r)
     });
 }
 
+namespace {
+
+// Downloads of the server that was the active one go on to their end; the
+// service is let go once it is idle.
+struct RetiredDownloadServices {
+    QList<std::shared_ptr<ServerDownloadService>> services;
+    void retire(std::shared_ptr<ServerDownloadService> service)
+    {
+        service->detachFromGlobalState();
+        if (service->isIdle())
+            return;
+        ServerDownloadService *raw = service.get();
+        QObject::connect(raw, &DownloadService::changed, raw, [this, raw] {
+            if (!raw->isIdle())
+                return;
+            for (qsizetype i = 0; i < services.size(); ++i) {
+                if (services[i].get() == raw) {
+                    std::shared_ptr<ServerDownloadService> last = services.takeAt(i);
+                    QMetaObject::invokeMethod(qApp, [last] {}, Qt::QueuedConnection);
+                    return;
+                }
+            }
+        });
+        services.append(std::move(service));
+    }
+};
+
+// A download service for the server of the client, behind the one the
+// screens hold.
+void replaceDownloadService(ServiceRegistry &r, const std::shared_ptr<MediaServerClient> &raw)
+{
+    if (!r.isRegistered<ActiveDownloadService>() || !r.isRegistered<OfflineRepository>()
+        || !r.isRegistered<StoragePathService>() || !r.isRegistered<UserPreferences>())
+        return;
+    if (!r.isRegistered<RetiredDownloadServices>())
+        r.registerSingleton(std::make_shared<RetiredDownloadServices>());
+    const std::shared_ptr<ActiveDownloadService> active = r.get<ActiveDownloadService>();
+    if (auto previous = std::dynamic_pointer_cast<ServerDownloadService>(active->current()))
+        r.get<RetiredDownloadServices>()->retire(std::move(previous));
+    ServerDownloadService::Collaborators c;
+    c.client = raw;
+    const std::shared_ptr<MediaServerClientFactory> factory = r.maybeGet<MediaServerClientFactory>();
+    c.serverId = factory ? factory->serverIdOf(*raw) : raw->baseUrl();
+    c.repository = r.get<OfflineRepository>();
+    c.storage = r.get<StoragePathService>();
+    c.preferences = r.get<UserPreferences>();
+    c.notifications = r.get<DownloadNotificationService>();
+    c.clock = Clock::system();
+    c.device = DownloadDevice::system();
+    c.network = r.maybeGet<NetworkMonitor>();
+    active->setCurrent(std::make_shared<ServerDownloadService>(std::move(c)));
+}
+
+} // namespace
+
 void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client, bool background)
 {
     if (!client)
         return;
+    const std::shared_ptr<MediaServerClient> raw = client;
     // Answered from the downloads while the server cannot be reached.
     client = wrapForOffline(r, std::move(client));
     r.unregister<MediaServerClient>();
@@ -129,6 +199,9 @@ void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient
         return;
     if (auto provider = r.maybeGet<ActiveServerClientProvider>())
         provider->set(client);
+    // The downloads talk to the server itself, never to the offline answers.
+    auto *wrapper = dynamic_cast<ConnectivityAwareMediaServerClient *>(raw.get());
+    replaceDownloadService(r, wrapper ? std::shared_ptr<MediaServerClient>(raw, &wrapper->inner()) : raw);
     // Started, not awaited: a newer refresh discards an older answer.
     if (auto capabilities = r.maybeGet<ServerTranscodeCapabilities>())
         capabilities->refresh(client);

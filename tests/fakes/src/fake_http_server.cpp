@@ -525,13 +525,25 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     }
     const bool fromFile = !response.bodyFile.isEmpty();
     const qint64 length = fromFile ? response.fileLength : response.body.size();
-    out += "Content-Length: " + QByteArray::number(noBody && !fromFile ? 0 : length) + "\r\n";
+    const bool chunkedFile = fromFile && response.chunked && !noBody;
+    if (chunkedFile)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += "Content-Length: " + QByteArray::number(noBody && !fromFile ? 0 : length) + "\r\n";
     // A client that asked to close gets the whole answer, then the end of the connection.
     out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    if (!noBody && !fromFile)
-        out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
+    if (!noBody && !fromFile) {
+        if (response.closeAfterBytes >= 0)
+            out += response.body.left(response.closeAfterBytes);
+        else
+            out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
+    }
     socket->write(out);
     socket->flush();
+    if (!noBody && !fromFile && response.closeAfterBytes >= 0) {
+        socket->disconnectFromHost();
+        return true;
+    }
     if (noBody || !fromFile) {
         if (close && response.stallAfterBytes < 0)
             socket->disconnectFromHost();
@@ -546,9 +558,12 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     }
     auto left = std::make_shared<qint64>(length);
     // A stalling answer sends this much of the file and then nothing more.
-    auto quota = std::make_shared<qint64>(response.stallAfterBytes >= 0 ? std::min<qint64>(response.stallAfterBytes, length)
-                                                                        : length);
-    auto pump = [socket, file, left, quota, close, done]() {
+    const qint64 cut = response.closeAfterBytes >= 0 ? std::min<qint64>(response.closeAfterBytes, length)
+                       : response.stallAfterBytes >= 0 ? std::min<qint64>(response.stallAfterBytes, length)
+                                                       : length;
+    auto quota = std::make_shared<qint64>(cut);
+    const bool closesEarly = response.closeAfterBytes >= 0 && cut < length;
+    auto pump = [socket, file, left, quota, close, done, chunkedFile, closesEarly]() {
         constexpr qint64 kPiece = 64 * 1024;
         while (*left > 0 && *quota > 0 && socket->bytesToWrite() < 4 * kPiece) {
             const QByteArray piece = file->read(std::min({kPiece, *left, *quota}));
@@ -559,9 +574,19 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
             }
             *left -= piece.size();
             *quota -= piece.size();
-            socket->write(piece);
+            socket->write(chunkedFile ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+        }
+        if (closesEarly && *quota == 0 && *left > 0 && file->isOpen()) {
+            file->close();
+            file->deleteLater();
+            QObject::disconnect(socket, &QTcpSocket::bytesWritten, file, nullptr);
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
         }
         if (*left == 0 && file->isOpen()) {
+            if (chunkedFile)
+                socket->write("0\r\n\r\n");
             file->close();
             file->deleteLater();
             QObject::disconnect(socket, &QTcpSocket::bytesWritten, file, nullptr);

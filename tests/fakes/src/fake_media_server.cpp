@@ -366,6 +366,25 @@ bool FakeMediaServer::approveQuickConnect(const QString &code, const QString &us
 
 const nlohmann::json &FakeMediaServer::library() const { return m_state->library; }
 
+void FakeMediaServer::giveTitlesLocalTrailer(const QString &trailerId)
+{
+    using nlohmann::json;
+    const json source = {{"Id", trailerId.toStdString()},
+                         {"Protocol", "File"},
+                         {"Container", "mp4"},
+                         {"SupportsDirectPlay", true},
+                         {"SupportsDirectStream", true},
+                         {"SupportsTranscoding", false},
+                         {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
+                                                       {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}}})}};
+    const json trailer = {{"Id", trailerId.toStdString()}, {"Name", "Trailer"}, {"Type", "Trailer"},
+                          {"MediaType", "Video"}, {"MediaSources", json::array({source})}};
+    putItems(json::array({trailer}));
+    for (const QString &type : {QStringLiteral("Movie"), QStringLiteral("Series")})
+        for (const QString &id : itemIds(type))
+            detail().localTrailers[id] = json::array({trailer});
+}
+
 void FakeMediaServer::putItems(const nlohmann::json &items)
 {
     m_state->sortedOrders.clear();
@@ -1168,7 +1187,9 @@ void FakeMediaServer::installRoutes()
                return FakeResponse::json({{"MediaSources", sources}, {"PlaySessionId", s(randomHex(16))}});
            });
     FakePlayerMedia *playerMedia = m_playerMedia.get();
-    auto stream = [st, mediaDir, playerMedia](const FakeRequest &r) {
+    // Play sessions of the transcodes asked for, as the companion plugin lists them.
+    auto transcodes = std::make_shared<QList<std::pair<QString, QDateTime>>>();
+    auto stream = [st, mediaDir, playerMedia, transcodes](const FakeRequest &r) {
         const QString id = r.args.value(0);
         if (!st->item(id))
             return FakeResponse::text("Item not found", 404);
@@ -1217,6 +1238,16 @@ void FakeMediaServer::installRoutes()
                 "Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + sizeText));
         }
         response.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        response.headers.append(std::pair<QByteArray, QByteArray>(
+            "ETag", '"' + QByteArray::number(size, 16) + '-' + QByteArray::number(info.lastModified().toMSecsSinceEpoch(), 16) + '"'));
+        // A transcode has no length of its own: it goes out in chunks.
+        const bool transcoding = r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                                 && r.queryValue(QStringLiteral("videoCodec")).has_value();
+        if (transcoding && response.status == 200) {
+            response.chunked = true;
+            if (const auto session = r.queryValue(QStringLiteral("PlaySessionId")))
+                transcodes->append({*session, QDateTime::currentDateTimeUtc()});
+        }
         if (const auto silent = playerMedia->silentFromByte.constFind(id); silent != playerMedia->silentFromByte.constEnd()) {
             const qint64 first = response.fileOffset;
             response.stallAfterBytes = int(std::max<qint64>(0, *silent - first));
@@ -1225,6 +1256,18 @@ void FakeMediaServer::installRoutes()
     };
     open("GET", both(QStringLiteral("/Videos/{itemId}/stream"), QStringLiteral("/Videos/{Id}/stream")), stream);
     open("GET", both(QStringLiteral("/Audio/{itemId}/stream"), QStringLiteral("/Audio/{Id}/stream")), stream);
+    // A download of the item's own file, for a signed-in user.
+    const auto download = [stream](const FakeRequest &r, const QString &) { return stream(r); };
+    authed("GET", both(QStringLiteral("/Items/{itemId}/Download"), QStringLiteral("/Items/{Id}/Download")), download);
+    authed("GET", both(QStringLiteral("/Items/{itemId}/File"), QStringLiteral("/Items/{Id}/File")), download);
+    // The companion plugin's view of this user's transcodes: half done, started ten seconds ago.
+    authed("GET", QStringLiteral("/Velkora/Transcodes/Mine"), [transcodes](const FakeRequest &, const QString &) {
+        json list = json::array();
+        for (const auto &[session, started] : *transcodes)
+            list.push_back({{"PlaySessionId", s(session)}, {"CompletionPercentage", 50.0},
+                            {"StartTime", s(started.addSecs(-10).toString(Qt::ISODateWithMs))}});
+        return FakeResponse::json(list);
+    });
 
     auto report = [this, st](const char *kind) {
         return [this, st, kind](const FakeRequest &r, const QString &user) {

@@ -68,6 +68,7 @@ TvFocusHighlight {
         subtitle: tile.subtitle
         focused: tile.focusVisible
         SettingsSelectionBubble {
+            maxWidth: tile.width * 0.4
             label: tile.label(tile.shownValue)
             focused: tile.focusVisible
         }

@@ -63,6 +63,7 @@ TvFocusHighlight {
         subtitle: tile.subtitle
         focused: tile.focusVisible
         SettingsSelectionBubble {
+            maxWidth: tile.width * 0.4
             label: tile.labelOf(tile.storedValue)
             focused: tile.focusVisible
         }

@@ -17,6 +17,8 @@ Popup {
     property var labelFor: null
     // function(value) -> text or ""; a second line per option.
     property var subtitleFor: null
+    // function(value) -> colour; a swatch before each option's label.
+    property var swatchFor: null
     property bool finished: false
 
     signal chosen(var value)
@@ -120,8 +122,21 @@ Popup {
                     event.accepted = true
                 }
 
+                Rectangle {
+                    visible: typeof dialog.swatchFor === "function"
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 24
+                    radius: 12
+                    z: 1
+                    color: visible ? dialog.swatchFor(option.modelData) : "transparent"
+                    border.width: 1
+                    border.color: SettingsPanelTiles.swatchBorderColor(color, FocusTheme.onSurface)
+                }
                 SettingsTileRow {
                     width: parent.width
+                    leftInset: typeof dialog.swatchFor === "function" ? 36 : 0
                     implicitHeight: dialog.subtitleOf(option.modelData).length > 0 ? 72 : 52
                     title: dialog.labelOf(option.modelData)
                     subtitle: dialog.subtitleOf(option.modelData)

@@ -10,11 +10,13 @@ QtObject {
     property Item tile
     property bool open: false
 
-    function show(title, values, current, labelFor, subtitleFor, onChosen) {
+    // swatchFor: optional function(value) -> colour of a swatch before each option.
+    function show(title, values, current, labelFor, subtitleFor, onChosen, swatchFor) {
         if (open || !tile)
             return
         const dialog = pickerComponent.createObject(tile, {
             title: title, values: values, current: current, labelFor: labelFor, subtitleFor: subtitleFor,
+            swatchFor: swatchFor === undefined ? null : swatchFor,
             font: SettingsTiles.inheritedFont(tile) })
         if (!dialog)
             return

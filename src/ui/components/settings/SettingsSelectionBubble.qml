@@ -9,8 +9,10 @@ Rectangle {
     property string label
     property bool focused: false
     property real screenWidth: Window.window ? Window.window.width : 800
+    // At most this wide, so that the tile's title keeps room in a narrow panel.
+    property real maxWidth: Infinity
 
-    implicitWidth: SettingsTiles.selectionBubbleWidth(screenWidth)
+    implicitWidth: Math.min(SettingsTiles.selectionBubbleWidth(screenWidth), maxWidth)
     implicitHeight: Math.max(32, text.implicitHeight + 12)
     radius: height / 2
     color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)

@@ -12,6 +12,8 @@ Item {
     property string title
     property string subtitle
     property bool focused: false
+    // Room kept free at the start (for a swatch drawn over the row).
+    property real leftInset: 0
     default property alias trailing: trailingHolder.data
     readonly property bool inverted: focused && !FocusTheme.appleStyleActive
     readonly property color textColor: inverted ? FocusTheme.surface : FocusTheme.onSurface
@@ -43,7 +45,7 @@ Item {
     Column {
         id: texts
         anchors.left: shell.visible ? shell.right : parent.left
-        anchors.leftMargin: shell.visible ? 14 : 16
+        anchors.leftMargin: (shell.visible ? 14 : 16) + row.leftInset
         anchors.right: trailingHolder.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

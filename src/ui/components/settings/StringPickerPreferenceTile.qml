@@ -56,6 +56,7 @@ TvFocusHighlight {
         subtitle: tile.subtitle
         focused: tile.focusVisible
         SettingsSelectionBubble {
+            maxWidth: tile.width * 0.4
             label: tile.labelOf(binding.value)
             focused: tile.focusVisible
         }

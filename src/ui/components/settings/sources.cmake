@@ -2,6 +2,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/components/settings/preference_binding.h ui/components/settings/preference_binding.cpp
   ui/components/settings/settings_tiles.h ui/components/settings/settings_tiles.cpp
+  ui/components/settings/settings_panel_tiles.h ui/components/settings/settings_panel_tiles.cpp
   ui/components/settings/button_layout_list_model.h ui/components/settings/button_layout_list_model.cpp
   ui/components/settings/preferences_qml.h ui/components/settings/preferences_qml.cpp
 )
@@ -25,5 +26,10 @@ list(APPEND TARVO_APP_QML
   ui/components/settings/ButtonLayoutList.qml
   ui/components/settings/SettingsListTile.qml
   ui/components/settings/SettingsAppBar.qml
+  ui/components/settings/DoubleSliderTile.qml
+  ui/components/settings/NavbarColorPickerTile.qml
+  ui/components/settings/ShuffleContentTypePickerTile.qml
+  ui/components/settings/SettingsTextField.qml
+  ui/components/settings/EditableStringPreferenceTile.qml
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference design designplugin)

@@ -365,17 +365,48 @@ FocusScope {
                 width: section.width
                 height: trackColumn.height
                 focus: true
-                Component.onCompleted: root.trackListBody = trackList
-                function enterFirst() {
-                    const first = trackRows.itemAt(0)
-                    if (first)
-                        first.tile.forceActiveFocus()
+                Component.onCompleted: {
+                    root.trackListBody = trackList
+                    trackList.placeInPage()
                 }
-                function focusRow(i) {
+                // Every track has its slot at its place; a slot builds its row
+                // once it comes near the page's visible part, or when the
+                // focus asks for it, and keeps it. The page opens with the
+                // rows it shows.
+                property real pageTop: 0
+                // The view and 320 beyond each edge, as a list view's cache.
+                readonly property real viewTop: flick.contentY - pageTop - 320
+                readonly property real viewBottom: flick.contentY - pageTop + flick.height + 320
+                // The slots, one per track (built rows or not).
+                readonly property int rowCount: trackRows.count
+                TextMetrics {
+                    id: discMetrics
+                    text: "Disc 1"
+                    font.pixelSize: Theme.text.titleSmall.size || 14
+                    font.weight: Font.DemiBold
+                }
+                function placeInPage() { trackList.pageTop = trackList.mapToItem(column, 0, 0).y }
+                Connections {
+                    target: column
+                    function onHeightChanged() { trackList.placeInPage() }
+                }
+                function tileAt(i) {
                     const row = trackRows.itemAt(i)
                     if (!row)
+                        return null
+                    row.wanted = true
+                    return row.tile
+                }
+                function enterFirst() {
+                    const first = trackList.tileAt(0)
+                    if (first)
+                        first.forceActiveFocus()
+                }
+                function focusRow(i) {
+                    const tile = trackList.tileAt(i)
+                    if (!tile)
                         return false
-                    row.tile.forceActiveFocus()
+                    tile.forceActiveFocus()
                     return true
                 }
                 Column {
@@ -384,59 +415,73 @@ FocusScope {
                     Repeater {
                         id: trackRows
                         model: pageModel.tracks
-                        delegate: Column {
+                        // One object per track until its row is built: the slot
+                        // has the row's height from the start (a disc header
+                        // adds its line above the row).
+                        delegate: Loader {
                             id: trackRow
                             required property int index
                             required property var model
-                            readonly property alias tile: tile
+                            readonly property bool discStart: model.discHeader.length > 0
+                            readonly property Item tile: item ? item.tile : null
+                            property bool wanted: false
                             width: trackColumn.width
-                            Text {
-                                visible: trackRow.model.discHeader.length > 0
-                                leftPadding: 4
-                                topPadding: trackRow.index === 0 ? 0 : 16
-                                bottomPadding: 8
-                                text: trackRow.model.discHeader
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.titleSmall.size || 14
-                                font.weight: Font.DemiBold
-                                color: Theme.withOpacity("white", 0.85)
-                            }
-                            TrackTile {
-                                id: tile
-                                objectName: "track-" + trackRow.model.entryKey
+                            height: (discStart ? discMetrics.height + 8 + (index === 0 ? 0 : 16) : 0) + 56
+                            // Where the row stands, told by its index (the column
+                            // places the rows only after they are made; disc
+                            // headers are few, and the margins cover them).
+                            active: wanted || (index * 56 + 56 > trackList.viewTop && index * 56 < trackList.viewBottom)
+                            onLoaded: wanted = true
+                            sourceComponent: Column {
+                                readonly property alias tile: tileItem
                                 width: trackColumn.width
-                                number: trackRow.model.trackNumber
-                                title: trackRow.model.trackTitle
-                                subtitle: trackRow.model.trackSubtitle
-                                showThumbnail: pageModel.isPlaylist
-                                thumbnailUrl: trackRow.model.thumbnailUrl
-                                thumbnailFitsInside: trackRow.model.thumbnailFitsInside
-                                played: trackRow.model.played
-                                playedPercentage: trackRow.model.playedPercentage
-                                position: trackRow.index + 1
-                                index: trackRow.index
-                                count: trackRows.count
-                                reorderable: pageModel.tracksEditable
-                                upAction: trackRow.index === 0 ? function() { root.focusPrimary() } : null
-                                moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
-                                moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
-                                tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRow.index) }
-                                focusAction: function() {
-                                    root.ensureVisible(tile, 0.5)
-                                    if (root.screenModel) root.screenModel.backdropItemFocused(trackRow.model.itemId)
+                                Text {
+                                    visible: trackRow.discStart
+                                    leftPadding: 4
+                                    topPadding: trackRow.index === 0 ? 0 : 16
+                                    bottomPadding: 8
+                                    text: trackRow.model.discHeader
+                                    textFormat: Text.PlainText
+                                    font: discMetrics.font
+                                    color: Theme.withOpacity("white", 0.85)
                                 }
-                                showMore: true
-                                onActionsRequested: root.openTrackMenu(trackRow.index)
-                                onDropped: (dropIndex) => root.dropTrack(trackRow.index, dropIndex)
-                                // What the row leaves to the default movement: Down to the
-                                // next row (the last keeps the focus), Up to the one above.
-                                keyFallback: function(event) {
-                                    if (DpadKeys.isDownKey(event.key)) {
-                                        if (!trackList.focusRow(trackRow.index + 1))
-                                            root.focusSection(pageModel.downOf(trackList.section.sectionId))
-                                        return true
+                                TrackTile {
+                                    id: tileItem
+                                    objectName: "track-" + trackRow.model.entryKey
+                                    width: trackColumn.width
+                                    number: trackRow.model.trackNumber
+                                    title: trackRow.model.trackTitle
+                                    subtitle: trackRow.model.trackSubtitle
+                                    showThumbnail: pageModel.isPlaylist
+                                    thumbnailUrl: trackRow.model.thumbnailUrl
+                                    thumbnailFitsInside: trackRow.model.thumbnailFitsInside
+                                    played: trackRow.model.played
+                                    playedPercentage: trackRow.model.playedPercentage
+                                    position: trackRow.index + 1
+                                    index: trackRow.index
+                                    count: trackRows.count
+                                    reorderable: pageModel.tracksEditable
+                                    upAction: trackRow.index === 0 ? function() { root.focusPrimary() } : null
+                                    moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
+                                    moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
+                                    tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRow.index) }
+                                    focusAction: function() {
+                                        root.ensureVisible(tileItem, 0.5)
+                                        if (root.screenModel) root.screenModel.backdropItemFocused(trackRow.model.itemId)
                                     }
-                                    return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRow.index - 1)
+                                    showMore: true
+                                    onActionsRequested: root.openTrackMenu(trackRow.index)
+                                    onDropped: (dropIndex) => root.dropTrack(trackRow.index, dropIndex)
+                                    // What the row leaves to the default movement: Down to the
+                                    // next row (the last keeps the focus), Up to the one above.
+                                    keyFallback: function(event) {
+                                        if (DpadKeys.isDownKey(event.key)) {
+                                            if (!trackList.focusRow(trackRow.index + 1))
+                                                root.focusSection(pageModel.downOf(trackList.section.sectionId))
+                                            return true
+                                        }
+                                        return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRow.index - 1)
+                                    }
                                 }
                             }
                         }
@@ -593,6 +638,7 @@ FocusScope {
                 page: pageModel
                 compact: root.compact
                 uiScale: pageModel.scale
+                downloaded: !!root.screenModel && root.screenModel.itemDownloaded
                 collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                 overviewUp: () => root.focusNavbar()
                 overviewDown: () => root.focusPrimary()

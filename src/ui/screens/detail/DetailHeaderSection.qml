@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.L10n
 import TarvoTV.Design
 
 // The top of a classic page: the series line of an episode, the title (or
@@ -15,6 +16,8 @@ Item {
     property real uiScale: 1
     property int collapsedLines: 4
     property real safeTop: 0
+    // The item is saved for offline use: a "Downloaded" badge on the poster.
+    property bool downloaded: false
     // Neighbours of the overview text (functions).
     property var overviewUp: null
     property var overviewDown: null
@@ -63,6 +66,35 @@ Item {
                 cornerRadius: 8
                 authorization: true
                 priority: ArtworkSource.High
+            }
+            Rectangle {
+                objectName: "detailDownloadedBadge"
+                visible: root.downloaded
+                x: root.placed(6, width, poster.width)
+                y: poster.height - height - 8
+                width: badgeRow.implicitWidth + 16
+                height: badgeRow.implicitHeight + 8
+                radius: 4
+                color: "#4caf50"
+                Row {
+                    id: badgeRow
+                    anchors.centerIn: parent
+                    spacing: 3
+                    AdaptiveIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "download_done"
+                        size: 12
+                        color: "white"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.tr.downloaded
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
             }
         }
 

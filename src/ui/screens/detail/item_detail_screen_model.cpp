@@ -1,5 +1,7 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
+#include "data/downloads/download_service.h"
+
 #include <async_support/clock.h>
 #include "data/catalogue/overview_text.h"
 #include "data/services/background_service.h"
@@ -98,6 +100,17 @@ qint64 ItemDetailScreenModel::nowMs() const
     return started.elapsed();
 }
 
+void ItemDetailScreenModel::updateItemDownloaded()
+{
+    const DownloadService *downloads = m_services ? m_services->downloads.get() : nullptr;
+    const bool downloaded = downloads && m_viewModel && m_viewModel->item()
+                            && downloads->hasDownloadedFiles(m_viewModel->item()->id());
+    if (downloaded == m_itemDownloaded)
+        return;
+    m_itemDownloaded = downloaded;
+    emit itemDownloadedChanged();
+}
+
 void ItemDetailScreenModel::build()
 {
     if (m_viewModel || !m_complete || !m_route || !m_services || !m_services->makeViewModel)
@@ -130,6 +143,10 @@ void ItemDetailScreenModel::build()
         connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::preferencesChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
+    connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
+    if (const std::shared_ptr<DownloadService> &downloads = m_services->downloads)
+        connect(downloads.get(), &DownloadService::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
+    updateItemDownloaded();
     connect(m_viewModel.get(), &ItemDetailViewModel::userDataChangeFailed, this, &ItemDetailScreenModel::tell);
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();

@@ -140,6 +140,8 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY preferencesChanged)
     // Where the movie database's images are served.
     Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot CONSTANT)
+    // The page's item is saved for offline use (the poster's "Downloaded" badge).
+    Q_PROPERTY(bool itemDownloaded READ itemDownloaded NOTIFY itemDownloadedChanged)
 
 public:
     enum class PageState { Loading, Ready, Blocked, Error };
@@ -222,7 +224,10 @@ public:
     // this one; empty otherwise.
     Q_INVOKABLE QString takeRedirect();
 
+    bool itemDownloaded() const { return m_itemDownloaded; }
+
 signals:
+    void itemDownloadedChanged();
     void routeChanged();
     void viewModelChanged();
     void pageStateChanged();
@@ -233,6 +238,7 @@ signals:
 private:
     void build();
     void onViewModelChanged();
+    void updateItemDownloaded();
     void onRouteActiveChanged();
     void applyBackdrop(const QString &itemId);
     void setBackdropUrl(const QString &url);
@@ -267,6 +273,7 @@ private:
     bool m_autoPlayAfterRunning = false;
     QString m_mediaSourceId;
     DetailBackGuard m_backGuard;
+    bool m_itemDownloaded = false;
 };
 
 } // namespace tarvo

@@ -24,8 +24,10 @@ CleanSettingsTypography {
             host.closePanel()
     }
     function openSection(section, title) {
-        if (host)
-            host.pushSettingsScreen(screenStandIn, { section: section, title: title, host: host })
+        if (!host)
+            return
+        const screen = panelModel.screenOf(section) === SettingsPanelModel.AccountSecurityScreen ? accountScreen : screenStandIn
+        host.pushSettingsScreen(screen, { section: section, title: title, host: host })
     }
     function focusFirstRow() {
         const list = page.activeList
@@ -77,6 +79,10 @@ CleanSettingsTypography {
     Component {
         id: screenStandIn
         SettingsScreenStandIn {}
+    }
+    Component {
+        id: accountScreen
+        AccountSecurityScreen {}
     }
 
     // Kids mode switched: once the PIN dialog gave focus back, the first row

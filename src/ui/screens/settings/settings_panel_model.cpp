@@ -230,6 +230,13 @@ void SettingsPanelModel::chooseResult(int row)
     }
 }
 
+SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
+{
+    if (section == QLatin1String("account") || section == QLatin1String("kids-mode"))
+        return AccountSecurityScreen;
+    return StandInScreen;
+}
+
 void SettingsPanelModel::enableKidsMode() { runDetached(settingsPanelDiscardAnswer(runEnableKidsMode()), lcSettingsPanel, "switch kids mode on"); }
 
 void SettingsPanelModel::exitKidsMode() { runDetached(settingsPanelDiscardAnswer(runExitKidsMode()), lcSettingsPanel, "leave kids mode"); }

@@ -5,6 +5,7 @@
 // kids mode switched on and off behind the current user's own kids PIN. The
 // view (SettingsSidePanel.qml) binds to it and opens what it asks for.
 
+#include "preference/preference_enum_types.h"
 #include "ui/screens/settings/settings_search_index.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -50,6 +52,11 @@ public:
     std::function<bool()> glassTheme;
     std::function<bool()> inAppUpdates;
     std::function<bool()> coreDownloads;
+    // The stored sign-in target: whether the signed-in user is it, its name,
+    // and making it follow a behaviour.
+    std::function<bool()> activeUserIsAutoLoginTarget;
+    std::function<std::optional<QString>()> autoLoginTargetName;
+    std::function<QCoro::Task<void>(pref::UserSelectBehavior)> applyAutoLogin;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -94,6 +101,9 @@ class SettingsPanelModel : public QObject, public QQmlParserStatus {
 public:
     enum Category { Administration, AccountSecurity, Personalization, Playback, Integrations, About, ExitKidsMode };
     Q_ENUM(Category)
+    // The page a settings section opens; a stand-in while its screen is not built.
+    enum Screen { StandInScreen, AccountSecurityScreen };
+    Q_ENUM(Screen)
 
     explicit SettingsPanelModel(QObject *parent = nullptr);
     SettingsPanelModel(SettingsServices &services, QObject *parent = nullptr);
@@ -119,6 +129,7 @@ public:
     Q_INVOKABLE bool setSearchText(const QString &text);
     Q_INVOKABLE void chooseEntry(int row);
     Q_INVOKABLE void chooseResult(int row);
+    Q_INVOKABLE static tarvo::SettingsPanelModel::Screen screenOf(const QString &section);
     // Asks a new kids PIN, then switches kids mode on.
     Q_INVOKABLE void enableKidsMode();
     // Asks the kids PIN when one is set, then switches kids mode off and

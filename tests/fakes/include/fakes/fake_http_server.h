@@ -54,8 +54,10 @@ struct FakeResponse {
     bool dropConnection = false; // close the connection without answering
     bool raw = false;            // send body verbatim as the whole answer (malformed answers)
     int stallAfterBytes = -1;    // >= 0: send the headers and this much of the body, then go silent
+    qint64 closeAfterBytes = -1; // >= 0: send the headers and this much of the body, then close
     // A body read from this file in pieces while the client takes it
-    // (fileLength bytes from fileOffset), instead of body.
+    // (fileLength bytes from fileOffset), instead of body; with chunked, in
+    // chunks without a declared length.
     QString bodyFile;
     qint64 fileOffset = 0;
     qint64 fileLength = 0;

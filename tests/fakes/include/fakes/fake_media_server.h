@@ -89,6 +89,10 @@ public:
     // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);
     bool removeItem(const QString &id);
+    // Adds a "Trailer" item whose one mp4 source is the media folder's clip
+    // "<trailerId>.mp4" (h264 video, English aac audio), and makes it the
+    // local trailer of every film and series.
+    void giveTitlesLocalTrailer(const QString &trailerId);
     // The live TV channels "/LiveTv/Channels" lists (none unless set): each
     // an item map with "Id", "Name", "Type" "TvChannel", "ChannelNumber" and
     // optionally "CurrentProgram".

@@ -256,6 +256,53 @@ FocusScope {
                         width: hero.width
                         facts: pageModel.facts
                     }
+                    // The file's size and technical chips (with the setting on).
+                    Flow {
+                        id: technical
+                        objectName: "modernTechnical"
+                        readonly property bool shown: !root.cardBeside
+                                                      && (pageModel.fileSize.length > 0 || pageModel.technicalChips.length > 0)
+                        visible: shown
+                        width: hero.width
+                        topPadding: 6
+                        spacing: 8
+                        height: shown ? implicitHeight : 0
+                        Text {
+                            visible: text.length > 0
+                            text: pageModel.fileSize
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.bodyMedium.size || 14
+                            font.bold: true
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                        }
+                        Text {
+                            visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
+                            text: "\u00B7"
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.bodySmall.size || 12
+                            color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
+                        }
+                        Repeater {
+                            model: pageModel.technicalChips
+                            delegate: Rectangle {
+                                required property string modelData
+                                width: chip.implicitWidth + 16
+                                height: chip.implicitHeight + 6
+                                radius: 4
+                                color: "transparent"
+                                border.color: Theme.isNeonPulse ? Theme.withOpacity(Theme.colors.accent, 0.7)
+                                                                : Theme.withOpacity("white", 0.3)
+                                Text {
+                                    id: chip
+                                    anchors.centerIn: parent
+                                    text: parent.modelData
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.labelSmall.size || 11
+                                    color: Theme.colors.onSurface
+                                }
+                            }
+                        }
+                    }
                     Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
                     Text {
                         objectName: "modernRatings"
@@ -309,7 +356,7 @@ FocusScope {
                             }
                         }
                     }
-                    Item { width: 1; height: 24 }
+                    Item { width: 1; height: technical.shown ? 12 : 24 }
                     DetailActionRow {
                         id: actions
                         objectName: pageModel.itemType === "Season" || pageModel.itemType === "Photo"
@@ -401,6 +448,7 @@ FocusScope {
                 compact: root.compact
                 tv: root.tv
                 upAction: () => root.focusSelectedTab()
+                chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
                 focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
                 onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
             }

@@ -12,6 +12,7 @@ FocusScope {
     property bool tv: false
     property var upAction: null
     property var focusedAction: null
+    property var chapterAction: null
     readonly property string kind: page ? page.bodyKind : ""
     readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0 && row.count > 0
 
@@ -51,6 +52,7 @@ FocusScope {
             return false
         }
         focusedAction: root.focusedAction
+        chapterAction: root.chapterAction
     }
     Text {
         id: message

@@ -240,6 +240,13 @@ void ModernDetailPage::rebuild()
         factRows.append({int(fact.kind), fact.text, fact.ended});
     m_facts->setRows(factRows);
     m_factsLine = modernFactsLine(facts);
+    m_technicalChips.clear();
+    m_fileSize.clear();
+    if (prefs && prefs->get(UserPreferences::detailShowTechnicalDetails) && type != u"Series" && type != u"Season") {
+        const TechnicalDetails technical = technicalDetailsFor(item, source);
+        m_technicalChips = technical.labels;
+        m_fileSize = technical.fileSize.value_or(QString());
+    }
     m_versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
 
     // The up-next card (a series asks for its whole episode list once).
@@ -468,7 +475,25 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("text");
         m_bodyMessage = m_factsLine;
         break;
-    case ModernTabKind::chapters:
+    case ModernTabKind::chapters: {
+        m_bodyKind = QStringLiteral("chapters");
+        const ItemChapterList &chapters = item.chapters();
+        const int width = m_compact ? 220 : int(std::lround(280 * scale));
+        for (int i = 0; i < int(chapters.size()); ++i) {
+            const ItemChapter &chapter = chapters.at(size_t(i));
+            DetailCard card;
+            card.id = item.id();
+            card.serverId = item.serverId();
+            const Micros start = chapterStart(chapter);
+            card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
+            card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
+            card.imageUrl = images.getChapterImageUrl(
+                item.id(), i, width * 2, chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
+            card.aspectRatio = 16.0 / 9.0;
+            cards.append(card);
+        }
+        break;
+    }
     case ModernTabKind::seerr:
     case ModernTabKind::playlist:
     case ModernTabKind::seerrAppearances:

@@ -64,6 +64,9 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
     Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
+    // The file's technical details (with the setting on): its size and chips.
+    Q_PROPERTY(QString fileSize READ fileSize NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
@@ -129,6 +132,8 @@ public:
     QObject *factsObject() const;
     QString factsLine() const { return m_factsLine; }
     QString ratingsLine() const { return m_ratingsLine; }
+    QString fileSize() const { return m_fileSize; }
+    QStringList technicalChips() const { return m_technicalChips; }
     QString tagline() const { return m_tagline; }
     QString overview() const { return m_overview; }
     QString posterUrl() const { return m_posterUrl; }
@@ -221,6 +226,8 @@ private:
     std::function<quint32(quint32)> m_random;
     QString m_factsLine;
     QString m_ratingsLine;
+    QString m_fileSize;
+    QStringList m_technicalChips;
     QString m_tagline;
     QString m_overview;
     QString m_posterUrl;

@@ -1,0 +1,292 @@
+#include "playback/services/offline_stream_resolver.h"
+
+#include "data/repositories/offline_repository.h"
+#include "playback/profile/hdr_support.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <stdexcept>
+
+namespace tarvo {
+
+namespace {
+
+struct LocalFiles {
+    bool exists = false;
+    // Sidecar by stream index; a later listing wins.
+    QHash<int, QString> sidecars;
+};
+
+LocalFiles lookAt(const QString &path)
+{
+    LocalFiles out;
+    const QFileInfo file(path);
+    out.exists = file.isFile();
+    if (!out.exists)
+        return out;
+    const QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot <= 0 ? name : name.left(dot);
+    const QString prefix = base + QStringLiteral("_sub_");
+    const QDir folder = file.absoluteDir();
+    for (const QFileInfo &each : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString candidate = each.fileName();
+        if (!candidate.startsWith(prefix))
+            continue;
+        const QString rest = candidate.mid(prefix.size());
+        bool ok = false;
+        const int index = rest.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+        if (ok)
+            out.sidecars.insert(index, each.absoluteFilePath());
+    }
+    return out;
+}
+
+std::optional<QString> textOf(const nlohmann::json &map, const char *key)
+{
+    const auto it = map.find(key);
+    if (it == map.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+OfflineStreamResolver::OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository)
+    : m_repository(std::move(repository))
+{
+    if (!m_repository)
+        throw std::invalid_argument("the offline stream resolver needs the offline repository");
+}
+
+QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(QString itemId)
+{
+    const std::shared_ptr<OfflineRepository> repository = m_repository;
+    const std::optional<DownloadedItem> row = co_await repository->getItem(itemId);
+    if (!row || row->downloadStatus != OfflineRepository::kCompleted || !row->localFilePath
+        || row->localFilePath->isEmpty())
+        co_return std::nullopt;
+    const QString path = *row->localFilePath;
+    QFuture<LocalFiles> looking = QtConcurrent::run([path] { return lookAt(path); });
+    const LocalFiles files = co_await looking;
+    if (!files.exists) {
+        const std::optional<double> keep;
+        const std::optional<QString> error = QStringLiteral("File not found");
+        co_await repository->updateDownloadStatus(itemId, 3, keep, error);
+        co_return std::nullopt;
+    }
+    const nlohmann::json raw = OfflineRepository::rowToRawData(*row);
+    OfflineStreamResult result;
+    result.filePath = path;
+    if (const auto streams = raw.find("MediaStreams"); streams != raw.end() && streams->is_array()) {
+        for (const nlohmann::json &stream : *streams) {
+            if (stream.is_object())
+                result.mediaStreams.push_back(stream);
+        }
+    }
+    for (const nlohmann::json &stream : result.mediaStreams) {
+        if (textOf(stream, "Type") != QStringLiteral("Subtitle"))
+            continue;
+        const auto indexValue = stream.find("Index");
+        const int index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<int>() : 0;
+        const auto sidecar = files.sidecars.constFind(index);
+        if (sidecar == files.sidecars.constEnd())
+            continue;
+        OfflineSubtitle subtitle;
+        subtitle.path = *sidecar;
+        subtitle.title = textOf(stream, "DisplayTitle");
+        if (!subtitle.title)
+            subtitle.title = textOf(stream, "Title");
+        subtitle.language = textOf(stream, "Language");
+        subtitle.index = index;
+        subtitle.codec = canonicalSubtitleCodec(QFileInfo(*sidecar).suffix());
+        result.subtitles.append(subtitle);
+    }
+    result.mediaSourceId = row->itemId;
+    if (const auto sources = raw.find("MediaSources");
+        sources != raw.end() && sources->is_array() && !sources->empty() && sources->front().is_object()) {
+        const nlohmann::json &id = sources->front().value("Id", nlohmann::json());
+        if (id.is_string())
+            result.mediaSourceId = QString::fromStdString(id.get<std::string>());
+    }
+    result.transcoded = row->qualityPreset != QLatin1String("original");
+    co_return result;
+}
+
+LocalFirstMediaStreamResolver::LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
+                                                             std::shared_ptr<OfflineStreamResolver> offline,
+                                                             std::function<bool()> useOfflineCatalog)
+    : m_inner(std::move(inner)), m_offline(std::move(offline)), m_useOfflineCatalog(std::move(useOfflineCatalog))
+{
+    if (!m_inner || !m_offline)
+        throw std::invalid_argument("the local-first resolver needs the server's resolver and the offline one");
+}
+
+std::optional<QString> LocalFirstMediaStreamResolver::containerOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (dot < 0 || dot < slash || dot == path.size() - 1)
+        return std::nullopt;
+    return path.mid(dot + 1).toLower();
+}
+
+QCoro::Task<std::optional<StreamResolutionResult>> LocalFirstMediaStreamResolver::tryResolveLocal(
+    QueueEntry item, std::optional<QString> mediaSourceId)
+{
+    try {
+        const QString itemId = MediaStreamResolver::extractItemId(item);
+        const std::shared_ptr<OfflineStreamResolver> offline = m_offline;
+        const std::optional<OfflineStreamResult> local = co_await offline->resolve(itemId);
+        if (!local)
+            co_return std::nullopt;
+        if (mediaSourceId && !mediaSourceId->isEmpty() && *mediaSourceId != local->mediaSourceId
+            && *mediaSourceId != itemId)
+            co_return std::nullopt;
+        nlohmann::json streams = nlohmann::json::array();
+        if (local->transcoded) {
+            for (const OfflineSubtitle &subtitle : local->subtitles) {
+                nlohmann::ordered_json entry;
+                entry["Type"] = "Subtitle";
+                entry["Index"] = subtitle.index;
+                entry["IsExternal"] = true;
+                entry["Codec"] = subtitle.codec.toStdString();
+                entry["Title"] = subtitle.title ? nlohmann::json(subtitle.title->toStdString()) : nlohmann::json();
+                entry["Language"] = subtitle.language ? nlohmann::json(subtitle.language->toStdString()) : nlohmann::json();
+                streams.push_back(nlohmann::json(entry));
+            }
+        } else {
+            streams = local->mediaStreams;
+        }
+        StreamResolutionResult result;
+        result.streamUrl = local->filePath;
+        result.mediaSourceId = local->mediaSourceId;
+        result.playMethod = StreamPlayMethod::directPlay;
+        result.container = containerOf(local->filePath);
+        result.mediaType = MediaStreamResolver::detectMediaType(local->mediaStreams, local->filePath);
+        result.normalizationGainDb = MediaStreamResolver::extractNormalizationGainDb(local->mediaStreams);
+        for (const OfflineSubtitle &subtitle : local->subtitles) {
+            ExternalSubtitle external;
+            external.url = subtitle.path;
+            external.title = subtitle.title.value_or(QString());
+            external.language = subtitle.language.value_or(QString());
+            external.codec = subtitle.codec;
+            external.index = subtitle.index;
+            result.externalSubtitles.append(external);
+        }
+        result.mediaStreams = std::move(streams);
+        result.isLocalFile = true;
+        co_return result;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<StreamResolutionResult> LocalFirstMediaStreamResolver::resolve(QueueEntry item, StreamRequest request)
+{
+    if (request.enableDirectPlay) {
+        std::optional<StreamResolutionResult> local = co_await tryResolveLocal(item, request.mediaSourceId);
+        if (local)
+            co_return std::move(*local);
+        if (m_useOfflineCatalog && m_useOfflineCatalog())
+            throw std::logic_error("No playable downloaded copy and the server is unreachable");
+    }
+    const std::shared_ptr<MediaStreamResolver> inner = m_inner;
+    StreamResolutionResult answer = co_await inner->resolve(std::move(item), std::move(request));
+    co_return answer;
+}
+
+LocalAwarePlayerService::LocalAwarePlayerService(std::shared_ptr<PlayerService> inner,
+                                                 std::shared_ptr<OfflineRepository> repository,
+                                                 std::function<bool()> forward)
+    : m_inner(std::move(inner)), m_repository(std::move(repository)), m_forward(std::move(forward))
+{
+    if (!m_inner || !m_repository)
+        throw std::invalid_argument("the local-aware reporter needs the server's reporter and the offline repository");
+    if (!m_forward)
+        m_forward = [] { return true; };
+}
+
+QCoro::Task<void> LocalAwarePlayerService::recordLocal(QString itemId, qint64 positionMs)
+{
+    if (itemId.isEmpty())
+        co_return;
+    try {
+        const std::shared_ptr<OfflineRepository> repository = m_repository;
+        co_await repository->updatePlaybackPosition(itemId, positionMs * 10000);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> LocalAwarePlayerService::onPlaybackStart(QueueEntry item, StreamResolutionResult result,
+                                                           std::optional<int> audioStreamIndex, std::int64_t startTicks,
+                                                           std::optional<int> subtitleStreamIndex)
+{
+    const std::shared_ptr<PlayerService> inner = m_inner;
+    if (!result.isLocalFile) {
+        co_await inner->onPlaybackStart(std::move(item), std::move(result), audioStreamIndex, startTicks,
+                                        subtitleStreamIndex);
+        co_return;
+    }
+    if (!m_forward())
+        co_return;
+    try {
+        co_await inner->onPlaybackStart(std::move(item), std::move(result), audioStreamIndex, startTicks,
+                                        subtitleStreamIndex);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> LocalAwarePlayerService::onPlaybackProgress(QueueEntry item, StreamResolutionResult result,
+                                                              ProgressState state)
+{
+    const std::shared_ptr<PlayerService> inner = m_inner;
+    if (!result.isLocalFile) {
+        co_await inner->onPlaybackProgress(std::move(item), std::move(result), state);
+        co_return;
+    }
+    co_await recordLocal(MediaStreamResolver::extractItemId(item), state.positionMs);
+    if (!m_forward())
+        co_return;
+    try {
+        co_await inner->onPlaybackProgress(std::move(item), std::move(result), state);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> LocalAwarePlayerService::onPlaybackStop(QueueEntry item, StreamResolutionResult result,
+                                                          qint64 positionMs, bool releaseLiveStream)
+{
+    const std::shared_ptr<PlayerService> inner = m_inner;
+    if (!result.isLocalFile) {
+        co_await inner->onPlaybackStop(std::move(item), std::move(result), positionMs, releaseLiveStream);
+        co_return;
+    }
+    co_await recordLocal(MediaStreamResolver::extractItemId(item), positionMs);
+    if (!m_forward())
+        co_return;
+    try {
+        co_await inner->onPlaybackStop(std::move(item), std::move(result), positionMs, releaseLiveStream);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> LocalAwarePlayerService::stopTranscoding(StreamResolutionResult result)
+{
+    if (result.isLocalFile)
+        co_return;
+    const std::shared_ptr<PlayerService> inner = m_inner;
+    co_await inner->stopTranscoding(std::move(result));
+}
+
+QCoro::Task<void> LocalAwarePlayerService::closeLiveStream(QString liveStreamId)
+{
+    const std::shared_ptr<PlayerService> inner = m_inner;
+    co_await inner->closeLiveStream(std::move(liveStreamId));
+}
+
+} // namespace tarvo

@@ -1,0 +1,101 @@
+#pragma once
+
+// Playback of downloaded copies. OfflineStreamResolver finds the local file
+// of a completed download and its subtitle sidecars; the local-first
+// resolver plays that file instead of the server's stream whenever direct
+// play is allowed and the wanted media source is the downloaded one (and,
+// while the server cannot be reached, fails at once without one); the
+// local-aware reporter keeps a local file's position in the download's row
+// and tells the server only while it can be reached.
+
+#include <playback_core/stream_resolution.h>
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class OfflineRepository;
+
+struct OfflineSubtitle {
+    QString path;
+    std::optional<QString> title;
+    std::optional<QString> language;
+    int index = 0;
+    // "ass", "vtt", "ttml" or "srt", from the sidecar's extension.
+    QString codec;
+    bool operator==(const OfflineSubtitle &) const = default;
+};
+
+struct OfflineStreamResult {
+    QString filePath;
+    nlohmann::json mediaStreams = nlohmann::json::array();
+    QList<OfflineSubtitle> subtitles;
+    QString mediaSourceId;
+    bool transcoded = false;
+};
+
+class OfflineStreamResolver {
+public:
+    explicit OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository);
+
+    // None unless a completed download with a local file exists; a file that
+    // vanished marks its row failed ("File not found").
+    QCoro::Task<std::optional<OfflineStreamResult>> resolve(QString itemId);
+
+private:
+    std::shared_ptr<OfflineRepository> m_repository;
+};
+
+// The stream resolver of the server's kind with downloaded copies first.
+class LocalFirstMediaStreamResolver final : public MediaStreamResolver {
+public:
+    // useOfflineCatalog: true while the network or the server is away.
+    LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
+                                  std::shared_ptr<OfflineStreamResolver> offline,
+                                  std::function<bool()> useOfflineCatalog);
+    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest request) override;
+    QCoro::Task<std::optional<StreamResolutionResult>> tryResolveLocal(QueueEntry item,
+                                                                        std::optional<QString> mediaSourceId);
+    // The lower-cased extension of the path; none without one.
+    static std::optional<QString> containerOf(const QString &path);
+
+private:
+    std::shared_ptr<MediaStreamResolver> m_inner;
+    std::shared_ptr<OfflineStreamResolver> m_offline;
+    std::function<bool()> m_useOfflineCatalog;
+};
+
+// The reporter of the server's kind, local files aware: a local file's
+// progress and stop positions are kept in its download's row (to be sent by
+// the offline sync); reports reach the server only while `forward` says it
+// can be reached, and their failures never reach the player.
+class LocalAwarePlayerService final : public PlayerService {
+public:
+    LocalAwarePlayerService(std::shared_ptr<PlayerService> inner, std::shared_ptr<OfflineRepository> repository,
+                            std::function<bool()> forward);
+    QCoro::Task<void> onPlaybackStart(QueueEntry item, StreamResolutionResult result,
+                                      std::optional<int> audioStreamIndex, std::int64_t startTicks,
+                                      std::optional<int> subtitleStreamIndex) override;
+    QCoro::Task<void> onPlaybackProgress(QueueEntry item, StreamResolutionResult result, ProgressState state) override;
+    QCoro::Task<void> onPlaybackStop(QueueEntry item, StreamResolutionResult result, qint64 positionMs,
+                                     bool releaseLiveStream = true) override;
+    QCoro::Task<void> stopTranscoding(StreamResolutionResult result) override;
+    QCoro::Task<void> closeLiveStream(QString liveStreamId) override;
+
+private:
+    QCoro::Task<void> recordLocal(QString itemId, qint64 positionMs);
+
+    std::shared_ptr<PlayerService> m_inner;
+    std::shared_ptr<OfflineRepository> m_repository;
+    std::function<bool()> m_forward;
+};
+
+} // namespace tarvo

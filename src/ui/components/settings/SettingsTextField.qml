@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.TvTextField
+
+// A one-line text field for settings dialogs. On TV a TV text field: enter
+// or select opens its keyboard, back closes an open keyboard (and is left to
+// the dialog when none is open), up and down move focus. Elsewhere a plain
+// filled field. Either way it is scrolled into view when it takes focus or
+// its keyboard opens.
+FocusScope {
+    id: root
+
+    property string text
+    property string hintText
+    readonly property bool tvLayout: FocusEnvironment.isTV
+    readonly property bool keyboardOpen: tvLayout && tvField.isKeyboardVisible
+
+    signal edited(string text)
+
+    function ensureVisible() { visibleTimer.restart() }
+
+    implicitWidth: 320
+    implicitHeight: 48
+    activeFocusOnTab: true
+    Accessible.role: Accessible.EditableText
+    Accessible.name: root.hintText
+    Accessible.description: root.text
+
+    onActiveFocusChanged: if (activeFocus) ensureVisible()
+    onKeyboardOpenChanged: if (keyboardOpen && activeFocus) ensureVisible()
+
+    Timer {
+        id: visibleTimer
+        interval: 150
+        onTriggered: if (root.visible) FocusScroll.ensureVisible(root, 0.5, 300)
+    }
+
+    Keys.onPressed: event => {
+        if (!root.tvLayout)
+            return
+        if (DpadKeys.isBackKey(event.key)) {
+            if (tvField.isKeyboardVisible) {
+                tvField.closeKeyboard(true)
+                root.forceActiveFocus()
+                event.accepted = true
+            }
+            return
+        }
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            if (!tvField.isKeyboardVisible) {
+                tvField.openKeyboard()
+                event.accepted = true
+            }
+            return
+        }
+        if (tvField.isKeyboardVisible)
+            return
+        if (DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key)) {
+            const next = root.nextItemInFocusChain(DpadKeys.isDownKey(event.key))
+            if (next && next !== root)
+                next.forceActiveFocus()
+            event.accepted = true
+        }
+    }
+
+    CustomTVTextField {
+        id: tvField
+        visible: root.tvLayout
+        anchors.fill: parent
+        text: root.text
+        onTextChanged: if (root.tvLayout && text !== root.text) { root.text = text; root.edited(text) }
+        isFocused: root.activeFocus
+        hintText: root.hintText
+        textColor: FocusTheme.onSurface
+        hintColor: Theme.withOpacity(FocusTheme.onSurface, 0.4)
+        borderRadius: 8
+        borderColor: root.activeFocus ? Theme.withOpacity(FocusTheme.accent, 0.72) : "transparent"
+        focusedBorderColor: FocusTheme.accent
+        borderWidth: 1
+        focusedBorderWidth: 2.5
+        fillColor: root.activeFocus ? Theme.withOpacity(Theme.colors.buttonFocused, 0.22) : Qt.rgba(0, 0, 0, 0.26)
+        keyboardType: TvInput.KeyboardType.Alphabetic
+        textFieldType: TvInput.TextFieldType.Other
+        preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
+    }
+
+    TextField {
+        id: field
+        objectName: "settingsTextFieldInput"
+        visible: !root.tvLayout
+        focus: !root.tvLayout
+        anchors.fill: parent
+        text: root.text
+        onTextEdited: { root.text = text; root.edited(text) }
+        placeholderText: root.hintText
+        color: FocusTheme.onSurface
+        placeholderTextColor: Theme.withOpacity(FocusTheme.onSurface, 0.4)
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
+        selectByMouse: true
+        background: Rectangle {
+            radius: 8
+            color: Theme.withOpacity(FocusTheme.onSurface, 0.08)
+        }
+    }
+}

@@ -1,0 +1,629 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/live-tv/guide": the toolbar, the category rail, the focused programme's
+// preview, the search and jump controls over the time grid of channels. The
+// grid's focus lives in the screen model; this view lays out and forwards keys.
+FocusScope {
+    id: page
+    objectName: "liveTvGuideScreen"
+    property RoutePage route
+    readonly property bool isTV: FocusEnvironment.isTV
+    readonly property bool phone: FocusEnvironment.isPhone && !isTV && height > width
+    readonly property real side: phone ? 8 : 24
+    readonly property real rowHeight: 84
+    readonly property real channelColumn: 160
+    focus: true
+
+    LiveTvGuideScreenModel {
+        id: screen
+        route: page.route
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    onWidthChanged: if (width > 0) screen.setAvailableWidth(width)
+    Component.onCompleted: Qt.callLater(() => { if (page.width > 0) screen.setAvailableWidth(page.width) })
+
+    Connections {
+        target: screen
+        function onSnack(text) { SnackBarQueue.show(text, 4000) }
+        function onNavigate(location) { AppRouter.push(location) }
+        function onDialogChanged() {
+            if (screen.dialogOpen && !programDialog.opened)
+                programDialog.open()
+            else if (!screen.dialogOpen && programDialog.opened)
+                programDialog.close()
+        }
+        function onChanged() {
+            if (screen.body === LiveTvGuideScreenModel.Grid && !page.firstFocusDone) {
+                page.firstFocusDone = true
+                firstChip.forceActiveFocus()
+            }
+            rows.reportShown()
+        }
+    }
+    property bool firstFocusDone: false
+    Connections {
+        target: screen.focus
+        function onHeaderRequested() { firstChip.forceActiveFocus() }
+        function onScrollToRow(row) {
+            const target = Math.max(0, Math.min(row * page.rowHeight, rows.contentHeight - rows.height))
+            rowScroll.to = target
+            rowScroll.restart()
+        }
+        function onCenterCell(left, width) {
+            const target = Math.max(0, Math.min(left + width / 2 - hflick.width / 2, hflick.contentWidth - hflick.width))
+            centerScroll.to = target
+            centerScroll.restart()
+        }
+    }
+    NumberAnimation { id: rowScroll; target: rows; property: "contentY"; duration: 200; easing.type: Easing.OutCubic }
+    NumberAnimation { id: centerScroll; target: hflick; property: "contentX"; duration: 180; easing.type: Easing.OutCubic }
+
+    function enterGrid() {
+        if (screen.body !== LiveTvGuideScreenModel.Grid)
+            return
+        screen.focus.focusChannel(0)
+        gridArea.forceActiveFocus()
+    }
+
+    Column {
+        id: header
+        x: page.side
+        y: 20
+        width: page.width - 2 * page.side
+        spacing: 8
+
+        // Toolbar: back, an earlier window, now, a later window, the window's day and hours, sort, day, recordings.
+        Flow {
+            id: toolbar
+            width: header.width
+            spacing: 6
+            GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
+                action: () => AppRouter.go("/home"); KeyNavigation.right: earlierPill; KeyNavigation.down: firstChip }
+            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
+                action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: firstChip }
+            GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
+                KeyNavigation.right: laterPill; KeyNavigation.down: firstChip }
+            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: "Later"
+                action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: firstChip }
+            Text {
+                objectName: "guideWindowText"
+                width: page.phone ? header.width - 100 : Math.max(120, header.width - 620)
+                height: 40
+                verticalAlignment: Text.AlignVCenter
+                text: screen.windowText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.withOpacity("white", 0.8)
+                font.pixelSize: 14
+            }
+            GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
+                action: () => sortDialog.open(); KeyNavigation.right: dayBackPill; KeyNavigation.down: firstChip }
+            GuidePill { id: dayBackPill; objectName: "guideDayBack"; icon: "calendar_today"; label: "-1"; tooltip: "Previous day"
+                action: () => screen.shiftDays(-1); KeyNavigation.right: dayOnPill; KeyNavigation.down: firstChip }
+            GuidePill { id: dayOnPill; objectName: "guideDayOn"; icon: "calendar_today"; label: "+1"; tooltip: "Next day"
+                action: () => screen.shiftDays(1); KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
+            GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
+                action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: firstChip }
+        }
+
+        // Category rail.
+        ListView {
+            id: rail
+            objectName: "guideCategoryRail"
+            width: header.width
+            height: 36
+            orientation: ListView.Horizontal
+            spacing: 4
+            clip: true
+            model: screen.categories
+            keyNavigationEnabled: false
+            delegate: FocusableWrapper {
+                id: chip
+                required property int index
+                required property string modelData
+                objectName: "guideCategory_" + index
+                width: chipText.implicitWidth + 24
+                height: 32
+                borderRadius: 14
+                disableScale: true
+                fillOnFocus: true
+                semanticLabel: modelData
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
+                readonly property bool selected: index === screen.selectedCategory
+                tapAction: () => screen.selectCategory(chip.index)
+                leftAction: index > 0 ? () => rail.itemAtIndex(chip.index - 1).forceActiveFocus() : null
+                rightAction: index < rail.count - 1 ? () => rail.itemAtIndex(chip.index + 1).forceActiveFocus() : null
+                upAction: () => nowPill.forceActiveFocus()
+                downAction: () => searchField.forceActiveFocus()
+                onActiveFocusChanged: if (activeFocus) rail.positionViewAtIndex(index, ListView.Contain)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 13
+                    color: chip.selected ? Theme.colors.accent : Theme.withOpacity(Theme.colors.surface, 0.55)
+                    border.width: 2
+                    border.color: chip.activeFocus && !chip.selected ? Theme.colors.accent
+                                : chip.selected ? "transparent" : Theme.withOpacity(Theme.colors.onSurface, 0.12)
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: chip.modelData
+                        textFormat: Text.PlainText
+                        color: chip.selected ? "#10242E" : Theme.withOpacity(Theme.colors.onSurface, 0.85)
+                        font.pixelSize: 14
+                        font.weight: chip.selected ? Font.DemiBold : Font.Medium
+                    }
+                }
+            }
+        }
+
+        // Preview of the focused programme (or channel).
+        Rectangle {
+            id: hero
+            objectName: "guideHero"
+            visible: !page.phone
+            width: header.width
+            height: 96
+            radius: 16
+            color: Theme.withOpacity(Theme.colors.surface, 0.45)
+            Column {
+                x: 12; y: 8
+                width: parent.width - 24
+                spacing: 6
+                Text {
+                    objectName: "guideHeroTitle"
+                    width: parent.width
+                    text: screen.heroTitle
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.colors.onSurface
+                    font.pixelSize: 22
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    width: parent.width
+                    visible: text.length > 0
+                    text: screen.heroMeta
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                    font.pixelSize: 15
+                }
+                Text {
+                    width: parent.width
+                    visible: text.length > 0
+                    text: screen.heroOverview
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.72)
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        // Controls: search, jump by number, the facet count and clearing.
+        Flow {
+            width: header.width
+            spacing: 8
+            TextField {
+                id: searchField
+                color: "white"
+                placeholderTextColor: Theme.withOpacity("white", 0.5)
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.withOpacity("white", 0.06)
+                    border.width: parent.activeFocus ? 2 : 1
+                    border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
+                }
+                objectName: "guideSearch"
+                width: page.phone ? header.width - 116 : 260
+                placeholderText: "Search channels"
+                Accessible.name: "Search channels"
+                onTextEdited: screen.search(text)
+                KeyNavigation.right: numberField
+                KeyNavigation.up: firstChip
+                Keys.onDownPressed: page.enterGrid()
+            }
+            TextField {
+                id: numberField
+                color: "white"
+                placeholderTextColor: Theme.withOpacity("white", 0.5)
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.withOpacity("white", 0.06)
+                    border.width: parent.activeFocus ? 2 : 1
+                    border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
+                }
+                objectName: "guideChannelNumber"
+                width: page.phone ? 96 : 110
+                placeholderText: "Channel #"
+                Accessible.name: "Channel #"
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                onAccepted: if (screen.jumpToChannel(text)) gridArea.forceActiveFocus()
+                KeyNavigation.left: searchField
+                KeyNavigation.right: jumpButton
+                KeyNavigation.up: firstChip
+                Keys.onDownPressed: page.enterGrid()
+            }
+            GuidePill {
+                id: jumpButton
+                objectName: "guideJump"
+                icon: "arrow_forward"
+                tooltip: "Jump to channel"
+                action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
+                KeyNavigation.left: numberField
+                KeyNavigation.right: clearButton
+                KeyNavigation.up: firstChip
+                downAction: () => page.enterGrid()
+            }
+            Text {
+                objectName: "guideFacetCount"
+                height: 40
+                verticalAlignment: Text.AlignVCenter
+                text: screen.countText
+                textFormat: Text.PlainText
+                color: Theme.withOpacity("white", 0.7)
+                font.pixelSize: 12
+            }
+            GuidePill {
+                id: clearButton
+                objectName: "guideClearFilters"
+                icon: "filter_alt_off"
+                tooltip: "Clear channel filters"
+                enabledAction: screen.filtersActive
+                action: () => screen.clearFilters()
+                KeyNavigation.left: jumpButton
+                KeyNavigation.up: firstChip
+                downAction: () => page.enterGrid()
+            }
+        }
+    }
+    readonly property Item firstChip: rail.itemAtIndex(0) || rail
+
+    // ---- body ----
+    Item {
+        id: body
+        anchors.top: header.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        x: page.side
+        width: page.width - 2 * page.side
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: screen.body === LiveTvGuideScreenModel.Loading
+            running: visible
+        }
+        Text {
+            objectName: "guideBodyText"
+            anchors.centerIn: parent
+            visible: screen.body === LiveTvGuideScreenModel.Failed || screen.body === LiveTvGuideScreenModel.Empty
+            text: screen.bodyText
+            textFormat: Text.PlainText
+            color: Theme.withOpacity("white", 0.7)
+            font.pixelSize: 16
+        }
+
+        FocusScope {
+            id: gridArea
+            objectName: "guideGrid"
+            anchors.fill: parent
+            visible: screen.body === LiveTvGuideScreenModel.Grid
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Table
+            Accessible.name: screen.focus.focusedName
+            onActiveFocusChanged: if (activeFocus && screen.focus.area === GuideFocusController.Header) screen.focus.focusChannel(0)
+            Keys.onPressed: event => {
+                let key = -1
+                if (event.key === Qt.Key_Left) key = GuideFocusController.Left
+                else if (event.key === Qt.Key_Right) key = GuideFocusController.Right
+                else if (event.key === Qt.Key_Up) key = GuideFocusController.Up
+                else if (event.key === Qt.Key_Down) key = GuideFocusController.Down
+                if (key >= 0) {
+                    event.accepted = screen.focus.press(key)
+                    return
+                }
+                if (!event.isAutoRepeat && DpadKeys.isSelectKey(event.key)) {
+                    screen.activate()
+                    event.accepted = true
+                }
+            }
+
+            // Ruler: one cell per half hour, moved with the grid.
+            Flickable {
+                id: ruler
+                x: page.channelColumn + 1
+                width: parent.width - x
+                height: 40
+                contentWidth: screen.gridWidth
+                contentX: hflick.contentX
+                interactive: false
+                clip: true
+                Row {
+                    Repeater {
+                        model: screen.rulerLabels
+                        delegate: Item {
+                            required property string modelData
+                            width: 180
+                            height: 40
+                            Text {
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: parent.modelData
+                                textFormat: Text.PlainText
+                                color: Theme.withOpacity("white", 0.7)
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle { y: 40; width: parent.width; height: 1; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
+
+            ListView {
+                id: channels
+                objectName: "guideChannels"
+                y: 41
+                width: page.channelColumn
+                height: parent.height - y
+                clip: true
+                interactive: false
+                model: screen.rows
+                cacheBuffer: 2 * page.rowHeight
+                contentY: rows.contentY
+                delegate: Item {
+                    id: channelCell
+                    required property int index
+                    required property var model
+                    width: page.channelColumn
+                    height: page.rowHeight
+                    readonly property bool focused: gridArea.activeFocus && screen.focus.area === GuideFocusController.Channels
+                                                    && screen.focus.row === index
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        radius: 10
+                        color: channelCell.focused ? Theme.withOpacity(Theme.colors.accent, 0.16) : "#EF353940"
+                        border.width: 1
+                        border.color: channelCell.focused ? Theme.withOpacity(Theme.colors.accent, 0.7) : "transparent"
+                        SfSymbol {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: channelCell.model.logoUrl.length === 0
+                            icon: "live_tv"
+                            size: 16
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
+                        }
+                        Image {
+                            x: 8
+                            width: 48
+                            height: parent.height - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: source.toString().length > 0
+                            source: channelCell.model.logoUrl
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                        }
+                        Column {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 66
+                            spacing: 3
+                            Rectangle {
+                                anchors.right: parent.right
+                                visible: channelCell.model.number.length > 0
+                                width: numberText.implicitWidth + 12
+                                height: numberText.implicitHeight + 2
+                                radius: 7
+                                color: channelCell.focused ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
+                                Text {
+                                    id: numberText
+                                    anchors.centerIn: parent
+                                    text: channelCell.model.number
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 13
+                                    font.bold: true
+                                    color: channelCell.focused ? "#062430" : Theme.withOpacity(Theme.colors.onSurface, 0.85)
+                                }
+                            }
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignRight
+                                text: channelCell.model.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.colors.onSurface
+                                font.pixelSize: 12
+                                font.weight: channelCell.focused ? Font.DemiBold : Font.Medium
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: { screen.focus.focusChannel(channelCell.index); gridArea.forceActiveFocus(); screen.activate() }
+                    }
+                }
+            }
+            Rectangle { x: page.channelColumn; y: 41; width: 1; height: parent.height - 41; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
+
+            Flickable {
+                id: hflick
+                x: page.channelColumn + 1
+                y: 41
+                width: parent.width - x
+                height: parent.height - y
+                contentWidth: screen.gridWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ListView {
+                    id: rows
+                    objectName: "guideRows"
+                    width: screen.gridWidth
+                    height: hflick.height
+                    model: screen.rows
+                    cacheBuffer: 2 * page.rowHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    function reportShown() {
+                        const first = Math.floor(contentY / page.rowHeight)
+                        const last = Math.ceil((contentY + height) / page.rowHeight)
+                        screen.rowsShown(first, last)
+                    }
+                    onContentYChanged: reportShown()
+                    onHeightChanged: reportShown()
+                    onCountChanged: reportShown()
+                    delegate: Item {
+                        id: programRow
+                        required property int index
+                        required property var model
+                        width: screen.gridWidth
+                        height: page.rowHeight
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.withOpacity(Theme.colors.onSurface, 0.08) }
+                        // Not fetched yet: a placeholder bar.
+                        Rectangle {
+                            visible: programRow.model.loadState === GuideGridModel.Loading
+                            x: 6; y: 24
+                            width: parent.width - 12
+                            height: parent.height - 48
+                            radius: 6
+                            color: "#0FFFFFFF"
+                        }
+                        Repeater {
+                            model: programRow.model.cells
+                            delegate: Rectangle {
+                                id: cell
+                                required property int index
+                                required property var model
+                                readonly property bool focused: gridArea.activeFocus && screen.focus.area === GuideFocusController.Programs
+                                                                && screen.focus.row === programRow.index && screen.focus.cell === index
+                                readonly property color genre: cell.model.genreColor.a > 0 ? cell.model.genreColor : Theme.colors.accent
+                                x: cell.model.left
+                                y: 2
+                                width: cell.model.width - 1
+                                height: page.rowHeight - 4
+                                radius: 6
+                                clip: true
+                                color: focused ? "#FF1C2C3C" : cell.model.airing ? Theme.withOpacity(genre, 0.14)
+                                                                                 : Theme.withOpacity(Theme.colors.surface, 0.5)
+                                border.width: focused ? 2 : 0
+                                border.color: Theme.colors.accent
+                                Rectangle { width: 3; height: parent.height; color: Theme.withOpacity(cell.genre, cell.focused || cell.model.airing ? 0.9 : 0.5) }
+                                Text {
+                                    x: 12; y: 4
+                                    width: parent.width - 20 - (timerDot.visible ? 14 : 0)
+                                    text: cell.model.title
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: parent.width >= 116 ? 2 : 1
+                                    wrapMode: Text.Wrap
+                                    color: Theme.colors.onSurface
+                                    font.pixelSize: 18
+                                }
+                                Text {
+                                    x: 12
+                                    anchors.bottom: parent.bottom
+                                    anchors.bottomMargin: 8
+                                    visible: cell.model.rating.length > 0 && parent.width >= 116
+                                    text: cell.model.rating
+                                    textFormat: Text.PlainText
+                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.55)
+                                    font.pixelSize: 14
+                                }
+                                Rectangle {
+                                    id: timerDot
+                                    visible: cell.model.hasTimer && parent.width >= 27
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 8
+                                    y: 8
+                                    width: 12; height: 12; radius: 6
+                                    color: "#E0685C"
+                                }
+                                Rectangle {
+                                    visible: cell.model.airing && cell.model.progress > 0
+                                    x: 11
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width - 11
+                                    height: 4
+                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.2)
+                                    Rectangle { width: parent.width * Math.min(1, cell.model.progress); height: parent.height; color: Theme.colors.accent }
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: {
+                                        screen.focus.focusProgram(programRow.index, cell.index)
+                                        gridArea.forceActiveFocus()
+                                        screen.activate()
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    GuideProgramDialog {
+        id: programDialog
+        objectName: "guideProgramDialog"
+        screen: screen
+        onClosed: screen.closeDialog()
+    }
+
+    FocusRestoringDialog {
+        id: sortDialog
+        objectName: "guideSortDialog"
+        Rectangle {
+            objectName: "guideSortDialogSurface"
+            width: 320
+            height: sortColumn.implicitHeight + 40
+            radius: Theme.radius(16)
+            color: Theme.withOpacity(Theme.colors.surface, 0.95)
+            Column {
+                id: sortColumn
+                x: 20; y: 20
+                width: parent.width - 40
+                spacing: 8
+                Text { text: L10n.tr.sortBy; textFormat: Text.PlainText; color: "white"; font.pixelSize: 20 }
+                Repeater {
+                    id: sortRepeater
+                    model: ["Channel Number", "Name", "Favorites First"]
+                    delegate: FocusableButton {
+                        id: sortOption
+                        required property int index
+                        required property string modelData
+                        objectName: "guideSortOption_" + index
+                        width: sortColumn.width
+                        height: 40
+                        autofocus: index === screen.sortOrder
+                        focus: index === screen.sortOrder
+                        semanticLabel: modelData
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData
+                        KeyNavigation.down: index < 2 ? sortRepeater.itemAt(index + 1) : null
+                        KeyNavigation.up: index > 0 ? sortRepeater.itemAt(index - 1) : null
+                        pressAction: () => { screen.setSortOrder(sortOption.index); sortDialog.close() }
+                        Text {
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: (sortOption.index === screen.sortOrder ? "\u25C9  " : "\u25CB  ") + sortOption.modelData
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 16
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

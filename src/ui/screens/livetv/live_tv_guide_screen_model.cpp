@@ -1,0 +1,552 @@
+#include "ui/screens/livetv/live_tv_guide_screen_model.h"
+
+#include "data/livetv/live_tv_guide_view_model.h"
+#include "data/text/time_labels.h"
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+#include "ui/navigation/destinations.h"
+#include "ui/screens/livetv/live_tv_services.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcGuideScreen, "tarvotv.livetv")
+
+namespace tarvo {
+
+namespace {
+using D = PreferenceDeclarations;
+
+// The categories of the rail, in order; recently watched is not offered.
+const QList<GuideFilter> kRail{GuideFilter::all,    GuideFilter::movies, GuideFilter::series,
+                               GuideFilter::sports, GuideFilter::news,   GuideFilter::kids,
+                               GuideFilter::premiere, GuideFilter::favorites};
+} // namespace
+
+LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
+    : RouteScreenModel(parent)
+    , m_grid(new GuideGridModel(this))
+    , m_focus(new GuideFocusController(m_grid, [this] { return now(); }, this))
+    , m_dialogActions(new RecordListModel<GuideDialogActionRow>(
+          {RecordListModel<GuideDialogActionRow>::field("kind", &GuideDialogActionRow::kind),
+           RecordListModel<GuideDialogActionRow>::field("label", &GuideDialogActionRow::label),
+           RecordListModel<GuideDialogActionRow>::field("enabled", &GuideDialogActionRow::enabled)},
+          this))
+{
+    connect(m_focus, &GuideFocusController::focusChanged, this, &LiveTvGuideScreenModel::updateHero);
+}
+
+LiveTvGuideScreenModel::LiveTvGuideScreenModel(LiveTvServices *services, QObject *parent) : LiveTvGuideScreenModel(parent)
+{
+    m_services = services;
+    servicesGiven();
+    makeParts();
+}
+
+LiveTvGuideScreenModel::~LiveTvGuideScreenModel()
+{
+    m_lifetime.close();
+    if (m_vm)
+        m_vm->dispose();
+}
+
+bool LiveTvGuideScreenModel::hasServices() const { return bool(m_services); }
+
+void LiveTvGuideScreenModel::takeServices(QQmlEngine *engine)
+{
+    m_services = qmlSingleton<LiveTvServices>(engine);
+    makeParts();
+}
+
+QDateTime LiveTvGuideScreenModel::now() const
+{
+    return m_services && m_services->clock ? m_services->clock->now() : QDateTime::currentDateTime();
+}
+
+void LiveTvGuideScreenModel::makeParts()
+{
+    if (!m_services)
+        return;
+    const std::shared_ptr<Clock> clock = m_services->clock ? m_services->clock : Clock::system();
+    m_fetchDebounce = clock->createTimer(TimerAccuracy::precise);
+    m_searchDebounce = clock->createTimer(TimerAccuracy::precise);
+    m_minuteTick = clock->createTimer();
+}
+
+void LiveTvGuideScreenModel::begin(const QVariantMap &)
+{
+    if (m_services->makeGuide)
+        m_vm = m_services->makeGuide();
+    if (!m_vm)
+        return;
+    m_grid->setSources([vm = m_vm.get()](const QString &id) { return vm->programsForChannel(id); },
+                       [vm = m_vm.get()](const QString &id) { return vm->loadStateFor(id); });
+    m_grid->setImageUrlFor([client = m_vm->client()](const GuideChannel &c) {
+        return c.primaryImageTag ? client->imageApi().getPrimaryImageUrl(c.id, std::nullopt, 84, c.primaryImageTag) : QString();
+    });
+    connect(m_vm.get(), &LiveTvGuideViewModel::changed, this, &LiveTvGuideScreenModel::rebuildRows);
+    connect(m_vm.get(), &LiveTvGuideViewModel::programsChanged, this, [this](const QStringList &ids) {
+        m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
+        m_grid->updatePrograms(ids);
+        m_focus->clamp();
+    });
+    // Airing marks and progress follow the clock.
+    m_minuteTick->start(std::chrono::seconds(60), true, [this] {
+        m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
+        m_grid->relayout();
+    });
+}
+
+void LiveTvGuideScreenModel::setAvailableWidth(double width)
+{
+    if (!m_vm)
+        return;
+    const int hours = guide_geometry::hoursForWidth(width - 24);
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        startLoad(hours);
+        return;
+    }
+    if (hours != m_appliedHours && m_vm->state() == GuideState::ready) {
+        m_appliedHours = hours;
+        runDetached(m_vm->setWindowHours(hours), lcGuideScreen, "guide window width");
+    }
+}
+
+void LiveTvGuideScreenModel::startLoad(int hours)
+{
+    LiveTvGuideViewModel::LoadOptions options;
+    options.windowHours = hours;
+    options.windowStart = floorToHalfHour(now());
+    m_appliedHours = hours;
+    runDetached(m_vm->load(options), lcGuideScreen, "guide load");
+}
+
+void LiveTvGuideScreenModel::rebuildRows()
+{
+    m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
+    m_focus->setWindowStart(m_vm->windowStart());
+    m_grid->reset(m_vm->filteredChannels());
+    m_focus->clamp();
+    updateHero();
+    emit changed();
+}
+
+LiveTvGuideScreenModel::Body LiveTvGuideScreenModel::body() const
+{
+    if (!m_vm)
+        return Body::Failed;
+    switch (m_vm->state()) {
+    case GuideState::loading: return Body::Loading;
+    case GuideState::error: return Body::Failed;
+    case GuideState::ready: break;
+    }
+    return m_vm->filteredChannels().isEmpty() ? Body::Empty : Body::Grid;
+}
+
+QString LiveTvGuideScreenModel::bodyText() const
+{
+    const AppLocalizations &t = currentAppLocalizations();
+    switch (body()) {
+    case Body::Failed: return t.failedToLoadGuide(m_vm ? m_vm->errorMessage() : QString());
+    case Body::Empty: return t.noChannelsFound();
+    default: return {};
+    }
+}
+
+double LiveTvGuideScreenModel::gridWidth() const
+{
+    if (!m_vm)
+        return 3 * 360;
+    return double(wholeMinutesBetween(m_vm->windowStart(), m_vm->windowEnd())) * guide_geometry::kPixelsPerMinute;
+}
+
+QString LiveTvGuideScreenModel::clock(const QDateTime &t) const
+{
+    const bool h24 = m_services && m_services->preferences && m_services->preferences->get(D::use24HourClock);
+    return formatClockTime(t, h24);
+}
+
+QStringList LiveTvGuideScreenModel::rulerLabels() const
+{
+    QStringList out;
+    if (!m_vm)
+        return out;
+    for (QDateTime t = m_vm->windowStart(); t < m_vm->windowEnd(); t = t.addSecs(1800))
+        out << clock(t);
+    return out;
+}
+
+QString LiveTvGuideScreenModel::formatDate(const QDateTime &day)
+{
+    static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = day.toLocalTime().date();
+    return QStringLiteral("%1, %2 %3").arg(QLatin1String(days[d.dayOfWeek() - 1]), QLatin1String(months[d.month() - 1])).arg(d.day());
+}
+
+QString LiveTvGuideScreenModel::windowText() const
+{
+    if (!m_vm)
+        return {};
+    return formatDate(m_vm->selectedDate()) + QStringLiteral("  ") + clock(m_vm->windowStart()) + QStringLiteral(" \u2013 ")
+           + clock(m_vm->windowEnd());
+}
+
+QString LiveTvGuideScreenModel::remainingLabel(const QDateTime &end, const QDateTime &now)
+{
+    const qint64 m = wholeMinutesBetween(now, end);
+    const AppLocalizations &t = currentAppLocalizations();
+    if (m < 1)
+        return {};
+    if (m < 60)
+        return t.guideMinutesLeft(int(m));
+    const int h = int(m / 60);
+    const int r = int(m % 60);
+    return r == 0 ? t.guideHoursLeft(h) : t.guideHoursMinutesLeft(h, r);
+}
+
+QStringList LiveTvGuideScreenModel::categories() const
+{
+    const AppLocalizations &t = currentAppLocalizations();
+    return {t.all(), t.movies(), t.series(), t.sports(), t.news(), t.kids(), t.premiere(), t.favorites()};
+}
+
+int LiveTvGuideScreenModel::selectedCategory() const { return m_vm ? int(kRail.indexOf(m_vm->filter())) : 0; }
+
+void LiveTvGuideScreenModel::selectCategory(int index)
+{
+    if (!m_vm || index < 0 || index >= kRail.size())
+        return;
+    m_vm->setFilter(kRail.at(index));
+}
+
+QString LiveTvGuideScreenModel::countText() const
+{
+    if (!m_vm)
+        return {};
+    QString text = QStringLiteral("%1 of %2 channels").arg(m_vm->filteredChannels().size()).arg(m_vm->channels().size());
+    if (const int active = m_vm->activeChannelFilterCount(); active >= 1)
+        text += QStringLiteral(" | %1 active filters").arg(active);
+    return text;
+}
+
+bool LiveTvGuideScreenModel::filtersActive() const { return m_vm && m_vm->activeChannelFilterCount() > 0; }
+
+void LiveTvGuideScreenModel::clearFilters()
+{
+    if (m_vm)
+        m_vm->clearBrowseFilters();
+}
+
+int LiveTvGuideScreenModel::sortOrder() const { return m_vm ? int(m_vm->sortBy()) : 0; }
+
+void LiveTvGuideScreenModel::setSortOrder(int order)
+{
+    if (!m_vm || order < 0 || order > int(ChannelSortBy::favoritesFirst))
+        return;
+    if (m_services->preferences)
+        runDetached(m_services->preferences->set(D::liveTvChannelSortBy, ChannelSortBy(order)), lcGuideScreen, "channel order");
+    m_vm->setSortBy(ChannelSortBy(order));
+}
+
+void LiveTvGuideScreenModel::shiftWindow(int direction)
+{
+    if (m_vm)
+        runDetached(m_vm->shiftWindow(direction * m_vm->windowHours()), lcGuideScreen, "window move");
+}
+
+void LiveTvGuideScreenModel::shiftDays(int days)
+{
+    if (!m_vm)
+        return;
+    const QDate today = now().date();
+    const QDate wanted = m_vm->selectedDate().date().addDays(days);
+    // The picker's range: a week back, two weeks ahead.
+    if (wanted < today.addDays(-7) || wanted > today.addDays(14))
+        return;
+    runDetached(m_vm->setDate(wanted), lcGuideScreen, "guide day");
+}
+
+void LiveTvGuideScreenModel::goToNow()
+{
+    if (m_vm)
+        runDetached(m_vm->goToNow(), lcGuideScreen, "guide now");
+}
+
+void LiveTvGuideScreenModel::search(const QString &text)
+{
+    if (!m_vm)
+        return;
+    m_searchDebounce->stop();
+    m_searchDebounce->start(std::chrono::milliseconds(240), false, [this, text] {
+        m_vm->setChannelQuery(text);
+        m_focus->focusChannel(0);
+        m_focus->leaveToHeader();
+    });
+}
+
+bool LiveTvGuideScreenModel::jumpToChannel(const QString &number)
+{
+    if (!m_vm)
+        return false;
+    const std::optional<GuideChannel> channel = m_vm->channelForNumber(number);
+    if (!channel) {
+        emit snack(QStringLiteral("Channel number not found."));
+        return false;
+    }
+    m_searchDebounce->stop();
+    m_vm->setChannelQuery(QString());
+    m_vm->setFilter(GuideFilter::all);
+    m_vm->clearChannelFilters();
+    const QStringList ids{channel->id};
+    runDetached(m_vm->ensureProgramsForChannels(ids), lcGuideScreen, "programmes of a jump");
+    const int row = m_vm->indexOfFiltered(channel->id);
+    if (row >= 0)
+        m_focus->focusChannel(row);
+    return row >= 0;
+}
+
+void LiveTvGuideScreenModel::rowsShown(int first, int last)
+{
+    if (!m_vm)
+        return;
+    const QList<GuideChannel> &list = m_vm->filteredChannels();
+    for (int i = std::max(0, first); i < list.size() && i <= last + LiveTvGuideViewModel::kBatchSize - 1; ++i)
+        if (!m_vm->hasProgramsFor(list.at(i).id))
+            m_pendingIds.insert(list.at(i).id);
+    if (!m_pendingIds.isEmpty() && !m_fetchInFlight && !m_fetchDebounce->isActive())
+        m_fetchDebounce->start(std::chrono::milliseconds(80), false, [this] { fetchPending(); });
+}
+
+void LiveTvGuideScreenModel::fetchPending()
+{
+    if (m_fetchInFlight || m_pendingIds.isEmpty())
+        return;
+    QStringList ids;
+    // In list order, so batches follow the rows.
+    for (const GuideChannel &c : m_vm->filteredChannels())
+        if (m_pendingIds.contains(c.id))
+            ids << c.id;
+    m_pendingIds.clear();
+    m_fetchInFlight = true;
+    runDetached(fetchVisible(ids), lcGuideScreen, "visible programmes");
+}
+
+QCoro::Task<void> LiveTvGuideScreenModel::fetchVisible(QStringList ids)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        co_await m_vm->ensureProgramsForChannels(ids);
+    } catch (...) {
+        qCInfo(lcGuideScreen) << "visible programmes failed:" << failureReason(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    m_fetchInFlight = false;
+    if (!m_pendingIds.isEmpty())
+        m_fetchDebounce->start(std::chrono::milliseconds(80), false, [this] { fetchPending(); });
+}
+
+void LiveTvGuideScreenModel::updateHero()
+{
+    QString title, meta, overview;
+    const GuideChannel *channel = m_grid->channelAt(m_focus->row());
+    const auto &cells = m_grid->placed(m_focus->row());
+    const bool onProgram = m_focus->area() == GuideFocusController::Area::Programs && m_focus->cell() >= 0
+                           && m_focus->cell() < cells.size();
+    if (onProgram) {
+        const GuideProgram &p = cells.at(m_focus->cell()).program;
+        title = p.name;
+        QStringList pieces;
+        const QDateTime t = now();
+        if (t > p.startDate && t < p.endDate)
+            pieces << QStringLiteral("Live");
+        pieces << clock(p.startDate) + QStringLiteral(" - ") + clock(p.endDate);
+        const QString genre = epgGenreFor(p, QColor()).label;
+        if (!genre.isEmpty())
+            pieces << genre;
+        meta = pieces.join(QStringLiteral("  \u00b7  "));
+        overview = p.overview.value_or(QString());
+    } else if (channel && m_focus->area() != GuideFocusController::Area::Header) {
+        title = channel->name;
+    } else {
+        title = currentAppLocalizations().guideTimeline();
+    }
+    if (title == m_heroTitle && meta == m_heroMeta && overview == m_heroOverview)
+        return;
+    m_heroTitle = title;
+    m_heroMeta = meta;
+    m_heroOverview = overview;
+    emit heroChanged();
+}
+
+void LiveTvGuideScreenModel::watchChannel(const QString &channelId)
+{
+    if (m_vm && m_vm->channelForId(channelId))
+        emit navigate(Destinations::liveTvChannel(channelId));
+}
+
+void LiveTvGuideScreenModel::activate()
+{
+    const GuideChannel *channel = m_grid->channelAt(m_focus->row());
+    if (!channel)
+        return;
+    if (m_focus->area() == GuideFocusController::Area::Channels) {
+        watchChannel(channel->id);
+        return;
+    }
+    const auto &cells = m_grid->placed(m_focus->row());
+    if (m_focus->area() != GuideFocusController::Area::Programs || m_focus->cell() < 0 || m_focus->cell() >= cells.size())
+        return;
+    const GuideProgram &p = cells.at(m_focus->cell()).program;
+    m_dialogProgram = p;
+    m_dialogHadTimer = p.hasTimer;
+    m_dialogHadSeries = p.hasSeriesTimer;
+    const std::optional<GuideChannel> owner = m_vm->channelForId(p.channelId);
+    m_dialogHasChannel = owner.has_value();
+    m_dialogFavorite = owner && owner->isFavorite;
+    m_dialogBusy = false;
+    fillDialogActions();
+    emit dialogChanged();
+}
+
+void LiveTvGuideScreenModel::fillDialogActions()
+{
+    const AppLocalizations &t = currentAppLocalizations();
+    QList<GuideDialogActionRow> rows;
+    rows.append({int(DialogAction::Record), m_dialogHadTimer ? t.cancelRecordingAction() : t.record(), true});
+    if (m_dialogProgram && m_dialogProgram->isSeries)
+        rows.append({int(DialogAction::SeriesRecord), m_dialogHadSeries ? t.cancelSeriesRecording() : t.recordSeries(), true});
+    rows.append({int(DialogAction::Favorite), m_dialogFavorite ? t.unfavoriteChannel() : t.favoriteChannel(), m_dialogHasChannel});
+    rows.append({int(DialogAction::Watch), t.watch(), true});
+    rows.append({int(DialogAction::Close), t.close(), true});
+    m_dialogActions->setRows(rows);
+}
+
+QString LiveTvGuideScreenModel::dialogTitle() const { return m_dialogProgram ? m_dialogProgram->name : QString(); }
+
+QString LiveTvGuideScreenModel::dialogTime() const
+{
+    return m_dialogProgram ? clock(m_dialogProgram->startDate) + QStringLiteral(" \u2013 ") + clock(m_dialogProgram->endDate)
+                           : QString();
+}
+
+QString LiveTvGuideScreenModel::dialogEpisode() const
+{
+    return m_dialogProgram ? m_dialogProgram->episodeTitle.value_or(QString()) : QString();
+}
+
+QString LiveTvGuideScreenModel::dialogOverview() const
+{
+    return m_dialogProgram ? m_dialogProgram->overview.value_or(QString()) : QString();
+}
+
+QStringList LiveTvGuideScreenModel::dialogChips() const
+{
+    QStringList chips;
+    if (!m_dialogProgram)
+        return chips;
+    const AppLocalizations &t = currentAppLocalizations();
+    const GuideProgram &p = *m_dialogProgram;
+    if (p.isMovie)
+        chips << t.movie();
+    if (p.isSeries)
+        chips << t.series();
+    if (p.isSports)
+        chips << t.sports();
+    if (p.isNews)
+        chips << t.news();
+    if (p.isKids)
+        chips << t.kids();
+    if (p.isPremiere)
+        chips << t.premiere();
+    return chips;
+}
+
+void LiveTvGuideScreenModel::closeDialog()
+{
+    if (!m_dialogProgram)
+        return;
+    m_dialogProgram.reset();
+    m_dialogBusy = false;
+    emit dialogChanged();
+}
+
+void LiveTvGuideScreenModel::runDialogAction(int kind)
+{
+    if (!m_dialogProgram || m_dialogBusy)
+        return; // a second press while one runs does nothing
+    switch (DialogAction(kind)) {
+    case DialogAction::Close: closeDialog(); return;
+    case DialogAction::Watch: {
+        const QString channel = m_dialogProgram->channelId;
+        closeDialog();
+        watchChannel(channel);
+        return;
+    }
+    case DialogAction::Favorite:
+        if (!m_dialogHasChannel)
+            return;
+        break;
+    case DialogAction::Record:
+    case DialogAction::SeriesRecord: break;
+    }
+    m_dialogBusy = true;
+    emit dialogChanged();
+    runDetached(dialogFlow(kind), lcGuideScreen, "programme dialog action");
+}
+
+QCoro::Task<void> LiveTvGuideScreenModel::dialogFlow(int kind)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const AppLocalizations &t = currentAppLocalizations();
+    const GuideProgram program = *m_dialogProgram;
+    QString success, failure;
+    switch (DialogAction(kind)) {
+    case DialogAction::Record:
+        success = m_dialogHadTimer ? t.recordingCancelled() : t.programSetToRecord();
+        failure = m_dialogHadTimer ? t.failedToCancelRecording() : t.unableToCreateRecording();
+        break;
+    case DialogAction::SeriesRecord:
+        success = m_dialogHadSeries ? t.seriesRecordingCancelled() : t.seriesSetToRecord();
+        failure = m_dialogHadSeries ? t.failedToCancelSeriesRecording() : t.unableToCreateSeriesRecording();
+        break;
+    default:
+        success = m_dialogFavorite ? t.removedFromFavoriteChannels() : t.addedToFavoriteChannels();
+        failure = t.failedToUpdateFavoriteChannel();
+        break;
+    }
+    LiveTvGuideViewModel *vm = m_vm.get();
+    bool ok = true;
+    try {
+        if (DialogAction(kind) == DialogAction::Record)
+            co_await vm->toggleProgramRecording(program);
+        else if (DialogAction(kind) == DialogAction::SeriesRecord)
+            co_await vm->toggleSeriesRecording(program);
+        else
+            co_await vm->toggleChannelFavorite(program.channelId);
+    } catch (...) {
+        ok = false;
+        qCInfo(lcGuideScreen) << "programme action failed:" << failureReason(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    if (ok) {
+        closeDialog();
+        emit snack(success);
+    } else {
+        m_dialogBusy = false;
+        emit dialogChanged();
+        emit snack(failure);
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,169 @@
+#pragma once
+
+// The programme guide's model for QML: it makes the visit's guide view model
+// once the page knows its width, turns the filtered channels into the grid's
+// rows, keeps the focus, the header texts (toolbar, hero, facet count), the
+// category rail, the search (240 ms after the last key), the jump by number,
+// the lazy programme loading of the rows in view (80 ms, one fetch at a time)
+// and the programme dialog with its actions. The view lays out and forwards keys.
+
+#include "ui/navigation/route_screen_model.h"
+#include "ui/screens/livetv/guide_grid_model.h"
+#include "util/models/record_list_model.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+
+namespace tarvo {
+
+class LiveTvGuideViewModel;
+class LiveTvServices;
+class Timer;
+
+struct GuideDialogActionRow {
+    int kind = 0; // LiveTvGuideScreenModel::DialogAction
+    QString label;
+    bool enabled = true;
+    bool operator==(const GuideDialogActionRow &) const = default;
+};
+
+class LiveTvGuideScreenModel : public RouteScreenModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Body body READ body NOTIFY changed)
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    Q_PROPERTY(tarvo::GuideFocusController *focus READ focus CONSTANT)
+    Q_PROPERTY(QObject *rows READ rows CONSTANT)
+    Q_PROPERTY(double gridWidth READ gridWidth NOTIFY changed)
+    Q_PROPERTY(QStringList rulerLabels READ rulerLabels NOTIFY changed)
+    Q_PROPERTY(QString windowText READ windowText NOTIFY changed)
+    Q_PROPERTY(QStringList categories READ categories CONSTANT)
+    Q_PROPERTY(int selectedCategory READ selectedCategory NOTIFY changed)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
+    Q_PROPERTY(int sortOrder READ sortOrder NOTIFY changed)
+    Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY heroChanged)
+    Q_PROPERTY(QString heroMeta READ heroMeta NOTIFY heroChanged)
+    Q_PROPERTY(QString heroOverview READ heroOverview NOTIFY heroChanged)
+    Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogChanged)
+    Q_PROPERTY(bool dialogBusy READ dialogBusy NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogTime READ dialogTime NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogEpisode READ dialogEpisode NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogOverview READ dialogOverview NOTIFY dialogChanged)
+    Q_PROPERTY(QStringList dialogChips READ dialogChips NOTIFY dialogChanged)
+    Q_PROPERTY(QObject *dialogActions READ dialogActions CONSTANT)
+
+public:
+    enum class Body { Loading, Failed, Empty, Grid };
+    Q_ENUM(Body)
+    enum class DialogAction { Record, SeriesRecord, Favorite, Watch, Close };
+    Q_ENUM(DialogAction)
+
+    explicit LiveTvGuideScreenModel(QObject *parent = nullptr);
+    LiveTvGuideScreenModel(LiveTvServices *services, QObject *parent = nullptr);
+    ~LiveTvGuideScreenModel() override;
+
+    Body body() const;
+    QString bodyText() const;
+    GuideFocusController *focus() const { return m_focus; }
+    QObject *rows() const { return m_grid->rows(); }
+    GuideGridModel *grid() const { return m_grid; }
+    double gridWidth() const;
+    QStringList rulerLabels() const;
+    QString windowText() const;
+    QStringList categories() const;
+    int selectedCategory() const;
+    QString countText() const;
+    bool filtersActive() const;
+    int sortOrder() const;
+    QString heroTitle() const { return m_heroTitle; }
+    QString heroMeta() const { return m_heroMeta; }
+    QString heroOverview() const { return m_heroOverview; }
+    bool dialogOpen() const { return m_dialogProgram.has_value(); }
+    bool dialogBusy() const { return m_dialogBusy; }
+    QString dialogTitle() const;
+    QString dialogTime() const;
+    QString dialogEpisode() const;
+    QString dialogOverview() const;
+    QStringList dialogChips() const;
+    QObject *dialogActions() const { return m_dialogActions; }
+    LiveTvGuideViewModel *viewModel() const { return m_vm.get(); }
+
+    // The width the guide has: the first one starts the load; later ones
+    // change the window's hours once the guide is ready.
+    Q_INVOKABLE void setAvailableWidth(double width);
+    // Rows first..last are on screen: their programmes (and the next 11 rows')
+    // are fetched 80 ms later, one fetch at a time.
+    Q_INVOKABLE void rowsShown(int first, int last);
+    Q_INVOKABLE void search(const QString &text);
+    // False with the snack bar's text sent when no channel has the number.
+    Q_INVOKABLE bool jumpToChannel(const QString &number);
+    Q_INVOKABLE void selectCategory(int index);
+    Q_INVOKABLE void clearFilters();
+    Q_INVOKABLE void shiftWindow(int direction);
+    Q_INVOKABLE void goToNow();
+    Q_INVOKABLE void shiftDays(int days);
+    Q_INVOKABLE void setSortOrder(int order);
+    // Select on the focused cell: a programme opens its dialog, a channel plays.
+    Q_INVOKABLE void activate();
+    Q_INVOKABLE void runDialogAction(int kind);
+    Q_INVOKABLE void closeDialog();
+
+    static QString remainingLabel(const QDateTime &end, const QDateTime &now);
+    static QString formatDate(const QDateTime &day);
+
+signals:
+    void changed();
+    void heroChanged();
+    void dialogChanged();
+    void snack(const QString &text);
+    void navigate(const QString &location);
+
+private:
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override;
+    void begin(const QVariantMap &args) override;
+    void makeParts();
+    void rebuildRows();
+    void updateHero();
+    void startLoad(int hours);
+    void fetchPending();
+    QCoro::Task<void> fetchVisible(QStringList ids);
+    QCoro::Task<void> dialogFlow(int kind);
+    QString clock(const QDateTime &t) const;
+    QDateTime now() const;
+    void watchChannel(const QString &channelId);
+    void fillDialogActions();
+
+    QPointer<LiveTvServices> m_services;
+    std::unique_ptr<LiveTvGuideViewModel> m_vm;
+    GuideGridModel *m_grid;
+    GuideFocusController *m_focus;
+    RecordListModel<GuideDialogActionRow> *m_dialogActions;
+    bool m_loadStarted = false;
+    int m_appliedHours = 3;
+    QString m_heroTitle, m_heroMeta, m_heroOverview;
+    std::optional<GuideProgram> m_dialogProgram;
+    bool m_dialogHadTimer = false, m_dialogHadSeries = false, m_dialogFavorite = false, m_dialogHasChannel = false;
+    bool m_dialogBusy = false;
+    QSet<QString> m_pendingIds;
+    bool m_fetchInFlight = false;
+    std::unique_ptr<Timer> m_fetchDebounce;
+    std::unique_ptr<Timer> m_searchDebounce;
+    std::unique_ptr<Timer> m_minuteTick;
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the live TV screens are made with; the composition root fills it. An
+// engine given none gets an empty one, and its screens show nothing.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class Clock;
+class LiveTvGuideViewModel;
+class RecordingsViewModel;
+class ScheduleViewModel;
+class SeriesRecordingsViewModel;
+class UserPreferences;
+
+class LiveTvServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit LiveTvServices(QObject *parent);
+    static LiveTvServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // Each none without a signed-in server.
+    std::function<std::unique_ptr<LiveTvGuideViewModel>()> makeGuide;
+    std::function<std::unique_ptr<RecordingsViewModel>()> makeRecordings;
+    std::function<std::unique_ptr<ScheduleViewModel>()> makeSchedule;
+    std::function<std::unique_ptr<SeriesRecordingsViewModel>()> makeSeriesRecordings;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<Clock> clock; // the system's when none
+};
+
+} // namespace tarvo

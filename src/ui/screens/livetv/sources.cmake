@@ -1,0 +1,19 @@
+# Live TV: the menu, the programme guide with its grid and focus, and the recording screens.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/livetv/live_tv_services.h ui/screens/livetv/live_tv_services.cpp
+  ui/screens/livetv/guide_grid_model.h ui/screens/livetv/guide_grid_model.cpp
+  ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp
+  ui/screens/livetv/recordings_screen_model.h ui/screens/livetv/recordings_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/livetv/LiveTvScreen.qml
+  ui/screens/livetv/LiveTvGuideScreen.qml
+  ui/screens/livetv/GuideProgramDialog.qml
+  ui/screens/livetv/LiveTvRecordingsScreen.qml
+  ui/screens/livetv/LiveTvScheduleScreen.qml
+  ui/screens/livetv/LiveTvSeriesRecordingsScreen.qml
+  ui/screens/livetv/RecordingCardRow.qml
+  ui/screens/livetv/RecordingsBody.qml
+  ui/screens/livetv/LiveTvSectionHeader.qml
+  ui/screens/livetv/GuidePill.qml
+)

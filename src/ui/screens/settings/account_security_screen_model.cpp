@@ -1,0 +1,127 @@
+#include "ui/screens/settings/account_security_screen_model.h"
+
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/settings/settings_panel_model.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAccountSettings, "tarvotv.settings")
+
+// Each locale's name in its own language, by tag.
+const QHash<QString, QString> &endonyms()
+{
+    static const QHash<QString, QString> table{
+        {"af", "Afrikaans"}, {"ar", "العربية"}, {"be", "Беларуская"}, {"bg", "Български"}, {"bn", "বাংলা"},
+        {"ca", "Català"}, {"cs", "Čeština"}, {"cy", "Cymraeg"}, {"da", "Dansk"}, {"de", "Deutsch"},
+        {"el", "Ελληνικά"}, {"en", "English (US)"}, {"en-GB", "English (UK)"}, {"eo", "Esperanto"},
+        {"es", "Español"}, {"es-419", "Español (América Latina)"}, {"es-AR", "Español (Argentina)"},
+        {"es-DO", "Español (República Dominicana)"}, {"es-MX", "Español (México)"}, {"et", "Eesti"},
+        {"fa", "فارسی"}, {"fi", "Suomi"}, {"fr", "Français"}, {"gl", "Galego"}, {"he", "עברית"},
+        {"hi", "हिन्दी"}, {"hr", "Hrvatski"}, {"hu", "Magyar"}, {"id", "Bahasa Indonesia"}, {"it", "Italiano"},
+        {"ja", "日本語"}, {"kk", "Қазақша"}, {"kn", "ಕನ್ನಡ"}, {"ko", "한국어"}, {"lt", "Lietuvių"},
+        {"lv", "Latviešu"}, {"mk", "Македонски"}, {"ml", "മലയാളം"}, {"mn", "Монгол"}, {"nb", "Norsk Bokmål"},
+        {"nl", "Nederlands"}, {"pa", "ਪੰਜਾਬੀ"}, {"pl", "Polski"}, {"pt", "Português"},
+        {"pt-BR", "Português (Brasil)"}, {"pt-PT", "Português (Portugal)"}, {"ro", "Română"}, {"ru", "Русский"},
+        {"si", "සිංහල"}, {"sk", "Slovenčina"}, {"sl", "Slovenščina"}, {"sq", "Shqip"}, {"sr", "Српски"},
+        {"sv", "Svenska"}, {"sw", "Kiswahili"}, {"ta", "தமிழ்"}, {"te", "తెలుగు"}, {"th", "ไทย"},
+        {"tl", "Tagalog"}, {"tr", "Türkçe"}, {"ug", "ئۇيغۇرچە"}, {"uk", "Українська"}, {"vi", "Tiếng Việt"},
+        {"yue", "粵語"}, {"yue-CN", "粤语 (简体)"}, {"yue-HK", "粵語 (繁體)"}, {"zh", "中文"},
+        {"zh-Hans", "中文 (简体)"}, {"zh-Hant", "中文 (繁體)"},
+    };
+    return table;
+}
+
+} // namespace
+
+QList<std::pair<QString, QString>> interfaceLanguageOptions(const AppLocalizations &l10n)
+{
+    struct Locale {
+        QString key;
+        QString label;
+        QString sortName;
+    };
+    QList<Locale> locales;
+    for (const QString &name : AppLocalizations::supportedLocales()) {
+        const QString tag = QString(name).replace(QLatin1Char('_'), QLatin1Char('-'));
+        const auto known = endonyms().constFind(tag);
+        const QString label = known != endonyms().constEnd() ? *known : name;
+        locales.append({tag, label, (known != endonyms().constEnd() ? *known : tag).toLower()});
+    }
+    std::stable_sort(locales.begin(), locales.end(),
+                     [](const Locale &a, const Locale &b) { return a.sortName < b.sortName; });
+    QList<std::pair<QString, QString>> options{{QStringLiteral("system"), l10n.systemLanguageDefault()}};
+    for (const Locale &locale : locales)
+        options.append({locale.key, locale.label});
+    return options;
+}
+
+QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
+                           const std::optional<QString> &targetName)
+{
+    if (behavior == QLatin1String("disabled"))
+        return l10n.disabled();
+    if (behavior == QLatin1String("currentUser")) {
+        if (!activeUserIsTarget && targetName)
+            return *targetName;
+        return l10n.currentUser();
+    }
+    return l10n.lastUser();
+}
+
+AccountSecurityScreenModel::AccountSecurityScreenModel(QObject *parent) : QObject(parent) {}
+
+AccountSecurityScreenModel::AccountSecurityScreenModel(SettingsServices &services, QObject *parent)
+    : QObject(parent), m_services(&services)
+{
+}
+
+void AccountSecurityScreenModel::classBegin()
+{
+    if (!m_services)
+        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
+}
+
+QVariantList AccountSecurityScreenModel::languageOptions() const
+{
+    QVariantList out;
+    for (const auto &[value, label] : interfaceLanguageOptions(currentAppLocalizations()))
+        out.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}});
+    return out;
+}
+
+QString AccountSecurityScreenModel::autoLoginLabel(const QString &behavior) const
+{
+    const bool isTarget = m_services && m_services->activeUserIsAutoLoginTarget
+                          && m_services->activeUserIsAutoLoginTarget();
+    const std::optional<QString> name =
+        m_services && m_services->autoLoginTargetName ? m_services->autoLoginTargetName() : std::nullopt;
+    return autoLoginTileLabel(currentAppLocalizations(), behavior, isTarget, name);
+}
+
+QString AccountSecurityScreenModel::autoLoginPickerLabel(const QString &behavior) const
+{
+    return autoLoginTileLabel(currentAppLocalizations(), behavior, true, std::nullopt);
+}
+
+void AccountSecurityScreenModel::applyAutoLogin()
+{
+    if (!m_services || !m_services->preferences || !m_services->applyAutoLogin)
+        return;
+    const pref::UserSelectBehavior behavior = m_services->preferences->get(UserPreferences::autoLoginUserBehavior);
+    runDetached(m_services->applyAutoLogin(behavior), lcAccountSettings, "apply the auto-login behaviour");
+}
+
+} // namespace tarvo

@@ -1,0 +1,55 @@
+#pragma once
+
+// The "Account & Security" category screen: the interface language options
+// (the system default, then the catalogue's locales by their own names), the
+// auto-login labels, and what choosing an auto-login behaviour does to the
+// stored sign-in target.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <utility>
+
+namespace tarvo {
+
+class AppLocalizations;
+class SettingsServices;
+
+// The stored value ("system", or a locale tag joined with "-") and its label,
+// in picker order.
+QList<std::pair<QString, QString>> interfaceLanguageOptions(const AppLocalizations &l10n);
+// The auto-login tile's own label: the target user's name for "currentUser"
+// when the signed-in user is not the target and the target's name is known.
+QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
+                           const std::optional<QString> &targetName);
+
+class AccountSecurityScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+
+public:
+    explicit AccountSecurityScreenModel(QObject *parent = nullptr);
+    AccountSecurityScreenModel(SettingsServices &services, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    QVariantList languageOptions() const;
+    Q_INVOKABLE QString autoLoginLabel(const QString &behavior) const;
+    Q_INVOKABLE QString autoLoginPickerLabel(const QString &behavior) const;
+    // After a new behaviour was stored: the sign-in target follows it.
+    Q_INVOKABLE void applyAutoLogin();
+
+private:
+    QPointer<SettingsServices> m_services;
+};
+
+} // namespace tarvo

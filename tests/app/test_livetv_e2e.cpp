@@ -1,0 +1,217 @@
+// Live TV as main composes it, against the loopback fake server with a live
+// TV library, after a sign-in by keys: the navigation bar's Live TV entry
+// opens the guide, the keys move through the grid, Select on a programme
+// opens its dialog and Record reaches the server; the recordings, schedule
+// and series recordings screens list the server's recordings and timers.
+// With TARVO_LIVETV_SHOTS naming a folder (and TARVO_LIVETV_SHOT_FORM "tv",
+// "desktop" or "phone") the guide, the dialog and the recordings are saved.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/livetv/live_tv_guide_screen_model.h"
+#include "ui/screens/livetv/recordings_screen_model.h"
+
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_server_frames.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+class LiveTvEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const
+    {
+        RoutePage *page = const_cast<LiveTvEndToEndTest *>(this)->router().currentPage();
+        return page ? page->item() : nullptr;
+    }
+    template <class Model>
+    Model *model(const char *pageName) const
+    {
+        QQuickItem *page = findNamedItem(top(), QString::fromLatin1(pageName));
+        return page ? page->findChild<Model *>() : nullptr;
+    }
+    LiveTvGuideScreenModel *guide() const { return model<LiveTvGuideScreenModel>("liveTvGuideScreen"); }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_LIVETV_SHOTS");
+        if (!folder.isEmpty())
+            saveSettledShot(m_window, folder, QStringLiteral("livetv_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
+    }
+    int timerPosts() const
+    {
+        int n = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path == QLatin1String("/LiveTv/Timers"))
+                ++n;
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_server->installLiveTvLibrary(40);
+        // Markup in a channel name and a title shows as it is.
+        m_server->liveTv().channels[0]["Name"] = "<b>Bold</b> News";
+        m_server->liveTv().programs[0]["Overview"] = "<i>not italic</i>";
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_form = formFromEnvironment("TARVO_LIVETV_SHOT_FORM");
+        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = openAtHomeInLayout(*m_app, m_form);
+        QVERIFY(m_window);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::showLiveTvButton, true));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Live TV in the bar, by keys, opens the guide; Down reaches the first
+    // channel, Right the programme on now, Select its dialog, Record posts
+    // the timer.
+    void guideByKeys()
+    {
+        const QString entry = QStringLiteral("toolbar_liveTv");
+        if (m_form == QLatin1String("phone")) {
+            // The phone's bottom bar reaches live TV through its hub: the link opens the guide.
+            router().push(QStringLiteral("/live-tv/guide"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), entry), 20000);
+            for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+                press(Qt::Key_Up);
+                QTest::qWait(150);
+            }
+            for (int i = 0; i < 12 && focusedName() != entry; ++i) {
+                press(i < 6 ? Qt::Key_Right : Qt::Key_Left);
+                QTest::qWait(120);
+            }
+            QCOMPARE(focusedName(), entry);
+            press(Qt::Key_Return);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
+        // The first rows' programmes arrive without any key.
+        QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->cellCount(0) > 0, 20000);
+        press(Qt::Key_Down); // the search field
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        press(Qt::Key_Down); // the first channel
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
+        QCOMPARE(guide()->focus()->area(), GuideFocusController::Area::Channels);
+        press(Qt::Key_Down, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->row(), 2, 5000);
+        press(Qt::Key_Up, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->row(), 0, 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->area(), GuideFocusController::Area::Programs, 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->cell() >= 1, true, 5000);
+        const int cell = guide()->focus()->cell();
+        press(Qt::Key_Down);
+        // The next row's programme at the same time column takes the focus.
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->row(), 1, 5000);
+        QVERIFY(!guide()->heroTitle().isEmpty());
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->row(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->cell(), cell, 5000);
+        shot(QStringLiteral("guide"));
+
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(guide()->dialogOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideProgramAction_0"), 5000);
+        shot(QStringLiteral("dialog"));
+        const int before = timerPosts();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(timerPosts(), before + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialogOpen(), 10000);
+        // The grid shows the new timer once the programmes reloaded.
+        QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->placed(0).at(cell).program.hasTimer, 10000);
+    }
+
+    // The link "/live-tv/recordings" lists the fake's recordings; the
+    // schedule tab its timers; the series recordings screen its series timer.
+    void recordingScreens()
+    {
+        router().push(QStringLiteral("/live-tv/recordings"));
+        QTRY_VERIFY_WITH_TIMEOUT(model<RecordingsScreenModel>("liveTvRecordingsScreen"), 10000);
+        RecordingsScreenModel *recordings = model<RecordingsScreenModel>("liveTvRecordingsScreen");
+        QTRY_COMPARE_WITH_TIMEOUT(recordings->body(), RecordingsScreenModel::Body::Rows, 20000);
+        QStringList titles;
+        for (const RecordingRowRow &row : recordings->rowModel()->rows()) {
+            const auto *cards = static_cast<RecordingCardModel *>(row.cards);
+            for (const RecordingCardRow &card : cards->rows())
+                titles << card.title;
+        }
+        QVERIFY2(titles.contains(QStringLiteral("Evening News")), qPrintable(titles.join(u',')));
+        QVERIFY(titles.contains(QStringLiteral("The Long Film")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(top(), QStringLiteral("recordingCard_0_0")), 10000);
+        shot(QStringLiteral("recordings"));
+        recordings->selectTab(int(RecordingsScreenModel::Tab::Scheduled));
+        QTRY_COMPARE_WITH_TIMEOUT(recordings->body(), RecordingsScreenModel::Body::Rows, 10000);
+        QVERIFY(recordings->tabLabels().at(1).contains(QLatin1String("(3)"))); // two of the fake's and the one just set
+
+        router().push(QStringLiteral("/live-tv/series-recordings"));
+        QTRY_VERIFY_WITH_TIMEOUT(model<RecordingsScreenModel>("liveTvSeriesRecordingsScreen"), 10000);
+        RecordingsScreenModel *series = model<RecordingsScreenModel>("liveTvSeriesRecordingsScreen");
+        QTRY_COMPARE_WITH_TIMEOUT(series->body(), RecordingsScreenModel::Body::Rows, 20000);
+        QCOMPARE(static_cast<RecordingCardModel *>(series->rowModel()->at(0).cards)->at(0).subtitle,
+                 QStringLiteral("All Channels \u2022 Daily"));
+
+        router().push(QStringLiteral("/live-tv"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuGuide"), 10000);
+        // Two columns from 1,100 px on: Down reaches the schedule at once, else after the recordings.
+        press(Qt::Key_Down);
+        if (m_window->width() < 1100) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuRecordings"), 5000);
+            press(Qt::Key_Down);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuSchedule"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/schedule"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(model<RecordingsScreenModel>("liveTvScheduleScreen"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model<RecordingsScreenModel>("liveTvScheduleScreen")->body(),
+                                  RecordingsScreenModel::Body::Rows, 20000);
+    }
+};
+
+TARVO_TEST_MAIN(LiveTvEndToEndTest)
+#include "test_livetv_e2e.moc"

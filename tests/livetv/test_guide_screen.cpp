@@ -1,0 +1,320 @@
+// The guide's and the recording screens' models without a window, over the
+// loopback fake server on the fake clock: the grid's whole-minute geometry
+// and window hours, keys that keep the time column, the search's pause, the
+// jump by number, the programme dialog's actions, and what recording cards
+// lead to.
+
+#include "livetv_fixture.h"
+
+#include "data/livetv/recordings_view_models.h"
+#include "ui/screens/livetv/guide_grid_model.h"
+#include "ui/screens/livetv/live_tv_guide_screen_model.h"
+#include "ui/screens/livetv/live_tv_services.h"
+#include "ui/screens/livetv/recordings_screen_model.h"
+
+#include "fakes/await_task.h"
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+struct ScreenRig : LiveTvRig {
+    LiveTvServices services{nullptr};
+
+    explicit ScreenRig(int channels = 24) : LiveTvRig(FakeFlavour::jellyfin, channels)
+    {
+        services.clock = clock;
+        services.preferences = preferences;
+        services.makeGuide = [this] { return guide(); };
+        services.makeRecordings = [this] { return std::make_unique<RecordingsViewModel>(client, clock); };
+        services.makeSchedule = [this] { return std::make_unique<ScheduleViewModel>(client, clock); };
+        services.makeSeriesRecordings = [this] { return std::make_unique<SeriesRecordingsViewModel>(client); };
+    }
+
+    std::unique_ptr<LiveTvGuideScreenModel> guideScreen(double width = 1280)
+    {
+        auto screen = std::make_unique<LiveTvGuideScreenModel>(&services);
+        screen->start();
+        screen->setAvailableWidth(width);
+        return screen;
+    }
+};
+
+GuideProgram programme(const QDateTime &start, qint64 seconds, const char *id = "p")
+{
+    json raw{{"Id", id},
+             {"ChannelId", "c"},
+             {"Name", id},
+             {"StartDate", start.toString(Qt::ISODateWithMs).toStdString()},
+             {"EndDate", start.addSecs(seconds).toString(Qt::ISODateWithMs).toStdString()}};
+    return *GuideProgram::fromRawItem(raw);
+}
+
+bool waitReady(LiveTvGuideScreenModel &screen)
+{
+    return QTest::qWaitFor([&screen] { return screen.body() == LiveTvGuideScreenModel::Body::Grid && screen.grid()->cellCount(0) > 0
+                                              && !screen.viewModel()->isLoadingPrograms(); },
+                           20000);
+}
+
+} // namespace
+
+class TestGuideScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void windowHours_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("160") << 160.0 << 3;
+        QTest::newRow("1000") << 1000.0 << 3;
+        QTest::newRow("1599") << 1599.0 << 3;
+        QTest::newRow("1600") << 1600.0 << 4;
+        QTest::newRow("2000") << 2000.0 << 5;
+        QTest::newRow("4480") << 4480.0 << 12;
+        QTest::newRow("9000") << 9000.0 << 12;
+    }
+    void windowHours()
+    {
+        QFETCH(double, width);
+        QFETCH(int, hours);
+        QCOMPARE(guide_geometry::hoursForWidth(width), hours);
+    }
+
+    // The screen hands the width less its 24 px of padding: 1,624 px give 4 hours, 1,623 px 3.
+    void screenWidthToWindow_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("1624") << 1624.0 << 4;
+        QTest::newRow("1623") << 1623.0 << 3;
+    }
+    void screenWidthToWindow()
+    {
+        QFETCH(double, width);
+        QFETCH(int, hours);
+        ScreenRig rig;
+        auto screen = rig.guideScreen(width);
+        QVERIFY(waitReady(*screen));
+        QCOMPARE(screen->viewModel()->windowHours(), hours);
+        QCOMPARE(screen->gridWidth(), hours * 360.0);
+        QCOMPARE(screen->rulerLabels().size(), hours * 2);
+    }
+
+    // 6 px a minute from the window's start, cut to whole minutes at both
+    // edges; a programme shorter than a minute gets no cell.
+    void cellGeometry_data()
+    {
+        QTest::addColumn<qint64>("startOffset");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("width");
+        QTest::newRow("half an hour at 10:30") << qint64(1800) << qint64(1800) << 180.0 << 180.0;
+        QTest::newRow("started before the window") << qint64(-600) << qint64(1800) << 0.0 << 120.0;
+        QTest::newRow("runs past the end") << qint64(2 * 3600 + 1800) << qint64(3600) << 900.0 << 180.0;
+        QTest::newRow("seconds cut to minutes") << qint64(90) << qint64(150) << 6.0 << 18.0;
+        QTest::newRow("under a minute") << qint64(600) << qint64(40) << -1.0 << -1.0;
+    }
+    void cellGeometry()
+    {
+        QFETCH(qint64, startOffset);
+        QFETCH(qint64, seconds);
+        QFETCH(double, left);
+        QFETCH(double, width);
+        const QDateTime start(QDate(2026, 12, 15), QTime(10, 0));
+        const auto placed = guide_geometry::placePrograms({programme(start.addSecs(startOffset), seconds)}, start,
+                                                          start.addSecs(3 * 3600), start);
+        if (left < 0) {
+            QVERIFY(placed.isEmpty());
+            return;
+        }
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.first().cell.left, left);
+        QCOMPARE(placed.first().cell.width, width);
+    }
+
+    // Right from a channel goes to the programme on now; Left and Right set
+    // the time column; Down keeps it (a programme covering it takes the
+    // focus without moving the column); Down on the last row stays; Up from
+    // row 0 leaves for the header.
+    void keysKeepTheTimeColumn()
+    {
+        ScreenRig rig(3);
+        const QDateTime now = rig.clock->now();
+        const QDateTime half = floorToHalfHour(now);
+        auto &live = rig.server.liveTv();
+        live.programs = json::array();
+        const auto add = [&live](const char *id, const char *channel, const QDateTime &from, int minutes) {
+            live.programs.push_back({{"Id", id}, {"ChannelId", channel}, {"Name", id}, {"StartDate", fakeIsoDate(from)},
+                                     {"EndDate", fakeIsoDate(from.addSecs(minutes * 60))}});
+        };
+        add("a1", "ch-1", half, 30);
+        add("a2", "ch-1", half.addSecs(1800), 15);
+        add("a3", "ch-1", half.addSecs(2700), 60);
+        add("b1", "ch-2", half.addSecs(-3600), 120); // covers the first hour of the window
+        add("b2", "ch-2", half.addSecs(3600), 60);
+        add("c1", "ch-3", half.addSecs(1800), 30);
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        GuideFocusController *focus = screen->focus();
+        using K = GuideFocusController::Key;
+        using A = GuideFocusController::Area;
+        focus->focusChannel(0);
+        QVERIFY(focus->press(K::Right));
+        QCOMPARE(focus->area(), A::Programs);
+        QCOMPARE(focus->cell(), 0);
+        QVERIFY(focus->press(K::Right));
+        QVERIFY(focus->press(K::Right)); // a3, from 45 minutes in
+        QCOMPARE(focus->cell(), 2);
+        QCOMPARE(*focus->focusTime(), half.addSecs(2700));
+        QVERIFY(focus->press(K::Down)); // b1 ends before 45 minutes in? no: it covers up to one hour
+        QCOMPARE(focus->row(), 1);
+        QCOMPARE(focus->cell(), 0);
+        QCOMPARE(*focus->focusTime(), half.addSecs(2700));
+        QVERIFY(focus->press(K::Down)); // c1 runs 30 to 60 minutes in
+        QCOMPARE(focus->row(), 2);
+        QVERIFY(focus->press(K::Down)); // the last row keeps the focus
+        QCOMPARE(focus->row(), 2);
+        QVERIFY(focus->press(K::Up));
+        QVERIFY(focus->press(K::Left)); // b1 started before the window: the column is the window's start
+        QCOMPARE(focus->area(), A::Channels);
+        focus->focusProgram(1, 0);
+        QCOMPARE(*focus->focusTime(), half);
+        QVERIFY(!focus->press(K::Right) || focus->cell() == 1);
+        focus->focusChannel(0);
+        QSignalSpy header(focus, &GuideFocusController::headerRequested);
+        QVERIFY(focus->press(K::Up));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(focus->area(), A::Header);
+    }
+
+    // Right on a channel whose programmes are still loading keeps the focus on it.
+    void rightOnALoadingRowStays()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        const int last = screen->grid()->count() - 1;
+        QVERIFY(!screen->viewModel()->hasProgramsFor(screen->grid()->channelAt(last)->id));
+        screen->focus()->focusChannel(last);
+        QVERIFY(screen->focus()->press(GuideFocusController::Key::Right));
+        QCOMPARE(screen->focus()->area(), GuideFocusController::Area::Channels);
+    }
+
+    // Keys less than 240 ms apart apply one query, 240 ms after the last.
+    void searchPause()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->search(QStringLiteral("s"));
+        rig.clock->advance(200);
+        screen->search(QStringLiteral("sp"));
+        rig.clock->advance(200);
+        screen->search(QStringLiteral("sports 2"));
+        rig.clock->advance(239);
+        QCOMPARE(screen->viewModel()->channelQuery(), QString());
+        rig.clock->advance(1);
+        QCOMPARE(screen->viewModel()->channelQuery(), QStringLiteral("sports 2"));
+        QVERIFY(screen->grid()->count() >= 1);
+        QVERIFY(screen->grid()->channelAt(0)->name.toLower().contains(QLatin1String("sports 2")));
+    }
+
+    void jumpToChannel()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->selectCategory(1);
+        QSignalSpy snacks(screen.get(), &LiveTvGuideScreenModel::snack);
+        QVERIFY(!screen->jumpToChannel(QStringLiteral("999")));
+        QCOMPARE(snacks.takeFirst().at(0).toString(), QStringLiteral("Channel number not found."));
+        QCOMPARE(screen->viewModel()->filter(), GuideFilter::movies);
+        QVERIFY(screen->jumpToChannel(QStringLiteral(" 7 ")));
+        QCOMPARE(screen->viewModel()->filter(), GuideFilter::all);
+        QCOMPARE(screen->focus()->area(), GuideFocusController::Area::Channels);
+        QCOMPARE(*screen->grid()->channelAt(screen->focus()->row())->channelNumber, QStringLiteral("7"));
+    }
+
+    // Record sends one request however often it is pressed while it runs;
+    // a failure keeps the dialog open for another try.
+    void dialogActions()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->focus()->focusProgram(0, 0);
+        screen->activate();
+        QVERIFY(screen->dialogOpen());
+        QStringList labels;
+        for (const GuideDialogActionRow &a : static_cast<RecordListModel<GuideDialogActionRow> *>(screen->dialogActions())->rows())
+            labels << a.label;
+        QCOMPARE(labels.first(), QStringLiteral("Record"));
+        QCOMPARE(labels.last(), QStringLiteral("Close"));
+        rig.server.http().addFault("POST", QStringLiteral("^/LiveTv/Timers$"), FakeResponse::text("no", 500), 1);
+        QSignalSpy snacks(screen.get(), &LiveTvGuideScreenModel::snack);
+        auto hold = rig.server.http().hold("GET", QStringLiteral("^/LiveTv/Timers/Defaults$"), 1);
+        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
+        QVERIFY(screen->dialogBusy());
+        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
+        QTRY_COMPARE_WITH_TIMEOUT(hold->arrived(), 1, 20000);
+        hold->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 1, 20000);
+        QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("Unable to create recording"));
+        QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers/Defaults$")), 1);
+        QVERIFY(screen->dialogOpen());
+        QVERIFY(!screen->dialogBusy());
+        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 2, 20000);
+        QCOMPARE(snacks.last().at(0).toString(), QStringLiteral("Program set to record"));
+        QVERIFY(!screen->dialogOpen());
+        QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers$"), "POST"), 2);
+    }
+
+    // A recording opens its page; a bare timer of the next 24 hours opens
+    // nothing; a timer cancelled on the schedule tab leaves that row at once.
+    void recordingCards()
+    {
+        ScreenRig rig;
+        RecordingsScreenModel screen(&rig.services, RecordingsScreenModel::Screen::Recordings);
+        screen.start();
+        QTRY_COMPARE_WITH_TIMEOUT(screen.body(), RecordingsScreenModel::Body::Rows, 20000);
+        QSignalSpy navigations(&screen, &RecordingsScreenModel::navigate);
+        QCOMPARE(screen.rowModel()->at(0).key, QStringLiteral("upcoming"));
+        screen.cardActivated(1, 0);
+        QCOMPARE(navigations.takeFirst().at(0).toString(), QStringLiteral("/item/rec-1"));
+        rig.server.liveTv().timers.push_back({{"Id", "timer-bare"}, {"Name", "Bare"}, {"StartDate", fakeIsoDate(rig.clock->now().addSecs(600))}});
+        RecordingsScreenModel again(&rig.services, RecordingsScreenModel::Screen::Recordings);
+        again.start();
+        QTRY_COMPARE_WITH_TIMEOUT(again.body(), RecordingsScreenModel::Body::Rows, 20000);
+        QSignalSpy none(&again, &RecordingsScreenModel::navigate);
+        const auto *upcoming = static_cast<RecordingCardModel *>(again.rowModel()->at(0).cards);
+        QCOMPARE(upcoming->count(), 2);
+        again.cardActivated(0, 1);
+        QCOMPARE(none.count(), 0);
+
+        again.selectTab(int(RecordingsScreenModel::Tab::Scheduled));
+        QTRY_COMPARE_WITH_TIMEOUT(again.body(), RecordingsScreenModel::Body::Rows, 20000);
+        QSignalSpy asked(&again, &RecordingsScreenModel::cancelAsked);
+        again.cardActivated(0, 0);
+        QCOMPARE(asked.count(), 1);
+        const QString cancelled = static_cast<RecordingCardModel *>(again.rowModel()->at(0).cards)->at(0).timerId;
+        again.confirmCancel(0, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.count(QStringLiteral("^/LiveTv/Timers/") + cancelled + QStringLiteral("$"), "DELETE"), 1, 20000);
+        again.selectTab(int(RecordingsScreenModel::Tab::Recordings));
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<RecordingCardModel *>(again.rowModel()->at(0).cards)->count(), 1, 20000);
+        for (const RecordingCardRow &card : static_cast<RecordingCardModel *>(again.rowModel()->at(0).cards)->rows())
+            QVERIFY(card.timerId != cancelled);
+    }
+};
+
+TARVO_TEST_MAIN(TestGuideScreen)
+#include "test_guide_screen.moc"
