@@ -61,6 +61,8 @@
 #include "di/audio_player_wiring.h"
 #include "ui/screens/playback/audio_player_screen_model.h"
 #include "di/viewer_screen_wiring.h"
+#include "di/book_reader_screen_wiring.h"
+#include "ui/screens/books/book_reader_screen_model.h"
 #include "app/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
@@ -551,6 +553,9 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
+    m_bookReader = bookReaderServices(m_registry, m_navigation->router(), &chrome->snackBars(), &chrome->dialogs());
+    m_bookReader->installInto(m_engine.get());
+    provideQmlSingleton(m_engine.get(), m_bookReader.get());
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());

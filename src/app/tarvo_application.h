@@ -39,6 +39,7 @@ class VideoPlayerServices;
 class PhotoViewerServices;
 class AudioPlayerServices;
 class TrailerPlayerServices;
+class BookReaderServices;
 class ExternalHandoffServices;
 class ItemDetailServices;
 class HomeScreenServices;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<AudioPlayerServices> m_audioPlayer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
+    std::unique_ptr<BookReaderServices> m_bookReader;
     std::unique_ptr<ExternalHandoffServices> m_externalHandoff;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;

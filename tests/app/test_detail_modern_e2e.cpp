@@ -175,7 +175,12 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
         key(Qt::Key_Return);
         QTRY_COMPARE(pageValue("selectedTab").toInt(), 0);
-        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seasons"));
+        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seasonGrid"));
+        // Down enters the season grid, Up from its top row returns to the tab.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("seasonsFirst"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
 
         // Up returns to the play button.
         key(Qt::Key_Up);

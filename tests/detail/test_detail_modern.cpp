@@ -7,6 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/screens/detail/modern/modern_season_grid.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 
@@ -485,6 +486,83 @@ private slots:
             raw["RunTimeTicks"] = runtimeTicks;
         QCOMPARE(upNextRemainingLabel(detailItem(raw), currentAppLocalizations()).value_or(QStringLiteral("-")),
                  expected);
+    }
+
+    void seasonGrid_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("landscape 1000") << 1000.0 << true << 6 << 156;
+        QTest::newRow("landscape wide, at most 8") << 1840.0 << true << 8 << 219;
+        QTest::newRow("landscape narrow, at least 3") << 300.0 << true << 3 << 92;
+        QTest::newRow("portrait 372") << 372.0 << false << 3 << 116;
+        QTest::newRow("portrait wide, at most 6") << 1000.0 << false << 6 << 156;
+    }
+    void seasonGrid()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, landscape);
+        QFETCH(int, columns);
+        QFETCH(int, cardWidth);
+        const ModernSeasonGrid grid = modernSeasonGrid(width, landscape);
+        QCOMPARE(grid.columns, columns);
+        QCOMPARE(grid.cardWidth, cardWidth);
+        QCOMPARE(grid.cardHeight, 1.5 * cardWidth);
+    }
+
+    // Counts, artwork, the current season and the badges by the setting.
+    void seasonCards_data()
+    {
+        QTest::addColumn<int>("badges");
+        QTest::addColumn<QList<bool>>("watched");
+        QTest::addColumn<QList<int>>("unwatched");
+        using B = pref::WatchedIndicatorBehavior;
+        QTest::newRow("always") << int(B::always) << QList<bool>{true, false, false} << QList<int>{-1, 1, 4};
+        QTest::newRow("hide unwatched") << int(B::hideUnwatched) << QList<bool>{true, false, false}
+                                        << QList<int>{-1, -1, -1};
+        QTest::newRow("never") << int(B::never) << QList<bool>{false, false, false} << QList<int>{-1, -1, -1};
+    }
+    void seasonCards()
+    {
+        QFETCH(int, badges);
+        QFETCH(QList<bool>, watched);
+        QFETCH(QList<int>, unwatched);
+        ModernSeasonInputs in;
+        in.seasons = {detailItem({{"Name", "Season 1"}, {"IndexNumber", 1}, {"ImageTags", {{"Primary", "p"}}}}, "s1"),
+                      detailItem({{"Name", "Season 2"}, {"IndexNumber", 2}}, "s2"),
+                      detailItem({{"Name", "Specials"}, {"ChildCount", 5}, {"UserData", {{"UnplayedItemCount", 4}}}}, "s0")};
+        const auto episode = [](const char *id, const char *season, int number, bool played) {
+            return detailItem({{"SeasonId", season}, {"ParentIndexNumber", number}, {"UserData", {{"Played", played}}}},
+                              QString::fromLatin1(id));
+        };
+        in.seriesEpisodes = {episode("e1", "s1", 1, true), episode("e2", "s1", 1, true), episode("e3", "s2", 2, false)};
+        in.badges = pref::WatchedIndicatorBehavior(badges);
+        in.imageOf = [](const AggregatedItem &season) {
+            return season.primaryImageTag() ? QStringLiteral("own/") + season.id() : QString();
+        };
+        in.seriesImage = QStringLiteral("series");
+        const QList<ModernSeasonCard> cards = modernSeasonCards(in, currentAppLocalizations());
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards[0].subtitle, QStringLiteral("2 episodes"));
+        QCOMPARE(cards[1].subtitle, QStringLiteral("1 episode"));
+        QCOMPARE(cards[2].subtitle, QStringLiteral("5 episodes")); // none loaded: its child count
+        QCOMPARE(cards[0].imageUrl, QStringLiteral("own/s1"));
+        QVERIFY(!cards[0].showTitle);
+        QCOMPARE(cards[1].imageUrl, QStringLiteral("series"));
+        QVERIFY(cards[1].showTitle);
+        // Without a next-up episode, the season of the first unplayed one.
+        QCOMPARE(cards[1].current, true);
+        QCOMPARE(cards[0].current, false);
+        QList<bool> gotWatched;
+        QList<int> gotUnwatched;
+        for (const ModernSeasonCard &card : cards) {
+            gotWatched << card.watched;
+            gotUnwatched << card.unwatchedCount;
+        }
+        QCOMPARE(gotWatched, watched);
+        QCOMPARE(gotUnwatched, unwatched);
     }
 
     void personBackdrop()

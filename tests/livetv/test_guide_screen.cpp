@@ -244,6 +244,28 @@ private slots:
         QCOMPARE(*screen->grid()->channelAt(screen->focus()->row())->channelNumber, QStringLiteral("7"));
     }
 
+    // A facet's choices start with All; a choice narrows the channels and
+    // counts as an active filter; All clears it.
+    void facetChoices()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        const QStringList countries = screen->countryChoices();
+        QVERIFY(countries.size() >= 3);
+        QCOMPARE(countries.first(), QStringLiteral("All"));
+        QVERIFY(countries.contains(QStringLiteral("US | United States (4)")));
+        const int us = int(countries.indexOf(QStringLiteral("US | United States (4)")));
+        screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), us);
+        QCOMPARE(screen->countryIndex(), us);
+        QCOMPARE(screen->grid()->count(), 4);
+        QCOMPARE(screen->countText(), QStringLiteral("4 of 24 channels | 1 active filters"));
+        QVERIFY(screen->filtersActive());
+        screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 0);
+        QCOMPARE(screen->grid()->count(), 24);
+        QCOMPARE(screen->countText(), QStringLiteral("24 of 24 channels"));
+    }
+
     // Record sends one request however often it is pressed while it runs;
     // a failure keeps the dialog open for another try.
     void dialogActions()

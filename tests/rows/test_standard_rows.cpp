@@ -289,6 +289,20 @@ private slots:
                  QStringLiteral("true"));
     }
 
+    // The active-recordings row lists the recordings the server is making now.
+    void activeRecordings()
+    {
+        RowsHarness h(FakeFlavour::jellyfin);
+        h.server.liveTv().recordings = json::array({{{"Id", "r1"}, {"Name", "Now"}, {"Type", "Recording"}, {"Status", "InProgress"}},
+                                                    {{"Id", "r2"}, {"Name", "Done"}, {"Type", "Recording"}, {"Status", "Completed"}}});
+        const HomeRow row = h.await(h.rows->loadActiveRecordings(QStringLiteral("srv")));
+        QCOMPARE(ids(row.items), QStringList{"r1"});
+        QCOMPARE(row.id, QStringLiteral("activeRecordings"));
+        QCOMPARE(row.rowType, HomeRowType::activeRecordings);
+        QCOMPARE(query(h.requests(QStringLiteral("/LiveTv/Recordings$")).first(), QStringLiteral("IsInProgress")),
+                 QStringLiteral("true"));
+    }
+
     void libraryTilesAndKidsMode_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");

@@ -233,6 +233,7 @@ private slots:
             {"recommended", [](MediaServerClient &c) { return drop(c.liveTvApi().getRecommendedPrograms(true, 15)); }},
             {"recordings", [](MediaServerClient &c) {
                  RecordingsQuery q; q.fields = "Overview"; q.enableImages = true; q.isSeries = true; q.isMovie = false;
+                 q.isInProgress = true;
                  q.isSports = false; q.isKids = false;
                  return drop(c.liveTvApi().getRecordings(10, q));
              }},

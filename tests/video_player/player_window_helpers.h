@@ -6,6 +6,10 @@
 // when asked for, and find where to click an item.
 
 #include "app/tarvo_application.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
 #include "ui/screens/playback/video_player_state.h"
 
 #include "await_task.h"
@@ -64,6 +68,25 @@ inline void saveShot(QQuickWindow *window, const QString &layout, const QString 
 inline QPoint sceneCentre(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The primary button of the page on top has the focus (not the one of a
+// page below it).
+inline bool topPagePrimaryFocused(TarvoApplication &app, QQuickWindow *window)
+{
+    RoutePage *page = app.navigation().router().currentPage();
+    QQuickItem *top = page ? page->item() : nullptr;
+    QQuickItem *focused = window->activeFocusItem();
+    return top && focused && focused->objectName() == u"detailPlayButton" && top->isAncestorOf(focused);
+}
+
+// Opens an item's page (a link); true once its primary button has the focus.
+inline bool openItemPage(TarvoApplication &app, QQuickWindow *window, const QString &itemId)
+{
+    AppRouter &router = app.navigation().router();
+    router.push(Destinations::item(itemId));
+    return QTest::qWaitFor([&] { return router.path() == QStringLiteral("/item/") + itemId; }, 20000)
+           && QTest::qWaitFor([&] { return topPagePrimaryFocused(app, window); }, 30000);
 }
 
 } // namespace tarvo::test

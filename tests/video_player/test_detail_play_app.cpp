@@ -120,20 +120,8 @@ class TestDetailPlayApp : public QObject {
     }
     // The primary button of the page on top has the focus (not the one of a
     // page below it).
-    bool primaryFocused()
-    {
-        RoutePage *page = router().currentPage();
-        QQuickItem *top = page ? page->item() : nullptr;
-        QQuickItem *focused = m_window->activeFocusItem();
-        return top && focused && focused->objectName() == u"detailPlayButton" && top->isAncestorOf(focused);
-    }
-    // Opens an item's page (a link) and waits for its primary button's focus.
-    void openPage(const QString &itemId)
-    {
-        router().push(Destinations::item(itemId));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
-    }
+    bool primaryFocused() { return topPagePrimaryFocused(*m_app, m_window); }
+    void openPage(const QString &itemId) { QVERIFY(openItemPage(*m_app, m_window, itemId)); }
     // Back until the player has closed (the TV layout may first show its
     // controls).
     void leavePlayer(const QString &itemId, bool focusBack = true)

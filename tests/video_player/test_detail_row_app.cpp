@@ -74,17 +74,10 @@ class TestDetailRowApp : public QObject {
         QQuickItem *list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList"));
         return list;
     }
-    bool primaryFocused()
-    {
-        QQuickItem *top = topPage();
-        QQuickItem *focused = m_window->activeFocusItem();
-        return top && focused && focused->objectName() == u"detailPlayButton" && top->isAncestorOf(focused);
-    }
+    bool primaryFocused() { return topPagePrimaryFocused(*m_app, m_window); }
     void openPage(const QString &itemId)
     {
-        router().push(Destinations::item(itemId));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
+        QVERIFY(openItemPage(*m_app, m_window, itemId));
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer")), 20000);
     }
     // Right from the primary button until `name` has the focus.

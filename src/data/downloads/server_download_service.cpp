@@ -1523,51 +1523,46 @@ QCoro::Task<> ServerDownloadService::downloadImages(AggregatedItem item)
             }
             return std::nullopt;
         };
-        OfflineRepository::ImagePaths paths;
-        const auto poster = pick(item.primaryImageTag(), id,
-                                 {{item.albumId(), item.albumPrimaryImageTag()},
-                                  {item.seriesId(), item.seriesPrimaryImageTag()},
-                                  {item.parentPrimaryImageItemId(), item.parentPrimaryImageTag()}});
-        if (poster) {
-            const QString url = api.getPrimaryImageUrl(poster->first, std::nullopt, 500, poster->second);
-            const QString path = folder + QStringLiteral("/poster.jpg");
-            if (co_await fetchToFile(url, path))
-                paths.poster = path;
-            if (!alive)
-                co_return;
-        }
         const QStringList ownBackdrops = item.backdropImageTags();
         const QStringList parentBackdrops = item.parentBackdropImageTags();
-        const auto backdrop = pick(ownBackdrops.isEmpty() ? std::nullopt : std::optional<QString>(ownBackdrops.first()),
-                                   id,
-                                   {{item.parentBackdropItemId(), parentBackdrops.isEmpty()
-                                                                      ? std::nullopt
-                                                                      : std::optional<QString>(parentBackdrops.first())}});
-        if (backdrop) {
-            const QString url = api.getBackdropImageUrl(backdrop->first, 1920, 0, backdrop->second);
-            const QString path = folder + QStringLiteral("/backdrop.jpg");
-            if (co_await fetchToFile(url, path))
-                paths.backdrop = path;
+        const auto first = [](const QStringList &tags) {
+            return tags.isEmpty() ? std::nullopt : std::optional<QString>(tags.first());
+        };
+        // Each image: its source item and tag, its address, its file and its column.
+        struct Wanted {
+            std::optional<std::pair<QString, QString>> source;
+            std::function<QString(const QString &, const QString &)> url;
+            const char *file;
+            std::optional<QString> OfflineRepository::ImagePaths::*column;
+        };
+        const std::vector<Wanted> wanted{
+            {pick(item.primaryImageTag(), id,
+                  {{item.albumId(), item.albumPrimaryImageTag()},
+                   {item.seriesId(), item.seriesPrimaryImageTag()},
+                   {item.parentPrimaryImageItemId(), item.parentPrimaryImageTag()}}),
+             [&api](const QString &source, const QString &tag) { return api.getPrimaryImageUrl(source, std::nullopt, 500, tag); },
+             "poster.jpg", &OfflineRepository::ImagePaths::poster},
+            {pick(first(ownBackdrops), id, {{item.parentBackdropItemId(), first(parentBackdrops)}}),
+             [&api](const QString &source, const QString &tag) { return api.getBackdropImageUrl(source, 1920, 0, tag); },
+             "backdrop.jpg", &OfflineRepository::ImagePaths::backdrop},
+            {pick(item.logoImageTag(), id, {{item.parentLogoItemId(), item.seriesLogoImageTag()}}),
+             [&api](const QString &source, const QString &tag) { return api.getLogoImageUrl(source, 500, tag); },
+             "logo.png", &OfflineRepository::ImagePaths::logo},
+            {pick(item.thumbImageTag(), id, {{item.parentThumbItemId(), item.parentThumbImageTag()}}),
+             [&api](const QString &source, const QString &tag) { return api.getThumbImageUrl(source, 1280, tag); },
+             "thumb.jpg", &OfflineRepository::ImagePaths::thumb},
+        };
+        OfflineRepository::ImagePaths paths;
+        for (const Wanted &image : wanted) {
+            if (!image.source)
+                continue;
+            const QString url = image.url(image.source->first, image.source->second);
+            const QString path = folder + QLatin1Char('/') + QString::fromLatin1(image.file);
+            const bool stored = co_await fetchToFile(url, path);
             if (!alive)
                 co_return;
-        }
-        const auto logo = pick(item.logoImageTag(), id, {{item.parentLogoItemId(), item.seriesLogoImageTag()}});
-        if (logo) {
-            const QString url = api.getLogoImageUrl(logo->first, 500, logo->second);
-            const QString path = folder + QStringLiteral("/logo.png");
-            if (co_await fetchToFile(url, path))
-                paths.logo = path;
-            if (!alive)
-                co_return;
-        }
-        const auto thumb = pick(item.thumbImageTag(), id, {{item.parentThumbItemId(), item.parentThumbImageTag()}});
-        if (thumb) {
-            const QString url = api.getThumbImageUrl(thumb->first, 1280, thumb->second);
-            const QString path = folder + QStringLiteral("/thumb.jpg");
-            if (co_await fetchToFile(url, path))
-                paths.thumb = path;
-            if (!alive)
-                co_return;
+            if (stored)
+                paths.*image.column = path;
         }
         const std::shared_ptr<OfflineRepository> repository = m_c.repository;
         co_await repository->setImagePaths(id, std::move(paths));

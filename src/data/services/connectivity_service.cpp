@@ -258,6 +258,10 @@ void ConnectivityService::finishProbe(bool reachable, const QString &lastFailure
     }
     emit changed();
     emit probeFinished();
+    // Whichever probe finds the server back (a retry, the socket's return, a
+    // caller's check), what was kept offline is sent now.
+    if (reachable && !wasReachable)
+        triggerReplay();
 }
 
 void ConnectivityService::scheduleRetry()
@@ -269,10 +273,7 @@ void ConnectivityService::scheduleRetry()
             return;
         if (m_retryAttempt < kMaxRetryAttempt)
             ++m_retryAttempt;
-        QCoro::connect(probe(), this, [this] {
-            if (m_reachable)
-                triggerReplay();
-        });
+        QCoro::connect(probe(), this, [] {});
     });
 }
 

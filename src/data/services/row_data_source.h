@@ -147,6 +147,8 @@ public:
     QCoro::Task<bool> hasLiveTvChannels();
     QCoro::Task<HomeRow> loadOnNow(QString serverId);
     QCoro::Task<HomeRow> loadFavoritesChannels(QString serverId);
+    // The recordings the server is making now.
+    QCoro::Task<HomeRow> loadActiveRecordings(QString serverId);
 
     // ---- Per-library rows of the music and book screens --------------------------------
     QCoro::Task<HomeRow> loadLibraryCollections(QString libraryId, QString serverId);

@@ -317,6 +317,18 @@ QCoro::Task<HomeRow> RowDataSource::loadOnNow(QString serverId)
                        currentAppLocalizations().onNow());
 }
 
+QCoro::Task<HomeRow> RowDataSource::loadActiveRecordings(QString serverId)
+{
+    const auto self = shared_from_this();
+    RecordingsQuery query;
+    query.fields = QStringLiteral("ImageTags,Overview");
+    query.enableImages = true;
+    query.isInProgress = true;
+    const Json answer = co_await m_client->liveTvApi().getRecordings(kPageSize, query);
+    co_return buildRow(QStringLiteral("activeRecordings"), answer, HomeRowType::activeRecordings, serverId,
+                       currentAppLocalizations().activeRecordings());
+}
+
 QCoro::Task<HomeRow> RowDataSource::loadFavoritesChannels(QString serverId)
 {
     const auto self = shared_from_this();

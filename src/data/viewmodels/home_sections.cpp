@@ -520,10 +520,16 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSection(HomeSectionType typ
     case HomeSectionType::none:
         co_return out;
     case HomeSectionType::activeRecordings: {
+        // The recordings in progress; a server that cannot say leaves the row empty.
         HomeRow row;
-        row.id = QStringLiteral("activeRecordings");
-        row.title = l10n.activeRecordings();
-        row.rowType = HomeRowType::activeRecordings;
+        try {
+            row = co_await rows->loadActiveRecordings(server);
+        } catch (const std::exception &error) {
+            qCDebug(lcHomeSections) << "active recordings unknown:" << error.what();
+            row.id = QStringLiteral("activeRecordings");
+            row.title = l10n.activeRecordings();
+            row.rowType = HomeRowType::activeRecordings;
+        }
         one(std::move(row));
         co_return out;
     }

@@ -344,7 +344,7 @@ std::vector<RouteDefinition> standardRoutes()
                             {"initialPosition", wholeNumber ? QVariant(position.toLongLong()) : QVariant::fromValue(nullptr)},
                             {"initialMode", mode.typeId() == QMetaType::QString ? mode : QVariant::fromValue(nullptr)}},
                            {}, {}};
-    }));
+    }, true));
     r.push_back(route("/player/photo/:itemId", "PhotoPlayerScreen", [](In in, Env) {
         return ScreenBuild{"PhotoPlayerScreen",
                            {{"itemId", in.param("itemId")}, {"serverId", orNull(in.queryValue("serverId"))}}, {}, {}};

@@ -122,7 +122,8 @@ void FakeMediaServer::installLiveTvLibrary(int channels, int hours)
         {{"Id", "rec-1"}, {"Name", "Evening News"}, {"ChannelName", "News 1"}, {"IsSeries", true}, {"EpisodeTitle", "Monday"},
          {"Type", "Recording"}},
         {{"Id", "rec-2"}, {"Name", "The Long Film"}, {"ChannelName", "Movies 3"}, {"IsMovie", true}, {"Type", "Recording"}},
-        {{"Id", "rec-3"}, {"Name", "Cup Final"}, {"ChannelName", "Sports 2"}, {"IsSports", true}, {"Type", "Recording"}},
+        {{"Id", "rec-3"}, {"Name", "Cup Final"}, {"ChannelName", "Sports 2"}, {"IsSports", true}, {"Type", "Recording"},
+         {"Status", "InProgress"}},
     });
     json inTwoHours;
     for (const json &p : live.programs) {
@@ -227,6 +228,8 @@ void FakeMediaServer::installLiveTvRoutes()
         const int limit = r.queryValue(QStringLiteral("Limit")).value_or(QStringLiteral("1000")).toInt();
         for (const json &rec : live->recordings) {
             bool keep = true;
+            if (truthy(r.queryValue(QStringLiteral("IsInProgress"))) && text(rec, "Status") != QLatin1String("InProgress"))
+                keep = false;
             for (const char *flag : {"IsSeries", "IsMovie", "IsSports", "IsKids"})
                 if (truthy(r.queryValue(QString::fromLatin1(flag))) && !rec.value(flag, false))
                     keep = false;

@@ -88,6 +88,7 @@ QCoro::Task<json> BasicLiveTvApi::getRecordings(int limit, RecordingsQuery query
     api::addIf(q, QStringLiteral("IsMovie"), query.isMovie);
     api::addIf(q, QStringLiteral("IsSports"), query.isSports);
     api::addIf(q, QStringLiteral("IsKids"), query.isKids);
+    api::addIf(q, QStringLiteral("IsInProgress"), query.isInProgress);
     return api::fetchObject(m_http, api::request("GET", QStringLiteral("/LiveTv/Recordings"), q));
 }
 

@@ -169,6 +169,27 @@ DetailCard detailItemCard(const AggregatedItem &item)
 
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings) { return ratingsText(item, ratings); }
 
+QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
+                                     const AppLocalizations &l10n)
+{
+    QList<DetailCard> cards;
+    const ItemChapterList &chapters = item.chapters();
+    for (int i = 0; i < int(chapters.size()); ++i) {
+        const ItemChapter &chapter = chapters.at(size_t(i));
+        DetailCard card;
+        card.id = item.id();
+        card.serverId = item.serverId();
+        const Micros start = chapterStart(chapter);
+        card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
+        card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
+        card.imageUrl = images.getChapterImageUrl(
+            item.id(), i, cardWidth * 2, chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
+        card.aspectRatio = 16.0 / 9.0;
+        cards.append(card);
+    }
+    return cards;
+}
+
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
@@ -776,21 +797,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::chapters: {
             row.title = l10n.chapters();
-            const int width = m_compact ? 220 : int(std::lround(280 * m_scale));
-            for (int i = 0; i < int(chapters.size()); ++i) {
-                const ItemChapter &chapter = chapters.at(size_t(i));
-                DetailCard card;
-                card.id = item.id();
-                card.serverId = item.serverId();
-                const Micros start = chapterStart(chapter);
-                card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
-                card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
-                card.imageUrl = images.getChapterImageUrl(
-                    item.id(), i, width * 2,
-                    chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
-                card.aspectRatio = 16.0 / 9.0;
-                cards.append(card);
-            }
+            cards = detailChapterCards(item, images, m_compact ? 220 : int(std::lround(280 * m_scale)), l10n);
             break;
         }
         case ClassicSectionKind::extras:

@@ -24,6 +24,8 @@
 
 namespace tarvo {
 
+class AppLocalizations;
+class ImageApi;
 class ItemDetailViewModel;
 class UserPreferences;
 
@@ -53,6 +55,9 @@ struct DetailCard {
 QList<RecordListModel<DetailCard>::Role> detailCardRoles();
 DetailCard detailItemCard(const AggregatedItem &item);
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
+// The item's chapters as cards that play from their start, pictures for a card width.
+QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
+                                     const AppLocalizations &l10n);
 
 // One group of the metadata section (directors, writers, studios).
 struct DetailMetadataGroup {

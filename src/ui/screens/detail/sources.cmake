@@ -33,6 +33,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
+  ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -63,4 +64,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/UpNextProgress.qml
   ui/screens/detail/modern/ModernFactsRow.qml
   ui/screens/detail/modern/ModernTabBody.qml
+  ui/screens/detail/modern/ModernSeasonGrid.qml
 )

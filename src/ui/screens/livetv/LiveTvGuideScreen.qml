@@ -259,9 +259,43 @@ FocusScope {
                 tooltip: "Jump to channel"
                 action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
                 KeyNavigation.left: numberField
-                KeyNavigation.right: clearButton
+                KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
                 KeyNavigation.up: firstChip
                 downAction: () => page.enterGrid()
+            }
+            Repeater {
+                id: facets
+                model: [
+                    { label: "Country", facet: LiveTvGuideScreenModel.Country },
+                    { label: "Sports package", facet: LiveTvGuideScreenModel.Package },
+                    { label: "Tag / group", facet: LiveTvGuideScreenModel.Tag }
+                ]
+                delegate: ComboBox {
+                    id: facetBox
+                    required property var modelData
+                    required property int index
+                    objectName: "guideFacet_" + index
+                    visible: !page.phone
+                    width: 180
+                    height: 40
+                    Accessible.name: modelData.label
+                    palette.button: facetBox.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.35) : "#FF1F2430"
+                    palette.buttonText: "white"
+                    palette.window: "#FF1F2430"
+                    palette.windowText: "white"
+                    palette.text: "white"
+                    palette.base: "#FF1F2430"
+                    model: modelData.facet === LiveTvGuideScreenModel.Country ? screen.countryChoices
+                         : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageChoices : screen.tagChoices
+                    currentIndex: modelData.facet === LiveTvGuideScreenModel.Country ? screen.countryIndex
+                                : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
+                    displayText: modelData.label + ": " + (currentIndex > 0 ? currentText : "All")
+                    onActivated: idx => screen.chooseFacet(facetBox.modelData.facet, idx)
+                    KeyNavigation.up: page.firstChip
+                    KeyNavigation.left: index > 0 ? facets.itemAt(index - 1) : jumpButton
+                    KeyNavigation.right: index < 2 ? facets.itemAt(index + 1) : clearButton
+                    Keys.onDownPressed: event => { if (!facetBox.popup.visible) page.enterGrid(); else event.accepted = false }
+                }
             }
             Text {
                 objectName: "guideFacetCount"
@@ -279,7 +313,7 @@ FocusScope {
                 tooltip: "Clear channel filters"
                 enabledAction: screen.filtersActive
                 action: () => screen.clearFilters()
-                KeyNavigation.left: jumpButton
+                KeyNavigation.left: facets.count > 0 && !page.phone ? facets.itemAt(2) : jumpButton
                 KeyNavigation.up: firstChip
                 downAction: () => page.enterGrid()
             }

@@ -246,6 +246,47 @@ void LiveTvGuideScreenModel::clearFilters()
         m_vm->clearBrowseFilters();
 }
 
+namespace {
+QStringList choicesOf(const std::vector<ChannelFilterOption> &options)
+{
+    QStringList out{QStringLiteral("All")};
+    for (const ChannelFilterOption &o : options)
+        out << QStringLiteral("%1 (%2)").arg(o.label).arg(o.count);
+    return out;
+}
+
+int indexIn(const std::vector<ChannelFilterOption> &options, const QString &value)
+{
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].label == value)
+            return int(i) + 1;
+    return 0;
+}
+} // namespace
+
+QStringList LiveTvGuideScreenModel::countryChoices() const { return m_vm ? choicesOf(m_vm->countryOptions()) : QStringList(); }
+QStringList LiveTvGuideScreenModel::packageChoices() const { return m_vm ? choicesOf(m_vm->packageOptions()) : QStringList(); }
+QStringList LiveTvGuideScreenModel::tagChoices() const { return m_vm ? choicesOf(m_vm->tagOptions()) : QStringList(); }
+int LiveTvGuideScreenModel::countryIndex() const { return m_vm ? indexIn(m_vm->countryOptions(), m_vm->countryFilter()) : 0; }
+int LiveTvGuideScreenModel::packageIndex() const { return m_vm ? indexIn(m_vm->packageOptions(), m_vm->packageFilter()) : 0; }
+int LiveTvGuideScreenModel::tagIndex() const { return m_vm ? indexIn(m_vm->tagOptions(), m_vm->tagFilter()) : 0; }
+
+void LiveTvGuideScreenModel::chooseFacet(int facet, int index)
+{
+    if (!m_vm || index < 0)
+        return;
+    const auto valueOf = [index](const std::vector<ChannelFilterOption> &options) {
+        return index == 0 || index > int(options.size()) ? QString() : options[std::size_t(index - 1)].label;
+    };
+    switch (Facet(facet)) {
+    case Facet::Country: m_vm->setChannelFilters(valueOf(m_vm->countryOptions()), std::nullopt, std::nullopt); break;
+    case Facet::Package: m_vm->setChannelFilters(std::nullopt, valueOf(m_vm->packageOptions()), std::nullopt); break;
+    case Facet::Tag: m_vm->setChannelFilters(std::nullopt, std::nullopt, valueOf(m_vm->tagOptions())); break;
+    }
+    m_focus->focusChannel(0);
+    m_focus->leaveToHeader();
+}
+
 int LiveTvGuideScreenModel::sortOrder() const { return m_vm ? int(m_vm->sortBy()) : 0; }
 
 void LiveTvGuideScreenModel::setSortOrder(int order)

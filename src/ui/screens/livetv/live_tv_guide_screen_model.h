@@ -53,6 +53,12 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
     Q_PROPERTY(int sortOrder READ sortOrder NOTIFY changed)
+    Q_PROPERTY(QStringList countryChoices READ countryChoices NOTIFY changed)
+    Q_PROPERTY(QStringList packageChoices READ packageChoices NOTIFY changed)
+    Q_PROPERTY(QStringList tagChoices READ tagChoices NOTIFY changed)
+    Q_PROPERTY(int countryIndex READ countryIndex NOTIFY changed)
+    Q_PROPERTY(int packageIndex READ packageIndex NOTIFY changed)
+    Q_PROPERTY(int tagIndex READ tagIndex NOTIFY changed)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY heroChanged)
     Q_PROPERTY(QString heroMeta READ heroMeta NOTIFY heroChanged)
     Q_PROPERTY(QString heroOverview READ heroOverview NOTIFY heroChanged)
@@ -70,6 +76,8 @@ public:
     Q_ENUM(Body)
     enum class DialogAction { Record, SeriesRecord, Favorite, Watch, Close };
     Q_ENUM(DialogAction)
+    enum class Facet { Country, Package, Tag };
+    Q_ENUM(Facet)
 
     explicit LiveTvGuideScreenModel(QObject *parent = nullptr);
     LiveTvGuideScreenModel(LiveTvServices *services, QObject *parent = nullptr);
@@ -88,6 +96,16 @@ public:
     QString countText() const;
     bool filtersActive() const;
     int sortOrder() const;
+    // "All" first, then each option as its value and channel count.
+    QStringList countryChoices() const;
+    QStringList packageChoices() const;
+    QStringList tagChoices() const;
+    // The selected choice: 0 for all.
+    int countryIndex() const;
+    int packageIndex() const;
+    int tagIndex() const;
+    // Picks choice `index` of a facet (0: all); the lists jump back to the top.
+    Q_INVOKABLE void chooseFacet(int facet, int index);
     QString heroTitle() const { return m_heroTitle; }
     QString heroMeta() const { return m_heroMeta; }
     QString heroOverview() const { return m_heroOverview; }

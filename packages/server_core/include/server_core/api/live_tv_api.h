@@ -40,6 +40,8 @@ struct RecordingsQuery {
     std::optional<bool> isMovie;
     std::optional<bool> isSports;
     std::optional<bool> isKids;
+    // Only the recordings being made now.
+    std::optional<bool> isInProgress;
 };
 
 // Channels, guide, recordings and timers; the same requests on both kinds.

@@ -14,14 +14,19 @@ FocusScope {
     property var focusedAction: null
     property var chapterAction: null
     readonly property string kind: page ? page.bodyKind : ""
-    readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0 && row.count > 0
+    readonly property bool seasonGrid: kind === "seasonGrid"
+    readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0
+                                     && (seasonGrid ? seasons.count > 0 : row.count > 0)
 
-    implicitHeight: kind.length === 0 ? 0 : (hasCards ? row.implicitHeight : message.implicitHeight + 64)
+    implicitHeight: kind.length === 0 ? 0 : (hasCards ? (seasonGrid ? seasons.implicitHeight : row.implicitHeight)
+                                                      : message.implicitHeight + 64)
     height: implicitHeight
 
     // Gives the focus to the body's first element.
     function enter() {
-        if (root.hasCards) {
+        if (root.hasCards && root.seasonGrid) {
+            seasons.enter()
+        } else if (root.hasCards) {
             row.reset()
             row.forceActiveFocus()
         } else {
@@ -29,13 +34,23 @@ FocusScope {
         }
     }
 
+    ModernSeasonGrid {
+        id: seasons
+        objectName: "modernSeasons"
+        visible: root.hasCards && root.seasonGrid
+        width: root.width
+        page: root.page
+        upAction: root.upAction
+        focusedAction: root.focusedAction
+        readonly property int count: root.page ? root.page.seasonCards.count : 0
+    }
     DetailCardRow {
         id: row
         objectName: "modernTabCards"
-        visible: root.hasCards
+        visible: root.hasCards && !root.seasonGrid
         width: root.width
         focus: true
-        kind: root.kind === "text" ? "" : root.kind
+        kind: root.kind === "text" || root.seasonGrid ? "" : root.kind
         cards: root.page ? root.page.bodyCards : null
         compact: root.compact
         uiScale: root.page ? root.page.desktopScale : 1

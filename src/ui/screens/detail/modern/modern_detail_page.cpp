@@ -43,12 +43,23 @@ QString personRoute(const ItemPerson &person, const QString &serverId)
     return Destinations::item(person.id, options);
 }
 
+QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
+{
+    using M = RecordListModel<ModernSeasonCard>;
+    return {M::field("itemId", &ModernSeasonCard::id),       M::field("title", &ModernSeasonCard::title),
+            M::field("subtitle", &ModernSeasonCard::subtitle), M::field("imageUrl", &ModernSeasonCard::imageUrl),
+            M::field("showTitle", &ModernSeasonCard::showTitle), M::field("current", &ModernSeasonCard::current),
+            M::field("watched", &ModernSeasonCard::watched), M::field("unwatchedCount", &ModernSeasonCard::unwatchedCount),
+            M::field("route", &ModernSeasonCard::route)};
+}
+
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
     : QObject(parent)
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+    , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
     , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
 }
@@ -121,6 +132,7 @@ void ModernDetailPage::componentComplete()
 
 QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
+QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 
 double ModernDetailPage::heroWidth() const
 {
@@ -330,6 +342,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyLoading = false;
     if (!tab) {
         m_bodyCards->setRows({});
+        m_seasonCards->setRows({});
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -384,6 +397,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     };
 
     QList<DetailCard> cards;
+    QList<ModernSeasonCard> seasons;
     bool loaded = true;
     switch (tab->kind) {
     case ModernTabKind::cast:
@@ -397,11 +411,26 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         cards = peopleCards(crew);
         break;
     }
-    case ModernTabKind::seasons:
-        m_bodyKind = QStringLiteral("seasons");
-        cards = itemCards(vm.seasons());
+    case ModernTabKind::seasons: {
+        m_bodyKind = QStringLiteral("seasonGrid");
+        const UserPreferences *prefs = vm.preferences().get();
+        ModernSeasonInputs in;
+        in.seasons = vm.seasons();
+        in.seriesEpisodes = vm.allSeriesEpisodes();
+        in.nextUp = vm.nextUp();
+        if (prefs)
+            in.badges = prefs->get(UserPreferences::watchedIndicatorBehavior);
+        in.imageOf = poster;
+        in.seriesImage = poster(item);
+        seasons = modernSeasonCards(in, l10n);
+        for (ModernSeasonCard &card : seasons) {
+            Destinations::ItemOptions options;
+            options.serverId = card.serverId;
+            card.route = Destinations::item(card.id, options);
+        }
         loaded = vm.seasonsLoaded();
         break;
+    }
     case ModernTabKind::episodes:
         m_bodyKind = QStringLiteral("seasonEpisodes");
         if (m_itemType == u"Series") {
@@ -477,21 +506,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     case ModernTabKind::chapters: {
         m_bodyKind = QStringLiteral("chapters");
-        const ItemChapterList &chapters = item.chapters();
-        const int width = m_compact ? 220 : int(std::lround(280 * scale));
-        for (int i = 0; i < int(chapters.size()); ++i) {
-            const ItemChapter &chapter = chapters.at(size_t(i));
-            DetailCard card;
-            card.id = item.id();
-            card.serverId = item.serverId();
-            const Micros start = chapterStart(chapter);
-            card.title = chapterCaption(chapterTitle(chapter.name, i, l10n), start);
-            card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
-            card.imageUrl = images.getChapterImageUrl(
-                item.id(), i, width * 2, chapter.imageTag.isEmpty() ? std::nullopt : std::optional<QString>(chapter.imageTag));
-            card.aspectRatio = 16.0 / 9.0;
-            cards.append(card);
-        }
+        cards = detailChapterCards(item, images, m_compact ? 220 : int(std::lround(280 * scale)), l10n);
         break;
     }
     case ModernTabKind::seerr:
@@ -502,7 +517,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     m_bodyCards->setRows(cards);
-    if (m_bodyKind != u"text" && cards.isEmpty()) {
+    m_seasonCards->setRows(seasons);
+    if (m_bodyKind != u"text" && cards.isEmpty() && seasons.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = l10n.noItemsLoaded(tab->label);
     }

@@ -9,6 +9,7 @@
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
+#include "ui/screens/detail/modern/modern_season_grid.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -95,6 +96,8 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
     Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY pageChanged FINAL)
+    // The seasons tab's cards (its body kind "seasonGrid").
+    Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
     Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY pageChanged FINAL)
 
 public:
@@ -159,6 +162,11 @@ public:
     QObject *bodyCardsObject() const;
     const RecordListModel<DetailCard> &bodyCards() const { return *m_bodyCards; }
     QString bodyMessage() const { return m_bodyMessage; }
+    QObject *seasonCardsObject() const;
+    const RecordListModel<ModernSeasonCard> &seasonCards() const { return *m_seasonCards; }
+    // The season grid at an available width: its columns and card size.
+    Q_INVOKABLE int seasonColumns(double width) const { return modernSeasonGrid(width, m_landscape).columns; }
+    Q_INVOKABLE int seasonCardWidth(double width) const { return modernSeasonGrid(width, m_landscape).cardWidth; }
     bool bodyLoading() const { return m_bodyLoading; }
 
     void classBegin() override { m_creating = true; }
@@ -246,6 +254,7 @@ private:
     int m_scrollRequest = 0;
     std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
+    std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;
 };
 
 } // namespace tarvo

@@ -1,0 +1,613 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/player/book/:itemId": the book reader. While the item loads, when a book
+// cannot be read here, or when it failed, a plain page with the item's name,
+// its chips and buttons, and the reason. Otherwise the full-screen page of
+// the format: an EPUB chapter as selectable text, a PDF page, or a comic's
+// pages (one, a spread, or a vertical strip), under the dim and warmth
+// layers, with the top and bottom bars that a tap in the middle shows and
+// hides. Chapter text is the one rich-text surface, the book's own HTML made
+// safe (nothing runs, nothing is fetched) by the screen model; every other
+// text from the server is plain text.
+FocusScope {
+    id: page
+    objectName: "bookReaderScreen"
+    property RoutePage route
+    focus: true
+
+    readonly property bool fullScreen: !reader.loading && reader.mode !== BookReaderScreenModel.Fallback
+    readonly property bool fixedLayout: reader.mode === BookReaderScreenModel.Pdf || reader.mode === BookReaderScreenModel.Comic
+    readonly property color chromeFg: fixedLayout ? reader.chromeForeground : reader.pageForeground
+    readonly property color chromeBg: fixedLayout ? reader.chromeBackground : reader.pageBackground
+    readonly property bool chromeDark: fixedLayout ? reader.chromeDark : reader.pageDark
+
+    BookReaderScreenModel {
+        id: reader
+        objectName: "bookReaderModel"
+        route: page.route
+        appDark: (Theme.colors.background.r * 0.299 + Theme.colors.background.g * 0.587 + Theme.colors.background.b * 0.114) < 0.5
+        viewportWidth: page.width
+        viewportHeight: page.height
+        devicePixelRatio: Screen.devicePixelRatio
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: reader.mode === BookReaderScreenModel.Comic ? (reader.invert ? "white" : "black")
+               : page.fullScreen ? reader.pageBackground : Theme.colors.background
+    }
+
+    // ---- the plain page ----------------------------------------------------
+    Item {
+        id: plain
+        objectName: "readerPlainPage"
+        anchors.fill: parent
+        visible: !page.fullScreen
+        Column {
+            id: plainHeader
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+            spacing: 10
+            Row {
+                spacing: 8
+                width: parent.width
+                ViewerButton {
+                    id: plainBack
+                    objectName: "readerPlainBack"
+                    icon: "arrow_back"
+                    iconSize: 24
+                    label: L10n.tr.back
+                    focus: !page.fullScreen
+                    KeyNavigation.down: readButton
+                    onActivated: reader.close()
+                }
+                SfSymbol { anchors.verticalCenter: parent.verticalCenter; icon: "menu_book"; size: 24; color: Theme.colors.onSurface }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 120
+                    text: reader.title
+                    textFormat: Text.PlainText
+                    color: Theme.colors.onSurface
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            Flow {
+                width: parent.width
+                spacing: 8
+                visible: !reader.loading
+                Repeater {
+                    model: [reader.formatChip, reader.progressChip]
+                    delegate: Rectangle {
+                        required property string modelData
+                        visible: modelData.length > 0
+                        height: 32
+                        width: chipText.implicitWidth + 24
+                        radius: 16
+                        color: Theme.withOpacity(Theme.colors.onSurface, 0.1)
+                        Text { id: chipText; anchors.centerIn: parent; text: modelData; textFormat: Text.PlainText; color: Theme.colors.onSurface; font.pixelSize: 13 }
+                    }
+                }
+                Button {
+                    id: readButton
+                    objectName: "readerReadButton"
+                    enabled: !reader.updatingPlayed
+                    text: reader.updatingPlayed ? L10n.tr.updating : (reader.played ? L10n.tr.markUnread : L10n.tr.markAsRead)
+                    KeyNavigation.right: reloadButton
+                    onClicked: reader.setPlayed(!reader.played)
+                }
+                Button {
+                    id: reloadButton
+                    objectName: "readerReloadButton"
+                    enabled: reader.canReload
+                    text: L10n.tr.reloadReader
+                    KeyNavigation.right: externalButton.visible ? externalButton : null
+                    onClicked: reader.reload()
+                }
+            }
+            Text {
+                objectName: "readerError"
+                visible: reader.error.length > 0
+                width: parent.width
+                text: reader.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.colors.error || "#EF4444"
+            }
+            Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
+        }
+        BusyIndicatorRing {
+            anchors.centerIn: parent
+            visible: reader.loading || reader.preparing
+            size: 40
+        }
+        Column {
+            objectName: "readerFallbackPanel"
+            visible: !reader.loading && !reader.preparing && reader.mode === BookReaderScreenModel.Fallback
+            anchors { top: plainHeader.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
+            width: Math.min(640, parent.width - 48)
+            spacing: 8
+            SfSymbol { anchors.horizontalCenter: parent.horizontalCenter; icon: "desktop_windows"; size: 56; color: Theme.colors.onSurface }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: L10n.tr.readerFallbackModeActive; textFormat: Text.PlainText; color: Theme.colors.onSurface; font.pixelSize: 18; font.weight: Font.DemiBold }
+            Text { objectName: "readerFallbackMessage"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: reader.fallbackMessage; textFormat: Text.PlainText; color: Theme.colors.onSurface }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.tr.reloadReaderPlatformHint; textFormat: Text.PlainText; color: Theme.withOpacity(Theme.colors.onSurface, 0.7); font.pixelSize: 12 }
+            Button {
+                id: externalButton
+                objectName: "readerOpenExternally"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: reader.canOpenExternally
+                text: L10n.tr.openExternally
+                onClicked: reader.openExternally()
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !reader.loading && !reader.preparing && reader.mode === BookReaderScreenModel.Web
+            text: reader.error.length > 0 ? reader.error : L10n.tr.readerNotReady
+            textFormat: Text.PlainText
+            color: Theme.colors.onSurface
+        }
+    }
+
+    // ---- the full-screen pages ----------------------------------------------
+    Item {
+        id: surface
+        objectName: "readerSurface"
+        anchors.fill: parent
+        visible: page.fullScreen
+        focus: page.fullScreen
+
+        Keys.onPressed: event => {
+            let handled = false
+            if (reader.mode === BookReaderScreenModel.Epub)
+                handled = reader.epubKey(event.key, event.modifiers, event.isAutoRepeat)
+            else if (reader.mode === BookReaderScreenModel.Pdf)
+                handled = reader.pdfKey(event.key, event.modifiers, event.isAutoRepeat)
+            else if (reader.mode === BookReaderScreenModel.Comic)
+                handled = reader.comicKey(event.key, event.modifiers, event.isAutoRepeat)
+            event.accepted = handled
+        }
+
+        Column {
+            anchors.centerIn: parent
+            visible: reader.preparing
+            spacing: 12
+            BusyIndicatorRing { anchors.horizontalCenter: parent.horizontalCenter; size: 40 }
+            Text { text: L10n.tr.preparingInAppReader; textFormat: Text.PlainText; color: reader.pageForeground }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Web
+            text: reader.error.length > 0 ? reader.error : L10n.tr.readerNotReady
+            textFormat: Text.PlainText
+            color: reader.pageForeground
+        }
+
+        // EPUB: the chapter as text in a scroll view.
+        Flickable {
+            id: epubView
+            objectName: "readerEpubView"
+            // Clear of the bars while they are shown.
+            anchors { fill: parent; topMargin: topBar.height; bottomMargin: reader.showBottomBar ? bottomBar.height : 0 }
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.chapterCount > 0
+            contentWidth: width
+            contentHeight: chapterText.height + 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            readonly property real maxExtent: Math.max(0, contentHeight - height)
+            function report() { reader.setEpubScroll(contentY, maxExtent, height, visible) }
+            onContentYChanged: report()
+            onContentHeightChanged: report()
+            onHeightChanged: report()
+            onVisibleChanged: report()
+            NumberAnimation { id: epubScroll; target: epubView; property: "contentY"; duration: 150; easing.type: Easing.OutCubic }
+            function scrollBy(fraction) {
+                epubScroll.stop()
+                epubScroll.to = Math.max(0, Math.min(maxExtent, contentY + fraction * height))
+                epubScroll.start()
+            }
+            function restart() {
+                epubScroll.stop()
+                contentY = 0
+                if (reader.landAtBottom)
+                    Qt.callLater(() => { epubView.contentY = epubView.maxExtent })
+            }
+            Connections {
+                target: reader
+                function onEpubScrollRequested(fraction) { epubView.scrollBy(fraction) }
+                function onEpubJumpRequested(toEnd) { epubScroll.stop(); epubView.contentY = toEnd ? epubView.maxExtent : 0 }
+            }
+            // A new chapter or a new style starts at the top (or, paging
+            // back, at the end).
+            property string identity: "epub-native-" + reader.styleKey + "-" + reader.chapterIndex
+            onIdentityChanged: restart()
+
+            TextEdit {
+                id: chapterText
+                objectName: "readerChapterText"
+                x: reader.paddingPx
+                y: 20
+                width: epubView.width - 2 * reader.paddingPx
+                readOnly: true
+                selectByMouse: true
+                activeFocusOnPress: false
+                textFormat: TextEdit.RichText // rich text reviewed: the sanitised chapter document
+                wrapMode: TextEdit.Wrap
+                color: reader.pageForeground
+                selectionColor: Theme.withOpacity(Theme.colors.accent, 0.4)
+                font.pixelSize: reader.fontSizePx
+                font.weight: reader.bold ? 600 : 400
+                text: reader.chapterHtml
+                property bool styling: false
+                onTextChanged: {
+                    if (styling)
+                        return
+                    styling = true
+                    reader.styleChapterDocument(textDocument)
+                    styling = false
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: reader.chapterSubtitle.length > 0 ? reader.chapterSubtitle : reader.title
+                TapHandler {
+                    onTapped: (eventPoint, button) => reader.epubTap(eventPoint.position.x + chapterText.x, epubView.width)
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: copyMenu.popup()
+                }
+                Menu {
+                    id: copyMenu
+                    MenuItem {
+                        text: "Copy"
+                        enabled: chapterText.selectedText.length > 0
+                        onTriggered: chapterText.copy()
+                    }
+                    MenuItem {
+                        text: "Select All"
+                        onTriggered: chapterText.selectAll()
+                    }
+                }
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.chapterCount === 0
+            text: L10n.tr.noEpubChaptersFound
+            textFormat: Text.PlainText
+            color: reader.pageForeground
+        }
+
+        // PDF: the current page, fitted to the width (times the zoom).
+        Flickable {
+            id: pdfView
+            objectName: "readerPdfView"
+            anchors { fill: parent; topMargin: 56 }
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
+            contentWidth: Math.max(width, pdfImage.width + 16)
+            contentHeight: Math.max(height, pdfImage.height + 16)
+            clip: true
+            Image {
+                id: pdfImage
+                objectName: "readerPdfPage"
+                x: Math.max(8, (pdfView.width - width) / 2)
+                y: 8
+                // The whole page in view at zoom 1.
+                readonly property real ratio: implicitHeight > 0 ? implicitWidth / implicitHeight : 0.707
+                readonly property real fitWidth: Math.min(pdfView.width - 16, (pdfView.height - 16) * ratio)
+                width: Math.max(16, fitWidth * reader.pdfZoom)
+                height: width / ratio
+                asynchronous: true
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: Math.min(4096, Math.round(width * Screen.devicePixelRatio))
+                source: reader.mode === BookReaderScreenModel.Pdf ? reader.pageImage(reader.pdfPage) : ""
+                Accessible.role: Accessible.Graphic
+                Accessible.name: reader.positionLabel
+            }
+            TapHandler { onTapped: (eventPoint, button) => reader.toggleOverlay() }
+            WheelHandler {
+                acceptedModifiers: Qt.ControlModifier
+                onWheel: event => reader.zoomPdf(event.angleDelta.y > 0 ? 1 : -1)
+            }
+            onContentYChanged: {
+                if (atYEnd && contentHeight <= height + 1)
+                    return
+            }
+        }
+        Column {
+            anchors { right: parent.right; bottom: parent.bottom; rightMargin: 12; bottomMargin: (reader.showBottomBar ? bottomBar.height : 0) + 12 }
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
+            opacity: reader.overlayVisible ? 1 : 0
+            spacing: 8
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            Repeater {
+                model: [{ icon: "add", label: "Zoom in", step: 1 }, { icon: "remove", label: "Zoom out", step: -1 }]
+                delegate: Rectangle {
+                    required property var modelData
+                    width: 42; height: 42; radius: 21
+                    color: Qt.rgba(0, 0, 0, 0.55)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    SfSymbol { anchors.centerIn: parent; icon: modelData.icon; size: 22; color: "white" }
+                    MouseArea { anchors.fill: parent; enabled: reader.overlayVisible; onClicked: reader.zoomPdf(modelData.step) }
+                }
+            }
+        }
+
+        // Comics: paged (single or spread) or one vertical strip.
+        ListView {
+            id: comicPaged
+            objectName: "readerComicPaged"
+            anchors.fill: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic
+                     && reader.comicLayout !== BookReaderScreenModel.Vertical
+            orientation: ListView.Horizontal
+            layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 160
+            interactive: reader.comicZoom <= 1.01
+            cacheBuffer: width * 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: reader.mode === BookReaderScreenModel.Comic && reader.comicLayout !== BookReaderScreenModel.Vertical
+                   ? reader.viewportCount : 0
+            // The view follows the reader's page; a swipe tells the reader.
+            function follow() {
+                if (!moving && currentIndex !== reader.currentView) {
+                    highlightMoveDuration = 0
+                    currentIndex = reader.currentView
+                }
+            }
+            onCountChanged: Qt.callLater(follow)
+            onMovementEnded: reader.comicViewSettled(currentIndex)
+            Connections {
+                target: reader
+                function onComicViewRequested(view, animate) {
+                    if (reader.comicLayout === BookReaderScreenModel.Vertical) {
+                        comicStrip.positionViewAtIndex(view, ListView.Beginning)
+                        return
+                    }
+                    comicPaged.highlightMoveDuration = animate ? 160 : 0
+                    comicPaged.currentIndex = view
+                }
+                function onPositionChanged() { comicPaged.follow() }
+            }
+            delegate: Item {
+                id: view
+                required property int index
+                readonly property int first: reader.spreadActive ? index * 2 : index
+                width: comicPaged.width
+                height: comicPaged.height
+                Item {
+                    id: zoomBox
+                    width: parent.width
+                    height: parent.height
+                    transformOrigin: Item.TopLeft
+                    scale: view.ListView.isCurrentItem ? reader.comicZoom : 1
+                    Row {
+                        anchors.centerIn: parent
+                        layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
+                        spacing: reader.spreadActive ? 8 : 0
+                        Repeater {
+                            model: reader.spreadActive ? 2 : 1
+                            delegate: Item {
+                                required property int index
+                                readonly property int pageIndex: view.first + index
+                                width: reader.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
+                                height: zoomBox.height
+                                Image {
+                                    id: comicImage
+                                    objectName: "readerComicPage" + parent.pageIndex
+                                    anchors.fill: parent
+                                    visible: parent.pageIndex < reader.comicPageCount
+                                    asynchronous: true
+                                    fillMode: Image.PreserveAspectFit
+                                    horizontalAlignment: reader.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
+                                    sourceSize.width: reader.decodeWidth
+                                    source: visible ? reader.pageImage(parent.pageIndex) : ""
+                                    Accessible.role: Accessible.Graphic
+                                    Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
+                                }
+                                SfSymbol {
+                                    anchors.centerIn: parent
+                                    visible: comicImage.status === Image.Error
+                                    icon: "broken_image"
+                                    size: 64
+                                    color: Qt.rgba(1, 1, 1, 0.38)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            TapHandler {
+                onTapped: (eventPoint, button) => reader.comicTap(eventPoint.position.x, comicPaged.width)
+                onDoubleTapped: reader.toggleComicZoom()
+            }
+            WheelHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: event => reader.comicWheel(event.angleDelta.y, event.modifiers)
+            }
+        }
+        ListView {
+            id: comicStrip
+            objectName: "readerComicStrip"
+            anchors.fill: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic
+                     && reader.comicLayout === BookReaderScreenModel.Vertical
+            model: reader.mode === BookReaderScreenModel.Comic && reader.comicLayout === BookReaderScreenModel.Vertical
+                   ? reader.comicPageCount : 0
+            cacheBuffer: height
+            delegate: Image {
+                required property int index
+                width: comicStrip.width
+                height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : width / 0.66
+                asynchronous: true
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: reader.decodeWidth
+                source: reader.pageImage(index)
+                Accessible.role: Accessible.Graphic
+                Accessible.name: L10n.tr.format("pageLabel", [index + 1])
+            }
+            onMovementEnded: {
+                if (contentHeight > height && reader.comicPageCount >= 2) {
+                    const f = Math.max(0, Math.min(1, contentY / (contentHeight - height)))
+                    reader.comicViewSettled(Math.round(f * (reader.comicPageCount - 1)))
+                }
+            }
+            TapHandler { onTapped: reader.toggleOverlay() }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic && reader.comicPageCount === 0
+            text: L10n.tr.noPagesFound
+            textFormat: Text.PlainText
+            color: "white"
+        }
+
+        // Dim and warmth, over the page, under the bars; every touch passes.
+        Rectangle { anchors.fill: parent; color: "black"; opacity: reader.dimOpacity; visible: reader.dimOpacity > 0; objectName: "readerDimLayer" }
+        Rectangle { anchors.fill: parent; color: "#FF9B2E"; opacity: reader.warmthOpacity; visible: reader.warmthOpacity > 0; objectName: "readerWarmthLayer" }
+
+        ReaderTopBar {
+            id: topBar
+            objectName: "readerTopBar"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            opacity: reader.overlayVisible || reader.mode === BookReaderScreenModel.Pdf ? 1 : 0
+            enabled: opacity > 0.5
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            title: reader.title
+            subtitle: reader.mode === BookReaderScreenModel.Epub ? reader.chapterSubtitle : ""
+            foreground: page.chromeFg
+            pageBackground: page.chromeBg
+            dark: page.chromeDark
+            hasBookmarks: reader.hasBookmarks
+            showSettings: reader.mode === BookReaderScreenModel.Epub
+            onBack: reader.close()
+            onContents: hubView.open()
+            onSettings: settingsSheet.open()
+            onBookmark: reader.addBookmark()
+        }
+
+        Column {
+            id: bottomBar
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            opacity: reader.overlayVisible ? 1 : 0
+            enabled: opacity > 0.5
+            visible: opacity > 0 && reader.showBottomBar
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            Rectangle {
+                visible: reader.mode === BookReaderScreenModel.Comic
+                width: parent.width
+                height: 50
+                color: Qt.rgba(0, 0, 0, 0.55)
+                Flickable {
+                    anchors { left: parent.left; right: comicToggles.left; top: parent.top; bottom: parent.bottom; leftMargin: 12 }
+                    contentWidth: layoutPills.width
+                    clip: true
+                    Row {
+                        id: layoutPills
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        Repeater {
+                            model: ["Single", "Two-page", "Vertical"]
+                            delegate: ReaderPill {
+                                required property string modelData
+                                required property int index
+                                height: 36
+                                radius: 18
+                                text: modelData
+                                textColor: "white"
+                                selected: reader.comicLayout === index
+                                onActivated: reader.setComicLayout(index)
+                            }
+                        }
+                    }
+                }
+                Row {
+                    id: comicToggles
+                    anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    spacing: 6
+                    ReaderChromeButton {
+                        visible: reader.comicLayout !== BookReaderScreenModel.Vertical
+                        icon: reader.comicRtl ? "format_textdirection_r_to_l" : "format_textdirection_l_to_r"
+                        label: reader.comicRtl ? "Right to left (manga)" : "Left to right"
+                        onActivated: reader.setComicRtl(!reader.comicRtl)
+                    }
+                    ReaderChromeButton {
+                        icon: "view_carousel"
+                        label: "Thumbnails"
+                        onActivated: reader.toggleThumbnails()
+                    }
+                    ReaderChromeButton {
+                        icon: "invert_colors"
+                        label: "Invert colors"
+                        onActivated: reader.setInvert(!reader.invert)
+                    }
+                }
+            }
+            Rectangle {
+                visible: reader.mode === BookReaderScreenModel.Comic && reader.thumbnailsVisible
+                width: parent.width
+                height: 92
+                color: Qt.rgba(0, 0, 0, 0.55)
+                ListView {
+                    id: thumbs
+                    anchors { fill: parent; leftMargin: 6; rightMargin: 6; topMargin: 8; bottomMargin: 8 }
+                    orientation: ListView.Horizontal
+                    model: parent.visible ? reader.comicPageCount : 0
+                    delegate: Rectangle {
+                        required property int index
+                        width: 60
+                        height: thumbs.height
+                        color: "transparent"
+                        Rectangle {
+                            anchors { fill: parent; margins: 3 }
+                            radius: 4
+                            clip: true
+                            color: Qt.rgba(1, 1, 1, 0.1)
+                            border.width: index === reader.currentComicPage ? 2 : 1
+                            border.color: index === reader.currentComicPage ? Theme.colors.accent : Qt.rgba(1, 1, 1, 0.24)
+                            Image {
+                                anchors { fill: parent; margins: parent.border.width }
+                                asynchronous: true
+                                fillMode: Image.PreserveAspectCrop
+                                sourceSize.width: 110
+                                source: reader.pageImage(index, true)
+                            }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: reader.goToComicPage(index) }
+                    }
+                }
+            }
+            ReaderBottomBar {
+                objectName: "readerBottomBar"
+                width: parent.width
+                foreground: page.chromeFg
+                pageBackground: page.chromeBg
+                dark: page.chromeDark
+                leadingLabel: reader.leadingLabel
+                trailingLabel: reader.mode === BookReaderScreenModel.Epub ? reader.minutesLabel : ""
+                caption: reader.progressCaption
+                value: reader.sliderValue
+                max: reader.sliderMax
+                hasPrevious: reader.hasPrevious
+                hasNext: reader.hasNext
+                onPrevious: reader.previous()
+                onNext: reader.next()
+                onMoved: value => reader.slideTo(value)
+            }
+        }
+    }
+
+    ReaderSettingsSheet { id: settingsSheet; reader: reader; onOpenedChanged: if (!opened) surface.forceActiveFocus() }
+    ReaderContentsHub { id: hubView; reader: reader; onOpenedChanged: if (!opened) surface.forceActiveFocus() }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The reader's top bar: back, the title (and a subtitle), contents, search
+// (when given), reading settings (when shown) and the bookmark button. The
+// colours blend with the page: a white veil over dark pages, a black one over
+// light pages, and a hairline towards the page.
+Rectangle {
+    id: bar
+    property string title
+    property string subtitle
+    property color foreground: "white"
+    property color pageBackground: "black"
+    property bool dark: true
+    property bool hasBookmarks: false
+    property bool showSettings: false
+    property bool showSearch: false
+    signal back()
+    signal contents()
+    signal settings()
+    signal bookmark()
+    signal search()
+
+    readonly property color muted: Qt.rgba(foreground.r, foreground.g, foreground.b, 0.6)
+    implicitHeight: 56
+    color: Qt.tint(pageBackground, dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.04))
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 1
+        color: Qt.rgba(bar.foreground.r, bar.foreground.g, bar.foreground.b, 0.12)
+    }
+    Row {
+        id: row
+        anchors { fill: parent; leftMargin: 4; rightMargin: 4 }
+        ReaderChromeButton {
+            id: backButton
+            objectName: "readerBackButton"
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "arrow_back"
+            label: "Back"
+            color: bar.foreground
+            onActivated: bar.back()
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width - backButton.width - actions.width - 8
+            leftPadding: 4
+            Text {
+                objectName: "readerTitle"
+                width: parent.width - 4
+                text: bar.title
+                textFormat: Text.PlainText
+                color: bar.foreground
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "readerSubtitle"
+                visible: bar.subtitle.length > 0
+                width: parent.width - 4
+                text: bar.subtitle
+                textFormat: Text.PlainText
+                color: bar.muted
+                font.pixelSize: 11
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Row {
+            id: actions
+            anchors.verticalCenter: parent.verticalCenter
+            ReaderChromeButton {
+                objectName: "readerContentsButton"
+                icon: "menu"
+                label: "Contents"
+                color: bar.foreground
+                onActivated: bar.contents()
+            }
+            ReaderChromeButton {
+                objectName: "readerSearchButton"
+                visible: bar.showSearch
+                icon: "search"
+                label: "Search"
+                color: bar.foreground
+                onActivated: bar.search()
+            }
+            ReaderChromeButton {
+                objectName: "readerSettingsButton"
+                visible: bar.showSettings
+                textGlyph: true
+                label: "Reading settings"
+                color: bar.foreground
+                onActivated: bar.settings()
+            }
+            ReaderChromeButton {
+                objectName: "readerBookmarkButton"
+                icon: bar.hasBookmarks ? "bookmark" : "bookmark_border"
+                label: "Bookmark"
+                color: bar.foreground
+                onActivated: bar.bookmark()
+            }
+        }
+    }
+}

@@ -1,0 +1,231 @@
+#include "ui/screens/books/book_page_sources.h"
+
+#include "data/books/comic_archive.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QRunnable>
+#include <QTemporaryFile>
+#include <QThreadPool>
+
+#include <stdexcept>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kMaxDecodeWidth = 2048;
+constexpr int kDecodeAllocationMb = 256;
+
+QList<PdfOutlineNode> outlineNodes(const QPdfBookmarkModel &model, const QModelIndex &parent)
+{
+    QList<PdfOutlineNode> nodes;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        PdfOutlineNode node;
+        node.title = model.data(index, int(QPdfBookmarkModel::Role::Title)).toString();
+        node.page = model.data(index, int(QPdfBookmarkModel::Role::Page)).toInt() + 1; // the model counts from 0
+        node.children = outlineNodes(model, index);
+        nodes.append(std::move(node));
+    }
+    return nodes;
+}
+
+// The drawing runs in the pool; the answer goes back to the response by a
+// queued signal, so a response the engine dropped meanwhile gets nothing.
+class PageJob final : public QObject, public QRunnable {
+    Q_OBJECT
+public:
+    PageJob(std::shared_ptr<BookPageSource> source, int page, int width, bool invert)
+        : m_source(std::move(source)), m_page(page), m_width(width), m_invert(invert)
+    {
+    }
+    void run() override { emit drawn(m_source ? m_source->render(m_page, m_width, m_invert) : QImage()); }
+
+signals:
+    void drawn(const QImage &image);
+
+private:
+    std::shared_ptr<BookPageSource> m_source;
+    int m_page;
+    int m_width;
+    bool m_invert;
+};
+
+class PageResponse final : public QQuickImageResponse {
+public:
+    explicit PageResponse(PageJob *job)
+    {
+        connect(job, &PageJob::drawn, this, [this](const QImage &image) {
+            m_image = image;
+            emit finished();
+        }, Qt::QueuedConnection);
+    }
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+    QString errorString() const override
+    {
+        return m_image.isNull() ? QStringLiteral("The page could not be drawn") : QString();
+    }
+
+private:
+    QImage m_image;
+};
+
+QThreadPool &pagePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+std::shared_ptr<PdfPageSource> PdfPageSource::open(const QByteArray &bytes)
+{
+    std::shared_ptr<PdfPageSource> source(new PdfPageSource);
+    source->m_file = std::make_unique<QTemporaryFile>();
+    if (!source->m_file->open() || source->m_file->write(bytes) != bytes.size() || !source->m_file->flush())
+        throw std::runtime_error("The PDF could not be written to a temporary file");
+    source->m_document = std::make_unique<QPdfDocument>();
+    const QPdfDocument::Error error = source->m_document->load(source->m_file->fileName());
+    if (error != QPdfDocument::Error::None || source->m_document->pageCount() < 1)
+        throw std::runtime_error("The PDF document could not be opened");
+    source->m_pageCount = source->m_document->pageCount();
+    QPdfBookmarkModel model;
+    model.setDocument(source->m_document.get());
+    source->m_outline = flattenPdfOutline(outlineNodes(model, {}));
+    model.setDocument(nullptr);
+    return source;
+}
+
+PdfPageSource::~PdfPageSource()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_document.reset();
+}
+
+QImage PdfPageSource::render(int page, int width, bool invert)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_document || page < 1 || page > m_pageCount)
+        return {};
+    const QSizeF points = m_document->pagePointSize(page - 1);
+    if (points.width() <= 0 || points.height() <= 0)
+        return {};
+    const int w = std::clamp(width > 0 ? width : int(points.width() * 2), 16, 4096);
+    const QString key = QStringLiteral("%1/%2/%3").arg(page).arg(w).arg(invert);
+    if (const QImage *cached = m_cache.object(key))
+        return *cached;
+    const QSize size(w, std::max(1, int(w * points.height() / points.width())));
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    QImage image = m_document->render(page - 1, size, options);
+    if (image.isNull())
+        return {};
+    if (image.hasAlphaChannel()) { // pages are paper: no see-through background
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        image = flat;
+    }
+    if (invert)
+        image.invertPixels(QImage::InvertRgb);
+    m_cache.insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() / 1024)));
+    return image;
+}
+
+qint64 PdfPageSource::cachedBytes() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return qint64(m_cache.totalCost()) * 1024;
+}
+
+ComicPageSource::ComicPageSource(std::shared_ptr<ComicPageCache> cache) : m_cache(std::move(cache)) {}
+
+QImage ComicPageSource::render(int page, int width, bool invert)
+{
+    const std::optional<QByteArray> bytes = m_cache->bytesAt(page);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    QImage image = decodePicture(*bytes, width);
+    if (invert && !image.isNull())
+        image.invertPixels(QImage::InvertRgb);
+    return image;
+}
+
+QImage decodePicture(const QByteArray &bytes, int width)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kDecodeAllocationMb);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int target = std::clamp(width > 0 ? width : size.width(), 1, kMaxDecodeWidth);
+    if (size.isValid() && size.width() > target)
+        reader.setScaledSize(QSize(target, std::max(1, int(qint64(size.height()) * target / size.width()))));
+    return reader.read();
+}
+
+QList<PdfOutlineEntry> flattenPdfOutline(const QList<PdfOutlineNode> &nodes, int depth)
+{
+    QList<PdfOutlineEntry> out;
+    for (const PdfOutlineNode &node : nodes) {
+        if (node.page > 0)
+            out.append({depth, node.page, node.title});
+        out.append(flattenPdfOutline(node.children, depth + 1));
+    }
+    return out;
+}
+
+QString BookPageSources::add(std::shared_ptr<BookPageSource> source)
+{
+    const QMutexLocker lock(&m_mutex);
+    const QString id = QStringLiteral("b%1").arg(++m_next);
+    m_sources.insert(id, std::move(source));
+    return id;
+}
+
+void BookPageSources::remove(const QString &id)
+{
+    std::shared_ptr<BookPageSource> gone;
+    {
+        const QMutexLocker lock(&m_mutex);
+        gone = m_sources.take(id);
+    }
+}
+
+std::shared_ptr<BookPageSource> BookPageSources::find(const QString &id) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_sources.value(id);
+}
+
+BookPageImageProvider::BookPageImageProvider(std::shared_ptr<BookPageSources> sources) : m_sources(std::move(sources)) {}
+
+QQuickImageResponse *BookPageImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    const QStringList parts = id.split(u'/');
+    const QString sourceId = parts.value(0);
+    const int page = parts.value(1).toInt();
+    const bool invert = parts.value(2) == u"1";
+    auto *job = new PageJob(m_sources->find(sourceId), page, requestedSize.width(), invert);
+    auto *response = new PageResponse(job);
+    pagePool().start(job);
+    return response;
+}
+
+} // namespace tarvo
+
+#include "book_page_sources.moc"

@@ -1,0 +1,116 @@
+#pragma once
+
+// The pictures of the open fixed-layout books (PDF pages, comic pages),
+// drawn off the UI thread for the image provider "bookpages": an address
+// "image://bookpages/<source id>/<page>/<invert 0|1>" with the requested
+// size as the width to draw at. Sources are added by the reader while a
+// book is open and removed when it closes.
+
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QQuickAsyncImageProvider>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QPdfDocument;
+class QTemporaryFile;
+
+namespace tarvo {
+
+class ComicPageCache;
+
+class BookPageSource {
+public:
+    virtual ~BookPageSource() = default;
+    // The page drawn to the width (0: its own), colours inverted when asked;
+    // a null image when it cannot be drawn.
+    virtual QImage render(int page, int width, bool invert) = 0;
+};
+
+struct PdfOutlineEntry {
+    int depth = 0;
+    int page = 1; // from 1
+    QString title;
+    bool operator==(const PdfOutlineEntry &) const = default;
+};
+
+// A PDF held in memory: opened once, pages drawn (annotations included) into
+// a cache of at most 100 MiB of pictures, least recently used out first.
+class PdfPageSource final : public BookPageSource {
+public:
+    // Blocks: call it on a worker. Throws std::runtime_error when the
+    // document cannot be opened.
+    static std::shared_ptr<PdfPageSource> open(const QByteArray &bytes);
+    ~PdfPageSource() override;
+
+    int pageCount() const { return m_pageCount; }
+    const QList<PdfOutlineEntry> &outline() const { return m_outline; }
+    QImage render(int page, int width, bool invert) override;
+    qint64 cachedBytes() const;
+
+    static constexpr qint64 kCacheBytes = 100LL * 1024 * 1024;
+
+private:
+    PdfPageSource() = default;
+
+    mutable QMutex m_mutex;
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QPdfDocument> m_document;
+    int m_pageCount = 0;
+    QList<PdfOutlineEntry> m_outline;
+    QCache<QString, QImage> m_cache{int(kCacheBytes / 1024)}; // cost in KiB
+};
+
+// A comic's pages through its page cache, decoded to the width asked (at
+// most 2048 pixels) under an allocation limit.
+class ComicPageSource final : public BookPageSource {
+public:
+    explicit ComicPageSource(std::shared_ptr<ComicPageCache> cache);
+    QImage render(int page, int width, bool invert) override;
+    ComicPageCache &cache() const { return *m_cache; }
+
+private:
+    std::shared_ptr<ComicPageCache> m_cache;
+};
+
+// Flattens a PDF outline: each node before its children, children one level
+// deeper whether or not their parent has a page.
+struct PdfOutlineNode {
+    QString title;
+    int page = 0; // from 1; 0 or less: no destination
+    QList<PdfOutlineNode> children;
+};
+QList<PdfOutlineEntry> flattenPdfOutline(const QList<PdfOutlineNode> &nodes, int depth = 0);
+
+// Decodes picture bytes scaled to a width (keeping the aspect ratio).
+QImage decodePicture(const QByteArray &bytes, int width);
+
+class BookPageSources {
+public:
+    QString add(std::shared_ptr<BookPageSource> source);
+    void remove(const QString &id);
+    std::shared_ptr<BookPageSource> find(const QString &id) const;
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, std::shared_ptr<BookPageSource>> m_sources;
+    quint64 m_next = 0;
+};
+
+class BookPageImageProvider final : public QQuickAsyncImageProvider {
+public:
+    static constexpr const char *kName = "bookpages";
+    explicit BookPageImageProvider(std::shared_ptr<BookPageSources> sources);
+    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
+
+private:
+    std::shared_ptr<BookPageSources> m_sources;
+};
+
+} // namespace tarvo

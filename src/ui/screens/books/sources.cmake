@@ -1,0 +1,16 @@
+# The book reader: its screen model, the page pictures of fixed-layout books,
+# and the views (the page, the bars, the settings sheet, the contents hub).
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/books/book_page_sources.h ui/screens/books/book_page_sources.cpp
+  ui/screens/books/book_reader_screen_model.h ui/screens/books/book_reader_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/books/BookReaderScreen.qml
+  ui/screens/books/ReaderTopBar.qml
+  ui/screens/books/ReaderBottomBar.qml
+  ui/screens/books/ReaderChromeButton.qml
+  ui/screens/books/ReaderSettingsSheet.qml
+  ui/screens/books/ReaderContentsHub.qml
+  ui/screens/books/ReaderPill.qml
+)
+list(APPEND TARVO_APP_LIBS Qt6::Pdf)

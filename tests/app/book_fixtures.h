@@ -1,0 +1,95 @@
+#pragma once
+
+// Books the application tests read from the fake server: an EPUB of a few
+// short chapters (one contents entry holds markup as text), a PDF of a few
+// pages and a CBZ of numbered PNG pages, written into the server's media
+// folder as "<item id>.<ext>".
+
+#include <kindle_unpack/epub_builder.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+namespace tarvo::test::books {
+
+inline QByteArray epubBook(int chapters)
+{
+    kindle::ZipWriter zip;
+    zip.addStored(QStringLiteral("mimetype"), "application/epub+zip");
+    zip.addDeflated(QStringLiteral("META-INF/container.xml"),
+                    "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
+                    "media-type=\"application/oebps-package+xml\"/></rootfiles></container>");
+    QByteArray manifest;
+    QByteArray spine;
+    QByteArray nav = "<html><body><nav epub:type=\"toc\"><ol>";
+    for (int i = 1; i <= chapters; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        manifest += "<item id=\"c" + n + "\" href=\"ch" + n + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
+        spine += "<itemref idref=\"c" + n + "\"/>";
+        nav += "<li><a href=\"ch" + n + ".xhtml\">" + (i == 1 ? QByteArray("&lt;b&gt;Evil&lt;/b&gt;") : "Part " + n)
+               + "</a></li>";
+        zip.addDeflated(QStringLiteral("OEBPS/ch%1.xhtml").arg(i),
+                        "<html><head><title>c</title></head><body><h1>Chapter text " + n + "</h1><p>Words of part " + n
+                            + ", <b>bold</b> and <a href=\"ch1.xhtml\">a link</a>.</p></body></html>");
+    }
+    nav += "</ol></nav></body></html>";
+    manifest += "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>";
+    zip.addDeflated(QStringLiteral("OEBPS/content.opf"),
+                    "<package><manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>");
+    zip.addDeflated(QStringLiteral("OEBPS/nav.xhtml"), nav);
+    return zip.finish();
+}
+
+inline bool writePdf(const QString &path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return false;
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            writer.newPage();
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+        painter.drawText(QRect(40, 40, 500, 200), QStringLiteral("Page %1").arg(i));
+        painter.fillRect(QRect(40, 300, 200, 200), QColor::fromHsv((i * 60) % 360, 200, 200));
+    }
+    return painter.end();
+}
+
+inline QByteArray pngOf(int number)
+{
+    QImage image(600, 900, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((number * 47) % 360, 160, 220));
+    QPainter painter(&image);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 120));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(number));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline QByteArray cbzBook(int pages)
+{
+    kindle::ZipWriter zip;
+    for (int i = 1; i <= pages; ++i)
+        zip.addStored(QStringLiteral("pages/p%1.png").arg(i, 2, 10, QLatin1Char('0')), pngOf(i));
+    zip.addDeflated(QStringLiteral("ComicInfo.xml"), "<ComicInfo/>");
+    return zip.finish();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace tarvo::test::books

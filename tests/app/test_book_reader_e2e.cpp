@@ -1,0 +1,256 @@
+// The application as main composes it, against the loopback fake server,
+// with the guest signed in by keys: Read on a book's page opens the reader
+// for an EPUB, a PDF and a comic (CBZ) fetched from the server; each shows
+// its first place, pages by keys, and Back returns to the page; opening it
+// again resumes where it was, and a bookmark made there is still listed.
+// TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
+// folder for screenshots of each reader (an EPUB in every page theme).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "book_fixtures.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/books/book_reader_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/fake_media_server.h"
+#include "fakes/threaded_fake_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class BookReaderEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QString m_layout;
+    QTemporaryDir m_media;
+    std::unique_ptr<ThreadedFakeServer> m_server;
+    GuestAtHome m_guest;
+
+    AppRouter &router() { return m_guest.app->navigation().router(); }
+    BookReaderScreenModel *reader()
+    {
+        RoutePage *page = router().currentPage();
+        QQuickItem *item = page ? page->item() : nullptr;
+        return item ? item->findChild<BookReaderScreenModel *>() : nullptr;
+    }
+    QQuickItem *named(const QString &name) { return findVisibleNamedItem(m_guest.window->contentItem(), name); }
+    bool readFocused()
+    {
+        QQuickItem *focused = m_guest.window->activeFocusItem();
+        return focused && focused->objectName() == u"detailPlayButton";
+    }
+    void key(int k) { QTest::keyClick(m_guest.window, Qt::Key(k)); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_guest.window->grabWindow().save(folder + u'/' + m_layout + QStringLiteral("-reader-") + name + QStringLiteral(".png"));
+    }
+    // Opens the item's page and presses Read by keys; true once the reader
+    // is ready in the expected mode.
+    bool openByKeys(const QString &id, BookReaderScreenModel::Mode mode)
+    {
+        router().go(QStringLiteral("/home"));
+        if (!QTest::qWaitFor([&] { return router().path() == u"/home"; }, 20000))
+            return false;
+        router().push(Destinations::item(id));
+        if (!QTest::qWaitFor([&] { return readFocused(); }, 20000))
+            return false;
+        key(Qt::Key_Return);
+        const bool ready = QTest::qWaitFor([&] {
+            BookReaderScreenModel *r = reader();
+            return router().path().startsWith(QStringLiteral("/player/book/") + id) && r && !r->loading()
+                   && !r->preparing() && r->mode() == mode;
+        }, 30000);
+        if (!ready) {
+            BookReaderScreenModel *r = reader();
+            qWarning() << "not ready:" << router().path() << (r ? int(r->mode()) : -1) << (r ? r->error() : QString())
+                       << (r ? r->fallbackMessage() : QString());
+        }
+        return ready;
+    }
+    void back(const QString &id)
+    {
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + id, 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
+        QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 4));
+        QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
+        m_server = std::make_unique<ThreadedFakeServer>();
+        FakeMediaServerOptions options;
+        options.mediaDir = m_media.path();
+        QVERIFY(m_server->start(options));
+        QString origin;
+        m_server->run([&] {
+            FakeMediaServer &server = m_server->server();
+            const auto book = [](const char *id, const char *name, const char *path) {
+                return nlohmann::json{{"Id", id},          {"Name", name},       {"Type", "Book"},
+                                      {"MediaType", "Book"}, {"Path", path},     {"IsFolder", false},
+                                      {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
+            };
+            server.putItems(nlohmann::json::array({book("book-epub", "<b>Evil</b>", "/books/evil.epub"),
+                                                   book("book-pdf", "Manual", "/books/manual.pdf"),
+                                                   book("book-cbz", "Comic", "/books/comic.cbz")}));
+            origin = server.origin();
+        });
+        presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);
+        QVERIFY(m_guest.start(origin));
+        QVERIFY(resizeToForm(m_guest.window, m_layout));
+    }
+
+    void cleanupTestCase()
+    {
+        m_guest.stop();
+        m_server.reset();
+    }
+
+    void epub()
+    {
+        QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->chapterCount(), 3);
+        QCOMPARE(r->chapterIndex(), 0);
+        QVERIFY(r->chapterHtml().contains(u"Chapter text 1"));
+        // The title stays text: the markup of the name shows as written.
+        QQuickItem *title = named(QStringLiteral("readerTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("<b>Evil</b>"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerChapterText")), 10000);
+        shot(QStringLiteral("epub-original"));
+        // A short chapter pages on to the next one at once. On TV the keys
+        // move between the bars' buttons until Select hides the bars; a
+        // phone turns pages by taps only.
+        const bool phone = m_layout == u"phone";
+        if (m_layout == u"tv") {
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!r->overlayVisible(), 10000);
+        }
+        const auto page = [&](int k) {
+            if (!phone)
+                key(k);
+            else
+                k == Qt::Key_Left ? r->epubPageBack() : r->epubPageForward();
+        };
+        page(Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 1, 10000);
+        page(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 2, 10000);
+        page(Qt::Key_Right); // the last chapter: nothing further
+        page(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 1, 10000);
+        if (!r->overlayVisible())
+            r->toggleOverlay();
+
+        // The contents list the entry as written (its character references
+        // kept), shown as text.
+        r->openHub();
+        QCOMPARE(r->hubChapters()->rowCount(), 3);
+        QCOMPARE(r->hubChapters()->data(r->hubChapters()->index(0), Qt::UserRole + 1).toString(),
+                 QStringLiteral("&lt;b&gt;Evil&lt;/b&gt;"));
+
+        // A bookmark here, by the top bar's button once the bar is shown.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerTopBar"))
+                                     && qFuzzyCompare(named(QStringLiteral("readerTopBar"))->opacity(), 1.0), 10000);
+        QQuickItem *bookmark = named(QStringLiteral("readerBookmarkButton"));
+        QVERIFY(bookmark);
+        QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
+                          bookmark->mapToScene(QPointF(bookmark->width() / 2, bookmark->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(r->bookmarkCount(), 1, 10000);
+        QCOMPARE(r->bookmarks().first().label, QStringLiteral("Chapter 2"));
+
+        for (int theme = 1; theme <= 4; ++theme) {
+            r->setPageTheme(theme);
+            QTRY_VERIFY_WITH_TIMEOUT(r->chapterHtml().contains(r->pageBackground().name().mid(1)), 10000);
+            shot(QStringLiteral("epub-theme%1").arg(theme));
+        }
+        r->setPageTheme(0);
+
+        back("book-epub");
+        // Opened again: the same chapter, and the bookmark is still there.
+        QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
+        QCOMPARE(reader()->chapterIndex(), 1);
+        QCOMPARE(reader()->bookmarkCount(), 1);
+        back("book-epub");
+    }
+
+    void pdf()
+    {
+        QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->pdfPageCount(), 4);
+        QCOMPARE(r->pdfPage(), 1);
+        QQuickItem *image = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((image = named(QStringLiteral("readerPdfPage")))
+                                     && image->property("status").toInt() == 1, 20000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        key(Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000);
+        shot(QStringLiteral("pdf"));
+        // The page is stored once the turns have settled (a close before
+        // that drops the pending save).
+        const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
+        const QString pageKey = r->pdfProgressKey();
+        QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(0), 3, 10000);
+        back("book-pdf");
+        QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->pdfPage(), 3, 10000);
+        back("book-pdf");
+    }
+
+    void comic()
+    {
+        QVERIFY(openByKeys("book-cbz", BookReaderScreenModel::Mode::Comic));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->comicPageCount(), 5);
+        QCOMPARE(r->currentComicPage(), 0);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
+                                     && first->property("status").toInt() == 1, 20000);
+        if (!FocusEnvironmentIsTvOrPhone()) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+        } else {
+            r->nextComicPage();
+            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+        }
+        r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Double));
+        QQuickItem *second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((second = named(QStringLiteral("readerComicPage1")))
+                                     && second->property("status").toInt() == 1, 20000);
+        shot(QStringLiteral("comic"));
+        r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Single));
+        back("book-cbz");
+        QVERIFY(openByKeys("book-cbz", BookReaderScreenModel::Mode::Comic));
+        QCOMPARE(reader()->currentComicPage(), 1);
+        back("book-cbz");
+    }
+
+private:
+    bool FocusEnvironmentIsTvOrPhone() const { return m_layout == u"tv" || m_layout == u"phone"; }
+};
+
+TARVO_TEST_MAIN(BookReaderEndToEndTest)
+#include "test_book_reader_e2e.moc"

@@ -1,0 +1,206 @@
+// A download in the whole application as main composes it, against the
+// loopback fake server, by keys: the film's Download button saves it in its
+// folder of the offline store, the chrome shows its saved-media entry and the
+// page its "Downloaded" badge; with the server gone, Play plays the local
+// file through libmpv and its position lands in the download's row; once the
+// server is back, the offline sync tells it where the viewer stopped. A
+// download that fails says so in a snack bar, the item's name as plain text.
+//
+// With TARVO_E2E_SHOTS=<folder> the states are saved, and with
+// TARVO_E2E_LAYOUT=tv|desktop|phone (default desktop) the application starts
+// in that layout.
+#include "app/tarvo_application.h"
+#include "auth/repositories/auth_repository.h"
+#include "data/downloads/storage_path_service.h"
+#include "data/repositories/offline_repository.h"
+#include "data/services/connectivity_service.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_services.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "await_task.h"
+#include "player_app_start.h"
+#include "player_window_helpers.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+class TestDownloadPlayApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+    QString m_film;
+    QString m_failing;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { pressKey(m_window, k); }
+    std::optional<DownloadedItem> row(const QString &id)
+    {
+        return awaitTask(m_app->registry().get<OfflineRepository>()->getItem(id));
+    }
+    void openPage(const QString &itemId) { QVERIFY(openItemPage(*m_app, m_window, itemId)); }
+    // Right along the row to its Download button, Return, and Return on the
+    // quality picker's first choice (original).
+    void downloadByKeys()
+    {
+        for (int i = 0; i < 8 && focusedName() != u"detailAction_download"; ++i) {
+            key(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"detailAction_download", 10000);
+        key(Qt::Key_Return);
+    }
+    void shot(const QString &name) { saveShot(m_window, m_layout, QStringLiteral("download-") + name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
+        const QStringList films = freshFilms(*m_server);
+        m_film = films.value(0);
+        m_failing = films.value(1);
+        QVERIFY(!m_failing.isEmpty());
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 20));
+        // A film whose name is markup, and whose file the server cannot find.
+        json failing = m_server->storedItem(m_failing);
+        failing["Name"] = "<img src=x>Evil";
+        m_server->putItems(json::array({failing}));
+
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
+        QVERIFY(m_window);
+        // The guest may download.
+        const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
+        std::optional<PrivateUser> guest = users->currentUser();
+        QVERIFY(guest);
+        guest->canDownload = true;
+        users->setCurrentUser(guest);
+        // The classic page, whose poster carries the badge.
+        const auto classic = pref::DetailScreenStyle::classic;
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::detailScreenStyle, classic));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Download by keys: the file, its row, the chrome's entry and the badge.
+    void downloadsAFilm()
+    {
+        if (m_layout == u"tv")
+            QSKIP("a TV offers no download buttons");
+        openPage(m_film);
+        QVERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailDownloadedBadge")));
+        downloadByKeys();
+        QTRY_VERIFY_WITH_TIMEOUT(row(m_film) && row(m_film)->downloadStatus == OfflineRepository::kCompleted, 60000);
+        const QString root = *m_app->registry().get<StoragePathService>()->cachedRoot();
+        const QString file = *row(m_film)->localFilePath;
+        QVERIFY2(file.startsWith(root + QStringLiteral("/Movies/")), qPrintable(file));
+        QCOMPARE(QFileInfo(file).size(), row(m_film)->fileSizeBytes);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailDownloadedBadge")), 10000);
+        if (m_layout == u"desktop")
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("toolbar_downloads")), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m_app->registry().get<ChromeSystem>()->services().savedMedia().saved(), 10000);
+        shot(QStringLiteral("saved"));
+    }
+
+    // A failed download tells why, the name shown as it is.
+    void failureIsTold()
+    {
+        if (m_layout == u"tv")
+            QSKIP("a TV offers no download buttons");
+        openPage(m_failing);
+        downloadByKeys();
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_VERIFY_WITH_TIMEOUT(snacks.text().startsWith(QStringLiteral("<img src=x>Evil: ")), 30000);
+        shot(QStringLiteral("failed"));
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_film, 20000);
+    }
+
+    // The server gone, Play plays the local file; its position is kept in
+    // the row and reaches the server once it is back.
+    void playsTheLocalCopyWithTheServerAway()
+    {
+        if (m_layout == u"tv")
+            QSKIP("a TV offers no download buttons");
+        QCOMPARE(router().path(), QStringLiteral("/item/") + m_film);
+        const quint16 port = m_server->http().port();
+        m_server->http().stop();
+        key(Qt::Key_Home);
+        for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
+            key(Qt::Key_Left);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 6000, 60000);
+        QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);
+        shot(QStringLiteral("local-playback"));
+        for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(row(m_film)->playbackPositionTicks > 50'000'000LL && !row(m_film)->progressSynced, 20000);
+
+        const int stopsBefore = int(m_server->playbackReports().size());
+        QVERIFY(m_server->http().listen(port));
+        if (const auto connectivity = m_app->registry().maybeGet<ConnectivityService>())
+            awaitTask(connectivity->probe());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<FakePlaybackReport> &reports = m_server->playbackReports();
+                for (qsizetype i = stopsBefore; i < reports.size(); ++i) {
+                    if (reports[i].kind == u"stopped" && reports[i].body.contains(m_film.toUtf8()))
+                        return true;
+                }
+                return false;
+            }(),
+            60000);
+    }
+};
+
+TARVO_TEST_MAIN(TestDownloadPlayApp)
+#include "test_download_play_app.moc"
