@@ -45,6 +45,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
 #include "di/detail_screen_wiring.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
@@ -539,7 +540,10 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
-    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars());
+    provideQmlSingleton(m_engine.get(), m_itemDialogs.get());
+    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars(),
+                                                                 *m_itemDialogs);
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
@@ -559,6 +563,7 @@ void TarvoApplication::runRootWindow()
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
         m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;

@@ -21,6 +21,7 @@ class AppPlayerWindow;
 class Clock;
 class ApplicationWiring;
 class ArtworkService;
+class ItemActionDialogs;
 class ItemContextActionRunner;
 class MediaServices;
 class ArtworkStack;
@@ -84,6 +85,7 @@ public:
     ArtworkStack *artwork() const { return m_artwork.get(); }
     // Runs the item context menu's actions, once the root window exists.
     ItemContextActionRunner *contextActions() const { return m_contextActions.get(); }
+    ItemActionDialogs *itemDialogs() const { return m_itemDialogs.get(); }
 
     // Hands an application link to the deep-link service; links that arrive
     // before the window exists wait for it.
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
+    std::unique_ptr<ItemActionDialogs> m_itemDialogs;
     std::unique_ptr<ItemContextActionRunner> m_contextActions;
     std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<AppPlayerWindow> m_playerWindow;

@@ -8,6 +8,7 @@
 #include "data/services/remote_playback_stand_in.h"
 #include "data/viewmodels/home_view_model.h"
 #include "async_support/detached_task.h"
+#include <async_support/clock.h>
 #include "auth/repositories/session_repository.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
@@ -16,6 +17,7 @@
 #include "data/viewmodels/collection_order_client.h"
 #include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
+#include "data/repositories/offline_repository.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/services/background_service.h"
@@ -33,6 +35,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/playback_launch.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -115,6 +118,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         return itemrecords::mediaStreams(&resolution->mediaStreams);
     };
     services->downloads = registry.required<DownloadService>(screen);
+    services->offline = registry.required<OfflineRepository>(screen);
     services->remotePlayback = registry.required<RemotePlaybackStandIn>(screen);
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
     services->currentUser = [users]() -> std::optional<DetailUserRights> {
@@ -235,6 +239,27 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         return std::make_unique<ItemDetailViewModel>(std::move(c), route);
     };
     return services;
+}
+
+std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars)
+{
+    const char *const who = "The item dialogs";
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    ItemActionDialogs::Collaborators c;
+    c.clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+        if (!serverId.isEmpty()) {
+            if (auto client = clients->getClientIfExists(serverId))
+                return client;
+        }
+        return activeClient.current();
+    };
+    c.userData = registry.required<UserDataSync>(who);
+    c.clock = Clock::system();
+    auto dialogs = std::make_unique<ItemActionDialogs>(std::move(c));
+    QObject::connect(dialogs.get(), &ItemActionDialogs::message, &snackBars,
+                     [queue = &snackBars](const QString &text) { queue->show(text); });
+    return dialogs;
 }
 
 } // namespace tarvo

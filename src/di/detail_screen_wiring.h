@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppRouter;
+class ItemActionDialogs;
 class ItemDetailServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -18,5 +19,11 @@ class SnackBarQueue;
 // queue and starts it there (a failed start is told through snackBars).
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
                                                       SnackBarQueue *snackBars = nullptr);
+
+// The one opener of the add to collection and add to playlist dialogs: the
+// client of the items' server (else the active one), the user-data sync the
+// collection dialog's repository publishes through, the application's
+// clock, and the dialogs' messages in the snack bars.
+std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tarvo_application.h"
+#include "frame_counter.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "fakes/await_task.h"
@@ -47,6 +48,47 @@ inline void presetInterfaceLayout(const QString &preferenceFile, const QString &
     store.initBlocking();
     awaitTask(store.setString(QStringLiteral("pref_interface_layout"), layout));
     store.flushBlocking();
+}
+
+// Writes the bottom navigation bar into the preference file before the
+// application starts (the phone layout's hub opens from it).
+inline void presetBottomNavigationBar(const QString &preferenceFile)
+{
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_navbar_position"), QStringLiteral("bottom")));
+    store.flushBlocking();
+}
+
+// Saves the window as `folder`/`fileName` once its frames have settled (no
+// new frame within 400 ms); nothing when the folder is empty.
+inline void saveSettledWindow(QQuickWindow *window, const QString &folder, const QString &fileName)
+{
+    if (folder.isEmpty())
+        return;
+    for (int i = 0; i < 40; ++i) {
+        test::FrameCounter frame(window);
+        if (!frame.waitForNext(400))
+            break;
+    }
+    QTest::qWait(600);
+    QDir().mkpath(folder);
+    window->grabWindow().save(QDir(folder).filePath(fileName));
+}
+
+// Up from the page's content to the toolbar, then along it to `entry`
+// ("toolbar_settings"); true once it has focus.
+inline bool focusToolbarEntry(QQuickWindow *window, const QString &entry)
+{
+    const auto press = [window](Qt::Key key, int settleMs) {
+        QTest::keyClick(window, key);
+        QTest::qWait(settleMs);
+    };
+    for (int i = 0; i < 8 && !focusedItemName(window).startsWith(QLatin1String("toolbar_")); ++i)
+        press(Qt::Key_Up, 150);
+    for (int i = 0; i < 14 && focusedItemName(window) != entry; ++i)
+        press(i < 7 ? Qt::Key_Right : Qt::Key_Left, 120);
+    return focusedItemName(window) == entry;
 }
 
 // Writes the classic detail style into the preference file before the

@@ -295,7 +295,8 @@ private slots:
         QTRY_VERIFY(preferences->getHiddenContinueWatchingItems().contains(m_itemId));
         choose(episode, 2, QStringLiteral("Hide from Next Up"));
         QTRY_VERIFY(preferences->getHiddenNextUpSeries().contains(seriesId));
-        choose(episode, 6, QStringLiteral("Go to Series"));
+        // This user may not manage collections: no "Add to Collection" row.
+        choose(episode, 5, QStringLiteral("Go to Series"));
         QTRY_COMPARE(path(), QStringLiteral("/item/") + seriesId);
 
         // The debug gallery of the shared widgets opens by its link; its anime

@@ -312,6 +312,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        // The guest may manage collections: a box set's card menu offers the removal.
+        m_server->mergeUserPolicy(QStringLiteral("guest"), {{"EnableCollectionManagement", true}});
         if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty())
             m_layout = layout;
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
@@ -534,10 +536,12 @@ private slots:
         QVERIFY2(walked == row, qPrintable(walked.join(u',')));
         key(Qt::Key_Up);
         QCOMPARE(focusedName(), QStringLiteral("detailAction_playlist"));
-        // Adding to a playlist waits for its dialog, and says so.
+        // Adding to a playlist opens its dialog; Back closes it again.
         key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("listDialogCreate"), 5000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_playlist"), 5000);
         SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
-        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Add to Playlist is not available"), 5000);
         if (tv) {
             key(Qt::Key_Down);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);

@@ -6,6 +6,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "detail_row_walk.h"
 #include "data/downloads/download_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/navigation/app_router.h"
@@ -70,20 +71,9 @@ class DetailActionsEndToEndTest : public QObject {
     bool m_tv = false; // no downloads and no casting on the TV layout
 
     AppRouter &router() { return m_app->navigation().router(); }
-    QQuickItem *row()
-    {
-        RoutePage *route = router().currentPage();
-        QQuickItem *page = route ? route->item() : nullptr;
-        if (!page)
-            return nullptr;
-        QQuickItem *found = findVisibleNamedItem(page, QStringLiteral("detailActions"));
-        return found ? found : findVisibleNamedItem(page, QStringLiteral("detailActionButtons"));
-    }
-    QObject *rowModel()
-    {
-        QQuickItem *r = row();
-        return r ? r->property("rowModel").value<QObject *>() : nullptr;
-    }
+    DetailRowWalk walk() { return DetailRowWalk(m_window, router()); }
+    QQuickItem *row() { return walk().row(); }
+    QObject *rowModel() { return walk().rowModel(); }
     QObject *picker()
     {
         QQuickItem *r = row();
@@ -102,51 +92,9 @@ class DetailActionsEndToEndTest : public QObject {
             out << o.toMap().value(QStringLiteral("label")).toString();
         return out;
     }
-    QString focusedKey() const
-    {
-        QQuickItem *item = m_window->activeFocusItem();
-        return item ? item->property("entryKey").toString() : QString();
-    }
-    QStringList keysOf(const char *list)
-    {
-        QStringList out;
-        QObject *model = rowModel();
-        auto *rows = model ? qobject_cast<QAbstractItemModel *>(model->property(list).value<QObject *>()) : nullptr;
-        for (int i = 0; rows && i < rows->rowCount(); ++i)
-            out << rows->data(rows->index(i, 0), rows->roleNames().key("key")).toString();
-        return out;
-    }
+    QStringList keysOf(const char *list) { return walk().keysOf(list); }
     void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    // Moves the focus onto the button of `entry` by arrow keys, each press
-    // once the one before it moved the focus.
-    bool focusEntry(const QString &entry)
-    {
-        for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
-            const QStringList first = keysOf("firstRow");
-            const QStringList below = keysOf("overflow");
-            const QString at = focusedKey();
-            const bool expanded = rowModel()->property("expanded").toBool();
-            int press = Qt::Key_Right;
-            if (below.contains(entry)) {
-                if (at == u"more" && !expanded)
-                    press = Qt::Key_Return;
-                else if (first.contains(at) || at == u"more")
-                    press = Qt::Key_Down;
-                else
-                    press = below.indexOf(at) < below.indexOf(entry) ? Qt::Key_Right : Qt::Key_Left;
-            } else if (below.contains(at)) {
-                press = Qt::Key_Up;
-            } else if (entry == u"more") {
-                press = Qt::Key_Right;
-            } else {
-                press = at == u"more" || first.indexOf(at) > first.indexOf(entry) ? Qt::Key_Left : Qt::Key_Right;
-            }
-            key(press);
-            (void)QTest::qWaitFor([&] { return focusedKey() != at || rowModel()->property("expanded").toBool() != expanded; },
-                                  3000);
-        }
-        return focusedKey() == entry;
-    }
+    bool focusEntry(const QString &entry) { return walk().focusEntry(entry); }
     void waitReady(const QString &itemId)
     {
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);

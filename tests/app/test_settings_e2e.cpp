@@ -54,38 +54,11 @@ class SettingsEndToEndTest : public QObject {
     bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
     void shot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("TARVO_SETTINGS_SHOTS");
-        if (folder.isEmpty())
-            return;
-        for (int i = 0; i < 40; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-        QTest::qWait(600);
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(QStringLiteral("settings_") + m_form + QLatin1Char('_')
-                                                          + name + QStringLiteral(".png")));
+        saveSettledWindow(m_window, qEnvironmentVariable("TARVO_SETTINGS_SHOTS"),
+                          QStringLiteral("settings_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
-    QString entryName() const
-    {
-        return QStringLiteral("toolbar_settings");
-    }
-    // Up from home's content to the navigation bar, then along it to the
-    // settings entry.
-    bool focusSettingsEntry()
-    {
-        const QString entry = entryName();
-        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
-            press(Qt::Key_Up);
-            QTest::qWait(150);
-        }
-        for (int i = 0; i < 14 && focusedName() != entry; ++i) {
-            press(i < 7 ? Qt::Key_Right : Qt::Key_Left);
-            QTest::qWait(120);
-        }
-        return focusedName() == entry;
-    }
+    QString entryName() const { return QStringLiteral("toolbar_settings"); }
+    bool focusSettingsEntry() { return focusToolbarEntry(m_window, entryName()); }
     // The phone layout: the bottom bar's avatar opens the hub, whose
     // settings row opens the panel.
     bool openFromHub()
@@ -176,22 +149,13 @@ private slots:
         QVERIFY(m_server->start());
         const QString form = qEnvironmentVariable("TARVO_SETTINGS_FORM");
         m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
-        if (m_form != QLatin1String("desktop")) {
-            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
-            store.initBlocking();
-            UserPreferences preferences(store);
-            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
-                                      tv() ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
-            // The phone opens the panel from the bottom bar's hub.
-            if (phone())
-                awaitTask(preferences.set(UserPreferences::navbarPosition, pref::NavbarPosition::bottom));
-            awaitTask(preferences.flushPendingWrites());
-        }
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        m_app = std::make_unique<TarvoApplication>(options);
+        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        if (m_form != QLatin1String("desktop"))
+            presetInterfaceLayout(preferenceFile, m_form);
+        // The phone opens the panel from the bottom bar's hub.
+        if (phone())
+            presetBottomNavigationBar(preferenceFile);
+        m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
         m_window = openAtHomeInLayout(*m_app, m_form);
         QVERIFY(m_window);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));

@@ -57,33 +57,14 @@ class ShuffleEndToEndTest : public QObject {
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
     void shot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("TARVO_SHUFFLE_SHOTS");
-        if (folder.isEmpty())
-            return;
-        for (int i = 0; i < 40; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-        QTest::qWait(600);
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(QStringLiteral("shuffle_") + m_form + QLatin1Char('_') + name
-                                                          + QStringLiteral(".png")));
+        saveSettledWindow(m_window, qEnvironmentVariable("TARVO_SHUFFLE_SHOTS"),
+                          QStringLiteral("shuffle_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
     // Up from home's content to the navigation bar, then along it to the
     // shuffle entry.
     bool focusShuffleEntry()
     {
-        const QString entry = m_form == QLatin1String("phone") ? QString() : QStringLiteral("toolbar_shuffle");
-        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
-            press(Qt::Key_Up);
-            QTest::qWait(150);
-        }
-        for (int i = 0; i < 10 && focusedName() != entry; ++i) {
-            press(i < 5 ? Qt::Key_Right : Qt::Key_Left);
-            QTest::qWait(120);
-        }
-        return focusedName() == entry;
+        return focusToolbarEntry(m_window, m_form == QLatin1String("phone") ? QString() : QStringLiteral("toolbar_shuffle"));
     }
 
 private slots:

@@ -340,10 +340,14 @@ private slots:
         TrackSheetInputs running = download;
         running.downloading = true;
         QTest::newRow("downloading") << running << head + QStringList{"cancelDownload", "favorite", "cancel"};
-        TrackSheetInputs done = running;
+        TrackSheetInputs done = download;
         done.downloaded = true;
         QTest::newRow("downloaded") << done << head + QStringList{"deleteDownloaded", "favorite", "cancel"};
-        TrackSheetInputs notAllowed = done;
+        TrackSheetInputs again = running;
+        again.downloaded = true;
+        QTest::newRow("downloading again a downloaded track")
+            << again << head + QStringList{"cancelDownload", "deleteDownloaded", "favorite", "cancel"};
+        TrackSheetInputs notAllowed = again;
         notAllowed.downloadable = false;
         QTest::newRow("user may not download") << notAllowed << head + QStringList{"favorite", "cancel"};
     }
@@ -356,6 +360,34 @@ private slots:
         for (const TrackSheetEntry &e : track_sheet::entries(inputs, currentAppLocalizations()))
             shown << e.key;
         QCOMPARE(shown, keys);
+    }
+
+    // The offline row decides "downloaded": complete and with its file.
+    void trackOfflineRow_data()
+    {
+        QTest::addColumn<bool>("hasRow");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("downloaded");
+        QTest::newRow("no row") << false << 0 << QString() << false;
+        QTest::newRow("complete with its file") << true << 2 << "/d/song.flac" << true;
+        QTest::newRow("complete without a file") << true << 2 << QString() << false;
+        QTest::newRow("running") << true << 1 << "/d/song.flac" << false;
+    }
+    void trackOfflineRow()
+    {
+        QFETCH(QString, path);
+        std::optional<DownloadedItem> row;
+        QFETCH(bool, hasRow);
+        if (hasRow) {
+            row = DownloadedItem{};
+            QFETCH(int, status);
+            row->downloadStatus = status;
+            if (!path.isEmpty())
+                row->localFilePath = path;
+        }
+        QFETCH(bool, downloaded);
+        QCOMPARE(track_sheet::isDownloaded(row), downloaded);
     }
 
     void trackSheetTexts()

@@ -267,11 +267,18 @@ private slots:
         QCOMPARE(played.last().second.mode, DetailPlayMode::restart);
         QCOMPARE(played.last().second.mediaSourceId, std::optional<QString>(QStringLiteral("src-b")));
 
-        // Thumbs: Like sends the like.
+        // Thumbs: the rating dialog over the page's rating; Like sends the
+        // like, and the dialog closes once the server took it.
+        QSignalSpy ratingDialogs(&row, &DetailActionRowModel::ratingDialogRequested);
         row.press(QStringLiteral("personalRating"));
-        QCOMPARE(pickers.last().at(0).toString(), QStringLiteral("personalRating"));
-        row.choose(QStringLiteral("personalRating"), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(vm->item()->personalRatingLikes(), std::optional<bool>(true), 10000);
+        QCOMPARE(ratingDialogs.count(), 1);
+        auto *rating = ratingDialogs.last().at(0).value<PersonalRatingDialogModel *>();
+        QVERIFY(rating);
+        QCOMPARE(rating->style(), PersonalRatingDialogModel::Thumbs);
+        QSignalSpy ratingClosed(rating, &PersonalRatingDialogModel::closeRequested);
+        rating->like();
+        QTRY_COMPARE_WITH_TIMEOUT(ratingClosed.count(), 1, 10000);
+        QCOMPARE(vm->item()->personalRatingLikes(), std::optional<bool>(true));
 
         // No trailer anywhere: the page says so.
         row.press(QStringLiteral("trailer"));

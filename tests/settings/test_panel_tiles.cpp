@@ -12,6 +12,7 @@
 
 #include "await_task.h"
 #include "compare_eq.h"
+#include "quick_items.h"
 #include "test_registry.h"
 
 #include <QQmlEngine>
@@ -22,18 +23,6 @@
 using namespace tarvo;
 
 namespace {
-
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool hasText(QQuickItem *item, const QString &text)
 {
@@ -101,7 +90,7 @@ class TestPanelTiles : public QObject {
         m_focus->inputMode().keyUsed();
         return QTest::qWaitForWindowExposed(m_view.get());
     }
-    QQuickItem *named(const QString &name) const { return findNamed(m_view->contentItem(), name); }
+    QQuickItem *named(const QString &name) const { return test::findNamedItem(m_view->contentItem(), name); }
     QString focused() const
     {
         for (QQuickItem *item = m_view->activeFocusItem(); item; item = item->parentItem()) {
@@ -203,7 +192,7 @@ private slots:
         TARVO_COMPARE_EQ(storedReal("player_volume"), 4750.0);
         key(Qt::Key_Up);
         QTRY_COMPARE(focused(), QString("delayTile"));
-        QVERIFY(findNamed(named("delayTile"), "DoubleSliderInner_Delay"));
+        QVERIFY(test::findNamedItem(named("delayTile"), "DoubleSliderInner_Delay"));
     }
 
     void navbarColorRepairAndPicker()

@@ -1,5 +1,7 @@
 #include "app/adapters/media_widget_services.h"
 
+#include "auth/models/server.h"
+#include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
 #include "data/repositories/anime_marker_repository.h"
@@ -13,7 +15,9 @@
 #include "server_core/api/items_api.h"
 #include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
+#include "server_core/server_capabilities.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/components/media/media_services.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -44,11 +48,13 @@ std::shared_ptr<MediaServerClient> clientFor(ServiceRegistry &registry, const QS
 } // namespace
 
 ItemContextActionRunner::ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router,
-                                                 SnackBarQueue *snackBars, QObject *parent)
+                                                 SnackBarQueue *snackBars, ItemActionDialogs &dialogs,
+                                                 QObject *parent)
     : QObject(parent)
     , m_registry(registry)
     , m_router(router)
     , m_snackBars(snackBars)
+    , m_dialogs(dialogs)
 {
 }
 
@@ -127,8 +133,19 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             }
             break;
         case K::AddToCollection:
+        case K::AddToPlaylist: {
+            const auto done = [self, kind](std::optional<bool> result) {
+                if (self)
+                    emit self->finished(kind, result.value_or(false));
+            };
+            const bool opened = kind == K::AddToCollection
+                                    ? m_dialogs.addToCollection({item.id}, item.serverId, done)
+                                    : m_dialogs.addToPlaylist({item.id}, item.serverId, done);
+            if (opened)
+                co_return;
+            break;
+        }
         case K::RemoveFromCollection:
-        case K::AddToPlaylist:
         case K::Identify:
         case K::ChangeArtwork:
             qCInfo(lcContextActions) << "[ContextMenu] action not available here:" << int(kind);
@@ -158,6 +175,16 @@ QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, 
     query.enableTotalRecordCount = true;
     const nlohmann::json answer = co_await client->itemsApi().getItems(query);
     co_return int(jsonread::toInt(jsonread::find(answer, "TotalRecordCount")).value_or(0));
+}
+
+QVariantMap contextMenuRightsOf(const PrivateUser &user, const ServerCapabilities &capabilities)
+{
+    // The servers whose administration interfaces answer are the ones whose
+    // user policy says who may manage collections.
+    return {{QStringLiteral("userServerId"), user.serverId},
+            {QStringLiteral("isAdministrator"), user.isAdministrator.value_or(false)},
+            {QStringLiteral("canManageCollections"), user.canManageCollections.value_or(false)},
+            {QStringLiteral("serverIsJellyfin"), capabilities.administration}};
 }
 
 std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, ItemContextActionRunner &runner)
@@ -197,6 +224,21 @@ std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, Item
         if (!activeClient.current())
             return nullptr;
         return markers.current();
+    };
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
+    hooks.contextMenuRights = [users, activeClient, clients](const QString &itemServerId) -> QVariantMap {
+        const std::optional<PrivateUser> user = users->currentUser();
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        if (!user || !client)
+            return {};
+        QVariantMap rights = contextMenuRightsOf(*user, client->capabilities());
+        // Items name their server by its address or its id: the user's
+        // rights are those of the items of the user's own server.
+        const std::shared_ptr<MediaServerClient> itemClient =
+            itemServerId.isEmpty() ? client : clients->getClientIfExists(itemServerId);
+        if (itemClient && clients->serverIdOf(*itemClient) == user->serverId)
+            rights.insert(QStringLiteral("userServerId"), itemServerId);
+        return rights;
     };
     QPointer<ItemContextActionRunner> target(&runner);
     hooks.runContextAction = [target](ContextActionKind kind, const ContextMenuItem &item) {

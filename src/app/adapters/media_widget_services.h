@@ -11,12 +11,16 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QVariantMap>
 
 #include <memory>
 
 namespace tarvo {
 
 class AppRouter;
+class ItemActionDialogs;
+struct PrivateUser;
+struct ServerCapabilities;
 class MediaServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -26,8 +30,9 @@ class ItemContextActionRunner : public QObject {
 
 public:
     // snackBars: where a failed action is told (none: only logged).
+    // dialogs: where adding to a collection or a playlist opens its dialog.
     ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router, SnackBarQueue *snackBars,
-                            QObject *parent = nullptr);
+                            ItemActionDialogs &dialogs, QObject *parent = nullptr);
 
     // Starts the action; `finished` tells its end.
     void run(ContextActionKind kind, const ContextMenuItem &item);
@@ -35,7 +40,9 @@ public:
     void setStartPlayback(ItemDetailServices::Play play) { m_play = std::move(play); }
 
 signals:
-    // ok: the action was carried out (false: it failed, or is not offered here).
+    // ok: the action was carried out (false: it failed, or is not offered
+    // here). A list dialog's action ends when its dialog closed: ok when it
+    // added or created something.
     void finished(tarvo::ContextActionKind kind, bool ok);
 
 private:
@@ -44,12 +51,16 @@ private:
     ServiceRegistry &m_registry;
     AppRouter &m_router;
     SnackBarQueue *m_snackBars;
+    ItemActionDialogs &m_dialogs;
     ItemDetailServices::Play m_play;
 };
 
 // The MediaServices of the application's engine, over the registry (the
 // session's rating repository and library summaries, asked at each use).
 std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, ItemContextActionRunner &runner);
+
+// The context menu's rights of the signed-in user on the active server.
+QVariantMap contextMenuRightsOf(const PrivateUser &user, const ServerCapabilities &capabilities);
 
 // Counts a library's items of some types on the server that holds it.
 QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types);

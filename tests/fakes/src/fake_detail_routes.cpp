@@ -1,6 +1,7 @@
 // The fake media server's routes behind the item detail page: special
 // features, lyrics (timed or plain), deletion, playlist entries and their
-// edits, removal from a collection, and the companion plugin's stored play
+// edits, creating collections and playlists and adding to them, removal from
+// a collection, and the companion plugin's stored play
 // order of a collection.
 
 #include "fakes/fake_media_server.h"
@@ -107,33 +108,6 @@ void FakeMediaServer::installDetailRoutes()
         std::erase_if(it->second, [&entryIds](const FakePlaylistEntry &e) { return entryIds.contains(e.entryId); });
         return FakeResponse::empty(204);
     });
-    // A new playlist of the given items: the name and ids from the JSON body,
-    // else from the query (Emby's form); a blank name is refused.
-    authed("POST", QStringLiteral("/Playlists"), [this, data](const FakeRequest &r) {
-        const json body = r.json();
-        QString name = body.is_object() ? detailText(body, "Name") : QString();
-        QStringList ids;
-        if (body.is_object() && body.contains("Ids") && body["Ids"].is_array())
-            for (const json &id : body["Ids"])
-                if (id.is_string())
-                    ids << QString::fromStdString(id.get<std::string>());
-        if (name.isEmpty())
-            name = r.queryValue(QStringLiteral("Name")).value_or(QString());
-        if (ids.isEmpty())
-            ids = detailList(r, QStringLiteral("Ids"));
-        if (name.trimmed().isEmpty())
-            return FakeResponse::text("A playlist needs a name", 400);
-        const QString id = QStringLiteral("new-playlist-%1").arg(data->createdPlaylists.size() + 1);
-        putItems(json::array({{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Playlist"},
-                               {"MediaType", "Audio"}, {"IsFolder", true}}}));
-        std::vector<FakePlaylistEntry> entries;
-        for (const QString &item : ids)
-            entries.push_back({item, QStringLiteral("%1-entry-%2").arg(id).arg(entries.size())});
-        data->playlists[id] = entries;
-        data->createdPlaylists << id;
-        return FakeResponse::json({{"Id", id.toStdString()}});
-    });
-
     // Renaming exists on Jellyfin only.
     if (!emby) {
         authed("POST", QStringLiteral("/Playlists/{playlistId}"), [this](const FakeRequest &r) {
@@ -157,6 +131,63 @@ void FakeMediaServer::installDetailRoutes()
                 putItems(json::array({item}));
             }
         }
+        return FakeResponse::empty(204);
+    });
+
+    // Creating a collection (its name in the query, else the body) makes a
+    // box set; adding links the items to it as children.
+    authed("POST", QStringLiteral("/Collections"), [this, data](const FakeRequest &r) {
+        QString name = r.queryValue(QStringLiteral("Name")).value_or(r.queryValue(QStringLiteral("name")).value_or(QString()));
+        const json body = r.json();
+        if (name.isEmpty() && body.is_object())
+            name = detailText(body, "Name");
+        if (name.isEmpty())
+            return FakeResponse::text("Name is required", 400);
+        const QString id = QStringLiteral("collection-%1").arg(data->createdCollections.size() + 1);
+        putItems(json::array({json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "BoxSet"},
+                                   {"IsFolder", true}, {"DateCreated", "2026-12-28T10:00:00.0000000Z"}}}));
+        data->createdCollections << id;
+        return FakeResponse::json(data->collectionCreateAnswer.value_or(json{{"Id", id.toStdString()}}));
+    });
+    authed("POST", both("/Collections/{collectionId}/Items", "/Collections/{Id}/Items"), [this, data](const FakeRequest &r) {
+        const QString collection = r.args.value(0);
+        if (!storedItem(collection).is_object())
+            return FakeResponse::text("Collection not found", 404);
+        for (const QString &id : detailList(r, QStringLiteral("Ids"))) {
+            json item = storedItem(id);
+            if (!item.is_object())
+                continue;
+            item["ParentId"] = collection.toStdString();
+            putItems(json::array({item}));
+            data->collectionAdds[collection] << id;
+        }
+        return FakeResponse::empty(204);
+    });
+    // A playlist is created with its items in one request.
+    authed("POST", QStringLiteral("/Playlists"), [this, data](const FakeRequest &r) {
+        const json body = r.json();
+        const QString name = body.is_object() ? detailText(body, "Name") : QString();
+        if (name.isEmpty())
+            return FakeResponse::text("Name is required", 400);
+        const QString id = QStringLiteral("playlist-%1").arg(data->createdPlaylists.size() + 1);
+        putItems(json::array({json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Playlist"},
+                                   {"IsFolder", true}, {"MediaType", "Video"}}}));
+        std::vector<FakePlaylistEntry> &entries = data->playlists[id];
+        if (body.contains("Ids") && body["Ids"].is_array()) {
+            for (const json &item : body["Ids"])
+                if (item.is_string())
+                    entries.push_back({QString::fromStdString(item.get<std::string>()),
+                                       QStringLiteral("entry-%1-%2").arg(id).arg(entries.size() + 1)});
+        }
+        data->createdPlaylists << id;
+        return FakeResponse::json(data->playlistCreateAnswer.value_or(json{{"Id", id.toStdString()}}));
+    });
+    authed("POST", both("/Playlists/{playlistId}/Items", "/Playlists/{Id}/Items"), [data](const FakeRequest &r) {
+        auto it = data->playlists.find(r.args.value(0));
+        if (it == data->playlists.end())
+            return FakeResponse::text("Playlist not found", 404);
+        for (const QString &id : detailList(r, QStringLiteral("Ids")))
+            it->second.push_back({id, QStringLiteral("entry-%1-%2").arg(r.args.value(0)).arg(it->second.size() + 1)});
         return FakeResponse::empty(204);
     });
 

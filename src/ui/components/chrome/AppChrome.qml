@@ -35,6 +35,14 @@ Item {
     QrLinkDialog { id: qrDialog }
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
+    AddToListDialog { id: listDialog }
+    Connections {
+        target: ItemActionDialogs
+        function onListDialogRequested(model) {
+            listDialog.model = model
+            listDialog.open()
+        }
+    }
     SettingsPanel {
         id: settingsPanel
         objectName: "settingsSheet"

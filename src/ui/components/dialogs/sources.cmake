@@ -2,10 +2,14 @@
 # detail pages open.
 list(APPEND TARVO_APP_SOURCES
   ui/components/dialogs/track_option.h ui/components/dialogs/track_option.cpp
+  ui/components/dialogs/personal_rating_dialog.h ui/components/dialogs/personal_rating_dialog.cpp
+  ui/components/dialogs/add_to_list_dialog.h ui/components/dialogs/add_to_list_dialog.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/components/dialogs/StyledPlayerDialog.qml
   ui/components/dialogs/TrackRow.qml
   ui/components/dialogs/OptionBadge.qml
   ui/components/dialogs/TrackSelectorDialog.qml
+  ui/components/dialogs/PersonalRatingDialog.qml
+  ui/components/dialogs/AddToListDialog.qml
 )

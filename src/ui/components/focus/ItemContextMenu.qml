@@ -67,6 +67,8 @@ FocusScope {
                 id: row
                 required property var model
                 required property int index
+                objectName: "contextAction_" + model.kind
+                semanticLabel: model.label
                 width: column.width
                 height: 44
                 cornerRadius: 6

@@ -232,7 +232,11 @@ void ItemContextMenuModel::setHasCollectionRemoval(bool offered)
 void ItemContextMenuModel::refreshActions()
 {
     QList<ContextActionRow> rows;
-    const auto actions = contextActionsFor(ContextMenuItem::fromVariant(m_item), ContextMenuRights::fromVariant(m_rights),
+    // Rights the host did not give are the signed-in user's.
+    const QVariantMap rights = m_rights.isEmpty() && m_services
+                                   ? m_services->contextMenuRights(m_item.value(QStringLiteral("serverId")).toString())
+                                   : m_rights;
+    const auto actions = contextActionsFor(ContextMenuItem::fromVariant(m_item), ContextMenuRights::fromVariant(rights),
                                            m_hasCollectionRemoval);
     for (const ContextAction &action : actions)
         rows.append({int(action.kind), action.label, action.icon});
@@ -243,12 +247,14 @@ ItemContextMenuModel::ItemContextMenuModel(MediaServices *services, QObject *par
     : ItemContextMenuModel(parent)
 {
     m_services = services;
+    refreshActions();
 }
 
 void ItemContextMenuModel::classBegin()
 {
     if (!m_services)
         m_services = qmlSingleton<MediaServices>(qmlEngine(this));
+    refreshActions();
 }
 
 void ItemContextMenuModel::run(int kind)

@@ -89,7 +89,8 @@ struct ContextActionRow {
 
 // The actions for QML: `actions` lists rows with kind, label and icon. A
 // chosen action runs through the MediaServices of the model's engine (the
-// application's runner), or of the constructor for C++ and tests.
+// application's runner), or of the constructor for C++ and tests; rights the
+// host leaves empty are the signed-in user's, from the same services.
 class ItemContextMenuModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT

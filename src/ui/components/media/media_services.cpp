@@ -44,6 +44,11 @@ QCoro::Task<QString> MediaServices::librarySummary(AggregatedItem library, QStri
     co_return co_await hook(std::move(library), std::move(localeName));
 }
 
+QVariantMap MediaServices::contextMenuRights(const QString &itemServerId) const
+{
+    return m_hooks.contextMenuRights ? m_hooks.contextMenuRights(itemServerId) : QVariantMap();
+}
+
 void MediaServices::runContextAction(ContextActionKind kind, const ContextMenuItem &item) const
 {
     if (m_hooks.runContextAction)

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QMap>
+#include <QVariantMap>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -40,6 +41,10 @@ struct MediaServiceHooks {
     std::function<std::shared_ptr<AnimeMarkerRepository>()> animeMarkers;
     // Runs a chosen context-menu action for an item.
     std::function<void(ContextActionKind kind, const ContextMenuItem &item)> runContextAction;
+    // The signed-in user's rights and the server's kind as the context menu
+    // reads them (ContextMenuRights' keys) for an item of a server (its id
+    // or address, as items name it); empty without a user.
+    std::function<QVariantMap(const QString &itemServerId)> contextMenuRights;
 };
 
 class MediaServices : public QObject {
@@ -57,6 +62,7 @@ public:
     QString logoUrl(const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) const;
     QCoro::Task<QString> librarySummary(AggregatedItem library, QString localeName) const;
     void runContextAction(ContextActionKind kind, const ContextMenuItem &item) const;
+    QVariantMap contextMenuRights(const QString &itemServerId) const;
     std::shared_ptr<AnimeMarkerRepository> animeMarkers() const;
     // The settings the cards follow: the watched-indicator setting of the
     // signed-in profile, as its value index (always, hideUnwatched,

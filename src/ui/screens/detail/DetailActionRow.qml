@@ -55,6 +55,18 @@ FocusScope {
             picker.selectedIndex = selected >= 0 ? selected : undefined
             picker.open()
         }
+        onRatingDialogRequested: (model) => {
+            ratingSlot.active = true
+            ratingSlot.item.model = model
+            ratingSlot.item.open()
+        }
+    }
+
+    // Built when the rating dialog first opens, and kept.
+    Loader {
+        id: ratingSlot
+        active: false
+        sourceComponent: PersonalRatingDialog { }
     }
 
     // Built when a picker first opens, and kept.

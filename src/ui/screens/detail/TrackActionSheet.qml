@@ -87,13 +87,24 @@ FocusRestoringDialog {
                         if (route)
                             AppRouter.push(route)
                     }
-                    Text {
+                    Row {
                         x: 20
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.model.label
-                        textFormat: Text.PlainText
-                        font.pixelSize: 16
-                        color: Theme.colors.onSurface
+                        spacing: 16
+                        SfSymbol {
+                            visible: row.model.icon.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: row.model.icon
+                            size: 20
+                            color: Theme.withOpacity(Theme.colors.onSurface, row.model.entryKey === "cancel" ? 0.5 : 0.85)
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.model.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: 16
+                            color: Theme.withOpacity(Theme.colors.onSurface, row.model.entryKey === "cancel" ? 0.6 : 1)
+                        }
                     }
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor

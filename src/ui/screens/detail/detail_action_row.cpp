@@ -658,6 +658,25 @@ QCoro::Task<void> runUserDataChange(QCoro::Task<void> change)
     }
 }
 
+// The rating dialog's operations: the page's view model, while it lives.
+QCoro::Task<void> rateWithThumb(QPointer<ItemDetailViewModel> vm, bool likes)
+{
+    if (vm)
+        co_await vm->setThumbRating(likes);
+}
+
+QCoro::Task<void> rateWithNumber(QPointer<ItemDetailViewModel> vm, double rating)
+{
+    if (vm)
+        co_await vm->setNumericRating(rating);
+}
+
+QCoro::Task<void> clearPersonalRating(QPointer<ItemDetailViewModel> vm)
+{
+    if (vm)
+        co_await vm->clearRating();
+}
+
 } // namespace
 
 DetailActionRowModel::DetailActionRowModel(QObject *parent)
@@ -846,7 +865,7 @@ void DetailActionRowModel::press(const QString &key)
     } else if (key == u"admin") {
         openAdminMenu();
     } else if (key == u"playlist") {
-        openStandInDialog(detail_buttons::label(DetailButton::playlist, currentAppLocalizations()));
+        m_screen->addToPlaylist({vm->item()->id()}, vm->item()->serverId());
     } else if (key == u"watched") {
         runUserDataChange(vm->togglePlayed());
     } else if (key == u"favorite") {
@@ -1111,55 +1130,24 @@ void DetailActionRowModel::openRatingPicker()
     ItemDetailViewModel *vm = m_viewModel.data();
     if (!vm || !vm->item())
         return;
-    const AppLocalizations l10n = currentAppLocalizations();
     QString style = QStringLiteral("thumbs");
     if (vm->preferences())
         style = enumName(vm->preferences()->get(UserPreferences::personalRatingStyle));
-    const std::optional<double> rating = vm->item()->personalRating();
-    const std::optional<bool> like = detail_row::displayLike(*vm->item());
-    // Each row's rating: a like, a dislike, a number, or none to clear.
-    struct Choice {
-        std::optional<bool> like;
-        std::optional<double> rating;
-    };
-    QList<TrackOption> rows;
-    QList<Choice> choices;
-    int selected = -1;
-    const auto add = [&](const QString &label, Choice choice, bool current) {
-        TrackOption row;
-        row.label = label;
-        row.labelLineLimit = 1;
-        if (current)
-            selected = int(rows.size());
-        rows.append(row);
-        choices.append(choice);
-    };
-    if (style == u"stars") {
-        for (int half = 1; half <= 10; ++half)
-            add(detail_row::personalRatingLabel(style, half, std::nullopt, l10n), {std::nullopt, double(half)},
-                rating && std::abs(*rating - half) < 0.5);
-    } else if (style == u"numeric") {
-        for (int n = 1; n <= 10; ++n)
-            add(text(l10n, "personalRatingOutOfTen", {QString::number(n)}), {std::nullopt, double(n)},
-                rating && std::abs(*rating - n) < 0.5);
-    } else {
-        add(text(l10n, "like"), {true, std::nullopt}, like == std::optional<bool>(true));
-        add(text(l10n, "dislike"), {false, std::nullopt}, like == std::optional<bool>(false));
-    }
-    if (rating || like)
-        add(text(l10n, "personalRatingClear"), {}, false);
     const QPointer<ItemDetailViewModel> target(vm);
-    openPicker(QStringLiteral("personalRating"), text(l10n, "rate"), rows, selected, [choices, target](int row) {
-        if (!target || row >= choices.size())
-            return;
-        const Choice c = choices.at(row);
-        if (c.like)
-            runUserDataChange(target->setThumbRating(*c.like));
-        else if (c.rating)
-            runUserDataChange(target->setNumericRating(*c.rating));
-        else
-            runUserDataChange(target->clearRating());
+    PersonalRatingOperations operations;
+    operations.setThumb = [target](bool likes) { return rateWithThumb(target, likes); };
+    operations.setNumeric = [target](double rating) { return rateWithNumber(target, rating); };
+    operations.clear = [target] { return clearPersonalRating(target); };
+    if (m_ratingDialog)
+        m_ratingDialog->deleteLater();
+    m_ratingDialog = new PersonalRatingDialogModel(PersonalRatingDialogModel::styleNamed(style),
+                                                   vm->item()->personalRating(), vm->item()->personalRatingLikes(),
+                                                   std::move(operations), this);
+    connect(m_ratingDialog, &PersonalRatingDialogModel::message, this, [screen = m_screen](const QString &text) {
+        if (screen)
+            screen->tell(text);
     });
+    emit ratingDialogRequested(m_ratingDialog);
 }
 
 void DetailActionRowModel::openAdvancedPlayback(bool startOver)

@@ -8,6 +8,7 @@
 
 #include "data/downloads/download_service.h"
 #include "data/models/aggregated_item.h"
+#include "ui/components/dialogs/personal_rating_dialog.h"
 #include "ui/components/dialogs/track_option.h"
 #include "ui/screens/detail/detail_buttons.h"
 #include "util/models/record_list_model.h"
@@ -246,6 +247,10 @@ signals:
     // again while it is open only changes its rows (a list that arrived).
     void pickerRequested(const QString &picker, const QString &title, const QVariantList &options, int selected,
                          const QString &subtitle);
+    // The personal rating button: the rating dialog over the page's item
+    // and its three rating operations (the row keeps the model until the
+    // next one opens).
+    void ratingDialogRequested(tarvo::PersonalRatingDialogModel *model);
 
 private:
     void openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows, int selected,
@@ -286,6 +291,7 @@ private:
     // The open picker: its name and what its chosen row does.
     QString m_pickerName;
     std::function<void(int)> m_pickerChosen;
+    QPointer<PersonalRatingDialogModel> m_ratingDialog;
     bool m_trailerRunning = false;
     QMetaObject::Connection m_downloadsConnection;
     QMetaObject::Connection m_remoteConnection;

@@ -1,4 +1,5 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 
 #include "data/downloads/download_service.h"
 
@@ -400,8 +401,9 @@ void ItemDetailScreenModel::playTrackList(bool shuffled)
 
 void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
 {
-    // The playlist picker is not built yet.
     if (itemIds.isEmpty())
+        return;
+    if (m_services && m_services->listDialogs && m_services->listDialogs->addToPlaylist(itemIds, serverId))
         return;
     qCInfo(lcDetailScreen) << "adding" << itemIds.size() << "items of" << serverId << "to a playlist: not available";
     const AppLocalizations l10n = currentAppLocalizations();

@@ -31,8 +31,10 @@ class QJSEngine;
 namespace tarvo {
 
 class BackgroundService;
+class ItemActionDialogs;
 struct DeleteItemFailure;
 class DownloadService;
+class OfflineRepository;
 class RemotePlaybackStandIn;
 class ItemDetailViewModel;
 class Timer;
@@ -92,8 +94,13 @@ public:
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+    // Where adding items to a playlist opens its dialog; none: a message
+    // says it is not available.
+    QPointer<ItemActionDialogs> listDialogs;
     // Downloads of the items shown; none: no download buttons.
     std::shared_ptr<DownloadService> downloads;
+    // The offline store's rows: whether a track's copy is complete.
+    std::shared_ptr<OfflineRepository> offline;
     // Casting and SyncPlay; none: no cast or group buttons.
     std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
     // The signed-in user's rights; none (or no user): none granted.

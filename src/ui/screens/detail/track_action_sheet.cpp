@@ -3,6 +3,7 @@
 #include "data/catalogue/detail_page_rules.h"
 #include "data/downloads/download_helpers.h"
 #include "data/downloads/download_service.h"
+#include "data/repositories/offline_repository.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
@@ -19,30 +20,38 @@ namespace track_sheet {
 
 QList<TrackSheetEntry> entries(const TrackSheetInputs &in, const AppLocalizations &l10n)
 {
-    QList<TrackSheetEntry> out{{QStringLiteral("play"), l10n.play()},
-                               {QStringLiteral("playNext"), l10n.trackActionPlayNext()},
-                               {QStringLiteral("viewDetails"), l10n.trackActionViewDetails()},
-                               {QStringLiteral("addToQueue"), l10n.trackActionAddToQueue()},
-                               {QStringLiteral("addToPlaylist"), l10n.trackActionAddToPlaylist()}};
+    QList<TrackSheetEntry> out{{QStringLiteral("play"), l10n.play(), QStringLiteral("play_arrow")},
+                               {QStringLiteral("playNext"), l10n.trackActionPlayNext(), QStringLiteral("queue_play_next")},
+                               {QStringLiteral("viewDetails"), l10n.trackActionViewDetails(), QStringLiteral("info_outline")},
+                               {QStringLiteral("addToQueue"), l10n.trackActionAddToQueue(), QStringLiteral("add_to_queue")},
+                               {QStringLiteral("addToPlaylist"), l10n.trackActionAddToPlaylist(), QStringLiteral("playlist_add")}};
     if (in.downloadable) {
+        // A running download of a track that already has a complete copy
+        // offers both its cancel and the deletion.
+        if (!in.downloaded && !in.downloading)
+            out.append({QStringLiteral("download"), l10n.download(), QStringLiteral("download_for_offline")});
+        if (in.downloading)
+            out.append({QStringLiteral("cancelDownload"), l10n.trackActionCancelDownload(), QStringLiteral("close")});
         if (in.downloaded)
-            out.append({QStringLiteral("deleteDownloaded"), l10n.deleteDownloaded()});
-        else if (in.downloading)
-            out.append({QStringLiteral("cancelDownload"), l10n.trackActionCancelDownload()});
-        else
-            out.append({QStringLiteral("download"), l10n.download()});
+            out.append({QStringLiteral("deleteDownloaded"), l10n.deleteDownloaded(), QStringLiteral("delete_outline")});
     }
     if (in.editable) {
-        out.append({QStringLiteral("deleteFromPlaylist"), l10n.trackActionDeleteFromPlaylist()});
+        out.append({QStringLiteral("deleteFromPlaylist"), l10n.trackActionDeleteFromPlaylist(), QStringLiteral("playlist_remove")});
         if (in.index >= 1)
-            out.append({QStringLiteral("moveUp"), l10n.trackActionMoveUp()});
+            out.append({QStringLiteral("moveUp"), l10n.trackActionMoveUp(), QStringLiteral("arrow_upward")});
         if (in.index < in.count - 1)
-            out.append({QStringLiteral("moveDown"), l10n.trackActionMoveDown()});
+            out.append({QStringLiteral("moveDown"), l10n.trackActionMoveDown(), QStringLiteral("arrow_downward")});
     }
     out.append({QStringLiteral("favorite"),
-                in.favorite ? l10n.trackActionRemoveFromFavorites() : l10n.trackActionAddToFavorites()});
-    out.append({QStringLiteral("cancel"), l10n.cancel()});
+                in.favorite ? l10n.trackActionRemoveFromFavorites() : l10n.trackActionAddToFavorites(),
+                in.favorite ? QStringLiteral("favorite") : QStringLiteral("favorite_border")});
+    out.append({QStringLiteral("cancel"), l10n.cancel(), QString()});
     return out;
+}
+
+bool isDownloaded(const std::optional<DownloadedItem> &row)
+{
+    return row && row->downloadStatus == 2 && row->localFilePath && !row->localFilePath->isEmpty();
 }
 
 QString artistsLine(const AggregatedItem &track)
@@ -60,13 +69,8 @@ namespace {
 QList<RecordListModel<TrackSheetEntry>::Role> sheetRoles()
 {
     using M = RecordListModel<TrackSheetEntry>;
-    return {M::field("entryKey", &TrackSheetEntry::key), M::field("label", &TrackSheetEntry::label)};
-}
-
-QCoro::Task<void> deleteDownload(std::shared_ptr<DownloadService> downloads, AggregatedItem track)
-{
-    if (!co_await downloads->deleteDownloadedFiles(std::move(track)))
-        qCWarning(lcTrackSheet) << "a track's downloaded files could not all be deleted";
+    return {M::field("entryKey", &TrackSheetEntry::key), M::field("label", &TrackSheetEntry::label),
+            M::field("icon", &TrackSheetEntry::icon)};
 }
 
 } // namespace
@@ -74,6 +78,12 @@ QCoro::Task<void> deleteDownload(std::shared_ptr<DownloadService> downloads, Agg
 TrackActionSheetModel::TrackActionSheetModel(QObject *parent)
     : QObject(parent), m_entries(new RecordListModel<TrackSheetEntry>(sheetRoles(), this))
 {
+}
+
+TrackActionSheetModel::~TrackActionSheetModel()
+{
+    m_lifetime.close();
+    m_rowReads.close();
 }
 
 QObject *TrackActionSheetModel::screenModelObject() const { return m_screen.data(); }
@@ -100,13 +110,37 @@ bool TrackActionSheetModel::showTrack(int index)
     const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
     if (!vm || index < 0 || index >= vm->tracks().size())
         return false;
-    const AggregatedItem &track = vm->tracks().at(index);
     m_index = index;
-    m_track = track;
+    m_track = vm->tracks().at(index);
+    m_offlineRow.reset();
+    const ItemDetailServices *services = m_screen->services();
+    DownloadService *downloads = services ? services->downloads.get() : nullptr;
+    QObject::disconnect(m_downloadsConnection);
+    // The download rows follow the service while the sheet is open.
+    if (downloads) {
+        m_downloadsConnection = connect(downloads, &DownloadService::changed, this, [this] {
+            rebuild();
+            if (m_track)
+                runDetached(readOfflineRow(m_track->id()), lcTrackSheet, "reading a track's offline row");
+        });
+    }
+    rebuild();
+    emit trackChanged();
+    if (services && services->offline)
+        runDetached(readOfflineRow(m_track->id()), lcTrackSheet, "reading a track's offline row");
+    return true;
+}
+
+void TrackActionSheetModel::rebuild()
+{
+    const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
+    if (!vm || !m_track)
+        return;
+    const AggregatedItem &track = *m_track;
     TrackSheetInputs in;
     in.favorite = track.isFavorite();
     in.editable = m_editable;
-    in.index = index;
+    in.index = m_index;
     in.count = int(vm->tracks().size());
     const ItemDetailServices *services = m_screen->services();
     const DownloadService *downloads = services ? services->downloads.get() : nullptr;
@@ -115,15 +149,47 @@ bool TrackActionSheetModel::showTrack(int index)
     const bool mayDownload =
         vm->preferences() && userCanDownload(*vm->preferences(), rights ? std::optional(rights->canDownload) : std::nullopt);
     in.downloadable = downloads && mayDownload && isAudioTrack(track);
+    in.downloaded = track_sheet::isDownloaded(m_offlineRow);
     if (downloads) {
-        in.downloaded = downloads->hasDownloadedFiles(track.id());
         const QHash<QString, DownloadProgress> active = downloads->activeDownloads();
         const auto it = active.constFind(track.id());
         in.downloading = it != active.cend() && it->active();
     }
     m_entries->setRows(track_sheet::entries(in, currentAppLocalizations()));
-    emit trackChanged();
-    return true;
+}
+
+QCoro::Task<void> TrackActionSheetModel::readOfflineRow(QString itemId)
+{
+    const FlowTicket ticket = m_rowReads.start(this);
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const std::shared_ptr<OfflineRepository> offline = services ? services->offline : nullptr;
+    if (!offline)
+        co_return;
+    std::optional<DownloadedItem> row;
+    try {
+        row = co_await offline->getItem(itemId);
+    } catch (const std::exception &error) {
+        // Without its row the track counts as not downloaded.
+        qCWarning(lcTrackSheet) << "a track's offline row could not be read:" << error.what();
+    }
+    if (!ticket || !m_track || m_track->id() != itemId)
+        co_return;
+    m_offlineRow = std::move(row);
+    rebuild();
+}
+
+QCoro::Task<void> TrackActionSheetModel::deleteDownload(AggregatedItem track)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const std::shared_ptr<DownloadService> downloads = services ? services->downloads : nullptr;
+    if (!downloads)
+        co_return;
+    const bool deleted = co_await downloads->deleteDownloadedFiles(std::move(track));
+    if (!alive || !m_screen)
+        co_return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    m_screen->tell(deleted ? l10n.trackActionDeletedFile() : l10n.trackActionDeleteFileFailed());
 }
 
 QString TrackActionSheetModel::run(const QString &key)
@@ -152,14 +218,16 @@ QString TrackActionSheetModel::run(const QString &key)
     } else if (key == u"addToPlaylist") {
         m_screen->addToPlaylist({track.id()}, track.serverId());
     } else if (key == u"download") {
-        if (downloads)
+        if (downloads) {
             downloads->downloadItem(track, DownloadQuality::original);
+            m_screen->tell(currentAppLocalizations().trackActionDownloading(track.name()));
+        }
     } else if (key == u"cancelDownload") {
         if (downloads)
             downloads->cancelDownload(track.id());
     } else if (key == u"deleteDownloaded") {
         if (downloads)
-            runDetached(deleteDownload(downloads, track), lcTrackSheet, "deleting a track's download");
+            runDetached(deleteDownload(track), lcTrackSheet, "deleting a track's download");
     } else if (key == u"deleteFromPlaylist") {
         if (m_editable)
             runDetached(vm->removeTrackFromPlaylist(track), lcTrackSheet, "removing a playlist entry");

@@ -6,6 +6,7 @@
 // entries it offers is a plain function; the model runs the chosen one
 // through the page's screen model and view model.
 
+#include "data/database/offline_rows.h"
 #include "data/models/aggregated_item.h"
 #include "util/models/record_list_model.h"
 
@@ -13,6 +14,10 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <async_support/flow_guard.h>
 
 #include <optional>
 
@@ -24,13 +29,15 @@ class ItemDetailScreenModel;
 struct TrackSheetEntry {
     QString key;
     QString label;
+    QString icon;
     bool operator==(const TrackSheetEntry &) const = default;
 };
 
 struct TrackSheetInputs {
     bool favorite = false;
-    // The user may download and the track is audio.
+    // The user may download here and the track can be kept offline.
     bool downloadable = false;
+    // A download of the track runs; its offline copy is complete.
     bool downloading = false;
     bool downloaded = false;
     // The list's entries can be removed and moved.
@@ -42,6 +49,8 @@ struct TrackSheetInputs {
 namespace track_sheet {
 
 QList<TrackSheetEntry> entries(const TrackSheetInputs &inputs, const AppLocalizations &l10n);
+// An offline row counts as downloaded when it is complete and has its file.
+bool isDownloaded(const std::optional<DownloadedItem> &row);
 // The heading's second line: the track's artists joined by ", ", else its album artist.
 QString artistsLine(const AggregatedItem &track);
 
@@ -61,6 +70,7 @@ class TrackActionSheetModel : public QObject {
 
 public:
     explicit TrackActionSheetModel(QObject *parent = nullptr);
+    ~TrackActionSheetModel() override;
 
     QObject *screenModelObject() const;
     void setScreenModelObject(QObject *model);
@@ -86,10 +96,21 @@ signals:
     void moved(int to);
 
 private:
+    void rebuild();
+    QCoro::Task<void> readOfflineRow(QString itemId);
+    QCoro::Task<void> deleteDownload(AggregatedItem track);
+
     QPointer<ItemDetailScreenModel> m_screen;
     bool m_editable = false;
     int m_index = -1;
     std::optional<AggregatedItem> m_track;
+    // The track's offline row as last read (none: no row, or not read yet).
+    std::optional<DownloadedItem> m_offlineRow;
+    QMetaObject::Connection m_downloadsConnection;
+    // A newer read of the offline row (another track, a download change)
+    // makes older ones write nothing.
+    FlowGeneration m_rowReads;
+    FlowGeneration m_lifetime;
     RecordListModel<TrackSheetEntry> *m_entries;
 };
 

@@ -204,6 +204,9 @@ CleanSettingsTypography {
                 visible: panelModel.showingResults && count > 0
                 clip: true
                 model: panelModel.results
+                // Typing changes the rows at every key: tiles are reused
+                // rather than made anew.
+                reuseItems: true
                 keyNavigationEnabled: false
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: SettingsListTile {

@@ -247,6 +247,12 @@ void SettingsPanelModel::setKidsBusy(bool busy)
     m_notifier.publish();
 }
 
+PinCodeUtil SettingsPanelModel::kidsLock() const
+{
+    const QString userId = m_services->currentUserId ? m_services->currentUserId() : QString();
+    return PinCodeUtil(m_services->preferences->store(), kKidsScope, userId);
+}
+
 QCoro::Task<bool> SettingsPanelModel::runEnableKidsMode()
 {
     if (m_kidsBusy || !m_services || !m_services->preferences || !m_services->pinPrompts)
@@ -254,10 +260,9 @@ QCoro::Task<bool> SettingsPanelModel::runEnableKidsMode()
     const FlowTicket ticket = m_kidsFlow.start(this);
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
     const QPointer<PinPrompts> prompts = m_services->pinPrompts;
-    const QString userId = m_services->currentUserId ? m_services->currentUserId() : QString();
     setKidsBusy(true);
     // A new kids PIN every time, replacing any earlier one.
-    const PinCodeUtil lock(preferences->store(), kKidsScope, userId);
+    const PinCodeUtil lock = kidsLock();
     auto state = std::make_shared<PinEntryState>(PinEntryState::Set, PinEntryCallbacks::setting(lock));
     const bool set = co_await prompts->show(state.get());
     if (!set) {
@@ -280,9 +285,8 @@ QCoro::Task<bool> SettingsPanelModel::runExitKidsMode()
     const FlowTicket ticket = m_kidsFlow.start(this);
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
     const QPointer<PinPrompts> prompts = m_services->pinPrompts;
-    const QString userId = m_services->currentUserId ? m_services->currentUserId() : QString();
     setKidsBusy(true);
-    PinCodeUtil lock(preferences->store(), kKidsScope, userId);
+    PinCodeUtil lock = kidsLock();
     if (lock.isPinEnabled()) {
         if (!prompts) {
             setKidsBusy(false);

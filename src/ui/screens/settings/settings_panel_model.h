@@ -27,6 +27,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class PinCodeUtil;
 class PinPrompts;
 class PluginSyncService;
 class UserPreferences;
@@ -161,6 +162,8 @@ private:
     void attach(SettingsServices &services);
     void rebuild();
     void setKidsBusy(bool busy);
+    // The current user's kids PIN (services with preferences only).
+    PinCodeUtil kidsLock() const;
 
     QPointer<SettingsServices> m_services;
     RecordListModel<SettingsPanelEntryRow> *m_entries;

@@ -65,6 +65,9 @@ constexpr std::array<std::pair<const char *, const char *>, 5> kSegmentKinds{{
     {"intro", "Intro"}, {"recap", "Recap"}, {"preview", "Preview"}, {"commercial", "Commercial"}, {"outro", "Outro"},
 }};
 
+// A subtitle whose key names icons: kept out of the table, which names none.
+constexpr const char *kRatingLabelsSubtitle = "showLabelsNextToIcons";
+
 // clang-format off
 constexpr SectionRow kSections[] = {
     {"account", "lock", {msg("settingsAccountSecurity")}, "login password server"},
@@ -386,7 +389,7 @@ constexpr EntryRow kEntries[] = {
     {Kind::screen, "metadata", nullptr, {}, {}, nullptr, nullptr, 0},
     {Kind::setting, "metadata", "enableAdditionalRatings", msg("additionalRatings"), msg("showMdbListAndTmdbRatings"), "imdb rotten tomatoes", nullptr, 0},
     {Kind::setting, "metadata", "enableEpisodeRatings", msg("episodeRatings"), msg("showRatingsOnEpisodes"), nullptr, nullptr, 0},
-    {Kind::setting, "metadata", "showRatingLabels", msg("ratingLabels"), msg("showLabelsNextToIcons"), nullptr, nullptr, 0},
+    {Kind::setting, "metadata", "showRatingLabels", msg("ratingLabels"), msg(kRatingLabelsSubtitle), nullptr, nullptr, 0},
     {Kind::setting, "metadata", "showRatingBadges", msg("ratingBadges"), msg("showDecorativeBadges"), nullptr, nullptr, 0},
     {Kind::screen, "rating-sources", nullptr, {}, {}, nullptr, nullptr, 0},
     {Kind::screen, "seerr", nullptr, {}, {}, nullptr, nullptr, 0},

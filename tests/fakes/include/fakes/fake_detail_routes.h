@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tarvo::test {
@@ -26,7 +27,13 @@ struct FakeDetailData {
     std::map<QString, nlohmann::json> localTrailers;            // item id -> list of trailer item maps
     std::map<QString, std::vector<FakePlaylistEntry>> playlists; // playlist id -> entries in order
     QStringList deleted;                                        // ids the server deleted
-    QStringList createdPlaylists;                               // ids of the playlists made, in order
+    // What creating a collection or a playlist answers instead of {"Id": id}
+    // (an id under another key, or {}); the item is created either way.
+    std::optional<nlohmann::json> collectionCreateAnswer;
+    std::optional<nlohmann::json> playlistCreateAnswer;
+    QStringList createdCollections;                             // ids, in creation order
+    QStringList createdPlaylists;
+    std::map<QString, QStringList> collectionAdds;              // collection id -> ids added, in order
 };
 
 } // namespace tarvo::test

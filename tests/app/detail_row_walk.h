@@ -1,0 +1,92 @@
+#pragma once
+
+// Walking an item page's action row by arrow keys, as the application tests
+// do: the row's model, the keys of its first row and its overflow, the
+// focused entry, and a walk that presses one key at a time until an entry
+// has the focus.
+
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/route_page.h"
+
+#include "quick_items.h"
+
+#include <QAbstractItemModel>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTest>
+
+namespace tarvo::test {
+
+class DetailRowWalk {
+public:
+    DetailRowWalk(QQuickWindow *window, AppRouter &router) : m_window(window), m_router(router) {}
+
+    // The row of the page on top (its classic or nouveau form).
+    QQuickItem *row() const
+    {
+        RoutePage *route = m_router.currentPage();
+        QQuickItem *page = route ? route->item() : nullptr;
+        if (!page)
+            return nullptr;
+        QQuickItem *found = findVisibleNamedItem(page, QStringLiteral("detailActions"));
+        return found ? found : findVisibleNamedItem(page, QStringLiteral("detailActionButtons"));
+    }
+    QObject *rowModel() const
+    {
+        QQuickItem *r = row();
+        return r ? r->property("rowModel").value<QObject *>() : nullptr;
+    }
+    // "firstRow" or "overflow".
+    QStringList keysOf(const char *list) const
+    {
+        QStringList out;
+        QObject *model = rowModel();
+        auto *rows = model ? qobject_cast<QAbstractItemModel *>(model->property(list).value<QObject *>()) : nullptr;
+        for (int i = 0; rows && i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i, 0), rows->roleNames().key("key")).toString();
+        return out;
+    }
+    QStringList allKeys() const { return keysOf("firstRow") + keysOf("overflow"); }
+    QString focusedKey() const
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        return item ? item->property("entryKey").toString() : QString();
+    }
+    // Moves the focus onto the button of `entry` by arrow keys, each press
+    // once the one before it moved the focus.
+    bool focusEntry(const QString &entry) const
+    {
+        for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
+            const QStringList first = keysOf("firstRow");
+            const QStringList below = keysOf("overflow");
+            const QString at = focusedKey();
+            const bool expanded = rowModel()->property("expanded").toBool();
+            int press = Qt::Key_Right;
+            if (below.contains(entry)) {
+                if (at == u"more" && !expanded)
+                    press = Qt::Key_Return;
+                else if (first.contains(at) || at == u"more")
+                    press = Qt::Key_Down;
+                else
+                    press = below.indexOf(at) < below.indexOf(entry) ? Qt::Key_Right : Qt::Key_Left;
+            } else if (below.contains(at)) {
+                press = Qt::Key_Up;
+            } else if (entry == u"more") {
+                press = Qt::Key_Right;
+            } else {
+                press = at == u"more" || first.indexOf(at) > first.indexOf(entry) ? Qt::Key_Left : Qt::Key_Right;
+            }
+            QTest::keyClick(m_window, Qt::Key(press));
+            (void)QTest::qWaitFor([&] { return focusedKey() != at || rowModel()->property("expanded").toBool() != expanded; },
+                                  3000);
+        }
+        return focusedKey() == entry;
+    }
+
+private:
+    QQuickWindow *m_window;
+    AppRouter &m_router;
+};
+
+} // namespace tarvo::test
