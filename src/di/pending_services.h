@@ -42,9 +42,6 @@ TARVO_PENDING_SERVICE(SeerrNotificationService)
 TARVO_PENDING_SERVICE(PushMessagingService)
 
 // Playback.
-TARVO_PENDING_SERVICE(AudiobookBookmarksService)
-TARVO_PENDING_SERVICE(AudiobookNotesService)
-TARVO_PENDING_SERVICE(AudiobookResumeService)
 
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)

@@ -15,7 +15,17 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 namespace tarvo::test::books {
+
+// A book item of the fake server's library, unread.
+inline nlohmann::json bookItem(const char *id, const char *name, const char *path)
+{
+    return nlohmann::json{{"Id", id},          {"Name", name},   {"Type", "Book"},
+                          {"MediaType", "Book"}, {"Path", path}, {"IsFolder", false},
+                          {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
+}
 
 inline QByteArray epubBook(int chapters)
 {

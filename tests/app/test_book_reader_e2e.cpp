@@ -103,14 +103,9 @@ private slots:
         QString origin;
         m_server->run([&] {
             FakeMediaServer &server = m_server->server();
-            const auto book = [](const char *id, const char *name, const char *path) {
-                return nlohmann::json{{"Id", id},          {"Name", name},       {"Type", "Book"},
-                                      {"MediaType", "Book"}, {"Path", path},     {"IsFolder", false},
-                                      {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
-            };
-            server.putItems(nlohmann::json::array({book("book-epub", "<b>Evil</b>", "/books/evil.epub"),
-                                                   book("book-pdf", "Manual", "/books/manual.pdf"),
-                                                   book("book-cbz", "Comic", "/books/comic.cbz")}));
+            server.putItems(nlohmann::json::array({books::bookItem("book-epub", "<b>Evil</b>", "/books/evil.epub"),
+                                                   books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
+                                                   books::bookItem("book-cbz", "Comic", "/books/comic.cbz")}));
             origin = server.origin();
         });
         presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);

@@ -7,6 +7,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "book_fixtures.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
@@ -60,14 +61,9 @@ private slots:
         QString origin;
         m_server->run([&] {
             FakeMediaServer &server = m_server->server();
-            const auto book = [](const char *id, const char *name, const char *path) {
-                return nlohmann::json{{"Id", id},          {"Name", name},       {"Type", "Book"},
-                                      {"MediaType", "Book"}, {"Path", path},     {"IsFolder", false},
-                                      {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
-            };
-            server.putItems(nlohmann::json::array({book("book-notes", "Notes", "/books/notes.txt"),
-                                                   book("book-odd", "Odd", "/books/odd.<img src=x>"),
-                                                   book("book-dune", "Dune", "/books/Dune.azw3")}));
+            server.putItems(nlohmann::json::array({books::bookItem("book-notes", "Notes", "/books/notes.txt"),
+                                                   books::bookItem("book-odd", "Odd", "/books/odd.<img src=x>"),
+                                                   books::bookItem("book-dune", "Dune", "/books/Dune.azw3")}));
             origin = server.origin();
         });
         presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);

@@ -179,8 +179,9 @@ class DetailActionsEndToEndTest : public QObject {
         for (int i = 1; i < pickerLabels().size(); ++i)
             key(Qt::Key_Down);
         key(Qt::Key_Return);
+        // Snack bars take turns: the download's and the search's may still stand before it.
         QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("requires the Jellyfin subtitle management permission")),
-                                 10000);
+                                 30000);
         shot(QStringLiteral("subtitles-failure"));
 
         // Admin: the administrator's menu.

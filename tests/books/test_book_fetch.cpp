@@ -46,6 +46,14 @@ class BookFetchTest : public QObject {
 
     FakeHttpServer m_server;
     QString url(const QString &path) const { return m_server.origin() + path; }
+    // Paths on the fake server, other addresses as written.
+    QList<QUrl> addresses(const QStringList &paths) const
+    {
+        QList<QUrl> out;
+        for (const QString &path : paths)
+            out.append(QUrl(path.startsWith(u'/') ? url(path) : path));
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -92,9 +100,7 @@ private slots:
     {
         QFETCH(QStringList, paths);
         QFETCH(QString, failure);
-        QList<QUrl> candidates;
-        for (const QString &path : paths)
-            candidates.append(QUrl(path.startsWith(u'/') ? url(path) : path));
+        const QList<QUrl> candidates = addresses(paths);
         const BookFetcher fetcher;
         if (failure.isEmpty()) {
             TARVO_COMPARE_EQ(awaitTask(fetcher.downloadBytes(candidates, {})), QByteArray("the book"));
@@ -166,9 +172,7 @@ private slots:
     {
         QFETCH(QStringList, paths);
         QFETCH(QString, answer);
-        QList<QUrl> candidates;
-        for (const QString &path : paths)
-            candidates.append(QUrl(path.startsWith(u'/') ? url(path) : path));
+        const QList<QUrl> candidates = addresses(paths);
         m_server.clearRequests();
         const BookFetcher fetcher;
         QElapsedTimer timer;

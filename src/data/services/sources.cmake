@@ -1,4 +1,5 @@
 list(APPEND TARVO_APP_SOURCES
+  data/services/audiobook_marks.h data/services/audiobook_marks.cpp
   data/services/crash_report_service.h data/services/crash_report_service.cpp
   data/services/user_data_sync.h data/services/user_data_sync.cpp
   data/services/sync_service.h data/services/sync_service.cpp

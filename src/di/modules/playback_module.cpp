@@ -4,6 +4,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
 #include "data/repositories/offline_repository.h"
+#include "data/services/audiobook_marks.h"
 #include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
@@ -203,9 +204,20 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         [&r] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>()); });
     r.registerLazySingleton<OfflinePlaybackTracker>(
         [&r] { return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system()); });
-    registerLazyDefault<AudiobookBookmarksService>(r, true);
-    registerLazyDefault<AudiobookNotesService>(r, true);
-    registerLazyDefault<AudiobookResumeService>(r);
+    r.registerLazySingleton<AudiobookBookmarksService>(
+        [&r] {
+            return std::make_shared<AudiobookBookmarksService>(
+                r.get<PreferenceStore>(), audiobookMarksServersOf(r.get<MediaServerClientFactory>()), Clock::system());
+        },
+        [](AudiobookBookmarksService &service) { service.dispose(); });
+    r.registerLazySingleton<AudiobookNotesService>(
+        [&r] {
+            return std::make_shared<AudiobookNotesService>(
+                r.get<PreferenceStore>(), audiobookMarksServersOf(r.get<MediaServerClientFactory>()), Clock::system());
+        },
+        [](AudiobookNotesService &service) { service.dispose(); });
+    r.registerLazySingleton<AudiobookResumeService>(
+        [&r] { return std::make_shared<AudiobookResumeService>(r.get<PreferenceStore>()); });
     r.registerLazySingleton<HeadlessSessionBootstrap>([&r] {
         HeadlessSessionBootstrap::Collaborators c;
         c.store = r.get<AuthenticationStore>().get();

@@ -151,29 +151,25 @@ void BookReaderServices::installInto(QQmlEngine *engine) const
 
 // ---- construction ----------------------------------------------------------
 
+namespace {
+RecordListModel<ReaderHubRow> *hubRows(QObject *parent)
+{
+    using Rows = RecordListModel<ReaderHubRow>;
+    return new Rows({Rows::field("title", &ReaderHubRow::title), Rows::field("subtitle", &ReaderHubRow::subtitle),
+                     Rows::field("depth", &ReaderHubRow::depth), Rows::field("current", &ReaderHubRow::current),
+                     Rows::field("deletable", &ReaderHubRow::deletable)},
+                    parent);
+}
+} // namespace
+
 BookReaderScreenModel::BookReaderScreenModel(QObject *parent) : BookReaderScreenModel(nullptr, parent) {}
 
 BookReaderScreenModel::BookReaderScreenModel(BookReaderServices *services, QObject *parent)
     : QObject(parent),
       m_services(services),
-      m_hubChapters(new RecordListModel<ReaderHubRow>({RecordListModel<ReaderHubRow>::field("title", &ReaderHubRow::title),
-                                                       RecordListModel<ReaderHubRow>::field("subtitle", &ReaderHubRow::subtitle),
-                                                       RecordListModel<ReaderHubRow>::field("depth", &ReaderHubRow::depth),
-                                                       RecordListModel<ReaderHubRow>::field("current", &ReaderHubRow::current),
-                                                       RecordListModel<ReaderHubRow>::field("deletable", &ReaderHubRow::deletable)},
-                                                      this)),
-      m_hubBookmarks(new RecordListModel<ReaderHubRow>({RecordListModel<ReaderHubRow>::field("title", &ReaderHubRow::title),
-                                                        RecordListModel<ReaderHubRow>::field("subtitle", &ReaderHubRow::subtitle),
-                                                        RecordListModel<ReaderHubRow>::field("depth", &ReaderHubRow::depth),
-                                                        RecordListModel<ReaderHubRow>::field("current", &ReaderHubRow::current),
-                                                        RecordListModel<ReaderHubRow>::field("deletable", &ReaderHubRow::deletable)},
-                                                       this)),
-      m_hubHighlights(new RecordListModel<ReaderHubRow>({RecordListModel<ReaderHubRow>::field("title", &ReaderHubRow::title),
-                                                         RecordListModel<ReaderHubRow>::field("subtitle", &ReaderHubRow::subtitle),
-                                                         RecordListModel<ReaderHubRow>::field("depth", &ReaderHubRow::depth),
-                                                         RecordListModel<ReaderHubRow>::field("current", &ReaderHubRow::current),
-                                                         RecordListModel<ReaderHubRow>::field("deletable", &ReaderHubRow::deletable)},
-                                                        this))
+      m_hubChapters(hubRows(this)),
+      m_hubBookmarks(hubRows(this)),
+      m_hubHighlights(hubRows(this))
 {
 }
 
