@@ -11,6 +11,7 @@
 // in that layout.
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
+#include "data/downloads/download_service.h"
 #include "data/downloads/storage_path_service.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/connectivity_service.h"
@@ -111,6 +112,8 @@ private slots:
         QVERIFY(guest);
         guest->canDownload = true;
         users->setCurrentUser(guest);
+        // The offline store of an earlier run (the test's home is kept) goes first.
+        awaitTask(m_app->registry().get<DownloadService>()->clearAllDownloads());
         // The classic page, whose poster carries the badge.
         const auto classic = pref::DetailScreenStyle::classic;
         awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::detailScreenStyle, classic));
