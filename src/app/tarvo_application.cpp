@@ -59,6 +59,8 @@
 #include "ui/components/shuffle/shuffle_overlay_state.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "di/player_screen_wiring.h"
+#include "di/audio_player_wiring.h"
+#include "ui/screens/playback/audio_player_screen_model.h"
 #include "di/viewer_screen_wiring.h"
 #include "di/book_reader_screen_wiring.h"
 #include "ui/screens/books/book_reader_screen_model.h"
@@ -548,6 +550,9 @@ void TarvoApplication::runRootWindow()
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
+    m_audioPlayer = audioPlayerServices(m_registry, m_navigation->router(), &chrome->snackBars(),
+                                        m_artwork ? &m_artwork->pipeline() : nullptr);
+    provideQmlSingleton(m_engine.get(), m_audioPlayer.get());
     m_photoViewer = photoViewerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());

@@ -38,6 +38,7 @@ class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
+class AudioPlayerServices;
 class TrailerPlayerServices;
 class BookReaderServices;
 class ExternalHandoffServices;
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
+    std::unique_ptr<AudioPlayerServices> m_audioPlayer;
     std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
     std::unique_ptr<BookReaderServices> m_bookReader;
     std::unique_ptr<ExternalHandoffServices> m_externalHandoff;

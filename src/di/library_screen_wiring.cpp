@@ -35,6 +35,22 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcLibraryWiring, "tarvotv.playback")
 
+namespace {
+
+// The music player opens once the start went through; a failed or refused
+// start leaves the library where it was.
+QCoro::Task<void> startThenOpenPlayer(std::shared_ptr<PlayStartService> playStart,
+                                      std::shared_ptr<PlaybackManager> manager, QPointer<AppRouter> routes,
+                                      PlayRequest request)
+{
+    co_await playStart->play(std::move(request));
+    if (!routes || !manager->currentItem() || manager->bringupState().phase == PlaybackBringupPhase::failed)
+        co_return;
+    routes->push(QStringLiteral("/player/audio"));
+}
+
+} // namespace
+
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
 {
     auto services = std::make_unique<LibraryBrowseServices>(nullptr);
@@ -104,15 +120,14 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
     };
     QPointer<AppRouter> routes(&router);
     const std::shared_ptr<PlayStartService> playStart = registry.required<PlayStartService>(screen);
-    services->playItems = [playStart, routes](QList<AggregatedItem> items, int startIndex) {
+    const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
+    services->playItems = [playStart, manager, routes](QList<AggregatedItem> items, int startIndex) {
         if (items.isEmpty())
             return;
         PlayRequest request;
         request.queue = std::move(items);
         request.startIndex = startIndex;
-        runDetached(playStart->play(std::move(request)), lcLibraryWiring, "library play");
-        if (routes)
-            routes->push(QStringLiteral("/player/audio"));
+        runDetached(startThenOpenPlayer(playStart, manager, routes, std::move(request)), lcLibraryWiring, "library play");
     };
     return services;
 }

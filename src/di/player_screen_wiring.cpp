@@ -191,6 +191,31 @@ std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const 
                                                    registry.perSession<ThemeMusicService>(screen), count);
 }
 
+PlayerLayout playerLayout()
+{
+    return PlatformDetection::isTV()         ? PlayerLayout::tv
+           : PlatformDetection::useMobileUi() ? PlayerLayout::phone
+                                              : PlayerLayout::desktop;
+}
+
+std::shared_ptr<PlayerItemServices> playerItemServices(ServiceRegistry &registry, const char *screen)
+{
+    // The item's own server takes its favourite and played marks, also when
+    // another server is the active one.
+    MutationSources mutationSources;
+    mutationSources.activeClient = registry.whenRegistered<MediaServerClient>();
+    mutationSources.clients = registry.required<MediaServerClientFactory>(screen);
+    mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
+    mutationSources.userData = registry.required<UserDataSync>(screen);
+    mutationSources.preferences = registry.required<UserPreferences>(screen);
+    return std::make_shared<PlayerItemServers>(std::move(mutationSources));
+}
+
+std::shared_ptr<PlayerImages> playerImages(ArtworkPipeline *artwork)
+{
+    return artwork ? std::make_shared<PlayerArtwork>(artwork) : nullptr;
+}
+
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
                                                          AppRouter &router, GlobalKeyFilter &keys,
                                                          ArtworkPipeline *artwork)
@@ -204,23 +229,12 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.mpvBackend = registry.required<MpvPlayerBackend>(screen);
     c.pip = registry.required<PipService>(screen);
     c.window = window;
-    c.layout = PlatformDetection::isTV()         ? PlayerLayout::tv
-               : PlatformDetection::useMobileUi() ? PlayerLayout::phone
-                                                  : PlayerLayout::desktop;
+    c.layout = playerLayout();
     c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen),
                                                       registry.required<RemotePlaybackStandIn>(screen));
     c.activity = playerActivity(registry, screen, PlayerActivityCount::onePlayer);
-    // The item's own server takes its favourite and played marks, also when
-    // another server is the active one.
-    MutationSources mutationSources;
-    mutationSources.activeClient = registry.whenRegistered<MediaServerClient>();
-    mutationSources.clients = registry.required<MediaServerClientFactory>(screen);
-    mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
-    mutationSources.userData = registry.required<UserDataSync>(screen);
-    mutationSources.preferences = c.preferences;
-    c.items = std::make_shared<PlayerItemServers>(std::move(mutationSources));
-    if (artwork)
-        c.images = std::make_shared<PlayerArtwork>(artwork);
+    c.items = playerItemServices(registry, screen);
+    c.images = playerImages(artwork);
     c.diagnostics = registry.required<PlaybackProfileDiagnostics>(screen);
     services->router = &router;
     services->keys = &keys;

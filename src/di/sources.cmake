@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   di/auth_screen_wiring.h di/auth_screen_wiring.cpp
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp
+  di/audio_player_wiring.h di/audio_player_wiring.cpp
   di/viewer_screen_wiring.h di/viewer_screen_wiring.cpp
   di/book_reader_screen_wiring.h di/book_reader_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp

@@ -18,6 +18,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/media_segment_service.h playback/services/media_segment_service.cpp
   playback/services/server_transcode_capabilities.h playback/services/server_transcode_capabilities.cpp
   playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp
+  playback/services/music_queue_sources.h playback/services/music_queue_sources.cpp
   playback/services/playing_records.h playback/services/playing_records.cpp
   playback/services/external_player_service.h playback/services/external_player_service.cpp
   playback/services/offline_playback_tracker.h playback/services/offline_playback_tracker.cpp

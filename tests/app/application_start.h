@@ -262,4 +262,41 @@ struct GuestAtHome {
     ServiceRegistry &registry() { return app->registry(); }
 };
 
+// The item of the page on top of the application's router.
+inline QQuickItem *topPageItem(TarvoApplication &app)
+{
+    RoutePage *page = app.navigation().router().currentPage();
+    return page ? page->item() : nullptr;
+}
+
+// A visible item of the top page, or of the window's overlay (dialogs).
+inline QQuickItem *visibleOnTop(TarvoApplication &app, QQuickWindow *window, const QString &name)
+{
+    if (QQuickItem *found = findVisibleNamedItem(topPageItem(app), name))
+        return found;
+    return findVisibleNamedItem(window->contentItem(), name);
+}
+
+// Until the window's drawing settled: no new frame within 400 ms.
+inline void settleFrames(QQuickWindow *window)
+{
+    for (int i = 0; i < 60; ++i) {
+        FrameCounter frame(window);
+        if (!frame.waitForNext(400))
+            break;
+    }
+}
+
+// With the environment variable naming a folder, saves the window there as
+// `fileName`.png once its drawing settled; otherwise nothing.
+inline void saveShot(QQuickWindow *window, const char *folderVariable, const QString &fileName)
+{
+    const QString folder = qEnvironmentVariable(folderVariable);
+    if (folder.isEmpty())
+        return;
+    settleFrames(window);
+    QDir().mkpath(folder);
+    window->grabWindow().save(QDir(folder).filePath(fileName + QStringLiteral(".png")));
+}
+
 } // namespace tarvo::test

@@ -13,6 +13,8 @@
 #include "di/app_state_providers.h"
 #include "platform/load_metrics.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
@@ -24,6 +26,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
@@ -79,19 +82,8 @@ class LibraryEndToEndTest : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    // The item of the page on top of the router's stack.
-    QQuickItem *top() const
-    {
-        RoutePage *page = const_cast<LibraryEndToEndTest *>(this)->router().currentPage();
-        return page ? page->item() : nullptr;
-    }
-    // A visible item of the top page, or of the window's overlay (dialogs).
-    QQuickItem *named(const QString &name) const
-    {
-        if (QQuickItem *found = findVisibleNamedItem(top(), name))
-            return found;
-        return findVisibleNamedItem(m_window->contentItem(), name);
-    }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
     // Whether a clipping item above `item` cuts part of it away.
     static bool clippedByAnAncestor(QQuickItem *item)
     {
@@ -129,26 +121,9 @@ class LibraryEndToEndTest : public QObject {
         (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
-    // Until the page's transitions ended: no new frame within 400 ms.
-    void settle()
-    {
-        for (int i = 0; i < 60; ++i) {
-            test::FrameCounter frame(m_window);
-            if (!frame.waitForNext(400))
-                break;
-        }
-    }
-    // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
-    // the drawing settled; otherwise nothing.
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SHOTS");
-        if (folder.isEmpty())
-            return;
-        settle();
-        QDir().mkpath(folder);
-        m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
-    }
+    void settle() { settleFrames(m_window); }
+    // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once the drawing settled.
+    void shot(const QString &name) { saveShot(m_window, "TARVO_LIBRARY_SHOTS", m_form + QLatin1Char('_') + name); }
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -168,7 +143,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
+        // The songs play a tone made with ffmpeg.
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 60));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(m_server->start());
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
@@ -180,6 +159,11 @@ private slots:
             const int n = int(i) - 1;
             songs[i]["Artists"] = json::array({"Artist " + std::to_string(n % 3)});
             songs[i]["RunTimeTicks"] = (180LL + n) * 10'000'000LL;
+            songs[i]["MediaSources"] = json::array({{{"Id", songs[i]["Id"]}, {"Protocol", "File"}, {"Container", "mp4"},
+                                                     {"SupportsDirectPlay", true}, {"SupportsDirectStream", true},
+                                                     {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"},
+                                                                                    {"Index", 0}, {"Channels", 1},
+                                                                                    {"SampleRate", 44100}}})}}});
             if (n % 2)
                 songs[i]["IndexNumber"] = n + 10;
         }
@@ -192,7 +176,8 @@ private slots:
         m_server->putItems(playlists);
         // Screenshots of the TV and phone forms choose the interface layout before the start.
         m_form = formFromEnvironment("TARVO_LIBRARY_SHOT_FORM");
-        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
@@ -477,6 +462,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), int(loaded.size()), 10000);
         QCOMPARE(manager->queue().currentIndex(), 1);
         QCOMPARE(manager->queue().current()->id(), loaded[1].id());
+
+        // The music player shows the started song; Up twice reaches the tabs,
+        // Select the queue, whose second row plays.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("nowPlayingTitle"))->property("text").toString(), loaded[1].name(), 5000);
+        QCOMPARE(named(QStringLiteral("nowPlayingArtist"))->property("text").toString(), loaded[1].artists().join(", "));
+        QTRY_VERIFY_WITH_TIMEOUT(manager->state().isPlaying(), 20000);
+        press(Qt::Key_Up, 2);
+        press(Qt::Key_Return);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->queue().currentIndex(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("nowPlayingTitle"))->property("text").toString(), loaded[2].name(), 5000);
+        // Back leaves the panel for the tabs, then the page for the song row; playback goes on.
+        press(Qt::Key_Escape);
+        QCOMPARE(router().path(), QStringLiteral("/player/audio"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/library/songs")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(1), 5000);
+        QVERIFY(manager->queue().current());
+        awaitTask(manager->stop());
     }
 
     // Only with TARVO_LIBRARY_SHOTS: every state of the page, for looking at.

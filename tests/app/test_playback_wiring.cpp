@@ -196,7 +196,8 @@ private slots:
 
     // A play from the library grid starts its queue at the pressed item
     // through the play-start service, with every stream method allowed, and
-    // opens the audio player.
+    // opens the audio player once the start went through; a failed start
+    // leaves the page where it was.
     void libraryPlayReachesTheManager()
     {
         QTemporaryDir dir;
@@ -213,8 +214,9 @@ private slots:
         for (const QString &id : server.itemIds(QStringLiteral("Movie")).mid(0, 2))
             items << AggregatedItem(id, server.serverId(), server.storedItem(id));
         services->playItems(items, 1);
-        QCOMPARE(router.path(), QStringLiteral("/player/audio"));
+        QCOMPARE(router.path(), QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/player/audio"), 5000);
         QCOMPARE(manager->currentItem()->id(), items[1].id());
         nlohmann::json info;
         for (const FakeRequest &r : server.http().requests())
@@ -223,6 +225,13 @@ private slots:
         QCOMPARE(info.value("EnableDirectPlay", false), true);
         QCOMPARE(info.value("EnableTranscoding", false), true);
         awaitTask(manager->stop());
+
+        router.go(QStringLiteral("/home"));
+        backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("cannot open"));
+        backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("cannot open"));
+        services->playItems(items, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::failed, 10000);
+        QCOMPARE(router.path(), QStringLiteral("/home"));
         registry.get<PreferenceStore>()->flushBlocking();
     }
 

@@ -760,6 +760,22 @@ private slots:
                      .join(QLatin1Char('|')),
                  expected);
     }
+
+    // A new list forgets the chapters of the item played before: Next on the
+    // first song goes to the second, not to a chapter time of the film.
+    void nextAfterAFilmWithChapters()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        rig.manager->setChapterStarts({60'000, 120'000});
+        const QStringList songs = rig.server.itemIds(QStringLiteral("Movie"));
+        QVERIFY(songs.size() >= 2);
+        awaitTask(rig.manager->playItems({rig.item(songs[0], {{"Type", "Audio"}}), rig.item(songs[1], {{"Type", "Audio"}})}));
+        QVERIFY(rig.manager->chapterStarts().isEmpty());
+        awaitTask(rig.manager->next());
+        QVERIFY(Rig::waitFor([&] { return rig.manager->queue().currentIndex() == 1; }));
+        QCOMPARE(rig.manager->currentItem()->id(), songs[1]);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(TestPlaybackManager)

@@ -83,6 +83,14 @@ inline bool makeVideoClip(const QString &path, int width, int height, int second
                       path});
 }
 
+// A tone as AAC in MP4 (a song for the music player).
+inline bool makeAudioClip(const QString &path, int seconds)
+{
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), QStringLiteral("-c:a"),
+                      QStringLiteral("aac"), QStringLiteral("-movflags"), QStringLiteral("+faststart"), path});
+}
+
 // A 10-bit H.264 Matroska clip tagged as HDR10 (PQ transfer, BT.2020).
 inline bool makePqClip(const QString &path, int seconds)
 {

@@ -376,6 +376,9 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     m_remembered = {};
     m_audioIndex.reset();
     m_subtitleIndex.reset();
+    // The chapters belong to the item of the old list: Next on a song must not
+    // seek to a chapter time of the film played before.
+    m_chapters.clear();
     m_externalDeferred = false;
     m_startupHookArmed = true;
     setLiveStatus(std::nullopt);

@@ -7,6 +7,7 @@ import TarvoTV.L10n
 // and split bars, inline inside the collapsed split bar, or a row on the strip.
 Item {
     id: root
+    objectName: "BottomMiniPlayer"
     property string variant: "capsule"   // capsule, inline, row
     property BottomNavTheme theme
     readonly property bool inline_: variant === "inline"

@@ -27,4 +27,5 @@ list(APPEND TARVO_APP_QML
   ui/components/playback/PausedDescriptionOverlay.qml
   ui/components/playback/TrickplayTile.qml
   ui/components/playback/CastCrewDialog.qml
+  ui/components/playback/LyricsView.qml
 )

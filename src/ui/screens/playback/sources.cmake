@@ -23,6 +23,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
+  ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
+  ui/screens/playback/audio_player_screen_model.h ui/screens/playback/audio_player_screen_model.cpp
   ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
   ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
   ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp
@@ -45,6 +47,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/StillWatchingScreen.qml
   ui/screens/playback/ViewerButton.qml
   ui/screens/playback/PhotoPlayerScreen.qml
+  ui/screens/playback/AudioPlayerScreen.qml
   ui/screens/playback/TrailerPlayerScreen.qml
   ui/screens/playback/ExternalPlayerHostScreen.qml
 )

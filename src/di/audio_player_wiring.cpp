@@ -1,0 +1,182 @@
+#include "di/audio_player_wiring.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/downloads/storage_path_service.h"
+#include "data/text/error_description.h"
+#include "data/services/remote_playback_stand_in.h"
+#include "di/player_screen_wiring.h"
+#include "l10n/app_localizations.h"
+#include "playback/services/music_queue_sources.h"
+#include "playback/services/play_start_service.h"
+#include "playback_core/playback_manager.h"
+#include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/screens/playback/audio_player_screen_model.h"
+#include "ui/screens/playback/player_services.h"
+#include "util/services/service_registry.h"
+
+#include <async_support/clock.h>
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarvo {
+
+namespace {
+
+// Each call on the item's own server, the active one for an item without one.
+class MusicServers final : public AudioPlayerServer {
+public:
+    MusicServers(std::shared_ptr<MediaServerClientFactory> clients, std::shared_ptr<PlayerItemServices> items,
+                 std::shared_ptr<PlayerImages> images, std::shared_ptr<StoragePathService> storage)
+        : m_clients(std::move(clients))
+        , m_items(std::move(items))
+        , m_images(std::move(images))
+        , m_storage(std::move(storage))
+    {
+    }
+
+    QCoro::Task<LyricsData> lyrics(AggregatedItem item, std::optional<QString> localLyricsPath) override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(item);
+        if (localLyricsPath) {
+            const QString folder = m_storage ? m_storage->imageFolder().value_or(QString()) : QString();
+            const QString path = *localLyricsPath;
+            const std::optional<LyricsData> local
+                = co_await QtConcurrent::run([path, folder] { return music::readLyricsFile(path, folder); });
+            if (local)
+                co_return *local;
+        }
+        const LyricsData lyrics = co_await music::fetchLyrics(client, item.id());
+        co_return lyrics;
+    }
+    QCoro::Task<QList<QueueEntry>> instantMix(AggregatedItem seed, int limit) override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(seed);
+        const QList<QueueEntry> mix = co_await music::fetchInstantMix(client, seed.id(), seed.serverId(), limit);
+        co_return mix;
+    }
+    QCoro::Task<void> createPlaylist(AggregatedItem forItem, QStringList ids, QString name) override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(forItem);
+        co_await music::createPlaylist(client, ids, name);
+    }
+    QCoro::Task<void> setFavorite(AggregatedItem item, bool favorite) override
+    {
+        const std::shared_ptr<PlayerItemServices> items = m_items;
+        co_await items->setFavorite(queueEntryOf(item), favorite);
+    }
+    QString artworkSource(const AggregatedItem &item) const override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(item);
+        if (!client)
+            return {};
+        return music::artworkUrl(*client, item).value_or(QString());
+    }
+    QString imageSource(const QString &artwork) const override
+    {
+        return m_images ? m_images->source(artwork) : artwork;
+    }
+
+private:
+    std::shared_ptr<MediaServerClient> clientFor(const AggregatedItem &item) const
+    {
+        return m_clients->clientForServerOrActive(item.serverId());
+    }
+
+    std::shared_ptr<MediaServerClientFactory> m_clients;
+    std::shared_ptr<PlayerItemServices> m_items;
+    std::shared_ptr<PlayerImages> m_images;
+    std::shared_ptr<StoragePathService> m_storage;
+};
+
+// Casting as the stand-in answers it: a server session is active only while
+// the stand-in says something is cast; no other kind exists here. Without a
+// target found the picker says that no device is available.
+class StandInCast final : public AudioCastService {
+public:
+    StandInCast(std::shared_ptr<RemotePlaybackStandIn> remote, SnackBarQueue *snackBars)
+        : m_remote(std::move(remote))
+        , m_snackBars(snackBars)
+    {
+        connect(m_remote.get(), &RemotePlaybackStandIn::changed, this, &AudioCastService::changed);
+    }
+    AudioCastKind::Kind activeKind() const override
+    {
+        return m_remote->castActive() ? AudioCastKind::ServerSession : AudioCastKind::None;
+    }
+    QString remoteState() const override { return {}; }
+    qint64 remotePositionTicks() const override { return 0; }
+    std::optional<double> remoteVolume() const override { return m_volume; }
+    void setShownVolume(std::optional<double> volume) override
+    {
+        m_volume = volume;
+        emit changed();
+    }
+    QCoro::Task<std::optional<double>> readVolume() override { co_return std::nullopt; }
+    QCoro::Task<void> writeVolume(double) override
+    {
+        throw std::runtime_error("a server session has no volume to set");
+        co_return;
+    }
+    QCoro::Task<void> run(Action, qint64) override
+    {
+        throw std::runtime_error("no remote session is controlled");
+        co_return;
+    }
+    QCoro::Task<void> pickAndPlay(PlayRequest request) override
+    {
+        if (m_remote->castTargets().isEmpty()) {
+            if (m_snackBars)
+                m_snackBars->show(currentAppLocalizations().noRemoteDevices());
+            co_return;
+        }
+        CastRequest cast;
+        cast.targetId = m_remote->castTargets().first().id;
+        cast.itemId = request.item.id();
+        cast.startTicks = request.positionTicks;
+        cast.audioStreamIndex = request.audioStreamIndex;
+        cast.subtitleStreamIndex = request.subtitleStreamIndex;
+        const std::shared_ptr<RemotePlaybackStandIn> remote = m_remote;
+        const QPointer<SnackBarQueue> snackBars = m_snackBars;
+        const AppLocalizations l10n = currentAppLocalizations();
+        try {
+            co_await remote->playToTarget(cast);
+            if (snackBars)
+                snackBars->show(l10n.castingStarted());
+        } catch (const std::exception &) {
+            const QString reason = describeError(std::current_exception(), l10n);
+            if (snackBars)
+                snackBars->show(l10n.castingFailed(reason));
+        }
+    }
+
+private:
+    std::shared_ptr<RemotePlaybackStandIn> m_remote;
+    QPointer<SnackBarQueue> m_snackBars;
+    std::optional<double> m_volume;
+};
+
+} // namespace
+
+std::unique_ptr<AudioPlayerServices> audioPlayerServices(ServiceRegistry &registry, AppRouter &router,
+                                                         SnackBarQueue *snackBars, ArtworkPipeline *artwork)
+{
+    auto services = std::make_unique<AudioPlayerServices>(nullptr);
+    const char *const screen = "The music player";
+    AudioPlayerCollaborators &c = services->collaborators;
+    c.manager = registry.required<PlaybackManager>(screen);
+    c.preferences = registry.required<UserPreferences>(screen);
+    c.clock = Clock::system();
+    c.server = std::make_shared<MusicServers>(registry.required<MediaServerClientFactory>(screen),
+                                              playerItemServices(registry, screen), playerImages(artwork),
+                                              registry.maybeGet<StoragePathService>());
+    c.cast = std::make_shared<StandInCast>(registry.required<RemotePlaybackStandIn>(screen), snackBars);
+    c.layout = playerLayout();
+    services->router = &router;
+    services->snackBars = snackBars;
+    return services;
+}
+
+} // namespace tarvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/navigation/route_page.h"
+#include "ui/screens/playback/audio_player_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class AppRouter;
+class SnackBarQueue;
+
+// What the music player of an engine is made with: the composition root
+// fills it before QML loads. An engine given none gets an empty one, and its
+// page shows nothing playing.
+class AudioPlayerServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit AudioPlayerServices(QObject *parent);
+    static AudioPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // Everything but the route's audiobook flag.
+    AudioPlayerCollaborators collaborators;
+    AppRouter *router = nullptr;
+    SnackBarQueue *snackBars = nullptr;
+};
+
+// "/player/audio" (query "isAudiobook"): the music player's state, made once
+// the page is known; its messages go to the snack bars and the end of the
+// playback session closes the page.
+class AudioPlayerScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(tarvo::AudioPlayerState *state READ state NOTIFY stateChanged)
+
+public:
+    explicit AudioPlayerScreenModel(QObject *parent = nullptr);
+    ~AudioPlayerScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    RoutePage *route() const { return m_route; }
+    void setRoute(RoutePage *route);
+    AudioPlayerState *state() const { return m_state.get(); }
+
+    // The back buttons: the page closes, playback goes on.
+    Q_INVOKABLE void close();
+
+signals:
+    void routeChanged();
+    void stateChanged();
+
+private:
+    void build();
+
+    QPointer<AudioPlayerServices> m_services;
+    QPointer<RoutePage> m_route;
+    std::unique_ptr<AudioPlayerState> m_state;
+    bool m_complete = false;
+};
+
+} // namespace tarvo

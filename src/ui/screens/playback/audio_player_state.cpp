@@ -1,0 +1,967 @@
+#include "ui/screens/playback/audio_player_state.h"
+
+#include "data/text/error_description.h"
+#include "data/text/time_labels.h"
+#include "l10n/app_localizations.h"
+#include "playback/services/music_queue_sources.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "playback_core/queue_service.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/player_item_texts.h"
+#include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/video_player_state.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcAudioPlayer, "tarvotv.ui.audioplayer")
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+QString describe(std::exception_ptr error) { return describeError(error, currentAppLocalizations()); }
+
+} // namespace
+
+const QList<double> &AudioPlayerState::speeds()
+{
+    static const QList<double> values{0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+    return values;
+}
+
+AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_c(std::move(collaborators))
+    , m_queueModel(new RecordListModel<AudioQueueRow>({RecordListModel<AudioQueueRow>::field("queueIndex", &AudioQueueRow::queueIndex),
+                                                       RecordListModel<AudioQueueRow>::field("title", &AudioQueueRow::title),
+                                                       RecordListModel<AudioQueueRow>::field("subtitle", &AudioQueueRow::subtitle),
+                                                       RecordListModel<AudioQueueRow>::field("artwork", &AudioQueueRow::artwork),
+                                                       RecordListModel<AudioQueueRow>::field("current", &AudioQueueRow::current)},
+                                                      this))
+    , m_lyricsModel(new RecordListModel<AudioLyricRow>({RecordListModel<AudioLyricRow>::field("text", &AudioLyricRow::text),
+                                                        RecordListModel<AudioLyricRow>::field("startMs", &AudioLyricRow::startMs)},
+                                                       this))
+{
+    if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
+        throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
+    m_notifier.start();
+}
+
+AudioPlayerState::~AudioPlayerState() { m_lifetime.close(); }
+
+void AudioPlayerState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    PlaybackManager *manager = m_c.manager.get();
+    refreshItem();
+    refreshQueueRows();
+    m_queueFocus = queueStart();
+
+    connect(manager, &PlaybackManager::backendChanged, this, [this] {
+        applyVolume();
+        publish();
+    });
+    PlayerState *state = &manager->state();
+    connect(state, &PlayerState::playingChanged, this, [this] { publish(); });
+    connect(state, &PlayerState::positionChanged, this, [this] {
+        updateActiveLyric();
+        publish();
+    });
+    connect(state, &PlayerState::durationChanged, this, [this] { publish(); });
+    connect(state, &PlayerState::speedChanged, this, [this] { publish(); });
+    connect(&manager->queue(), &QueueService::queueChanged, this, &AudioPlayerState::onQueueChanged);
+    connect(&manager->queue(), &QueueService::recordUpdated, this, [this] {
+        refreshItem();
+        refreshQueueRows();
+        publish();
+    });
+    connect(manager, &PlaybackManager::sessionEnded, this, [this] {
+        if (!m_exiting)
+            runDetached(exitPlayback(), lcAudioPlayer, "leaving the music player");
+    });
+    connect(m_c.cast.get(), &AudioCastService::changed, this, [this] { publish(); });
+
+    const double stored = m_c.preferences->get(PreferenceDeclarations::playerVolume);
+    m_volume = std::clamp(std::isfinite(stored) ? stored : 100.0, 0.0, 100.0);
+    m_lastAudible = m_volume > 0 ? m_volume : 100.0;
+    applyVolume();
+    loadLyricsIfNeeded();
+    publish();
+    if (wide())
+        emit queueScrollRequested(queueFocusRow(), false);
+}
+
+// ---- current item ----------------------------------------------------------
+
+QString AudioPlayerState::title() const { return m_item ? m_item->name() : QString(); }
+QString AudioPlayerState::artistLine() const { return m_item ? music::artistLine(*m_item) : QString(); }
+QString AudioPlayerState::album() const { return m_item ? m_item->album().value_or(QString()) : QString(); }
+
+QString AudioPlayerState::artwork() const
+{
+    if (!m_item)
+        return {};
+    if (const std::optional<QString> poster = music::offlinePosterPath(*m_c.manager))
+        if (QFileInfo::exists(*poster))
+            return QUrl::fromLocalFile(*poster).toString();
+    return m_c.server->artworkSource(*m_item);
+}
+
+QString AudioPlayerState::backgroundImage() const
+{
+    const QString art = artwork();
+    if (art.isEmpty() || art.startsWith(QLatin1String("file:")))
+        return art;
+    return m_c.server->imageSource(art);
+}
+
+QString AudioPlayerState::qualityText() const
+{
+    return m_item ? playertext::audioQualityParts(*m_item).join(QStringLiteral(" · ")) : QString();
+}
+
+bool AudioPlayerState::favorite() const
+{
+    if (!m_item)
+        return false;
+    if (m_favoriteOverride && m_favoriteOverrideId == m_item->id())
+        return *m_favoriteOverride;
+    return m_item->isFavorite();
+}
+
+bool AudioPlayerState::audiobookView() const
+{
+    return m_c.audiobookRoute || (m_item && m_item->isAudiobook());
+}
+
+void AudioPlayerState::refreshItem() { m_item = music::currentItem(*m_c.manager); }
+
+void AudioPlayerState::onQueueChanged()
+{
+    refreshItem();
+    refreshQueueRows();
+    syncQueueFocus();
+    publish();
+    loadLyricsIfNeeded();
+    maybeExtendWithRadio();
+}
+
+// ---- playback --------------------------------------------------------------
+
+bool AudioPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+
+double AudioPlayerState::sliderMax() const
+{
+    const qint64 duration = m_c.manager->state().durationMs();
+    return duration > 0 ? double(duration) : 1.0;
+}
+
+double AudioPlayerState::sliderValue() const
+{
+    const qint64 duration = m_c.manager->state().durationMs();
+    if (duration <= 0)
+        return 0;
+    return double(std::clamp<qint64>(m_c.manager->state().positionMs(), 0, duration));
+}
+
+QString AudioPlayerState::positionText() const
+{
+    return formatPlaybackDuration(microseconds(m_c.manager->state().positionMs() * 1000));
+}
+
+QString AudioPlayerState::trailingText() const
+{
+    const PlayerState &s = m_c.manager->state();
+    return formatPlaybackTrailingTime(currentAppLocalizations(), microseconds(s.durationMs() * 1000),
+                                      m_c.preferences->get(PreferenceDeclarations::musicPlaybackTimeDisplay),
+                                      microseconds(s.positionMs() * 1000),
+                                      m_c.preferences->get(PreferenceDeclarations::use24HourClock), s.speed(),
+                                      m_c.clock->now());
+}
+
+bool AudioPlayerState::shuffled() const { return m_c.manager->queue().shuffled(); }
+
+AudioPlayerState::Repeat AudioPlayerState::repeat() const
+{
+    switch (m_c.manager->queue().repeatMode()) {
+    case RepeatMode::repeatAll: return Repeat::All;
+    case RepeatMode::repeatOne: return Repeat::One;
+    case RepeatMode::none: break;
+    }
+    return Repeat::Off;
+}
+
+int AudioPlayerState::selectedSpeedIndex() const
+{
+    const double speed = m_c.manager->state().speed();
+    for (int i = 0; i < speeds().size(); ++i)
+        if (std::abs(speed - speeds()[i]) < 0.01)
+            return i;
+    return -1;
+}
+
+void AudioPlayerState::togglePlay()
+{
+    if (playing())
+        runDetached(m_c.manager->pause(), lcAudioPlayer, "pause");
+    else
+        runDetached(m_c.manager->resume(), lcAudioPlayer, "resume");
+}
+
+void AudioPlayerState::next() { runDetached(m_c.manager->next(), lcAudioPlayer, "next"); }
+void AudioPlayerState::previous() { runDetached(m_c.manager->previous(), lcAudioPlayer, "previous"); }
+
+void AudioPlayerState::toggleShuffle()
+{
+    m_c.manager->toggleShuffle();
+    publish();
+}
+
+void AudioPlayerState::toggleRepeat()
+{
+    m_c.manager->toggleRepeat();
+    publish();
+}
+
+void AudioPlayerState::seek(double ms)
+{
+    const qint64 duration = m_c.manager->state().durationMs();
+    const qint64 target = std::clamp<qint64>(qint64(std::llround(ms)), 0, std::max<qint64>(duration, 1));
+    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+}
+
+void AudioPlayerState::seekRelative(qint64 deltaMs)
+{
+    const qint64 duration = m_c.manager->state().durationMs();
+    if (duration <= 0)
+        return;
+    const qint64 target = std::clamp<qint64>(m_c.manager->state().positionMs() + deltaMs, 0, duration);
+    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+}
+
+// ---- volume ----------------------------------------------------------------
+
+void AudioPlayerState::applyVolume()
+{
+    const int volume = int(std::lround(m_volume));
+    m_c.manager->reportVolumeState(volume == 0, volume);
+    // A new backend starts at its own volume, which the manager's unchanged value would not touch.
+    if (PlayerBackend *backend = m_c.manager->backend())
+        backend->setVolume(volume);
+}
+
+void AudioPlayerState::setVolume(double volume)
+{
+    const double value = std::clamp(std::isfinite(volume) ? volume : 0.0, 0.0, 100.0);
+    if (value > 0)
+        m_lastAudible = value;
+    m_volume = value;
+    publish();
+    applyVolume();
+    const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
+    m_volumeTimer = m_c.clock->singleShot(kVolumeWriteDelay, [this, preferences] {
+        runDetached(preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcAudioPlayer, "storing the volume");
+    });
+}
+
+void AudioPlayerState::toggleMute() { setVolume(m_volume > 0 ? 0.0 : m_lastAudible); }
+
+// ---- queue -----------------------------------------------------------------
+
+int AudioPlayerState::queueStart() const
+{
+    const QueueService &queue = m_c.manager->queue();
+    const int size = queue.size();
+    const int current = queue.currentIndex();
+    if (size == 0 || current < 1)
+        return 0;
+    return current < size ? current : size - 1;
+}
+
+bool AudioPlayerState::queueEmpty() const { return m_c.manager->queue().size() == 0; }
+
+void AudioPlayerState::refreshQueueRows()
+{
+    const QueueService &queue = m_c.manager->queue();
+    const QList<QueueEntry> items = queue.items();
+    const AppLocalizations l10n = currentAppLocalizations();
+    QList<AudioQueueRow> rows;
+    for (int i = queueStart(); i < items.size(); ++i) {
+        AudioQueueRow row;
+        row.queueIndex = i;
+        row.current = i == queue.currentIndex();
+        if (const std::optional<AggregatedItem> item = music::itemOf(items[i])) {
+            row.title = item->name();
+            row.subtitle = music::artistLine(*item);
+            row.artwork = m_c.server->artworkSource(*item);
+        } else {
+            row.title = l10n.trackNumber(i + 1);
+        }
+        rows << row;
+    }
+    m_queueModel->setRows(rows);
+}
+
+void AudioPlayerState::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    emit hoveredRowChanged();
+}
+
+void AudioPlayerState::playRow(int row)
+{
+    const int index = queueStart() + row;
+    if (row < 0 || index >= m_c.manager->queue().size())
+        return;
+    if (wide())
+        setQueueFocus(index);
+    runDetached(m_c.manager->playFromQueue(index), lcAudioPlayer, "playing from the queue");
+}
+
+void AudioPlayerState::moveRow(int from, int to)
+{
+    const int start = queueStart();
+    m_c.manager->queue().reorder(start + from, start + to);
+}
+
+// ---- lyrics ----------------------------------------------------------------
+
+void AudioPlayerState::loadLyricsIfNeeded()
+{
+    if (!m_item)
+        return;
+    const QString id = m_item->id();
+    if (m_lyricsItemId && *m_lyricsItemId == id)
+        return;
+    m_lyricsItemId = id;
+    runDetached(loadLyrics(*m_item, music::offlineLyricsPath(*m_c.manager)), lcAudioPlayer, "lyrics");
+}
+
+QCoro::Task<void> AudioPlayerState::loadLyrics(AggregatedItem item, std::optional<QString> localPath)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
+    const QString id = item.id();
+    LyricsData lyrics;
+    try {
+        lyrics = co_await server->lyrics(item, localPath);
+    } catch (const std::exception &error) {
+        qCDebug(lcAudioPlayer) << "no lyrics for the track:" << error.what();
+    }
+    if (!ticket || !m_lyricsItemId || *m_lyricsItemId != id)
+        co_return;
+    m_lyrics = std::move(lyrics);
+    QList<AudioLyricRow> rows;
+    for (const LyricLine &line : m_lyrics.lines)
+        rows << AudioLyricRow{line.text, qint64(line.start.count() / 1000)};
+    m_lyricsModel->setRows(rows);
+    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, int(rows.size()) - 1));
+    m_activeLyric = -1;
+    updateActiveLyric();
+    if (!lyricsAvailable())
+        m_showLyrics = false;
+    publish();
+}
+
+void AudioPlayerState::updateActiveLyric()
+{
+    if (!m_lyrics.isSynced) {
+        m_activeLyric = -1;
+        return;
+    }
+    const microseconds position(m_c.manager->state().positionMs() * 1000);
+    int active = -1;
+    for (int i = int(m_lyrics.lines.size()) - 1; i >= 0; --i) {
+        if (m_lyrics.lines[size_t(i)].start <= position) {
+            active = i;
+            break;
+        }
+    }
+    m_activeLyric = active;
+}
+
+int AudioPlayerState::currentLyricLine() const
+{
+    if (!m_lyrics.isSynced)
+        return 0;
+    return std::max(0, m_activeLyric);
+}
+
+void AudioPlayerState::seekToLyric(int line)
+{
+    if (line < 0 || line >= int(m_lyrics.lines.size()))
+        return;
+    runDetached(m_c.manager->seekTo(m_lyrics.lines[size_t(line)].start.count() / 1000), lcAudioPlayer, "lyric seek");
+}
+
+// ---- radio continuation ----------------------------------------------------
+
+void AudioPlayerState::maybeExtendWithRadio()
+{
+    if (m_radioInFlight)
+        return;
+    const QueueService &queue = m_c.manager->queue();
+    if (queue.repeatMode() != RepeatMode::none)
+        return;
+    const int current = queue.currentIndex();
+    if (current < 0 || queue.size() == 0 || queue.size() - current - 1 > kRadioWhenLeft)
+        return;
+    if (!m_item || (m_radioSeedId && *m_radioSeedId == m_item->id()))
+        return;
+    // An audiobook goes on with its own chapters, never with a mix of songs.
+    if (m_item->isAudiobook())
+        return;
+    m_radioInFlight = true;
+    m_radioSeedId = m_item->id();
+    runDetached(extendWithRadio(*m_item), lcAudioPlayer, "instant mix");
+}
+
+QCoro::Task<void> AudioPlayerState::extendWithRadio(AggregatedItem seed)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
+    QList<QueueEntry> mix;
+    bool failed = false;
+    try {
+        mix = co_await server->instantMix(seed, kRadioLimit);
+    } catch (const std::exception &error) {
+        qCDebug(lcAudioPlayer) << "no instant mix; asked again on the next change:" << error.what();
+        failed = true;
+    }
+    if (!ticket)
+        co_return;
+    if (failed) {
+        m_radioSeedId.reset();
+        m_radioInFlight = false;
+        co_return;
+    }
+    QSet<QString> known;
+    for (const QueueEntry &entry : m_c.manager->queue().items())
+        if (entry.kind() != QueueEntry::Kind::offlineId)
+            known.insert(entry.id());
+    QList<QueueEntry> added;
+    for (const QueueEntry &entry : mix) {
+        if (entry.id().isEmpty() || known.contains(entry.id()))
+            continue;
+        known.insert(entry.id());
+        added << entry;
+    }
+    m_radioInFlight = false;
+    if (!added.isEmpty())
+        m_c.manager->queue().addItems(added);
+}
+
+// ---- favourite -------------------------------------------------------------
+
+void AudioPlayerState::toggleFavorite()
+{
+    if (!m_item)
+        return;
+    const bool before = favorite();
+    m_favoriteOverrideId = m_item->id();
+    m_favoriteOverride = !before;
+    publish();
+    runDetached(sendFavorite(*m_item, !before, before), lcAudioPlayer, "favourite");
+}
+
+QCoro::Task<void> AudioPlayerState::sendFavorite(AggregatedItem item, bool favorite, bool before)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
+    try {
+        co_await server->setFavorite(item, favorite);
+    } catch (const std::exception &error) {
+        qCDebug(lcAudioPlayer) << "favourite not changed:" << error.what();
+        if (!ticket)
+            co_return;
+        if (m_favoriteOverrideId == item.id())
+            m_favoriteOverride = before;
+        publish();
+    }
+}
+
+// ---- sleep timer and speed -------------------------------------------------
+
+void AudioPlayerState::setSleepTimer(std::optional<milliseconds> duration)
+{
+    m_sleepTimer.reset();
+    if (duration && duration->count() > 0) {
+        m_sleepTimer = m_c.clock->singleShot(*duration, [this] {
+            m_sleepTimer.reset();
+            runDetached(m_c.manager->pause(), lcAudioPlayer, "sleep timer");
+            publish();
+        });
+    }
+    publish();
+}
+
+void AudioPlayerState::chooseSleep(SleepChoice choice)
+{
+    switch (choice) {
+    case SleepChoice::Off: setSleepTimer(std::nullopt); break;
+    case SleepChoice::Minutes15: setSleepTimer(milliseconds(900'000)); break;
+    case SleepChoice::Minutes30: setSleepTimer(milliseconds(1'800'000)); break;
+    case SleepChoice::Minutes60: setSleepTimer(milliseconds(3'600'000)); break;
+    case SleepChoice::EndOfTrack: {
+        const PlayerState &s = m_c.manager->state();
+        setSleepTimer(milliseconds(s.durationMs() - s.positionMs()));
+        break;
+    }
+    }
+}
+
+void AudioPlayerState::chooseSpeed(int index)
+{
+    if (index < 0 || index >= speeds().size())
+        return;
+    runDetached(m_c.manager->setPlaybackSpeed(speeds()[index]), lcAudioPlayer, "speed");
+}
+
+// ---- playlist --------------------------------------------------------------
+
+QString AudioPlayerState::playlistNameSuggestion() const
+{
+    const QString album = m_item ? m_item->album().value_or(QString()) : QString();
+    return album.isEmpty() ? QStringLiteral("My Playlist") : album;
+}
+
+bool AudioPlayerState::canSaveQueue() const { return !music::queuedItemIds(m_c.manager->queue()).isEmpty(); }
+
+void AudioPlayerState::saveQueueAsPlaylist(const QString &name)
+{
+    const QStringList ids = music::queuedItemIds(m_c.manager->queue());
+    const QString trimmed = name.trimmed();
+    if (ids.isEmpty() || trimmed.isEmpty() || !m_item)
+        return;
+    runDetached(createPlaylist(*m_item, ids, trimmed), lcAudioPlayer, "saving the queue");
+}
+
+QCoro::Task<void> AudioPlayerState::createPlaylist(AggregatedItem item, QStringList ids, QString name)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
+    try {
+        co_await server->createPlaylist(item, ids, name);
+    } catch (const std::exception &) {
+        const QString text = QStringLiteral("Could not save playlist: ") + describe(std::current_exception());
+        if (ticket)
+            emit messageRequested(text);
+        co_return;
+    }
+    if (ticket)
+        emit messageRequested(QStringLiteral("Saved \"%1\"").arg(name));
+}
+
+// ---- leaving ---------------------------------------------------------------
+
+QCoro::Task<void> AudioPlayerState::exitPlayback()
+{
+    if (m_exiting)
+        co_return;
+    m_exiting = true;
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
+    try {
+        co_await manager->stop(false);
+    } catch (const std::exception &error) {
+        qCDebug(lcAudioPlayer) << "stop at the end of the session failed:" << error.what();
+    }
+    if (ticket)
+        emit leaveRequested();
+}
+
+// ---- phone panels and back -------------------------------------------------
+
+void AudioPlayerState::toggleQueuePanel()
+{
+    m_showQueue = !m_showQueue;
+    if (m_showQueue)
+        m_showLyrics = false;
+    publish();
+}
+
+void AudioPlayerState::toggleLyricsPanel()
+{
+    m_showLyrics = !m_showLyrics;
+    if (m_showLyrics)
+        m_showQueue = false;
+    publish();
+}
+
+bool AudioPlayerState::isTvBackSuppressed()
+{
+    if (!tv() || !m_tvBackSuppressedUntil)
+        return false;
+    if (m_c.clock->elapsedMs() < *m_tvBackSuppressedUntil)
+        return true;
+    m_tvBackSuppressedUntil.reset();
+    return false;
+}
+
+bool AudioPlayerState::handleBack()
+{
+    if (isTvBackSuppressed())
+        return true;
+    if (!m_showQueue)
+        return false;
+    if (tv())
+        m_tvBackSuppressedUntil = m_c.clock->elapsedMs() + kTvBackHold.count();
+    m_showQueue = false;
+    publish();
+    return true;
+}
+
+bool AudioPlayerState::backPressed()
+{
+    if (wide() && m_area == FocusArea::PanelBody) {
+        setArea(FocusArea::ViewTabs);
+        return true;
+    }
+    return handleBack();
+}
+
+// ---- wide layout focus -----------------------------------------------------
+
+bool AudioPlayerState::wide() const { return m_c.layout != PlayerLayout::phone; }
+bool AudioPlayerState::tv() const { return m_c.layout == PlayerLayout::tv; }
+
+void AudioPlayerState::setArea(FocusArea area)
+{
+    m_area = area;
+    publish();
+}
+
+void AudioPlayerState::selectTab(int tab)
+{
+    m_tabIndex = std::clamp(tab, 0, 1);
+    m_area = FocusArea::ViewTabs;
+    publish();
+}
+
+bool AudioPlayerState::handleKeyEvent(QObject *keyEvent)
+{
+    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, false);
+    return input && handleKey(*input);
+}
+
+bool AudioPlayerState::handleKey(const DpadKeyInput &input)
+{
+    if (!wide() || !input.isDownOrRepeat())
+        return false;
+    const bool repeat = input.phase == KeyPhase::Repeat;
+    const int key = input.key;
+    if (DpadKeys::isBackKey(key)) {
+        if (m_area == FocusArea::PanelBody) {
+            if (!repeat)
+                setArea(FocusArea::ViewTabs);
+            return true;
+        }
+        return repeat;
+    }
+    if (m_area == FocusArea::PanelBody) {
+        if (lyricsTabShown()) {
+            if (DpadKeys::isUpKey(key))
+                setLyricCursor(m_lyricCursor - 1);
+            else if (DpadKeys::isDownKey(key))
+                setLyricCursor(m_lyricCursor + 1);
+            else if (DpadKeys::isSelectKey(key))
+                seekToLyric(m_lyricCursor);
+        } else {
+            const int size = m_c.manager->queue().size();
+            if (DpadKeys::isUpKey(key))
+                setQueueFocus(m_queueFocus - 1);
+            else if (DpadKeys::isDownKey(key))
+                setQueueFocus(m_queueFocus + 1);
+            else if (DpadKeys::isSelectKey(key) && size > 0)
+                runDetached(m_c.manager->playFromQueue(std::clamp(m_queueFocus, 0, size - 1)), lcAudioPlayer,
+                            "playing from the queue");
+        }
+        if (DpadKeys::isLeftKey(key))
+            setArea(FocusArea::ViewTabs);
+        return true;
+    }
+    if (DpadKeys::isLeftKey(key))
+        moveHorizontal(-1);
+    else if (DpadKeys::isRightKey(key))
+        moveHorizontal(1);
+    else if (DpadKeys::isUpKey(key))
+        moveVertical(-1);
+    else if (DpadKeys::isDownKey(key))
+        moveVertical(1);
+    else if (DpadKeys::isSelectKey(key))
+        activateArea();
+    else if (DpadKeys::isContextMenuKey(key))
+        enterPanel();
+    else
+        return false;
+    return true;
+}
+
+void AudioPlayerState::moveVertical(int step)
+{
+    FocusArea area = m_area;
+    if (step < 0) {
+        if (area == FocusArea::Transport)
+            area = FocusArea::Progress;
+        else if (area == FocusArea::Progress)
+            area = FocusArea::ViewTabs;
+        else if (area == FocusArea::ViewTabs)
+            area = FocusArea::Favorite;
+    } else {
+        if (area == FocusArea::Favorite)
+            area = FocusArea::ViewTabs;
+        else if (area == FocusArea::ViewTabs)
+            area = FocusArea::Progress;
+        else if (area == FocusArea::Progress)
+            area = FocusArea::Transport;
+    }
+    setArea(area);
+}
+
+void AudioPlayerState::moveHorizontal(int step)
+{
+    switch (m_area) {
+    case FocusArea::Transport: m_transportIndex = std::clamp(m_transportIndex + step, 0, 4); break;
+    case FocusArea::Progress: seekRelative(step * kProgressStepMs); break;
+    case FocusArea::PanelBody:
+        if (step < 0)
+            m_area = FocusArea::ViewTabs;
+        break;
+    case FocusArea::ViewTabs: m_tabIndex = std::clamp(m_tabIndex + step, 0, tvTabCount() - 1); break;
+    case FocusArea::Favorite: break;
+    }
+    publish();
+}
+
+void AudioPlayerState::activateArea()
+{
+    switch (m_area) {
+    case FocusArea::Favorite: toggleFavorite(); break;
+    case FocusArea::ViewTabs: enterPanel(); break;
+    case FocusArea::Transport: runTransport(m_transportIndex); break;
+    case FocusArea::Progress:
+    case FocusArea::PanelBody: break;
+    }
+}
+
+void AudioPlayerState::runTransport(int index)
+{
+    switch (index) {
+    case 0: toggleShuffle(); break;
+    case 1: previous(); break;
+    case 2: togglePlay(); break;
+    case 3: next(); break;
+    case 4: toggleRepeat(); break;
+    default: break;
+    }
+}
+
+void AudioPlayerState::enterPanel()
+{
+    m_area = FocusArea::PanelBody;
+    if (lyricsTabShown()) {
+        m_lyricCursor = currentLyricLine();
+        publish();
+        emit lyricCursorScrollRequested(m_lyricCursor);
+    } else {
+        m_queueFocus = queueStart();
+        publish();
+        emit queueScrollRequested(queueFocusRow(), true);
+    }
+}
+
+void AudioPlayerState::setLyricCursor(int line)
+{
+    if (m_lyrics.lines.empty())
+        return;
+    const int next = std::clamp(line, 0, int(m_lyrics.lines.size()) - 1);
+    if (next == m_lyricCursor)
+        return;
+    m_lyricCursor = next;
+    publish();
+    emit lyricCursorScrollRequested(next);
+}
+
+void AudioPlayerState::setQueueFocus(int index)
+{
+    const int size = m_c.manager->queue().size();
+    if (size == 0) {
+        m_queueFocus = 0;
+        publish();
+        return;
+    }
+    const int next = std::clamp(index, queueStart(), size - 1);
+    if (next == m_queueFocus)
+        return;
+    m_queueFocus = next;
+    publish();
+    emit queueScrollRequested(queueFocusRow(), true);
+}
+
+void AudioPlayerState::syncQueueFocus()
+{
+    if (!wide() || lyricsTabShown())
+        return;
+    const int size = m_c.manager->queue().size();
+    if (size == 0) {
+        m_queueFocus = 0;
+        return;
+    }
+    const int next = std::clamp(m_queueFocus, queueStart(), size - 1);
+    if (next == m_queueFocus)
+        return;
+    m_queueFocus = next;
+    emit queueScrollRequested(queueFocusRow(), false);
+}
+
+// ---- casting ---------------------------------------------------------------
+
+AudioCastKind::Kind AudioPlayerState::castKind() const { return m_c.cast->activeKind(); }
+
+QString AudioPlayerState::castName() const
+{
+    switch (castKind()) {
+    case AudioCastKind::ServerSession: return currentAppLocalizations().remotePlayback();
+    case AudioCastKind::GoogleCast: return QStringLiteral("Google Cast");
+    case AudioCastKind::AirPlay: return QStringLiteral("AirPlay");
+    case AudioCastKind::Dlna: return QStringLiteral("DLNA");
+    case AudioCastKind::None: break;
+    }
+    return {};
+}
+
+bool AudioPlayerState::castHasVolume() const
+{
+    return castKind() == AudioCastKind::GoogleCast || castKind() == AudioCastKind::Dlna;
+}
+
+QString AudioPlayerState::castStatusLine() const
+{
+    QString state = m_c.cast->remoteState();
+    if (castKind() == AudioCastKind::None || state.isEmpty())
+        return {};
+    state[0] = state[0].toUpper();
+    return state + QStringLiteral(" · ")
+           + formatPlaybackDuration(microseconds(m_c.cast->remotePositionTicks() / 10));
+}
+
+double AudioPlayerState::castVolume() const { return std::clamp(m_c.cast->remoteVolume().value_or(0.0), 0.0, 1.0); }
+bool AudioPlayerState::castVolumeKnown() const { return m_c.cast->remoteVolume().has_value(); }
+
+void AudioPlayerState::castToDevice()
+{
+    if (!m_item)
+        return;
+    const QueueService &queue = m_c.manager->queue();
+    AudioCastService::PlayRequest request(*m_item);
+    request.positionTicks = m_c.manager->state().positionMs() * 10'000;
+    QStringList ids;
+    const QList<QueueEntry> items = queue.items();
+    for (int i = std::max(0, queue.currentIndex()); i < items.size(); ++i)
+        if (items[i].kind() != QueueEntry::Kind::offlineId)
+            ids << items[i].id();
+    if (ids.size() >= 2)
+        request.queueIds = ids;
+    request.audioStreamIndex = m_c.manager->audioStreamIndex();
+    request.subtitleStreamIndex = m_c.manager->subtitleStreamIndex();
+    runDetached(castFlow(std::move(request)), lcAudioPlayer, "casting");
+}
+
+QCoro::Task<void> AudioPlayerState::castFlow(AudioCastService::PlayRequest request)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioCastService> cast = m_c.cast;
+    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
+    co_await cast->pickAndPlay(std::move(request));
+    if (!ticket)
+        co_return;
+    if (cast->activeKind() != AudioCastKind::None && manager->state().isPlaying())
+        co_await manager->pause(TransportOrigin::castHandoff);
+}
+
+void AudioPlayerState::refreshCastVolume()
+{
+    if (castKind() == AudioCastKind::None)
+        return;
+    runDetached(readCastVolume(), lcAudioPlayer, "cast volume");
+}
+
+QCoro::Task<void> AudioPlayerState::readCastVolume()
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioCastService> cast = m_c.cast;
+    std::optional<double> volume;
+    try {
+        volume = co_await cast->readVolume();
+    } catch (const std::exception &error) {
+        qCDebug(lcAudioPlayer) << "cast volume unknown:" << error.what();
+    }
+    if (ticket)
+        cast->setShownVolume(volume);
+}
+
+void AudioPlayerState::setCastVolume(double volume)
+{
+    if (castKind() == AudioCastKind::None)
+        return;
+    m_c.cast->setShownVolume(volume);
+    runDetached(writeCastVolume(volume), lcAudioPlayer, "cast volume");
+}
+
+QCoro::Task<void> AudioPlayerState::writeCastVolume(double volume)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioCastService> cast = m_c.cast;
+    try {
+        co_await cast->writeVolume(volume);
+    } catch (const std::exception &) {
+        const QString text = currentAppLocalizations().failedToSetCastVolume(describe(std::current_exception()));
+        if (ticket)
+            emit messageRequested(text);
+    }
+}
+
+void AudioPlayerState::runCastAction(CastAction action)
+{
+    if (castKind() == AudioCastKind::None)
+        return;
+    const AudioCastService::Action what = action == CastAction::Play    ? AudioCastService::Action::play
+                                          : action == CastAction::Pause ? AudioCastService::Action::pause
+                                          : action == CastAction::Stop  ? AudioCastService::Action::stop
+                                                                        : AudioCastService::Action::syncPosition;
+    runDetached(castActionFlow(what, m_c.manager->state().positionMs() * 10'000, castName()), lcAudioPlayer,
+                "cast action");
+}
+
+QCoro::Task<void> AudioPlayerState::castActionFlow(AudioCastService::Action action, qint64 ticks, QString name)
+{
+    const FlowTicket ticket = m_lifetime.join();
+    const std::shared_ptr<AudioCastService> cast = m_c.cast;
+    try {
+        co_await cast->run(action, ticks);
+    } catch (const std::exception &) {
+        const QString text = currentAppLocalizations().castActionFailed(name, describe(std::current_exception()));
+        if (ticket)
+            emit messageRequested(text);
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,428 @@
+#pragma once
+
+// The music player's state over the playback manager: the current item, its
+// lyrics, the visible queue, the instant mix that continues a queue running
+// out, the local volume and its stored value, the screen's sleep timer, the
+// favourite toggle, the wide layout's key focus, the phone layout's panels,
+// the overflow sheet's choices and the cast controls. It never builds a
+// queue: it observes the manager and drives its transport.
+
+#include "data/models/aggregated_item.h"
+#include "data/models/shared_models.h"
+#include "playback_core/queue_entry.h"
+#include "util/focus/dpad_keys.h"
+#include "util/models/property_notifier.h"
+#include "util/models/record_list_model.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class Clock;
+class PlaybackManager;
+class Timer;
+class UserPreferences;
+enum class PlayerLayout;
+
+// What the player asks of the servers behind the queue's items. Each call
+// goes to the item's own server (the active one when it has none) and throws
+// on failure.
+class AudioPlayerServer {
+public:
+    virtual ~AudioPlayerServer() = default;
+    // The downloaded lyrics document when readable, else the server's.
+    virtual QCoro::Task<LyricsData> lyrics(AggregatedItem item, std::optional<QString> localLyricsPath) = 0;
+    virtual QCoro::Task<QList<QueueEntry>> instantMix(AggregatedItem seed, int limit) = 0;
+    virtual QCoro::Task<void> createPlaylist(AggregatedItem forItem, QStringList ids, QString name) = 0;
+    virtual QCoro::Task<void> setFavorite(AggregatedItem item, bool favorite) = 0;
+    // The item's artwork address for ArtworkImage (with the session's
+    // credentials); empty without one.
+    virtual QString artworkSource(const AggregatedItem &item) const = 0;
+    // The address a plain Image loads an artwork address by.
+    virtual QString imageSource(const QString &artwork) const = 0;
+};
+
+// Kinds of cast targets; on the desktop only server sessions become active.
+namespace AudioCastKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { None, ServerSession, GoogleCast, AirPlay, Dlna };
+Q_ENUM_NS(Kind)
+} // namespace AudioCastKind
+
+// The cast target of the moment and what can be done with it.
+class AudioCastService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual AudioCastKind::Kind activeKind() const = 0;
+    // "playing" or "paused" of a server session; empty when unknown.
+    virtual QString remoteState() const = 0;
+    virtual qint64 remotePositionTicks() const = 0;
+    virtual std::optional<double> remoteVolume() const = 0;
+    // Shown at once (the slider follows the finger).
+    virtual void setShownVolume(std::optional<double> volume) = 0;
+    virtual QCoro::Task<std::optional<double>> readVolume() = 0;
+    virtual QCoro::Task<void> writeVolume(double volume) = 0;
+    enum class Action { play, pause, syncPosition, stop };
+    virtual QCoro::Task<void> run(Action action, qint64 localPositionTicks) = 0;
+    // Lets the user pick a target and plays there; reports its own outcome.
+    struct PlayRequest {
+        explicit PlayRequest(AggregatedItem what) : item(std::move(what)) {}
+        AggregatedItem item;
+        qint64 positionTicks = 0;
+        QStringList queueIds; // empty: the item alone
+        std::optional<int> audioStreamIndex;
+        std::optional<int> subtitleStreamIndex;
+    };
+    virtual QCoro::Task<void> pickAndPlay(PlayRequest request) = 0;
+
+signals:
+    void changed();
+};
+
+struct AudioPlayerCollaborators {
+    std::shared_ptr<PlaybackManager> manager;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<AudioPlayerServer> server;
+    std::shared_ptr<AudioCastService> cast;
+    PlayerLayout layout{};
+    // True while the route asked for the audiobook view ("isAudiobook").
+    bool audiobookRoute = false;
+};
+
+// One row of the visible queue.
+struct AudioQueueRow {
+    int queueIndex = 0; // into the whole queue
+    QString title;
+    QString subtitle;
+    QString artwork;
+    bool current = false;
+    bool operator==(const AudioQueueRow &) const = default;
+};
+
+struct AudioLyricRow {
+    QString text;
+    qint64 startMs = 0;
+    bool operator==(const AudioLyricRow &) const = default;
+};
+
+class AudioPlayerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by AudioPlayerScreenModel")
+
+    // The current item.
+    Q_PROPERTY(bool hasItem READ hasItem NOTIFY hasItemChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString artistLine READ artistLine NOTIFY artistLineChanged)
+    Q_PROPERTY(QString album READ album NOTIFY albumChanged)
+    Q_PROPERTY(QString artwork READ artwork NOTIFY artworkChanged)
+    Q_PROPERTY(QString backgroundImage READ backgroundImage NOTIFY backgroundImageChanged)
+    Q_PROPERTY(QString qualityText READ qualityText NOTIFY qualityTextChanged)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
+    Q_PROPERTY(bool audiobookView READ audiobookView NOTIFY audiobookViewChanged)
+    // Playback.
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(double sliderMax READ sliderMax NOTIFY sliderMaxChanged)
+    Q_PROPERTY(double sliderValue READ sliderValue NOTIFY sliderValueChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
+    Q_PROPERTY(QString trailingText READ trailingText NOTIFY trailingTextChanged)
+    Q_PROPERTY(bool shuffled READ shuffled NOTIFY shuffledChanged)
+    Q_PROPERTY(Repeat repeat READ repeat NOTIFY repeatChanged)
+    Q_PROPERTY(int selectedSpeedIndex READ selectedSpeedIndex NOTIFY selectedSpeedIndexChanged)
+    Q_PROPERTY(bool sleepTimerActive READ sleepTimerActive NOTIFY sleepTimerActiveChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    // The queue from its start index.
+    Q_PROPERTY(tarvo::RecordListModelBase *queue READ queueModel CONSTANT)
+    Q_PROPERTY(int queueStart READ queueStart NOTIFY queueStartChanged)
+    Q_PROPERTY(bool queueEmpty READ queueEmpty NOTIFY queueEmptyChanged)
+    Q_PROPERTY(int hoveredRow READ hoveredRow WRITE setHoveredRow NOTIFY hoveredRowChanged)
+    // Lyrics.
+    Q_PROPERTY(tarvo::RecordListModelBase *lyrics READ lyricsModel CONSTANT)
+    Q_PROPERTY(bool lyricsAvailable READ lyricsAvailable NOTIFY lyricsAvailableChanged)
+    Q_PROPERTY(bool lyricsSynced READ lyricsSynced NOTIFY lyricsSyncedChanged)
+    Q_PROPERTY(int activeLyric READ activeLyric NOTIFY activeLyricChanged)
+    // The wide layout's key focus.
+    Q_PROPERTY(FocusArea focusArea READ focusArea NOTIFY focusAreaChanged)
+    Q_PROPERTY(int transportIndex READ transportIndex NOTIFY transportIndexChanged)
+    Q_PROPERTY(int queueFocusRow READ queueFocusRow NOTIFY queueFocusRowChanged)
+    Q_PROPERTY(int lyricCursor READ lyricCursor NOTIFY lyricCursorChanged)
+    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabIndexChanged)
+    Q_PROPERTY(bool lyricsTabShown READ lyricsTabShown NOTIFY lyricsTabShownChanged)
+    Q_PROPERTY(bool wide READ wide CONSTANT)
+    Q_PROPERTY(bool tv READ tv CONSTANT)
+    // The phone layout's panels.
+    Q_PROPERTY(bool showQueue READ showQueue NOTIFY showQueueChanged)
+    Q_PROPERTY(bool showLyrics READ showLyrics NOTIFY showLyricsChanged)
+    // Saving the queue.
+    Q_PROPERTY(QString playlistNameSuggestion READ playlistNameSuggestion NOTIFY playlistNameSuggestionChanged)
+    // Casting.
+    Q_PROPERTY(AudioCastKind::Kind castKind READ castKind NOTIFY castKindChanged)
+    Q_PROPERTY(QString castName READ castName NOTIFY castKindChanged)
+    Q_PROPERTY(bool castHasVolume READ castHasVolume NOTIFY castKindChanged)
+    Q_PROPERTY(QString castStatusLine READ castStatusLine NOTIFY castStatusLineChanged)
+    Q_PROPERTY(double castVolume READ castVolume NOTIFY castVolumeChanged)
+    Q_PROPERTY(bool castVolumeKnown READ castVolumeKnown NOTIFY castVolumeChanged)
+
+public:
+    enum class FocusArea { Favorite, ViewTabs, PanelBody, Progress, Transport };
+    Q_ENUM(FocusArea)
+    enum class Repeat { Off, All, One };
+    Q_ENUM(Repeat)
+    enum class SleepChoice { Off, Minutes15, Minutes30, Minutes60, EndOfTrack };
+    Q_ENUM(SleepChoice)
+    enum class CastAction { Play, Pause, SyncPosition, Stop };
+    Q_ENUM(CastAction)
+
+    static constexpr int kRadioLimit = 25;
+    static constexpr int kRadioWhenLeft = 2;
+    static constexpr std::chrono::milliseconds kVolumeWriteDelay{400};
+    static constexpr qint64 kProgressStepMs = 10'000;
+    static constexpr std::chrono::milliseconds kTvBackHold{280};
+    static const QList<double> &speeds();
+
+    explicit AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent = nullptr);
+    ~AudioPlayerState() override;
+
+    // Runs the set-up: the subscriptions, the stored volume, the first lyrics.
+    void start();
+
+    bool hasItem() const { return m_item.has_value(); }
+    QString title() const;
+    QString artistLine() const;
+    QString album() const;
+    QString artwork() const;
+    QString backgroundImage() const;
+    QString qualityText() const;
+    bool favorite() const;
+    bool audiobookView() const;
+
+    bool playing() const;
+    double sliderMax() const;
+    double sliderValue() const;
+    QString positionText() const;
+    QString trailingText() const;
+    bool shuffled() const;
+    Repeat repeat() const;
+    int selectedSpeedIndex() const;
+    bool sleepTimerActive() const { return m_sleepTimer != nullptr; }
+    double volume() const { return m_volume; }
+
+    RecordListModelBase *queueModel() const { return m_queueModel; }
+    int queueStart() const;
+    bool queueEmpty() const;
+    int hoveredRow() const { return m_hoveredRow; }
+    void setHoveredRow(int row);
+
+    RecordListModelBase *lyricsModel() const { return m_lyricsModel; }
+    bool lyricsAvailable() const { return m_lyrics.isNotEmpty(); }
+    bool lyricsSynced() const { return m_lyrics.isSynced; }
+    int activeLyric() const { return m_activeLyric; }
+    const LyricsData &lyricsData() const { return m_lyrics; }
+
+    FocusArea focusArea() const { return m_area; }
+    int transportIndex() const { return m_transportIndex; }
+    int queueFocusIndex() const { return m_queueFocus; }
+    int queueFocusRow() const { return m_queueFocus - queueStart(); }
+    int lyricCursor() const { return m_lyricCursor; }
+    int tabIndex() const { return m_tabIndex; }
+    bool lyricsTabShown() const { return m_tabIndex == 1 && lyricsAvailable(); }
+    bool wide() const;
+    bool tv() const;
+
+    bool showQueue() const { return m_showQueue; }
+    bool showLyrics() const { return m_showLyrics; }
+    QString playlistNameSuggestion() const;
+
+    AudioCastKind::Kind castKind() const;
+    QString castName() const;
+    bool castHasVolume() const;
+    QString castStatusLine() const;
+    double castVolume() const;
+    bool castVolumeKnown() const;
+
+    // Transport.
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void previous();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void toggleRepeat();
+    // Every change of the dragged progress bar seeks.
+    Q_INVOKABLE void seek(double ms);
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void toggleMute();
+
+    // The queue list (rows count from the start index).
+    Q_INVOKABLE void playRow(int row);
+    // Moves a row to the insertion position `to` (which may be the row count).
+    Q_INVOKABLE void moveRow(int from, int to);
+
+    Q_INVOKABLE void seekToLyric(int line);
+
+    // The phone layout's panels.
+    Q_INVOKABLE void toggleQueuePanel();
+    Q_INVOKABLE void toggleLyricsPanel();
+    // A back press on the page: true when it was taken (the queue panel
+    // closed, or a press held back on TV just after).
+    Q_INVOKABLE bool handleBack();
+    // A back press of the page's back order: in the wide layout's panel it
+    // returns to the tabs, else as handleBack; true when it was taken.
+    Q_INVOKABLE bool backPressed();
+
+    // The wide layout's keys; true when handled.
+    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent);
+    bool handleKey(const DpadKeyInput &input);
+    Q_INVOKABLE void selectTab(int tab);
+
+    // The overflow sheet.
+    Q_INVOKABLE void chooseSpeed(int index);
+    Q_INVOKABLE void chooseSleep(SleepChoice choice);
+    void setSleepTimer(std::optional<std::chrono::milliseconds> duration);
+    // The playlist prompt's text; nothing happens for a blank name.
+    Q_INVOKABLE void saveQueueAsPlaylist(const QString &name);
+    // Whether the queue holds an item to save.
+    Q_INVOKABLE bool canSaveQueue() const;
+
+    // Casting.
+    Q_INVOKABLE void castToDevice();
+    Q_INVOKABLE void refreshCastVolume();
+    Q_INVOKABLE void setCastVolume(double volume);
+    Q_INVOKABLE void runCastAction(CastAction action);
+
+    // Who may touch the state after an await; closed first in the destructor.
+    FlowGeneration &lifetime() { return m_lifetime; }
+
+signals:
+    void hasItemChanged();
+    void titleChanged();
+    void artistLineChanged();
+    void albumChanged();
+    void artworkChanged();
+    void backgroundImageChanged();
+    void qualityTextChanged();
+    void favoriteChanged();
+    void audiobookViewChanged();
+    void playingChanged();
+    void sliderMaxChanged();
+    void sliderValueChanged();
+    void positionTextChanged();
+    void trailingTextChanged();
+    void shuffledChanged();
+    void repeatChanged();
+    void selectedSpeedIndexChanged();
+    void sleepTimerActiveChanged();
+    void volumeChanged();
+    void queueStartChanged();
+    void queueEmptyChanged();
+    void hoveredRowChanged();
+    void lyricsAvailableChanged();
+    void lyricsSyncedChanged();
+    void activeLyricChanged();
+    void focusAreaChanged();
+    void transportIndexChanged();
+    void queueFocusRowChanged();
+    void lyricCursorChanged();
+    void tabIndexChanged();
+    void lyricsTabShownChanged();
+    void showQueueChanged();
+    void showLyricsChanged();
+    void playlistNameSuggestionChanged();
+    // Kind, name and volume row change together.
+    void castKindChanged();
+    void castStatusLineChanged();
+    void castVolumeChanged();
+
+    // A snack bar's text.
+    void messageRequested(const QString &text);
+    // The playback session ended: the page closes.
+    void leaveRequested();
+    // The queue list should bring the row into view (animated or at once).
+    void queueScrollRequested(int row, bool animated);
+    // The lyric cursor list should bring the line into view.
+    void lyricCursorScrollRequested(int line);
+
+private:
+    void onQueueChanged();
+    void refreshItem();
+    void refreshQueueRows();
+    void updateActiveLyric();
+    void applyVolume();
+    void loadLyricsIfNeeded();
+    QCoro::Task<void> loadLyrics(AggregatedItem item, std::optional<QString> localPath);
+    void maybeExtendWithRadio();
+    QCoro::Task<void> extendWithRadio(AggregatedItem seed);
+    QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
+    QCoro::Task<void> createPlaylist(AggregatedItem item, QStringList ids, QString name);
+    QCoro::Task<void> exitPlayback();
+    QCoro::Task<void> castFlow(AudioCastService::PlayRequest request);
+    QCoro::Task<void> readCastVolume();
+    QCoro::Task<void> writeCastVolume(double volume);
+    QCoro::Task<void> castActionFlow(AudioCastService::Action action, qint64 ticks, QString name);
+
+    void setArea(FocusArea area);
+    void moveVertical(int step);
+    void moveHorizontal(int step);
+    void activateArea();
+    void enterPanel();
+    void runTransport(int index);
+    void seekRelative(qint64 deltaMs);
+    void setLyricCursor(int line);
+    void setQueueFocus(int index);
+    void syncQueueFocus();
+    int currentLyricLine() const;
+    int tvTabCount() const { return lyricsAvailable() ? 2 : 1; }
+    bool isTvBackSuppressed();
+    void publish() { m_notifier.publish(); }
+
+    AudioPlayerCollaborators m_c;
+    RecordListModel<AudioQueueRow> *m_queueModel;
+    RecordListModel<AudioLyricRow> *m_lyricsModel;
+
+    std::optional<AggregatedItem> m_item;
+    std::optional<bool> m_favoriteOverride;
+    QString m_favoriteOverrideId;
+    LyricsData m_lyrics;
+    std::optional<QString> m_lyricsItemId;
+    int m_activeLyric = -1;
+
+    FocusArea m_area = FocusArea::Transport;
+    int m_transportIndex = 2;
+    int m_queueFocus = 0;
+    int m_lyricCursor = 0;
+    int m_tabIndex = 0;
+    int m_hoveredRow = -1;
+    std::optional<qint64> m_tvBackSuppressedUntil;
+
+    bool m_showQueue = false;
+    bool m_showLyrics = false;
+    bool m_exiting = false;
+    bool m_started = false;
+
+    std::unique_ptr<Timer> m_sleepTimer;
+    std::unique_ptr<Timer> m_volumeTimer;
+    double m_volume = 100;
+    double m_lastAudible = 100;
+
+    bool m_radioInFlight = false;
+    std::optional<QString> m_radioSeedId;
+
+    PropertyNotifier m_notifier{this};
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

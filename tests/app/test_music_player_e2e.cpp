@@ -1,0 +1,346 @@
+// The music player in the whole application as main composes it, over the
+// loopback fake server streaming a tone made with ffmpeg through real libmpv:
+// an album started as the library starts it opens the player; the toolbar's
+// music bar (desktop) and the mini player (phone) reopen it without a second
+// start; the lyrics tab and its cursor by keys; the phone layout's overflow
+// sheet by keys, choosing a speed and saving the queue as a playlist. With
+// TARVO_MUSIC_SHOTS naming a folder, every state is saved there for looking.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/models/play_request.h"
+#include "playback/services/play_start_service.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "playback_core/queue_service.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/playback/audio_player_state.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_detail_routes.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const char *const kAlbum = "music-album-1";
+const char *const kEvilName = "<img src=x>Evil";
+
+json musicAlbum()
+{
+    json items = json::array();
+    items.push_back(json{{"Id", "music-lib"}, {"Name", "Music"}, {"Type", "CollectionFolder"},
+                         {"CollectionType", "music"}, {"IsFolder", true}});
+    items.push_back(json{{"Id", kAlbum}, {"Name", kEvilName}, {"Type", "MusicAlbum"}, {"ParentId", "music-lib"},
+                         {"AlbumArtist", "The Testers"}, {"IsFolder", true}, {"ImageTags", {{"Primary", "albumtag"}}}});
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = "music-track-" + std::to_string(i);
+        items.push_back(json{
+            {"Id", id},
+            {"Name", "Track " + std::to_string(i + 1)},
+            {"Type", "Audio"},
+            {"MediaType", "Audio"},
+            {"ParentId", kAlbum},
+            {"AlbumId", kAlbum},
+            {"Album", kEvilName},
+            {"AlbumPrimaryImageTag", "albumtag"},
+            {"AlbumArtist", "The Testers"},
+            {"Artists", json::array({"The Testers", i == 1 ? kEvilName : "Guest"})},
+            {"IndexNumber", i + 1},
+            {"RunTimeTicks", 600'000'000LL},
+            {"MediaSources",
+             json::array({{{"Id", id},
+                           {"Protocol", "File"},
+                           {"Container", "mp4"},
+                           {"SupportsDirectPlay", true},
+                           {"SupportsDirectStream", true},
+                           {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}, {"Index", 0},
+                                                          {"Channels", 1}, {"SampleRate", 44100},
+                                                          {"BitRate", 128000}}})}}})}});
+    }
+    return items;
+}
+
+json timedLyrics()
+{
+    json lines = json::array();
+    for (int i = 0; i < 12; ++i)
+        lines.push_back({{"Start", qint64(i) * 50'000'000LL}, {"Text", "Line " + std::to_string(i + 1) + " of the song"}});
+    lines[3]["Text"] = kEvilName;
+    return {{"Lyrics", lines}};
+}
+
+json plainLyrics()
+{
+    return {{"Lyrics", json::array({{{"Text", "A verse without times"}}, {{"Text", "and another one"}},
+                                    {{"Text", "sung at its own pace"}}})}};
+}
+
+} // namespace
+
+class MusicPlayerEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
+    QString textOf(const char *name) const
+    {
+        QQuickItem *item = named(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    AudioPlayerState *player() const
+    {
+        QQuickItem *page = findNamedItem(top(), QStringLiteral("audioPlayerScreen"));
+        return page ? qobject_cast<AudioPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
+    }
+    std::shared_ptr<PlaybackManager> manager() { return m_app->registry().get<PlaybackManager>(); }
+    int playbackInfoRequests() const
+    {
+        int count = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
+                ++count;
+        return count;
+    }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    // Presses Tab until the named item has focus; false after 30 presses.
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 30 && focusedName() != name; ++i)
+            press(Qt::Key_Tab);
+        return focusedName() == name;
+    }
+    void settle() { settleFrames(m_window); }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_SHOTS", m_form + QStringLiteral("_music_") + name); }
+    // The album's tracks as the library hands them to the play start, from `start`.
+    bool playAlbum(int start)
+    {
+        QList<AggregatedItem> tracks;
+        for (const json &item : musicAlbum())
+            if (item.value("Type", "") == "Audio")
+                tracks << AggregatedItem(QString::fromStdString(item["Id"].get<std::string>()), m_server->serverId(), item);
+        PlayRequest request;
+        request.queue = tracks;
+        request.startIndex = start;
+        awaitTask(m_app->registry().get<PlayStartService>()->play(std::move(request)));
+        return QTest::qWaitFor([this] { return manager()->state().isPlaying(); }, 20000);
+    }
+    bool openPlayer()
+    {
+        router().push(QStringLiteral("/player/audio"));
+        return QTest::qWaitFor([this] { return player() != nullptr; }, 10000);
+    }
+    void leavePlayer()
+    {
+        awaitTask(manager()->stop());
+        router().go(QStringLiteral("/home"));
+        (void)QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000);
+        // Home's rows refresh on its return and move the focus when they
+        // arrive, also under a page opened later: let them arrive first.
+        settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_server->putItems(musicAlbum());
+        m_server->detail().lyrics[QStringLiteral("music-track-0")] = timedLyrics();
+        m_server->detail().lyrics[QStringLiteral("music-track-1")] = plainLyrics();
+        m_server->detail().lyrics[QStringLiteral("music-track-3")] = timedLyrics();
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Opened while the queue plays (the toolbar's music bar, the phone's
+    // mini player), the player attaches: no second start.
+    void reopensWithoutASecondStart()
+    {
+        QVERIFY(playAlbum(0));
+        QTRY_COMPARE_WITH_TIMEOUT(playbackInfoRequests(), 1, 10000);
+        if (m_form == QLatin1String("tv")) {
+            QVERIFY(openPlayer());
+        } else {
+            // The phone's mini player where its bottom bar shows one, else the toolbar's music bar.
+            const auto opener = [this] {
+                QQuickItem *mini = named(QStringLiteral("BottomMiniPlayer"));
+                return mini ? mini : named(QStringLiteral("TopMusicBar"));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(opener(), 10000);
+            QQuickItem *bar = opener();
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, bar->mapToScene(QPointF(80, bar->height() / 2)).toPoint());
+            QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
+        QCOMPARE(textOf("nowPlayingArtist"), QStringLiteral("The Testers, Guest"));
+        // Markup in a name is shown as its text.
+        QCOMPARE(textOf("nowPlayingAlbum"), QString::fromLatin1(kEvilName));
+        QCOMPARE(named(QStringLiteral("nowPlayingAlbum"))->property("textFormat").toInt(), int(Qt::PlainText));
+        const qint64 before = manager()->state().positionMs();
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() > before + 500, 10000);
+        QCOMPARE(playbackInfoRequests(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        shot(QStringLiteral("playing"));
+        awaitTask(manager()->pause());
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
+        shot(QStringLiteral("paused"));
+        awaitTask(manager()->resume());
+        leavePlayer();
+    }
+
+    // Wide layouts: the lyrics tab by keys, the cursor list, Select seeking
+    // to the cursor's line; Back to the tabs.
+    void lyricsByKeys()
+    {
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone layout has no key areas");
+        QVERIFY(playAlbum(3));
+        QVERIFY(openPlayer());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 5000);
+        press(Qt::Key_Up, 2);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        press(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("timedLyrics")), 5000);
+        shot(QStringLiteral("lyrics_timed"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("lyricCursorList")), 5000);
+        press(Qt::Key_Down, 3);
+        QCOMPARE(player()->lyricCursor(), 3);
+        shot(QStringLiteral("lyrics_cursor"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= 15'000, 10000);
+        press(Qt::Key_Escape);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(router().path(), QStringLiteral("/player/audio"));
+        // The queue tab on the last track: its only row, the current one.
+        press(Qt::Key_Left);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioQueue")), 5000);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::PanelBody);
+        QCOMPARE(player()->queueFocusRow(), 0);
+        QQuickItem *row = findNamedItem(named(QStringLiteral("audioQueue")), QStringLiteral("queue-3"));
+        QVERIFY(row);
+        QVERIFY(row->property("lit").toBool());
+        shot(QStringLiteral("queue"));
+        press(Qt::Key_Escape);
+        leavePlayer();
+    }
+
+    // Plain lyrics and a track without any, as they show.
+    void plainAndMissingLyrics()
+    {
+        QVERIFY(playAlbum(1));
+        QVERIFY(openPlayer());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        QVERIFY(!player()->lyricsSynced());
+        if (m_form == QLatin1String("phone"))
+            player()->toggleLyricsPanel();
+        else
+            player()->selectTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("plainLyrics")), 5000);
+        shot(QStringLiteral("lyrics_plain"));
+        awaitTask(manager()->playFromQueue(2));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 3"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->lyricsAvailable(), 5000);
+        if (m_form == QLatin1String("phone")) {
+            QVERIFY(!named(QStringLiteral("switchLyrics")));
+            player()->toggleQueuePanel();
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioQueue")), 5000);
+            shot(QStringLiteral("queue"));
+            player()->toggleQueuePanel();
+        }
+        shot(QStringLiteral("no_lyrics"));
+        leavePlayer();
+    }
+
+    // The phone layout's overflow sheet by keys: a speed chip, then saving
+    // the queue under a name typed with spaces around it.
+    void overflowSheetByKeys()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the overflow sheet belongs to the phone layout");
+        QVERIFY(playAlbum(0));
+        QVERIFY(openPlayer());
+        QVERIFY(tabTo(QStringLiteral("overflowButton")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioOverflowContent")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("speedChip0"), 5000);
+        shot(QStringLiteral("overflow"));
+        QVERIFY(tabTo(QStringLiteral("speedChip4")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager()->state().speed(), 1.5, 5000);
+        QCOMPARE(player()->selectedSpeedIndex(), 4);
+        QVERIFY(tabTo(QStringLiteral("saveQueueAsPlaylist")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playlistPromptContent")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("playlistNameField"), 5000);
+        QCOMPARE(named(QStringLiteral("playlistNameField"))->property("text").toString(), QString::fromLatin1(kEvilName));
+        shot(QStringLiteral("playlist_prompt"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : std::string("  Mix  "))
+            QTest::keyClick(m_window, c);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().createdPlaylists.size(), 1, 10000);
+        const QString created = m_server->detail().createdPlaylists.first();
+        QCOMPARE(m_server->detail().playlists[created].size(), std::size_t(4));
+        bool named_ = false;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path == QLatin1String("/Playlists"))
+                named_ = r.json().value("Name", "") == "Mix";
+        QVERIFY(named_);
+        awaitTask(manager()->setPlaybackSpeed(1.0));
+        leavePlayer();
+    }
+};
+
+TARVO_TEST_MAIN(MusicPlayerEndToEndTest)
+#include "test_music_player_e2e.moc"
