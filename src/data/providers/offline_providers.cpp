@@ -79,12 +79,15 @@ const DownloadCatalog &DownloadCatalogProvider::catalog()
 QCoro::Task<> DownloadCatalogProvider::follow(FlowTicket alive)
 {
     std::shared_ptr<OfflineRepository> repository = m_repository;
-    co_await followQuery(repository->watchItems(true), alive, [this, alive](const QList<DownloadedItem> &rows) {
+    // Named, not temporaries of the awaited call: g++ 12 destroys those twice.
+    auto watched = repository->watchItems(true);
+    auto apply = [this, alive](const QList<DownloadedItem> &rows) {
         if (!alive)
             return;
         m_catalog = partitionDownloadCatalog(rows);
         markLoaded();
-    });
+    };
+    co_await followQuery(std::move(watched), alive, std::move(apply));
 }
 
 StorageUsedProvider::StorageUsedProvider(std::shared_ptr<OfflineRepository> repository)
@@ -101,12 +104,14 @@ qint64 StorageUsedProvider::bytes()
 QCoro::Task<> StorageUsedProvider::follow(FlowTicket alive)
 {
     std::shared_ptr<OfflineRepository> repository = m_repository;
-    co_await followQuery(repository->watchTotalStorageUsed(), alive, [this, alive](std::int64_t total) {
+    auto watched = repository->watchTotalStorageUsed();
+    auto apply = [this, alive](std::int64_t total) {
         if (!alive)
             return;
         m_bytes = total;
         markLoaded();
-    });
+    };
+    co_await followQuery(std::move(watched), alive, std::move(apply));
 }
 
 DownloadedEpisodesProvider::DownloadedEpisodesProvider(std::shared_ptr<OfflineRepository> repository, QString seriesId)
@@ -123,13 +128,14 @@ const QList<DownloadedItem> &DownloadedEpisodesProvider::episodes()
 QCoro::Task<> DownloadedEpisodesProvider::follow(FlowTicket alive)
 {
     std::shared_ptr<OfflineRepository> repository = m_repository;
-    co_await followQuery(repository->watchSeriesEpisodes(m_seriesId), alive,
-                         [this, alive](const QList<DownloadedItem> &rows) {
-                             if (!alive)
-                                 return;
-                             m_episodes = rows;
-                             markLoaded();
-                         });
+    auto watched = repository->watchSeriesEpisodes(m_seriesId);
+    auto apply = [this, alive](const QList<DownloadedItem> &rows) {
+        if (!alive)
+            return;
+        m_episodes = rows;
+        markLoaded();
+    };
+    co_await followQuery(std::move(watched), alive, std::move(apply));
 }
 
 OfflineProviders::OfflineProviders(std::shared_ptr<OfflineRepository> repository)
