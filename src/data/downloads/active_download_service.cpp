@@ -35,6 +35,11 @@ QHash<QString, DownloadProgress> ActiveDownloadService::activeDownloads() const
     return m_current ? m_current->activeDownloads() : QHash<QString, DownloadProgress>();
 }
 
+DownloadService::Overview ActiveDownloadService::overview() const
+{
+    return m_current ? m_current->overview() : Overview();
+}
+
 std::optional<DownloadBatchProgress> ActiveDownloadService::batchProgressFor(const QString &ownerId) const
 {
     return m_current ? m_current->batchProgressFor(ownerId) : std::nullopt;

@@ -21,6 +21,7 @@ public:
     const std::shared_ptr<DownloadService> &current() const { return m_current; }
 
     QHash<QString, DownloadProgress> activeDownloads() const override;
+    Overview overview() const override;
     std::optional<DownloadBatchProgress> batchProgressFor(const QString &ownerId) const override;
     bool hasDownloadedFiles(const QString &itemId) const override;
     void downloadItem(const AggregatedItem &item, DownloadQuality quality) override;

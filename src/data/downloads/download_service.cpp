@@ -32,6 +32,17 @@ QSet<QString> DownloadService::inFlightItemIds() const
     return ids;
 }
 
+DownloadService::Overview DownloadService::overview() const
+{
+    Overview out;
+    const QHash<QString, DownloadProgress> all = activeDownloads();
+    QStringList ids = all.keys();
+    ids.sort();
+    for (const QString &id : std::as_const(ids))
+        out.entries.append(all.value(id));
+    return out;
+}
+
 } // namespace tarvo
 
 namespace tarvo::download_texts {

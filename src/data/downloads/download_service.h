@@ -89,6 +89,16 @@ public:
 
     // Ids whose download is queued or running.
     QSet<QString> inFlightItemIds() const;
+    // The downloads as the downloads screens list them: every entry in the
+    // order it first appeared, the running batch's size and how many of it
+    // are over, and how each item was asked for.
+    struct Overview {
+        QList<DownloadProgress> entries;
+        int batchTotal = 0;
+        int batchFinished = 0;
+        QHash<QString, DownloadSource> sources;
+    };
+    virtual Overview overview() const;
     // Cancels every queued and running download.
     virtual void cancelAll() = 0;
     // Cancels everything, then deletes every downloaded file and row.

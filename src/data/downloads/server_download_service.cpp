@@ -1799,6 +1799,32 @@ QList<RecoveredRow> recoverRowsOnDisk(const QList<DownloadedItem> &rows, const Q
 
 } // namespace
 
+DownloadService::Overview ServerDownloadService::overview() const
+{
+    for (auto it = m_progressOrder.begin(); it != m_progressOrder.end();) {
+        if (m_progress.contains(it.key()))
+            ++it;
+        else
+            it = m_progressOrder.erase(it);
+    }
+    QStringList ids = m_progress.keys();
+    ids.sort(); // entries that appeared together keep a stable order
+    for (const QString &id : std::as_const(ids)) {
+        if (!m_progressOrder.contains(id))
+            m_progressOrder.insert(id, ++m_progressSequence);
+    }
+    std::stable_sort(ids.begin(), ids.end(), [this](const QString &a, const QString &b) {
+        return m_progressOrder.value(a) < m_progressOrder.value(b);
+    });
+    Overview out;
+    for (const QString &id : std::as_const(ids))
+        out.entries.append(m_progress.value(id));
+    out.batchTotal = m_batchTotal;
+    out.batchFinished = m_batchFinished;
+    out.sources = m_sources;
+    return out;
+}
+
 QSet<QString> ServerDownloadService::transferringItemIds() const
 {
     QSet<QString> ids;

@@ -70,6 +70,7 @@ public:
     ~ServerDownloadService() override;
 
     QHash<QString, DownloadProgress> activeDownloads() const override { return m_progress; }
+    Overview overview() const override;
     std::optional<DownloadBatchProgress> batchProgressFor(const QString &ownerId) const override;
     bool hasDownloadedFiles(const QString &itemId) const override;
     void downloadItem(const AggregatedItem &item, DownloadQuality quality) override;
@@ -156,6 +157,9 @@ private:
     std::shared_ptr<HttpClient> m_http;
     LegacyDownloadEngine m_engine;
     QHash<QString, DownloadProgress> m_progress;
+    // When each entry of m_progress first showed, for the overview's order.
+    mutable QHash<QString, qint64> m_progressOrder;
+    mutable qint64 m_progressSequence = 0;
     QHash<QString, std::shared_ptr<CancelToken>> m_tokens;
     QHash<QString, DownloadSource> m_sources;
     QHash<QString, double> m_persistedMark;

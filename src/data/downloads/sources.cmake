@@ -9,6 +9,8 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/download_notification_service.cpp
   data/downloads/download_rules.h
   data/downloads/download_rules.cpp
+  data/downloads/saved_media.h
+  data/downloads/saved_media.cpp
   data/downloads/saved_media_presence.h
   data/downloads/saved_media_presence.cpp
   data/downloads/server_download_service.h
