@@ -47,6 +47,7 @@ class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
+class DownloadsServices;
 class ShuffleServices;
 class SettingsServices;
 class FolderBrowseServices;
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
+    std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;

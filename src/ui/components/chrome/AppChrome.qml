@@ -6,7 +6,8 @@ import TarvoTV.L10n
 // The application-wide layer over the router's pages: overlay sheets, the
 // offline banner, floating notifications, snack bars and the application's
 // dialogs (account menu, Quick Connect, server messages, exit, links, the
-// transcode retry of a failed Dolby Vision start) and the random-pick overlay.
+// transcode retry of a failed Dolby Vision start), the random-pick overlay
+// and the settings panel, which also shows the downloads home.
 //   Window { RouterView { anchors.fill: parent } AppChrome { anchors.fill: parent } }
 Item {
     id: chrome
@@ -50,6 +51,10 @@ Item {
     Component {
         id: settingsFirstPage
         SettingsPanelPage { host: settingsPanel }
+    }
+    Component {
+        id: downloadsFirstPage
+        DownloadsHome { host: settingsPanel }
     }
     FocusRestoringDialog {
         id: alertDialog
@@ -100,6 +105,8 @@ Item {
                 shuffleOverlay.open()
             else if (name === "settings" && !settingsPanel.visible)
                 settingsPanel.openWith(settingsFirstPage, false)
+            else if (name === "downloads" && !settingsPanel.visible)
+                settingsPanel.openWith(downloadsFirstPage, true)
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {

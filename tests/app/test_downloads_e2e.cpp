@@ -1,0 +1,235 @@
+// The downloads screens as main composes them, against the loopback fake
+// server: with a film and two episodes of a series downloaded, the
+// toolbar's downloads entry opens the downloads home in the settings panel
+// by keys; Down walks the storage strip, the tabs and the rows; the series'
+// row opens its saved show, whose row menu opens from the menu button; Back
+// walks out again and gives focus back to the entry. The offline banner's
+// tap opens the same home. Names from the server show as plain text. With
+// TARVO_DOWNLOADS_SHOTS naming a folder, the window is saved at each step;
+// TARVO_DOWNLOADS_FORM picks the layout (desktop or phone).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/downloads/active_download_service.h"
+#include "data/repositories/offline_repository.h"
+#include "l10n/app_localizations.h"
+#include "ui/screens/downloads/downloads_screen_models.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+QByteArray matroskaBytes(int size)
+{
+    QByteArray out = QByteArray::fromHex("1A45DFA3");
+    while (out.size() < size)
+        out.append(char(out.size() * 13 % 251));
+    return out;
+}
+
+} // namespace
+
+class DownloadsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    bool phone() const { return m_form == QLatin1String("phone"); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(m_window, key);
+        QTest::qWait(80);
+    }
+    void shot(const QString &name)
+    {
+        saveShot(m_window, "TARVO_DOWNLOADS_SHOTS", QStringLiteral("downloads_") + m_form + QLatin1Char('_') + name);
+    }
+    QString mediaFolder() const { return m_dir.filePath(QStringLiteral("media")); }
+    AggregatedItem put(json item, int size)
+    {
+        const QString id = QString::fromStdString(item["Id"].get<std::string>());
+        item["MediaSources"] = json::array({{{"Id", "ms-" + id.toStdString()}, {"Container", "mkv"}, {"Size", size}}});
+        m_server->putItems(json::array({item}));
+        QFile file(mediaFolder() + QLatin1Char('/') + id + QStringLiteral(".mkv"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(matroskaBytes(size)) != size)
+            qFatal("cannot write a media file");
+        return AggregatedItem(id, m_server->serverId(), item);
+    }
+    static QQuickItem *findText(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+    bool homeOpen() const { return named(QStringLiteral("downloadsHome")) != nullptr; }
+    void tap(QQuickItem *item)
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir().mkpath(mediaFolder());
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{FakeFlavour::jellyfin, false, mediaFolder()});
+        QVERIFY(m_server->start());
+        m_form = formFromEnvironment("TARVO_DOWNLOADS_FORM");
+        if (m_form != QLatin1String("phone"))
+            m_form = QStringLiteral("desktop");
+        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        if (phone())
+            presetInterfaceLayout(preferenceFile, m_form);
+        m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
+        m_window = openAtHomeInLayout(*m_app, m_form);
+        QVERIFY(m_window);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+
+        // The offline store of an earlier run (the test's home is kept) goes first.
+        const std::shared_ptr<ActiveDownloadService> downloads = m_app->registry().get<ActiveDownloadService>();
+        awaitTask(downloads->clearAllDownloads());
+        const AggregatedItem film = put(json{{"Id", "dl-film"}, {"Name", "<img src=x>Evil"}, {"Type", "Movie"},
+                                             {"ProductionYear", 2003}},
+                                        64 * 1024);
+        downloads->downloadItem(film, DownloadQuality::original);
+        for (int number : {1, 2}) {
+            const std::string id = "dl-ep-" + std::to_string(number);
+            const AggregatedItem episode = put(
+                json{{"Id", id}, {"Name", "Harbor " + std::to_string(number)}, {"Type", "Episode"},
+                     {"SeriesId", "dl-series"}, {"SeriesName", "Harbor <b>Lights</b>"}, {"SeasonId", "dl-season"},
+                     {"ParentIndexNumber", 1}, {"IndexNumber", number}},
+                128 * 1024);
+            downloads->downloadItem(episode, DownloadQuality::original);
+        }
+        const std::shared_ptr<OfflineRepository> repository = m_app->registry().get<OfflineRepository>();
+        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(repository->getItems(true)).size() >= 3, 30000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void homeShowAndMenuByKeys()
+    {
+        if (phone())
+            QSKIP("the phone opens the panel from the bottom bar's hub");
+        // The entry shows once something is saved.
+        QTRY_VERIFY_WITH_TIMEOUT(focusToolbarEntry(m_window, QStringLiteral("toolbar_downloads")), 20000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        QQuickItem *home = named(QStringLiteral("downloadsHome"));
+        auto *model = home->property("model").value<DownloadsHomeScreenModel *>();
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->tabLabels(),
+                                  (QStringList{"All", "Movies", "TV Shows", "Episodes", "Active Downloads"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaBack"), 5000);
+        shot(QStringLiteral("home"));
+        // The film's name from the server is text, not markup.
+        QQuickItem *evil = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((evil = findText(home, QStringLiteral("<img src=x>Evil"))), 5000);
+        QCOMPARE(evil->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(findText(home, QStringLiteral("Harbor <b>Lights</b>")));
+
+        // Down: the storage strip, the tabs, then the first row (the show, the largest).
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaStorage"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedMediaStorageLegend")), 10000);
+        shot(QStringLiteral("storage"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaTabs"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowBody"), 5000);
+        QVERIFY(findText(named(QStringLiteral("savedMediaRow_0")), QStringLiteral("Harbor <b>Lights</b>")));
+        shot(QStringLiteral("rows"));
+
+        // The show's own screen: its episodes, one season, no tabs.
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedShowScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedShowRow_1")), 5000);
+        QVERIFY(!named(QStringLiteral("savedShowSeasonTabs")));
+        QVERIFY(findText(named(QStringLiteral("savedShowRow_0")), QStringLiteral("S1 E1 • original")));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"savedShowBack" || focusedName() == u"savedMediaRowBody", 5000);
+        if (focusedName() == u"savedShowBack")
+            press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowBody"), 5000);
+        shot(QStringLiteral("show"));
+        // Right to the play button, Right to the menu button, which opens the menu.
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowPlay"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowMenu"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedMediaMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaMenuAction_%1").arg(int(SavedMediaScreenBase::Play)),
+                                  5000);
+        QVERIFY(named(QStringLiteral("savedMediaMenuAction_%1").arg(int(SavedMediaScreenBase::Delete))));
+        shot(QStringLiteral("row_menu"));
+        // Back closes the menu, focus back on its button; Back again leaves
+        // the show for the home, its row focused; Back closes the panel.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("savedMediaMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowMenu"), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("savedShowScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowBody"), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("toolbar_downloads"), 5000);
+    }
+
+    // The offline banner's tap (with the server down it leads to the
+    // server choice instead) opens the same home.
+    void offlineBannerOpensTheHome()
+    {
+        QQuickItem *banner = findNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner"));
+        QVERIFY(banner);
+        banner->setProperty("online", false);
+        QQuickItem *action = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((action = findText(banner, currentAppLocalizations().offlineBannerAction())), 5000);
+        QTest::qWait(400); // the banner slides in
+        tap(action);
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        shot(QStringLiteral("from_banner"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
+        banner->setProperty("online", true);
+    }
+};
+
+TARVO_TEST_MAIN(DownloadsEndToEndTest)
+#include "test_downloads_e2e.moc"
