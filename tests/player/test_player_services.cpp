@@ -14,6 +14,7 @@
 #include "playback/services/sponsor_block_skip_session.h"
 #include "playback/services/theme_music_service.h"
 #include "data/tracks/auto_hdr_switcher.h"
+#include "data/tracks/subtitle_track_choice.h"
 #include "playback_core/playback_arbiter.h"
 #include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"

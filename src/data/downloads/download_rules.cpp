@@ -411,18 +411,6 @@ QString extensionOf(const QString &path)
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
 
-QString sidecarCodec(const std::optional<QString> &codec)
-{
-    const QString c = codec.value_or(QString()).trimmed().toLower();
-    if (c == QLatin1String("ass") || c == QLatin1String("ssa"))
-        return QStringLiteral("ass");
-    if (c == QLatin1String("vtt") || c == QLatin1String("webvtt"))
-        return QStringLiteral("vtt");
-    if (c == QLatin1String("ttml"))
-        return QStringLiteral("ttml");
-    return QStringLiteral("srt");
-}
-
 bool looksLikeTextPayload(const QByteArray &prefix)
 {
     if (prefix.isEmpty())

@@ -86,8 +86,6 @@ bool isSafeId(const QString &id);
 bool isStrictlyInside(const QString &path, const QString &root);
 // The lower-cased text after the last "." of the path; empty without one.
 QString extensionOf(const QString &path);
-// "ass", "vtt", "ttml" or "srt".
-QString sidecarCodec(const std::optional<QString> &codec);
 
 // ---- validation ----
 bool looksLikeTextPayload(const QByteArray &prefix);

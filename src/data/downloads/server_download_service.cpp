@@ -8,6 +8,7 @@
 #include "data/downloads/storage_path_service.h"
 #include "data/models/server_item_records.h"
 #include "data/repositories/offline_repository.h"
+#include "data/tracks/subtitle_track_choice.h"
 #include "data/services/connectivity_service.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -821,7 +822,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
     };
 
     // Refusals before anything is written.
-    if (m_c.preferences->get(D::downloadWifiOnly) && !m_c.network->current().contains(ConnectionKind::wifi)) {
+    if (!wifiPolicyAllows()) {
         storeFailed(id, item.name(), quality, kWifiText);
         emitError(item.name(), kWifiText);
         m_tokens.remove(id);
@@ -1724,7 +1725,7 @@ QCoro::Task<> ServerDownloadService::downloadExternalSubtitles(AggregatedItem it
             continue;
         const auto indexValue = stream.find("Index");
         const qint64 index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<qint64>() : 0;
-        const QString codec = rules::sidecarCodec(textOf(stream, "Codec"));
+        const QString codec = canonicalSubtitleCodec(textOf(stream, "Codec"));
         QString url = textOf(stream, "DeliveryUrl").value_or(QString());
         if (url.isEmpty())
             url = QStringLiteral("/Videos/") + item.id() + QLatin1Char('/') + sourceId.value_or(QString())
@@ -1798,6 +1799,11 @@ QList<RecoveredRow> recoverRowsOnDisk(const QList<DownloadedItem> &rows, const Q
 }
 
 } // namespace
+
+bool ServerDownloadService::wifiPolicyAllows() const
+{
+    return !m_c.preferences->get(D::downloadWifiOnly) || m_c.network->current().contains(ConnectionKind::wifi);
+}
 
 DownloadService::Overview ServerDownloadService::overview() const
 {

@@ -93,6 +93,8 @@ public:
     // Bytes that may still be downloaded; none when neither a limit nor the
     // free space is known.
     QCoro::Task<std::optional<qint64>> storageHeadroomBytes();
+    // False while downloads are for Wi-Fi only and no connection is Wi-Fi.
+    bool wifiPolicyAllows() const;
     // Stops following the preferences (another server became the active one);
     // what is queued and running goes on to its end.
     void detachFromGlobalState();

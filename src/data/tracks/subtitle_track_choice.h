@@ -10,6 +10,10 @@
 
 namespace tarvo {
 
+// A subtitle format as the player and the sidecar files name it: "ass" for
+// ass/ssa, "vtt" for vtt/webvtt, "ttml", else "srt".
+QString canonicalSubtitleCodec(const std::optional<QString> &codec);
+
 // The values of the preference "pref_subtitle_mode", in declaration order.
 using SubtitleMode = pref::SubtitleMode;
 

@@ -143,16 +143,4 @@ SubtitleLook subtitleLookForStream(const UserPreferences &p, bool transcoded, co
     return look;
 }
 
-QString canonicalSubtitleCodec(const std::optional<QString> &codec)
-{
-    const QString c = codec.value_or(QString()).trimmed().toLower();
-    if (c == QLatin1String("ass") || c == QLatin1String("ssa"))
-        return QStringLiteral("ass");
-    if (c == QLatin1String("vtt") || c == QLatin1String("webvtt"))
-        return QStringLiteral("vtt");
-    if (c == QLatin1String("ttml"))
-        return QStringLiteral("ttml");
-    return QStringLiteral("srt");
-}
-
 } // namespace tarvo

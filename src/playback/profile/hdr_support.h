@@ -52,9 +52,6 @@ struct SubtitleLook {
 SubtitleLook subtitleLookForStream(const UserPreferences &preferences, bool transcoded,
                                    const std::optional<QString> &videoRange);
 
-// "ass" for ass/ssa, "vtt" for vtt/webvtt, "ttml", else "srt".
-QString canonicalSubtitleCodec(const std::optional<QString> &codec);
-
 // The crop-black-bars setting is offered on every desktop.
 inline bool letterboxCropSettingVisible() { return true; }
 

@@ -1,6 +1,7 @@
 #include "playback/services/offline_stream_resolver.h"
 
 #include "data/repositories/offline_repository.h"
+#include "data/tracks/subtitle_track_choice.h"
 #include "playback/profile/hdr_support.h"
 
 #include <QCoroFuture>
