@@ -1,6 +1,8 @@
 list(APPEND TARVO_APP_SOURCES
   data/downloads/auto_download_planner.h
   data/downloads/auto_download_planner.cpp
+  data/downloads/auto_download_service.h
+  data/downloads/auto_download_service.cpp
   data/downloads/download_helpers.h
   data/downloads/download_helpers.cpp
   data/downloads/active_download_service.h
