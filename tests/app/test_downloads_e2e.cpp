@@ -13,6 +13,8 @@
 #include "data/downloads/active_download_service.h"
 #include "data/repositories/offline_repository.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
 #include "util/services/service_registry.h"
 
@@ -91,6 +93,19 @@ class DownloadsEndToEndTest : public QObject {
         }
         return nullptr;
     }
+    static QQuickItem *findTextStarting(QQuickItem *item, const QString &start)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString().startsWith(start))
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findTextStarting(child, start))
+                return found;
+        }
+        return nullptr;
+    }
     bool homeOpen() const { return named(QStringLiteral("downloadsHome")) != nullptr; }
     void tap(QQuickItem *item)
     {
@@ -106,10 +121,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{FakeFlavour::jellyfin, false, mediaFolder()});
         QVERIFY(m_server->start());
         m_form = formFromEnvironment("TARVO_DOWNLOADS_FORM");
-        if (m_form != QLatin1String("phone"))
-            m_form = QStringLiteral("desktop");
         const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        if (phone())
+        if (m_form != QLatin1String("desktop"))
             presetInterfaceLayout(preferenceFile, m_form);
         m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
         m_window = openAtHomeInLayout(*m_app, m_form);
@@ -145,8 +158,8 @@ private slots:
 
     void homeShowAndMenuByKeys()
     {
-        if (phone())
-            QSKIP("the phone opens the panel from the bottom bar's hub");
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the phone opens the panel from the bottom bar's hub, and a TV has no downloads entry");
         // The entry shows once something is saved.
         QTRY_VERIFY_WITH_TIMEOUT(focusToolbarEntry(m_window, QStringLiteral("toolbar_downloads")), 20000);
         press(Qt::Key_Return);
@@ -212,10 +225,60 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("toolbar_downloads"), 5000);
     }
 
+    // While a film downloads, the strip under the page names it; a tap
+    // opens the downloads home.
+    void stripShowsTheCurrentDownload()
+    {
+        if (m_form == QLatin1String("tv"))
+            QSKIP("a TV offers no downloads unless the setting allows them");
+        const std::shared_ptr<FakeHold> held = m_server->http().hold("GET", QStringLiteral("^/Items/dl-held/Download$"));
+        const AggregatedItem film = put(json{{"Id", "dl-held"}, {"Name", "Slow <i>Boat</i>"}, {"Type", "Movie"}}, 32 * 1024);
+        m_app->registry().get<ActiveDownloadService>()->downloadItem(film, DownloadQuality::original);
+        QQuickItem *strip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((strip = named(QStringLiteral("downloadProgressBar"))), 10000);
+        // Its name while queued, its file's name once running: as text.
+        QTRY_VERIFY_WITH_TIMEOUT(findTextStarting(strip, QStringLiteral("Downloading Slow ")), 5000);
+        QCOMPARE(findTextStarting(strip, QStringLiteral("Downloading Slow "))->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+        shot(QStringLiteral("strip"));
+        tap(strip);
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(held->arrived() >= 1, 10000);
+        held->releaseAll();
+        const std::shared_ptr<OfflineRepository> repository = m_app->registry().get<OfflineRepository>();
+        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(repository->getItem(QStringLiteral("dl-held")))
+                                     && awaitTask(repository->getItem(QStringLiteral("dl-held")))->downloadStatus
+                                            == OfflineRepository::kCompleted,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("downloadProgressBar")), 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
+    }
+
+    // On TV the home opens from the download strip; here asked for directly.
+    void tvHome()
+    {
+        if (m_form != QLatin1String("tv"))
+            QSKIP("the desktop and phone walks cover the entries");
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("downloads"));
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedMediaRow_1")), 10000);
+        // Focus lands inside the panel, where the keys walk on.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("savedMedia")), 5000);
+        for (int i = 0; i < 6 && focusedName() != u"savedMediaRowBody"; ++i)
+            press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowBody"), 5000);
+        shot(QStringLiteral("home"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
+    }
+
     // The offline banner's tap (with the server down it leads to the
     // server choice instead) opens the same home.
     void offlineBannerOpensTheHome()
     {
+        if (m_form == QLatin1String("tv"))
+            QSKIP("the TV's banner offers no action");
         QQuickItem *banner = findNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner"));
         QVERIFY(banner);
         banner->setProperty("online", false);

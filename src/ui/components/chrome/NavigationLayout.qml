@@ -49,7 +49,7 @@ FocusScope {
         anchors.fill: parent
         anchors.topMargin: layout.fixedToolbar && toolbarLoader.item ? toolbarLoader.item.navState.musicBarExtraHeight : 0
         anchors.bottomMargin: layout.arrangement === NavigationLayoutState.ToolbarArrangement
-                              || layout.arrangement === NavigationLayoutState.SidebarArrangement ? 0 : 0
+                              || layout.arrangement === NavigationLayoutState.SidebarArrangement ? downloadStrip.shownHeight : 0
         focus: true
         FocusTraversal.skip: true
         BottomNavInset.scope: layout.arrangement === NavigationLayoutState.BottomBarArrangement
@@ -109,6 +109,16 @@ FocusScope {
             collapsed: layoutState.bottomBarCollapsed
             onExpandRequested: layoutState.expandBottomBar()
         }
+    }
+
+    // The current download, under the content (above the bottom bar).
+    DownloadProgressBar {
+        id: downloadStrip
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: sidebarLoader.active && sidebarLoader.item ? sidebarLoader.item.width : 0
+        anchors.bottom: bottomLoader.active && bottomLoader.item ? bottomLoader.top : parent.bottom
+        visible: shown && layout.showNavigation
     }
 
     // The floating back button where the chrome offers none (built only then).
