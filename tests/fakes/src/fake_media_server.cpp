@@ -472,7 +472,7 @@ int sortCompare(const json &a, const json &b, const QString &key)
         return v.toLower();
     };
     if (key == QLatin1String("CommunityRating") || key == QLatin1String("ProductionYear")
-        || key == QLatin1String("IndexNumber")) {
+        || key == QLatin1String("IndexNumber") || key == QLatin1String("ParentIndexNumber")) {
         const double x = a.value(key.toStdString(), 0.0), y = b.value(key.toStdString(), 0.0);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
