@@ -72,6 +72,7 @@
 #include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -567,8 +568,6 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
-    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
-        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -576,6 +575,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
+    provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);
