@@ -41,6 +41,7 @@
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -211,6 +212,12 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             c.upcoming = p.upcoming.current();
             const SessionService<SeerrRepository> seerr = p.seerr;
             c.seerr = [seerr] { return seerr.currentAsync(); };
+            c.seerrPreferences = p.seerrPreferences;
+            c.isInBackground = [] {
+                const Qt::ApplicationState state = QGuiApplication::applicationState();
+                return QCoreApplication::closingDown() || state == Qt::ApplicationHidden ||
+                       state == Qt::ApplicationSuspended;
+            };
         }
         c.gate = p.gate.current();
         const std::shared_ptr<UserPreferences> preferences = c.preferences;

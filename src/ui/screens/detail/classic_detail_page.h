@@ -54,6 +54,10 @@ struct DetailCard {
 // the ratings as one line: shared by the detail layouts.
 QList<RecordListModel<DetailCard>::Role> detailCardRoles();
 DetailCard detailItemCard(const AggregatedItem &item);
+// An episode as a wide card that opens its page (within `seasonContext`).
+DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
+                             const std::optional<QString> &seasonContext, bool hideDescription,
+                             const AppLocalizations &l10n);
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 // The item's chapters as cards that play from their start, pictures for a card width.
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,

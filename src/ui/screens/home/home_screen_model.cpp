@@ -1081,6 +1081,10 @@ void HomeScreenModel::onRouteActiveChanged()
         m_progress->setActive(active);
     m_placement->routeActiveChanged(active);
     if (!active) {
+        // A page opened over home before the refresh on return started: it
+        // starts again when home is back.
+        if (m_returnTimer)
+            m_returnTimer->stop();
         if (m_preview)
             m_preview->finish(true);
         if (m_themeMusic)
