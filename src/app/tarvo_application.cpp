@@ -567,8 +567,6 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
-    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
-        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
