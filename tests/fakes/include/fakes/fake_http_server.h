@@ -94,6 +94,10 @@ struct FakeResponse {
     int trickleMs = 0;
     // A chunked body the test writes while the client listens.
     std::shared_ptr<FakeStream> stream;
+    // > 0: a file body goes out at this many bytes a second after a first
+    // burst of paceBurstBytes, as a live source delivers it.
+    qint64 paceBytesPerSecond = 0;
+    qint64 paceBurstBytes = 0;
 
     static FakeResponse generated(qint64 length, bool chunked);
     static FakeResponse trickle(int everyMs);
