@@ -1,5 +1,6 @@
 #include "di/detail_screen_wiring.h"
 
+#include "data/models/movie_database_images.h"
 #include "app/adapters/playback_entries.h"
 #include "app/adapters/playback_hooks.h"
 #include "auth/services/media_server_client_factory.h"
@@ -71,6 +72,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     const char *const screen = "The item page";
     services->background = registry.required<BackgroundService>(screen);
+    services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
     const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
     services->themeMusic = [music] { return music.current(); };
     QPointer<AppRouter> appRouter(&router);

@@ -15,6 +15,7 @@
 #include "data/downloads/server_download_service.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/connectivity_service.h"
+#include "data/services/seerr_notifications.h"
 #include "preference/user_preferences.h"
 
 #include <async_support/clock.h>
@@ -83,7 +84,6 @@ void registerServerModule(ServiceRegistry &r)
             [] { return std::make_shared<DownloadNotificationService>(nullptr, Clock::system()); });
     }
     registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
-    registerLazyDefaultIfAbsent<SeerrNotificationService>(r);
     registerLazyDefaultIfAbsent<PushMessagingService>(r);
     registerLazyDefaultIfAbsent<ServerTranscodeCapabilities>(r);
     if (!r.isRegistered<ActiveServerClientProvider>())

@@ -6,6 +6,7 @@
 // It reads the page's view model on each of its notifications; the QML page
 // only draws what it says and asks it what a key on a row does.
 
+#include "data/models/movie_database_images.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
@@ -301,7 +302,7 @@ private:
     bool m_compact = false;
     bool m_tv = false;
     double m_scale = 1;
-    QString m_tmdbRoot = QStringLiteral("https://image.tmdb.org");
+    QString m_tmdbRoot = MovieDatabaseImageSettings().imageBase;
 
     QString m_pageKind;
     QString m_itemId;
