@@ -393,7 +393,7 @@ private slots:
         QSignalSpy messages(&s, &AudiobookPlayerState::messageRequested);
         awaitTask(rig.notes->add(QStringLiteral("srv"), QStringLiteral("book"), QStringLiteral("=HYPERLINK(\"x\"), hm"), 65'000));
         QTRY_COMPARE(s.noteCount(), 1);
-        s.exportCsv(AudiobookPlayerState::ExportKind::Notes);
+        s.exportCsv(AudiobookPlayerState::ExportKind::ExportNotes);
         QTRY_COMPARE(messages.size(), 1);
         const QString text = messages.first().first().toString();
         const QString prefix = QStringLiteral("Exported to ") + rig.folder->root + QStringLiteral("/Exports/My_Book_Part_1_notes_");
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         rig.folder->root = blocker.fileName();
-        s.exportCsv(AudiobookPlayerState::ExportKind::All);
+        s.exportCsv(AudiobookPlayerState::ExportKind::ExportAll);
         QTRY_COMPARE(messages.size(), 2);
         QVERIFY(messages.at(1).first().toString().startsWith(QStringLiteral("Export failed: ")));
         QVERIFY(messages.at(1).at(1).toBool());

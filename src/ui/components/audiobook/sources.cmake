@@ -3,3 +3,6 @@
 list(APPEND TARVO_APP_SOURCES
   ui/components/audiobook/audiobook_timeline.h ui/components/audiobook/audiobook_timeline.cpp
 )
+list(APPEND TARVO_APP_QML
+  ui/components/audiobook/AudiobookPlayerView.qml
+)

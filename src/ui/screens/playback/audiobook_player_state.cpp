@@ -57,9 +57,9 @@ AudiobookPlayerState::DrawerTab tabFromName(const QString &name)
 QString exportKindName(AudiobookPlayerState::ExportKind kind)
 {
     switch (kind) {
-    case AudiobookPlayerState::ExportKind::All: return QStringLiteral("All");
-    case AudiobookPlayerState::ExportKind::Bookmarks: return QStringLiteral("Bookmarks");
-    case AudiobookPlayerState::ExportKind::Notes: return QStringLiteral("Notes");
+    case AudiobookPlayerState::ExportKind::ExportAll: return QStringLiteral("All");
+    case AudiobookPlayerState::ExportKind::ExportBookmarks: return QStringLiteral("Bookmarks");
+    case AudiobookPlayerState::ExportKind::ExportNotes: return QStringLiteral("Notes");
     }
     return QStringLiteral("All");
 }
@@ -966,9 +966,9 @@ void AudiobookPlayerState::exportCsv(ExportKind kind)
 {
     QList<TimelineEvent> events;
     switch (kind) {
-    case ExportKind::All: events = timelineEvents(); break;
-    case ExportKind::Bookmarks: events = bookmarkEvents(m_bookmarks); break;
-    case ExportKind::Notes: events = noteEvents(m_notes); break;
+    case ExportKind::ExportAll: events = timelineEvents(); break;
+    case ExportKind::ExportBookmarks: events = bookmarkEvents(m_bookmarks); break;
+    case ExportKind::ExportNotes: events = noteEvents(m_notes); break;
     }
     const std::optional<AggregatedItem> b = book();
     const std::optional<QString> name = b ? std::optional<QString>(b->name()) : std::nullopt;

@@ -195,6 +195,8 @@ class AudiobookPlayerState : public QObject {
     Q_PROPERTY(QString noteTimeLabel READ noteTimeLabel NOTIFY noteEditorOpenChanged)
     // The sleep timer's expiry dialog.
     Q_PROPERTY(bool expiryOpen READ expiryOpen NOTIFY expiryChanged)
+    // A sheet or dialog of the view is open: it takes the keys and the back press.
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
     Q_PROPERTY(QString expiryText READ expiryText NOTIFY expiryChanged)
 
 public:
@@ -204,7 +206,8 @@ public:
     Q_ENUM(DrawerTab)
     enum class EventKind { Chapter, Bookmark, Note };
     Q_ENUM(EventKind)
-    enum class ExportKind { All, Bookmarks, Notes };
+    // Named apart from the tabs: QML reads every enum of a class by its value names.
+    enum class ExportKind { ExportAll, ExportBookmarks, ExportNotes };
     Q_ENUM(ExportKind)
 
     static constexpr int kWideFrom = 760;
@@ -315,6 +318,10 @@ public:
     bool noteKeysBlocked() const { return m_noteKeysBlocked; }
 
     bool expiryOpen() const { return m_expiry.has_value(); }
+    bool sheetOpen() const
+    {
+        return m_sleepSheetOpen || m_speedSheetOpen || m_noteEditor || m_expiry || m_drawerSheetOpen;
+    }
     QString expiryText() const;
 
     // Transport.
@@ -448,6 +455,7 @@ signals:
     // Open flag, text and label change together.
     void noteEditorOpenChanged();
     void expiryChanged();
+    void sheetOpenChanged();
 
     // A snack bar; `error` for the theme's error colour.
     void messageRequested(const QString &text, bool error);
