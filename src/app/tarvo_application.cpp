@@ -32,6 +32,8 @@
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
@@ -565,8 +567,6 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
-    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
-        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -640,6 +640,7 @@ void TarvoApplication::runRootWindow()
     // The window's own close leaves the same way.
     AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
+    registerSeerrNotifications(chrome->notifications());
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     // A failed download says so in a snack bar.
     if (const std::shared_ptr<DownloadService> downloads = m_registry.maybeGet<DownloadService>())
@@ -740,6 +741,34 @@ void TarvoApplication::sweepImageCache(bool throttle)
     m_artwork->sweep(budget, throttle);
 }
 
+void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
+{
+    // One port registry for the process; the action port of the main
+    // context opens in it once the local notifications initialise.
+    LocalNotificationBootstrap::Collaborators b;
+    b.ports = std::make_shared<SeerrPortRegistry>();
+    b.clock = Clock::system();
+    ServiceRegistry *registry = &m_registry;
+    b.hasRepository = [registry] { return registry->isRegistered<SeerrRepository>(); };
+    const SessionService<SeerrRepository> seerr = m_registry.whenRegistered<SeerrRepository>();
+    b.repository = [seerr] { return seerr.currentAsync(); };
+    AppRouter *router = &m_navigation->router();
+    const auto navigate = [router](const QString &route) { router->go(route); };
+    b.navigate = navigate;
+    SeerrNotificationService::Collaborators c;
+    c.bootstrap = std::make_shared<LocalNotificationBootstrap>(std::move(b));
+    c.navigate = navigate;
+    auto service = std::make_shared<SeerrNotificationService>(std::move(c));
+    QPointer<FloatingNotifications> sink(&cards);
+    service->setBannerSink([sink](const QString &title, const QString &body, std::function<void()> onTap) {
+        if (!sink)
+            return false;
+        sink->show(title, body, QString(), std::move(onTap));
+        return true;
+    });
+    m_registry.registerSingleton(service);
+}
+
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
     // Download notifications; the background download coordinator and
@@ -751,6 +780,27 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
             co_await notifications->initialize();
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
+        }
+    }
+    // Request notifications: the local-notification facility, then the route
+    // of a notification that launched the application; the first failure
+    // (always, on this platform) ends the step, and the banners stay.
+    if (const std::shared_ptr<SeerrNotificationService> requests = m_registry.maybeGet<SeerrNotificationService>()) {
+        try {
+            co_await requests->initialize();
+            co_await requests->handleColdStart();
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup) << "request notifications show as banners only:" << error.what();
+        }
+    }
+    // Push messages exist on other platforms only.
+    if constexpr (PushMessagingService::kPlatformHasPushMessages) {
+        if (const std::shared_ptr<PushMessagingService> push = m_registry.maybeGet<PushMessagingService>()) {
+            try {
+                co_await push->initialize();
+            } catch (const std::exception &error) {
+                qCDebug(lcStartup) << "push messages are not received:" << error.what();
+            }
         }
     }
 }

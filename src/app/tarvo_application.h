@@ -20,6 +20,7 @@ namespace tarvo {
 class AppPlayerWindow;
 class Clock;
 class ApplicationWiring;
+class FloatingNotifications;
 class ArtworkService;
 class ItemActionDialogs;
 class ItemContextActionRunner;
@@ -131,6 +132,8 @@ protected:
     void runRootWindow() override;
     void sweepImageCaches() override;
     QCoro::Task<> initDeferredStartupServices() override;
+    // The request-event banners over the window's floating notifications.
+    void registerSeerrNotifications(FloatingNotifications &cards);
     void restoreWindowGeometry() override;
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 

@@ -196,7 +196,10 @@ Rectangle {
                             width: 220
                             label: "Season"
                             selectedSeason: 2
-                            options: [{ season: 1, text: "Season 1 (10/10)" }, { season: 2, text: "Season 2 (3/10)" }]
+                            model: ListModel {
+                                ListElement { season: 1; text: "Season 1 - 10/10 watched" }
+                                ListElement { season: 2; text: "Season 2 - 3/10 watched" }
+                            }
                         }
                     }
                     TarvoEpisodeFilters { width: parent.width; selectedFilter: 1; jumpToNextUpAction: function() {} }

@@ -167,6 +167,23 @@ DetailCard detailItemCard(const AggregatedItem &item)
     return card;
 }
 
+DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
+                             const std::optional<QString> &seasonContext, bool hideDescription,
+                             const AppLocalizations &l10n)
+{
+    DetailCard card = itemCard(episode);
+    card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
+    card.aspectRatio = 16.0 / 9.0;
+    const std::optional<QString> tag = episode.primaryImageTag();
+    card.imageUrl = tag ? images.getPrimaryImageUrl(episode.id(), imageWidth, std::nullopt, tag) : QString();
+    card.route = episodeRoute(episode, seasonContext);
+    card.runtime = runtimeLabel(episode.runtime()).value_or(QString());
+    const std::optional<QString> overview = episode.overview();
+    if (overview && !hidesMediaDescription(hideDescription, episode.type()))
+        card.overview = cleanOverview(overview);
+    return card;
+}
+
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings) { return ratingsText(item, ratings); }
 
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
@@ -774,19 +791,8 @@ void ClassicDetailPage::rebuild()
         return cards;
     };
     const auto episodeCard = [&](const AggregatedItem &episode, const std::optional<QString> &context) {
-        DetailCard card = itemCard(episode);
-        card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
-        card.aspectRatio = 16.0 / 9.0;
-        const std::optional<QString> tag = episode.primaryImageTag();
-        card.imageUrl = tag ? images.getPrimaryImageUrl(episode.id(), m_compact ? 320 : int(std::lround(440 * m_scale)),
-                                                        std::nullopt, tag)
-                            : QString();
-        card.route = episodeRoute(episode, context);
-        card.runtime = runtimeLabel(episode.runtime()).value_or(QString());
-        const std::optional<QString> overview = episode.overview();
-        if (overview && !hidesMediaDescription(hideDescription, episode.type()))
-            card.overview = cleanOverview(overview);
-        return card;
+        return detailEpisodeCard(episode, images, m_compact ? 320 : int(std::lround(440 * m_scale)), context,
+                                 hideDescription, l10n);
     };
     for (const ClassicSection &section : std::as_const(m_sectionList)) {
         DetailSectionRow row;

@@ -6,6 +6,7 @@
 // It reads the page's view model on each of its notifications; the QML page
 // only draws what it says and asks it what a key on a row does.
 
+#include "data/models/movie_database_images.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
@@ -54,6 +55,10 @@ struct DetailCard {
 // the ratings as one line: shared by the detail layouts.
 QList<RecordListModel<DetailCard>::Role> detailCardRoles();
 DetailCard detailItemCard(const AggregatedItem &item);
+// An episode as a wide card that opens its page (within `seasonContext`).
+DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
+                             const std::optional<QString> &seasonContext, bool hideDescription,
+                             const AppLocalizations &l10n);
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 // The item's chapters as cards that play from their start, pictures for a card width.
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
@@ -297,7 +302,7 @@ private:
     bool m_compact = false;
     bool m_tv = false;
     double m_scale = 1;
-    QString m_tmdbRoot = QStringLiteral("https://image.tmdb.org");
+    QString m_tmdbRoot = MovieDatabaseImageSettings().imageBase;
 
     QString m_pageKind;
     QString m_itemId;
