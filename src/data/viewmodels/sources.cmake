@@ -33,6 +33,10 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
 )
+# The music and book libraries' view models.
+list(APPEND TARVO_APP_SOURCES
+  data/viewmodels/music_browse_view_model.h data/viewmodels/music_browse_view_model.cpp
+)
 # The view models of the search page, the folder browser, the genre grids and the favourites.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/search_view_model.h data/viewmodels/search_view_model.cpp
