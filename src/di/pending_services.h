@@ -62,7 +62,6 @@ public:
 
 // User-scoped services.
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
 #undef TARVO_PENDING_SERVICE

@@ -5,6 +5,7 @@
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/viewmodels/seerr_discover_view_model.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"

@@ -23,6 +23,7 @@
 #include "data/services/offline_sync_source.h"
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
+#include "data/viewmodels/seerr_discover_view_model.h"
 #include "di/pending_services.h"
 #include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
@@ -227,8 +228,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         return summaries;
     });
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
-        co_await r.getAsync<SeerrRepository>();
-        co_return std::make_shared<SeerrDiscoverViewModel>();
+        std::shared_ptr<SeerrRepository> repository = co_await r.getAsync<SeerrRepository>();
+        co_return std::make_shared<SeerrDiscoverViewModel>(repository, r.get<SeerrPreferences>());
     });
 }
 
