@@ -73,6 +73,7 @@
 #include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
@@ -569,8 +570,6 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
-    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
-        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -578,6 +577,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
+    provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);
@@ -586,7 +587,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
-    m_liveTv = liveTvServices(m_registry);
+    m_liveTv = liveTvServices(m_registry, m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_downloads = downloadsServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_downloads.get());

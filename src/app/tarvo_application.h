@@ -53,6 +53,7 @@ class ShuffleServices;
 class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
+class MusicBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
 
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
+    std::unique_ptr<MusicBrowseServices> m_musicBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<DownloadsServices> m_downloads;

@@ -146,6 +146,9 @@ private slots:
         m_requests->envelope = true;
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
                                  FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+        // Trending titles with posters (the image host below answers none).
+        for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
+            entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
@@ -174,6 +177,11 @@ private slots:
         awaitTask(home->load(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(homeModel() && !home->isLoading() && rowIndex(QStringLiteral("seerr_trending")) >= 0, 30000);
         QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/discover/trending$")) >= 1);
+        // The cards' artwork comes from the movie database's image host the application was given.
+        const HomeRowEntry trending = homeModel()->rows()->entries()[size_t(rowIndex(QStringLiteral("seerr_trending")))];
+        QVERIFY(!trending.cards.isEmpty());
+        for (const HomeCard &card : trending.cards)
+            QVERIFY2(card.imageUrl.startsWith(m_server->origin() + QStringLiteral("/moviedb/")), qPrintable(card.imageUrl));
 
         // Focus on the row (the TV layout places it; elsewhere a key brings it).
         for (int i = 0; i < 4 && !rowFocused(); ++i) {

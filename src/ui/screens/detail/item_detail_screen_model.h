@@ -8,7 +8,9 @@
 // from a chapter. The layouts read the view model; the view shows it as
 // plain text.
 
+#include "data/models/movie_database_images.h"
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/direct_play_check.h"
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
@@ -93,7 +95,7 @@ public:
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
-    QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+    QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     // Where adding items to a playlist opens its dialog; none: a message
     // says it is not available.
     QPointer<ItemActionDialogs> listDialogs;
@@ -118,6 +120,14 @@ public:
     std::function<void(const AggregatedItem &item)> playNext;
     std::function<void(const AggregatedItem &item)> addToQueue;
     std::function<QCoro::Task<void>(QString itemId, bool favorite)> setFavorite;
+    // The tracks playback of an item's version would pick (the page's
+    // choices first); none: no track is marked.
+    std::function<DetailTrackChoice(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                                    std::optional<int> audio, std::optional<int> subtitle)>
+        highlightedTracks;
+    // Whether the item's server would play its file directly on this
+    // device, and why not; none: the details tab shows no verdict.
+    std::function<QCoro::Task<DirectPlayVerdict>(AggregatedItem item, DirectPlayKey key)> directPlayVerdict;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {

@@ -455,6 +455,7 @@ home::ArtworkContext HomeScreenModel::artworkFor(const QString &serverId) const
     home::ArtworkContext c;
     c.devicePixelRatio = m_dpr;
     if (m_viewModel) {
+        c.movieDatabaseRoot = m_viewModel->movieDatabaseImageRoot();
         if (const std::shared_ptr<ImageApi> api = m_viewModel->imageApiForServer(serverId)) {
             c.api = api.get();
             c.owner = api;
