@@ -80,32 +80,6 @@ class DownloadsEndToEndTest : public QObject {
             qFatal("cannot write a media file");
         return AggregatedItem(id, m_server->serverId(), item);
     }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        }
-        return nullptr;
-    }
-    static QQuickItem *findTextStarting(QQuickItem *item, const QString &start)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString().startsWith(start))
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findTextStarting(child, start))
-                return found;
-        }
-        return nullptr;
-    }
     bool homeOpen() const { return named(QStringLiteral("downloadsHome")) != nullptr; }
     void tap(QQuickItem *item)
     {
@@ -173,9 +147,9 @@ private slots:
         shot(QStringLiteral("home"));
         // The film's name from the server is text, not markup.
         QQuickItem *evil = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((evil = findText(home, QStringLiteral("<img src=x>Evil"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((evil = findVisibleText(home, QStringLiteral("<img src=x>Evil"))), 5000);
         QCOMPARE(evil->property("textFormat").toInt(), int(Qt::PlainText));
-        QVERIFY(findText(home, QStringLiteral("Harbor <b>Lights</b>")));
+        QVERIFY(findVisibleText(home, QStringLiteral("Harbor <b>Lights</b>")));
 
         // Down: the storage strip, the tabs, then the first row (the show, the largest).
         press(Qt::Key_Down);
@@ -187,7 +161,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaTabs"), 5000);
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaRowBody"), 5000);
-        QVERIFY(findText(named(QStringLiteral("savedMediaRow_0")), QStringLiteral("Harbor <b>Lights</b>")));
+        QVERIFY(findVisibleText(named(QStringLiteral("savedMediaRow_0")), QStringLiteral("Harbor <b>Lights</b>")));
         shot(QStringLiteral("rows"));
 
         // The show's own screen: its episodes, one season, no tabs.
@@ -195,7 +169,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedShowScreen")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedShowRow_1")), 5000);
         QVERIFY(!named(QStringLiteral("savedShowSeasonTabs")));
-        QVERIFY(findText(named(QStringLiteral("savedShowRow_0")), QStringLiteral("S1 E1 • original")));
+        QVERIFY(findVisibleText(named(QStringLiteral("savedShowRow_0")), QStringLiteral("S1 E1 • original")));
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"savedShowBack" || focusedName() == u"savedMediaRowBody", 5000);
         if (focusedName() == u"savedShowBack")
             press(Qt::Key_Down);
@@ -237,8 +211,8 @@ private slots:
         QQuickItem *strip = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((strip = named(QStringLiteral("downloadProgressBar"))), 10000);
         // Its name while queued, its file's name once running: as text.
-        QTRY_VERIFY_WITH_TIMEOUT(findTextStarting(strip, QStringLiteral("Downloading Slow ")), 5000);
-        QCOMPARE(findTextStarting(strip, QStringLiteral("Downloading Slow "))->property("textFormat").toInt(),
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(strip, QStringLiteral("Downloading Slow "), true), 5000);
+        QCOMPARE(findVisibleText(strip, QStringLiteral("Downloading Slow "), true)->property("textFormat").toInt(),
                  int(Qt::PlainText));
         shot(QStringLiteral("strip"));
         tap(strip);
@@ -283,7 +257,7 @@ private slots:
         QVERIFY(banner);
         banner->setProperty("online", false);
         QQuickItem *action = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((action = findText(banner, currentAppLocalizations().offlineBannerAction())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((action = findVisibleText(banner, currentAppLocalizations().offlineBannerAction())), 5000);
         QTest::qWait(400); // the banner slides in
         tap(action);
         QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);

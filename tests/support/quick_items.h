@@ -38,6 +38,24 @@ inline QQuickItem *findVisibleNamedItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first visible text item below `root` whose text is `text` (with
+// `prefix`, starts with it), depth first.
+inline QQuickItem *findVisibleText(QQuickItem *root, const QString &text, bool prefix = false)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->inherits("QQuickText")) {
+        const QString shown = root->property("text").toString();
+        if (prefix ? shown.startsWith(text) : shown == text)
+            return root;
+    }
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findVisibleText(child, text, prefix))
+            return found;
+    }
+    return nullptr;
+}
+
 // The name of the focused item or of its nearest named ancestor.
 inline QString focusedItemName(const QQuickWindow *window)
 {
