@@ -6,6 +6,7 @@
 #include "data/services/connectivity_service.h"
 #include "data/services/sync_service.h"
 #include "di/app_state_providers.h"
+#include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "util/services/service_registry.h"
@@ -82,6 +83,17 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
                     c->probe();
             });
         }
+    }
+    if (auto syncPlay = m_registry.maybeGet<SyncPlayRuntimeCoordinator>()) {
+        const std::weak_ptr<SyncPlayRuntimeCoordinator> weak = syncPlay;
+        hooks.syncPlayDidEnterBackground = [weak] {
+            if (auto c = weak.lock())
+                c->appDidEnterBackground();
+        };
+        hooks.syncPlayDidBecomeActive = [weak] {
+            if (auto c = weak.lock())
+                c->appDidBecomeActive();
+        };
     }
     m_listener.setHooks(std::move(hooks));
     // The first values are a baseline: they show no notice.
