@@ -4,6 +4,7 @@
 #include "auth/repositories/session_repository.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/connectivity_service.h"
+#include "data/services/seerr_notifications.h"
 #include "data/services/sync_service.h"
 #include "di/app_state_providers.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
@@ -93,6 +94,18 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
         hooks.syncPlayDidBecomeActive = [weak] {
             if (auto c = weak.lock())
                 c->appDidBecomeActive();
+        };
+    }
+    if (auto seerr = m_registry.maybeGet<SeerrNotificationService>()) {
+        std::weak_ptr<SeerrNotificationService> weak = seerr;
+        hooks.showSeerrNotification = [weak](const QVariantMap &event) {
+            const std::shared_ptr<SeerrNotificationService> service = weak.lock();
+            if (!service)
+                return;
+            const QVariant requestId = event.value(QStringLiteral("requestId"));
+            service->show(event.value(QStringLiteral("title")).toString(), event.value(QStringLiteral("body")).toString(),
+                          event.value(QStringLiteral("route")).toString(), event.value(QStringLiteral("isRequest")).toBool(),
+                          requestId.isNull() ? std::nullopt : std::optional<QString>(requestId.toString()));
         };
     }
     m_listener.setHooks(std::move(hooks));

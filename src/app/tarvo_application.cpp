@@ -35,6 +35,8 @@
 #include "di/syncplay_wiring.h"
 #include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "ui/navigation/app_router.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
@@ -73,6 +75,7 @@
 #include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -570,8 +573,6 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
-    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
-        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -579,6 +580,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
+    provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);
@@ -587,7 +590,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
-    m_liveTv = liveTvServices(m_registry);
+    m_liveTv = liveTvServices(m_registry, m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
@@ -645,6 +648,7 @@ void TarvoApplication::runRootWindow()
     // The window's own close leaves the same way.
     AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
+    registerSeerrNotifications(chrome->notifications());
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     // Members coming and going, and a group queue refused, are banners.
     if (auto syncPlay = m_registry.maybeGet<SyncPlayManager>()) {
@@ -753,6 +757,34 @@ void TarvoApplication::sweepImageCache(bool throttle)
     m_artwork->sweep(budget, throttle);
 }
 
+void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
+{
+    // One port registry for the process; the action port of the main
+    // context opens in it once the local notifications initialise.
+    LocalNotificationBootstrap::Collaborators b;
+    b.ports = std::make_shared<SeerrPortRegistry>();
+    b.clock = Clock::system();
+    ServiceRegistry *registry = &m_registry;
+    b.hasRepository = [registry] { return registry->isRegistered<SeerrRepository>(); };
+    const SessionService<SeerrRepository> seerr = m_registry.whenRegistered<SeerrRepository>();
+    b.repository = [seerr] { return seerr.currentAsync(); };
+    AppRouter *router = &m_navigation->router();
+    const auto navigate = [router](const QString &route) { router->go(route); };
+    b.navigate = navigate;
+    SeerrNotificationService::Collaborators c;
+    c.bootstrap = std::make_shared<LocalNotificationBootstrap>(std::move(b));
+    c.navigate = navigate;
+    auto service = std::make_shared<SeerrNotificationService>(std::move(c));
+    QPointer<FloatingNotifications> sink(&cards);
+    service->setBannerSink([sink](const QString &title, const QString &body, std::function<void()> onTap) {
+        if (!sink)
+            return false;
+        sink->show(title, body, QString(), std::move(onTap));
+        return true;
+    });
+    m_registry.registerSingleton(service);
+}
+
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
     // Download notifications; the background download coordinator and
@@ -764,6 +796,27 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
             co_await notifications->initialize();
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
+        }
+    }
+    // Request notifications: the local-notification facility, then the route
+    // of a notification that launched the application; the first failure
+    // (always, on this platform) ends the step, and the banners stay.
+    if (const std::shared_ptr<SeerrNotificationService> requests = m_registry.maybeGet<SeerrNotificationService>()) {
+        try {
+            co_await requests->initialize();
+            co_await requests->handleColdStart();
+        } catch (const std::exception &error) {
+            qCDebug(lcStartup) << "request notifications show as banners only:" << error.what();
+        }
+    }
+    // Push messages exist on other platforms only.
+    if constexpr (PushMessagingService::kPlatformHasPushMessages) {
+        if (const std::shared_ptr<PushMessagingService> push = m_registry.maybeGet<PushMessagingService>()) {
+            try {
+                co_await push->initialize();
+            } catch (const std::exception &error) {
+                qCDebug(lcStartup) << "push messages are not received:" << error.what();
+            }
         }
     }
 }

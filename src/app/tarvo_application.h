@@ -20,6 +20,7 @@ namespace tarvo {
 class AppPlayerWindow;
 class Clock;
 class ApplicationWiring;
+class FloatingNotifications;
 class ArtworkService;
 class ItemActionDialogs;
 class ItemContextActionRunner;
@@ -52,6 +53,7 @@ class SyncPlayScreenServices;
 class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
+class MusicBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
 
@@ -132,6 +134,8 @@ protected:
     void runRootWindow() override;
     void sweepImageCaches() override;
     QCoro::Task<> initDeferredStartupServices() override;
+    // The request-event banners over the window's floating notifications.
+    void registerSeerrNotifications(FloatingNotifications &cards);
     void restoreWindowGeometry() override;
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
+    std::unique_ptr<MusicBrowseServices> m_musicBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<ShuffleServices> m_shuffle;

@@ -1,5 +1,6 @@
 #include "di/detail_screen_wiring.h"
 
+#include "data/models/movie_database_images.h"
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/auth_repository.h"
@@ -41,6 +42,7 @@
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -67,6 +69,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     const char *const screen = "The item page";
     services->background = registry.required<BackgroundService>(screen);
+    services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
     const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
     services->themeMusic = [music] { return music.current(); };
     QPointer<AppRouter> appRouter(&router);
@@ -211,6 +214,12 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             c.upcoming = p.upcoming.current();
             const SessionService<SeerrRepository> seerr = p.seerr;
             c.seerr = [seerr] { return seerr.currentAsync(); };
+            c.seerrPreferences = p.seerrPreferences;
+            c.isInBackground = [] {
+                const Qt::ApplicationState state = QGuiApplication::applicationState();
+                return QCoreApplication::closingDown() || state == Qt::ApplicationHidden ||
+                       state == Qt::ApplicationSuspended;
+            };
         }
         c.gate = p.gate.current();
         const std::shared_ptr<UserPreferences> preferences = c.preferences;

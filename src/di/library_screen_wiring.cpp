@@ -13,6 +13,8 @@
 #include "data/viewmodels/folder_browse_view_model.h"
 #include "data/viewmodels/genre_grid_view_model.h"
 #include "data/viewmodels/library_browse_view_model.h"
+#include "data/viewmodels/music_browse_view_model.h"
+#include "data/services/row_data_source.h"
 #include "data/repositories/user_views_repository.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/repository_module.h"
@@ -23,6 +25,8 @@
 #include "ui/screens/browse/folder_browse_screen_model.h"
 #include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 #include "playback/services/play_start_service.h"
 #include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
@@ -213,6 +217,30 @@ std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry)
         c.ratings = mdbList.current();
         c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
         return std::make_unique<FavoritesViewModel>(std::move(c));
+    };
+    return services;
+}
+
+std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &registry, const ItemDetailServices &detail)
+{
+    auto services = std::make_unique<MusicBrowseServices>(nullptr);
+    const char *const screen = "The music library";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    services->background = registry.required<BackgroundService>(screen);
+    services->clock = Clock::system();
+    if (!detail.play)
+        throw std::runtime_error("The music library needs the item pages' start entry");
+    services->play = detail.play;
+    services->showMessage = detail.showMessage;
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    const SessionService<RowDataSource> rows = registry.perSession<RowDataSource>(screen);
+    services->makeViewModel = [activeClient, rows, preferences](const QString &libraryId) -> std::unique_ptr<MusicBrowseViewModel> {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        const std::shared_ptr<RowDataSource> source = rows.current();
+        if (!client || !source)
+            return nullptr;
+        return std::make_unique<MusicBrowseViewModel>(MusicBrowseCollaborators{client, source, preferences}, libraryId);
     };
     return services;
 }

@@ -5,6 +5,8 @@
 namespace tarvo {
 
 class FavoritesServices;
+class ItemDetailServices;
+class MusicBrowseServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class LibraryBrowseServices;
@@ -31,5 +33,9 @@ std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry);
 // The favourites of the active server, with the user-data overlay, the
 // external ratings and the parental filter of the moment.
 std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry);
+
+// The music library page gets the active server's client and row loader at
+// the moment it opens; a track starts through the item pages' start entry.
+std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &registry, const ItemDetailServices &detail);
 
 } // namespace tarvo

@@ -38,8 +38,6 @@ private:
 
 // Connectivity, server and authentication.
 TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
-TARVO_PENDING_SERVICE(SeerrNotificationService)
-TARVO_PENDING_SERVICE(PushMessagingService)
 
 // Playback.
 

@@ -1,5 +1,6 @@
 #include "di/search_screen_wiring.h"
 
+#include "data/models/movie_database_images.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/seerr_repository.h"
@@ -28,6 +29,7 @@ std::unique_ptr<SearchServices> searchServices(ServiceRegistry &registry)
     services->recentSearches = registry.required<RecentSearchesStore>(screen);
     services->background = registry.required<BackgroundService>(screen);
     services->clock = Clock::system();
+    services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<SearchRepository> search = registry.perSession<SearchRepository>(screen);
     const SessionService<MultiServerRepository> multiServer = registry.whenRegistered<MultiServerRepository>();

@@ -163,11 +163,11 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_1"));
         key(Qt::Key_Return);
         QTRY_COMPARE(pageValue("selectedTab").toInt(), 1);
-        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seasonEpisodes"));
-        // Down enters the episodes' cards; Up returns to the tab.
+        QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
+        // Down enters the episodes tab at its season chooser; Up returns to the tab.
         QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded(), 20000);
         key(Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernTabCards")), 5000);
+        QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_1"));
         // Left back to the first tab and Select: the seasons again.
@@ -202,6 +202,84 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
         for (int i = 0; i < 5 && router().path() != QStringLiteral("/item/") + series; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + series; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/item/") + series);
+    }
+
+    // The episodes tab of a series by keys: the season chooser, the
+    // filters, the jump to the episode to watch next, and that episode
+    // played from its page.
+    void seriesEpisodesTab()
+    {
+        const QString series = QStringLiteral("54d32559bfae24a066414266fe89a425"); // two seasons, one episode started
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(series);
+        ItemDetailViewModel *vm = viewModel();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
+        const QString nextUp = vm->nextUp()->id();
+        const int episodesTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("episodes")));
+        QVERIFY(episodesTab > 0);
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(episodesTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
+        // The next-up episode's season is open, its card marked.
+        QCOMPARE(pageValue("selectedSeason").toInt(), 1);
+        QVERIFY(pageValue("episodeTargetIndex").toInt() >= 0);
+        shot(QStringLiteral("episodes"));
+
+        // Select opens the chooser; Down and Select pick the second season.
+        key(Qt::Key_Return);
+        QTest::qWait(50);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("selectedSeason").toInt(), 2);
+        auto *cards = qobject_cast<QAbstractItemModel *>(pageValue("bodyCards").value<QObject *>());
+        QVERIFY(cards);
+        QTRY_COMPARE(cards->rowCount(), 4);
+        QCOMPARE(pageValue("episodeTargetIndex").toInt(), -1);
+        // Down to the filters; "In Progress" lists nothing in this season.
+        QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("segment_0"));
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("segment_2"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("episodeFilter").toInt(), 2);
+        QCOMPARE(cards->rowCount(), 0);
+        QCOMPARE(pageValue("bodyMessage").toString(), QStringLiteral("No episodes match this filter."));
+        QQuickItem *message = findNamedItem(content(), QStringLiteral("modernEpisodesMessage"));
+        QVERIFY(message && message->isVisible());
+        // The jump: back to the first season, every episode, the target marked.
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("jumpToNextUp"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("selectedSeason").toInt(), 1);
+        QCOMPARE(pageValue("episodeFilter").toInt(), 0);
+        QTRY_COMPARE(cards->rowCount(), 4);
+        const int target = pageValue("episodeTargetIndex").toInt();
+        QVERIFY(target >= 0);
+        QCOMPARE(cards->data(cards->index(target, 0), cards->roleNames().key("itemId")).toString(), nextUp);
+        // Down past the season's heading to the marked episode; Select opens it, Play plays it.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernSeasonHeading"));
+        for (int i = 0; i <= target; ++i) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("modernEpisode_%1").arg(i));
+        }
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + nextUp, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        m_paths.clear();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
+        for (int i = 0; i < 6 && router().path() != QStringLiteral("/item/") + series; ++i) {
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + series; }, 3000);
         }

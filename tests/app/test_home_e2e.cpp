@@ -27,6 +27,7 @@
 #include "di/app_state_providers.h"
 #include "di/modules/app_module.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -695,6 +696,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollOffset() - offset) < 1.5 && settled(), 5000);
         QTest::qWait(600); // past the refresh 300 ms after the return
         QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
+    }
+
+    // A refresh of the progress rows that ends while the item menu or a
+    // dialog holds the focus leaves the focus there; it goes back to the
+    // card when the menu or dialog closes.
+    void returnRefreshLeavesTheFocusInAMenuOrDialog_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("item menu") << false;
+        QTest::newRow("dialog over the window") << true;
+    }
+    void returnRefreshLeavesTheFocusInAMenuOrDialog()
+    {
+        QFETCH(bool, dialog);
+        if (!tv())
+            QSKIP("only the TV layout places the focus on return");
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+        const QString rowName = focusedName();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/home"), 10000);
+        const std::shared_ptr<FakeHold> resume = hold(QStringLiteral("/Items/Resume$"));
+        QSignalSpy refreshed(m, &HomeScreenModel::returnRefreshDone);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(resume) > 0, 10000);
+        QCOMPARE(refreshed.count(), 0);
+
+        QQuickItem *layer = findNamedItem(m_window->contentItem(), QStringLiteral("homeContextMenu"));
+        QVERIFY(layer);
+        const auto held = [&] {
+            QQuickItem *focus = m_window->activeFocusItem();
+            if (!focus)
+                return false;
+            return dialog ? !screen()->isAncestorOf(focus) && !chrome()->isInsideChrome(focus)
+                          : layer->isAncestorOf(focus);
+        };
+        if (dialog)
+            m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("shuffle"));
+        else
+            key(Qt::Key_Menu);
+        QTRY_VERIFY2_WITH_TIMEOUT(held(), qPrintable(focusedName()), 10000);
+        const QString holder = focusedName();
+
+        release(resume);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 10000);
+        QCoreApplication::processEvents();
+        QVERIFY2(held(), qPrintable(focusedName() + QStringLiteral(" took the focus of ") + holder));
+
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
     }
 
     // The context-menu key on a card opens the item's menu over home, named

@@ -214,10 +214,15 @@ private slots:
                 QQuickItem *mini = named(QStringLiteral("BottomMiniPlayer"));
                 return mini ? mini : named(QStringLiteral("TopMusicBar"));
             };
-            QTRY_VERIFY_WITH_TIMEOUT(opener(), 10000);
-            QQuickItem *bar = opener();
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, bar->mapToScene(QPointF(80, bar->height() / 2)).toPoint());
-            QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
+            // Clicked once it shows its title; a click that came while the
+            // chrome was still laying it out is clicked again.
+            QTRY_VERIFY_WITH_TIMEOUT(opener() && opener()->isVisible() && opener()->width() > 120, 10000);
+            for (int i = 0; i < 3 && !player(); ++i) {
+                QQuickItem *bar = opener();
+                QTest::mouseClick(m_window, Qt::LeftButton, {}, bar->mapToScene(QPointF(80, bar->height() / 2)).toPoint());
+                (void)QTest::qWaitFor([this] { return player() != nullptr; }, 5000);
+            }
+            QVERIFY(player());
         }
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
         QCOMPARE(textOf("nowPlayingArtist"), QStringLiteral("The Testers, Guest"));

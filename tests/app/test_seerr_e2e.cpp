@@ -10,6 +10,9 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/navigation/connectivity_listener.h"
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -52,6 +55,20 @@ void collectTexts(QQuickItem *root, QStringList &out)
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children)
         collectTexts(child, out);
+}
+
+// The first visible item below root whose text is `text`.
+QQuickItem *seerrItemWithText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->property("text").toString() == text)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = seerrItemWithText(child, text))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -129,6 +146,9 @@ private slots:
         m_requests->envelope = true;
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
                                  FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+        // Trending titles with posters (the image host below answers none).
+        for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
+            entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
@@ -157,6 +177,11 @@ private slots:
         awaitTask(home->load(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(homeModel() && !home->isLoading() && rowIndex(QStringLiteral("seerr_trending")) >= 0, 30000);
         QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/discover/trending$")) >= 1);
+        // The cards' artwork comes from the movie database's image host the application was given.
+        const HomeRowEntry trending = homeModel()->rows()->entries()[size_t(rowIndex(QStringLiteral("seerr_trending")))];
+        QVERIFY(!trending.cards.isEmpty());
+        for (const HomeCard &card : trending.cards)
+            QVERIFY2(card.imageUrl.startsWith(m_server->origin() + QStringLiteral("/moviedb/")), qPrintable(card.imageUrl));
 
         // Focus on the row (the TV layout places it; elsewhere a key brings it).
         for (int i = 0; i < 4 && !rowFocused(); ++i) {
@@ -192,6 +217,9 @@ private slots:
                                              + focusedCardItemId() + QLatin1Char(' ') + activeRowId()),
                                   15000);
         const QString page = QStringLiteral("/seerr/media/") + QString::number(kFilm);
+        // The title's similar titles and recommendations wait: its page shows
+        // with its details meanwhile.
+        const auto related = m_requests->http().hold("GET", QStringLiteral("/Api/movie/%1/(similar|recommendations)$").arg(kFilm));
         // A press swallowed while home still moves is pressed again, on home only.
         for (int i = 0; i < 3 && router().path() == QLatin1String("/home"); ++i) {
             key(Qt::Key_Return);
@@ -222,6 +250,8 @@ private slots:
         if (overview && overview->property("textFormat").isValid())
             QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(m_window->activeFocusItem());
+        QTRY_COMPARE_WITH_TIMEOUT(related->arrived(), 2, 10000);
+        related->releaseAll();
 
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (!folder.isEmpty()) {
@@ -230,6 +260,53 @@ private slots:
         }
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    // A request event shows a banner over home, its markup as plain text; a
+    // tap opens its request-service route, and a banner routed elsewhere
+    // opens nothing. The TV layout's banners take no taps.
+    void aRequestEventShowsABanner_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("request route") << "  /seerr/requests " << "/seerr/requests";
+        QTest::newRow("another route") << "/settings" << "/home";
+    }
+    void aRequestEventShowsABanner()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, opened);
+        if (router().path() != QLatin1String("/home"))
+            router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        FloatingNotifications &cards = m_app->registry().get<ChromeSystem>()->notifications();
+        cards.clear();
+        QTRY_COMPARE(cards.count(), 0);
+        const QString focusedBefore = focusedName();
+        const QVariantMap event{{QStringLiteral("title"), QStringLiteral("New <b>request</b>")},
+                                {QStringLiteral("body"), QStringLiteral("Ada asked for Harbour Lights")},
+                                {QStringLiteral("route"), route},
+                                {QStringLiteral("isRequest"), true},
+                                {QStringLiteral("requestId"), QStringLiteral("42")}};
+        m_app->navigation().events().postSeerrNotification(event);
+        QTRY_COMPARE(cards.count(), 1);
+        const QModelIndex card = cards.index(0);
+        QCOMPARE(card.data(FloatingNotifications::TitleRole).toString(), QStringLiteral("New <b>request</b>"));
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = seerrItemWithText(m_window->contentItem(), QStringLiteral("New <b>request</b>"))), 5000);
+        QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(focusedName(), focusedBefore); // the banner takes no focus
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty() && opened != QLatin1String("/home")) {
+            QTest::qWait(600);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-banner-") + m_layout + QStringLiteral(".png"));
+        }
+        const bool tv = m_layout == QLatin1String("tv");
+        QCOMPARE(card.data(FloatingNotifications::TappableRole).toBool(), !tv && opened != QLatin1String("/home"));
+        cards.tap(card.data(FloatingNotifications::CardIdRole).toInt());
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), tv ? QStringLiteral("/home") : opened, 10000);
+        QTest::qWait(200);
+        QCOMPARE(router().path(), tv ? QStringLiteral("/home") : opened);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "data/services/blocked_content_gate.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 
 #include "fakes/await_task.h"
@@ -61,6 +62,12 @@ struct DetailRig : SignedInFakeServer {
         c.preferences = preferences;
         c.gate = gate;
         return c;
+    }
+
+    // The request service's settings of the demo user, for pages with the service.
+    std::shared_ptr<SeerrPreferences> seerrPreferences()
+    {
+        return std::make_shared<SeerrPreferences>(*store, [] { return QStringLiteral("u1"); });
     }
 
     std::unique_ptr<ItemDetailViewModel> page(const QString &itemId, std::optional<QString> seasonContext = std::nullopt)

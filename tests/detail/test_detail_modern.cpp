@@ -6,7 +6,9 @@
 #include "detail_fixture.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/screens/detail/modern/modern_crew.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
@@ -86,6 +88,23 @@ AggregatedItem modernEpisode(const QString &id, int season, int episode, bool pl
 }
 
 constexpr qint64 kModernTicksPerMinute = 60LL * 10000000;
+
+QStringList modernIdsOf(const QList<AggregatedItem> &items)
+{
+    QStringList ids;
+    for (const AggregatedItem &item : items)
+        ids << item.id();
+    return ids;
+}
+
+ItemPerson modernPerson(const QString &id, const QString &name, const QString &role)
+{
+    ItemPerson person;
+    person.id = id;
+    person.name = name;
+    person.role = role;
+    return person;
+}
 
 } // namespace
 
@@ -563,6 +582,141 @@ private slots:
         }
         QCOMPARE(gotWatched, watched);
         QCOMPARE(gotUnwatched, unwatched);
+    }
+
+    // The series episodes tab: the season opened first, the episode to
+    // watch next, and what the open season lists.
+    void seriesEpisodes_data()
+    {
+        QTest::addColumn<QList<AggregatedItem>>("episodes");
+        QTest::addColumn<QString>("nextUp"); // empty: none
+        QTest::addColumn<int>("season");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("shown");
+        // Given out of order: sorted by season, then episode.
+        const AggregatedItem s1e2 = modernEpisode("s1e2", 1, 2, false);
+        const AggregatedItem s1e1 = modernEpisode("s1e1", 1, 1, true);
+        const AggregatedItem s2e1 = modernEpisode("s2e1", 2, 1, false);
+        const AggregatedItem special = detailItem({{"Type", "Episode"}, {"IndexNumber", 1}}, "special");
+        QTest::newRow("no season number is season 0, opened first")
+            << QList<AggregatedItem>{s1e2, special, s1e1} << QString() << 0 << QStringLiteral("special")
+            << QStringList{"special"};
+        QTest::newRow("the next-up episode's season")
+            << QList<AggregatedItem>{s2e1, s1e2, s1e1} << QStringLiteral("s2e1") << 2 << QStringLiteral("s2e1")
+            << QStringList{"s2e1"};
+        QTest::newRow("next up not loaded: lowest season, first unwatched")
+            << QList<AggregatedItem>{s2e1, s1e2, s1e1} << QStringLiteral("gone") << 1 << QStringLiteral("s1e2")
+            << QStringList{"s1e1", "s1e2"};
+        QTest::newRow("all played: no target")
+            << QList<AggregatedItem>{s1e1} << QString() << 1 << QString() << QStringList{"s1e1"};
+    }
+    void seriesEpisodes()
+    {
+        QFETCH(QList<AggregatedItem>, episodes);
+        QFETCH(QString, nextUp);
+        QFETCH(int, season);
+        QFETCH(QString, target);
+        QFETCH(QStringList, shown);
+        std::optional<AggregatedItem> next;
+        if (!nextUp.isEmpty())
+            next = modernEpisode(nextUp, season, 1, false);
+        ModernEpisodesState state;
+        const ModernSeriesEpisodes view = modernSeriesEpisodes(episodes, next, state);
+        QCOMPARE(view.selectedSeason, std::optional(season));
+        QVERIFY(view.expanded);
+        QCOMPARE(view.target ? view.target->id() : QString(), target);
+        QCOMPARE(modernIdsOf(view.shown), shown);
+        QCOMPARE(state.expandedSeasons, QSet<int>{season});
+    }
+
+    void episodeChoices()
+    {
+        QList<AggregatedItem> episodes;
+        for (int i = 1; i <= 8; ++i)
+            episodes << modernEpisode(QStringLiteral("a%1").arg(i), 1, i, false);
+        episodes << modernEpisode("b1", 2, 1, true) << modernEpisode("b2", 2, 2, false, 5 * kModernTicksPerMinute)
+                 << modernEpisode("b3", 2, 3, false);
+        const AppLocalizations l10n = currentAppLocalizations();
+        ModernEpisodesState state;
+        ModernSeriesEpisodes view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QCOMPARE(view.seasons.size(), 2);
+        QCOMPARE(episodeSeasonChoice(view.seasons[1], l10n), QStringLiteral("Season 2 - 1/3 watched"));
+        // In progress on a season without started episodes: nothing listed, full counts kept.
+        chooseEpisodeFilter(state, EpisodeFilter::inProgress);
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QVERIFY(view.shown.isEmpty());
+        QCOMPARE(episodeSeasonWatched(view.seasons[0]), QStringLiteral("0/8 watched"));
+        // Another season keeps the filter and opens that season alone.
+        chooseEpisodeSeason(state, 2);
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QCOMPARE(state.filter, EpisodeFilter::inProgress);
+        QCOMPARE(modernIdsOf(view.shown), QStringList{"b2"});
+        QCOMPARE(state.expandedSeasons, QSet<int>{2});
+        // Closing the season lists nothing; a filter opens it again.
+        toggleEpisodeSeason(state, 2);
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QVERIFY(!view.expanded && view.shown.isEmpty());
+        chooseEpisodeFilter(state, EpisodeFilter::unwatched);
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QCOMPARE(modernIdsOf(view.shown), (QStringList{"b2", "b3"}));
+        // The jump: the target's season alone, the filter back to all.
+        QCOMPARE(view.target->id(), QStringLiteral("a1"));
+        jumpToEpisodeTarget(state, *view.target);
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QCOMPARE(view.selectedSeason, std::optional(1));
+        QCOMPARE(state.filter, EpisodeFilter::all);
+        QCOMPARE(view.shown.size(), 8);
+        // The first display opened a season once; a season chosen that
+        // vanished falls back and opens.
+        state.selectedSeason = 7;
+        view = modernSeriesEpisodes(episodes, std::nullopt, state);
+        QCOMPARE(view.selectedSeason, std::optional(1));
+    }
+
+    void episodeListTarget_data()
+    {
+        QTest::addColumn<QList<bool>>("played");
+        QTest::addColumn<bool>("nextUp");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("first unwatched") << QList<bool>{true, false, false} << false << QStringLiteral("e1");
+        QTest::newRow("all played") << QList<bool>{true, true} << false << QString();
+        QTest::newRow("next up wins") << QList<bool>{false, false} << true << QStringLiteral("elsewhere");
+    }
+    void episodeListTarget()
+    {
+        QFETCH(QList<bool>, played);
+        QFETCH(bool, nextUp);
+        QFETCH(QString, target);
+        QList<AggregatedItem> episodes;
+        for (int i = 0; i < played.size(); ++i)
+            episodes << modernEpisode(QStringLiteral("e%1").arg(i), 1, i + 1, played[i]);
+        const std::optional<AggregatedItem> next =
+            nextUp ? std::optional(modernEpisode("elsewhere", 3, 1, false)) : std::nullopt;
+        QCOMPARE(tarvo::episodeListTarget(episodes, next).value_or(QString()), target);
+    }
+
+    // The crew tab: one card per person, every credit once per line.
+    void crewList()
+    {
+        const AppLocalizations l10n = currentAppLocalizations();
+        const ItemPersonList directors{modernPerson("d1", "Dana", ""), modernPerson("", "", "Director"),
+                                       modernPerson("d2", "Ed", "DIRECTOR; screenplay"),
+                                       modernPerson("d2", "Ed", "Director")};
+        const ItemPersonList writers{modernPerson("d1", "Dana", "Screenplay, Story"),
+                                     modernPerson("", "Wren", "SCREENPLAY, Story"), modernPerson("w2", "Xu", "X"),
+                                     modernPerson("w3", "Yan", "")};
+        const ItemPersonList crew = modernCrewList(directors, writers, l10n);
+        QStringList names;
+        QStringList roles;
+        for (const ItemPerson &person : crew) {
+            names << person.name;
+            roles << person.role;
+        }
+        // The one without id and name is left out; a later director of the same key replaces the first.
+        QCOMPARE(names, (QStringList{"Dana", "Ed", "Wren", "Xu", "Yan"}));
+        QCOMPARE(roles, (QStringList{"Director\nScreenplay\nStory", "Director", "Screenplay\nStory", "X", "Writer"}));
+        QCOMPARE(normalizedCrewRoleLines(QStringLiteral("DIRECTOR; screenplay")), (QStringList{"Director", "screenplay"}));
+        QVERIFY(normalizedCrewRoleLines(QStringLiteral("  ")).isEmpty());
     }
 
     void personBackdrop()

@@ -314,6 +314,7 @@ private slots:
         services.makeViewModel = [&rig, repository](const ItemDetailRoute &route) {
             ItemDetailCollaborators c = rig.collaborators();
             c.seerr = [repository]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
+            c.seerrPreferences = rig.seerrPreferences();
             return std::make_unique<ItemDetailViewModel>(c, route);
         };
         RoutePage::Data data;

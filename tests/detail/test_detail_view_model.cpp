@@ -333,6 +333,7 @@ private slots:
             *rig.store, [] { return std::optional<QString>(QStringLiteral("u1")); }, seerrClient);
         ItemDetailCollaborators c = rig.collaborators();
         c.seerr = [repository]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
+        c.seerrPreferences = rig.seerrPreferences();
         c.upcoming = upcomingThroughThePlugin(rig);
         auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{reference, std::nullopt, std::nullopt, std::nullopt});
         awaitTask(page->load());

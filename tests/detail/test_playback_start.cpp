@@ -80,6 +80,57 @@ private slots:
         QCOMPARE(plan.subtitleSelectionExplicit, page != -2);
     }
 
+    // A track chosen in a library row plays inside its album, in disc and
+    // track order, from that track; alone without an album or when the
+    // album's list fails.
+    void aTrackStartsInsideItsAlbum_data()
+    {
+        QTest::addColumn<QByteArray>("links");   // the track's album and parent fields
+        QTest::addColumn<bool>("listFails");
+        QTest::addColumn<QStringList>("queue");
+        QTest::addColumn<int>("start");
+        QTest::newRow("its album, by disc and number") << QByteArray(R"({"AlbumId":"alb"})") << false
+                                                       << QStringList{"d1t1", "t", "d2t1"} << 1;
+        QTest::newRow("the parent without an album") << QByteArray(R"({"ParentId":"alb"})") << false
+                                                     << QStringList{"d1t1", "t", "d2t1"} << 1;
+        QTest::newRow("no album, no parent: alone") << QByteArray("{}") << false << QStringList{"t"} << 0;
+        QTest::newRow("the album's list fails: alone") << QByteArray(R"({"AlbumId":"alb"})") << true << QStringList{"t"} << 0;
+        QTest::newRow("not in its album: from the first") << QByteArray(R"({"AlbumId":"other"})") << false
+                                                           << QStringList{"o1"} << 0;
+    }
+    void aTrackStartsInsideItsAlbum()
+    {
+        QFETCH(QByteArray, links);
+        QFETCH(bool, listFails);
+        QFETCH(QStringList, queue);
+        QFETCH(int, start);
+        DetailRig rig;
+        const auto track = [](const char *id, const char *parent, int disc, int number) {
+            return json{{"Id", id}, {"Name", id}, {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", parent},
+                        {"AlbumId", parent}, {"ParentIndexNumber", disc}, {"IndexNumber", number}};
+        };
+        rig.server.putItems(json::array({{{"Id", "alb"}, {"Type", "MusicAlbum"}, {"Name", "Album"}, {"IsFolder", true}},
+                                         {{"Id", "other"}, {"Type", "MusicAlbum"}, {"Name", "Other"}, {"IsFolder", true}},
+                                         track("d2t1", "alb", 2, 1), track("t", "alb", 1, 2), track("d1t1", "alb", 1, 1),
+                                         track("o1", "other", 1, 1)}));
+        if (listFails)
+            rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(json::object(), 500));
+        json fields = json::parse(links.toStdString());
+        fields["Type"] = "Audio";
+        fields["MediaType"] = "Audio";
+        DetailPlayRequest request;
+        request.withinAlbum = true;
+        DetailStartInputs inputs;
+        inputs.client = rig.client;
+        inputs.preferences = rig.preferences;
+        const PlayRequest plan = awaitTask(detail_start::buildPlan(detailItem(fields, QStringLiteral("t")), request, inputs));
+        QStringList ids;
+        for (const AggregatedItem &entry : plan.queue)
+            ids << entry.id();
+        QCOMPARE(ids, queue);
+        QCOMPARE(plan.startIndex, start);
+    }
+
     void seriesEpisodesHaveALimit()
     {
         DetailRig rig;

@@ -73,18 +73,21 @@ struct DownloadRig {
     std::shared_ptr<ServerDownloadService> service;
     QStringList errors;
 
-    explicit DownloadRig(FakeFlavour flavour = FakeFlavour::jellyfin, DownloadEngineTiming timing = {})
+    // tls: served over https with that certificate, which the client pins.
+    explicit DownloadRig(FakeFlavour flavour = FakeFlavour::jellyfin, DownloadEngineTiming timing = {},
+                         const SelfSignedCertificate *tls = nullptr)
         : server(FakeMediaServerOptions{flavour, false, mediaFolder()})
     {
         QDir().mkpath(mediaFolder());
-        if (!server.start())
+        if (!(tls ? server.startTls(*tls) : server.start()))
             qFatal("fake server did not start");
         const DeviceInfo deviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
                                     QStringLiteral("0.1.0")};
+        const QByteArray pin = tls ? tls->sha256Hex() : QByteArray();
         if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), deviceInfo);
+            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), deviceInfo, pin);
         else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), deviceInfo);
+            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), deviceInfo, pin);
         client->setUserId(server.demoUserId());
         client->setAccessToken(server.issueToken(server.demoUserId()));
         store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));

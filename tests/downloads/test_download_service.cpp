@@ -333,6 +333,27 @@ private slots:
 
     // A transcoded film arrives in chunks without a length, in MP4, while the
     // companion plugin's poll moves its record.
+    // A server whose self-signed certificate the user confirmed downloads
+    // as its other requests do: the film on the worker engine, its poster
+    // through the service's own client.
+    void confirmedCertificateDownloads()
+    {
+        const std::optional<SelfSignedCertificate> certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("openssl is not available to make a test certificate");
+        DownloadRig rig{FakeFlavour::jellyfin, {}, &*certificate};
+        QVERIFY(rig.server.baseUrl().startsWith(QStringLiteral("https://")));
+        const AggregatedItem item = rig.put(film("film-tls", "Locked Door"));
+        rig.service->downloadItem(item, DownloadQuality::original);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(QStringLiteral("film-tls")), 20000);
+        QVERIFY2(rig.progress(QStringLiteral("film-tls")).complete,
+                 qPrintable(rig.progress(QStringLiteral("film-tls")).error.value_or(QString())));
+        QCOMPARE(QFileInfo(rig.root() + QStringLiteral("/Movies/Locked Door (2001)/Locked Door.mkv")).size(),
+                 mediaBytes(QStringLiteral("mkv")).size());
+        const QString poster = rig.root() + QStringLiteral("/images/film-tls/poster.jpg");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.row(QStringLiteral("film-tls"))->posterPath == std::optional<QString>(poster), 10000);
+    }
+
     void transcodedFilm()
     {
         DownloadRig rig;

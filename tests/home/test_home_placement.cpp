@@ -363,6 +363,62 @@ private slots:
         QCOMPARE(rig.view.take(), requests);
     }
 
+    // A dialog opened over home holds the focus: none of home's own
+    // placements (first focus, return, refresh on return, the navigation
+    // bar's and the sidebar's retries) takes it from there, while keys still
+    // move. A first focus the dialog held back is placed when it closes.
+    void dialogKeepsFocus_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<QStringList>("afterClose");
+        QTest::newRow("first focus") << "initial" << QStringList{"scroll 0 animate", "row 0 -1"};
+        QTest::newRow("return from a page") << "return" << QStringList{};
+        QTest::newRow("refresh on return") << "refresh" << QStringList{};
+        QTest::newRow("navigation bar retry") << "navbar" << QStringList{};
+        QTest::newRow("sidebar return") << "sidebar" << QStringList{};
+    }
+    void dialogKeepsFocus()
+    {
+        QFETCH(QString, placement);
+        QFETCH(QStringList, afterClose);
+        Rig rig;
+        rig.view.chromeTakesAfter = -1;
+        rig.screen.back = FocusTarget::toRow(1, 4);
+        if (placement == QLatin1String("initial")) {
+            rig.placement.placeInitialFocus();
+        } else {
+            // The first focus was placed before.
+            rig.placement.placeInitialFocus();
+            rig.clock->advance(50ms);
+            QVERIFY(rig.placement.initialFocusDone());
+            rig.view.take();
+        }
+        if (placement == QLatin1String("return")) {
+            rig.placement.routeActiveChanged(false);
+            rig.placement.routeActiveChanged(true);
+        } else if (placement == QLatin1String("navbar")) {
+            rig.placement.focusNavbar(true);
+            rig.view.take();
+        } else if (placement == QLatin1String("sidebar")) {
+            rig.screen.active = 1;
+            rig.placement.sidebarFocusChanged(true);
+            rig.placement.sidebarFocusChanged(false);
+        }
+        rig.placement.setFocusInDialog(true);
+        if (placement == QLatin1String("refresh"))
+            rig.placement.returnRefreshDone();
+        rig.clock->advance(5s);
+        QCOMPARE(rig.view.take(), QStringList{});
+        // Keys inside home still move (the dialog gone, say, by a tap).
+        rig.screen.vertical = FocusTarget::toRow(2);
+        rig.placement.moveVertically(1, false);
+        QCOMPARE(rig.view.take(), (QStringList{"scroll 600 animate", "row 2 -1"}));
+        rig.screen.active.reset();
+        rig.placement.setFocusInDialog(false);
+        rig.clock->advance(1s);
+        QCOMPARE(rig.view.take(), afterClose);
+    }
+
     // Keys: a row's Up and Down go where the screen says; the bar's Down
     // enters the rows; Up on the list itself goes to the bar, or without a
     // bar from the first row to the navigation bar; the left edge reaches a

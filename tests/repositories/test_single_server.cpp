@@ -425,7 +425,7 @@ private slots:
         one.http().addFault("POST", QStringLiteral("^/Collections$"), FakeResponse::json({{"Id", "new-set"}, {"Extra", 1}}));
         one.http().addFault("POST", QStringLiteral("^/Items/[^/]+/Refresh$"), FakeResponse::empty(204));
         ItemMutationRepository repo(one.client, userData);
-        QVERIFY(awaitTask(repo.createCollection(QStringLiteral("Set"))) == (json{{"Id", "new-set"}, {"Extra", 1}}));
+        QCOMPARE(awaitTask(repo.createCollection(QStringLiteral("Set"))), std::optional<QString>(QStringLiteral("new-set")));
         awaitTask(repo.refreshMetadata(QStringLiteral("m1")));
         const FakeRequest refresh = one.matching(QStringLiteral("^/Items/m1/Refresh$")).back();
         QCOMPARE(refresh.method, QByteArray("POST"));

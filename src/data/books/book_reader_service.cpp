@@ -4,7 +4,10 @@
 #include "data/repositories/repository_support.h"
 
 #include <kindle_unpack/book_document_service.h>
+#include <server_core/api/user_library_api.h>
 #include <server_core/media_server_client.h>
+
+#include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -234,6 +237,13 @@ QList<QUrl> BookReaderService::buildDownloadUris(const MediaServerClient &client
         out << QUrl(text, QUrl::StrictMode);
     }
     return out;
+}
+
+QCoro::Task<AggregatedItem> BookReaderService::fetchItem(std::shared_ptr<MediaServerClient> client, QString itemId,
+                                                         QString serverId)
+{
+    const nlohmann::json raw = co_await client->userLibraryApi().getItem(itemId);
+    co_return AggregatedItem(itemId, serverId, raw);
 }
 
 QMap<QString, QString> BookReaderService::buildAuthHeaders(const MediaServerClient &client)

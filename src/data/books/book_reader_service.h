@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QCoroTask>
+
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -37,6 +40,8 @@ public:
     // order, without repeats. They carry the access token in their query:
     // never log or show them with it (see withoutQuery).
     static QList<QUrl> buildDownloadUris(const MediaServerClient &client, const AggregatedItem &item);
+    // The book's item as the server holds it, under `serverId`.
+    static QCoro::Task<AggregatedItem> fetchItem(std::shared_ptr<MediaServerClient> client, QString itemId, QString serverId);
     // "X-Emby-Token" and a short "Authorization"; empty without a token.
     static QMap<QString, QString> buildAuthHeaders(const MediaServerClient &client);
 

@@ -2,6 +2,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
+#include <server_core/certificate_pin.h>
 #include <server_core/http_client_exception.h>
 
 #include <QCoroFuture>
@@ -13,6 +14,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QThread>
 #include <QUrl>
 
@@ -39,8 +43,12 @@ namespace download_engine_detail {
 class TransferWorker : public QObject {
     Q_OBJECT
 public:
-    TransferWorker(QString url, QString savePath, HeaderList headers)
-        : m_url(std::move(url)), m_savePath(std::move(savePath)), m_headers(std::move(headers))
+    TransferWorker(QString url, QString savePath, HeaderList headers, QString trustedBaseUrl, QByteArray trustedPin)
+        : m_url(std::move(url))
+        , m_savePath(std::move(savePath))
+        , m_headers(std::move(headers))
+        , m_trustedBaseUrl(std::move(trustedBaseUrl))
+        , m_trustedPin(std::move(trustedPin))
     {
     }
 
@@ -60,6 +68,8 @@ public slots:
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &TransferWorker::onHead);
         connect(m_reply, &QNetworkReply::readyRead, this, &TransferWorker::onReadable);
         connect(m_reply, &QNetworkReply::finished, this, &TransferWorker::onFinished);
+        if (!m_trustedPin.isEmpty())
+            connect(m_reply, &QNetworkReply::sslErrors, this, &TransferWorker::onSslErrors);
     }
 
     // Stops at the next chunk; finalize keeps what arrived as the finished file.
@@ -89,6 +99,18 @@ private:
     static constexpr qint64 kWriteBlock = 1024 * 1024;
 
     QString partPath() const { return m_savePath + QStringLiteral(".part"); }
+
+    // Only the confirmed certificate of the server's own host and port.
+    void onSslErrors(const QList<QSslError> &errors)
+    {
+        if (!m_reply)
+            return;
+        QSslCertificate certificate = m_reply->sslConfiguration().peerCertificate();
+        if (certificate.isNull() && !errors.isEmpty())
+            certificate = errors.first().certificate();
+        if (pinnedCertificateTrusted(m_reply->url(), m_trustedBaseUrl, m_trustedPin, certificate))
+            m_reply->ignoreSslErrors(errors);
+    }
 
     void onHead()
     {
@@ -244,6 +266,8 @@ private:
     QString m_url;
     QString m_savePath;
     HeaderList m_headers;
+    QString m_trustedBaseUrl;
+    QByteArray m_trustedPin;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
@@ -297,6 +321,12 @@ LegacyDownloadEngine::LegacyDownloadEngine(std::shared_ptr<Clock> clock, Timing 
 {
 }
 
+void LegacyDownloadEngine::trustCertificate(QString baseUrl, QByteArray pinnedSha256)
+{
+    m_trustedBaseUrl = std::move(baseUrl);
+    m_trustedPin = std::move(pinnedSha256);
+}
+
 namespace {
 
 std::exception_ptr cancelError(const CancelToken &token, const QString &url)
@@ -315,7 +345,7 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::transfer(QString url, 
     const auto t = std::make_shared<Transfer>();
     t->promise.start();
     QFuture<std::shared_ptr<Transfer::Outcome>> future = t->promise.future();
-    t->worker = new TransferWorker(url, savePath, std::move(headers));
+    t->worker = new TransferWorker(url, savePath, std::move(headers), m_trustedBaseUrl, m_trustedPin);
     t->worker->moveToThread(&t->thread);
     QObject::connect(&t->thread, &QThread::finished, t->worker, &QObject::deleteLater);
     Transfer *raw = t.get();

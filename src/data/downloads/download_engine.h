@@ -64,6 +64,11 @@ public:
 
     LegacyDownloadEngine(std::shared_ptr<Clock> clock, Timing timing);
 
+    // The certificate the user confirmed for the server at `baseUrl`
+    // (SHA-256): accepted for that host and port only, as the server's own
+    // requests accept it. Every other certificate is verified.
+    void trustCertificate(QString baseUrl, QByteArray pinnedSha256);
+
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
     // Fails with HttpClientException: badResponse with the status for an
@@ -81,6 +86,8 @@ public:
 private:
     std::shared_ptr<Clock> m_clock;
     Timing m_timing;
+    QString m_trustedBaseUrl;
+    QByteArray m_trustedPin;
 };
 
 } // namespace tarvo

@@ -23,6 +23,7 @@
 #include <server_core/device_info.h>
 #include <server_core/http_client.h>
 #include <server_core/media_server_client.h>
+#include <server_core/server_client_base.h>
 #include <server_core/server_transport.h>
 
 #include <QCoroFuture>
@@ -279,6 +280,12 @@ ServerDownloadService::ServerDownloadService(Collaborators collaborators, QObjec
     options.connectTimeout = 30s;
     options.receiveTimeout = 21600s;
     options.maxBodyBytes = kBytesBodyLimit;
+    // A self-signed certificate the user confirmed for this server holds for
+    // its downloads too, and only for its own host and port.
+    if (const auto *base = dynamic_cast<const ServerClientBase *>(m_c.client.get())) {
+        options.pinnedCertificateSha256 = base->httpShared()->options().pinnedCertificateSha256;
+        m_engine.trustCertificate(m_c.client->baseUrl(), options.pinnedCertificateSha256);
+    }
     m_http = HttpClient::create(options);
     configureServerDio(*m_http, std::chrono::milliseconds(120s));
     m_http->addInterceptor(redirectInterceptor(*m_http));
@@ -1727,6 +1734,110 @@ QCoro::Task<> ServerDownloadService::downloadExternalSubtitles(AggregatedItem it
         const QString path = folder + QLatin1Char('/') + base + QStringLiteral("_sub_") + QString::number(index)
                              + QLatin1Char('.') + codec;
         co_await fetchToFile(url, path);
+        if (!alive)
+            co_return;
+    }
+}
+
+// ---- restart recovery ----
+
+namespace {
+
+struct RecoveredRow {
+    QString itemId;
+    std::int64_t status = 0;
+    std::optional<QString> error;
+};
+
+const QString kInterruptedText = QStringLiteral("Interrupted");
+const QString kTranscodeInterruptedText = QStringLiteral("Interrupted. Transcoded downloads cannot be resumed.");
+const QString kFileMissingText = QStringLiteral("File missing from disk");
+
+// Where the pipeline writes the row's file below the root; none when the
+// stored item cannot be read.
+std::optional<QString> pipelinePathOf(const DownloadedItem &row, const QString &root)
+{
+    if (row.metadataJson.isEmpty() || root.isEmpty())
+        return std::nullopt;
+    try {
+        const AggregatedItem item(row.itemId, row.serverId, OfflineRepository::rowToRawData(row));
+        const DownloadQuality quality = downloadQualityFromName(row.qualityPreset);
+        return root + QLatin1Char('/') + rules::subFolder(item) + QLatin1Char('/') + rules::fileName(item, quality);
+    } catch (const std::exception &error) {
+        qCWarning(lcDownloads) << "no file path for the interrupted download of" << row.itemId << error.what();
+        return std::nullopt;
+    }
+}
+
+// On a worker: removes what interrupted downloads left on disk and says
+// what each row that needs it becomes, in row order.
+QList<RecoveredRow> recoverRowsOnDisk(const QList<DownloadedItem> &rows, const QString &root,
+                                      const QSet<QString> &transferring)
+{
+    QList<RecoveredRow> out;
+    for (const DownloadedItem &row : rows) {
+        if (transferring.contains(row.itemId))
+            continue;
+        if (row.downloadStatus == 1) {
+            if (row.localFilePath && !row.localFilePath->isEmpty() && QFileInfo::exists(*row.localFilePath))
+                deleteArtifactsWithinRoot(*row.localFilePath, root);
+            if (const std::optional<QString> partial = pipelinePathOf(row, root))
+                deleteArtifactsWithinRoot(*partial, root);
+            if (row.metadataJson.isEmpty())
+                out.append({row.itemId, 3, kInterruptedText});
+            else if (downloadQualityFromName(row.qualityPreset) == DownloadQuality::original)
+                out.append({row.itemId, 0, std::nullopt});
+            else
+                out.append({row.itemId, 3, kTranscodeInterruptedText});
+        } else if (row.downloadStatus == OfflineRepository::kCompleted && row.localFilePath
+                   && !row.localFilePath->isEmpty() && !QFileInfo::exists(*row.localFilePath)) {
+            out.append({row.itemId, 3, kFileMissingText});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QSet<QString> ServerDownloadService::transferringItemIds() const
+{
+    QSet<QString> ids;
+    for (auto it = m_progress.cbegin(); it != m_progress.cend(); ++it) {
+        if (it->active())
+            ids.insert(it.key());
+    }
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+        ids.insert(it.key());
+    for (auto it = m_queuedById.cbegin(); it != m_queuedById.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+QCoro::Task<> ServerDownloadService::recoverIncompleteDownloads(QSet<QString> transferring)
+{
+    const FlowTicket alive = m_lifetime.join();
+    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
+    const std::shared_ptr<StoragePathService> storage = m_c.storage;
+    const QList<DownloadedItem> rows = co_await repository->getItems(false);
+    if (!alive)
+        co_return;
+    const QString root = co_await storage->getOfflineRoot();
+    if (!alive)
+        co_return;
+    // What started since the rows were read is this service's own.
+    transferring.unite(transferringItemIds());
+    QFuture<QList<RecoveredRow>> mending
+        = QtConcurrent::run([rows, root, transferring] { return recoverRowsOnDisk(rows, root, transferring); });
+    const QList<RecoveredRow> recovered = co_await mending;
+    if (!alive)
+        co_return;
+    const QSet<QString> startedMeanwhile = transferringItemIds();
+    for (const RecoveredRow &row : recovered) {
+        if (startedMeanwhile.contains(row.itemId))
+            continue;
+        qCInfo(lcDownloads) << "recovered the download of" << row.itemId << "as status" << row.status
+                            << row.error.value_or(QString());
+        co_await repository->updateDownloadStatus(row.itemId, row.status, std::nullopt, row.error);
         if (!alive)
             co_return;
     }

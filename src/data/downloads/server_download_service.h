@@ -96,6 +96,15 @@ public:
     // what is queued and running goes on to its end.
     void detachFromGlobalState();
     bool isIdle() const { return m_running == 0 && m_queue.empty(); }
+    // Mends what an ended run left in the offline database: a row still
+    // downloading loses its partial file and is reset (an original, which a
+    // new request fetches again from the start) or failed (a transcode, which
+    // cannot be resumed); a completed row whose file is gone is failed. Items
+    // this service or another live one (`transferring`) is still fetching
+    // are left alone.
+    QCoro::Task<> recoverIncompleteDownloads(QSet<QString> transferring);
+    // The items this service is queueing or fetching.
+    QSet<QString> transferringItemIds() const;
     // Names the file this application made in an offline root; clear-all
     // removes the top folders of a root only when it holds this file.
     static constexpr const char *kRootMarker = ".tarvotv-downloads";

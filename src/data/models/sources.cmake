@@ -1,7 +1,7 @@
 list(APPEND TARVO_APP_SOURCES
   data/models/aggregated_item.h data/models/aggregated_item.cpp data/models/resolution_label.h
   data/models/item_records.h data/models/item_records.cpp
-  data/models/play_request.h
+  data/models/play_request.h data/models/movie_database_images.h
   data/models/server_item_records.h data/models/server_item_records.cpp
   data/models/series_track_preference.h data/models/series_track_preference.cpp
   data/models/playback_track_memory.h

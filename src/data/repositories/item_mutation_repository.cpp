@@ -1,5 +1,7 @@
 #include "data/repositories/item_mutation_repository.h"
 
+#include "data/repositories/item_lists.h"
+
 #include "data/services/user_data_sync.h"
 #include "preference/user_preferences.h"
 
@@ -81,11 +83,11 @@ QCoro::Task<void> ItemMutationRepository::addToCollection(QString collectionId, 
     co_await m_client->itemsApi().addToCollection(collectionId, itemIds);
 }
 
-QCoro::Task<nlohmann::json> ItemMutationRepository::createCollection(QString name)
+QCoro::Task<std::optional<QString>> ItemMutationRepository::createCollection(QString name)
 {
     ensureLive();
-    nlohmann::json answer = co_await m_client->itemsApi().createCollection(name);
-    co_return answer;
+    const nlohmann::json answer = co_await m_client->itemsApi().createCollection(name);
+    co_return item_lists::collectionIdFromCreateAnswer(answer);
 }
 
 QCoro::Task<void> ItemMutationRepository::refreshMetadata(QString itemId)

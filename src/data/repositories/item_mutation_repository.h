@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 
@@ -32,7 +33,8 @@ public:
     QCoro::Task<void> setNumericRating(QString itemId, double rating);
     QCoro::Task<void> clearRating(QString itemId);
     QCoro::Task<void> addToCollection(QString collectionId, QStringList itemIds);
-    QCoro::Task<nlohmann::json> createCollection(QString name);
+    // The new collection's id, when the server's answer names it.
+    QCoro::Task<std::optional<QString>> createCollection(QString name);
     // Default metadata and image refresh through the server's administration
     // interface; where it has none (Emby) UnsupportedOperationError
     // "Admin not supported on Emby yet" before any request.

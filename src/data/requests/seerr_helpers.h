@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/movie_database_images.h"
 #include "data/requests/seerr_title_records.h"
 #include "server_core/json_readers.h"
 
@@ -23,9 +24,6 @@ QString seerrCreditTitle(const SeerrDiscoverItem &credit);
 
 struct TrailerSiteSettings {
     QString watchBase = QStringLiteral("https://www.youtube.com");   // the video site's main host
-};
-struct MovieDatabaseImageSettings {
-    QString imageBase = QStringLiteral("https://image.tmdb.org");
 };
 
 // Whether a request-service title is adult content: its "adult" flag, or its

@@ -7,6 +7,7 @@
 // address) and drops the old pictures from the decoded-image caches.
 // Process-wide; everything runs on the UI event loop.
 
+#include "data/models/movie_database_images.h"
 #include "data/models/aggregated_item.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ public:
         std::function<void(const QString &address)> evict;
         std::shared_ptr<Clock> timers; // the event loop's when absent
         // The movie database's image host; its sized paths begin with "/t/p/".
-        QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+        QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     };
 
     explicit BackgroundService(Collaborators collaborators, QObject *parent = nullptr);

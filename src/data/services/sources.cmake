@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/offline_sync_source.h data/services/offline_sync_source.cpp
   data/services/progress_cache_store.h data/services/progress_cache_store.cpp
   data/services/connectivity_service.h data/services/connectivity_service.cpp
+  data/services/seerr_notifications.h data/services/seerr_notifications.cpp
   data/services/progress_refresh_coordinator.h data/services/progress_refresh_coordinator.cpp
   data/services/session_request_cache.h
   data/services/app_update_service.h data/services/app_update_service.cpp

@@ -6,6 +6,7 @@
 // the chart lists, the seasonal suggestions and the release calendars.
 // One instance per signed-in session; everything runs on the UI thread.
 
+#include "data/models/movie_database_images.h"
 #include "data/models/shared_models.h"
 #include "preference/home_section_config.h"
 
@@ -87,7 +88,7 @@ public:
         // The device's country code for the seasonal row ("auto").
         std::function<std::optional<QString>()> deviceCountry;
         // The movie database's image service.
-        QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+        QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     };
 
     static constexpr int kSectionConcurrency = 2;
@@ -113,6 +114,7 @@ public:
     void applyUserDataChanges();
     bool liveProgressEnabled() const;
     std::shared_ptr<ImageApi> imageApiForServer(const QString &serverId) const;
+    const QString &movieDatabaseImageRoot() const { return m_c.movieDatabaseImageRoot; }
     void dispose();
 
     static AggregatedItemList appendNewArrivals(const AggregatedItemList &existing, const AggregatedItemList &incoming);

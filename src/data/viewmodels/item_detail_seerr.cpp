@@ -6,6 +6,7 @@
 #include "data/repositories/seerr_repository.h"
 #include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/items_api.h"
@@ -30,86 +31,55 @@ std::optional<QString> externalIdOf(const Json &raw)
 
 } // namespace
 
-QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(QString mediaId, QString mediaType,
-                                                                                 std::optional<QString> title)
+namespace {
+
+// What the layouts read of the title model's state: nothing while it loads.
+std::optional<SeerrTitleState> seerrTitleStateOf(const SeerrMediaDetailState &state)
 {
+    if (state.isLoading || (!state.error && !state.movie && !state.tv))
+        return std::nullopt;
+    SeerrTitleState out;
+    if (state.error)
+        out.error = describeError(state.error, currentAppLocalizations());
+    out.movie = state.movie;
+    out.tv = state.tv;
+    out.onWatchlist = state.onUserWatchlist;
+    out.similar = itemrecords::seerrTitles(state.similar);
+    out.recommendations = itemrecords::seerrTitles(state.recommendations);
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor(FlowTicket ticket)
+{
+    if (m_seerrModel)
+        co_return m_seerrModel.get();
     const auto lookup = m_c.seerr;
     if (!lookup)
-        co_return std::nullopt;
-    const FlowTicket ticket = m_lifetime.join(this);
+        co_return nullptr;
     const std::shared_ptr<SeerrRepository> repository = co_await lookup();
     if (!ticket || !repository)
-        co_return std::nullopt;
-    co_await repository->ensureInitialized();
-    if (!ticket)
-        co_return std::nullopt;
+        co_return nullptr;
+    if (!m_seerrModel) {
+        SeerrMediaDetailViewModel::Collaborators c;
+        c.repository = repository;
+        c.preferences = m_c.seerrPreferences;
+        c.clock = m_c.clock;
+        c.isInBackground = m_c.isInBackground;
+        m_seerrModel = std::make_unique<SeerrMediaDetailViewModel>(std::move(c));
+        connect(m_seerrModel.get(), &SeerrMediaDetailViewModel::changed, this, &ItemDetailViewModel::onSeerrTitleChanged);
+    }
+    co_return m_seerrModel.get();
+}
 
-    SeerrTitleState state;
-    std::optional<qint64> tmdbId;
-    const QString bare = mediaId.startsWith(QLatin1String("tmdb:")) ? mediaId.section(QLatin1Char(':'), -1) : mediaId;
-    if (bare.startsWith(QLatin1String("tt"))) {
-        // An IMDb id: the service finds it by the id, else by the title.
-        for (const QString &query : {bare, title.value_or(QString())}) {
-            if (query.isEmpty() || tmdbId)
-                continue;
-            const SeerrDiscoverPage found = co_await repository->search(query);
-            if (!ticket)
-                co_return std::nullopt;
-            for (const SeerrDiscoverItem &result : found.results) {
-                if (result.mediaType == mediaType) {
-                    tmdbId = result.id;
-                    break;
-                }
-            }
-        }
-        if (!tmdbId) {
-            state.error = QStringLiteral("Media not found on Seerr");
-            co_return state;
-        }
-    } else {
-        bool ok = false;
-        const qint64 parsed = bare.toLongLong(&ok);
-        if (!ok) {
-            state.error = QStringLiteral("Invalid media ID");
-            co_return state;
-        }
-        tmdbId = parsed;
-    }
-    try {
-        if (mediaType == QLatin1String("tv")) {
-            auto [details, watchlist] = co_await repository->getTvDetailsWithWatchlist(*tmdbId);
-            state.tv = std::move(details);
-            state.onWatchlist = watchlist;
-        } else {
-            auto [details, watchlist] = co_await repository->getMovieDetailsWithWatchlist(*tmdbId);
-            state.movie = std::move(details);
-            state.onWatchlist = watchlist;
-        }
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] Seerr details failed:"
-                                        << item_detail::failureText(std::current_exception());
-        state.error = describeError(std::current_exception(), currentAppLocalizations());
-        co_return state;
-    }
-    if (!ticket)
-        co_return std::nullopt;
-    try {
-        SeerrDiscoverPage similar;
-        SeerrDiscoverPage recommended;
-        if (mediaType == QLatin1String("tv")) {
-            similar = co_await repository->getSimilarTv(*tmdbId);
-            recommended = co_await repository->getTvRecommendations(*tmdbId);
-        } else {
-            similar = co_await repository->getSimilarMovies(*tmdbId);
-            recommended = co_await repository->getMovieRecommendations(*tmdbId);
-        }
-        state.similar = itemrecords::seerrTitles(similar.results);
-        state.recommendations = itemrecords::seerrTitles(recommended.results);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service lists failed:"
-                              << item_detail::failureText(std::current_exception());
-    }
-    co_return state;
+void ItemDetailViewModel::onSeerrTitleChanged()
+{
+    std::optional<SeerrTitleState> next = seerrTitleStateOf(m_seerrModel->state());
+    if (!next && !m_seerrState)
+        return;
+    m_seerrState = std::move(next);
+    notifyListeners();
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
@@ -139,11 +109,10 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
         }
         if (!externalId)
             co_return;
-        const std::optional<SeerrTitleState> state = co_await loadSeerrTitle(*externalId, mediaType, title);
-        if (!ticket || !state)
+        SeerrMediaDetailViewModel *model = co_await seerrTitleModelFor(ticket);
+        if (!ticket || !model)
             co_return;
-        m_seerrState = state;
-        notifyListeners();
+        co_await model->load(*externalId, mediaType, title);
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service overlay failed:"
                               << item_detail::failureText(std::current_exception());
@@ -159,15 +128,20 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
     const QString mediaType = ref.kind == TmdbItemKind::tv ? QStringLiteral("tv") : QStringLiteral("movie");
     if (!m_c.seerr)
         throw StateError("The request service is not available");
-    const std::optional<SeerrTitleState> state = co_await loadSeerrTitle(ref.tmdbId, mediaType, m_seerrTitle);
+    SeerrMediaDetailViewModel *model = co_await seerrTitleModelFor(ticket);
     if (!ticket)
         co_return;
-    if (!state)
+    if (!model)
         throw StateError("The request service is not available");
-    m_seerrState = state;
-    if (state->error || state->titleId() == 0) {
-        throw GeneralError(state->error.value_or(QStringLiteral("Media not found on Seerr")).toStdString());
-    }
+    co_await model->load(ref.tmdbId, mediaType, m_seerrTitle);
+    if (!ticket)
+        co_return;
+    if (model->state().error)
+        std::rethrow_exception(model->state().error);
+    if (model->state().titleId() == 0)
+        throw GeneralError("Media not found on Seerr");
+    m_seerrState = seerrTitleStateOf(model->state());
+    const std::optional<SeerrTitleState> &state = m_seerrState;
     if (const auto library = seerrLibraryItemId(*state)) {
         // The server holds the title: the page moves to the library copy.
         m_redirectItemId = library;

@@ -6,6 +6,7 @@
 #include "data/services/user_data_sync.h"
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_internal.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "platform/load_metrics.h"
 #include "preference/user_preferences.h"
@@ -159,6 +160,8 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_seerrTitle(std::move(route.seerrTitle))
     , m_notifier(this)
 {
+    if (m_c.seerr && !m_c.seerrPreferences)
+        throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
     if (m_userData)
         m_userDataConnection = connect(m_userData, &UserDataSync::changed, this, &ItemDetailViewModel::onUserDataChanged);
     m_notifier.start();
@@ -174,6 +177,8 @@ void ItemDetailViewModel::dispose()
     m_loads.close();
     m_lifetime.close();
     QObject::disconnect(m_userDataConnection);
+    if (m_seerrModel)
+        m_seerrModel->dispose();
 }
 
 void ItemDetailViewModel::notifyListeners()

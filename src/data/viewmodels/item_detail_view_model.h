@@ -37,9 +37,12 @@ class QElapsedTimer;
 namespace tarvo {
 
 class BlockedContentGate;
+class Clock;
 class ItemMutationRepository;
 class MediaServerClient;
 class RowDataSource;
+class SeerrMediaDetailViewModel;
+class SeerrPreferences;
 class SeerrRepository;
 class TmdbRepository;
 class UpcomingEpisodeService;
@@ -142,6 +145,13 @@ struct ItemDetailCollaborators {
     std::shared_ptr<RowDataSource> recommendations;      // none: no recommendation path
     std::shared_ptr<UpcomingEpisodeService> upcoming;    // none: no upcoming episode
     std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr; // none: no request service
+    // The request service's saved request choices: required with `seerr`.
+    std::shared_ptr<SeerrPreferences> seerrPreferences;
+    // The clock of the request status polling (the system's when none), and
+    // whether the application is paused, hidden or detached, when polls wait
+    // (none: it never is).
+    std::shared_ptr<Clock> clock;
+    std::function<bool()> isInBackground;
     std::function<std::shared_ptr<const ParentalFilter>()> parentalFilter; // none: nothing filtered
     DetailPluginAccess plugin;
     // The request service's adult-title switch; on when absent.
@@ -253,6 +263,9 @@ public:
 
     // Request service.
     const std::optional<SeerrTitleState> &seerrState() const { return m_seerrState; }
+    // The request service's model of the title: made once the page asks the
+    // service about it, and shared by the page's layouts and dialogs.
+    SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
     bool isSeerrOnly() const { return m_isSeerrOnly; }
     const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
     QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }
@@ -392,8 +405,9 @@ private:
     QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
                                                                    qint64 collectionId, QList<AggregatedItem> children);
     QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
-    QCoro::Task<std::optional<SeerrTitleState>> loadSeerrTitle(QString mediaId, QString mediaType,
-                                                               std::optional<QString> title);
+    // The title model over the session's repository; none without the service.
+    QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
+    void onSeerrTitleChanged();
 
     // User-data helpers.
     void applyOptimisticUpdate(const Json &patch);
@@ -472,7 +486,8 @@ private:
     std::optional<QStringList> m_boxSetPeopleSource;
     PeopleByRole m_boxSetPeople;
 
-    std::optional<SeerrTitleState> m_seerrState;
+    std::unique_ptr<SeerrMediaDetailViewModel> m_seerrModel;
+    std::optional<SeerrTitleState> m_seerrState; // what the layouts read of m_seerrModel's state
     bool m_isSeerrOnly = false;
     std::optional<QString> m_redirectItemId;
 

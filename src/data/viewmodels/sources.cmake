@@ -11,6 +11,7 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/item_detail_collections.cpp
   data/viewmodels/item_detail_actions.cpp
   data/viewmodels/item_detail_seerr.cpp
+  data/viewmodels/seerr_media_detail_view_model.h data/viewmodels/seerr_media_detail_view_model.cpp
 )
 # The home screen's view model.
 list(APPEND TARVO_APP_SOURCES
@@ -31,6 +32,10 @@ set_source_files_properties(
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
+)
+# The music and book libraries' view models.
+list(APPEND TARVO_APP_SOURCES
+  data/viewmodels/music_browse_view_model.h data/viewmodels/music_browse_view_model.cpp
 )
 # The view models of the search page, the folder browser, the genre grids and the favourites.
 list(APPEND TARVO_APP_SOURCES

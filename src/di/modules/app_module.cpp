@@ -1,5 +1,6 @@
 #include "di/modules/app_module.h"
 
+#include "data/models/movie_database_images.h"
 #include "data/downloads/active_download_service.h"
 #include "data/downloads/saved_media_presence.h"
 #include "data/providers/offline_providers.h"
@@ -94,6 +95,7 @@ void registerHomeViewModel(ServiceRegistry &r)
                 c.isOffline = [weak] { return shouldUseOfflineCatalog(weak.lock().get()); };
             }
             c.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+            c.movieDatabaseImageRoot = r.required<MovieDatabaseImageSettings>("Home")->imageBase;
             const SessionService<SeerrRepository> seerr = r.whenRegistered<SeerrRepository>();
             c.seerr = [seerr] { return seerr.currentAsync(); };
             c.seerrPreferences = r.maybeGet<SeerrPreferences>();
@@ -210,6 +212,10 @@ void registerAppUpdateService(ServiceRegistry &r)
 
 void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> evictArtwork, QString movieDatabaseImageRoot)
 {
+    auto movieDatabase = std::make_shared<MovieDatabaseImageSettings>();
+    if (!movieDatabaseImageRoot.isEmpty())
+        movieDatabase->imageBase = movieDatabaseImageRoot;
+    r.registerSingleton(movieDatabase);
     registerLazyDefault<RetroArtworkActivityGate>(r);
     r.registerLazySingletonAsync<RetroArtworkByteCache>(
         []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
@@ -233,10 +239,9 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
         return CustomExternalListsService::create(std::move(c));
     });
     r.registerLazySingleton<BackgroundService>(
-        [&r, evictArtwork, movieDatabaseImageRoot] {
+        [&r, evictArtwork] {
             BackgroundService::Collaborators c;
-            if (!movieDatabaseImageRoot.isEmpty())
-                c.movieDatabaseImageRoot = movieDatabaseImageRoot;
+            c.movieDatabaseImageRoot = r.required<MovieDatabaseImageSettings>("Backdrops")->imageBase;
             const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>("Backdrops");
             c.clientFor = [clients](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
                 try {

@@ -15,17 +15,22 @@
 #include "data/downloads/server_download_service.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/connectivity_service.h"
+#include "data/services/seerr_notifications.h"
 #include "preference/user_preferences.h"
 
 #include <async_support/clock.h>
+#include <async_support/detached_task.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <typed_preference_store/preference_store.h>
 #include "server_core/device_info.h"
 #include "server_core/media_server_client.h"
 
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcServerModule, "tarvotv.downloads")
 
 namespace {
 
@@ -79,7 +84,6 @@ void registerServerModule(ServiceRegistry &r)
             [] { return std::make_shared<DownloadNotificationService>(nullptr, Clock::system()); });
     }
     registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
-    registerLazyDefaultIfAbsent<SeerrNotificationService>(r);
     registerLazyDefaultIfAbsent<PushMessagingService>(r);
     registerLazyDefaultIfAbsent<ServerTranscodeCapabilities>(r);
     if (!r.isRegistered<ActiveServerClientProvider>())
@@ -156,6 +160,14 @@ struct RetiredDownloadServices {
         });
         services.append(std::move(service));
     }
+    // What the retired services are still fetching.
+    QSet<QString> transferring() const
+    {
+        QSet<QString> ids;
+        for (const std::shared_ptr<ServerDownloadService> &service : services)
+            ids.unite(service->transferringItemIds());
+        return ids;
+    }
 };
 
 // A download service for the server of the client, behind the one the
@@ -181,7 +193,12 @@ void replaceDownloadService(ServiceRegistry &r, const std::shared_ptr<MediaServe
     c.clock = Clock::system();
     c.device = DownloadDevice::system();
     c.network = r.maybeGet<NetworkMonitor>();
-    active->setCurrent(std::make_shared<ServerDownloadService>(std::move(c)));
+    auto service = std::make_shared<ServerDownloadService>(std::move(c));
+    active->setCurrent(service);
+    // What an ended run or the previous server left behind, without waiting
+    // and without touching what the retired services still fetch.
+    runDetached(service->recoverIncompleteDownloads(r.get<RetiredDownloadServices>()->transferring()), lcServerModule,
+                "the recovery of interrupted downloads");
 }
 
 } // namespace

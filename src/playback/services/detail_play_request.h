@@ -48,6 +48,8 @@ struct DetailPlayRequest {
     // A press on a track of the page's list: the list from that track.
     std::optional<int> startIndex;
     std::optional<QString> effectiveSeasonId;
+    // A track of a library row: its album's tracks from that track.
+    bool withinAlbum = false;
     // A shuffle's queue prepared before the player opened.
     QList<AggregatedItem> prepared;
     // The page's view model, brought up to date once the player closed.

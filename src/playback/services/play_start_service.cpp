@@ -577,6 +577,36 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
         co_return plan;
     }
 
+    // A track chosen in a library row plays inside its album (disc, track
+    // number, name), from the album's first track when the album does not
+    // list it; the track alone when it has no album or the album's list fails.
+    if (request.withinAlbum && type == u"Audio") {
+        QString parent = item.albumId().value_or(QString());
+        if (parent.isEmpty())
+            parent = item.parentId().value_or(QString());
+        QList<AggregatedItem> tracks;
+        if (!parent.isEmpty()) {
+            try {
+                ItemsQuery query;
+                query.parentId = parent;
+                query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
+                query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+                tracks = co_await fetchItems(client, std::move(query), serverId);
+            } catch (const std::exception &error) {
+                qCDebug(lcPlayStart) << "the track's album failed:" << error.what();
+                tracks.clear();
+            }
+            ensureStillWanted(inputs);
+        }
+        if (tracks.isEmpty())
+            co_return co_await single(item);
+        plan.queue = tracks;
+        plan.startIndex = std::max(0, indexOfId(tracks, item.id()));
+        plan.methods = StreamMethods{};
+        co_return plan;
+    }
+
     if (request.mode == DetailPlayMode::shuffle) {
         QList<AggregatedItem> items = request.prepared;
         if (items.isEmpty())

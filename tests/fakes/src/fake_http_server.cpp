@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -563,10 +564,23 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
                                                        : length;
     auto quota = std::make_shared<qint64>(cut);
     const bool closesEarly = response.closeAfterBytes >= 0 && cut < length;
-    auto pump = [socket, file, left, quota, close, done, chunkedFile, closesEarly]() {
+    // A paced body may have sent what its rate allows so far.
+    const qint64 rate = response.paceBytesPerSecond;
+    const qint64 burst = response.paceBurstBytes;
+    auto sent = std::make_shared<qint64>(0);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    auto pump = [socket, file, left, quota, close, done, chunkedFile, closesEarly, rate, burst, sent, since]() {
         constexpr qint64 kPiece = 64 * 1024;
         while (*left > 0 && *quota > 0 && socket->bytesToWrite() < 4 * kPiece) {
-            const QByteArray piece = file->read(std::min({kPiece, *left, *quota}));
+            qint64 allowed = kPiece;
+            if (rate > 0) {
+                allowed = std::min(kPiece, burst + rate * since->elapsed() / 1000 - *sent);
+                if (allowed <= 0)
+                    break;
+            }
+            const QByteArray piece = file->read(std::min({allowed, *left, *quota}));
+            *sent += piece.size();
             if (piece.isEmpty()) {
                 *left = 0;
                 socket->close();
@@ -596,6 +610,11 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, file, pump);
+    if (rate > 0) {
+        auto *pace = new QTimer(file);
+        connect(pace, &QTimer::timeout, file, pump);
+        pace->start(20);
+    }
     pump();
     return false;
 }

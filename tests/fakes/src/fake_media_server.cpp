@@ -472,7 +472,7 @@ int sortCompare(const json &a, const json &b, const QString &key)
         return v.toLower();
     };
     if (key == QLatin1String("CommunityRating") || key == QLatin1String("ProductionYear")
-        || key == QLatin1String("IndexNumber")) {
+        || key == QLatin1String("IndexNumber") || key == QLatin1String("ParentIndexNumber")) {
         const double x = a.value(key.toStdString(), 0.0), y = b.value(key.toStdString(), 0.0);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -904,7 +904,8 @@ void FakeMediaServer::installRoutes()
         std::vector<const json *> found;
         for (const auto &item : st->library["Items"]) {
             const QString type = q(item, "Type");
-            if (type != QLatin1String("Movie") && type != QLatin1String("Episode"))
+            // Like the servers, a music library's newest albums too.
+            if (type != QLatin1String("Movie") && type != QLatin1String("Episode") && type != QLatin1String("MusicAlbum"))
                 continue;
             if (!include.isEmpty() && !include.contains(type))
                 continue;
@@ -983,8 +984,20 @@ void FakeMediaServer::installRoutes()
     authed("GET", QStringLiteral("/Genres"), facet("Genres", "Genre"));
     authed("GET", QStringLiteral("/Studios"), facet("Studios", "Studio"));
     authed("GET", QStringLiteral("/Persons"), facet("People", "Person"));
-    authed("GET", QStringLiteral("/Artists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
-    authed("GET", QStringLiteral("/Artists/AlbumArtists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
+    // The stored "MusicArtist" items below "ParentId" (every one without),
+    // in the order and page asked for; the demo library has none.
+    auto artists = [query](const FakeRequest &r, const QString &user) {
+        FakeRequest asItems = r;
+        asItems.query.removeIf([](const std::pair<QString, QString> &p) {
+            return p.first.compare(QLatin1String("IncludeItemTypes"), Qt::CaseInsensitive) == 0
+                   || p.first.compare(QLatin1String("Recursive"), Qt::CaseInsensitive) == 0;
+        });
+        asItems.query.append({QStringLiteral("IncludeItemTypes"), QStringLiteral("MusicArtist")});
+        asItems.query.append({QStringLiteral("Recursive"), QStringLiteral("true")});
+        return FakeResponse::json(query(asItems, r.queryValue(QStringLiteral("UserId")).value_or(user)));
+    };
+    authed("GET", QStringLiteral("/Artists"), artists);
+    authed("GET", QStringLiteral("/Artists/AlbumArtists"), artists);
 
     // Like the servers, the filter values of the items below "ParentId" (all
     // items without one) of the "IncludeItemTypes" asked for.
@@ -1247,6 +1260,10 @@ void FakeMediaServer::installRoutes()
             response.chunked = true;
             if (const auto session = r.queryValue(QStringLiteral("PlaySessionId")))
                 transcodes->append({*session, QDateTime::currentDateTimeUtc()});
+        }
+        if (const auto paced = playerMedia->pacedBytesPerSecond.constFind(id); paced != playerMedia->pacedBytesPerSecond.constEnd()) {
+            response.paceBytesPerSecond = *paced;
+            response.paceBurstBytes = *paced;
         }
         if (const auto silent = playerMedia->silentFromByte.constFind(id); silent != playerMedia->silentFromByte.constEnd()) {
             const qint64 first = response.fileOffset;

@@ -78,6 +78,10 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
     };
     if (auto f = failures.find(key); f != failures.end())
         return answer(f->second.second, f->second.first);
+    if (key == QStringLiteral("GET search")) {
+        if (auto a = searches.find(r.queryValue(QStringLiteral("query")).value_or(QString())); a != searches.end())
+            return answer(a->second, 200);
+    }
     if (auto a = answers.find(key); a != answers.end())
         return answer(a->second, 200);
     if (r.method != "GET")

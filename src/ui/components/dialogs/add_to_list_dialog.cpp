@@ -167,10 +167,9 @@ QCoro::Task<void> AddToListDialogModel::createCollection(QString name)
     std::exception_ptr failure;
     bool found = false;
     try {
-        const nlohmann::json answer = co_await mutations->createCollection(name);
+        std::optional<QString> id = co_await mutations->createCollection(name);
         if (!alive)
             co_return;
-        std::optional<QString> id = item_lists::collectionIdFromCreateAnswer(answer);
         if (!id) {
             id = co_await searchCreatedCollection(client, name, clock);
             if (!alive)

@@ -3,19 +3,33 @@ import TarvoTV
 import TarvoTV.Design
 
 // The three-way episode filter (all, unwatched, in progress) with a "Jump to
-// Next Up" button beside it.
+// Next Up" button beside it (disabled without a jump action). Left and
+// Right move between the segments and the button; Up and Down leave the
+// control through their actions.
 Flow {
     id: root
     // 0 all, 1 unwatched, 2 in progress.
     property int selectedFilter: 0
     property var jumpToNextUpAction: null
+    property var upAction: null
+    property var downAction: null
     signal filterChosen(int filter)
 
     spacing: 12
 
+    // Gives the focus to the chosen segment.
+    function enter() {
+        const segment = segments.itemAt(Math.max(0, Math.min(root.selectedFilter, segments.count - 1)))
+        if (segment)
+            segment.forceActiveFocus()
+    }
+    function leaveUp() { if (typeof root.upAction === "function") root.upAction() }
+    function leaveDown() { if (typeof root.downAction === "function") root.downAction() }
+
     Row {
         objectName: "episodeFilterSegments"
         Repeater {
+            id: segments
             model: ["All", "Unwatched", "In Progress"]
             delegate: FocusableWrapper {
                 id: segment
@@ -26,7 +40,17 @@ Flow {
                 height: 36
                 borderRadius: 4
                 disableScale: true
+                semanticLabel: modelData
                 tapAction: function() { root.filterChosen(segment.index) }
+                upAction: function() { root.leaveUp() }
+                downAction: function() { root.leaveDown() }
+                leftAction: function() { if (segment.index > 0) segments.itemAt(segment.index - 1).forceActiveFocus() }
+                rightAction: function() {
+                    if (segment.index + 1 < segments.count)
+                        segments.itemAt(segment.index + 1).forceActiveFocus()
+                    else if (jump.live)
+                        jump.forceActiveFocus()
+                }
                 Rectangle {
                     anchors.fill: parent
                     radius: Theme.radius(segment.index === 0 || segment.index === 2 ? 18 : 0)
@@ -46,6 +70,7 @@ Flow {
         }
     }
     FocusableWrapper {
+        id: jump
         objectName: "jumpToNextUp"
         readonly property bool live: typeof root.jumpToNextUpAction === "function"
         width: jumpRow.implicitWidth + 24
@@ -53,7 +78,12 @@ Flow {
         borderRadius: 6
         enabled: live
         opacity: live ? 1 : 0.38
+        semanticLabel: "Jump to Next Up"
         tapAction: live ? function() { root.jumpToNextUpAction() } : null
+        upAction: function() { root.leaveUp() }
+        downAction: function() { root.leaveDown() }
+        leftAction: function() { segments.itemAt(segments.count - 1).forceActiveFocus() }
+        rightAction: function() {}
         Row {
             id: jumpRow
             anchors.centerIn: parent

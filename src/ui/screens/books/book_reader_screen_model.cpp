@@ -297,11 +297,11 @@ QCoro::Task<bool> BookReaderScreenModel::loadItem(bool refreshing)
     try {
         if (!client)
             throw std::runtime_error("No server is signed in for this book");
-        const nlohmann::json raw = co_await client->userLibraryApi().getItem(itemId);
+        const QString serverId = m_routeServerId.value_or(client->baseUrl());
+        AggregatedItem fetched = co_await BookReaderService::fetchItem(client, itemId, serverId);
         if (!ticket)
             co_return false;
-        const QString serverId = m_routeServerId.value_or(client->baseUrl());
-        auto item = std::make_shared<AggregatedItem>(itemId, serverId, raw);
+        auto item = std::make_shared<AggregatedItem>(std::move(fetched));
         const std::optional<QString> extension = BookReaderService::detectExtension(*item);
         m_item = item;
         m_extension = extension;

@@ -11,6 +11,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/favorites_screen_model.h ui/screens/browse/favorites_screen_model.cpp
   ui/screens/browse/browsing_backdrop.h ui/screens/browse/browsing_backdrop.cpp
   ui/screens/browse/focused_item_panel.h ui/screens/browse/focused_item_panel.cpp
+  ui/screens/browse/music_browse_screen_model.h ui/screens/browse/music_browse_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryBrowseScreen.qml
@@ -32,4 +33,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/CollectionScreen.qml
   ui/screens/browse/LibraryLettersScreen.qml
   ui/screens/browse/LibrarySuggestionsScreen.qml
+  ui/screens/browse/MusicBrowseScreen.qml
+  ui/screens/browse/MusicRowDialog.qml
+  ui/screens/browse/MusicHero.qml
+  ui/screens/browse/MusicCategoryButton.qml
 )

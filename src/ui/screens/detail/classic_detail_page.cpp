@@ -97,6 +97,15 @@ Roles<SeerrFact> factRoles()
     return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
 }
 
+Roles<SeerrDownloadRow> downloadRoles()
+{
+    using M = RecordListModel<SeerrDownloadRow>;
+    return {M::field("label", &SeerrDownloadRow::label), M::field("progress", &SeerrDownloadRow::progress),
+            M::field("importing", &SeerrDownloadRow::importing),
+            M::field("downloadedBytes", &SeerrDownloadRow::downloadedBytes),
+            M::field("totalBytes", &SeerrDownloadRow::totalBytes)};
+}
+
 QString itemRoute(const AggregatedItem &item)
 {
     const QString type = item.type().value_or(QString());
@@ -167,6 +176,23 @@ DetailCard detailItemCard(const AggregatedItem &item)
     return card;
 }
 
+DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
+                             const std::optional<QString> &seasonContext, bool hideDescription,
+                             const AppLocalizations &l10n)
+{
+    DetailCard card = itemCard(episode);
+    card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
+    card.aspectRatio = 16.0 / 9.0;
+    const std::optional<QString> tag = episode.primaryImageTag();
+    card.imageUrl = tag ? images.getPrimaryImageUrl(episode.id(), imageWidth, std::nullopt, tag) : QString();
+    card.route = episodeRoute(episode, seasonContext);
+    card.runtime = runtimeLabel(episode.runtime()).value_or(QString());
+    const std::optional<QString> overview = episode.overview();
+    if (overview && !hidesMediaDescription(hideDescription, episode.type()))
+        card.overview = cleanOverview(overview);
+    return card;
+}
+
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings) { return ratingsText(item, ratings); }
 
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
@@ -193,6 +219,7 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
+    , m_seerrDownloads(std::make_unique<RecordListModel<SeerrDownloadRow>>(downloadRoles()))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
@@ -265,6 +292,7 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
 }
 
 QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
+QObject *ClassicDetailPage::seerrDownloadsObject() const { return m_seerrDownloads.get(); }
 
 QString ClassicDetailPage::seerrCollectionImageUrl() const
 {
@@ -704,6 +732,7 @@ void ClassicDetailPage::rebuild()
                         ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
                         : SeerrDetailPieces();
     m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+    m_seerrDownloads->setRows(m_seerrPieces.stats ? m_seerrPieces.downloads : QList<SeerrDownloadRow>());
     facts.seerrTags = m_seerrPieces.tags;
     facts.seerrStats = m_seerrPieces.stats;
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
@@ -774,19 +803,8 @@ void ClassicDetailPage::rebuild()
         return cards;
     };
     const auto episodeCard = [&](const AggregatedItem &episode, const std::optional<QString> &context) {
-        DetailCard card = itemCard(episode);
-        card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
-        card.aspectRatio = 16.0 / 9.0;
-        const std::optional<QString> tag = episode.primaryImageTag();
-        card.imageUrl = tag ? images.getPrimaryImageUrl(episode.id(), m_compact ? 320 : int(std::lround(440 * m_scale)),
-                                                        std::nullopt, tag)
-                            : QString();
-        card.route = episodeRoute(episode, context);
-        card.runtime = runtimeLabel(episode.runtime()).value_or(QString());
-        const std::optional<QString> overview = episode.overview();
-        if (overview && !hidesMediaDescription(hideDescription, episode.type()))
-            card.overview = cleanOverview(overview);
-        return card;
+        return detailEpisodeCard(episode, images, m_compact ? 320 : int(std::lround(440 * m_scale)), context,
+                                 hideDescription, l10n);
     };
     for (const ClassicSection &section : std::as_const(m_sectionList)) {
         DetailSectionRow row;

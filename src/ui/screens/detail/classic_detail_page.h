@@ -6,6 +6,7 @@
 // It reads the page's view model on each of its notifications; the QML page
 // only draws what it says and asks it what a key on a row does.
 
+#include "data/models/movie_database_images.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
@@ -54,6 +55,10 @@ struct DetailCard {
 // the ratings as one line: shared by the detail layouts.
 QList<RecordListModel<DetailCard>::Role> detailCardRoles();
 DetailCard detailItemCard(const AggregatedItem &item);
+// An episode as a wide card that opens its page (within `seasonContext`).
+DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
+                             const std::optional<QString> &seasonContext, bool hideDescription,
+                             const AppLocalizations &l10n);
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 // The item's chapters as cards that play from their start, pictures for a card width.
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
@@ -134,6 +139,7 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
+    Q_PROPERTY(QObject *seerrDownloads READ seerrDownloadsObject CONSTANT FINAL)
     Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
@@ -212,6 +218,7 @@ public:
     QStringList seerrTags() const { return m_seerrPieces.tagNames; }
     QString seerrStatus() const { return m_seerrPieces.status; }
     QObject *seerrFactsObject() const;
+    QObject *seerrDownloadsObject() const;
     QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
     QString seerrCollectionImageUrl() const;
     QString seerrCollectionRoute() const;
@@ -297,7 +304,7 @@ private:
     bool m_compact = false;
     bool m_tv = false;
     double m_scale = 1;
-    QString m_tmdbRoot = QStringLiteral("https://image.tmdb.org");
+    QString m_tmdbRoot = MovieDatabaseImageSettings().imageBase;
 
     QString m_pageKind;
     QString m_itemId;
@@ -317,6 +324,7 @@ private:
     QString m_seerrLabel = QStringLiteral("Seerr");
     SeerrDetailPieces m_seerrPieces;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
+    std::unique_ptr<RecordListModel<SeerrDownloadRow>> m_seerrDownloads;
     QString m_headerImageUrl;
     QString m_headerSubline;
     QString m_headerSublineRoute;

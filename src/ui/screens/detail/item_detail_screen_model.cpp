@@ -608,7 +608,7 @@ int ItemDetailScreenModel::collapsedLines() const { return collapsedLineLimit(ui
 
 QString ItemDetailScreenModel::movieDatabaseImageRoot() const
 {
-    return m_services ? m_services->movieDatabaseImageRoot : QStringLiteral("https://image.tmdb.org");
+    return m_services ? m_services->movieDatabaseImageRoot : MovieDatabaseImageSettings().imageBase;
 }
 
 QString ItemDetailScreenModel::seerrLabel() const

@@ -8,6 +8,7 @@
 // from a chapter. The layouts read the view model; the view shows it as
 // plain text.
 
+#include "data/models/movie_database_images.h"
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
@@ -93,7 +94,7 @@ public:
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise (or without a player).
     std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
-    QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+    QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     // Where adding items to a playlist opens its dialog; none: a message
     // says it is not available.
     QPointer<ItemActionDialogs> listDialogs;

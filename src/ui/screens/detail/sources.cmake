@@ -34,6 +34,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
   ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
+  ui/screens/detail/modern/modern_episodes_tab.h ui/screens/detail/modern/modern_episodes_tab.cpp
+  ui/screens/detail/modern/modern_crew.h ui/screens/detail/modern/modern_crew.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -65,4 +67,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernFactsRow.qml
   ui/screens/detail/modern/ModernTabBody.qml
   ui/screens/detail/modern/ModernSeasonGrid.qml
+  ui/screens/detail/modern/ModernEpisodesBody.qml
 )

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import TarvoTV
 import TarvoTV.Design
 
@@ -20,6 +21,22 @@ FocusScope {
         viewportWidth: page.width > 0 ? page.width : 1280
         viewportHeight: page.height > 0 ? page.height : 720
         devicePixelRatio: Screen.devicePixelRatio
+    }
+
+    // Home's own placements leave the focus where a dialog or sheet over the
+    // window (they sit in its overlay) or the item menu holds it.
+    Binding {
+        target: screenModel.placement
+        property: "focusInDialog"
+        value: menuLayer.visible || page.insideOverlay(page.Window.activeFocusItem)
+    }
+    function insideOverlay(item) {
+        const overlay = T.Overlay.overlay
+        for (let p = item; p && overlay; p = p.parent) {
+            if (p === overlay)
+                return true
+        }
+        return false
     }
 
     HomeRefreshListener {

@@ -85,6 +85,19 @@ void HomeFocusPlacement::setChromeFocused(bool focused)
     emit factsChanged();
 }
 
+// Focus a dialog holds is never taken by a placement of home's own (the
+// first focus, the return, a refresh, a retry): only the keys move it out.
+// A first focus the dialog kept home from placing is placed when it closes.
+void HomeFocusPlacement::setFocusInDialog(bool inside)
+{
+    if (inside == m_focusInDialog)
+        return;
+    m_focusInDialog = inside;
+    emit factsChanged();
+    if (!inside)
+        placeInitialFocus();
+}
+
 void HomeFocusPlacement::setContentHeight(double height)
 {
     if (qFuzzyCompare(height, m_contentHeight))
@@ -179,7 +192,7 @@ void HomeFocusPlacement::focusNavbar(bool keepScroll)
 
 void HomeFocusPlacement::navbarTick()
 {
-    if (m_focusInChrome || !routeShown()) {
+    if (m_focusInChrome || m_focusInDialog || !routeShown()) {
         m_navbarTimer->stop();
         return;
     }
@@ -231,6 +244,11 @@ void HomeFocusPlacement::initialTick()
         m_initialTimer->stop();
         return;
     }
+    if (m_focusInDialog) {
+        if (++m_initialAttempt >= kInitialTries)
+            m_initialTimer->stop();
+        return;
+    }
     if (target.kind == FocusTargetKind::navbar) {
         // Nothing focusable yet: the bar, and once rows arrive the first of them.
         if (!m_source.loading() || ++m_initialAttempt >= kInitialTries) {
@@ -272,7 +290,7 @@ void HomeFocusPlacement::rowFocused(int row)
 void HomeFocusPlacement::sidebarTick()
 {
     const int row = m_sidebarRow;
-    if (m_sidebarFocused || row < 0 || row >= m_source.rowCount() || !routeShown()) {
+    if (m_sidebarFocused || m_focusInDialog || row < 0 || row >= m_source.rowCount() || !routeShown()) {
         m_sidebarTimer->stop();
         return;
     }
@@ -314,6 +332,11 @@ void HomeFocusPlacement::routeActiveChanged(bool active)
 
 void HomeFocusPlacement::returnTick()
 {
+    if (m_focusInDialog) {
+        if (++m_returnAttempt >= kReturnTries)
+            m_returnTimer->stop();
+        return;
+    }
     const FocusTarget target = m_source.returnTarget();
     if (target.kind != FocusTargetKind::none) {
         m_returnTimer->stop();
@@ -327,7 +350,7 @@ void HomeFocusPlacement::returnTick()
 void HomeFocusPlacement::returnRefreshDone()
 {
     // Only focus that is lost moves: the media bar holding it keeps it.
-    if (m_source.tv() && m_routeActive && !m_contentFocused && !m_chromeFocused && !m_mediaBarFocused)
+    if (m_source.tv() && routeShown() && !m_focusInDialog && !m_contentFocused && !m_chromeFocused && !m_mediaBarFocused)
         carryOut(m_source.lostFocusTarget());
 }
 

@@ -65,6 +65,8 @@ class HomeFocusPlacement : public QObject {
     Q_PROPERTY(bool focusInChrome READ focusInChrome WRITE setFocusInChrome NOTIFY factsChanged)
     // The chrome counts itself focused (its toolbar or its sidebar).
     Q_PROPERTY(bool chromeFocused READ chromeFocused WRITE setChromeFocused NOTIFY factsChanged)
+    // A dialog or sheet over the window holds the focus.
+    Q_PROPERTY(bool focusInDialog READ focusInDialog WRITE setFocusInDialog NOTIFY factsChanged)
     Q_PROPERTY(double contentHeight READ contentHeight WRITE setContentHeight NOTIFY factsChanged)
     Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY factsChanged)
     Q_PROPERTY(bool initialFocusDone READ initialFocusDone NOTIFY initialFocusDoneChanged)
@@ -93,6 +95,8 @@ public:
     void setFocusInChrome(bool inside);
     bool chromeFocused() const { return m_chromeFocused; }
     void setChromeFocused(bool focused);
+    bool focusInDialog() const { return m_focusInDialog; }
+    void setFocusInDialog(bool inside);
     double contentHeight() const { return m_contentHeight; }
     void setContentHeight(double height);
     double viewHeight() const { return m_viewHeight; }
@@ -163,6 +167,7 @@ private:
     bool m_mediaBarFocused = false;
     bool m_focusInChrome = false;
     bool m_chromeFocused = false;
+    bool m_focusInDialog = false;
     bool m_sidebarFocused = false;
     double m_contentHeight = 0;
     double m_viewHeight = 0;

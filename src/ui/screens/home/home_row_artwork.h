@@ -4,6 +4,7 @@
 // the images the item and its parents carry; a small cache in front of the
 // rules; and the bounded, low-priority prefetch of the rows below the focus.
 
+#include "data/models/movie_database_images.h"
 #include "data/models/shared_models.h"
 #include "ui/screens/home/home_row_geometry.h"
 
@@ -27,7 +28,7 @@ namespace tarvo::home {
 struct ArtworkContext {
     const ImageApi *api = nullptr;
     double devicePixelRatio = 1;
-    QString movieDatabaseRoot = QStringLiteral("https://image.tmdb.org");
+    QString movieDatabaseRoot = MovieDatabaseImageSettings().imageBase;
     // Keeps `api` alive where it is shared.
     std::shared_ptr<const ImageApi> owner;
 };

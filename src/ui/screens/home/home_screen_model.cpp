@@ -455,6 +455,7 @@ home::ArtworkContext HomeScreenModel::artworkFor(const QString &serverId) const
     home::ArtworkContext c;
     c.devicePixelRatio = m_dpr;
     if (m_viewModel) {
+        c.movieDatabaseRoot = m_viewModel->movieDatabaseImageRoot();
         if (const std::shared_ptr<ImageApi> api = m_viewModel->imageApiForServer(serverId)) {
             c.api = api.get();
             c.owner = api;
@@ -1081,6 +1082,10 @@ void HomeScreenModel::onRouteActiveChanged()
         m_progress->setActive(active);
     m_placement->routeActiveChanged(active);
     if (!active) {
+        // A page opened over home before the refresh on return started: it
+        // starts again when home is back.
+        if (m_returnTimer)
+            m_returnTimer->stop();
         if (m_preview)
             m_preview->finish(true);
         if (m_themeMusic)

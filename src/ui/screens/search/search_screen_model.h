@@ -7,6 +7,7 @@
 // answers of the same query, and works out where a card leads. The view
 // binds, lays out and forwards keys.
 
+#include "data/models/movie_database_images.h"
 #include "data/viewmodels/search_view_model.h"
 #include "ui/screens/browse/browsing_backdrop.h"
 #include "ui/navigation/route_screen_model.h"
@@ -61,7 +62,7 @@ public:
     // Speech to text; may be absent.
     std::function<std::unique_ptr<VoiceSearchController>()> makeVoice;
     // The movie database's image service, for request-service posters.
-    QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
+    QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     // The companion plugin's box art of a game; may be absent.
     std::function<QString(const QString &libraryId, const QString &gameId)> gameThumb;
     std::shared_ptr<BackgroundService> background; // none: no backdrop behind the page

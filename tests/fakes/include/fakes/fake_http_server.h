@@ -68,6 +68,10 @@ struct FakeResponse {
     qint64 generatedLength = 0;
     bool chunked = false;
     int trickleMs = 0;
+    // > 0: a file body goes out at this many bytes a second after a first
+    // burst of paceBurstBytes, as a live source delivers it.
+    qint64 paceBytesPerSecond = 0;
+    qint64 paceBurstBytes = 0;
 
     static FakeResponse generated(qint64 length, bool chunked);
     static FakeResponse trickle(int everyMs);

@@ -37,6 +37,8 @@ public:
     // The service: "<METHOD> <path below Api/>" -> answer (status 200), or a fault.
     std::map<QString, json> answers;
     std::map<QString, std::pair<int, json>> failures;
+    // Search answers by the asked "query", before the one of "GET search".
+    std::map<QString, json> searches;
     // Every answer of the service (not of the plugin's own routes) as the
     // plugin may forward it: {"FileContents": the body in Base64}.
     bool envelope = false;

@@ -83,6 +83,10 @@ FocusScope {
         if (top < flick.contentY + root.toolbarHeight || top + item.height > flick.contentY + flick.height)
             root.scrollTo(top - flick.height * 0.3)
     }
+    // Scrolls so that `item` stands `alignment` of the view down.
+    function reveal(item, alignment) {
+        root.scrollTo(item.mapToItem(column, 0, 0).y - alignment * flick.height)
+    }
     // Down from tab `index`: the tab opens, and 50 ms later its body takes
     // the focus when that tab is still there.
     function enterBody(index) {
@@ -448,6 +452,7 @@ FocusScope {
                 compact: root.compact
                 tv: root.tv
                 upAction: () => root.focusSelectedTab()
+                revealAction: (item, alignment) => root.reveal(item, alignment)
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
                 focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
                 onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)

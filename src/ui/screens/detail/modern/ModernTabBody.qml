@@ -14,11 +14,16 @@ FocusScope {
     property var focusedAction: null
     property var chapterAction: null
     readonly property string kind: page ? page.bodyKind : ""
+    property var revealAction: null
     readonly property bool seasonGrid: kind === "seasonGrid"
+    // The episodes tab: a series' chooser, filters and season, or a season's list.
+    readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.seasonOptions.count > 0)
+                                         || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0
-                                     && (seasonGrid ? seasons.count > 0 : row.count > 0)
+                                     && (seasonGrid ? seasons.count > 0 : episodesBody || row.count > 0)
 
-    implicitHeight: kind.length === 0 ? 0 : (hasCards ? (seasonGrid ? seasons.implicitHeight : row.implicitHeight)
+    implicitHeight: kind.length === 0 ? 0 : (hasCards ? (seasonGrid ? seasons.implicitHeight
+                                                                    : episodesBody ? episodes.implicitHeight : row.implicitHeight)
                                                       : message.implicitHeight + 64)
     height: implicitHeight
 
@@ -26,6 +31,8 @@ FocusScope {
     function enter() {
         if (root.hasCards && root.seasonGrid) {
             seasons.enter()
+        } else if (root.episodesBody) {
+            episodes.enter()
         } else if (root.hasCards) {
             row.reset()
             row.forceActiveFocus()
@@ -44,13 +51,23 @@ FocusScope {
         focusedAction: root.focusedAction
         readonly property int count: root.page ? root.page.seasonCards.count : 0
     }
+    ModernEpisodesBody {
+        id: episodes
+        visible: root.episodesBody
+        width: root.width
+        page: root.page
+        compact: root.compact
+        upAction: root.upAction
+        focusedAction: root.focusedAction
+        revealAction: root.revealAction
+    }
     DetailCardRow {
         id: row
         objectName: "modernTabCards"
-        visible: root.hasCards && !root.seasonGrid
+        visible: root.hasCards && !root.seasonGrid && !root.episodesBody
         width: root.width
         focus: true
-        kind: root.kind === "text" || root.seasonGrid ? "" : root.kind
+        kind: root.kind === "text" || root.seasonGrid || root.episodesBody ? "" : root.kind
         cards: root.page ? root.page.bodyCards : null
         compact: root.compact
         uiScale: root.page ? root.page.desktopScale : 1

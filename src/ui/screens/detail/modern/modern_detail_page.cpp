@@ -9,6 +9,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/modern/modern_crew.h"
 #include "util/focus/dpad_keys.h"
 
 #include <async_support/detached_task.h>
@@ -53,6 +54,12 @@ QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
             M::field("route", &ModernSeasonCard::route)};
 }
 
+QList<RecordListModel<ModernSeasonOption>::Role> modernSeasonOptionRoles()
+{
+    using M = RecordListModel<ModernSeasonOption>;
+    return {M::field("season", &ModernSeasonOption::season), M::field("text", &ModernSeasonOption::text)};
+}
+
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
@@ -60,6 +67,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
+    , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
     , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
 }
@@ -133,6 +141,7 @@ void ModernDetailPage::componentComplete()
 QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
+QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
 
 double ModernDetailPage::heroWidth() const
 {
@@ -340,9 +349,20 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyKind.clear();
     m_bodyMessage.clear();
     m_bodyLoading = false;
+    m_seasonHeading.clear();
+    m_seasonWatched.clear();
+    m_seasonExpanded = false;
+    m_episodeTarget.reset();
+    m_episodeTargetIndex = -1;
+    if (m_episodesItemId != m_itemId) {
+        m_episodesItemId = m_itemId;
+        m_episodesState = {};
+    }
+    QList<ModernSeasonOption> seasonOptions;
     if (!tab) {
         m_bodyCards->setRows({});
         m_seasonCards->setRows({});
+        m_seasonOptions->setRows({});
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -380,17 +400,18 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         }
         return cards;
     };
-    const auto episodeCards = [&](const QList<AggregatedItem> &episodes) {
+    const UserPreferences *prefs = vm.preferences().get();
+    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    // The episode to watch next is marked.
+    const auto episodeCards = [&](const QList<AggregatedItem> &episodes, const std::optional<QString> &target,
+                                  const std::optional<QString> &context) {
         QList<DetailCard> cards;
         for (const AggregatedItem &episode : episodes) {
-            DetailCard card = detailItemCard(episode);
-            card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
-            card.aspectRatio = 16.0 / 9.0;
-            card.imageUrl = episode.primaryImageTag()
-                                ? images.getPrimaryImageUrl(episode.id(), int(std::lround(440 * scale)), std::nullopt,
-                                                            episode.primaryImageTag())
-                                : QString();
-            card.current = episode.id() == item.id();
+            DetailCard card = detailEpisodeCard(episode, images, m_compact ? 320 : int(std::lround(440 * scale)), context,
+                                                hideDescription, l10n);
+            card.current = target && episode.id() == *target;
+            if (card.current)
+                m_episodeTargetIndex = int(cards.size());
             cards.append(card);
         }
         return cards;
@@ -404,16 +425,12 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("cast");
         cards = peopleCards(vm.actors());
         break;
-    case ModernTabKind::crew: {
+    case ModernTabKind::crew:
         m_bodyKind = QStringLiteral("cast");
-        ItemPersonList crew = vm.directors();
-        crew.insert(crew.end(), vm.writers().begin(), vm.writers().end());
-        cards = peopleCards(crew);
+        cards = peopleCards(modernCrewList(vm.directors(), vm.writers(), l10n));
         break;
-    }
     case ModernTabKind::seasons: {
         m_bodyKind = QStringLiteral("seasonGrid");
-        const UserPreferences *prefs = vm.preferences().get();
         ModernSeasonInputs in;
         in.seasons = vm.seasons();
         in.seriesEpisodes = vm.allSeriesEpisodes();
@@ -432,13 +449,26 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     case ModernTabKind::episodes:
-        m_bodyKind = QStringLiteral("seasonEpisodes");
         if (m_itemType == u"Series") {
-            cards = episodeCards(vm.allSeriesEpisodes());
+            m_bodyKind = QStringLiteral("seriesEpisodes");
             loaded = vm.allSeriesEpisodesLoaded();
+            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.allSeriesEpisodes(), vm.nextUp(), m_episodesState);
+            for (const ModernEpisodeSeason &season : view.seasons) {
+                seasonOptions.append({season.number, episodeSeasonChoice(season, l10n)});
+                if (season.number == view.selectedSeason) {
+                    m_seasonHeading = l10n.seasonNumber(season.number);
+                    m_seasonWatched = episodeSeasonWatched(season);
+                }
+            }
+            m_seasonExpanded = view.expanded;
+            m_episodeTarget = view.target;
+            cards = episodeCards(view.shown, view.target ? std::optional(view.target->id()) : std::nullopt, std::nullopt);
+            if (!view.seasons.isEmpty() && view.expanded && cards.isEmpty())
+                m_bodyMessage = QStringLiteral("No episodes match this filter.");
         } else {
-            cards = episodeCards(vm.episodes());
+            m_bodyKind = QStringLiteral("episodeList");
             loaded = vm.episodesLoaded();
+            cards = episodeCards(vm.episodes(), episodeListTarget(vm.episodes(), vm.nextUp()), vm.effectiveSeasonId());
         }
         break;
     case ModernTabKind::similar:
@@ -518,10 +548,43 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     }
     m_bodyCards->setRows(cards);
     m_seasonCards->setRows(seasons);
-    if (m_bodyKind != u"text" && cards.isEmpty() && seasons.isEmpty()) {
+    m_seasonOptions->setRows(seasonOptions);
+    if (m_bodyKind != u"text" && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
-        m_bodyMessage = l10n.noItemsLoaded(tab->label);
+        m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
+}
+
+void ModernDetailPage::chooseSeason(int season)
+{
+    chooseEpisodeSeason(m_episodesState, season);
+    rebuild();
+}
+
+void ModernDetailPage::chooseEpisodeFilter(int filter)
+{
+    if (filter < int(EpisodeFilter::all) || filter > int(EpisodeFilter::inProgress))
+        return;
+    tarvo::chooseEpisodeFilter(m_episodesState, EpisodeFilter(filter));
+    rebuild();
+}
+
+void ModernDetailPage::toggleSeason()
+{
+    if (!m_episodesState.selectedSeason)
+        return;
+    toggleEpisodeSeason(m_episodesState, *m_episodesState.selectedSeason);
+    rebuild();
+}
+
+void ModernDetailPage::jumpToNextUp()
+{
+    if (!m_episodeTarget)
+        return;
+    jumpToEpisodeTarget(m_episodesState, *m_episodeTarget);
+    rebuild();
+    if (m_episodeTargetIndex >= 0)
+        emit episodeTargetRequested(m_episodeTargetIndex);
 }
 
 void ModernDetailPage::requestScroll(double y)

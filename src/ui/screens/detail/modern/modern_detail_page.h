@@ -9,6 +9,7 @@
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
+#include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
 #include "util/models/record_list_model.h"
 
@@ -33,6 +34,13 @@ struct ModernFactRow {
     QString text;
     bool ended = false;
     bool operator==(const ModernFactRow &) const = default;
+};
+
+// One choice of the episodes tab's season chooser.
+struct ModernSeasonOption {
+    int season = 0;
+    QString text; // "Season 2 - 3/10 watched"
+    bool operator==(const ModernSeasonOption &) const = default;
 };
 
 class ModernDetailPage : public QObject, public QQmlParserStatus {
@@ -99,6 +107,18 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
     Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY pageChanged FINAL)
+    // The series episodes tab (body kind "seriesEpisodes"): the season
+    // chooser's choices and the chosen season, its heading, whether its list
+    // is open, the filter (EpisodeFilter's order), and the episode to watch
+    // next (its card's place in bodyCards, -1 when not shown).
+    Q_PROPERTY(QObject *seasonOptions READ seasonOptionsObject CONSTANT FINAL)
+    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seasonHeading READ seasonHeading NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seasonWatched READ seasonWatched NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool seasonExpanded READ seasonExpanded NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming };
@@ -168,6 +188,24 @@ public:
     Q_INVOKABLE int seasonColumns(double width) const { return modernSeasonGrid(width, m_landscape).columns; }
     Q_INVOKABLE int seasonCardWidth(double width) const { return modernSeasonGrid(width, m_landscape).cardWidth; }
     bool bodyLoading() const { return m_bodyLoading; }
+    QObject *seasonOptionsObject() const;
+    const RecordListModel<ModernSeasonOption> &seasonOptions() const { return *m_seasonOptions; }
+    int selectedSeason() const { return m_episodesState.selectedSeason.value_or(-1); }
+    QString seasonHeading() const { return m_seasonHeading; }
+    QString seasonWatched() const { return m_seasonWatched; }
+    bool seasonExpanded() const { return m_seasonExpanded; }
+    int episodeFilter() const { return int(m_episodesState.filter); }
+    bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
+    int episodeTargetIndex() const { return m_episodeTargetIndex; }
+
+    // The series episodes tab's choices (each rebuilds the body): a season
+    // of the chooser, a filter (EpisodeFilter's order), the heading's
+    // open-or-close, and the jump to the episode to watch next, after which
+    // episodeTargetRequested names its card.
+    Q_INVOKABLE void chooseSeason(int season);
+    Q_INVOKABLE void chooseEpisodeFilter(int filter);
+    Q_INVOKABLE void toggleSeason();
+    Q_INVOKABLE void jumpToNextUp();
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
@@ -205,6 +243,8 @@ signals:
     void tabsChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
+    // The jump's target card is shown at `index` of bodyCards.
+    void episodeTargetRequested(int index);
 
 private:
     void rebuild();
@@ -255,6 +295,15 @@ private:
     std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
     std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;
+    std::unique_ptr<RecordListModel<ModernSeasonOption>> m_seasonOptions;
+    // The episodes tab's choices, for the life of the page's item.
+    QString m_episodesItemId;
+    ModernEpisodesState m_episodesState;
+    QString m_seasonHeading;
+    QString m_seasonWatched;
+    bool m_seasonExpanded = false;
+    std::optional<AggregatedItem> m_episodeTarget;
+    int m_episodeTargetIndex = -1;
 };
 
 } // namespace tarvo

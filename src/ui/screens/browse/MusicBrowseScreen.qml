@@ -1,0 +1,420 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// A music library's page: the header (home, the row dialog, the focused
+// item), the "jump back in" hero, the category shortcuts (a rail at the left
+// on the desktop, a bar under the hero elsewhere) and up to seven rows of
+// square cards. A track plays inside its album; anything else opens its page.
+FocusScope {
+    id: page
+    objectName: "musicBrowseScreen"
+    property RoutePage route
+    readonly property bool isTV: FocusEnvironment.isTV
+    readonly property bool phone: FocusEnvironment.isPhone && !isTV
+    readonly property bool desktop: !isTV && !phone
+    readonly property real side: phone ? 20 : 60
+    readonly property real cardSize: phone ? 112 : isTV ? 168 : 148
+    readonly property real heroHeight: phone ? 108 : isTV ? 220 : 168
+    readonly property bool grow: screen.cardFocusExpansion
+    readonly property color onSurface: Theme.colors.onSurface
+    readonly property color accent: Theme.colors.accent
+    // The focused card of each row, by row id: the page's own memory, gone with the page.
+    property var rowMemory: ({})
+
+    focus: true
+
+    MusicBrowseScreenModel {
+        id: screen
+        route: page.route
+    }
+
+    PageBackground { anchors.fill: parent }
+    BrowsingBackdropLayer {
+        anchors.fill: parent
+        backdrop: screen.backdrop
+        compact: page.phone
+        veilAlpha: 140
+        plainAlpha: 191
+    }
+
+    // The page's sections top to bottom, for Up and Down.
+    function sections() {
+        const out = [homeButton]
+        if (list.heroItem && list.heroItem.visible)
+            out.push(list.heroItem)
+        if (!page.desktop && list.barItem)
+            out.push(list.barItem)
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            if (row)
+                out.push(row.strip)
+        }
+        return out
+    }
+    function focusSection(item) {
+        if (!item)
+            return false
+        if (item.rowId !== undefined) {
+            const remembered = page.rowMemory[item.rowId]
+            item.requestFocusAt(remembered !== undefined ? remembered : 0)
+        } else if (item.takeFocus !== undefined) {
+            item.takeFocus()
+        } else {
+            item.forceActiveFocus()
+        }
+        return true
+    }
+    function moveFrom(item, up) {
+        const all = sections()
+        const at = all.indexOf(item)
+        if (at < 0)
+            return false
+        if (!up && at + 1 >= all.length) {
+            // Rows not built yet come into being as the list scrolls on.
+            if (item.rowIndex !== undefined && item.rowIndex + 1 < list.count) {
+                list.positionViewAtIndex(item.rowIndex + 1, ListView.Contain)
+                return focusSection(list.itemAtIndex(item.rowIndex + 1) ? list.itemAtIndex(item.rowIndex + 1).strip : null)
+            }
+            // Down on the last row stays there.
+            return item.rowIndex !== undefined
+        }
+        return focusSection(up ? all[at - 1] : all[at + 1])
+    }
+    function go(location) {
+        if (location.length > 0)
+            AppRouter.push(location)
+    }
+
+    Component.onCompleted: Qt.callLater(() => {
+        if (!page.activeFocus || page.Window.activeFocusItem === page)
+            (page.desktop && rail.first ? rail.first : homeButton).forceActiveFocus()
+    })
+
+    Row {
+        anchors.fill: parent
+
+        // ---- the desktop's category rail ----
+        Rectangle {
+            id: rail
+            objectName: "musicCategoryRail"
+            visible: page.desktop
+            width: visible ? 244 : 0
+            height: parent.height
+            color: Theme.withOpacity(page.onSurface, 12 / 255)
+            property Item first: railButtons.count > 0 ? railButtons.itemAt(0) : null
+            Column {
+                x: 16
+                y: 24
+                width: parent.width - 32
+                spacing: 6
+                Text {
+                    objectName: "musicRailTitle"
+                    width: parent.width
+                    bottomPadding: 10
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    text: screen.libraryName.length > 0 ? screen.libraryName : L10n.tr.music
+                    color: page.onSurface
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                }
+                Repeater {
+                    id: railButtons
+                    model: page.desktop ? screen.categories : []
+                    delegate: MusicCategoryButton {
+                        required property var modelData
+                        required property int index
+                        objectName: "musicCategory_" + index
+                        width: rail.width - 32
+                        pill: false
+                        label: modelData.label
+                        icon: modelData.icon
+                        pressAction: () => page.go(modelData.location)
+                        Keys.onUpPressed: event => { event.accepted = true; if (index > 0) railButtons.itemAt(index - 1).forceActiveFocus() }
+                        Keys.onDownPressed: event => { event.accepted = true; if (index + 1 < railButtons.count) railButtons.itemAt(index + 1).forceActiveFocus() }
+                        Keys.onRightPressed: event => { event.accepted = true; page.focusSection(page.sections()[Math.min(1, page.sections().length - 1)]) }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: main
+            width: parent.width - rail.width
+            height: parent.height
+
+            // ---- header ----
+            Column {
+                id: header
+                x: page.side
+                y: 12
+                width: main.width - 2 * page.side
+                spacing: 4
+                Text {
+                    objectName: "musicLibraryName"
+                    visible: !page.desktop
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    text: screen.libraryName
+                    color: page.onSurface
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                }
+                Row {
+                    spacing: 10
+                    height: 56
+                    FocusableToolbarButton {
+                        id: homeButton
+                        objectName: "musicHomeButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "home"
+                        tooltip: L10n.tr.home
+                        size: 52
+                        iconSize: 28
+                        variant: FocusableToolbarButton.Variant.Translucent
+                        focusScale: page.grow ? 1.05 : 1.0
+                        pressAction: () => AppRouter.go("/home")
+                        Keys.onRightPressed: event => { event.accepted = true; filterButton.forceActiveFocus() }
+                        Keys.onLeftPressed: event => { event.accepted = page.desktop && rail.first !== null; if (event.accepted) rail.first.forceActiveFocus() }
+                        Keys.onDownPressed: event => { event.accepted = page.moveFrom(homeButton, false) }
+                    }
+                    FocusableToolbarButton {
+                        id: filterButton
+                        objectName: "musicFilterButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "filter_list"
+                        tooltip: L10n.tr.sortAndFilter
+                        size: 52
+                        iconSize: 28
+                        variant: FocusableToolbarButton.Variant.Translucent
+                        focusScale: page.grow ? 1.05 : 1.0
+                        pressAction: () => rowDialog.open()
+                        Keys.onLeftPressed: event => { event.accepted = true; homeButton.forceActiveFocus() }
+                        Keys.onDownPressed: event => { event.accepted = page.moveFrom(homeButton, false) }
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: header.width - 2 * 52 - 20 - 10
+                        Text {
+                            objectName: "musicFocusedTitle"
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            text: screen.focusedTitle
+                            color: page.onSurface
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                        }
+                        Text {
+                            visible: text.length > 0
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            text: screen.focusedSubtitle
+                            color: Theme.withOpacity(page.onSurface, 0.6)
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+            }
+
+            SkeletonMusicBrowse {
+                objectName: "musicSkeleton"
+                visible: screen.loading
+                y: header.y + header.height + 10
+                width: main.width
+                height: main.height - y
+            }
+
+            // ---- hero, category bar and rows ----
+            ListView {
+                id: list
+                objectName: "musicRows"
+                visible: !screen.loading
+                y: header.y + header.height + 10
+                width: main.width
+                height: main.height - y
+                clip: true
+                model: screen.rows
+                spacing: 8
+                cacheBuffer: 2000
+                boundsBehavior: Flickable.StopAtBounds
+                property Item heroItem: headerItem ? headerItem.hero : null
+                property Item barItem: headerItem ? headerItem.bar : null
+                header: Column {
+                    property alias hero: heroCard
+                    property alias bar: bar
+                    width: list.width
+                    topPadding: 24
+                    spacing: 12
+                    MusicHero {
+                        id: heroCard
+                        x: page.side
+                        width: list.width - 2 * page.side
+                        height: visible ? page.heroHeight : 0
+                        visible: screen.hero.key !== undefined
+                        item: screen.hero
+                        phone: page.phone
+                        focusColor: FocusTheme.focusBorderColor
+                        openAction: () => page.go(screen.activateHero())
+                        focusAction: () => { screen.heroFocused(); list.positionViewAtBeginning() }
+                        hoverAction: () => screen.heroFocused()
+                        Keys.onUpPressed: event => { event.accepted = page.moveFrom(heroCard, true) }
+                        Keys.onDownPressed: event => { event.accepted = page.moveFrom(heroCard, false) }
+                        Keys.onLeftPressed: event => { event.accepted = page.desktop; if (page.desktop && rail.first) rail.first.forceActiveFocus() }
+                    }
+                    ListView {
+                        id: bar
+                        objectName: "musicCategoryBar"
+                        visible: !page.desktop
+                        width: list.width
+                        height: visible ? 56 : 0
+                        orientation: ListView.Horizontal
+                        leftMargin: page.side
+                        rightMargin: page.side
+                        spacing: 10
+                        clip: false
+                        model: page.desktop ? [] : screen.categories
+                        function takeFocus() { bar.currentIndex = Math.max(0, bar.currentIndex); if (bar.currentItem) bar.currentItem.forceActiveFocus() }
+                        delegate: MusicCategoryButton {
+                            required property var modelData
+                            required property int index
+                            objectName: "musicCategory_" + index
+                            pill: true
+                            label: modelData.label
+                            icon: modelData.icon
+                            pressAction: () => page.go(modelData.location)
+                            onActiveFocusChanged: if (activeFocus) {
+                                bar.currentIndex = index
+                                if (index === 0)
+                                    bar.positionViewAtBeginning()
+                                list.positionViewAtBeginning()
+                            }
+                            Keys.onLeftPressed: event => { event.accepted = true; if (index > 0) bar.itemAtIndex(index - 1).forceActiveFocus() }
+                            Keys.onRightPressed: event => { event.accepted = true; if (index + 1 < bar.count) { bar.positionViewAtIndex(index + 1, ListView.Contain); bar.itemAtIndex(index + 1).forceActiveFocus() } }
+                            Keys.onUpPressed: event => { event.accepted = page.moveFrom(bar, true) }
+                            Keys.onDownPressed: event => { event.accepted = page.moveFrom(bar, false) }
+                        }
+                    }
+                }
+                footer: Item { width: 1; height: page.height > 0 ? page.height / 2 : 400 }
+
+                delegate: Column {
+                    id: rowItem
+                    required property int index
+                    required property string rowId
+                    required property string title
+                    required property string seeAll
+                    required property var cards
+                    property alias strip: strip
+                    width: list.width
+                    spacing: 6
+                    Row {
+                        x: page.side
+                        width: list.width - 2 * page.side
+                        spacing: 12
+                        Text {
+                            objectName: "musicRowTitle_" + rowItem.index
+                            width: Math.min(implicitWidth, parent.width - seeAllLink.width - 12)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            text: rowItem.title
+                            color: page.onSurface
+                            font.pixelSize: 20
+                            font.weight: Font.DemiBold
+                        }
+                        Text {
+                            id: seeAllLink
+                            objectName: "musicSeeAll_" + rowItem.index
+                            visible: rowItem.seeAll.length > 0
+                            anchors.baseline: parent.children[0].baseline
+                            textFormat: Text.PlainText
+                            text: L10n.tr.seeAll + " ›"
+                            color: page.accent
+                            font.pixelSize: 14
+                            TapHandler { onTapped: page.go(rowItem.seeAll) }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                    }
+                    LockedFocusRow {
+                        id: strip
+                        objectName: "musicRow_" + rowItem.index
+                        readonly property string rowId: rowItem.rowId
+                        readonly property int rowIndex: rowItem.index
+                        width: list.width
+                        height: page.cardSize + 72
+                        items: rowItem.cards
+                        keyRole: "key"
+                        itemExtent: page.cardSize
+                        spacing: 12
+                        leftPadding: page.side
+                        rightPadding: page.side
+                        leadingPadding: page.side
+                        itemDelegate: squareCard
+                        selectAction: (i, data) => page.go(screen.activate(rowItem.index, i))
+                        focusedItemAction: (i, data) => {
+                            if (!strip.rowHasFocus)
+                                return
+                            page.rowMemory[rowItem.rowId] = i
+                            screen.cardFocused(rowItem.index, i)
+                            screen.loadMoreNear(rowItem.index, i)
+                        }
+                        rowFocusAction: focused => {
+                            if (!focused)
+                                return
+                            list.positionViewAtIndex(rowItem.index, ListView.Center)
+                            page.rowMemory[rowItem.rowId] = strip.focusedIndex
+                            screen.cardFocused(rowItem.index, strip.focusedIndex)
+                            screen.loadMoreNear(rowItem.index, strip.focusedIndex)
+                        }
+                        // Left on the first card and Right on the last stay in the row.
+                        verticalNavigation: up => page.moveFrom(strip, up)
+                    }
+                    Component {
+                        id: squareCard
+                        Item {
+                            id: slot
+                            property var modelData
+                            property int index
+                            property bool focused
+                            readonly property var d: modelData && modelData.key !== undefined ? modelData : null
+                            MediaCard {
+                                y: 5
+                                cardWidth: page.cardSize
+                                aspectRatio: 1
+                                title: slot.d ? slot.d.title : ""
+                                subtitle: slot.d ? slot.d.subtitle : ""
+                                imageUrl: slot.d ? slot.d.imageUrl : ""
+                                itemType: slot.d && slot.d.circular ? "Person" : "MusicAlbum"
+                                accessibleLabel: slot.d ? slot.d.title + (slot.d.subtitle.length > 0 ? ", " + slot.d.subtitle : "") : ""
+                                isFocused: slot.focused
+                                expandOnFocus: page.grow
+                                tapAction: () => page.go(screen.activate(rowItem.index, slot.index))
+                                hoverStartAction: () => screen.cardHovered(rowItem.index, slot.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The start of a track: a spinner over the page until the player opens.
+    Rectangle {
+        objectName: "musicStartSpinner"
+        anchors.fill: parent
+        visible: screen.starting
+        color: Theme.withOpacity(Theme.colors.scrim, 0.5)
+        MouseArea { anchors.fill: parent }
+        BusyIndicatorRing { anchors.centerIn: parent }
+    }
+
+    MusicRowDialog {
+        id: rowDialog
+        screenModel: screen
+    }
+}

@@ -1,0 +1,256 @@
+// The music and book libraries as main composes them, against the loopback
+// fake server, after a sign-in by keys: each opened from home's library
+// tiles by keys, walked row by row, an album opened and a track started
+// inside its album. One application per process.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/queue_service.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+json playableSource(const std::string &id)
+{
+    return json::array({{{"Id", id}, {"Protocol", "File"}, {"Container", "mp4"}, {"SupportsDirectPlay", true},
+                         {"SupportsDirectStream", true},
+                         {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}, {"Index", 0}, {"Channels", 1},
+                                                        {"SampleRate", 44100}}})}}});
+}
+
+// A music library: albums by "<b>Evil</b>" and others, the first album's
+// tracks (the second one played), two artists.
+json musicLibrary()
+{
+    json items = json::array();
+    items.push_back(json{{"Id", "mlib"}, {"Name", "Tunes"}, {"Type", "CollectionFolder"}, {"CollectionType", "music"},
+                         {"IsFolder", true}, {"DateCreated", "2020-01-01T00:00:00Z"}});
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = i == 0 ? "<b>Evil</b>" : "Album " + std::to_string(100 + i);
+        items.push_back(json{{"Id", "alb" + std::to_string(i)}, {"Name", name}, {"SortName", name}, {"Type", "MusicAlbum"},
+                             {"IsFolder", true}, {"ParentId", "mlib"}, {"ProductionYear", 2000 + i},
+                             {"DateCreated", "2025-02-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + "T00:00:00Z"},
+                             {"AlbumArtist", "<b>Evil</b>"}, {"Artists", json::array({"<b>Evil</b>"})}});
+    }
+    for (int t = 0; t < 3; ++t) {
+        const std::string id = "trk" + std::to_string(t);
+        items.push_back(json{{"Id", id}, {"Name", "Track " + std::to_string(t + 1)}, {"Type", "Audio"}, {"MediaType", "Audio"},
+                             {"ParentId", "alb0"}, {"AlbumId", "alb0"}, {"IndexNumber", t + 1}, {"ParentIndexNumber", 1},
+                             {"RunTimeTicks", 600000000LL}, {"Artists", json::array({"<b>Evil</b>"})},
+                             {"MediaSources", playableSource(id)},
+                             {"UserData", {{"Played", t == 1}, {"IsFavorite", false}, {"PlayCount", t == 1 ? 1 : 0}}}});
+    }
+    items.push_back(json{{"Id", "art0"}, {"Name", "<b>Evil</b>"}, {"SortName", "Evil"}, {"Type", "MusicArtist"}, {"ParentId", "mlib"}});
+    items.push_back(json{{"Id", "art1"}, {"Name", "Quiet Band"}, {"SortName", "Quiet Band"}, {"Type", "MusicArtist"}, {"ParentId", "mlib"}});
+    return items;
+}
+
+} // namespace
+
+class MusicBookLibrariesEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    int focusedIndex() const
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        return item ? item->property("focusedIndex").toInt() : -1;
+    }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_BOOK_SHOTS", m_form + QLatin1Char('_') + name); }
+    HomeScreenModel *home() const
+    {
+        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
+        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+    }
+    // From home, by keys: down to the row of library tiles, along it to the
+    // tile of the library, Select.
+    bool openLibraryTile(const QString &libraryId)
+    {
+        router().go(QStringLiteral("/home"));
+        if (!QTest::qWaitFor([this] { return home() != nullptr && router().path() == QLatin1String("/home"); }, 10000)) {
+            qWarning() << "home did not open";
+            return false;
+        }
+        HomeScreenModel *m = home();
+        const auto rowHasTile = [m, &libraryId]() -> int {
+            if (m->activeRow() < 0)
+                return -1;
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+            for (int i = 0; i < entry.cards.size(); ++i) {
+                if (entry.cards[i].itemId == libraryId)
+                    return i;
+            }
+            return -1;
+        };
+        const auto cardsShown = [m]() {
+            return m->activeRow() >= 0 && !m->rows()->entries()[size_t(m->activeRow())].cards.isEmpty();
+        };
+        for (int i = 0; i < 12; ++i) {
+            (void)QTest::qWaitFor(cardsShown, 5000);
+            if (rowHasTile() >= 0)
+                break;
+            press(Qt::Key_Down);
+            QTest::qWait(200);
+        }
+        const int at = rowHasTile();
+        if (at < 0) {
+            qWarning() << "no row with the tile of" << libraryId << "focused:" << focusedName();
+            return false;
+        }
+        for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
+            press(focusedIndex() < at ? Qt::Key_Right : Qt::Key_Left);
+            QTest::qWait(60);
+        }
+        if (focusedIndex() != at) {
+            qWarning() << "the tile's index" << at << "not reached:" << focusedIndex() << focusedName();
+            return false;
+        }
+        press(Qt::Key_Return);
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 30));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_server->putItems(musicLibrary());
+        m_form = formFromEnvironment("TARVO_MUSIC_BOOK_SHOT_FORM");
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (qEnvironmentVariableIsSet("TARVO_MUSIC_BOOK_SHOT_FORM"))
+            QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Home's tile opens the music library; Down walks the rows (left and
+    // right stop at a row's ends), Select on an album opens its page, on a
+    // track starts it inside its album.
+    void musicLibraryByKeys()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("mlib")));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        QQuickItem *hero = named(QStringLiteral("musicHero"));
+        QVERIFY(hero);
+        // The last played track leads, its album artist shown literally.
+        QQuickItem *heroTitle = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
+        QCOMPARE(heroTitle->property("text").toString(), QStringLiteral("Track 2"));
+        QCOMPARE(heroTitle->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("musicHomeButton")
+                                     || focusedName() == QLatin1String("musicCategory_0"), 10000);
+        if (focusedName() == QLatin1String("musicCategory_0"))
+            press(Qt::Key_Right); // the desktop's rail: into the page
+        else
+            press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        // Down past the category bar (phone and TV) to the first row.
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("musicRow_")); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicRow_0"), 5000);
+        QQuickItem *title = named(QStringLiteral("musicRowTitle_0"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Recently Added Tunes"));
+        // Left on the first card stays.
+        press(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("musicRow_0"));
+        QCOMPARE(focusedIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("musicFocusedTitle"))->property("text").toString().isEmpty(), false, 5000);
+        shot(QStringLiteral("music"));
+        // Down to the albums row, the last one.
+        QString last;
+        for (int i = 0; i < 8; ++i) {
+            last = focusedName();
+            press(Qt::Key_Down);
+            QTest::qWait(120);
+            if (focusedName() == last)
+                break;
+        }
+        QQuickItem *albums = named(focusedName());
+        QVERIFY(albums);
+        const int rowNumber = focusedName().mid(QStringLiteral("musicRow_").size()).toInt();
+        QCOMPARE(named(QStringLiteral("musicRowTitle_%1").arg(rowNumber))->property("text").toString(), QStringLiteral("Albums"));
+        // The first album (by name) is "<b>Evil</b>": Select opens its page.
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/alb0"), 10000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicRow_%1").arg(rowNumber), 5000);
+        // Up to the last played row: its track starts inside its album.
+        for (int i = 0; i < 8; ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(120);
+            if (named(QStringLiteral("musicRowTitle_%1").arg(focusedName().mid(9).toInt()))
+                && named(QStringLiteral("musicRowTitle_%1").arg(focusedName().mid(9).toInt()))->property("text").toString()
+                       == QLatin1String("Last Played"))
+                break;
+        }
+        QCOMPARE(named(QStringLiteral("musicRowTitle_%1").arg(focusedName().mid(9).toInt()))->property("text").toString(),
+                 QStringLiteral("Last Played"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
+        QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), 3, 10000);
+        QCOMPARE(manager->queue().currentIndex(), 1);
+        QCOMPARE(manager->queue().current()->id(), QStringLiteral("trk1"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        awaitTask(manager->stop());
+    }
+};
+
+TARVO_TEST_MAIN(MusicBookLibrariesEndToEndTest)
+#include "test_music_book_libraries_e2e.moc"
