@@ -222,6 +222,12 @@ private slots:
     {
         ServiceRegistry registry;
         registerAppModule(registry);
+        // The companion-plugin client, an application service, needs the settings.
+        QTemporaryDir dir;
+        auto store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
+        store->initBlocking();
+        registry.registerSingleton(store);
+        registry.registerSingleton(std::make_shared<UserPreferences>(*store));
         // Nothing created yet: a reset drops nothing and leaves the group registered.
         QStringList events;
         PendingService::setTraceHook([&](const std::string &event) { events << QString::fromStdString(event); });
