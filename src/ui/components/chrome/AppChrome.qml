@@ -107,6 +107,8 @@ Item {
                 settingsPanel.openWith(settingsFirstPage, false)
             else if (name === "downloads" && !settingsPanel.visible)
                 settingsPanel.openWith(downloadsFirstPage, true)
+            else if (name === "syncPlay")
+                AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {
