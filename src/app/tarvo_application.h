@@ -49,6 +49,7 @@ class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
 class ShuffleServices;
+class SyncPlayScreenServices;
 class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
@@ -63,6 +64,9 @@ struct ApplicationOptions {
     QString serverAddress;
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
+    // The public theme catalogue's address, ending in "Themes/main/"; empty:
+    // the theme store has no catalogue to fetch (saved themes still load).
+    QString themeCatalogueBase;
     DependencyOptions dependencies;
     // The clock the input guards measure on (the back and forward thumb
     // buttons'); empty: the system's.
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<ShuffleServices> m_shuffle;
+    std::unique_ptr<SyncPlayScreenServices> m_syncPlay;
     std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;
