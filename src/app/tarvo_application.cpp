@@ -588,7 +588,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_search.get());
-    m_liveTv = liveTvServices(m_registry);
+    m_liveTv = liveTvServices(m_registry, m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());

@@ -2,6 +2,7 @@
 
 #include "data/models/movie_database_images.h"
 #include "app/adapters/playback_entries.h"
+#include "app/adapters/playback_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/store/authentication_store.h"
@@ -27,6 +28,8 @@
 #include "data/services/upcoming_episode_service.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/tracks/track_highlight.h"
+#include "data/models/direct_play.h"
 #include "playback/services/theme_music_service.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
@@ -119,6 +122,24 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             || resolution->mediaStreams.empty())
             return std::nullopt;
         return itemrecords::mediaStreams(&resolution->mediaStreams);
+    };
+    services->highlightedTracks = [manager, preferences](const AggregatedItem &item,
+                                                         const std::optional<QString> &mediaSourceId,
+                                                         std::optional<int> audio, std::optional<int> subtitle) {
+        const std::optional<QueueEntry> current = manager->currentItem();
+        const bool playing = current && current->kind() == QueueEntry::Kind::item && current->id() == item.id();
+        const TrackHighlightContext context = trackHighlightContextOf(*manager, *preferences);
+        return detailHighlightedTracks(item, mediaSourceId, playing ? manager->audioStreamIndex() : std::nullopt,
+                                       playing ? manager->subtitleStreamIndex() : std::nullopt, audio, subtitle, context);
+    };
+    const std::shared_ptr<DeviceProfileSource> profiles = registry.required<DeviceProfileSource>(screen);
+    const std::shared_ptr<DirectPlayFailureResolver> resolver = registry.required<DirectPlayFailureResolver>(screen);
+    services->directPlayVerdict = [clientFor, profiles, resolver, preferences,
+                                   highlight = services->highlightedTracks](AggregatedItem item, DirectPlayKey key) {
+        const DetailTrackChoice tracks = highlight(item, key.mediaSourceId, key.audioStreamIndex, key.subtitleStreamIndex);
+        return detailDirectPlayVerdict(clientFor(item.serverId()), profiles->currentDeviceProfile().value_or(Json::object()),
+                                       *resolver, directPlayReasonPreferences(*preferences), std::move(item),
+                                       std::move(key), tracks);
     };
     services->downloads = registry.required<DownloadService>(screen);
     services->offline = registry.required<OfflineRepository>(screen);

@@ -235,7 +235,7 @@ private slots:
             {"genres", {{{"id", 18}, {"name", "Drama"}}, {{"id", 80}, {"name", "Crime"}}}},
             {"keywords", {{{"id", 1}, {"name", "harbour"}}, {{"id", 2}, {"name", "Drama"}}}},
             {"collection", {{"id", 9001}, {"name", "Harbour Collection"}, {"posterPath", "/c.jpg"}}},
-            {"mediaInfo", {{"status", 3}}},
+            {"mediaInfo", {{"status", 3}, {"downloadStatus", {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}}}}},
             {"credits", {{"cast", {{{"id", 31}, {"name", "Ada Lane"}, {"character", "Keeper"}}}}}}};
         m_requests->answers[QStringLiteral("GET movie/770001/recommendations")] = titles(880001);
         m_requests->answers[QStringLiteral("GET movie/770001/similar")] = titles(990001);
@@ -382,6 +382,13 @@ private slots:
         QQuickItem *status = nullptr;
         QTRY_VERIFY((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible());
         QCOMPARE(status->property("text").toString(), QStringLiteral("Processing"));
+        // Its download shows as a bar under the status.
+        QQuickItem *download = nullptr;
+        QTRY_VERIFY((download = findNamedItem(page, QStringLiteral("seerrStatsDownload_HD"))) && download->isVisible());
+        QQuickItem *percent = findNamedItem(download, QStringLiteral("seerrDownloadCaptionPercent"));
+        QVERIFY(percent);
+        QCOMPARE(percent->property("text").toString(), QStringLiteral("40%"));
+        QVERIFY(download->width() <= 320);
         QQuickItem *banner = nullptr;
         QTRY_VERIFY((banner = findNamedItem(page, QStringLiteral("seerrCollectionName"))));
         QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));

@@ -99,6 +99,16 @@ class DetailModernEndToEndTest : public QObject {
             }
             return scroll && !scroll->property("moving").toBool() && qFuzzyIsNull(page->mapToScene(QPointF()).x());
         }, 5000);
+        // The page's own scroll animation has ended (its position holds between two polls).
+        if (QQuickItem *scroll = findNamedItem(currentPage(), QStringLiteral("modernDetailScroll"))) {
+            double last = -1;
+            (void)QTest::qWaitFor([&] {
+                const double now = scroll->property("contentY").toDouble();
+                const bool still = qFuzzyCompare(now + 1, last + 1);
+                last = now;
+                return still;
+            }, 2000);
+        }
         QQuickItem *logo = findNamedItem(content(), QStringLiteral("modernLogo"));
         (void)QTest::qWaitFor([&] { return !logo || !logo->isVisible() || logo->childItems().isEmpty()
                                            || logo->childItems().first()->property("status").toInt() != 2; }, 5000);
@@ -307,6 +317,58 @@ private slots:
         }
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+    }
+
+    // A film's details tab by keys: its file's facts and the server's
+    // direct-play verdict, asked once however often the tab is shown.
+    void filmDetailsTab()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        const auto playbackInfos = [&] {
+            int n = 0;
+            for (const FakeRequest &request : m_server->http().requests())
+                n += request.path.endsWith(QStringLiteral("/Items/") + film + QStringLiteral("/PlaybackInfo")) ? 1 : 0;
+            return n;
+        };
+        openPage(film);
+        const int before = playbackInfos();
+        const QStringList ids = pageValue("tabIds").toStringList();
+        const int detailsTab = int(ids.indexOf(QStringLiteral("details")));
+        QVERIFY2(detailsTab >= 0, qPrintable(ids.join(u',')));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(detailsTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("details"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailsTabContent"));
+        QQuickItem *answer = findNamedItem(content(), QStringLiteral("directPlayAnswer"));
+        QVERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->isVisible(), 20000);
+        QVERIFY2(QStringList({"Yes", "No"}).contains(answer->property("text").toString()),
+                 qPrintable(answer->property("text").toString()));
+        QQuickItem *name = findNamedItem(content(), QStringLiteral("detailsFileName"));
+        QVERIFY(name && !name->property("text").toString().isEmpty());
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(playbackInfos(), before + 1);
+        shot(QStringLiteral("details"));
+        // Back returns to the tab; another tab and back again asks nothing more.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(detailsTab));
+        QCOMPARE(router().path(), QStringLiteral("/item/") + film);
+        const int neighbour = detailsTab > 0 ? detailsTab - 1 : detailsTab + 1;
+        key(detailsTab > 0 ? Qt::Key_Left : Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(neighbour));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(pageValue("selectedTab").toInt(), neighbour);
+        key(detailsTab > 0 ? Qt::Key_Right : Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(detailsTab));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailsTabContent"));
+        QVERIFY(answer->isVisible());
+        QCOMPARE(playbackInfos(), before + 1);
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(detailsTab));
     }
 
     void personPage()

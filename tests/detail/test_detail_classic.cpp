@@ -299,6 +299,28 @@ private slots:
         QTest::newRow("no record") << QByteArray() << QByteArray() << 0 << DetailSectionVisibility() << QStringList{}
                                    << QStringList{} << QStringList{} << "";
     }
+    // Each quality whose download runs gets a bar in the facts card, HD first;
+    // a quality that is available has none.
+    void seerrDownloadRows()
+    {
+        SeerrTitleState state;
+        state.movie = SeerrMovieDetails::fromJson(nlohmann::json::parse(R"({"id": 5, "title": "F",
+            "genres": [{"id": 18, "name": "Drama"}],
+            "mediaInfo": {"id": 9, "status": 3, "status4k": 4,
+                          "downloadStatus": [{"size": 1000, "sizeLeft": 250}],
+                          "downloadStatus4k": [{"size": 400, "sizeLeft": 0}]}})"));
+        const AppLocalizations l10n = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        SeerrDetailPieces pieces = seerrDetailPieces(&state, DetailSectionVisibility(), l10n);
+        QVERIFY(pieces.stats);
+        QCOMPARE(pieces.downloads.size(), 2);
+        QCOMPARE(pieces.downloads.at(0), (SeerrDownloadRow{QStringLiteral("HD"), 0.75, false, 750, 1000}));
+        QCOMPARE(pieces.downloads.at(1), (SeerrDownloadRow{QStringLiteral("4K"), 1.0, true, 400, 400}));
+        state.movie->mediaInfo->status = 5;
+        pieces = seerrDetailPieces(&state, DetailSectionVisibility(), l10n);
+        QCOMPARE(pieces.downloads.size(), 1);
+        QCOMPARE(pieces.downloads.at(0).label, QStringLiteral("4K"));
+    }
+
     void seerrPieces()
     {
         QFETCH(QByteArray, movie);

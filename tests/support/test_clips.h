@@ -102,4 +102,19 @@ inline bool makePqClip(const QString &path, int seconds)
                       QStringLiteral("-colorspace"), QStringLiteral("bt2020nc"), path});
 }
 
+// A live channel's stream as a tuner sends it: MPEG-TS, 320x180 H.264 at
+// 25 fps with a key frame every 2 s, and AAC audio.
+inline bool makeLiveClip(const QString &path, int seconds)
+{
+    const QString duration = QString::number(seconds);
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=320x180:rate=25").arg(duration),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=duration=%1").arg(duration),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-keyint_min"), QStringLiteral("50"),
+                      QStringLiteral("-sc_threshold"), QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts"), path});
+}
+
 } // namespace tarvo::test

@@ -47,9 +47,7 @@ std::optional<QString> seriesOf(const PlaybackManager &manager)
 
 TrackHighlightContext trackContext(const PlaybackManager &manager, const UserPreferences &preferences)
 {
-    const RememberedTracks &r = manager.rememberedTracks();
-    return trackHighlightContextFrom(
-        preferences, PlaybackTrackMemory{r.audioLanguage, r.audioIndex, r.audioTitle, r.subtitleLanguage, r.subtitlesOff});
+    return trackHighlightContextOf(manager, preferences);
 }
 
 QString normalisedType(const Json &raw) { return jsonread::str(jsonread::find(raw, "Type")).trimmed().toLower(); }
@@ -166,6 +164,13 @@ void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLoo
         const std::optional<PlaybackContentGate> current = item ? gate() : std::nullopt;
         return current && current->isBlockedNow && current->isBlockedNow(*item);
     };
+}
+
+TrackHighlightContext trackHighlightContextOf(const PlaybackManager &manager, const UserPreferences &preferences)
+{
+    const RememberedTracks &r = manager.rememberedTracks();
+    return trackHighlightContextFrom(
+        preferences, PlaybackTrackMemory{r.audioLanguage, r.audioIndex, r.audioTitle, r.subtitleLanguage, r.subtitlesOff});
 }
 
 void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences)

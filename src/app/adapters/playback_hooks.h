@@ -14,6 +14,7 @@ namespace tarvo {
 class AppLocalizations;
 class MediaServerClientFactory;
 class UserPreferences;
+struct TrackHighlightContext;
 
 // The sentence a failed start shows: a stream the server refused or the
 // engine could not open, or one lost for good while playing, in the playback
@@ -39,6 +40,9 @@ void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLoo
 // The audio and subtitle streams a start begins with: an explicit choice, the
 // series' remembered choice, then the user's track settings together with the
 // choices the viewer made while the current list plays.
+// The track settings and the manager's remembered choices, as the detail
+// pages and the default track choice read them.
+TrackHighlightContext trackHighlightContextOf(const PlaybackManager &manager, const UserPreferences &preferences);
 void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences);
 
 // When an episode queue runs out at a season finale: the eligible episodes of

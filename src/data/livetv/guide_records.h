@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QMetaType>
 #include <QList>
 #include <QString>
 
@@ -120,3 +121,6 @@ std::optional<QString> optionalJsonText(const nlohmann::json &object, std::strin
 qint64 wholeMinutesBetween(const QDateTime &a, const QDateTime &b);
 
 } // namespace tarvo
+
+// The player's route carries a channel list.
+Q_DECLARE_METATYPE(tarvo::GuideChannel)

@@ -188,6 +188,23 @@ QCoro::Task<void> LiveTvGuideViewModel::load(LoadOptions options)
     notify();
 }
 
+QCoro::Task<QList<GuideChannel>> LiveTvGuideViewModel::loadWholeLineup()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const QString key = cacheKey();
+    const std::shared_ptr<LineupCache> cache = lineupCacheFor(m_client, m_clock);
+    QPointer<LiveTvGuideViewModel> self(this);
+    std::shared_ptr<MediaServerClient> client = m_client;
+    // Named: a temporary handed to the cache's coroutine would be destroyed twice by g++ 12.
+    const LineupCache::Loader loader = [self, client, key] { return pageLineup(self, client, key, nullptr); };
+    const std::chrono::milliseconds ttl = std::chrono::seconds(kLineupReuseSeconds);
+    const Json lineup = co_await cache->load(key, loader, false, ttl);
+    if (!alive || m_disposed)
+        co_return {};
+    applyChannels(lineup, true);
+    co_return m_channels;
+}
+
 QCoro::Task<void> LiveTvGuideViewModel::fetchChannels(bool forceRefresh)
 {
     const FlowTicket alive = m_lifetime.join(this);

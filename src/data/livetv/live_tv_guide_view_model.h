@@ -64,6 +64,9 @@ public:
     // Never fails: a failure becomes the error state.
     QCoro::Task<void> load(LoadOptions options);
     QCoro::Task<void> load() { return load(LoadOptions{}); }
+    // The whole lineup through the shared cache (every page, in the view
+    // model's order), without programmes; throws when it cannot be read.
+    QCoro::Task<QList<GuideChannel>> loadWholeLineup();
 
     // ---- channels ----
     GuideState state() const { return m_state; }

@@ -2,6 +2,8 @@
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/collection_order_client.h data/viewmodels/collection_order_client.cpp
   data/viewmodels/detail_technical.h data/viewmodels/detail_technical.cpp
+  data/viewmodels/detail_file_information.h data/viewmodels/detail_file_information.cpp
+  data/viewmodels/direct_play_check.h data/viewmodels/direct_play_check.cpp
   data/viewmodels/detail_collections.h data/viewmodels/detail_collections.cpp
   data/viewmodels/book_author_loader.h data/viewmodels/book_author_loader.cpp
   data/viewmodels/detail_seerr_items.h data/viewmodels/detail_seerr_items.cpp
@@ -12,6 +14,8 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/item_detail_actions.cpp
   data/viewmodels/item_detail_seerr.cpp
   data/viewmodels/seerr_media_detail_view_model.h data/viewmodels/seerr_media_detail_view_model.cpp
+  data/viewmodels/seerr_requests_view_model.h data/viewmodels/seerr_requests_view_model.cpp
+  data/viewmodels/seerr_discover_view_model.h data/viewmodels/seerr_discover_view_model.cpp
 )
 # The home screen's view model.
 list(APPEND TARVO_APP_SOURCES

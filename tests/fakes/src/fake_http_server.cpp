@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -517,6 +518,31 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     }
     const bool noBody = request.method == "HEAD" || response.status == 204 || response.status == 304;
     const bool close = asksToClose(request);
+    if (response.stream) {
+        if (!hasType)
+            out += "Content-Type: text/event-stream\r\n";
+        out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        socket->write(out);
+        socket->flush();
+        const QPointer<QTcpSocket> guard(socket);
+        FakeStream *stream = response.stream.get();
+        connect(stream, &FakeStream::piece, socket, [guard](const QByteArray &bytes) {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty()) {
+                guard->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+                guard->flush();
+            }
+        });
+        connect(stream, &FakeStream::closing, socket, [guard]() {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) {
+                guard->write("0\r\n\r\n");
+                guard->flush();
+                guard->disconnectFromHost();
+            }
+        });
+        ++stream->m_opened;
+        emit stream->answerOpened();
+        return false;
+    }
     if (response.generatedLength != 0 || response.trickleMs > 0) {
         out += response.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
                                 : "Content-Length: " + QByteArray::number(response.generatedLength) + "\r\n";
@@ -563,10 +589,23 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
                                                        : length;
     auto quota = std::make_shared<qint64>(cut);
     const bool closesEarly = response.closeAfterBytes >= 0 && cut < length;
-    auto pump = [socket, file, left, quota, close, done, chunkedFile, closesEarly]() {
+    // A paced body may have sent what its rate allows so far.
+    const qint64 rate = response.paceBytesPerSecond;
+    const qint64 burst = response.paceBurstBytes;
+    auto sent = std::make_shared<qint64>(0);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    auto pump = [socket, file, left, quota, close, done, chunkedFile, closesEarly, rate, burst, sent, since]() {
         constexpr qint64 kPiece = 64 * 1024;
         while (*left > 0 && *quota > 0 && socket->bytesToWrite() < 4 * kPiece) {
-            const QByteArray piece = file->read(std::min({kPiece, *left, *quota}));
+            qint64 allowed = kPiece;
+            if (rate > 0) {
+                allowed = std::min(kPiece, burst + rate * since->elapsed() / 1000 - *sent);
+                if (allowed <= 0)
+                    break;
+            }
+            const QByteArray piece = file->read(std::min({allowed, *left, *quota}));
+            *sent += piece.size();
             if (piece.isEmpty()) {
                 *left = 0;
                 socket->close();
@@ -596,6 +635,11 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, file, pump);
+    if (rate > 0) {
+        auto *pace = new QTimer(file);
+        connect(pace, &QTimer::timeout, file, pump);
+        pace->start(20);
+    }
     pump();
     return false;
 }

@@ -145,6 +145,35 @@ void FakeMediaServer::installLiveTvLibrary(int channels, int hours)
                                       {"DayPattern", "Daily"}, {"ChannelName", "Drama 5"}}});
 }
 
+void FakeMediaServer::makeLiveChannelsPlayable(qint64 bytesPerSecond)
+{
+    json items = json::array();
+    for (const json &channel : m_liveTv->channels) {
+        json item = channel;
+        const std::string id = item.value("Id", std::string());
+        item["MediaSources"] = json::array({{
+            {"Id", id},
+            {"Protocol", "Http"},
+            {"Container", "ts"},
+            {"IsInfiniteStream", true},
+            {"LiveStreamId", "live-" + id},
+            {"SupportsDirectPlay", true},
+            {"SupportsDirectStream", true},
+            {"SupportsTranscoding", true},
+            {"MediaStreams", json::array({
+                {{"Type", "Video"}, {"Index", 0}, {"Codec", "h264"}, {"Width", 320}, {"Height", 180},
+                 {"RealFrameRate", 25}, {"VideoRange", "SDR"}, {"IsDefault", true}},
+                {{"Type", "Audio"}, {"Index", 1}, {"Codec", "aac"}, {"Channels", 2}, {"ChannelLayout", "stereo"},
+                 {"Language", "eng"}, {"IsDefault", true}},
+            })},
+        }});
+        items.push_back(item);
+        if (bytesPerSecond > 0)
+            m_playerMedia->pacedBytesPerSecond.insert(QString::fromStdString(id), bytesPerSecond);
+    }
+    putItems(items);
+}
+
 void FakeMediaServer::installLiveTvRoutes()
 {
     FakeHttpServer *http = m_http.get();

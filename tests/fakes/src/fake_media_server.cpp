@@ -1261,6 +1261,10 @@ void FakeMediaServer::installRoutes()
             if (const auto session = r.queryValue(QStringLiteral("PlaySessionId")))
                 transcodes->append({*session, QDateTime::currentDateTimeUtc()});
         }
+        if (const auto paced = playerMedia->pacedBytesPerSecond.constFind(id); paced != playerMedia->pacedBytesPerSecond.constEnd()) {
+            response.paceBytesPerSecond = *paced;
+            response.paceBurstBytes = *paced;
+        }
         if (const auto silent = playerMedia->silentFromByte.constFind(id); silent != playerMedia->silentFromByte.constEnd()) {
             const qint64 first = response.fileOffset;
             response.stallAfterBytes = int(std::max<qint64>(0, *silent - first));

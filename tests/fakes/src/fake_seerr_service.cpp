@@ -76,6 +76,10 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
         return FakeResponse::json(json{{"FileContents", encoded.toStdString()}, {"ContentType", "application/json"}},
                                   status);
     };
+    if (route) {
+        if (const std::optional<std::pair<int, json>> own = route(key, r))
+            return answer(own->second, own->first);
+    }
     if (auto f = failures.find(key); f != failures.end())
         return answer(f->second.second, f->second.first);
     if (key == QStringLiteral("GET search")) {

@@ -225,6 +225,34 @@ Rectangle {
                 SeerrStatusDot { status: SeerrMediaStatus.PartiallyAvailable }
                 SeerrStatusDot { status: SeerrMediaStatus.Pending }
             }
+
+            GallerySectionTitle { text: "Request-service downloads" }
+            Column {
+                spacing: 16
+                // The three caption widths: sizes in full, short, percentage only.
+                SeerrDownloadProgressBar {
+                    objectName: "galleryDownloadFull"
+                    width: 320
+                    progress: 0.4; downloadedBytes: 1288490189; totalBytes: 3221225472
+                }
+                SeerrDownloadProgressBar {
+                    objectName: "galleryDownloadShort"
+                    width: 200
+                    labelPrefix: "HD"
+                    progress: 0.0003; downloadedBytes: 307200; totalBytes: 943718400
+                }
+                SeerrDownloadProgressBar {
+                    objectName: "galleryDownloadPercent"
+                    width: 80
+                    progress: 0.125; downloadedBytes: 1; totalBytes: 8
+                }
+                SeerrDownloadProgressBar {
+                    objectName: "galleryDownloadImporting"
+                    width: 320
+                    labelPrefix: "4K"
+                    importing: true; progress: 1; downloadedBytes: 8; totalBytes: 8
+                }
+            }
         }
     }
 

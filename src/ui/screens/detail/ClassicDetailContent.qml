@@ -343,6 +343,7 @@ FocusScope {
                 compact: root.compact
                 status: pageModel.seerrStatus
                 facts: pageModel.seerrFacts
+                downloads: pageModel.seerrDownloads
             }
         }
         seerrCollection: Component {

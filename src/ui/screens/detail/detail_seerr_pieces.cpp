@@ -1,5 +1,6 @@
 #include "ui/screens/detail/detail_seerr_pieces.h"
 
+#include "data/requests/seerr_quality_status.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 
@@ -68,6 +69,15 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     }
 
     pieces.status = statusText(facts.status, l10n);
+    if (const std::optional<SeerrMediaInfo> &info = state->mediaInfo()) {
+        const auto add = [&pieces](const char *label, const std::optional<SeerrDownloadSummary> &summary) {
+            if (summary)
+                pieces.downloads.append({QString::fromLatin1(label), summary->progress, summary->importing,
+                                         double(summary->downloadedBytes), double(summary->totalBytes)});
+        };
+        add("HD", SeerrDownloadSummary::forMedia(info->downloadStatus, info->status));
+        add("4K", SeerrDownloadSummary::forMedia(info->downloadStatus4k, info->status4k));
+    }
     if (!facts.date.isEmpty())
         pieces.facts.append({movie ? l10n.releaseDateLabel() : l10n.firstAirDateLabel(), dateText(facts.date)});
     const auto positive = [](const std::optional<qint64> &value) { return value && *value > 0; };
@@ -92,7 +102,8 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     }
 
     pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagNames.isEmpty();
-    pieces.stats = visibility.shows(DetailSection::seerrStats) && (!pieces.facts.isEmpty() || !pieces.status.isEmpty());
+    pieces.stats = visibility.shows(DetailSection::seerrStats) &&
+                   (!pieces.facts.isEmpty() || !pieces.status.isEmpty() || !pieces.downloads.isEmpty());
     pieces.recommendations = visibility.shows(DetailSection::seerrRecommendations) && !state->recommendations.empty();
     pieces.similar = visibility.shows(DetailSection::seerrSimilar) && !state->similar.empty();
     pieces.collection = visibility.shows(DetailSection::seerrCollection) && !pieces.collectionId.isEmpty();

@@ -22,6 +22,16 @@ struct SeerrFact {
     bool operator==(const SeerrFact &) const = default;
 };
 
+// A quality of the title whose download runs: what its progress bar shows.
+struct SeerrDownloadRow {
+    QString label; // "HD" or "4K"
+    double progress = 0;
+    bool importing = false;
+    double downloadedBytes = 0;
+    double totalBytes = 0;
+    bool operator==(const SeerrDownloadRow &) const = default;
+};
+
 struct SeerrDetailPieces {
     // Each flag: its section is visible and has something to show.
     bool tags = false;
@@ -33,6 +43,7 @@ struct SeerrDetailPieces {
     QStringList tagNames;     // genres, then keywords
     QString status;           // the title's availability, empty for none
     QList<SeerrFact> facts;
+    QList<SeerrDownloadRow> downloads; // HD, then 4K, while each downloads
     QString collectionId;
     QString collectionName;
     QString collectionPosterPath;

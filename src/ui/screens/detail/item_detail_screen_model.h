@@ -10,6 +10,7 @@
 
 #include "data/models/movie_database_images.h"
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/direct_play_check.h"
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
@@ -119,6 +120,14 @@ public:
     std::function<void(const AggregatedItem &item)> playNext;
     std::function<void(const AggregatedItem &item)> addToQueue;
     std::function<QCoro::Task<void>(QString itemId, bool favorite)> setFavorite;
+    // The tracks playback of an item's version would pick (the page's
+    // choices first); none: no track is marked.
+    std::function<DetailTrackChoice(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                                    std::optional<int> audio, std::optional<int> subtitle)>
+        highlightedTracks;
+    // Whether the item's server would play its file directly on this
+    // device, and why not; none: the details tab shows no verdict.
+    std::function<QCoro::Task<DirectPlayVerdict>(AggregatedItem item, DirectPlayKey key)> directPlayVerdict;
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {

@@ -36,6 +36,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
   ui/screens/detail/modern/modern_episodes_tab.h ui/screens/detail/modern/modern_episodes_tab.cpp
   ui/screens/detail/modern/modern_crew.h ui/screens/detail/modern/modern_crew.cpp
+  ui/screens/detail/modern/modern_details_tab.h ui/screens/detail/modern/modern_details_tab.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -68,4 +69,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernTabBody.qml
   ui/screens/detail/modern/ModernSeasonGrid.qml
   ui/screens/detail/modern/ModernEpisodesBody.qml
+  ui/screens/detail/modern/ModernDetailsBody.qml
 )

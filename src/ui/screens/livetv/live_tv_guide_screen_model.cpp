@@ -1,5 +1,7 @@
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 
+#include "ui/navigation/app_router.h"
+
 #include "data/livetv/live_tv_guide_view_model.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
@@ -431,8 +433,21 @@ void LiveTvGuideScreenModel::updateHero()
 
 void LiveTvGuideScreenModel::watchChannel(const QString &channelId)
 {
-    if (m_vm && m_vm->channelForId(channelId))
-        emit navigate(Destinations::liveTvChannel(channelId));
+    if (!m_vm)
+        return;
+    const QList<GuideChannel> &channels = m_vm->channels();
+    for (int i = 0; i < channels.size(); ++i) {
+        if (channels.at(i).id == channelId) {
+            const QVariantMap extra{{QStringLiteral("channels"), QVariant::fromValue(channels)},
+                                    {QStringLiteral("startIndex"), i},
+                                    {QStringLiteral("startInGuide"), false}};
+            // The list stays a C++ value on its way to the player's page.
+            if (m_services && m_services->router)
+                m_services->router->push(QStringLiteral("/live-tv/player"), extra);
+            emit openPlayer(extra);
+            return;
+        }
+    }
 }
 
 void LiveTvGuideScreenModel::activate()

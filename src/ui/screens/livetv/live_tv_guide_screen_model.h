@@ -148,6 +148,9 @@ signals:
     void dialogChanged();
     void snack(const QString &text);
     void navigate(const QString &location);
+    // The player over the guide's whole channel list: "/live-tv/player" with
+    // this extra, pushed on the router of the services.
+    void openPlayer(const QVariantMap &extra);
 
 private:
     void takeServices(QQmlEngine *engine) override;

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -14,8 +17,14 @@ class QJSEngine;
 
 namespace tarvo {
 
+class AppRouter;
 class Clock;
+class GlobalKeyFilter;
 class LiveTvGuideViewModel;
+class LiveTvPlayerState;
+class MpvPlayerBackend;
+class PlayerPage;
+struct GuideChannel;
 class RecordingsViewModel;
 class ScheduleViewModel;
 class SeriesRecordingsViewModel;
@@ -36,6 +45,14 @@ public:
     std::function<std::unique_ptr<SeriesRecordingsViewModel>()> makeSeriesRecordings;
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<Clock> clock; // the system's when none
+    // The channel player over a list, on its page; none without a signed-in server.
+    std::function<std::unique_ptr<LiveTvPlayerState>(QList<GuideChannel> channels, int startIndex, bool startInGuide,
+                                                     std::shared_ptr<PlayerPage> page)>
+        makePlayer;
+    // The engine whose picture the player and the mini player show; may be none.
+    std::shared_ptr<MpvPlayerBackend> mpvBackend;
+    QPointer<AppRouter> router;
+    QPointer<GlobalKeyFilter> keys;
 };
 
 } // namespace tarvo

@@ -17,3 +17,14 @@ list(APPEND TARVO_APP_QML
   ui/screens/livetv/LiveTvSectionHeader.qml
   ui/screens/livetv/GuidePill.qml
 )
+# The channel player: its page, its state and the tune observer.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/livetv/channel_tune_observer.h ui/screens/livetv/channel_tune_observer.cpp
+  ui/screens/livetv/live_tv_player_state.h ui/screens/livetv/live_tv_player_state.cpp
+  ui/screens/livetv/live_tv_player_screen_model.h ui/screens/livetv/live_tv_player_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/livetv/LiveTvPlayerScreen.qml
+  ui/screens/livetv/LiveTvChannelPlayerLoader.qml
+  ui/screens/livetv/LiveTvControlButton.qml
+)

@@ -110,6 +110,12 @@ private:
 
 } // namespace
 
+std::shared_ptr<PlayerPage> routePlayerPage(QPointer<AppRouter> router, QPointer<RoutePage> route,
+                                            QPointer<GlobalKeyFilter> keys, QObject *frameContext)
+{
+    return std::make_shared<RoutePlayerPage>(std::move(router), std::move(route), std::move(keys), frameContext);
+}
+
 void VideoPlayerScreenModel::build()
 {
     if (m_state || !m_complete || !m_services || !m_services->collaborators.manager)
@@ -118,7 +124,7 @@ void VideoPlayerScreenModel::build()
     if (!c.preferences || !c.clock)
         return;
     QPointer<AppRouter> router = m_services->router;
-    auto page = std::make_shared<RoutePlayerPage>(router, m_route, m_services->keys, this);
+    std::shared_ptr<PlayerPage> page = routePlayerPage(router, m_route, m_services->keys, this);
     // The engine is made with the screen, so that the picture exists before
     // the stream is opened.
     if (c.mpvBackend)

@@ -103,6 +103,11 @@ public:
     // of a programme in two hours, one bare timer tomorrow) and a series timer.
     void installLiveTvLibrary(int channels = 24, int hours = 24);
     FakeLiveTv &liveTv() { return *m_liveTv; }
+    // Makes the live TV channels playable items: each answers playback
+    // information with one live source (its own live stream id, an endless
+    // MPEG-TS stream of h264 video and aac audio) served from the media
+    // folder's "<id>.ts" or "default.ts", at `bytesPerSecond` when above 0.
+    void makeLiveChannelsPlayable(qint64 bytesPerSecond = 0);
     // The item as stored, or null.
     nlohmann::json storedItem(const QString &id) const;
     // Extras, lyrics, playlists and plugin play orders of the detail routes.

@@ -42,6 +42,9 @@ struct FakePlayerMedia {
     // sent) once this byte of the file is reached; removing the entry makes
     // later requests answer in full again.
     QMap<QString, qint64> silentFromByte;
+    // Items whose stream goes out at this many bytes a second after a first
+    // second's worth, as a live source delivers it.
+    QMap<QString, qint64> pacedBytesPerSecond;
 };
 
 } // namespace tarvo::test

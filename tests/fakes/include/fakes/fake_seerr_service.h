@@ -39,6 +39,9 @@ public:
     std::map<QString, std::pair<int, json>> failures;
     // Search answers by the asked "query", before the one of "GET search".
     std::map<QString, json> searches;
+    // A test's own answers to "<METHOD> <path below Api/>", asked before the
+    // others: a status and body, or none for the usual answer.
+    std::function<std::optional<std::pair<int, json>>(const QString &key, const FakeRequest &request)> route;
     // Every answer of the service (not of the plugin's own routes) as the
     // plugin may forward it: {"FileContents": the body in Base64}.
     bool envelope = false;

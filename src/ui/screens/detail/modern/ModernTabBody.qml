@@ -19,18 +19,23 @@ FocusScope {
     // The episodes tab: a series' chooser, filters and season, or a season's list.
     readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.seasonOptions.count > 0)
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
-    readonly property bool hasCards: !!page && kind !== "text" && kind.length > 0
+    readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
+    readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
                                      && (seasonGrid ? seasons.count > 0 : episodesBody || row.count > 0)
 
-    implicitHeight: kind.length === 0 ? 0 : (hasCards ? (seasonGrid ? seasons.implicitHeight
-                                                                    : episodesBody ? episodes.implicitHeight : row.implicitHeight)
-                                                      : message.implicitHeight + 64)
+    implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
+                  : detailsBody ? details.implicitHeight
+                  : (hasCards ? (seasonGrid ? seasons.implicitHeight
+                                            : episodesBody ? episodes.implicitHeight : row.implicitHeight)
+                              : message.implicitHeight + 64)
     height: implicitHeight
 
     // Gives the focus to the body's first element.
     function enter() {
         if (root.hasCards && root.seasonGrid) {
             seasons.enter()
+        } else if (root.detailsBody) {
+            details.enter()
         } else if (root.episodesBody) {
             episodes.enter()
         } else if (root.hasCards) {
@@ -50,6 +55,14 @@ FocusScope {
         upAction: root.upAction
         focusedAction: root.focusedAction
         readonly property int count: root.page ? root.page.seasonCards.count : 0
+    }
+    ModernDetailsBody {
+        id: details
+        visible: root.detailsBody
+        width: root.width
+        tab: root.page ? root.page.details : null
+        upAction: root.upAction
+        revealAction: root.revealAction
     }
     ModernEpisodesBody {
         id: episodes
@@ -89,7 +102,7 @@ FocusScope {
     Text {
         id: message
         objectName: "modernTabMessage"
-        visible: !root.hasCards && root.kind.length > 0
+        visible: !root.hasCards && root.kind.length > 0 && root.kind !== "details"
         y: 32
         width: root.width
         horizontalAlignment: root.kind === "text" ? Text.AlignLeft : Text.AlignHCenter

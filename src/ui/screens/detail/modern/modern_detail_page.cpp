@@ -67,9 +67,10 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
-    , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
     , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
+    , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
+    m_details = new ModernDetailsTab(this);
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
@@ -531,8 +532,9 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     case ModernTabKind::details:
-        m_bodyKind = QStringLiteral("text");
-        m_bodyMessage = m_factsLine;
+        m_bodyKind = QStringLiteral("details");
+        m_details->build(vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
+                         m_screenModel ? m_screenModel->services() : nullptr);
         break;
     case ModernTabKind::chapters: {
         m_bodyKind = QStringLiteral("chapters");
@@ -549,7 +551,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyCards->setRows(cards);
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
-    if (m_bodyKind != u"text" && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }

@@ -8,6 +8,7 @@
 
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
+#include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -119,6 +120,8 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
     Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
+    // The details tab (body kind "details").
+    Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming };
@@ -197,6 +200,7 @@ public:
     int episodeFilter() const { return int(m_episodesState.filter); }
     bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
     int episodeTargetIndex() const { return m_episodeTargetIndex; }
+    ModernDetailsTab *details() const { return m_details; }
 
     // The series episodes tab's choices (each rebuilds the body): a season
     // of the chooser, a filter (EpisodeFilter's order), the heading's
@@ -304,6 +308,7 @@ private:
     bool m_seasonExpanded = false;
     std::optional<AggregatedItem> m_episodeTarget;
     int m_episodeTargetIndex = -1;
+    ModernDetailsTab *m_details = nullptr; // a child
 };
 
 } // namespace tarvo

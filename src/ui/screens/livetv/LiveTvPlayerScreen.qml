@@ -1,0 +1,395 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/live-tv/player": one channel full screen, with the information overlay
+// (the channel and its programmes at the top, the timeline and the controls
+// at the bottom) and the health layer over the picture. The player's state
+// decides; this view lays out, moves focus where it is told and forwards keys.
+FocusScope {
+    id: page
+    objectName: "liveTvPlayerScreen"
+    property RoutePage route
+    readonly property LiveTvPlayerState st: screen.player
+    readonly property bool ready: st !== null
+    readonly property bool tv: ready && st.tv
+    readonly property bool desktop: ready && !st.tv && !st.phone
+    readonly property bool overlayShown: ready && st.infoVisible && !st.guideOpen
+    focus: true
+
+    LiveTvPlayerScreenModel {
+        id: screen
+        route: page.route
+    }
+
+    Connections {
+        target: screen
+        function onSnack(text, durationMs) { SnackBarQueue.show(text, durationMs) }
+    }
+    Connections {
+        target: page.st
+        function onFocusRequested(control) { page.focusControl(control) }
+    }
+
+    function controlItem(control) {
+        switch (control) {
+        case LiveTvPlayerState.Previous: return previousButton
+        case LiveTvPlayerState.Next: return nextButton
+        case LiveTvPlayerState.Last: return lastButton
+        case LiveTvPlayerState.PlayPause: return playPauseButton
+        case LiveTvPlayerState.Channels: return channelsButton
+        case LiveTvPlayerState.Audio: return audioButton
+        case LiveTvPlayerState.Subtitle: return subtitleButton
+        case LiveTvPlayerState.Bitrate: return bitrateButton
+        case LiveTvPlayerState.Info: return infoButton
+        case LiveTvPlayerState.Retry: return retryButton
+        }
+        return null
+    }
+    function focusControl(control) {
+        const item = controlItem(control)
+        if (item && item.visible)
+            item.forceActiveFocus()
+        else
+            keySink.forceActiveFocus()
+    }
+
+    // The player's own keys: what no control took.
+    Item {
+        id: keySink
+        objectName: "liveTvPlayerKeys"
+        anchors.fill: parent
+        focus: true
+        Accessible.role: Accessible.Pane
+        Accessible.name: page.ready ? page.st.channelName : ""
+    }
+    Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKey(event.key, event.isAutoRepeat) }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+
+    // The picture: full screen, or the guide's preview while the guide is open.
+    readonly property rect videoRect: ready && st.guideOpen
+        ? Qt.rect(40, 32, Math.min(width * 0.32, 520), Math.min(width * 0.32, 520) * 0.56)
+        : Qt.rect(0, 0, width, height)
+    MpvVideoItem {
+        id: video
+        objectName: "liveTvVideo"
+        x: page.videoRect.x; y: page.videoRect.y
+        width: page.videoRect.width; height: page.videoRect.height
+        output: screen.videoOutput
+        Behavior on x { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on width { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+    }
+
+    BusyIndicatorRing {
+        objectName: "liveTvLoading"
+        anchors.centerIn: parent
+        visible: screen.loading
+        size: 40
+    }
+
+    // Taps, hover and the pointer over the whole picture.
+    MouseArea {
+        anchors.fill: parent
+        enabled: page.ready && !page.tv
+        hoverEnabled: page.desktop
+        cursorShape: page.desktop && !page.st.infoVisible ? Qt.BlankCursor : Qt.ArrowCursor
+        onClicked: page.st.toggleInfo()
+        onPositionChanged: if (page.desktop) page.st.pointerMoved()
+    }
+
+    // The health layer, over the picture wherever it stands.
+    Item {
+        id: health
+        objectName: "liveTvHealth"
+        x: video.x; y: video.y; width: video.width; height: video.height
+        visible: page.ready
+        readonly property int kind: page.ready ? page.st.health : LiveTvPlayerState.None
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 560)
+            spacing: 12
+            visible: health.kind !== LiveTvPlayerState.None
+            BusyIndicatorRing {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: health.kind === LiveTvPlayerState.Reconnecting || health.kind === LiveTvPlayerState.Buffering
+                size: 36
+            }
+            Text {
+                objectName: "liveTvHealthText"
+                width: parent.width
+                visible: text.length > 0
+                text: page.ready ? page.st.healthText : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.pixelSize: 16
+            }
+            LiveTvControlButton {
+                id: retryButton
+                objectName: "liveTvRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: health.kind === LiveTvPlayerState.Failed || health.kind === LiveTvPlayerState.Status
+                tv: page.tv
+                icon: "refresh"
+                label: health.kind === LiveTvPlayerState.Failed ? "Retry" : "Retry channel"
+                control: LiveTvPlayerState.Retry
+                onActivated: page.st.retry()
+            }
+        }
+    }
+
+    // ---- the top overlay ----
+    Rectangle {
+        id: topOverlay
+        objectName: "liveTvTopOverlay"
+        visible: page.overlayShown
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: topColumn.implicitHeight + 20
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.87) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+        Column {
+            id: topColumn
+            x: 16; y: 8
+            width: parent.width - 32
+            Row {
+                width: parent.width
+                spacing: 8
+                LiveTvControlButton {
+                    objectName: "liveTvBack"
+                    visible: !page.tv
+                    icon: "arrow_back"
+                    label: L10n.tr.back
+                    onActivated: page.st.exitPlayback()
+                }
+                Rectangle {
+                    objectName: "liveTvChannelNumber"
+                    visible: page.ready && page.st.channelNumber.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    radius: 4
+                    color: Theme.colors.accent
+                    width: numberText.implicitWidth + 20
+                    height: numberText.implicitHeight + 8
+                    Text {
+                        id: numberText
+                        anchors.centerIn: parent
+                        text: page.ready ? page.st.channelNumber : ""
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                }
+                Text {
+                    objectName: "liveTvChannelName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, topColumn.width - x - channelControls.width - 16)
+                    text: page.ready ? page.st.channelName : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: "white"
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                }
+                Row {
+                    id: channelControls
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    LiveTvControlButton {
+                        id: previousButton
+                        objectName: "liveTvPrevious"
+                        tv: page.tv
+                        visible: !page.tv || (page.ready && page.st.canStepUp)
+                        enabledAction: page.ready && page.st.canStepUp
+                        icon: "keyboard_arrow_up"
+                        label: "Previous channel"
+                        control: LiveTvPlayerState.Previous
+                        onActivated: page.st.stepChannel(-1)
+                    }
+                    LiveTvControlButton {
+                        id: nextButton
+                        objectName: "liveTvNext"
+                        tv: page.tv
+                        visible: !page.tv || (page.ready && page.st.canStepDown)
+                        enabledAction: page.ready && page.st.canStepDown
+                        icon: "keyboard_arrow_down"
+                        label: "Next channel"
+                        control: LiveTvPlayerState.Next
+                        onActivated: page.st.stepChannel(1)
+                    }
+                    LiveTvControlButton {
+                        id: lastButton
+                        objectName: "liveTvLast"
+                        tv: page.tv
+                        visible: page.tv && page.ready && page.st.hasPreviousChannel && !page.st.busy
+                        icon: "undo"
+                        label: "Return to previous channel"
+                        control: LiveTvPlayerState.Last
+                        onActivated: page.st.watchPreviousChannel()
+                    }
+                    TarvoPreviousChannelButton {
+                        objectName: "liveTvPreviousChannel"
+                        visible: !page.tv
+                        previousChannelName: page.ready ? page.st.previousChannelName : ""
+                        action: page.ready && page.st.hasPreviousChannel && !page.st.busy
+                                ? function() { page.st.watchPreviousChannel() } : null
+                    }
+                    Rectangle {
+                        objectName: "liveTvRecordDot"
+                        visible: page.ready && page.st.hasTimer
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 14; height: 14; radius: 7
+                        color: "red"
+                    }
+                }
+            }
+            TarvoPickerNowNext {
+                objectName: "liveTvNowNext"
+                width: parent.width
+                loading: page.ready && page.st.programLoading
+                nowTitle: page.ready ? page.st.nowTitle : ""
+                nowTime: page.ready ? page.st.nowTime : ""
+                nextTitle: page.ready ? page.st.nextTitle : ""
+                nextTime: page.ready ? page.st.nextTime : ""
+            }
+        }
+    }
+
+    // ---- the bottom overlay ----
+    Rectangle {
+        objectName: "liveTvBottomOverlay"
+        visible: page.overlayShown
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: bottomColumn.implicitHeight + 28
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.87) }
+        }
+        Column {
+            id: bottomColumn
+            x: 16; y: 12
+            width: parent.width - 32
+            spacing: 4
+            Text {
+                visible: text.length > 0
+                width: parent.width
+                text: page.ready ? page.st.episodeTitle : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 14
+            }
+            ProgressBar {
+                objectName: "liveTvTimeline"
+                width: parent.width
+                height: 3
+                from: 0; to: 1
+                value: page.ready ? page.st.timelineProgress : 0
+                indeterminate: page.ready && page.st.timelineIndeterminate
+                background: Rectangle { implicitHeight: 3; radius: 2; color: Qt.rgba(1, 1, 1, 0.24) }
+                contentItem: Item {
+                    Rectangle {
+                        width: parent.width * (page.ready ? page.st.timelineProgress : 0)
+                        height: parent.height
+                        radius: 2
+                        color: Theme.colors.accent
+                        visible: !(page.ready && page.st.timelineIndeterminate)
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: leftLabel.implicitHeight
+                Text {
+                    id: leftLabel
+                    text: page.ready ? page.st.timelineLeft : ""
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.54)
+                    font.pixelSize: 12
+                }
+                Text {
+                    anchors.right: parent.right
+                    text: page.ready ? page.st.timelineRight : ""
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.54)
+                    font.pixelSize: 12
+                }
+            }
+            Row {
+                topPadding: 8
+                spacing: 8
+                LiveTvControlButton {
+                    id: playPauseButton
+                    objectName: "liveTvPlayPause"
+                    tv: page.tv
+                    icon: page.ready && page.st.playing ? "pause" : "play_arrow"
+                    label: page.ready && page.st.playing ? L10n.tr.pause : L10n.tr.play
+                    control: LiveTvPlayerState.PlayPause
+                    onActivated: page.st.togglePlayback()
+                }
+                LiveTvControlButton {
+                    id: channelsButton
+                    objectName: "liveTvChannels"
+                    tv: page.tv
+                    icon: "list"
+                    label: L10n.tr.channels
+                    control: LiveTvPlayerState.Channels
+                    onActivated: page.st.showChannelPicker()
+                }
+                LiveTvControlButton {
+                    id: audioButton
+                    objectName: "liveTvAudio"
+                    tv: page.tv
+                    visible: page.ready && page.st.audioChoices
+                    icon: "audiotrack"
+                    label: L10n.tr.audioTrack
+                    control: LiveTvPlayerState.Audio
+                }
+                LiveTvControlButton {
+                    id: subtitleButton
+                    objectName: "liveTvSubtitle"
+                    tv: page.tv
+                    visible: page.ready && page.st.subtitleChoices
+                    icon: "subtitles"
+                    label: L10n.tr.subtitleTrack
+                    control: LiveTvPlayerState.Subtitle
+                }
+                LiveTvControlButton {
+                    id: bitrateButton
+                    objectName: "liveTvBitrate"
+                    tv: page.tv
+                    icon: "video_settings"
+                    label: L10n.tr.bitrate
+                    control: LiveTvPlayerState.Bitrate
+                }
+                LiveTvControlButton {
+                    id: infoButton
+                    objectName: "liveTvPlaybackInfo"
+                    tv: page.tv
+                    icon: "info"
+                    label: L10n.tr.playbackInformation
+                    control: LiveTvPlayerState.Info
+                }
+            }
+        }
+    }
+
+    // Which control holds the focus, for the player's focus order.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        if (!page.ready)
+            return
+        let item = focusedItem
+        while (item && item !== page && item.control === undefined)
+            item = item.parent
+        page.st.controlFocused(item && item !== page && item.control !== undefined ? item.control : LiveTvPlayerState.Root)
+    }
+}

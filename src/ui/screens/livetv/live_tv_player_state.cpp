@@ -1,0 +1,964 @@
+#include "ui/screens/livetv/live_tv_player_state.h"
+
+#include "data/models/aggregated_item.h"
+#include "data/models/play_request.h"
+#include "data/services/session_request_cache.h"
+#include "data/text/time_labels.h"
+#include "l10n/app_localizations.h"
+#include "playback/backend/mpv_player_backend.h"
+#include "playback/livetv/tarvo_now_next.h"
+#include "playback/services/play_start_service.h"
+#include "playback/services/playback_failure_lookup.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/recent_channels.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/live_tv_api.h"
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_services.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <signal_wait/await_signal_once.h>
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcLivePlayer, "tarvotv.livetv.player")
+
+namespace tarvo {
+
+using D = PreferenceDeclarations;
+using namespace std::chrono_literals;
+
+// One channel open: the next waits until it has ended.
+struct LiveTvOpenSlot {
+    bool done = false;
+    SessionRequestDone signal;
+    void finish()
+    {
+        if (done)
+            return;
+        done = true;
+        emit signal.done();
+    }
+};
+
+namespace {
+
+bool isKey(int key, std::initializer_list<int> keys) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+
+bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space}); }
+
+} // namespace
+
+LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
+                                     QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_page(std::move(page)), m_channels(std::move(channels)),
+      m_startInGuide(startInGuide)
+{
+    if (!m_c.clock)
+        m_c.clock = Clock::system();
+    if (!m_c.failureLookup)
+        m_c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
+            return tarvoPlaybackFailure(std::move(client), std::move(id));
+        };
+    m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
+
+    // 1-2: whose history this screen keeps.
+    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
+    if (client) {
+        m_historyOwner = client->userId().value_or(QString());
+        m_historyServer = client->baseUrl();
+    }
+    if (m_c.preferences) {
+        const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
+        m_recentChannelsJson = m_c.preferences->get(history);
+        m_c.preferences->watchKeys(this, {history.key()}, [this] { readRecentHistory(); });
+    }
+    // 3: the screensaver stays away while the channel plays.
+    PlaybackManager *manager = m_c.manager.get();
+    if (m_c.activity) {
+        m_c.activity->playbackActive(true);
+        const std::shared_ptr<PlayerActivity> activity = m_c.activity;
+        connect(&manager->state(), &PlayerState::playingChanged, this,
+                [activity](bool playing) { activity->playbackActive(playing); });
+    }
+    // 4
+    m_guideOpen = startInGuide;
+    // 6-7
+    connect(manager, &PlaybackManager::bringupStateChanged, this, &LiveTvPlayerState::onBringup);
+    connect(manager, &PlaybackManager::liveRecoveryStatusChanged, this, &LiveTvPlayerState::onRecovery);
+    connect(manager, &PlaybackManager::resolutionChanged, this, [this] { publish(); });
+    connect(manager, &PlaybackManager::backendChanged, this, [this] { publish(); });
+    const PlayerState *ps = &manager->state();
+    for (auto signal : {&PlayerState::playingChanged, &PlayerState::bufferingChanged})
+        connect(ps, signal, this, [this] { publish(); });
+    connect(ps, &PlayerState::positionChanged, this, [this] { publish(); });
+    connect(ps, &PlayerState::durationChanged, this, [this] { publish(); });
+    m_notifier.start();
+    // 9-11
+    // From the event loop: whoever shows the player hears every outcome.
+    QMetaObject::invokeMethod(
+        this, [this] { runDetached(playCurrentChannel(), lcLivePlayer, "channel start"); }, Qt::QueuedConnection);
+    m_stallTimer = m_c.clock->repeating(std::chrono::milliseconds(kStallCheckMs), [this] { checkLiveStall(); });
+    m_programmeTimer = m_c.clock->repeating(std::chrono::milliseconds(kProgrammeRefreshMs), [this] {
+        runDetached(fetchCurrentProgram(), lcLivePlayer, "programme refresh");
+    });
+    scheduleHide();
+}
+
+LiveTvPlayerState::~LiveTvPlayerState()
+{
+    m_lifetime.close();
+    ++m_tuneToken;
+    m_stallTimer.reset();
+    m_programmeTimer.reset();
+    m_hideTimer.reset();
+    if (m_c.activity)
+        m_c.activity->playbackActive(false);
+    if (!m_exiting && m_c.manager)
+        runDetached(m_c.manager->stop(false), lcLivePlayer, "stop on leaving");
+}
+
+// ---- channel ----
+
+const GuideChannel *LiveTvPlayerState::currentChannel() const
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_channels.size())
+        return nullptr;
+    return &m_channels.at(m_currentIndex);
+}
+
+QString LiveTvPlayerState::channelName() const
+{
+    const GuideChannel *c = currentChannel();
+    return c ? c->name : QString();
+}
+
+QString LiveTvPlayerState::channelNumber() const
+{
+    const GuideChannel *c = currentChannel();
+    return c ? c->channelNumber.value_or(QString()) : QString();
+}
+
+bool LiveTvPlayerState::canStepUp() const { return !busy() && m_currentIndex > 0; }
+
+bool LiveTvPlayerState::canStepDown() const { return !busy() && m_currentIndex < m_channels.size() - 1; }
+
+bool LiveTvPlayerState::historyStillOwned() const
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
+    if (!client)
+        return false;
+    return client->userId().value_or(QString()) == m_historyOwner && client->baseUrl() == m_historyServer;
+}
+
+std::optional<int> LiveTvPlayerState::previousChannelIndex() const
+{
+    const GuideChannel *current = currentChannel();
+    if (!current || !historyStillOwned())
+        return std::nullopt;
+    QSet<QString> ids;
+    for (const GuideChannel &c : m_channels)
+        ids.insert(c.id);
+    const std::optional<QString> previous =
+        previousRecentChannel(decodeRecentChannels(m_recentChannelsJson), current->id, ids);
+    if (!previous)
+        return std::nullopt;
+    for (int i = 0; i < m_channels.size(); ++i)
+        if (m_channels.at(i).id == *previous)
+            return i;
+    return std::nullopt;
+}
+
+QString LiveTvPlayerState::previousChannelName() const
+{
+    const std::optional<int> i = previousChannelIndex();
+    return i ? m_channels.at(*i).name : QString();
+}
+
+void LiveTvPlayerState::readRecentHistory()
+{
+    if (!historyStillOwned() || !m_c.preferences)
+        return;
+    const QString stored = m_c.preferences->get(tarvoRecentChannelsPreference(m_historyServer, m_historyOwner));
+    if (stored == m_recentChannelsJson)
+        return;
+    m_recentChannelsJson = stored;
+    publish();
+}
+
+// ---- one start ----
+
+QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
+{
+    const int token = ++m_tuneToken;
+    m_confirmed.reset();
+    m_userPaused = false;
+    m_statusMessage.reset();
+    publish();
+    const GuideChannel *current = currentChannel();
+    if (!current)
+        co_return;
+    GuideChannel channel = *current;
+    std::shared_ptr<LiveTvOpenSlot> previous = m_pendingOpen;
+    auto mine = std::make_shared<LiveTvOpenSlot>();
+    m_pendingOpen = mine;
+    co_await runOpen(std::move(channel), token, std::move(previous), std::move(mine));
+}
+
+void LiveTvPlayerState::retry() { runDetached(playCurrentChannel(), lcLivePlayer, "channel retry"); }
+
+QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvOpenSlot> previous,
+                                             std::shared_ptr<LiveTvOpenSlot> mine)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    if (previous && !previous->done)
+        co_await awaitSignalOnce(&previous->signal, &SessionRequestDone::done);
+    if (!alive || m_exiting || token != m_tuneToken) {
+        mine->finish();
+        co_return;
+    }
+    m_opening = true;
+    publish();
+    std::exception_ptr error;
+    try {
+        co_await openChannel(channel, token);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    mine->finish();
+    if (!alive)
+        co_return;
+    m_opening = false;
+    publish();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    m_playbackFailed = false;
+    publish();
+    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
+    nlohmann::json raw = channel.rawData ? *channel.rawData : nlohmann::json::object();
+    if (!raw.contains("Id"))
+        raw["Id"] = channel.id.toStdString();
+    if (!raw.contains("Type"))
+        raw["Type"] = "TvChannel";
+    PlayRequest request;
+    request.queue = {AggregatedItem(channel.id, client ? client->baseUrl() : QString(), std::move(raw))};
+    request.methods.directPlay = m_c.preferences && m_c.preferences->get(D::liveTvDirectPlayEnabled);
+    request.methods.directStream = true;
+    request.methods.transcoding = true;
+    const std::shared_ptr<PlayStartService> playStart = m_c.playStart;
+    std::function<QCoro::Task<void>()> start = [playStart, request]() { return playStart->play(request); };
+    const std::optional<PlaybackBringupState> result =
+        co_await observeChannelTune(channel.id, start, QPointer<PlaybackManager>(m_c.manager.get()), m_c.clock);
+    if (!alive)
+        co_return;
+    if (!result || result->phase != PlaybackBringupPhase::ready) {
+        co_await failTune(channel, token);
+        co_return;
+    }
+    if (token != m_tuneToken)
+        co_return;
+    m_tuned = true;
+    publish();
+    if (m_userPaused) {
+        const std::shared_ptr<PlaybackManager> manager = m_c.manager;
+        try {
+            co_await manager->pause();
+        } catch (...) {
+            qCDebug(lcLivePlayer) << "pause after the tune failed:" << failureReason(std::current_exception());
+        }
+        if (!alive || token != m_tuneToken)
+            co_return;
+    }
+    emit tuneSucceeded();
+    runDetached(fetchCurrentProgram(), lcLivePlayer, "programme after the tune");
+}
+
+QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, int token)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    if (token != m_tuneToken)
+        co_return;
+    m_tuned = false;
+    m_playbackFailed = true;
+    publish();
+    if (tv())
+        focusAfterFrame(Control::Retry);
+    m_statusMessage = kStartFailed;
+    publish();
+    std::optional<QString> message;
+    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
+    if (client) {
+        try {
+            message = co_await m_c.failureLookup(client, channel.id);
+        } catch (...) {
+            message.reset();
+        }
+    }
+    if (!alive || token != m_tuneToken)
+        co_return;
+    if (message && !message->isEmpty()) {
+        m_statusMessage = *message;
+        publish();
+        emit snack(*message);
+    } else {
+        emit snack(currentAppLocalizations().failedToPlayChannel(channel.name));
+    }
+}
+
+void LiveTvPlayerState::onBringup(const PlaybackBringupState &state)
+{
+    if (m_exiting || m_opening)
+        return;
+    const GuideChannel *current = currentChannel();
+    if (!current || state.itemId != current->id)
+        return;
+    if (state.phase == PlaybackBringupPhase::failed) {
+        m_playbackFailed = true;
+        publish();
+        if (tv())
+            focusAfterFrame(Control::Retry);
+    } else if (state.phase == PlaybackBringupPhase::ready) {
+        m_playbackFailed = false;
+        publish();
+    }
+}
+
+void LiveTvPlayerState::onRecovery(const std::optional<LiveRecoveryStatus> &status)
+{
+    if (status) {
+        m_recoveryAttempt = status->attempt;
+        m_recoveryBudget = status->budget;
+    } else {
+        m_recoveryAttempt.reset();
+    }
+    publish();
+}
+
+// ---- switching ----
+
+QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
+{
+    if (m_switching || index < 0 || index >= m_channels.size())
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    m_switching = true;
+    m_currentIndex = index;
+    m_currentProgram.reset();
+    m_nextProgram.reset();
+    m_programLoading = true;
+    m_infoVisible = true;
+    publish();
+    try {
+        co_await playCurrentChannel();
+    } catch (...) {
+        if (alive) {
+            m_switching = false;
+            publish();
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    scheduleHide();
+    m_switching = false;
+    publish();
+}
+
+void LiveTvPlayerState::stepChannel(int delta)
+{
+    if (busy())
+        return;
+    const int target = m_currentIndex + delta;
+    if (target < 0 || target >= m_channels.size())
+        return;
+    showInfo();
+    runDetached(switchChannel(target), lcLivePlayer, "channel step");
+}
+
+void LiveTvPlayerState::watchPreviousChannel()
+{
+    if (busy())
+        return;
+    if (const std::optional<int> previous = previousChannelIndex())
+        runDetached(switchChannel(*previous), lcLivePlayer, "previous channel");
+}
+
+// ---- the 2 s check ----
+
+void LiveTvPlayerState::checkLiveStall()
+{
+    if (!m_tuned || busy())
+        return;
+    const bool watching = !m_userPaused && (!m_c.watching || m_c.watching());
+    const PlayerState &ps = m_c.manager->state();
+    const bool playing = watching && ps.isPlaying() && !ps.isBuffering();
+    if (!m_confirmed.sample(ps.positionMs(), playing))
+        return;
+    const GuideChannel *current = currentChannel();
+    if (!current || m_historyOwner.isEmpty() || !historyStillOwned() || !m_c.preferences)
+        return;
+    const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
+    const QString stored = m_c.preferences->get(history);
+    runDetached(m_c.preferences->set(history, rememberRecentChannel(stored, current->id)), lcLivePlayer,
+                "recent channels");
+}
+
+// ---- programme ----
+
+QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const GuideChannel *current = currentChannel();
+    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
+    if (!current || !client)
+        co_return;
+    const QString channelId = current->id;
+    const int token = m_tuneToken;
+    const QDateTime t = m_c.clock->now();
+    GuideQuery query;
+    query.channelIds = {channelId};
+    query.windowStart = t.addSecs(-30 * 60);
+    query.windowEnd = t.addSecs(3 * 3600);
+    query.fields = QStringLiteral("Overview");
+    query.userId = client->userId();
+    nlohmann::json answer;
+    bool failed = false;
+    try {
+        answer = co_await client->liveTvApi().getGuide(std::move(query));
+    } catch (...) {
+        failed = true;
+        qCDebug(lcLivePlayer) << "programme fetch failed:" << failureReason(std::current_exception());
+    }
+    if (!alive || token != m_tuneToken || !currentChannel() || currentChannel()->id != channelId)
+        co_return;
+    if (failed) {
+        m_programLoading = false;
+        publish();
+        co_return;
+    }
+    const nlohmann::json items =
+        answer.is_object() && answer.contains("Items") ? answer["Items"] : nlohmann::json::array();
+    const TarvoNowNext pair = tarvoNowNext(items, m_c.clock->now());
+    m_programLoading = false;
+    m_nextProgram = pair.next;
+    m_currentProgram.reset();
+    if (pair.now) {
+        if (std::optional<GuideProgram> program = GuideProgram::fromRawItem(*pair.now)) {
+            program->channelId = channelId;
+            m_currentProgram = std::move(program);
+        }
+    }
+    publish();
+}
+
+QString LiveTvPlayerState::formatTime(const QDateTime &t) const
+{
+    return formatClockTime(t.toLocalTime(), m_c.preferences && m_c.preferences->get(D::use24HourClock));
+}
+
+QString LiveTvPlayerState::programmeTime(const nlohmann::json &item) const
+{
+    const std::optional<QDateTime> start = programmeDate(item, "StartDate");
+    const std::optional<QDateTime> end = programmeDate(item, "EndDate");
+    if (!start || !end)
+        return {};
+    return formatTime(*start) + QStringLiteral(" - ") + formatTime(*end);
+}
+
+QString LiveTvPlayerState::nowTitle() const { return m_currentProgram ? m_currentProgram->name : QString(); }
+
+QString LiveTvPlayerState::nowTime() const
+{
+    if (!m_currentProgram)
+        return {};
+    return formatTime(m_currentProgram->startDate) + QStringLiteral(" - ") + formatTime(m_currentProgram->endDate);
+}
+
+QString LiveTvPlayerState::nextTitle() const
+{
+    if (!m_nextProgram || !m_nextProgram->contains("Name"))
+        return {};
+    const nlohmann::json &name = (*m_nextProgram)["Name"];
+    return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+}
+
+QString LiveTvPlayerState::nextTime() const { return m_nextProgram ? programmeTime(*m_nextProgram) : QString(); }
+
+QString LiveTvPlayerState::episodeTitle() const
+{
+    return m_currentProgram ? m_currentProgram->episodeTitle.value_or(QString()) : QString();
+}
+
+// ---- health ----
+
+LiveTvPlayerState::Health LiveTvPlayerState::health() const
+{
+    if (m_playbackFailed)
+        return Health::Failed;
+    if (m_recoveryAttempt)
+        return Health::Reconnecting;
+    if (m_statusMessage)
+        return Health::Status;
+    if (m_c.manager->state().isBuffering())
+        return Health::Buffering;
+    return Health::None;
+}
+
+QString LiveTvPlayerState::healthText() const
+{
+    switch (health()) {
+    case Health::Failed:
+        return currentAppLocalizations().failedToPlayChannel(channelName());
+    case Health::Reconnecting:
+        return currentAppLocalizations().liveReconnecting(*m_recoveryAttempt, m_recoveryBudget);
+    case Health::Status:
+        return *m_statusMessage;
+    default:
+        return {};
+    }
+}
+
+// ---- overlay ----
+
+bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+
+bool LiveTvPlayerState::timelineIndeterminate() const
+{
+    return !m_currentProgram && m_c.manager->state().durationMs() <= 0;
+}
+
+double LiveTvPlayerState::timelineProgress() const
+{
+    if (m_currentProgram)
+        return std::clamp(m_currentProgram->progressAt(m_c.clock->now()), 0.0, 1.0);
+    const PlayerState &ps = m_c.manager->state();
+    if (ps.durationMs() <= 0)
+        return 0;
+    return std::clamp(double(ps.positionMs()) / double(ps.durationMs()), 0.0, 1.0);
+}
+
+QString LiveTvPlayerState::timelineLeft() const
+{
+    if (m_currentProgram)
+        return formatTime(m_currentProgram->startDate);
+    const PlayerState &ps = m_c.manager->state();
+    if (ps.durationMs() <= 0)
+        return formatTime(m_c.clock->now());
+    return formatPlaybackDuration(std::chrono::milliseconds(ps.positionMs()));
+}
+
+QString LiveTvPlayerState::timelineRight() const
+{
+    if (m_currentProgram)
+        return formatTime(m_currentProgram->endDate);
+    const PlayerState &ps = m_c.manager->state();
+    if (ps.durationMs() <= 0)
+        return QStringLiteral("LIVE");
+    const bool use24 = m_c.preferences && m_c.preferences->get(D::use24HourClock);
+    const PlaybackTimeSlot slot =
+        m_c.preferences ? m_c.preferences->get(D::playbackTimeBelowRight) : PlaybackTimeSlot::totalDuration;
+    return formatPlaybackTimeSlot(currentAppLocalizations(), std::chrono::milliseconds(ps.durationMs()),
+                                  std::chrono::milliseconds(ps.positionMs()), slot, use24, ps.speed(),
+                                  m_c.clock->now());
+}
+
+bool LiveTvPlayerState::audioChoices() const
+{
+    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
+    if (!r)
+        return false;
+    int audio = 0;
+    for (const nlohmann::json &s : r->mediaStreams)
+        if (s.is_object() && s.value("Type", std::string()) == "Audio")
+            ++audio;
+    return audio > 1;
+}
+
+bool LiveTvPlayerState::subtitleChoices() const
+{
+    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
+    if (r)
+        for (const nlohmann::json &s : r->mediaStreams)
+            if (s.is_object() && s.value("Type", std::string()) == "Subtitle")
+                return true;
+    return m_c.mpvBackend && !m_c.mpvBackend->embeddedCaptionTracks().isEmpty();
+}
+
+void LiveTvPlayerState::scheduleHide()
+{
+    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(phone() ? kPhoneHideMs : kHideMs), [this] {
+        if (overlayInteractionActive()) {
+            scheduleHide();
+            return;
+        }
+        m_infoVisible = false;
+        publish();
+        if (tv())
+            emit focusRequested(Control::Root);
+    });
+}
+
+bool LiveTvPlayerState::overlayInteractionActive() const
+{
+    return m_guideOpen || (m_page && !m_page->isCurrentRoute());
+}
+
+void LiveTvPlayerState::focusAfterFrame(Control control)
+{
+    if (!m_page) {
+        emit focusRequested(control);
+        return;
+    }
+    const QPointer<LiveTvPlayerState> self(this);
+    m_page->afterFrame([self, control] {
+        if (!self)
+            return;
+        if (control == Control::Retry && (!self->m_playbackFailed || self->m_carouselOpen))
+            return;
+        if (control == Control::PlayPause && !self->m_infoVisible)
+            return;
+        emit self->focusRequested(control);
+    });
+}
+
+void LiveTvPlayerState::showInfo()
+{
+    m_infoVisible = true;
+    publish();
+    if (tv())
+        focusAfterFrame(Control::PlayPause);
+    scheduleHide();
+}
+
+void LiveTvPlayerState::hideInfo()
+{
+    m_hideTimer.reset();
+    if (m_infoVisible) {
+        m_infoVisible = false;
+        publish();
+        if (tv())
+            emit focusRequested(Control::Root);
+    }
+}
+
+void LiveTvPlayerState::toggleInfo()
+{
+    if (m_infoVisible)
+        hideInfo();
+    else
+        showInfo();
+}
+
+void LiveTvPlayerState::pointerMoved()
+{
+    if (tv() || phone())
+        return;
+    if (m_infoVisible)
+        scheduleHide();
+    else
+        showInfo();
+}
+
+void LiveTvPlayerState::togglePlayback()
+{
+    const bool playingNow = m_c.manager->state().isPlaying();
+    m_userPaused = playingNow;
+    if (playingNow)
+        runDetached(m_c.manager->pause(), lcLivePlayer, "pause");
+    else
+        runDetached(m_c.manager->resume(), lcLivePlayer, "resume");
+    scheduleHide();
+}
+
+QList<LiveTvPlayerState::Control> LiveTvPlayerState::channelFocusOrder() const
+{
+    QList<Control> out;
+    if (busy())
+        return out;
+    if (m_currentIndex > 0)
+        out << Control::Previous;
+    if (m_currentIndex < m_channels.size() - 1)
+        out << Control::Next;
+    if (previousChannelIndex())
+        out << Control::Last;
+    return out;
+}
+
+QList<LiveTvPlayerState::Control> LiveTvPlayerState::osdFocusOrder() const
+{
+    QList<Control> out = channelFocusOrder();
+    out << Control::PlayPause << Control::Channels;
+    if (audioChoices())
+        out << Control::Audio;
+    if (subtitleChoices())
+        out << Control::Subtitle;
+    out << Control::Bitrate << Control::Info;
+    return out;
+}
+
+void LiveTvPlayerState::controlFocused(int control)
+{
+    m_focused = Control(control);
+    if (!tv() || m_focused == Control::Root || m_focused == Control::Retry)
+        return;
+    const int at = int(osdFocusOrder().indexOf(m_focused));
+    if (at < 0)
+        return;
+    m_controlFocusIndex = at;
+    if (!m_infoVisible) {
+        m_infoVisible = true;
+        publish();
+    }
+    scheduleHide();
+}
+
+void LiveTvPlayerState::moveControlFocus(int delta)
+{
+    const QList<Control> order = osdFocusOrder();
+    if (order.isEmpty())
+        return;
+    if (const int at = int(order.indexOf(m_focused)); at >= 0)
+        m_controlFocusIndex = at;
+    m_controlFocusIndex = std::clamp(m_controlFocusIndex + delta, 0, int(order.size()) - 1);
+    emit focusRequested(order.at(m_controlFocusIndex));
+}
+
+bool LiveTvPlayerState::handleKey(int key, bool repeat)
+{
+    if (repeat && isSelectKey(key))
+        return true;
+    if (m_guideOpen || m_carouselOpen)
+        return false;
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!repeat)
+            stepChannel(key == Qt::Key_PageUp ? -1 : 1);
+        return true;
+    case Qt::Key_Escape:
+        if (!m_infoVisible)
+            return false;
+        hideInfo();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_infoVisible) {
+            if (!tv())
+                return false;
+            const QList<Control> channelsOrder = channelFocusOrder();
+            if (!channelsOrder.isEmpty())
+                emit focusRequested(key == Qt::Key_Up ? channelsOrder.first() : Control::PlayPause);
+            scheduleHide();
+            return true;
+        }
+        if (tv() && key == Qt::Key_Up) {
+            showChannelCarousel();
+            return true;
+        }
+        showInfo();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (m_infoVisible && tv())
+            moveControlFocus(key == Qt::Key_Left ? -1 : 1);
+        else
+            showInfo();
+        return true;
+    default:
+        break;
+    }
+    if (isSelectKey(key)) {
+        if (!m_infoVisible)
+            showInfo();
+        else if (tv() && m_focused == Control::Channels)
+            showChannelPicker();
+        else
+            togglePlayback();
+        return true;
+    }
+    return false;
+}
+
+void LiveTvPlayerState::suppressBackNavigation() { m_suppressBackUntil = m_c.clock->elapsedMs() + kBackSuppressMs; }
+
+bool LiveTvPlayerState::backNavigationSuppressed() const
+{
+    return m_suppressBackUntil && m_c.clock->elapsedMs() < *m_suppressBackUntil;
+}
+
+void LiveTvPlayerState::back()
+{
+    if (m_carouselOpen) {
+        dismissChannelCarousel(false);
+        return;
+    }
+    if (m_guideOpen) {
+        if (m_startInGuide)
+            returnHome();
+        else
+            closeGuideOverlay();
+        return;
+    }
+    if (backNavigationSuppressed())
+        return;
+    if (m_infoVisible)
+        hideInfo();
+    else
+        exitPlayback();
+}
+
+void LiveTvPlayerState::exitPlayback() { runDetached(leave(false), lcLivePlayer, "exit"); }
+
+void LiveTvPlayerState::returnHome() { runDetached(leave(true), lcLivePlayer, "return home"); }
+
+QCoro::Task<void> LiveTvPlayerState::leave(bool home)
+{
+    if (m_exiting)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    m_exiting = true;
+    publish();
+    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
+    try {
+        co_await manager->stop(false);
+    } catch (...) {
+        qCDebug(lcLivePlayer) << "stop on exit failed:" << failureReason(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    if (home)
+        emit homeRequested();
+    else if (m_page)
+        m_page->popRoute();
+}
+
+// ---- guide and carousel ----
+
+void LiveTvPlayerState::showChannelPicker()
+{
+    if (m_guideOpen)
+        return;
+    m_hideTimer.reset();
+    suppressBackNavigation();
+    m_guideOpen = true;
+    publish();
+}
+
+void LiveTvPlayerState::closeGuideOverlay()
+{
+    if (!m_guideOpen)
+        return;
+    m_guideOpen = false;
+    publish();
+    suppressBackNavigation();
+    if (m_infoVisible) {
+        scheduleHide();
+        if (tv())
+            focusAfterFrame(Control::PlayPause);
+    } else {
+        emit focusRequested(Control::Root);
+    }
+}
+
+QCoro::Task<void> LiveTvPlayerState::guideChannelSelected(QString channelId,
+                                                          std::optional<QList<GuideChannel>> guideChannels)
+{
+    if (m_exiting || m_switching)
+        co_return;
+    const GuideChannel *current = currentChannel();
+    if (guideChannels && current) {
+        const GuideChannel keep = *current;
+        QList<GuideChannel> list = *guideChannels;
+        auto found = std::find_if(list.begin(), list.end(), [&](const GuideChannel &c) { return c.id == keep.id; });
+        if (found == list.end()) {
+            list.prepend(keep);
+            m_currentIndex = 0;
+        } else {
+            m_currentIndex = int(found - list.begin());
+        }
+        m_channels = std::move(list);
+        publish();
+    }
+    current = currentChannel();
+    if (current && channelId == current->id)
+        co_return;
+    for (int i = 0; i < m_channels.size(); ++i) {
+        if (m_channels.at(i).id == channelId) {
+            co_await switchChannel(i);
+            co_return;
+        }
+    }
+}
+
+void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
+{
+    runDetached(guideChannelSelected(channelId, std::nullopt), lcLivePlayer, "guide choice");
+}
+
+void LiveTvPlayerState::showChannelCarousel()
+{
+    if (!tv() || m_carouselOpen || m_guideOpen)
+        return;
+    m_hideTimer.reset();
+    m_carouselOpen = true;
+    m_infoVisible = false;
+    publish();
+}
+
+void LiveTvPlayerState::dismissChannelCarousel(bool showControls)
+{
+    if (!m_carouselOpen)
+        return;
+    m_carouselOpen = false;
+    m_infoVisible = showControls;
+    publish();
+    suppressBackNavigation();
+    emit focusRequested(Control::Root);
+    if (showControls)
+        showInfo();
+}
+
+QCoro::Task<void> LiveTvPlayerState::carouselChannelSelected(QString channelId)
+{
+    int target = -1;
+    for (int i = 0; i < m_channels.size(); ++i)
+        if (m_channels.at(i).id == channelId) {
+            target = i;
+            break;
+        }
+    if (target < 0 || m_switching)
+        co_return;
+    if (target == m_currentIndex) {
+        dismissChannelCarousel(false);
+        co_return;
+    }
+    const FlowTicket alive = m_lifetime.join(this);
+    const int remembered = m_currentIndex;
+    co_await switchChannel(target);
+    if (!alive)
+        co_return;
+    if (m_playbackFailed) {
+        ++m_carouselFailures;
+        publish();
+        co_await switchChannel(remembered);
+        co_return;
+    }
+    dismissChannelCarousel(false);
+}
+
+void LiveTvPlayerState::chooseCarouselChannel(const QString &channelId)
+{
+    runDetached(carouselChannelSelected(channelId), lcLivePlayer, "carousel choice");
+}
+
+} // namespace tarvo

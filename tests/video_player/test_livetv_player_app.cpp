@@ -1,0 +1,173 @@
+// The live TV channel player in the whole application as main composes it,
+// against the loopback fake server whose channels stream a paced MPEG-TS
+// (2 s between key frames) through libmpv under Xvfb: by keys a channel
+// chosen in the guide plays, Page Down zaps twice (each channel's stop and
+// live stream close reach the server before the next channel's playback
+// information), and Back hides the overlay, then leaves the player.
+//
+// With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, and with
+// TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
+// in that layout.
+
+#include "app/tarvo_application.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/livetv/live_tv_guide_screen_model.h"
+#include "ui/screens/livetv/live_tv_player_state.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "player_app_start.h"
+#include "player_window_helpers.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class TestLiveTvPlayerApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { pressKey(m_window, k); }
+    void shot(const QString &name) { saveShot(m_window, m_layout, QStringLiteral("livetv-") + name); }
+    LiveTvPlayerState *player() const
+    {
+        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvPlayerScreen"));
+        return page ? qobject_cast<LiveTvPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
+    }
+    LiveTvGuideScreenModel *guide() const
+    {
+        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvGuideScreen"));
+        return page ? page->findChild<LiveTvGuideScreenModel *>() : nullptr;
+    }
+    // Positions in the server's log of the requests to these paths.
+    QList<int> positionsOf(const QString &path) const
+    {
+        QList<int> out;
+        const QList<FakeRequest> &requests = m_server->http().requests();
+        for (int i = 0; i < requests.size(); ++i)
+            if (requests.at(i).path == path)
+                out << i;
+        return out;
+    }
+    bool playsChannel(const QString &id)
+    {
+        LiveTvPlayerState *st = player();
+        return st && st->tuned() && !st->busy() && st->currentChannel() && st->currentChannel()->id == id
+               && manager().state().isPlaying();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
+        const QString clip = media + QStringLiteral("/default.ts");
+        QVERIFY(makeLiveClip(clip, 90));
+        m_server->installLiveTvLibrary(6);
+        // Markup in a channel name shows as it is.
+        m_server->liveTv().channels[1]["Name"] = "<b>Bold</b> Sports";
+        // Paced as a tuner sends it: the clip's bytes over its length.
+        m_server->makeLiveChannelsPlayable(std::max<qint64>(64 * 1024, QFileInfo(clip).size() / 90));
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
+        QVERIFY(m_window);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // The guide's first channel, chosen by keys, plays through libmpv.
+    void channelFromTheGuide()
+    {
+        router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
+        key(Qt::Key_Down); // the search field
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        key(Qt::Key_Down); // the first channel
+        QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->area(), GuideFocusController::Area::Channels, 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/player"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
+        QCOMPARE(player()->channelCount(), 6);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-1")), 30000);
+        const qint64 from = manager().state().positionMs();
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= from + 1000, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->programLoading(), 10000);
+        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
+        shot(QStringLiteral("overlay"));
+    }
+
+    // Page Down twice: each channel is stopped and its live stream closed
+    // before the next one's playback information is asked for.
+    void zapsWithPageDown()
+    {
+        for (const char *next : {"ch-2", "ch-3"}) {
+            key(Qt::Key_PageDown);
+            QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QString::fromLatin1(next)), 30000);
+            if (qstrcmp(next, "ch-2") == 0) {
+                // The name's markup is shown as text.
+                QQuickItem *name = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannelName"));
+                QVERIFY(name);
+                QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bold</b> Sports"));
+                QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+            }
+        }
+        const QList<int> infos = positionsOf(QStringLiteral("/Items/ch-2/PlaybackInfo"))
+                                 + positionsOf(QStringLiteral("/Items/ch-3/PlaybackInfo"));
+        const QList<int> closes = positionsOf(QStringLiteral("/LiveStreams/Close"));
+        const QList<int> stops = positionsOf(QStringLiteral("/Sessions/Playing/Stopped"));
+        QVERIFY2(infos.size() >= 2 && closes.size() >= 2 && stops.size() >= 2,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(infos.size()).arg(closes.size()).arg(stops.size())));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(stops.at(i) < infos.at(i));
+            QVERIFY(closes.at(i) < infos.at(i));
+        }
+        const FakeRequest close = m_server->http().requests().at(closes.first());
+        QCOMPARE(close.queryValue(QStringLiteral("LiveStreamId")).value_or(QString()), QStringLiteral("live-ch-1"));
+    }
+
+    // Back hides the overlay first, then stops the channel and leaves.
+    void backLeaves()
+    {
+        LiveTvPlayerState *st = player();
+        st->showInfo();
+        QVERIFY(st->infoVisible());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!st->infoVisible());
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+    }
+};
+
+TARVO_TEST_MAIN(TestLiveTvPlayerApp)
+#include "test_livetv_player_app.moc"
