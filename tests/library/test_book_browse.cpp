@@ -5,6 +5,7 @@
 
 #include "data/services/row_data_source.h"
 #include "data/viewmodels/book_browse_view_model.h"
+#include "ui/screens/browse/book_browse_screen_model.h"
 #include "l10n/app_localizations.h"
 #include "server_core/media_server_client.h"
 
@@ -113,6 +114,50 @@ private slots:
                    book = book_browse::isBookItem(item);
         QCOMPARE(int(comic) + int(audio) + int(book), 1);
         QCOMPARE(comic ? "comic" : audio ? "audiobook" : "book", kind);
+    }
+
+    // Left and Right on the scope filter: the scope beside, or -1 when the
+    // key stops at an end (or the selected scope is not offered).
+    void scopeFilterKeys_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("comics of four") << 3 << 4 << 2 << -1;
+        QTest::newRow("all of four") << 0 << 4 << -1 << 1;
+        QTest::newRow("one scope") << 0 << 1 << -1 << -1;
+        QTest::newRow("not offered") << -1 << 3 << -1 << -1;
+    }
+    void scopeFilterKeys()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, count);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QCOMPARE(BookBrowseScreenModel::scopeKeyTarget(selected, count, -1), left);
+        QCOMPARE(BookBrowseScreenModel::scopeKeyTarget(selected, count, 1), right);
+    }
+
+    // Where a card leads, by its type.
+    void cardLocations_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("a series: the search for its name") << QByteArray(R"({"Id":"bookSeries:Maps","Type":"BookSeries","Name":"Maps & Co"})") << "/search?query=Maps%20%26%20Co";
+        QTest::newRow("a collection") << QByteArray(R"({"Id":"c","Type":"BoxSet"})") << "/collection/c";
+        QTest::newRow("a folder") << QByteArray(R"({"Id":"f","Type":"Book","IsFolder":true})") << "/folder/f?serverId=srv";
+        QTest::newRow("a book: the reader") << QByteArray(R"({"Id":"b","Type":"Book"})") << "/player/book/b?serverId=srv";
+        QTest::newRow("a comic: the reader") << QByteArray(R"({"Id":"k","Type":"Comic"})") << "/player/book/k?serverId=srv";
+        QTest::newRow("an audiobook: its page") << QByteArray(R"({"Id":"a","Type":"AudioBook"})") << "/item/a?serverId=srv";
+    }
+    void cardLocations()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, location);
+        const json map = json::parse(raw.toStdString());
+        const AggregatedItem item(QString::fromStdString(map["Id"].get<std::string>()), QStringLiteral("srv"), map);
+        QCOMPARE(BookBrowseScreenModel::locationOf(item), location);
     }
 
     void bookDuration_data()

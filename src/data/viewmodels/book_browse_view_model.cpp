@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
+#include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 
 #include <QLoggingCategory>
@@ -259,16 +260,6 @@ QCoro::Task<void> settle(QCoro::Task<T> *task, T *into, std::exception_ptr *fail
     }
 }
 
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -895,7 +886,7 @@ QCoro::Task<void> BookBrowseViewModel::load()
     if (!ticket)
         co_return;
     if (failure) {
-        qCDebug(lcBookBrowse).noquote() << "the book library's load failed:" << errorText(failure);
+        qCDebug(lcBookBrowse).noquote() << "the book library's load failed:" << failureReason(failure);
         m_isLoading = false;
         emit changed();
         co_return;

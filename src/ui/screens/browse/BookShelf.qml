@@ -153,7 +153,7 @@ Column {
                     Accessible.name: slot.d ? slot.d.badgeLabel : ""
                     SfSymbol {
                         anchors.centerIn: parent
-                        icon: !slot.d ? "" : slot.d.badge === "comic" ? "auto_stories" : slot.d.badge === "audiobook" ? "headphones" : "book"
+                        icon: slot.d ? slot.d.badgeIcon : ""
                         size: 12
                         color: Theme.colors.onBadge
                     }

@@ -144,6 +144,8 @@ void BookBrowseScreenModel::rebuild()
                 {QStringLiteral("itemType"), e.variant == Avatar ? QStringLiteral("Person") : type},
                 {QStringLiteral("badge"), badge},
                 {QStringLiteral("badgeLabel"), badgeLabel},
+                {QStringLiteral("badgeIcon"), comic ? QStringLiteral("auto_stories")
+                                              : audio ? QStringLiteral("headphones") : QStringLiteral("book")},
                 {QStringLiteral("chip"), chip},
                 {QStringLiteral("favorite"), item.isFavorite()},
                 {QStringLiteral("played"), item.isPlayed()},
