@@ -42,6 +42,10 @@ private slots:
         SyncPlayServer host;
         SyncPlayMember ann(host);
         SyncPlayMember bob(host);
+        // The members' fake clocks stand still while the server's runs: drift
+        // correction would see that as drift. It has tests of its own.
+        for (SyncPlayMember *member : {&ann, &bob})
+            awaitTask(member->preferences->set(PreferenceDeclarations::syncPlayEnableSyncCorrection, false));
         FakeSyncPlayGroup group(host);
         group.add(ann, QStringLiteral("ann"));
         group.add(bob, QStringLiteral("bob"));
@@ -73,11 +77,16 @@ private slots:
         QTRY_VERIFY(ann.manager->state().groupState == SyncPlayGroupState::playing);
         QTRY_VERIFY(bob.manager->state().groupState == SyncPlayGroupState::playing);
         // Each member's clock stands still between the test's steps, so
-        // "When" is as far away on it as its clock lags the server.
-        for (SyncPlayMember *member : {&ann, &bob})
-            member->clock->advance(std::max<qint64>(0, group.lastWhenMs() - member->serverNow()) + 20);
-        QTRY_VERIFY(ann.playback->state().isPlaying());
-        QTRY_VERIFY(bob.playback->state().isPlaying());
+        // "When" is as far away on it as its clock lags the server (a reply
+        // of its clock may move that while the test waits): the clocks go on
+        // until both play.
+        for (SyncPlayMember *member : {&ann, &bob}) {
+            member->clock->advance(std::max<qint64>(0, group.lastWhenMs() - member->serverNow()));
+            QTRY_VERIFY2((member->clock->advance(50), member->playback->state().isPlaying()),
+                         qPrintable(member->backend->log.join(',') + QStringLiteral(" state ")
+                                    + QString::number(int(member->manager->state().groupState))
+                                    + QStringLiteral(" pending ") + QString::number(member->clock->pending())));
+        }
         TARVO_COMPARE_EQ(ann.backend->log.count(QStringLiteral("play")), 1);
         TARVO_COMPARE_EQ(bob.backend->log.count(QStringLiteral("play")), 1);
 

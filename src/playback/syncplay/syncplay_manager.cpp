@@ -987,7 +987,9 @@ void SyncPlayManager::applyQueueUpdate(const SyncPlayPlayQueueUpdate &update)
                             return;
                         if (startMs > 0)
                             performSeek(startMs);
-                        if (!shouldPlay && m_c.playback->state().isPlaying())
+                        // A group that started playing meanwhile keeps the player going.
+                        if (!shouldPlay && m_state.groupState != SyncPlayGroupState::playing
+                            && m_c.playback->state().isPlaying())
                             applyLocalPause();
                         answerWaitingAfterQueueChange();
                     });
