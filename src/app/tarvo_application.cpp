@@ -77,6 +77,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
+#include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
@@ -355,6 +356,9 @@ QCoro::Task<> TarvoApplication::configureDependencies()
         };
     }
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
+    // The theme system outlives the registry (shutdown resets the registry first).
+    m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
+    m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
     auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
@@ -432,8 +436,8 @@ void TarvoApplication::listenToPlayQueue()
 
 QCoro::Task<> TarvoApplication::loadDownloadedStoreThemes()
 {
-    auto themes = std::make_shared<ThemeStoreService>();
-    co_await themes->loadAndRegister();
+    if (const std::shared_ptr<ThemeStoreService> themes = m_registry.maybeGet<ThemeStoreService>())
+        co_await themes->loadAndRegister();
 }
 
 namespace {
@@ -584,6 +588,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
+    m_bookBrowse = bookBrowseServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_bookBrowse.get());
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);

@@ -55,6 +55,7 @@ class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class MusicBrowseServices;
+class BookBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
 
@@ -65,6 +66,9 @@ struct ApplicationOptions {
     QString serverAddress;
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
+    // The public theme catalogue's address, ending in "Themes/main/"; empty:
+    // the theme store has no catalogue to fetch (saved themes still load).
+    QString themeCatalogueBase;
     DependencyOptions dependencies;
     // The clock the input guards measure on (the back and forward thumb
     // buttons'); empty: the system's.
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<MusicBrowseServices> m_musicBrowse;
+    std::unique_ptr<BookBrowseServices> m_bookBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<DownloadsServices> m_downloads;
