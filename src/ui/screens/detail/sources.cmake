@@ -70,4 +70,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernSeasonGrid.qml
   ui/screens/detail/modern/ModernEpisodesBody.qml
   ui/screens/detail/modern/ModernDetailsBody.qml
+  ui/screens/detail/modern/ModernTracksBody.qml
 )

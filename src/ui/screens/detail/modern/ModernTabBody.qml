@@ -15,25 +15,38 @@ FocusScope {
     property var chapterAction: null
     readonly property string kind: page ? page.bodyKind : ""
     property var revealAction: null
+    property ItemDetailScreenModel screenModel: null
+    // Up from the first track, and a track's sheet (its index).
+    property var trackUpAction: null
+    property var trackActionsAction: null
+    readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool seasonGrid: kind === "seasonGrid"
     // The episodes tab: a series' chooser, filters and season, or a season's list.
     readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.seasonOptions.count > 0)
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
-                                     && (seasonGrid ? seasons.count > 0 : episodesBody || row.count > 0)
+                                     && (seasonGrid ? seasons.count > 0 : episodesBody || tracksBody || row.count > 0)
 
     implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
                   : detailsBody ? details.implicitHeight
+                  : tracksBody ? tracks.implicitHeight
                   : (hasCards ? (seasonGrid ? seasons.implicitHeight
                                             : episodesBody ? episodes.implicitHeight : row.implicitHeight)
                               : message.implicitHeight + 64)
     height: implicitHeight
 
+    // A track's row takes the focus (the list's first when it has no other).
+    function focusTrack(i) {
+        if (!root.tracksBody || !tracks.focusRow(i))
+            root.upAction && root.upAction()
+    }
     // Gives the focus to the body's first element.
     function enter() {
         if (root.hasCards && root.seasonGrid) {
             seasons.enter()
+        } else if (root.tracksBody) {
+            tracks.enter()
         } else if (root.detailsBody) {
             details.enter()
         } else if (root.episodesBody) {
@@ -56,6 +69,17 @@ FocusScope {
         focusedAction: root.focusedAction
         readonly property int count: root.page ? root.page.seasonCards.count : 0
     }
+    ModernTracksBody {
+        id: tracks
+        visible: root.tracksBody
+        width: root.width
+        page: root.page
+        screenModel: root.screenModel
+        upAction: root.trackUpAction
+        focusedAction: root.focusedAction
+        revealAction: root.revealAction
+        actionsAction: root.trackActionsAction
+    }
     ModernDetailsBody {
         id: details
         visible: root.detailsBody
@@ -77,10 +101,10 @@ FocusScope {
     DetailCardRow {
         id: row
         objectName: "modernTabCards"
-        visible: root.hasCards && !root.seasonGrid && !root.episodesBody
+        visible: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
         width: root.width
         focus: true
-        kind: root.kind === "text" || root.seasonGrid || root.episodesBody ? "" : root.kind
+        kind: root.kind === "text" || root.seasonGrid || root.episodesBody || root.tracksBody ? "" : root.kind
         cards: root.page ? root.page.bodyCards : null
         compact: root.compact
         uiScale: root.page ? root.page.desktopScale : 1

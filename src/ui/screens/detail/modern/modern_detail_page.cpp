@@ -1,5 +1,6 @@
 #include "ui/screens/detail/modern/modern_detail_page.h"
 
+#include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -71,6 +72,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
     m_details = new ModernDetailsTab(this);
+    m_trackRows = std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles());
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
@@ -143,6 +145,7 @@ QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
+QObject *ModernDetailPage::tracksObject() const { return m_trackRows.get(); }
 
 double ModernDetailPage::heroWidth() const
 {
@@ -364,6 +367,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyCards->setRows({});
         m_seasonCards->setRows({});
         m_seasonOptions->setRows({});
+        m_trackRows->setRows({});
+        m_tracksEditable = false;
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -420,6 +425,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
 
     QList<DetailCard> cards;
     QList<ModernSeasonCard> seasons;
+    QList<DetailTrackRow> trackRows;
+    m_tracksEditable = false;
     bool loaded = true;
     switch (tab->kind) {
     case ModernTabKind::cast:
@@ -519,10 +526,14 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("similar");
         cards = itemCards(vm.albums());
         break;
-    case ModernTabKind::tracks:
-        m_bodyKind = QStringLiteral("similar");
-        cards = itemCards(vm.tracks());
+    case ModernTabKind::tracks: {
+        m_bodyKind = QStringLiteral("tracks");
+        const bool playlist = m_itemType == u"Playlist";
+        m_tracksEditable = playlist && vm.canManagePlaylistTracks();
+        trackRows = detailTrackRows(vm.tracks(), playlist, item.isAudiobook() || isAudiobookCollection(item),
+                                    m_itemType == u"MusicAlbum" && !m_tracksEditable, images, l10n);
         break;
+    }
     case ModernTabKind::studios: {
         m_bodyKind = QStringLiteral("text");
         QStringList names;
@@ -551,11 +562,23 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyCards->setRows(cards);
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    m_trackRows->setRows(trackRows);
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && trackRows.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
 }
+
+void ModernDetailPage::moveTrack(int from, int to)
+{
+    ItemDetailViewModel *vm = viewModel();
+    const int count = int(m_trackRows->rowCount());
+    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    runDetached(vm->reorderPlaylistTrack(from, to), lcModernDetail, "playlist reorder");
+}
+
+void ModernDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
 
 void ModernDetailPage::chooseSeason(int season)
 {

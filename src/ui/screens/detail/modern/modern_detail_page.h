@@ -120,6 +120,13 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
     Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
+    // The tracks tab (body kind "tracks"): its rows, whether a playlist's
+    // entries can be moved and removed, and whether the list stands at
+    // most 800 px wide (a playlist or album).
+    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
+    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY pageChanged FINAL)
     // The details tab (body kind "details").
     Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
 
@@ -201,6 +208,15 @@ public:
     bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
     int episodeTargetIndex() const { return m_episodeTargetIndex; }
     ModernDetailsTab *details() const { return m_details; }
+    QObject *tracksObject() const;
+    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_trackRows; }
+    bool tracksEditable() const { return m_tracksEditable; }
+    bool isPlaylist() const { return m_itemType == u"Playlist"; }
+    bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
+    // A playlist's entry moves from `from` to `to`, or is dropped before
+    // the row `dropIndex` (the view model's reorder; nothing otherwise).
+    Q_INVOKABLE void moveTrack(int from, int to);
+    Q_INVOKABLE void dropTrack(int from, int dropIndex);
 
     // The series episodes tab's choices (each rebuilds the body): a season
     // of the chooser, a filter (EpisodeFilter's order), the heading's
@@ -309,6 +325,8 @@ private:
     std::optional<AggregatedItem> m_episodeTarget;
     int m_episodeTargetIndex = -1;
     ModernDetailsTab *m_details = nullptr; // a child
+    std::unique_ptr<RecordListModel<DetailTrackRow>> m_trackRows;
+    bool m_tracksEditable = false;
 };
 
 } // namespace tarvo
