@@ -4,16 +4,23 @@
 #include "auth/repositories/session_repository.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/connectivity_service.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/services/seerr_notifications.h"
+#include "data/services/server_messages_service.h"
+#include "async_support/detached_task.h"
+#include "ui/navigation/navigation_system.h"
 #include "data/services/sync_service.h"
 #include "di/app_state_providers.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "util/services/service_registry.h"
 
+#include <QLoggingCategory>
 #include <QWindow>
 
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcAppWiring, "tarvotv.app")
 
 namespace {
 
@@ -94,6 +101,34 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
             service->show(event.value(QStringLiteral("title")).toString(), event.value(QStringLiteral("body")).toString(),
                           event.value(QStringLiteral("route")).toString(), event.value(QStringLiteral("isRequest")).toBool(),
                           requestId.isNull() ? std::nullopt : std::optional<QString>(requestId.toString()));
+        };
+    }
+    // The companion plugin's request events and administrator messages reach
+    // the listener through the application's event relay.
+    const std::shared_ptr<NavigationSystem> navigation = m_registry.maybeGet<NavigationSystem>();
+    if (auto plugin = m_registry.maybeGet<PluginSyncService>(); plugin && navigation) {
+        AppEventRelay *relay = &navigation->events();
+        connect(plugin.get(), &PluginSyncService::seerrNotification, relay, [relay](const SeerrNotificationEvent &e) {
+            QVariantMap event{{QStringLiteral("title"), e.title},
+                              {QStringLiteral("body"), e.body},
+                              {QStringLiteral("route"), e.route},
+                              {QStringLiteral("isRequest"), e.isRequest}};
+            event.insert(QStringLiteral("requestId"), e.requestId ? QVariant(*e.requestId) : QVariant());
+            relay->postSeerrNotification(event);
+        });
+    }
+    if (auto messages = m_registry.maybeGet<ServerMessagesService>()) {
+        if (navigation)
+            connect(messages.get(), &ServerMessagesService::changed, &navigation->events(),
+                    &AppEventRelay::postServerMessagesChanged);
+        std::weak_ptr<ServerMessagesService> weak = messages;
+        hooks.serverMessagesHavePendingPopups = [weak] {
+            const std::shared_ptr<ServerMessagesService> service = weak.lock();
+            return service && !service->pendingPopups().isEmpty();
+        };
+        hooks.markServerMessagePopupsRead = [weak] {
+            if (const std::shared_ptr<ServerMessagesService> service = weak.lock())
+                runDetached(service->markPopupsRead(), lcAppWiring, "marking the pop-up messages read");
         };
     }
     m_listener.setHooks(std::move(hooks));

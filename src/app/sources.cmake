@@ -24,6 +24,7 @@ list(APPEND TARVO_APP_SOURCES
   app/adapters/playback_lifecycle_handler.h app/adapters/playback_lifecycle_handler.cpp
   app/adapters/chrome_playback_adapter.h app/adapters/chrome_playback_adapter.cpp
   app/adapters/chrome_saved_media_adapter.h app/adapters/chrome_saved_media_adapter.cpp
+  app/adapters/chrome_messages_adapter.h app/adapters/chrome_messages_adapter.cpp
   app/adapters/manager_launch_target.h
   app/adapters/server_credentials.h app/adapters/server_credentials.cpp
 )

@@ -3,11 +3,13 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/downloads/storage_path_service.h"
 #include "data/text/error_description.h"
+#include "data/services/audiobook_marks.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "di/player_screen_wiring.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/music_queue_sources.h"
 #include "playback/services/play_start_service.h"
+#include "playback/services/sleep_timer_controller.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
@@ -16,8 +18,12 @@
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>
+#include <server_core/api/items_api.h>
+#include <server_core/media_server_client.h>
 
 #include <QCoroFuture>
+
+#include <nlohmann/json.hpp>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -77,6 +83,14 @@ public:
     QString imageSource(const QString &artwork) const override
     {
         return m_images ? m_images->source(artwork) : artwork;
+    }
+    QCoro::Task<AggregatedItem> fullItem(AggregatedItem item) override
+    {
+        const std::shared_ptr<MediaServerClient> client = clientFor(item);
+        if (!client)
+            throw std::runtime_error("the item's server has no client");
+        nlohmann::json raw = co_await client->itemsApi().getItem(item.id());
+        co_return item.withRawData(std::move(raw));
     }
 
 private:
@@ -158,6 +172,20 @@ private:
     std::optional<double> m_volume;
 };
 
+// The offline root the downloads use, for the audiobook's CSV exports.
+class OfflineExportFolder final : public AudiobookExportFolder {
+public:
+    explicit OfflineExportFolder(std::shared_ptr<StoragePathService> storage) : m_storage(std::move(storage)) {}
+    QCoro::Task<QString> offlineRoot() override
+    {
+        const std::shared_ptr<StoragePathService> storage = m_storage;
+        co_return co_await storage->getOfflineRoot();
+    }
+
+private:
+    std::shared_ptr<StoragePathService> m_storage;
+};
+
 } // namespace
 
 std::unique_ptr<AudioPlayerServices> audioPlayerServices(ServiceRegistry &registry, AppRouter &router,
@@ -174,6 +202,13 @@ std::unique_ptr<AudioPlayerServices> audioPlayerServices(ServiceRegistry &regist
                                               registry.maybeGet<StoragePathService>());
     c.cast = std::make_shared<StandInCast>(registry.required<RemotePlaybackStandIn>(screen), snackBars);
     c.layout = playerLayout();
+    const char *const book = "The audiobook player";
+    AudiobookPlayerCollaborators &a = services->audiobook;
+    a.bookmarks = registry.required<AudiobookBookmarksService>(book);
+    a.notes = registry.required<AudiobookNotesService>(book);
+    a.resume = registry.required<AudiobookResumeService>(book);
+    a.sleepTimer = registry.required<SleepTimerController>(book);
+    a.exports = std::make_shared<OfflineExportFolder>(registry.required<StoragePathService>(book));
     services->router = &router;
     services->snackBars = snackBars;
     return services;

@@ -1,7 +1,9 @@
 #include "di/chrome_wiring.h"
 
 #include "app/adapters/chrome_playback_adapter.h"
+#include "app/adapters/chrome_messages_adapter.h"
 #include "app/adapters/chrome_saved_media_adapter.h"
+#include "data/services/server_messages_service.h"
 #include "data/downloads/saved_media_presence.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
@@ -71,8 +73,11 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         savedMedia->bind(presence);
         services.setSavedMedia(savedMedia);
     }
-    // Server messages, social features and the companion plugin keep their
-    // inert sources until those services exist.
+    // The administrator's messages of the signed-in server.
+    // Optional: without the service the bars show no messages.
+    if (const std::shared_ptr<ServerMessagesService> messages = registry.maybeGet<ServerMessagesService>())
+        services.setMessages(std::make_shared<ChromeMessagesAdapter>(messages));
+    // Social features keep their inert source until that service exists.
 }
 
 } // namespace tarvo

@@ -54,7 +54,6 @@ public:
     void start() {}
 };
 TARVO_PENDING_SERVICE(AchievementsService)
-TARVO_PENDING_SERVICE(ServerMessagesService)
 class ThemeStoreService final : public PendingService {
 public:
     ThemeStoreService() : PendingService("ThemeStoreService") {}
@@ -63,7 +62,6 @@ public:
 
 // User-scoped services.
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
 #undef TARVO_PENDING_SERVICE
@@ -84,6 +82,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/downloads/storage_path_service.h"
 #include "playback/services/offline_playback_tracker.h"
 #include "data/services/crash_report_service.h"
+#include "data/services/server_messages_service.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"

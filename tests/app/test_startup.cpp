@@ -5,6 +5,7 @@
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/viewmodels/seerr_discover_view_model.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
@@ -221,6 +222,12 @@ private slots:
     {
         ServiceRegistry registry;
         registerAppModule(registry);
+        // The companion-plugin client, an application service, needs the settings.
+        QTemporaryDir dir;
+        auto store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
+        store->initBlocking();
+        registry.registerSingleton(store);
+        registry.registerSingleton(std::make_shared<UserPreferences>(*store));
         // Nothing created yet: a reset drops nothing and leaves the group registered.
         QStringList events;
         PendingService::setTraceHook([&](const std::string &event) { events << QString::fromStdString(event); });

@@ -61,6 +61,7 @@ struct MusicServerStub final : AudioPlayerServer {
     }
     QString artworkSource(const AggregatedItem &) const override { return {}; }
     QString imageSource(const QString &artwork) const override { return artwork; }
+    QCoro::Task<AggregatedItem> fullItem(AggregatedItem item) override { co_return item; }
 
     QStringList lyricAsks;
     QMap<QString, LyricsData> lyricsById;

@@ -19,6 +19,7 @@ const ServerCapabilities &JellyfinMediaServerClient::capabilities() const
         .metadataRefresh = true,
         .ultraHdFilter = true,
         .clientLogNeedsPlugin = false,
+        .pluginSettingsStream = true,
         .socket = {.path = QStringLiteral("/socket"),
                    .tokenQueryKey = QStringLiteral("ApiKey"),
                    .needsToken = false,

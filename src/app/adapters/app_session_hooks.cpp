@@ -4,6 +4,7 @@
 #include "async_support/detached_task.h"
 #include "data/services/crash_report_service.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/services/server_messages_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
@@ -14,6 +15,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
 
+#include <server_core/media_server_client.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QLoggingCategory>
@@ -91,14 +93,38 @@ void AppSessionHooks::resetPluginState()
     // A service not made yet knows nothing to forget.
     if (m_registry.isCreated<PluginSyncService>())
         m_registry.get<PluginSyncService>()->resetState();
+    if (m_registry.isCreated<ServerMessagesService>())
+        m_registry.get<ServerMessagesService>()->clear();
+}
+
+bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
+{
+    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
+    const std::shared_ptr<MediaServerClient> client = m_registry.maybeGet<MediaServerClient>();
+    return !plugin || plugin->isSyncInitializedForServer(client ? client->baseUrl() : QString(), serverId);
 }
 
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
-    Q_UNUSED(serverId); // the settings sync keyed by it is not built; only the plugin's availability is asked
     const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
     if (plugin)
-        co_await plugin->refreshAvailability(std::move(client));
+        co_await plugin->syncOnLogin(client, serverId);
+}
+
+QCoro::Task<bool> AppSessionHooks::configureSeerr(std::shared_ptr<MediaServerClient> client,
+                                                  std::optional<QString> password, QString userName)
+{
+    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
+    if (!plugin)
+        co_return false;
+    const bool signedIn = co_await plugin->configureSeerr(client, password, userName);
+    co_return signedIn;
+}
+
+void AppSessionHooks::handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event)
+{
+    if (const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>())
+        runDetached(plugin->handleServerEvent(client, event), lcSessionHooks, "a plugin event");
 }
 
 } // namespace tarvo

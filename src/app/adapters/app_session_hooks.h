@@ -23,7 +23,11 @@ public:
     void initLanguagePrefs(const nlohmann::json &configuration) override;
     void refreshMediaBrowse(bool signedIn) override;
     void resetPluginState() override;
+    bool isPluginSyncInitializedForServer(const QString &serverId) override;
     QCoro::Task<void> syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId) override;
+    QCoro::Task<bool> configureSeerr(std::shared_ptr<MediaServerClient> client, std::optional<QString> password,
+                                     QString userName) override;
+    void handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event) override;
 
 private:
     ServiceRegistry &m_registry;

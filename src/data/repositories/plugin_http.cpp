@@ -4,11 +4,50 @@
 
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
+#include "server_core/secret_masking.h"
+#include "server_core/server_log.h"
 #include "server_core/server_transport.h"
 
 #include <nlohmann/json.hpp>
 
 namespace tarvo {
+
+namespace {
+
+// The network log's lines of every plugin request: "→" when it leaves, "←"
+// with the status of an answer, "✗" with the status or the failure's kind.
+class PluginLogInterceptor final : public Interceptor {
+public:
+    std::optional<HttpResponse> onRequest(RequestOptions &options) override
+    {
+        if (ServerLog::hasSink())
+            ServerLog::network(QStringLiteral("→ ") + QString::fromLatin1(options.method) + QLatin1Char(' ')
+                               + maskSecretsInUrl(options.uri()));
+        return std::nullopt;
+    }
+
+    void onResponse(HttpResponse &response) override
+    {
+        if (ServerLog::hasSink())
+            ServerLog::network(QStringLiteral("← ") + QString::number(response.statusCode) + QLatin1Char(' ')
+                               + QString::fromLatin1(response.request.method) + QLatin1Char(' ')
+                               + maskSecretsInUrl(response.request.uri()));
+    }
+
+    QCoro::Task<ErrorDecision> onError(HttpError error) override
+    {
+        if (ServerLog::hasSink()) {
+            const auto &e = error.exception;
+            const QString detail = e.statusCode() ? QString::number(*e.statusCode()) : HttpClientException::kindName(e.kind());
+            ServerLog::network(QStringLiteral("✗ ") + QString::fromLatin1(error.request.method) + QLatin1Char(' ')
+                                   + maskSecretsInUrl(error.request.uri()) + QStringLiteral(" (") + detail + QLatin1Char(')'),
+                               ServerLogLevel::error, e.message().isEmpty() ? e.toString() : e.message());
+        }
+        co_return ErrorDecision::next(std::move(error));
+    }
+};
+
+} // namespace
 
 PluginHttp::PluginHttp(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
                        QByteArray pinnedCertificateSha256)
@@ -19,6 +58,8 @@ PluginHttp::PluginHttp(std::chrono::milliseconds connectTimeout, std::chrono::mi
     options.pinnedCertificateSha256 = std::move(pinnedCertificateSha256);
     m_http = HttpClient::create(std::move(options));
     configureServerDio(*m_http);
+    m_http->addInterceptor(redirectInterceptor(*m_http));
+    m_http->addInterceptor(std::make_shared<PluginLogInterceptor>());
 }
 
 PluginHttp::~PluginHttp()
@@ -64,6 +105,27 @@ QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::j
         throw StateError("The plugin client is closed");
     RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, token);
     request.setJsonBody(body);
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    co_return response.statusCode;
+}
+
+QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::ordered_json body, QString token)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, token);
+    request.setJsonBody(body);
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    co_return response.statusCode;
+}
+
+QCoro::Task<int> PluginHttp::deleteRoute(QString baseUrl, QString path, QString token)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest("DELETE", std::move(baseUrl), path, token);
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
     co_return response.statusCode;

@@ -16,10 +16,11 @@ namespace tarvo {
 
 class HttpClient;
 
-// A small HTTP client of its own for the companion plugin's routes on the
-// user's server: GET of base URL + path with a query, the plugin's
-// "MediaBrowser Token=..." header, the given time-outs. Failures raise
-// HttpClientException (any status outside 200-299 included).
+// The one HTTP client of the companion plugin's routes on the user's server:
+// GET of base URL + path with a query, JSON POST, DELETE, the plugin's
+// "MediaBrowser Token=..." header, the given time-outs, redirects followed by
+// hand, and the network log's "→", "←" and "✗" lines with secrets masked.
+// Failures raise HttpClientException (any status outside 200-299 included).
 class PluginHttp {
 public:
     using Query = QList<std::pair<QString, QString>>;
@@ -35,6 +36,10 @@ public:
     QCoro::Task<nlohmann::json> get(QString baseUrl, QString path, Query query, QString token);
     // POST of a JSON body; the answer's status code.
     QCoro::Task<int> postJson(QString baseUrl, QString path, nlohmann::json body, QString token);
+    // The same with the body's keys in their order.
+    QCoro::Task<int> postJson(QString baseUrl, QString path, nlohmann::ordered_json body, QString token);
+    // DELETE; the answer's status code.
+    QCoro::Task<int> deleteRoute(QString baseUrl, QString path, QString token);
     // Cancels the requests in flight; later requests fail.
     void close();
     bool isClosed() const { return m_closed; }

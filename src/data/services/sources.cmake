@@ -31,6 +31,10 @@ list(APPEND TARVO_APP_SOURCES
   data/services/background_service.h data/services/background_service.cpp
   data/services/shuffle_picker.h data/services/shuffle_picker.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
+  data/services/synced_fields.h data/services/synced_fields.cpp
+  data/services/plugin_home_sections.h data/services/plugin_home_sections.cpp
+  data/services/settings_stream.h data/services/settings_stream.cpp
+  data/services/server_messages_service.h data/services/server_messages_service.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
 )
 if(TARGET server_jellyfin)

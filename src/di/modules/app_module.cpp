@@ -14,6 +14,8 @@
 #include "data/services/app_update_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/services/server_messages_service.h"
+#include "data/downloads/storage_path_service.h"
 #include "data/services/progress_cache_store.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/tv_channels_service.h"
@@ -21,6 +23,7 @@
 #include "data/services/offline_sync_source.h"
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
+#include "data/viewmodels/seerr_discover_view_model.h"
 #include "di/pending_services.h"
 #include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
@@ -37,6 +40,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -45,6 +49,18 @@ namespace tarvo {
 Q_LOGGING_CATEGORY(lcAppModule, "tarvotv.app")
 
 namespace {
+
+// The self-signed certificate the user confirmed for the session's server.
+std::function<QByteArray()> sessionCertificatePinOf(ServiceRegistry &r)
+{
+    const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
+    const SessionService<AuthenticationStore> store = r.whenRegistered<AuthenticationStore>();
+    return [sessions, store] {
+        const std::shared_ptr<SessionRepository> repository = sessions.current();
+        const std::shared_ptr<AuthenticationStore> servers = store.current();
+        return repository && servers ? registration_detail::sessionCertificatePin(*repository, *servers) : QByteArray();
+    };
+}
 
 QCoro::Task<std::optional<Json>> fetchSeasonalRowOf(std::weak_ptr<PluginSyncService> weak,
                                                     std::shared_ptr<MediaServerClient> client, std::optional<QString> country)
@@ -59,21 +75,41 @@ void registerPluginSyncService(ServiceRegistry &r)
 {
     r.registerLazySingleton<PluginSyncService>([&r] {
         PluginSyncService::Collaborators c;
-        c.preferences = r.maybeGet<UserPreferences>();
+        c.preferences = r.get<UserPreferences>();
+        c.clock = Clock::system();
         // Made when first asked (the plugin may come up before them).
         const SessionService<SeerrPreferences> seerr = r.whenRegistered<SeerrPreferences>();
+        c.seerrPreferences = [seerr] { return seerr.current(); };
         c.setUserSeerrEnabled = [seerr](bool enabled) {
             if (const std::shared_ptr<SeerrPreferences> preferences = seerr.current())
                 runDetached(preferences->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
         };
-        const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
-        const SessionService<AuthenticationStore> store = r.whenRegistered<AuthenticationStore>();
-        c.certificatePin = [sessions, store] {
-            const std::shared_ptr<SessionRepository> repository = sessions.current();
-            const std::shared_ptr<AuthenticationStore> servers = store.current();
-            return repository && servers ? registration_detail::sessionCertificatePin(*repository, *servers) : QByteArray();
-        };
+        const SessionService<SeerrRepository> repository = r.whenRegistered<SeerrRepository>();
+        c.seerrRepository = [repository] { return repository.currentAsync(); };
+        const SessionService<MediaServerClient> client = r.whenRegistered<MediaServerClient>();
+        c.currentClient = [client] { return client.current(); };
+        const SessionService<ServerMessagesService> messages = r.whenRegistered<ServerMessagesService>();
+        c.messages = [messages] { return messages.current(); };
+        c.certificatePin = sessionCertificatePinOf(r);
         return std::make_shared<PluginSyncService>(std::move(c));
+    }, [](PluginSyncService &plugin) { plugin.dispose(); });
+}
+
+void registerServerMessagesService(ServiceRegistry &r)
+{
+    r.registerLazySingleton<ServerMessagesService>([&r] {
+        ServerMessagesService::Collaborators c;
+        c.store = r.get<PreferenceStore>().get();
+        const SessionService<StoragePathService> storage = r.whenRegistered<StoragePathService>();
+        c.cacheFolder = [storage]() -> QCoro::Task<QString> {
+            const std::shared_ptr<StoragePathService> paths = storage.current();
+            if (!paths)
+                co_return QString();
+            const QString folder = QDir(co_await paths->getOfflineRoot()).filePath(QStringLiteral("messages"));
+            co_return QDir().mkpath(folder) ? folder : QString();
+        };
+        c.certificatePin = sessionCertificatePinOf(r);
+        return std::make_shared<ServerMessagesService>(std::move(c));
     });
 }
 
@@ -192,8 +228,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         return summaries;
     });
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
-        co_await r.getAsync<SeerrRepository>();
-        co_return std::make_shared<SeerrDiscoverViewModel>();
+        std::shared_ptr<SeerrRepository> repository = co_await r.getAsync<SeerrRepository>();
+        co_return std::make_shared<SeerrDiscoverViewModel>(repository, r.get<SeerrPreferences>());
     });
 }
 
@@ -282,7 +318,7 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     }, [](SavedMediaPresence &presence) { presence.dispose(); });
     registerPluginSyncService(r);
     registerLazyDefault<AchievementsService>(r, true);
-    registerLazyDefault<ServerMessagesService>(r, true);
+    registerServerMessagesService(r);
     r.registerLazySingleton<SeerrPreferences>([&r] {
         // Keyed by the signed-in user at every read and write.
         const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();

@@ -1,9 +1,11 @@
 // Build-time generator of the settings tables. Reads the data file (every
 // preference enum with its stored value names, every setting with its key,
 // kind, default and scope) and writes the enum types with their name tables,
-// the declarations and their definitions with the catalogue rows. A faulty
-// entry stops the build with the file, the entry and the fault. Files are
-// rewritten only when their content changes.
+// the declarations and their definitions with the catalogue rows. Given the
+// table of the settings that travel to the companion plugin, it checks each
+// entry against those declarations and writes the table's entries too. A
+// faulty entry stops the build with the file, the entry and the fault. Files
+// are rewritten only when their content changes.
 
 #include <nlohmann/json.hpp>
 
@@ -477,12 +479,149 @@ const QList<PreferenceInfo> &allPreferenceDeclarations()
     return out;
 }
 
+
+// ---- the settings that travel to the companion plugin ----
+
+struct SyncedEntry {
+    std::string key;
+    std::string expression; // the declaration, as C++
+    std::string codec;
+    std::string extras;     // designated initialisers of SyncedFieldExtras
+};
+
+std::vector<SyncedEntry> readSyncedFields(const ordered_json &data, const std::vector<Setting> &settings,
+                                          const std::vector<EnumType> &enums)
+{
+    onlyFields(data, {"fields"}, "file");
+    const ordered_json &list = field(data, "fields", "file");
+    if (!list.is_array())
+        fail("fields", "expected a list");
+    std::map<std::string, const Setting *> byName;
+    for (const Setting &s : settings)
+        byName[s.name] = &s;
+    const EnumType *sectionTypes = nullptr;
+    const EnumType *imageTypes = nullptr;
+    for (const EnumType &type : enums) {
+        if (type.name == "HomeSectionType")
+            sectionTypes = &type;
+        if (type.name == "ImageType")
+            imageTypes = &type;
+    }
+    static const std::set<std::string> normalizers{"parseSeasonalSurprise", "parseSeasonalDensity",
+                                                    "parseSeasonalRowCountry"};
+    std::vector<SyncedEntry> out;
+    std::set<std::string> keys;
+    for (const ordered_json &item : list) {
+        const ordered_json entry = item.is_string() ? ordered_json{{"key", item}} : item;
+        SyncedEntry e;
+        e.key = text(field(entry, "key", "field"), "field", "the key");
+        const std::string where = "field " + e.key;
+        onlyFields(entry, {"key", "preference", "codec", "enumValues", "fallbackInt", "normalize", "receiveOnly"},
+                   where);
+        plainText(e.key, where, "the key");
+        if (!keys.insert(e.key).second)
+            fail(where, "the key is given twice");
+        const std::string name = entry.contains("preference") ? text(entry["preference"], where, "the preference")
+                                                               : e.key;
+        Kind kind = Kind::Bool;
+        const EnumType *enumType = nullptr;
+        const std::string keyed = "homeRowImageType(";
+        if (name.rfind(keyed, 0) == 0 && name.back() == ')') {
+            const std::string section = name.substr(keyed.size(), name.size() - keyed.size() - 1);
+            bool known = false;
+            for (const EnumValue &v : sectionTypes ? sectionTypes->values : std::vector<EnumValue>{})
+                known = known || v.id == section;
+            if (!known || !imageTypes)
+                fail(where, "\"" + section + "\" is no value of HomeSectionType");
+            kind = Kind::Enum;
+            enumType = imageTypes;
+            e.expression = "UserPreferences::homeRowImageType(pref::HomeSectionType::" + section + ")";
+        } else {
+            const auto it = byName.find(name);
+            if (it == byName.end())
+                fail(where, "names no setting \"" + name + "\"");
+            kind = it->second->kind;
+            enumType = it->second->enumType;
+            e.expression = "D::" + name + (it->second->formFactor.empty() ? "" : "()");
+        }
+        std::set<std::string> allowed;
+        switch (kind) {
+        case Kind::Bool: allowed = {"boolean"}; break;
+        case Kind::Int: allowed = {"integer", "intAsText", "colorAsText"}; break;
+        case Kind::Real: allowed = {"decimal"}; break;
+        case Kind::Text: allowed = {"text", "csvList", "textAsInt"}; break;
+        case Kind::Enum: allowed = {"enumName"}; break;
+        }
+        e.codec = entry.contains("codec") ? text(entry["codec"], where, "the codec") : *allowed.begin();
+        if (kind == Kind::Int && !entry.contains("codec"))
+            e.codec = "integer";
+        if (kind == Kind::Text && !entry.contains("codec"))
+            e.codec = "text";
+        if (!allowed.count(e.codec))
+            fail(where, "the codec \"" + e.codec + "\" does not fit the setting's type");
+        if (entry.contains("enumValues")) {
+            if (kind != Kind::Enum)
+                fail(where, "\"enumValues\" belongs to an enum setting");
+            const ordered_json &values = entry["enumValues"];
+            if (values == "availableNavbarPositions" && enumType->name == "NavbarPosition") {
+                e.extras += ".enumValues = availableNavbarPositionNames(), ";
+            } else if (values.is_array() && !values.empty()) {
+                std::string names;
+                for (const ordered_json &value : values) {
+                    const std::string id = text(value, where, "an enum value");
+                    const EnumValue *found = nullptr;
+                    for (const EnumValue &v : enumType->values)
+                        found = v.id == id ? &v : found;
+                    if (!found)
+                        fail(where, "\"" + id + "\" is no value of " + enumType->name);
+                    names += (names.empty() ? "" : ", ") + std::string("QStringLiteral(") + quoted(found->stored) + ")";
+                }
+                e.extras += ".enumValues = QStringList{" + names + "}, ";
+            } else {
+                fail(where, "\"enumValues\" is a list of values or \"availableNavbarPositions\"");
+            }
+        }
+        if (entry.contains("fallbackInt")) {
+            if (e.codec != "textAsInt" || !entry["fallbackInt"].is_number_integer())
+                fail(where, "\"fallbackInt\" is an integer of a textAsInt field");
+            e.extras += ".fallbackInt = " + entry["fallbackInt"].dump() + ", ";
+        }
+        if (entry.contains("normalize")) {
+            const std::string normalize = text(entry["normalize"], where, "the normaliser");
+            if (e.codec != "text" || !normalizers.count(normalize))
+                fail(where, "\"normalize\" names a text field's parser of UserPreferences");
+            e.extras += ".normalize = &UserPreferences::" + normalize + ", ";
+        }
+        if (entry.contains("receiveOnly")) {
+            if (!entry["receiveOnly"].is_boolean())
+                fail(where, "\"receiveOnly\" is not true or false");
+            if (entry["receiveOnly"].get<bool>())
+                e.extras += ".receiveOnly = true, ";
+        }
+        if (!e.extras.empty())
+            e.extras.resize(e.extras.size() - 2);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::string syncedFieldTable(const std::vector<SyncedEntry> &fields)
+{
+    std::string out =
+        "// Generated from src/preference/synced_fields.json by src/preference/tools/preference_gen.cpp; do not edit.\n"
+        "// The entries of the synced-field table, in order, for an initialiser list of\n"
+        "// syncedField(key, declaration, codec, extras) calls (" + std::to_string(fields.size()) + " entries).\n";
+    for (const SyncedEntry &e : fields)
+        out += "syncedField(" + quoted(e.key) + ", " + e.expression + ", SyncCodec::" + e.codec + ", {" + e.extras + "}),\n";
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: preference_gen DATA_FILE OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: preference_gen DATA_FILE OUT_DIR [SYNCED_FIELDS_FILE]\n");
         return 2;
     }
     g_file = argv[1];
@@ -506,5 +645,19 @@ int main(int argc, char **argv)
     writeIfChanged(outDir + "/include/preference/preference_enum_types.h", enumHeader(enums));
     writeIfChanged(outDir + "/include/preference/preference_declarations.h", declarationsHeader(settings));
     writeIfChanged(outDir + "/preference_declarations.cpp", declarationsSource(settings));
+    if (argc == 4) {
+        g_file = argv[3];
+        std::ifstream syncedIn(g_file, std::ios::binary);
+        if (!syncedIn)
+            fail("file", "cannot read");
+        ordered_json synced;
+        try {
+            synced = ordered_json::parse(syncedIn);
+        } catch (const std::exception &e) {
+            fail("file", e.what());
+        }
+        writeIfChanged(outDir + "/include/preference/synced_field_table.inc",
+                       syncedFieldTable(readSyncedFields(synced, settings, enums)));
+    }
     return 0;
 }

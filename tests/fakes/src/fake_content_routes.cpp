@@ -48,6 +48,24 @@ void FakeMediaServer::installContentPluginRoutes()
                     const QString id = r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
                     return FakeResponse::json(plugin->nextEpisodes.value(id, nlohmann::json{{"success", false}}));
                 }));
+    http->route("GET", QStringLiteral("/Velkora/Settings/Resolved/{profile}"), signedIn([plugin](const FakeRequest &r) {
+                    const auto it = plugin->resolvedProfiles.constFind(r.params.value(QStringLiteral("profile")));
+                    if (it == plugin->resolvedProfiles.constEnd())
+                        return FakeResponse::text("Not found", 404);
+                    return FakeResponse::json(*it);
+                }));
+    http->route("POST", QStringLiteral("/Velkora/Settings/Profile/{profile}"), signedIn([plugin](const FakeRequest &r) {
+                    plugin->pushedProfiles[r.params.value(QStringLiteral("profile"))].append(r.json());
+                    return plugin->pushStatus == 204 ? FakeResponse::empty() : FakeResponse::text("failed", plugin->pushStatus);
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Settings/Stream"), signedIn([plugin](const FakeRequest &) {
+                    FakeResponse answer;
+                    answer.stream = plugin->settingsStream;
+                    return answer;
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Messages"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
+                    return objectOrMissing(plugin->messages);
+                }));
 }
 
 } // namespace tarvo::test

@@ -518,6 +518,31 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     }
     const bool noBody = request.method == "HEAD" || response.status == 204 || response.status == 304;
     const bool close = asksToClose(request);
+    if (response.stream) {
+        if (!hasType)
+            out += "Content-Type: text/event-stream\r\n";
+        out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        socket->write(out);
+        socket->flush();
+        const QPointer<QTcpSocket> guard(socket);
+        FakeStream *stream = response.stream.get();
+        connect(stream, &FakeStream::piece, socket, [guard](const QByteArray &bytes) {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty()) {
+                guard->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+                guard->flush();
+            }
+        });
+        connect(stream, &FakeStream::closing, socket, [guard]() {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) {
+                guard->write("0\r\n\r\n");
+                guard->flush();
+                guard->disconnectFromHost();
+            }
+        });
+        ++stream->m_opened;
+        emit stream->answerOpened();
+        return false;
+    }
     if (response.generatedLength != 0 || response.trickleMs > 0) {
         out += response.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
                                 : "Content-Length: " + QByteArray::number(response.generatedLength) + "\r\n";

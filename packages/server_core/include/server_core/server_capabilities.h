@@ -31,6 +31,8 @@ struct ServerCapabilities {
     bool ultraHdFilter = false;     // item queries filter by 4K
     // Client log upload is accepted only where the companion plugin says so.
     bool clientLogNeedsPlugin = false;
+    // The companion plugin's live settings stream is offered on this kind of server.
+    bool pluginSettingsStream = false;
     SocketCapabilities socket;
 };
 

@@ -34,7 +34,8 @@ FocusScope {
     // returns to the tabs, an open queue panel closes.
     BackInterceptor {
         stage: BackInterceptor.Inline
-        enabled: page.ready && (page.st.showQueue || page.st.tv || page.st.focusArea === AudioPlayerState.PanelBody)
+        enabled: page.ready && !page.st.audiobookView
+                 && (page.st.showQueue || page.st.tv || page.st.focusArea === AudioPlayerState.PanelBody)
         onBackRequested: event => { event.accepted = page.st.backPressed() }
     }
 
@@ -828,15 +829,14 @@ FocusScope {
         }
     }
 
-    // The audiobook view is not built: its route shows a note over the state.
-    Text {
-        objectName: "audiobookViewMissing"
-        anchors.centerIn: parent
-        visible: page.ready && page.st.audiobookView
-        text: page.ready ? page.st.title : ""
-        textFormat: Text.PlainText
-        color: Theme.colors.onSurface
-        font.pixelSize: 20
+    // An audiobook plays in its own view over the same page.
+    AudiobookPlayerView {
+        id: audiobookView
+        anchors.fill: parent
+        visible: page.ready && page.st.audiobookView && book !== null
+        focus: visible
+        book: screenModel.audiobook
+        onCloseRequested: screenModel.close()
     }
 
     // ---- sheets ------------------------------------------------------------

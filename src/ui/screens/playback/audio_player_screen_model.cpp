@@ -21,7 +21,11 @@ AudioPlayerServices *AudioPlayerServices::create(QQmlEngine *engine, QJSEngine *
 
 AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : QObject(parent) {}
 
-AudioPlayerScreenModel::~AudioPlayerScreenModel() = default;
+AudioPlayerScreenModel::~AudioPlayerScreenModel()
+{
+    m_audiobook.reset();
+    m_state.reset();
+}
 
 void AudioPlayerScreenModel::classBegin() { m_services = qmlSingleton<AudioPlayerServices>(qmlEngine(this)); }
 
@@ -69,8 +73,43 @@ void AudioPlayerScreenModel::build()
         if (page && page->isActive())
             close();
     });
+    connect(m_state.get(), &AudioPlayerState::audiobookViewChanged, this, &AudioPlayerScreenModel::followAudiobookView);
     m_state->start();
     emit stateChanged();
+    followAudiobookView();
+}
+
+void AudioPlayerScreenModel::followAudiobookView()
+{
+    const bool shown = m_state && m_state->audiobookView();
+    if (shown == bool(m_audiobook))
+        return;
+    if (!shown) {
+        m_audiobook.reset();
+        emit audiobookChanged();
+        return;
+    }
+    AudiobookPlayerCollaborators c = m_services->audiobook;
+    c.manager = m_services->collaborators.manager;
+    c.preferences = m_services->collaborators.preferences;
+    c.clock = m_services->collaborators.clock;
+    c.server = m_services->collaborators.server;
+    c.cast = m_services->collaborators.cast;
+    c.layout = m_services->collaborators.layout;
+    try {
+        m_audiobook = std::make_unique<AudiobookPlayerState>(std::move(c));
+    } catch (const std::exception &error) {
+        qCWarning(lcAudioScreen) << "the audiobook view cannot start:" << error.what();
+        return;
+    }
+    QPointer<SnackBarQueue> snackBars = m_services->snackBars;
+    connect(m_audiobook.get(), &AudiobookPlayerState::messageRequested, this, [snackBars](const QString &text, bool) {
+        if (snackBars)
+            snackBars->show(text);
+    });
+    connect(m_audiobook.get(), &AudiobookPlayerState::closeRequested, this, &AudioPlayerScreenModel::close);
+    m_audiobook->start();
+    emit audiobookChanged();
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "ui/navigation/route_page.h"
 #include "ui/screens/playback/audio_player_state.h"
+#include "ui/screens/playback/audiobook_player_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,19 +32,23 @@ public:
 
     // Everything but the route's audiobook flag.
     AudioPlayerCollaborators collaborators;
+    // The audiobook view's services besides the music player's.
+    AudiobookPlayerCollaborators audiobook;
     AppRouter *router = nullptr;
     SnackBarQueue *snackBars = nullptr;
 };
 
 // "/player/audio" (query "isAudiobook"): the music player's state, made once
 // the page is known; its messages go to the snack bars and the end of the
-// playback session closes the page.
+// playback session closes the page. While the current entry is an audiobook
+// (or the route asks for one) the audiobook view's state exists beside it.
 class AudioPlayerScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(tarvo::AudioPlayerState *state READ state NOTIFY stateChanged)
+    Q_PROPERTY(tarvo::AudiobookPlayerState *audiobook READ audiobook NOTIFY audiobookChanged)
 
 public:
     explicit AudioPlayerScreenModel(QObject *parent = nullptr);
@@ -55,6 +60,7 @@ public:
     RoutePage *route() const { return m_route; }
     void setRoute(RoutePage *route);
     AudioPlayerState *state() const { return m_state.get(); }
+    AudiobookPlayerState *audiobook() const { return m_audiobook.get(); }
 
     // The back buttons: the page closes, playback goes on.
     Q_INVOKABLE void close();
@@ -62,13 +68,16 @@ public:
 signals:
     void routeChanged();
     void stateChanged();
+    void audiobookChanged();
 
 private:
     void build();
+    void followAudiobookView();
 
     QPointer<AudioPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<AudioPlayerState> m_state;
+    std::unique_ptr<AudiobookPlayerState> m_audiobook;
     bool m_complete = false;
 };
 

@@ -52,6 +52,8 @@ public:
     virtual QString artworkSource(const AggregatedItem &item) const = 0;
     // The address a plain Image loads an artwork address by.
     virtual QString imageSource(const QString &artwork) const = 0;
+    // The item's whole record from its server, under the item's identity.
+    virtual QCoro::Task<AggregatedItem> fullItem(AggregatedItem item) = 0;
 };
 
 // Kinds of cast targets; on the desktop only server sessions become active.

@@ -24,6 +24,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
+  ui/screens/playback/audiobook_player_state.h ui/screens/playback/audiobook_player_state.cpp
   ui/screens/playback/audio_player_screen_model.h ui/screens/playback/audio_player_screen_model.cpp
   ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
   ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "fakes/fake_http_server.h"
+
 #include <QMap>
 #include <QString>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +31,16 @@ struct FakeContentPlugin {
     nlohmann::json myRatings;
     // "/Velkora/Tmdb/NextEpisode": the answer by "tmdbId"; others answer {"success": false}.
     QMap<QString, nlohmann::json> nextEpisodes;
+    // "/Velkora/Settings/Resolved/{profile}": the settings of a profile; others answer 404.
+    QMap<QString, nlohmann::json> resolvedProfiles;
+    // "/Velkora/Settings/Profile/{profile}" (POST): each body received by
+    // profile, in order; answered with pushStatus.
+    QMap<QString, QList<nlohmann::json>> pushedProfiles;
+    int pushStatus = 204;
+    // "/Velkora/Settings/Stream": the event stream every open answer gets.
+    std::shared_ptr<FakeStream> settingsStream = std::make_shared<FakeStream>();
+    // "/Velkora/Messages": the administrator's messages; null: the route is missing.
+    nlohmann::json messages;
 };
 
 } // namespace tarvo::test

@@ -45,6 +45,30 @@ struct FakeRequest {
     nlohmann::json json() const;
 };
 
+// A chunked answer a test writes while the client listens (a server-sent
+// event stream): every request answered with it gets the same pieces from the
+// moment it is answered.
+class FakeStream : public QObject {
+    Q_OBJECT
+
+public:
+    // A piece of the body, as one chunk, to every open answer.
+    void send(const QByteArray &bytes) { emit piece(bytes); }
+    // Ends every open answer (the last chunk, then the connection closes).
+    void close() { emit closing(); }
+    // Answers opened so far.
+    int opened() const { return m_opened; }
+
+Q_SIGNALS:
+    void piece(const QByteArray &bytes);
+    void closing();
+    void answerOpened();
+
+private:
+    friend class FakeHttpServer;
+    int m_opened = 0;
+};
+
 // An answer, or a scripted fault.
 struct FakeResponse {
     int status = 200;
@@ -68,6 +92,8 @@ struct FakeResponse {
     qint64 generatedLength = 0;
     bool chunked = false;
     int trickleMs = 0;
+    // A chunked body the test writes while the client listens.
+    std::shared_ptr<FakeStream> stream;
     // > 0: a file body goes out at this many bytes a second after a first
     // burst of paceBurstBytes, as a live source delivers it.
     qint64 paceBytesPerSecond = 0;

@@ -1,0 +1,350 @@
+// The audiobook player in the whole application as main composes it, over
+// the loopback fake server streaming a tone made with ffmpeg through real
+// libmpv: a book opened from its page by keys plays in the audiobook view;
+// its chapters are reached and jumped to by keys, a bookmark added by keys
+// shows in the drawer's bookmarks tab and is stored by the bookmark service,
+// the sleep sheet sets a timer by keys, and the timer's end shows the expiry
+// dialog. Names with markup show as text. With TARVO_AUDIOBOOK_SHOTS naming a
+// folder, every state is saved there for looking.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/services/audiobook_marks.h"
+#include "playback/services/sleep_timer_controller.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/playback/audiobook_player_state.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const char *const kBookId = "audiobook-1";
+const char *const kMarkupName = "<img src=x>Evil";
+
+json audiobookLibrary()
+{
+    json items = json::array();
+    items.push_back(json{{"Id", "books-lib"}, {"Name", "Books"}, {"Type", "CollectionFolder"},
+                         {"CollectionType", "books"}, {"IsFolder", true}});
+    json chapters = json::array();
+    const char *names[] = {"Opening", kMarkupName, "", "Ending"};
+    for (int i = 0; i < 4; ++i)
+        chapters.push_back({{"Name", names[i]}, {"StartPositionTicks", qint64(i) * 300'000'000LL}});
+    items.push_back(json{
+        {"Id", kBookId},
+        {"Name", std::string(kMarkupName) + " Book"},
+        {"Type", "AudioBook"},
+        {"MediaType", "Audio"},
+        {"ParentId", "books-lib"},
+        {"Album", "The Long Story"},
+        {"AlbumArtist", kMarkupName},
+        {"RunTimeTicks", 1'200'000'000LL},
+        {"Chapters", chapters},
+        {"MediaSources",
+         json::array({{{"Id", kBookId},
+                       {"Protocol", "File"},
+                       {"Container", "mp4"},
+                       {"SupportsDirectPlay", true},
+                       {"SupportsDirectStream", true},
+                       {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}, {"Index", 0}, {"Channels", 1},
+                                                      {"SampleRate", 44100}, {"BitRate", 128000}}})}}})}});
+    return items;
+}
+
+} // namespace
+
+class AudiobookPlayerEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *top() const { return topPageItem(*m_app); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
+    QQuickItem *anywhere(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    AudiobookPlayerState *book() const
+    {
+        QQuickItem *view = findNamedItem(top(), QStringLiteral("audiobookView"));
+        return view ? qobject_cast<AudiobookPlayerState *>(view->property("book").value<QObject *>()) : nullptr;
+    }
+    std::shared_ptr<PlaybackManager> manager() { return m_app->registry().get<PlaybackManager>(); }
+    bool keys() const { return m_form != QLatin1String("phone"); }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+    void settle() { settleFrames(m_window); }
+    void shot(const QString &name)
+    {
+        settle();
+        saveShot(m_window, "TARVO_AUDIOBOOK_SHOTS", m_form + QStringLiteral("_audiobook_") + name);
+    }
+    QList<AudiobookBookmark> storedBookmarks()
+    {
+        const std::optional<AggregatedItem> item = book() ? book()->book() : std::nullopt;
+        return item ? m_app->registry().get<AudiobookBookmarksService>()->load(item->serverId(), item->id())
+                    : QList<AudiobookBookmark>{};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_server->putItems(audiobookLibrary());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // The book's page, then Play by keys: the audiobook view shows the book.
+    void opensFromItsPage()
+    {
+        // Home's rows refresh once after sign-in and move the focus: let them arrive.
+        settle();
+        router().push(Destinations::item(QString::fromLatin1(kBookId)));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + QString::fromLatin1(kBookId), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying() && manager()->state().positionMs() > 300, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->chapterCount(), 4, 10000);
+        // Markup in the names is shown as its text.
+        QQuickItem *title = named(QStringLiteral("audiobookTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QString::fromLatin1(kMarkupName) + QStringLiteral(" Book"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("text").toString(), QString::fromLatin1(kMarkupName));
+        QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(book()->chapterName(), QStringLiteral("Opening"));
+        QCOMPARE(book()->wide(), m_form != QLatin1String("phone"));
+        shot(QStringLiteral("playing"));
+        awaitTask(manager()->pause());
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->playing(), 5000);
+        shot(QStringLiteral("paused"));
+        awaitTask(manager()->resume());
+    }
+
+    // The chapters tab of the inline drawer by keys: left from the previous
+    // chapter enters the list, Down and Select jump to the second chapter.
+    void chaptersByKeys()
+    {
+        if (!keys())
+            QSKIP("the phone layout has no key areas");
+        QVERIFY(book());
+        QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::Transport);
+        QVERIFY(book()->drawerOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audiobookDrawer")), 5000);
+        press(Qt::Key_Left, 3);
+        QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerContent);
+        QCOMPARE(book()->drawerTab(), AudiobookPlayerState::DrawerTab::Chapters);
+        press(Qt::Key_Down);
+        QCOMPARE(book()->listFocusRow(), 1);
+        QQuickItem *row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow1"));
+        QVERIFY(row);
+        QCOMPARE(row->property("title").toString(), QString::fromLatin1(kMarkupName));
+        QVERIFY(row->property("focusedRow").toBool());
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= 30'000, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->chapterName(), QString::fromLatin1(kMarkupName), 5000);
+        shot(QStringLiteral("drawer_chapters"));
+        // A nameless chapter is named by its place.
+        QQuickItem *third = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow2"));
+        QVERIFY(third);
+        QCOMPARE(third->property("title").toString(), QStringLiteral("Chapter 3"));
+    }
+
+    // A bookmark by keys from the action rail: stored by the service and
+    // shown in the drawer's bookmarks tab.
+    void bookmarkByKeys()
+    {
+        QVERIFY(book());
+        const qint64 before = manager()->state().positionMs();
+        if (keys()) {
+            press(Qt::Key_Right); // back to the player, on the previous chapter
+            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::Transport);
+            press(Qt::Key_Down);
+            press(Qt::Key_Right, 2);
+            QCOMPARE(book()->actionIndex(), 2);
+            press(Qt::Key_Return);
+        } else {
+            QQuickItem *add = named(QStringLiteral("audiobookAddBookmark"));
+            QVERIFY(add);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, add->mapToScene(QPointF(add->width() / 2, 20)).toPoint());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(storedBookmarks().size(), qsizetype(1), 10000);
+        QVERIFY(storedBookmarks().first().positionMs >= before);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->bookmarkCount(), 1, 5000);
+        if (keys()) {
+            // Into the drawer and over to its bookmarks tab.
+            press(Qt::Key_Left, 3);
+            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerContent);
+            for (int i = 0; i < 5 && book()->focusArea() != AudiobookPlayerState::FocusArea::DrawerTabs; ++i)
+                press(Qt::Key_Up);
+            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerTabs);
+            press(Qt::Key_Right);
+            QCOMPARE(book()->drawerTab(), AudiobookPlayerState::DrawerTab::Bookmarks);
+            press(Qt::Key_Down);
+            QVERIFY(book()->drawerEngaged());
+            QQuickItem *row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow0"));
+            QTRY_VERIFY_WITH_TIMEOUT(row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow0")), 5000);
+            QVERIFY(row->property("title").toString().startsWith(QStringLiteral("Bookmark 1: ")));
+            shot(QStringLiteral("drawer_bookmarks"));
+            press(Qt::Key_Escape); // leaves the list
+            QVERIFY(!book()->drawerEngaged());
+            QCOMPARE(router().path(), QStringLiteral("/player/audio"));
+        } else {
+            book()->selectTab(AudiobookPlayerState::DrawerTab::Bookmarks);
+            book()->toggleDrawer();
+            QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookRow0")), 5000);
+            shot(QStringLiteral("drawer_bookmarks"));
+            book()->closeDrawerSheet();
+        }
+    }
+
+    // A note through the editor, then the notes tab.
+    void noteEditor()
+    {
+        QVERIFY(book());
+        book()->openNewNote();
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookNoteContent")), 5000);
+        if (book()->tv()) {
+            book()->finishNoteEditor(true, QString::fromLatin1(kMarkupName));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookNoteField"), 5000);
+            for (const char c : std::string(kMarkupName))
+                QTest::keyClick(m_window, c);
+            shot(QStringLiteral("note_editor"));
+            QQuickItem *save = anywhere(QStringLiteral("audiobookNoteSave"));
+            QVERIFY(save);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(book()->noteCount(), 1, 10000);
+        QCOMPARE(book()->noteList().first().body, QString::fromLatin1(kMarkupName));
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying(), 10000);
+        book()->selectTab(AudiobookPlayerState::DrawerTab::Notes);
+        if (!book()->wide())
+            book()->toggleDrawer();
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookRow0")), 5000);
+        QQuickItem *row = anywhere(QStringLiteral("audiobookRow0"));
+        QCOMPARE(row->property("title").toString(), QString::fromLatin1(kMarkupName));
+        shot(QStringLiteral("drawer_notes"));
+        if (!book()->wide())
+            book()->closeDrawerSheet();
+        book()->selectTab(AudiobookPlayerState::DrawerTab::Chapters);
+    }
+
+    // The sleep sheet by keys from the rail: its first minutes tile sets a
+    // five-minute timer; a timer that runs out shows the expiry dialog.
+    void sleepTimerByKeys()
+    {
+        QVERIFY(book());
+        std::shared_ptr<SleepTimerController> timer = m_app->registry().get<SleepTimerController>();
+        if (keys()) {
+            // Right along the tabs and on to the player column, then down to the rail.
+            for (int i = 0; i < 8 && book()->focusArea() != AudiobookPlayerState::FocusArea::Transport; ++i)
+                press(Qt::Key_Right);
+            press(Qt::Key_Down);
+            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::ActionRail);
+            while (book()->actionIndex() > 1)
+                press(Qt::Key_Left);
+            while (book()->actionIndex() < 1)
+                press(Qt::Key_Right);
+            press(Qt::Key_Return);
+        } else {
+            book()->openSleepSheet();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSleepContent")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookSleepEndOfChapter"), 5000);
+        shot(QStringLiteral("sleep_sheet"));
+        press(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("audiobookSleep5"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(book()->sleepActive(), 5000);
+        QCOMPARE(timer->mode(), SleepTimerMode::duration);
+        QCOMPARE(timer->totalMs(), qint64(5 * 60'000));
+        QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("audiobookSleepContent")), 5000);
+        shot(QStringLiteral("sleep_active"));
+
+        // A short timer runs out while the view shows: playback pauses and
+        // the dialog asks what next.
+        timer->startDuration(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSleepExpiry")) || book()->expiryOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookExpiryText")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isPlaying(), 5000);
+        QCOMPARE(anywhere(QStringLiteral("audiobookExpiryText"))->property("text").toString(),
+                 QStringLiteral("Your sleep timer (0 min) has finished. What would you like to do?"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookRestartSleep"), 5000);
+        shot(QStringLiteral("sleep_expired"));
+        press(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("audiobookStopAfterSleep"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->expiryOpen(), 5000);
+        QVERIFY(!manager()->state().isPlaying());
+        awaitTask(manager()->resume());
+    }
+
+    void speedSheet()
+    {
+        QVERIFY(book());
+        book()->openSpeedSheet();
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSpeedContent")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookSpeedTile0"), 5000);
+        press(Qt::Key_Right, 4);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager()->state().speed(), 1.25, 5000);
+        shot(QStringLiteral("speed_sheet"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->speedSheetOpen(), 5000);
+        awaitTask(manager()->setPlaybackSpeed(1.0));
+    }
+};
+
+TARVO_TEST_MAIN(AudiobookPlayerEndToEndTest)
+#include "test_audiobook_player_e2e.moc"
