@@ -306,6 +306,13 @@ private slots:
                  qPrintable(ids.join(u',')));
         shot(QStringLiteral("film"));
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        if (ids.value(0) == u"cast") {
+            key(Qt::Key_Down);
+            QTRY_VERIFY(focusInside(QStringLiteral("modernTabCards")));
+            shot(QStringLiteral("cast"));
+            key(Qt::Key_Up);
+            QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
+        }
         // The chapters tab shows the film's chapters as cards.
         const int chapters = int(ids.indexOf(QStringLiteral("chapters")));
         if (chapters > 0) {
@@ -408,6 +415,37 @@ private slots:
         m_paths.clear();
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/audio")), 20000);
+    }
+
+    // A film's studios tab by keys: a tile per studio with its name; Select
+    // opens the studio's page.
+    void filmStudiosTab()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(film);
+        const QStringList ids = pageValue("tabIds").toStringList();
+        const int studiosTab = int(ids.indexOf(QStringLiteral("studios")));
+        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        QQuickItem *studios = findNamedItem(content(), QStringLiteral("modernStudios"));
+        QTRY_VERIFY(studios && studios->hasActiveFocus());
+        // Right on the last tile stays; Up returns to the tab.
+        key(Qt::Key_Right);
+        QVERIFY(studios->hasActiveFocus());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(studiosTab));
+        key(Qt::Key_Down);
+        QTRY_VERIFY(studios->hasActiveFocus());
+        shot(QStringLiteral("studios"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/studio/")), 10000);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 10000);
     }
 
     void personPage()

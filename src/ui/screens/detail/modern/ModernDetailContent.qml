@@ -454,6 +454,7 @@ FocusScope {
                 upAction: () => root.focusSelectedTab()
                 revealAction: (item, alignment) => root.reveal(item, alignment)
                 screenModel: root.screenModel
+                landscape: root.landscape
                 // An album or playlist has no tab bar: its list leads to the play button.
                 trackUpAction: () => { if (pageModel.heading.length > 0) root.focusPrimary(); else root.focusSelectedTab() }
                 trackActionsAction: (index) => {

@@ -2,6 +2,7 @@
 
 #include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
+#include "data/catalogue/studio_logos.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -11,6 +12,7 @@
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/modern/modern_crew.h"
+#include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 
 #include <async_support/detached_task.h>
@@ -73,6 +75,10 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
 {
     m_details = new ModernDetailsTab(this);
     m_trackRows = std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles());
+    using S = RecordListModel<ModernStudioTile>;
+    m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
+                                                   S::field("logoUrl", &ModernStudioTile::logoUrl),
+                                                   S::field("route", &ModernStudioTile::route)});
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
@@ -146,6 +152,7 @@ QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
 QObject *ModernDetailPage::tracksObject() const { return m_trackRows.get(); }
+QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 
 double ModernDetailPage::heroWidth() const
 {
@@ -192,6 +199,8 @@ void ModernDetailPage::rebuild()
     m_navbarLeft = prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left;
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
+    m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
+    m_tv = PlatformDetection::isTV();
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
 
@@ -368,6 +377,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_seasonCards->setRows({});
         m_seasonOptions->setRows({});
         m_trackRows->setRows({});
+        m_studios->setRows({});
         m_tracksEditable = false;
         return;
     }
@@ -426,6 +436,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     QList<DetailCard> cards;
     QList<ModernSeasonCard> seasons;
     QList<DetailTrackRow> trackRows;
+    QList<ModernStudioTile> studios;
     m_tracksEditable = false;
     bool loaded = true;
     switch (tab->kind) {
@@ -480,11 +491,12 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         }
         break;
     case ModernTabKind::similar:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("mediaGrid");
         cards = itemCards(vm.similarItems());
         break;
     case ModernTabKind::collections:
-        m_bodyKind = QStringLiteral("collection");
+        // One collection: its titles as a grid; several: one row after another.
+        m_bodyKind = vm.parentCollections().size() == 1 ? QStringLiteral("mediaGrid") : QStringLiteral("collection");
         for (const ParentCollection &collection : vm.parentCollections())
             cards.append(itemCards(collection.items));
         break;
@@ -512,6 +524,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
                     || (tab->kind == ModernTabKind::other && !movie && !series))
                     items.append(child);
             }
+            m_bodyKind = QStringLiteral("mediaGrid");
         } else {
             items = tab->kind == ModernTabKind::movies ? vm.filmographyMovies() : vm.filmographySeries();
         }
@@ -535,11 +548,15 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     case ModernTabKind::studios: {
-        m_bodyKind = QStringLiteral("text");
-        QStringList names;
-        for (const ItemLink &studio : item.studios())
-            names.append(studio.name);
-        m_bodyMessage = names.join(QStringLiteral(" \u00B7 "));
+        m_bodyKind = QStringLiteral("studios");
+        // No company logos are loaded yet: every studio shows its name.
+        const StudioLogoIndex logos = studioLogoIndex({});
+        for (const ItemLink &studio : item.studios()) {
+            if (studio.name.isEmpty())
+                continue;
+            studios.append({studio.name, studioLogoUrlFor(studio.name, logos).value_or(QString()),
+                            Destinations::studio(studio.name)});
+        }
         break;
     }
     case ModernTabKind::details:
@@ -563,7 +580,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
     m_trackRows->setRows(trackRows);
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && trackRows.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    m_studios->setRows(studios);
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
