@@ -11,6 +11,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "data/services/sync_service.h"
 #include "di/app_state_providers.h"
+#include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "util/services/service_registry.h"
@@ -90,6 +91,17 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
                     c->probe();
             });
         }
+    }
+    if (auto syncPlay = m_registry.maybeGet<SyncPlayRuntimeCoordinator>()) {
+        const std::weak_ptr<SyncPlayRuntimeCoordinator> weak = syncPlay;
+        hooks.syncPlayDidEnterBackground = [weak] {
+            if (auto c = weak.lock())
+                c->appDidEnterBackground();
+        };
+        hooks.syncPlayDidBecomeActive = [weak] {
+            if (auto c = weak.lock())
+                c->appDidBecomeActive();
+        };
     }
     if (auto seerr = m_registry.maybeGet<SeerrNotificationService>()) {
         std::weak_ptr<SeerrNotificationService> weak = seerr;

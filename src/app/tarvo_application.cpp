@@ -31,6 +31,9 @@
 #include "design/theme_system.h"
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
+#include "playback/syncplay/syncplay_manager.h"
+#include "di/syncplay_wiring.h"
+#include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "ui/navigation/app_router.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/seerr_notifications.h"
@@ -549,6 +552,8 @@ void TarvoApplication::runRootWindow()
                                                                  *m_itemDialogs);
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
+    m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_syncPlay.get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
@@ -645,6 +650,14 @@ void TarvoApplication::runRootWindow()
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
     registerSeerrNotifications(chrome->notifications());
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
+    // Members coming and going, and a group queue refused, are banners.
+    if (auto syncPlay = m_registry.maybeGet<SyncPlayManager>()) {
+        AppEventRelay *relay = &m_navigation->events();
+        connect(syncPlay.get(), &SyncPlayManager::userJoined, relay, &AppEventRelay::postSyncPlayUserJoined);
+        connect(syncPlay.get(), &SyncPlayManager::userLeft, relay, &AppEventRelay::postSyncPlayUserLeft);
+        connect(syncPlay.get(), &SyncPlayManager::libraryAccessDenied, relay,
+                &AppEventRelay::postSyncPlayLibraryAccessDenied);
+    }
     // A failed download says so in a snack bar.
     if (const std::shared_ptr<DownloadService> downloads = m_registry.maybeGet<DownloadService>())
         connect(downloads.get(), &DownloadService::downloadFailed, &m_navigation->events(), &AppEventRelay::postDownloadError);

@@ -49,6 +49,7 @@ class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
 class ShuffleServices;
+class SyncPlayScreenServices;
 class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<ShuffleServices> m_shuffle;
+    std::unique_ptr<SyncPlayScreenServices> m_syncPlay;
     std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;

@@ -29,6 +29,10 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/secondary_player.h playback/services/secondary_player.cpp
   playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp
   playback/services/theme_music_service.h playback/services/theme_music_service.cpp
+  playback/syncplay/time_sync_manager.h playback/syncplay/time_sync_manager.cpp
+  playback/syncplay/sync_correction_policy.h playback/syncplay/sync_correction_policy.cpp
+  playback/syncplay/syncplay_manager.h playback/syncplay/syncplay_manager.cpp
+  playback/syncplay/syncplay_runtime_coordinator.h playback/syncplay/syncplay_runtime_coordinator.cpp
   playback/backend/mpv_player_backend.h playback/backend/mpv_player_backend.cpp
   playback/video/mpv_video_output.h playback/video/mpv_video_output.cpp
   playback/video/mpv_video_item.h playback/video/mpv_video_item.cpp

@@ -167,11 +167,22 @@ private slots:
 
     // One id downloaded from two servers (two rows: upsertItem keeps one per
     // id, an older file or another writer may hold both): both are listed,
-    // and the id finds the row that came later.
+    // and the id finds the row that came later. Between them, other rows: a
+    // catalogue that large is decoded in two halves at once, the two rows in
+    // different halves, and keeps its order.
+    void sameIdOnTwoServers_data()
+    {
+        QTest::addColumn<int>("between");
+        QTest::newRow("small catalogue") << 0;
+        QTest::newRow("decoded in two halves") << int(OfflineCatalog::kParallelDecodeRows);
+    }
     void sameIdOnTwoServers()
     {
+        QFETCH(int, between);
         CatalogRig rig;
         awaitTask(rig.repository->upsertItem(catalogRow(QStringLiteral("a"), QStringLiteral("s1"))));
+        for (int i = 0; i < between; ++i)
+            awaitTask(rig.repository->upsertItem(catalogRow(QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0')))));
         awaitTask(rig.database->connection().run<int>(
             [](sqlite::Connection &db) {
                 db.execute(QStringLiteral(
@@ -182,8 +193,17 @@ private slots:
             {QStringLiteral("downloaded_items")}));
         awaitTask(rig.catalog.warm());
 
-        QCOMPARE(rig.catalog.entries().size(), std::size_t(2));
+        QCOMPARE(rig.catalog.entries().size(), std::size_t(2 + between));
         QCOMPARE(rig.catalog.entries()[0]->row.serverId, QStringLiteral("s1"));
+        QCOMPARE(rig.catalog.entries().back()->row.serverId, QStringLiteral("s2"));
+        for (int i = 0; i < between; ++i) {
+            const OfflineEntryPtr &entry = rig.catalog.entries()[std::size_t(1 + i)];
+            const QString id = QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0'));
+            QCOMPARE(entry->row.itemId, id);
+            QCOMPARE(rig.catalog.byId(id).get(), entry.get());
+            QCOMPARE(QString::fromStdString(entry->raw().at("Name").get<std::string>()), QStringLiteral("Film ") + id);
+            QCOMPARE(entry->sortKey, QStringLiteral("film ") + id);
+        }
         const OfflineEntryPtr a = rig.catalog.byId(QStringLiteral("a"));
         QVERIFY(a);
         QCOMPARE(a->row.serverId, QStringLiteral("s2"));

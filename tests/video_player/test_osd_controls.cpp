@@ -457,6 +457,7 @@ private slots:
         QTest::newRow("float on top") << "floatOnTop" << "onTop";
         QTest::newRow("stream info") << "info" << "info";
         QTest::newRow("subtitles") << "subtitles" << "subtitles";
+        QTest::newRow("group") << "syncPlay" << "syncPlay";
     }
     void pressesReachTheScreen()
     {
@@ -471,6 +472,8 @@ private slots:
                 [&signalled] { signalled << QStringLiteral("info"); });
         connect(&state, &VideoPlayerState::subtitlePickerRequested, this,
                 [&signalled] { signalled << QStringLiteral("subtitles"); });
+        connect(&state, &VideoPlayerState::syncPlaySheetRequested, this,
+                [&signalled] { signalled << QStringLiteral("syncPlay"); });
         const QString fit = state.zoomModeName();
         const auto observed = [&] {
             QStringList seen = signalled;

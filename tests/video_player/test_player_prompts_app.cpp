@@ -243,6 +243,14 @@ private slots:
         shot(QStringLiteral("stream-info"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!visible(QStringLiteral("streamInfoList")));
+
+        // The group button's sheet, focus on its ignore-wait switch; back closes it.
+        state->controls()->press(QStringLiteral("syncPlay"));
+        QTRY_VERIFY(visible(QStringLiteral("syncPlayPlayerSheet")));
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("syncPlaySheetIgnoreWait"));
+        shot(QStringLiteral("syncplay-sheet"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!visible(QStringLiteral("syncPlayPlayerSheet")));
     }
 
     // The series' cast from its button; Enter on the first card pauses and

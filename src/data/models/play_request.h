@@ -17,6 +17,8 @@ struct PlayRequest : PlayChoices {
     // The server's intros, played before the start entry; the track and
     // version choices then wait for the start entry.
     QList<AggregatedItem> prerolls;
+    // False: the start entry opens paused (a group that is not playing yet).
+    bool autoPlay = true;
 };
 
 } // namespace tarvo

@@ -150,25 +150,43 @@ QCoro::Task<> OfflineCatalog::rebuild()
         co_return;
     // Decoded on a worker; the previous texts are reused where nothing changed.
     auto build = [rows, previous = m_decoded] {
+        const std::size_t count = std::size_t(rows.size());
+        std::vector<DecodeKey> keys(count);
+        std::vector<OfflineEntryPtr> entries(count);
+        // Rows [begin, end) become entries; each slot is written by one thread.
+        const auto decodeRange = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const DownloadedItem &row = rows[qsizetype(i)];
+                keys[i] = DecodeKey{row.itemId, row.serverId, qHash(row.metadataJson), row.playbackPositionTicks};
+                std::shared_ptr<const json> object = previous.value(keys[i]);
+                if (!object)
+                    object = std::make_shared<const json>(decodeRow(row));
+                auto entry = std::make_shared<OfflineEntry>();
+                entry->row = row;
+                entry->rawData = std::move(object);
+                entry->sortKey = entry->sortName().toCaseFolded();
+                entry->searchName = foldForSearch(row.name);
+                entries[i] = std::move(entry);
+            }
+        };
+        // A large catalogue is decoded in two halves at once: parsing the
+        // item texts is most of a rebuild.
+        if (count >= kParallelDecodeRows) {
+            const std::size_t half = count / 2;
+            QFuture<void> second = QtConcurrent::run([&] { decodeRange(half, count); });
+            decodeRange(0, half);
+            second.waitForFinished();
+        } else {
+            decodeRange(0, count);
+        }
         Built built;
-        built.entries.reserve(std::size_t(rows.size()));
         built.index.reserve(rows.size());
         built.decoded.reserve(rows.size());
-        for (const DownloadedItem &row : rows) {
-            const DecodeKey key{row.itemId, row.serverId, qHash(row.metadataJson), row.playbackPositionTicks};
-            std::shared_ptr<const json> object = previous.value(key);
-            if (!object)
-                object = std::make_shared<const json>(decodeRow(row));
-            built.decoded.insert(key, object);
-            auto entry = std::make_shared<OfflineEntry>();
-            entry->row = row;
-            entry->rawData = std::move(object);
-            const QString sortName = entry->sortName();
-            entry->sortKey = sortName.toCaseFolded();
-            entry->searchName = foldForSearch(row.name);
-            built.index.insert(row.itemId, entry);
-            built.entries.push_back(std::move(entry));
+        for (std::size_t i = 0; i < count; ++i) {
+            built.decoded.insert(keys[i], entries[i]->rawData);
+            built.index.insert(entries[i]->row.itemId, entries[i]);
         }
+        built.entries = std::move(entries);
         return built;
     };
     QFuture<Built> future = QtConcurrent::run(std::move(build));

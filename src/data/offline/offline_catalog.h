@@ -73,6 +73,8 @@ public:
     // The item JSON of a row after the live-position merge; the three-key
     // fallback when metadata_json is no JSON object.
     static nlohmann::json decodeRow(const DownloadedItem &row);
+    // From this many rows on a rebuild decodes on two threads.
+    static constexpr std::size_t kParallelDecodeRows = 512;
 
 signals:
     // After each rebuild a table change caused.

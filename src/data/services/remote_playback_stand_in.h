@@ -1,11 +1,12 @@
 #pragma once
 
-// Casting to another device and watching with a SyncPlay group, until both
-// are built: one object answers what the item pages and the player ask of
-// them. It discovers no playback target and joins no group, so nothing is
-// being cast and the viewer is in no group; its setters let the state be
-// set as the real services will report it (a group joined, targets found,
-// a cast that succeeds or fails).
+// Casting to another device, until it is built, and what the item pages and
+// the player ask of group watching: one object answers them. It discovers no
+// playback target, so nothing is being cast; the SyncPlay facts (available on
+// this server, the group the viewer is in) are set by the composition root
+// as the SyncPlay manager reports them, and its setters let tests set the
+// state as the real services report it (targets found, a cast that succeeds
+// or fails).
 
 #include <QCoroTask>
 #include <QList>

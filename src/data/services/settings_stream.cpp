@@ -130,7 +130,7 @@ void SettingsStreamConnection::onReadable()
 {
     if (!m_open)
         onHead();
-    if (!m_open || m_ended || m_cancelled || !m_reply)
+    if (!m_open || m_ended || m_cancelled || !m_reply || !m_reply->isOpen())
         return;
     const QByteArray bytes = m_reply->readAll();
     if (bytes.isEmpty())

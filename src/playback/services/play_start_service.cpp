@@ -854,6 +854,7 @@ PlayStartHandover PlayStartService::handoverOf(const PlayRequest &request)
     out.entries = queueEntriesOf(detail_start::queueWithPrerolls(request.queue, request.prerolls, request.startIndex));
     PlayOptions &options = out.options;
     static_cast<PlayChoices &>(options) = request;
+    options.autoPlay = request.autoPlay;
     if (withPrerolls) {
         // The track and version choices wait for the start entry, behind its pre-rolls.
         const bool anyChoice = request.audioStreamIndex || request.subtitleStreamIndex

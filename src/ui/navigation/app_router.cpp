@@ -240,6 +240,29 @@ RoutePage *AppRouter::push(const QString &location, const QVariant &extra)
     return page;
 }
 
+RoutePage *AppRouter::pushPage(const QString &screen, const QVariant &extra)
+{
+    m_started = true;
+    RoutePage *below = currentPage();
+    RoutePage::Data data;
+    data.screen = screen;
+    if (below) {
+        data.path = below->path();
+        data.location = below->location();
+        data.query = below->query();
+    }
+    data.extra = extra;
+    data.component = m_registry.componentFor(QString(), screen);
+    data.identity = QStringLiteral("page|") + screen + QStringLiteral("#push") + QString::number(++m_serial);
+    RoutePage *page = makePage(std::move(data));
+    m_stack.append(page);
+    for (RouteObserver *o : m_observers)
+        o->didPush(page, below);
+    qCDebug(lcNavigation) << "push page" << screen << "over" << location();
+    finishChange();
+    return page;
+}
+
 RoutePage *AppRouter::replace(const QString &location, const QVariant &extra)
 {
     if (m_stack.isEmpty())

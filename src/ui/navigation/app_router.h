@@ -79,6 +79,9 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *push(const QString &location, const QVariant &extra = {});
+    // A page of the screen on top, without a route path of its own: the
+    // location stays the one below it, so no deep link reaches it.
+    Q_INVOKABLE tarvo::RoutePage *pushPage(const QString &screen, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *replace(const QString &location, const QVariant &extra = {});
     // Like replace, but a location that shows the top page again (the same
     // route and page key) only gives that page its new location and

@@ -100,6 +100,8 @@ Item {
                 shuffleOverlay.open()
             else if (name === "settings" && !settingsPanel.visible)
                 settingsPanel.openWith(settingsFirstPage, false)
+            else if (name === "syncPlay")
+                AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onAlertRequested(title, message, okLabel) {

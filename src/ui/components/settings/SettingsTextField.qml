@@ -18,6 +18,8 @@ FocusScope {
     readonly property bool keyboardOpen: tvLayout && tvField.isKeyboardVisible
 
     signal edited(string text)
+    // Enter in the field, or the TV keyboard's submit.
+    signal submitted(string text)
 
     function ensureVisible() { visibleTimer.restart() }
 
@@ -84,6 +86,7 @@ FocusScope {
         keyboardType: TvInput.KeyboardType.Alphabetic
         textFieldType: TvInput.TextFieldType.Other
         preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
+        onSubmitted: text => root.submitted(text)
     }
 
     TextField {
@@ -94,6 +97,7 @@ FocusScope {
         anchors.fill: parent
         text: root.text
         onTextEdited: { root.text = text; root.edited(text) }
+        onAccepted: root.submitted(text)
         placeholderText: root.hintText
         color: FocusTheme.onSurface
         placeholderTextColor: Theme.withOpacity(FocusTheme.onSurface, 0.4)

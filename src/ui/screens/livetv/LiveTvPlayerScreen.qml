@@ -352,6 +352,7 @@ FocusScope {
                     icon: "audiotrack"
                     label: L10n.tr.audioTrack
                     control: LiveTvPlayerState.Audio
+                    onActivated: page.openPicker(audioPicker, page.st.openAudioPicker())
                 }
                 LiveTvControlButton {
                     id: subtitleButton
@@ -361,6 +362,7 @@ FocusScope {
                     icon: "subtitles"
                     label: L10n.tr.subtitleTrack
                     control: LiveTvPlayerState.Subtitle
+                    onActivated: page.openPicker(subtitlePicker, page.st.openSubtitlePicker())
                 }
                 LiveTvControlButton {
                     id: bitrateButton
@@ -369,6 +371,7 @@ FocusScope {
                     icon: "video_settings"
                     label: L10n.tr.bitrate
                     control: LiveTvPlayerState.Bitrate
+                    onActivated: page.openPicker(bitratePicker, page.st.openBitratePicker())
                 }
                 LiveTvControlButton {
                     id: infoButton
@@ -377,10 +380,49 @@ FocusScope {
                     icon: "info"
                     label: L10n.tr.playbackInformation
                     control: LiveTvPlayerState.Info
+                    onActivated: {
+                        page.st.openStreamInfo()
+                        streamInfoDialog.title = L10n.tr.playbackInformation
+                        streamInfoDialog.open()
+                    }
                 }
             }
         }
     }
+
+    // ---- the pickers and the information panel ----
+    function openPicker(dialog, picker) {
+        dialog.options = picker.options
+        dialog.selectedIndex = picker.selected
+        dialog.open()
+    }
+    TrackSelectorDialog {
+        id: audioPicker
+        objectName: "liveTvAudioPicker"
+        title: L10n.tr.audioTrack
+        onFinished: result => { if (page.ready) page.st.audioChosen(result === undefined ? -1 : result) }
+    }
+    TrackSelectorDialog {
+        id: subtitlePicker
+        objectName: "liveTvSubtitlePicker"
+        title: L10n.tr.subtitleTrack
+        onFinished: result => { if (page.ready) page.st.subtitleChosen(result === undefined ? -1 : result) }
+    }
+    TrackSelectorDialog {
+        id: bitratePicker
+        objectName: "liveTvBitratePicker"
+        title: L10n.tr.bitrate
+        onFinished: result => { if (page.ready) page.st.bitrateChosen(result === undefined ? -1 : result) }
+    }
+    StreamInfoDialog {
+        id: streamInfoDialog
+        objectName: "liveTvStreamInfo"
+        panels: page.st
+    }
+
+    readonly property bool dialogOpen: audioPicker.opened || subtitlePicker.opened || bitratePicker.opened
+                                       || streamInfoDialog.opened
+    onDialogOpenChanged: if (page.ready) page.st.setDialogOpen(dialogOpen)
 
     // Which control holds the focus, for the player's focus order.
     readonly property Item focusedItem: Window.activeFocusItem

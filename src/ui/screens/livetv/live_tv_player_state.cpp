@@ -16,6 +16,7 @@
 #include "server_core/api/live_tv_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
+#include "ui/screens/livetv/live_tv_player_tracks.h"
 #include "ui/screens/playback/player_services.h"
 
 #include <async_support/clock.h>
@@ -57,7 +58,12 @@ bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(std::move(page)), m_channels(std::move(channels)),
-      m_startInGuide(startInGuide)
+      m_startInGuide(startInGuide),
+      m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
+                                                        RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
+                                                        RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
+                                                        RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
+                                                       this))
 {
     if (!m_c.clock)
         m_c.clock = Clock::system();
@@ -98,6 +104,9 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
         connect(ps, signal, this, [this] { publish(); });
     connect(ps, &PlayerState::positionChanged, this, [this] { publish(); });
     connect(ps, &PlayerState::durationChanged, this, [this] { publish(); });
+    // The caption track chosen before comes back with every track list that offers it.
+    if (m_c.mpvBackend)
+        connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -243,6 +252,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
 {
     const FlowTicket alive = m_lifetime.join(this);
     m_playbackFailed = false;
+    m_captionApplied = false;
     publish();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
     nlohmann::json raw = channel.rawData ? *channel.rawData : nlohmann::json::object();
@@ -610,7 +620,7 @@ void LiveTvPlayerState::scheduleHide()
 
 bool LiveTvPlayerState::overlayInteractionActive() const
 {
-    return m_guideOpen || (m_page && !m_page->isCurrentRoute());
+    return m_guideOpen || m_dialogOpen || (m_page && !m_page->isCurrentRoute());
 }
 
 void LiveTvPlayerState::focusAfterFrame(Control control)
@@ -959,6 +969,160 @@ QCoro::Task<void> LiveTvPlayerState::carouselChannelSelected(QString channelId)
 void LiveTvPlayerState::chooseCarouselChannel(const QString &channelId)
 {
     runDetached(carouselChannelSelected(channelId), lcLivePlayer, "carousel choice");
+}
+
+// ---- pickers and the information panel ----
+
+namespace {
+
+QVariantMap pickerMap(const livetvtracks::Picker &picker)
+{
+    QVariantList options;
+    for (const TrackOption &o : picker.entries) {
+        QVariantMap entry{{QStringLiteral("label"), o.label}};
+        if (o.secondLine)
+            entry.insert(QStringLiteral("secondLine"), *o.secondLine);
+        options << entry;
+    }
+    QVariantMap out{{QStringLiteral("options"), options}};
+    if (picker.selected)
+        out.insert(QStringLiteral("selected"), *picker.selected);
+    return out;
+}
+
+nlohmann::json currentStreams(const PlaybackManager &manager)
+{
+    const std::optional<StreamResolutionResult> &r = manager.currentResolution();
+    return r ? r->mediaStreams : nlohmann::json::array();
+}
+
+} // namespace
+
+QVariantMap LiveTvPlayerState::openAudioPicker()
+{
+    const QVariantMap out = pickerMap(
+        livetvtracks::audioPicker(currentStreams(*m_c.manager), m_c.manager->audioStreamIndex(), currentAppLocalizations()));
+    showInfo();
+    return out;
+}
+
+QVariantMap LiveTvPlayerState::openSubtitlePicker()
+{
+    const QList<EmbeddedCaptionTrack> captions =
+        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(*m_c.manager), captions,
+                                                                   m_c.manager->subtitleStreamIndex(), m_captionNumber,
+                                                                   currentAppLocalizations()));
+    showInfo();
+    return out;
+}
+
+QVariantMap LiveTvPlayerState::openBitratePicker()
+{
+    const QVariantMap out = pickerMap(livetvtracks::bitratePicker(m_c.manager->bitrateMbps(), currentAppLocalizations()));
+    showInfo();
+    return out;
+}
+
+void LiveTvPlayerState::audioChosen(int entry)
+{
+    suppressBackNavigation();
+    const nlohmann::json audio = livetvtracks::streamsOfType(currentStreams(*m_c.manager), "Audio");
+    if (entry < 0 || entry >= int(audio.size()))
+        return;
+    if (const std::optional<int> index = livetvtracks::streamIndex(audio.at(std::size_t(entry))))
+        runDetached(m_c.manager->changeAudioTrack(*index), lcLivePlayer, "audio track");
+}
+
+void LiveTvPlayerState::subtitleChosen(int entry)
+{
+    suppressBackNavigation();
+    if (entry < 0)
+        return;
+    const QList<EmbeddedCaptionTrack> captions =
+        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    const livetvtracks::SubtitleChoice choice =
+        livetvtracks::subtitleChoice(entry, currentStreams(*m_c.manager), captions);
+    m_captionNumber.reset();
+    m_captionApplied = false;
+    if (const auto *caption = std::get_if<livetvtracks::CaptionTrack>(&choice)) {
+        m_captionNumber = caption->number;
+        m_captionApplied = true;
+        if (m_c.mpvBackend)
+            m_c.mpvBackend->setEmbeddedCaptionTrack(caption->number);
+    } else if (const auto *stream = std::get_if<livetvtracks::ServerSubtitle>(&choice)) {
+        if (const std::optional<int> index = livetvtracks::streamIndex(stream->stream))
+            runDetached(m_c.manager->changeSubtitleTrack(*index), lcLivePlayer, "subtitle track");
+    } else {
+        runDetached(m_c.manager->disableSubtitles(), lcLivePlayer, "subtitles off");
+    }
+    publish();
+}
+
+void LiveTvPlayerState::bitrateChosen(int entry)
+{
+    suppressBackNavigation();
+    const QList<std::optional<double>> values = livetvtracks::bitrateValues();
+    if (entry < 0 || entry >= values.size())
+        return;
+    runDetached(m_c.manager->changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
+}
+
+void LiveTvPlayerState::onPlayerTracksChanged()
+{
+    const QList<EmbeddedCaptionTrack> captions =
+        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    if (captions.isEmpty()) {
+        m_captionApplied = false;
+    } else if (!m_captionApplied && m_captionNumber) {
+        for (const EmbeddedCaptionTrack &c : captions) {
+            if (c.number == *m_captionNumber) {
+                m_captionApplied = true;
+                m_c.mpvBackend->setEmbeddedCaptionTrack(c.number);
+                break;
+            }
+        }
+    }
+    publish();
+}
+
+QList<StreamInfoSection> LiveTvPlayerState::streamInfoSections() const
+{
+    livetvtracks::InfoInputs in;
+    in.channelNumber = channelNumber();
+    in.channelName = channelName();
+    in.programName = m_currentProgram ? m_currentProgram->name : QString();
+    in.resolution = m_c.manager->currentResolution();
+    in.audioIndex = m_c.manager->audioStreamIndex();
+    in.subtitleIndex = m_c.manager->subtitleStreamIndex();
+    in.playerName = m_c.manager->backend() ? m_c.manager->backend()->name() : QString();
+    const PlayerState &ps = m_c.manager->state();
+    in.playing = ps.isPlaying();
+    in.buffering = ps.isBuffering();
+    in.positionMs = ps.positionMs();
+    in.durationMs = ps.durationMs();
+    return livetvtracks::streamInfoSections(in, currentAppLocalizations());
+}
+
+void LiveTvPlayerState::openStreamInfo()
+{
+    QList<StreamInfoLine> lines;
+    for (const StreamInfoSection &section : streamInfoSections()) {
+        lines << StreamInfoLine{true, section.title, {}, false};
+        for (const StreamInfoRow &row : section.rows)
+            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
+    }
+    m_streamInfo->setRows(lines);
+    showInfo();
+}
+
+bool LiveTvPlayerState::statsShown() const { return m_c.mpvBackend && m_c.mpvBackend->mpvStatsVisible(); }
+
+void LiveTvPlayerState::toggleStats()
+{
+    if (m_c.mpvBackend)
+        m_c.mpvBackend->toggleMpvStats();
+    publish();
 }
 
 } // namespace tarvo

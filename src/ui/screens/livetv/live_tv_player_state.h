@@ -12,6 +12,8 @@
 
 #include "data/livetv/guide_records.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
+#include "ui/screens/playback/player_panels.h"
+#include "util/models/record_list_model.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/models/property_notifier.h"
 
@@ -93,6 +95,11 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(QString timelineRight READ timelineRight NOTIFY playbackChanged)
     Q_PROPERTY(bool audioChoices READ audioChoices NOTIFY tracksChanged)
     Q_PROPERTY(bool subtitleChoices READ subtitleChoices NOTIFY tracksChanged)
+    // The playback information panel's lines, filled when it opens; the
+    // panel's engine statistics toggle.
+    Q_PROPERTY(tarvo::RecordListModelBase *streamInfo READ streamInfo CONSTANT)
+    Q_PROPERTY(bool statsShown READ statsShown NOTIFY tracksChanged)
+    Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
     Q_PROPERTY(bool tv READ tv CONSTANT)
     Q_PROPERTY(bool phone READ phone CONSTANT)
 
@@ -194,6 +201,27 @@ public:
     Q_INVOKABLE void suppressBackNavigation();
     bool backNavigationSuppressed() const;
 
+    // ---- pickers and the information panel ----
+    // Each opens its picker: {options: [{label, secondLine}], selected}
+    // (selected left out when no entry is current), and shows the overlay.
+    Q_INVOKABLE QVariantMap openAudioPicker();
+    Q_INVOKABLE QVariantMap openSubtitlePicker();
+    Q_INVOKABLE QVariantMap openBitratePicker();
+    // A picker closed, with the chosen entry or -1 when dismissed.
+    Q_INVOKABLE void audioChosen(int entry);
+    Q_INVOKABLE void subtitleChosen(int entry);
+    Q_INVOKABLE void bitrateChosen(int entry);
+    Q_INVOKABLE void openStreamInfo();
+    // A dialog covers the player: the overlay waits to hide until it closes.
+    Q_INVOKABLE void setDialogOpen(bool open) { m_dialogOpen = open; }
+    QList<StreamInfoSection> streamInfoSections() const;
+    RecordListModelBase *streamInfo() const { return m_streamInfo; }
+    bool statsShown() const;
+    Q_INVOKABLE void toggleStats();
+    bool shortcutsAction() const { return false; }
+    std::optional<int> captionTrackNumber() const { return m_captionNumber; }
+    void onPlayerTracksChanged();
+
     // ---- guide and carousel over the picture ----
     Q_INVOKABLE void showChannelPicker();
     Q_INVOKABLE void closeGuideOverlay();
@@ -275,6 +303,11 @@ private:
     Control m_focused = Control::Root;
     int m_controlFocusIndex = 0;
     std::optional<qint64> m_suppressBackUntil;
+
+    std::optional<int> m_captionNumber;
+    bool m_captionApplied = false;
+    bool m_dialogOpen = false;
+    RecordListModel<StreamInfoLine> *m_streamInfo;
 
     std::unique_ptr<Timer> m_stallTimer;
     std::unique_ptr<Timer> m_programmeTimer;

@@ -31,6 +31,11 @@ FocusScope {
             page.message = text
             messageTimer.restart()
         }
+        function onSyncPlaySheetRequested() { OverlaySheetController.show(syncPlaySheet, {}) }
+    }
+    Component {
+        id: syncPlaySheet
+        SyncPlayPlayerSheet {}
     }
 
     // Focus that fell out of the screen (its control went away) comes back

@@ -80,6 +80,8 @@ void VideoPlayerState::connectControls()
             emit streamInfoRequested();
         else if (id == QLatin1String("subtitles"))
             emit subtitlePickerRequested();
+        else if (id == QLatin1String("syncPlay"))
+            emit syncPlaySheetRequested();
         else if (!m_panels)
             return;
         else if (id == QLatin1String("audio"))

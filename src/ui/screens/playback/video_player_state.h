@@ -349,6 +349,8 @@ signals:
     void streamInfoRequested();
     // The subtitle picker, when the quick toggle has nothing to turn back on.
     void subtitlePickerRequested();
+    // The group button: the view opens the SyncPlay sheet.
+    void syncPlaySheetRequested();
     void nextUpDismissRequested();
     void skipPromptDismissRequested();
 

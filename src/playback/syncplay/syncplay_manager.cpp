@@ -1,0 +1,1461 @@
+#include "playback/syncplay/syncplay_manager.h"
+
+#include "data/models/aggregated_item.h"
+#include "data/models/play_request.h"
+#include "playback/services/play_start_service.h"
+#include "playback/syncplay/time_sync_manager.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <server_core/api/items_api.h>
+#include <server_core/api/syncplay_api.h>
+#include <server_core/errors.h>
+#include <server_core/media_server_client.h>
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcSyncPlay, "tarvotv.syncplay")
+
+namespace tarvo {
+
+namespace {
+
+
+QString itemIdOf(const QueueEntry &entry) { return entry.id(); }
+
+} // namespace
+
+QString syncPlayPlayerPath(const AggregatedItem &item)
+{
+    const QString type = item.type().value_or(QString());
+    const bool audio = type == u"Audio" || type == u"MusicAlbum" || type == u"AudioBook" || item.mediaType() == u"Audio";
+    return audio ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
+}
+
+SyncPlayManager::SyncPlayManager(Collaborators collaborators, QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators))
+{
+    if (!m_c.playback)
+        throw std::invalid_argument("SyncPlayManager needs the playback manager");
+    if (!m_c.clock)
+        m_c.clock = Clock::system();
+}
+
+SyncPlayManager::~SyncPlayManager()
+{
+    m_lifetime.close();
+    if (m_observersAttached && m_c.playback)
+        m_c.playback->hooks().transportInterceptor = nullptr;
+    for (const QMetaObject::Connection &connection : std::as_const(m_observerConnections))
+        disconnect(connection);
+}
+
+// ---- getters ----
+
+bool SyncPlayManager::syncPlayConfigured() const
+{
+    return m_c.preferences && m_c.preferences->get(PreferenceDeclarations::syncPlayEnabled);
+}
+
+std::shared_ptr<MediaServerClient> SyncPlayManager::currentClient() const
+{
+    if (m_activeClient)
+        return m_activeClient;
+    if (!m_c.sessionClient)
+        return nullptr;
+    try {
+        return m_c.sessionClient();
+    } catch (const std::exception &error) {
+        qCDebug(lcSyncPlay) << "no current client:" << error.what();
+        return nullptr;
+    }
+}
+
+SyncPlayApi *SyncPlayManager::api(const std::shared_ptr<MediaServerClient> &client) const
+{
+    return client ? client->syncPlayApi() : nullptr;
+}
+
+bool SyncPlayManager::syncPlayServerSupported() const
+{
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    return client && client->serverType() == ServerType::jellyfin && client->syncPlayApi();
+}
+
+void SyncPlayManager::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    notify();
+}
+
+void SyncPlayManager::setError(const QString &text)
+{
+    m_error = text;
+    notify();
+}
+
+qint64 SyncPlayManager::nowMs() const { return m_c.clock->now().toMSecsSinceEpoch(); }
+
+qint64 SyncPlayManager::serverNowMs() const { return m_timeSync ? m_timeSync->getServerTimeNow() : 0; }
+
+std::unique_ptr<Timer> SyncPlayManager::preciseTimer() const { return m_c.clock->createTimer(TimerAccuracy::precise); }
+
+// ---- group list and membership ----
+
+QCoro::Task<void> SyncPlayManager::fetchGroups()
+{
+    if (!syncPlayEnabled()) {
+        m_groups.clear();
+        notify();
+        co_return;
+    }
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    setLoading(true);
+    m_error.reset();
+    notify();
+    try {
+        QList<SyncPlayGroupInfo> groups = co_await binding->getGroups();
+        if (!alive)
+            co_return;
+        m_groups = std::move(groups);
+    } catch (const std::exception &failure) {
+        if (!alive)
+            co_return;
+        qCWarning(lcSyncPlay) << "the group list failed:" << failureReason();
+        m_error = QStringLiteral("Failed to load groups");
+    }
+    notify();
+    setLoading(false);
+}
+
+QCoro::Task<void> SyncPlayManager::createGroup(QString name)
+{
+    co_await enterGroup(true, std::move(name));
+}
+
+QCoro::Task<void> SyncPlayManager::joinGroup(QString groupId)
+{
+    co_await enterGroup(false, std::move(groupId));
+}
+
+QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
+{
+    if (!syncPlayEnabled()) {
+        setError(QStringLiteral("SyncPlay is currently unavailable"));
+        co_return;
+    }
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    setLoading(true);
+    m_error.reset();
+    notify();
+    try {
+        if (create)
+            co_await binding->createGroup(argument);
+        else
+            co_await binding->joinGroup(argument);
+        if (!alive)
+            co_return;
+        m_state.isInGroup = true;
+        startMembership();
+        notify();
+        if (create)
+            co_await syncCurrentPlaybackQueueToGroup();
+        if (!alive)
+            co_return;
+    } catch (const std::exception &failure) {
+        if (!alive)
+            co_return;
+        qCWarning(lcSyncPlay) << (create ? "creating the group failed:" : "joining the group failed:")
+                              << failureReason();
+        m_error = create ? QStringLiteral("Failed to create group") : QStringLiteral("Failed to join group");
+        notify();
+    }
+    setLoading(false);
+}
+
+void SyncPlayManager::startMembership()
+{
+    startTimeSync();
+    startPingLoop();
+    attachPlaybackObservers();
+}
+
+QCoro::Task<void> SyncPlayManager::leaveGroup()
+{
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    if (SyncPlayApi *const binding = api(client)) {
+        const FlowTicket alive = m_lifetime.join(this);
+        try {
+            co_await binding->leaveGroup();
+        } catch (const std::exception &failure) {
+            qCDebug(lcSyncPlay) << "leave request failed:" << failureReason();
+        }
+        if (!alive)
+            co_return;
+    }
+    resetState();
+}
+
+QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    const bool old = m_ignoreWait;
+    m_ignoreWait = value;
+    notify();
+    try {
+        co_await binding->setIgnoreWait(value);
+    } catch (const std::exception &failure) {
+        if (!alive)
+            co_return;
+        qCDebug(lcSyncPlay) << "ignore-wait failed:" << failureReason();
+        m_ignoreWait = old;
+        setError(QStringLiteral("Failed to update ignore-wait"));
+    }
+}
+
+void SyncPlayManager::startTimeSync()
+{
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    if (!api(client))
+        return;
+    stopTimeSync();
+    const std::weak_ptr<MediaServerClient> weak = client;
+    m_timeSync = std::make_unique<TimeSyncManager>(
+        [weak]() -> QCoro::Task<UtcTimeResponse> {
+            const std::shared_ptr<MediaServerClient> held = weak.lock();
+            SyncPlayApi *const binding = held ? held->syncPlayApi() : nullptr;
+            if (!binding)
+                throw std::runtime_error("the server client went away");
+            co_return co_await binding->getUtcTime();
+        },
+        m_c.clock);
+    m_timeSync->startSync();
+}
+
+void SyncPlayManager::stopTimeSync()
+{
+    if (m_timeSync)
+        m_timeSync->stopSync();
+    m_timeSync.reset();
+}
+
+void SyncPlayManager::startPingLoop()
+{
+    m_pingTimer = m_c.clock->createTimer();
+    const FlowTicket alive = m_lifetime.join(this);
+    m_pingTimer->start(std::chrono::milliseconds(kPingIntervalMs), true, [this, alive] {
+        if (!alive || !m_state.isInGroup)
+            return;
+        const std::shared_ptr<MediaServerClient> client = currentClient();
+        SyncPlayApi *const binding = api(client);
+        if (!binding)
+            return;
+        const qint64 ping = m_timeSync ? m_timeSync->roundTripDelayMs() : 0;
+        QCoro::Task<void> task = [](std::shared_ptr<MediaServerClient> held, SyncPlayApi *b, qint64 value) -> QCoro::Task<void> {
+            try {
+                co_await b->sendPing(value);
+            } catch (const std::exception &failure) {
+                qCDebug(lcSyncPlay) << "ping failed:" << failureReason();
+            }
+            Q_UNUSED(held)
+        }(client, binding, ping);
+        runDetached(std::move(task), lcSyncPlay, "ping");
+    });
+}
+
+void SyncPlayManager::resetState()
+{
+    m_state = SyncPlayState();
+    stopTimeSync();
+    m_pingTimer.reset();
+    stopPlaybackObservers();
+    m_scheduledActionTimer.reset();
+    m_driftCorrectionTimer.reset();
+    m_lastCommandKey.reset();
+    forgetSyncPoint();
+    clearLocalCorrections();
+    notify();
+}
+
+// ---- group updates ----
+
+void SyncPlayManager::handleGroupUpdate(const SyncPlayGroupUpdate &update)
+{
+    if (!syncPlayEnabled())
+        return;
+    switch (update.type) {
+    case SyncPlayGroupUpdateType::groupJoined: {
+        const auto *payload = std::get_if<SyncPlayGroupJoinedPayload>(&update.payload);
+        m_state.isInGroup = true;
+        if (payload) {
+            const SyncPlayGroupInfo &info = payload->data;
+            m_state.groupId = info.groupId;
+            m_state.groupName = info.groupName;
+            m_state.participants = info.participants;
+            if (info.state) {
+                const SyncPlayGroupState s = *info.state;
+                m_state.groupState = (s == SyncPlayGroupState::playing || s == SyncPlayGroupState::paused)
+                                         ? SyncPlayGroupState::waiting
+                                         : s;
+            }
+        }
+        startMembership();
+        notify();
+        break;
+    }
+    case SyncPlayGroupUpdateType::groupLeft:
+        resetState();
+        break;
+    case SyncPlayGroupUpdateType::stateUpdate: {
+        const auto *payload = std::get_if<SyncPlayStateUpdatePayload>(&update.payload);
+        m_state.groupState = payload ? payload->data.state : SyncPlayGroupState::idle;
+        if (m_pendingResumeOnPlaying && m_state.groupState == SyncPlayGroupState::playing) {
+            m_pendingResumeOnPlaying = false;
+            reconcileLocalPlayback();
+        }
+        if (m_state.groupState == SyncPlayGroupState::waiting)
+            startReadyHandshake();
+        else
+            stopReadyHandshake();
+        notify();
+        break;
+    }
+    case SyncPlayGroupUpdateType::userJoined: {
+        const auto *payload = std::get_if<SyncPlayUserJoinedPayload>(&update.payload);
+        if (!payload || m_state.participants.contains(payload->data))
+            break;
+        m_state.participants.append(payload->data);
+        emit userJoined(payload->data);
+        notify();
+        break;
+    }
+    case SyncPlayGroupUpdateType::userLeft: {
+        const auto *payload = std::get_if<SyncPlayUserLeftPayload>(&update.payload);
+        if (!payload || m_state.participants.removeAll(payload->data) == 0)
+            break;
+        emit userLeft(payload->data);
+        notify();
+        break;
+    }
+    case SyncPlayGroupUpdateType::playQueue:
+        if (const auto *payload = std::get_if<SyncPlayPlayQueuePayload>(&update.payload))
+            applyQueueUpdate(payload->data);
+        notify();
+        break;
+    case SyncPlayGroupUpdateType::notInGroup:
+        m_error = QStringLiteral("You are no longer in a SyncPlay group");
+        resetState();
+        break;
+    case SyncPlayGroupUpdateType::groupDoesNotExist:
+        m_error = QStringLiteral("That SyncPlay group no longer exists");
+        resetState();
+        break;
+    case SyncPlayGroupUpdateType::libraryAccessDenied:
+        m_error = QStringLiteral("You do not have access to one or more items in this group");
+        emit libraryAccessDenied();
+        resetState();
+        break;
+    }
+}
+
+void SyncPlayManager::setActiveClient(std::shared_ptr<MediaServerClient> client)
+{
+    // The server and the user: another user of the same server is another
+    // member, whose group this session is not in.
+    const std::optional<QString> identity =
+        client ? std::optional<QString>(client->baseUrl() + QLatin1Char('|') + client->userId().value_or(QString()))
+               : std::nullopt;
+    if (identity == m_activeIdentity)
+        return;
+    m_activeIdentity = identity;
+    m_activeClient = std::move(client);
+    if (m_state.isInGroup)
+        resetState();
+}
+
+void SyncPlayManager::handleRealtimeConnected()
+{
+    if (isMember())
+        runDetached(refreshGroupAfterReconnect(), lcSyncPlay, "group re-read");
+}
+
+void SyncPlayManager::handleRealtimeSessionInterrupted(const QString &message)
+{
+    m_error = message;
+    resetState();
+}
+
+void SyncPlayManager::appDidBecomeActive()
+{
+    if (!isMember())
+        return;
+    startTimeSync();
+    startPingLoop();
+    attachPlaybackObservers();
+    runDetached(refreshGroupAfterReconnect(), lcSyncPlay, "group re-read");
+}
+
+void SyncPlayManager::appDidEnterBackground()
+{
+    stopTimeSync();
+    m_pingTimer.reset();
+}
+
+QCoro::Task<void> SyncPlayManager::refreshGroupAfterReconnect()
+{
+    const QString groupId = m_state.groupId.value_or(QString());
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (groupId.isEmpty() || !binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    std::optional<SyncPlayGroupInfo> found;
+    bool listed = false;
+    try {
+        found = co_await binding->getGroup(groupId);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "the group re-read failed:" << failureReason();
+    }
+    if (!alive)
+        co_return;
+    if (!found) {
+        try {
+            const QList<SyncPlayGroupInfo> groups = co_await binding->getGroups();
+            if (!alive)
+                co_return;
+            listed = true;
+            for (const SyncPlayGroupInfo &group : groups) {
+                if (group.groupId == groupId)
+                    found = group;
+            }
+        } catch (const std::exception &failure) {
+            if (!alive)
+                co_return;
+            qCDebug(lcSyncPlay) << "the group list failed after a reconnect:" << failureReason();
+            setError(QStringLiteral("Failed to recover SyncPlay state"));
+            co_return;
+        }
+        if (!found) {
+            resetState();
+            co_return;
+        }
+    }
+    if (!listed)
+        m_state.groupId = found->groupId;
+    m_state.groupName = found->groupName;
+    m_state.participants = found->participants;
+    if (found->state)
+        m_state.groupState = *found->state;
+    reconcileLocalPlayback();
+    notify();
+}
+
+// ---- alignment ----
+
+bool SyncPlayManager::advancedCorrectionEnabled() const
+{
+    return !m_c.preferences || m_c.preferences->get(PreferenceDeclarations::syncPlayAdvancedCorrectionEnabled);
+}
+
+bool SyncPlayManager::syncCorrectionEnabled() const
+{
+    return advancedCorrectionEnabled()
+           && (!m_c.preferences || m_c.preferences->get(PreferenceDeclarations::syncPlayEnableSyncCorrection));
+}
+
+qint64 SyncPlayManager::maxSeekLatencyMs() const
+{
+    const PlayerBackend *backend = m_c.playback->backend();
+    return backend ? backend->maxSeekLatencyMs() : 8000;
+}
+
+SyncCorrectionSettings SyncPlayManager::correctionSettings() const
+{
+    SyncCorrectionSettings s;
+    const PlayerBackend *backend = m_c.playback->backend();
+    if (const UserPreferences *p = m_c.preferences.get()) {
+        s.useSkipToSync = p->get(PreferenceDeclarations::syncPlayUseSkipToSync);
+        s.useSpeedToSync = p->get(PreferenceDeclarations::syncPlayUseSpeedToSync);
+        s.minDelaySkipToSync = qint64(p->get(PreferenceDeclarations::syncPlayMinDelaySkipToSync));
+        s.minDelaySpeedToSync = qint64(p->get(PreferenceDeclarations::syncPlayMinDelaySpeedToSync));
+        s.maxDelaySpeedToSync = qint64(p->get(PreferenceDeclarations::syncPlayMaxDelaySpeedToSync));
+        s.speedToSyncDuration = qint64(p->get(PreferenceDeclarations::syncPlaySpeedToSyncDuration));
+        s.extraTimeOffset = qint64(p->get(PreferenceDeclarations::syncPlayExtraTimeOffset));
+    }
+    if (s.useSpeedToSync && backend)
+        s.useSpeedToSync = backend->canChangeSpeed().value_or(true);
+    s.typicalSeekLatencyMs = backend ? backend->typicalSeekLatencyMs() : 1500;
+    s.maxSeekLatencyMs = maxSeekLatencyMs();
+    return s;
+}
+
+qint64 SyncPlayManager::clampedPositionMs(qint64 ms) const
+{
+    const qint64 duration = m_c.playback->state().durationMs();
+    return std::clamp<qint64>(ms, 0, duration <= 0 ? kUnknownDurationCapMs : duration);
+}
+
+bool SyncPlayManager::needsSeek(qint64 ms) const { return std::abs(m_c.playback->state().positionMs() - ms) > 250; }
+
+bool SyncPlayManager::performSeek(qint64 ms)
+{
+    const bool sought = needsSeek(ms);
+    if (sought)
+        seekPlayer(ms);
+    if (syncCorrectionEnabled() && m_state.groupState == SyncPlayGroupState::playing)
+        scheduleDriftCorrection();
+    return sought;
+}
+
+// The guarded actions carry SyncPlay as their origin, so the interceptor
+// lets them through.
+void SyncPlayManager::applyLocalPause()
+{
+    clearLocalCorrections();
+    runDetached(m_c.playback->pause(TransportOrigin::syncPlay), lcSyncPlay, "group pause");
+}
+
+void SyncPlayManager::applyLocalResume()
+{
+    armBufferingSuppression();
+    runDetached(m_c.playback->resume(TransportOrigin::syncPlay), lcSyncPlay, "group resume");
+}
+
+void SyncPlayManager::seekPlayer(qint64 ms)
+{
+    armBufferingSuppression(true);
+    QCoro::Task<void> task = [](std::shared_ptr<PlaybackManager> playback, qint64 target) -> QCoro::Task<void> {
+        try {
+            co_await playback->seekTo(target, TransportOrigin::syncPlay);
+        } catch (const std::exception &failure) {
+            qCDebug(lcSyncPlay) << "group seek failed:" << failure.what();
+        }
+    }(m_c.playback, ms);
+    runDetached(std::move(task), lcSyncPlay, "group seek");
+}
+
+void SyncPlayManager::restorePlaybackRate()
+{
+    if (!std::exchange(m_playbackRateChanged, false))
+        return;
+    runDetached(m_c.playback->setPlaybackSpeed(1.0), lcSyncPlay, "normal speed");
+}
+
+void SyncPlayManager::clearLocalCorrections()
+{
+    m_rateRestoreTimer.reset();
+    restorePlaybackRate();
+    m_syncWaitTimer.reset();
+}
+
+void SyncPlayManager::reconcileLocalPlayback()
+{
+    const bool playing = m_c.playback->state().isPlaying();
+    switch (m_state.groupState) {
+    case SyncPlayGroupState::idle:
+    case SyncPlayGroupState::waiting:
+        break;
+    case SyncPlayGroupState::paused:
+        if (playing)
+            applyLocalPause();
+        break;
+    case SyncPlayGroupState::playing:
+        if (!playing && !(m_syncWaitTimer && m_syncWaitTimer->isActive()))
+            applyLocalResume();
+        break;
+    }
+}
+
+void SyncPlayManager::openSyncPoint(qint64 target, qint64 positionBefore, bool sought)
+{
+    if (sought)
+        m_policy.openSyncPoint(nowMs(), positionBefore, correctionSettings(), target);
+    else
+        m_policy.onSyncPointResumed(nowMs(), m_c.playback->state().positionMs(), correctionSettings());
+}
+
+void SyncPlayManager::forgetSyncPoint()
+{
+    m_syncPointPositionMs = 0;
+    m_syncPointServerTimeMs = 0;
+    m_lastGroupSeekTargetMs = 0;
+    m_lastGroupSeekLocalMs = 0;
+    m_policy.reset();
+}
+
+void SyncPlayManager::handlePlaybackCommand(const SyncPlayCommand &command)
+{
+    if (!isMember())
+        return;
+    const QString groupId = m_state.groupId.value_or(QString());
+    if (!groupId.isEmpty() && groupId != command.groupId)
+        return;
+    const QString current = m_state.currentPlaylistItemId.value_or(QString());
+    if (command.playlistItemId && !current.isEmpty() && *command.playlistItemId != current)
+        return;
+    const QString key = command.dedupeKey();
+    if (m_lastCommandKey == key)
+        return;
+    m_lastCommandKey = key;
+    switch (command.type) {
+    case SyncPlayCommandType::unpause:
+        handleUnpause(command);
+        break;
+    case SyncPlayCommandType::pause:
+        handlePause(command);
+        break;
+    case SyncPlayCommandType::seek:
+        handleSeek(command);
+        break;
+    case SyncPlayCommandType::stop:
+        handleStop();
+        break;
+    }
+}
+
+void SyncPlayManager::handleUnpause(const SyncPlayCommand &command)
+{
+    stopReadyHandshake();
+    const qint64 delay = m_timeSync ? command.when - serverNowMs() : 0;
+    const qint64 position = clampedPositionMs(command.positionTicks / kTicksPerMs);
+    if (m_state.groupState == SyncPlayGroupState::playing && command.when == m_syncPointServerTimeMs
+        && position == m_syncPointPositionMs) {
+        reconcileLocalPlayback();
+        return;
+    }
+    m_syncPointPositionMs = position;
+    m_syncPointServerTimeMs = command.when;
+    const bool advanced = advancedCorrectionEnabled();
+    const qint64 ahead = advanced ? 120 : 0;
+    if (delay > ahead) {
+        m_scheduledActionTimer = preciseTimer();
+        const FlowTicket alive = m_lifetime.join(this);
+        m_scheduledActionTimer->start(std::chrono::milliseconds(delay), false, [this, alive, position] {
+            if (alive)
+                performResume(position);
+        });
+    } else if (advanced && delay < -300) {
+        performResume(clampedPositionMs(position + std::min(-delay, kMaxLateCatchUpMs)));
+    } else {
+        performResume(position);
+    }
+    m_state.groupState = SyncPlayGroupState::playing;
+    notify();
+}
+
+void SyncPlayManager::performResume(qint64 positionMs)
+{
+    clearLocalCorrections();
+    m_pendingResumeOnPlaying = false;
+    const qint64 before = m_c.playback->state().positionMs();
+    const bool sought = performSeek(positionMs);
+    if (!m_c.playback->state().isPlaying())
+        applyLocalResume();
+    openSyncPoint(positionMs, before, sought);
+}
+
+void SyncPlayManager::handlePause(const SyncPlayCommand &command)
+{
+    stopReadyHandshake();
+    applyLocalPause();
+    const qint64 position = clampedPositionMs(command.positionTicks / kTicksPerMs);
+    if (needsSeek(position))
+        seekPlayer(position);
+    m_state.groupState = SyncPlayGroupState::paused;
+    notify();
+}
+
+void SyncPlayManager::handleSeek(const SyncPlayCommand &command)
+{
+    const qint64 serverNow = serverNowMs();
+    const qint64 late = serverNow - command.when;
+    const qint64 position = command.positionTicks / kTicksPerMs;
+    qint64 target = position;
+    if (advancedCorrectionEnabled() && late > 300 && m_state.groupState == SyncPlayGroupState::playing)
+        target = position + std::min(late, kMaxLateCatchUpMs);
+    m_syncPointPositionMs = clampedPositionMs(target);
+    m_syncPointServerTimeMs = serverNow;
+    m_lastGroupSeekTargetMs = clampedPositionMs(position);
+    m_lastGroupSeekLocalMs = nowMs();
+    clearLocalCorrections();
+    if (m_c.playback->state().isPlaying())
+        applyLocalPause();
+    const qint64 before = m_c.playback->state().positionMs();
+    const bool sought = performSeek(m_syncPointPositionMs);
+    openSyncPoint(m_syncPointPositionMs, before, sought);
+    startReadyHandshake(true);
+}
+
+void SyncPlayManager::handleStop()
+{
+    stopReadyHandshake();
+    runDetached(m_c.playback->stop(false, TransportOrigin::syncPlay), lcSyncPlay, "group stop");
+    clearLocalCorrections();
+    m_scheduledActionTimer.reset();
+    m_driftCorrectionTimer.reset();
+    m_state.groupState = SyncPlayGroupState::idle;
+    forgetSyncPoint();
+    notify();
+}
+
+void SyncPlayManager::scheduleDriftCorrection()
+{
+    if (!syncCorrectionEnabled() || m_state.groupState != SyncPlayGroupState::playing)
+        return;
+    if (!m_driftCorrectionTimer)
+        m_driftCorrectionTimer = preciseTimer();
+    const FlowTicket alive = m_lifetime.join(this);
+    m_driftCorrectionTimer->start(std::chrono::milliseconds(kDriftCheckMs), false, [this, alive] {
+        if (alive)
+            performDriftCorrection();
+    });
+}
+
+void SyncPlayManager::performDriftCorrection()
+{
+    if (!m_timeSync || m_state.groupState != SyncPlayGroupState::playing || m_syncPointServerTimeMs == 0
+        || m_policy.gaveUp() || (m_syncWaitTimer && m_syncWaitTimer->isActive()))
+        return;
+    const PlayerState &player = m_c.playback->state();
+    SyncCorrectionInputs in;
+    in.offsetSpreadMs = m_timeSync->offsetSpreadMs();
+    in.positionMs = player.positionMs();
+    in.buffering = player.isBuffering() || m_isBuffering;
+    in.playing = player.isPlaying();
+    in.syncPointPositionMs = m_syncPointPositionMs;
+    in.syncPointServerTimeMs = m_syncPointServerTimeMs;
+    in.nowMs = nowMs();
+    in.serverNowMs = serverNowMs();
+    const SyncCorrectionDecision decision = m_policy.evaluate(in, correctionSettings());
+    const FlowTicket alive = m_lifetime.join(this);
+    switch (decision.action) {
+    case SyncCorrectionAction::hold:
+        clearLocalCorrections();
+        scheduleDriftCorrection();
+        break;
+    case SyncCorrectionAction::defer:
+        scheduleDriftCorrection();
+        break;
+    case SyncCorrectionAction::skip:
+        clearLocalCorrections();
+        if (!performSeek(clampedPositionMs(decision.targetPositionMs)))
+            m_policy.onSkipDropped();
+        scheduleDriftCorrection();
+        break;
+    case SyncCorrectionAction::speed:
+        m_playbackRateChanged = true;
+        runDetached(m_c.playback->setPlaybackSpeed(decision.rate), lcSyncPlay, "speed correction");
+        m_rateRestoreTimer = preciseTimer();
+        m_rateRestoreTimer->start(std::chrono::milliseconds(decision.durationMs), false, [this, alive] {
+            if (!alive)
+                return;
+            restorePlaybackRate();
+            scheduleDriftCorrection();
+        });
+        break;
+    case SyncCorrectionAction::wait:
+        applyLocalPause();
+        m_syncWaitTimer = preciseTimer();
+        m_syncWaitTimer->start(std::chrono::milliseconds(decision.waitMs), false, [this, alive] {
+            if (!alive)
+                return;
+            m_syncWaitTimer.reset();
+            if (m_state.groupState == SyncPlayGroupState::playing)
+                applyLocalResume();
+            scheduleDriftCorrection();
+        });
+        break;
+    case SyncCorrectionAction::giveUp:
+        restorePlaybackRate();
+        qCWarning(lcSyncPlay).noquote()
+            << QStringLiteral("SyncPlay: sync correction disabled for this item after %1 skips failed to converge, "
+                              "leaving the client %2ms from the group (latency allowance %3ms)")
+                   .arg(m_policy.skipCount())
+                   .arg(decision.driftMs)
+                   .arg(m_policy.learnedSeekLatencyMs().value_or(0));
+        break;
+    }
+}
+
+// ---- shared queue ----
+
+QCoro::Task<void> SyncPlayManager::requestSetCurrentItem(QString playlistItemId)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        co_await binding->setPlaylistItem(playlistItemId);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "set current item failed:" << failureReason();
+        if (alive)
+            setError(QStringLiteral("Failed to set current item"));
+    }
+}
+
+QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, qint64 newIndex)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        co_await binding->movePlaylistItem(playlistItemId, std::max<qint64>(0, newIndex));
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "move failed:" << failureReason();
+        if (alive)
+            setError(QStringLiteral("Failed to move queue item"));
+    }
+}
+
+QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        const QStringList ids{playlistItemId};
+        co_await binding->removeFromPlaylist(ids);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "remove failed:" << failureReason();
+        if (alive)
+            setError(QStringLiteral("Failed to remove from queue"));
+    }
+}
+
+QCoro::Task<void> SyncPlayManager::requestSetShuffleMode(SyncPlayShuffleMode mode)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    const SyncPlayShuffleMode old = m_state.shuffleMode;
+    m_state.shuffleMode = mode;
+    notify();
+    try {
+        co_await binding->setShuffleMode(mode);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "shuffle mode failed:" << failureReason();
+        if (!alive)
+            co_return;
+        m_state.shuffleMode = old;
+        setError(QStringLiteral("Failed to set shuffle mode"));
+    }
+}
+
+QCoro::Task<void> SyncPlayManager::requestSetRepeatMode(SyncPlayRepeatMode mode)
+{
+    if (!isMember())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    const SyncPlayRepeatMode old = m_state.repeatMode;
+    m_state.repeatMode = mode;
+    notify();
+    try {
+        co_await binding->setRepeatMode(mode);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "repeat mode failed:" << failureReason();
+        if (!alive)
+            co_return;
+        m_state.repeatMode = old;
+        setError(QStringLiteral("Failed to set repeat mode"));
+    }
+}
+
+QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
+{
+    if (!isMember())
+        co_return;
+    QStringList ids;
+    const QList<QueueEntry> items = m_c.playback->queue().items();
+    for (const QueueEntry &entry : items) {
+        const QString id = itemIdOf(entry);
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    if (ids.isEmpty())
+        co_return;
+    const qint64 index = std::clamp<qint64>(m_c.playback->queue().currentIndex(), 0, ids.size() - 1);
+    const qint64 ticks = m_c.playback->state().positionMs() * kTicksPerMs;
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    SyncPlayApi *const binding = api(client);
+    if (!binding)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        co_await binding->setNewQueue(ids, index, ticks);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "queue push failed:" << failureReason();
+        if (alive)
+            setError(QStringLiteral("Failed to sync current playback queue"));
+    }
+}
+
+std::optional<QString> SyncPlayManager::localCurrentItemId() const
+{
+    const QList<QueueEntry> items = m_c.playback->queue().items();
+    const int index = m_c.playback->queue().currentIndex();
+    if (index < 0 || index >= items.size())
+        return std::nullopt;
+    const QString id = itemIdOf(items[index]);
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+void SyncPlayManager::applyQueueUpdate(const SyncPlayPlayQueueUpdate &update)
+{
+    const std::optional<QString> before = m_state.currentPlaylistItemId;
+    m_state.playQueue = update.playlist;
+    m_state.playingItemIndex = update.playingItemIndex;
+    const bool inRange = update.playingItemIndex >= 0 && update.playingItemIndex < update.playlist.size();
+    m_state.currentPlaylistItemId =
+        inRange ? std::optional<QString>(update.playlist[update.playingItemIndex].playlistItemId) : std::nullopt;
+    m_state.repeatMode = update.repeatMode;
+    m_state.shuffleMode = update.shuffleMode;
+    using R = SyncPlayQueueUpdateReason;
+    const bool itemChange = update.reason == R::newPlaylist || update.reason == R::setCurrentItem
+                            || update.reason == R::nextItem || update.reason == R::previousItem;
+    if (!itemChange && m_state.currentPlaylistItemId == before)
+        return;
+    m_policy.reset();
+    const std::optional<QString> target =
+        inRange ? std::optional<QString>(update.playlist[update.playingItemIndex].itemId) : std::nullopt;
+    const qint64 startMs = update.startPositionTicks / kTicksPerMs;
+    const bool groupPlaying = m_state.groupState == SyncPlayGroupState::playing;
+    const bool shouldPlay = update.isPlaying && groupPlaying;
+    m_pendingResumeOnPlaying = update.isPlaying && !groupPlaying;
+    const std::optional<QString> local = localCurrentItemId();
+    const bool mustLoad = target && (local != target || !m_c.playback->currentResolution());
+    const std::optional<QString> playlistItemId = m_state.currentPlaylistItemId;
+    if (mustLoad) {
+        runDetached(loadRemoteQueueLocally(update, shouldPlay, startMs, playlistItemId), lcSyncPlay,
+                    "group queue load");
+        return;
+    }
+    if (!target)
+        return;
+    // The item is already loaded here: align it once the group settles.
+    std::shared_ptr<Timer> followUp = m_c.clock->createTimer(TimerAccuracy::precise);
+    const FlowTicket alive = m_lifetime.join(this);
+    followUp->start(std::chrono::milliseconds(kQueueFollowUpMs), false,
+                    [this, alive, followUp, playlistItemId, startMs, shouldPlay]() mutable {
+                        const std::shared_ptr<Timer> keep = std::move(followUp);
+                        Q_UNUSED(keep)
+                        if (!alive || !m_state.isInGroup || m_state.currentPlaylistItemId != playlistItemId)
+                            return;
+                        if (startMs > 0)
+                            performSeek(startMs);
+                        // A group that started playing meanwhile keeps the player going.
+                        if (!shouldPlay && m_state.groupState != SyncPlayGroupState::playing
+                            && m_c.playback->state().isPlaying())
+                            applyLocalPause();
+                        answerWaitingAfterQueueChange();
+                    });
+}
+
+QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdate update, bool shouldPlay,
+                                                          qint64 startMs, std::optional<QString> playlistItemId)
+{
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    if (!client || !m_c.serverIdOf)
+        co_return;
+    QString serverId;
+    try {
+        serverId = m_c.serverIdOf(*client);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << "no server id for the client:" << failure.what();
+        co_return;
+    }
+    if (serverId.isEmpty())
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    // One items request for the whole queue; entries are matched by id, so an
+    // item the server does not answer is left out without shifting the rest.
+    QStringList ids;
+    for (const SyncPlayQueueItem &entry : std::as_const(update.playlist))
+        ids.append(entry.itemId);
+    QHash<QString, AggregatedItem> byId;
+    try {
+        ItemsQuery query;
+        query.ids = ids;
+        const nlohmann::json answer = co_await client->itemsApi().getItems(std::move(query));
+        if (!alive)
+            co_return;
+        if (answer.is_object() && answer.contains("Items") && answer["Items"].is_array()) {
+            for (const nlohmann::json &raw : answer["Items"]) {
+                AggregatedItem item = AggregatedItem::fromServer(serverId, raw);
+                if (!item.id().isEmpty())
+                    byId.insert(item.id(), item);
+            }
+        }
+    } catch (const std::exception &failure) {
+        if (!alive)
+            co_return;
+        qCWarning(lcSyncPlay) << "the group queue's items failed:" << failureReason();
+    }
+    QList<AggregatedItem> items;
+    qint64 startIndex = 0;
+    for (qsizetype i = 0; i < update.playlist.size(); ++i) {
+        const auto found = byId.constFind(update.playlist[i].itemId);
+        if (found == byId.cend())
+            continue;
+        if (i == update.playingItemIndex)
+            startIndex = items.size();
+        items.append(*found);
+    }
+    if (items.isEmpty())
+        co_return;
+    if (!m_state.isInGroup || m_state.currentPlaylistItemId != playlistItemId)
+        co_return;
+    startIndex = std::clamp<qint64>(startIndex, 0, items.size() - 1);
+    m_loadingRemoteQueue = true;
+    armBufferingSuppression();
+    try {
+        PlayRequest request;
+        request.queue = items;
+        request.startIndex = int(startIndex);
+        request.startPositionMs = startMs;
+        request.autoPlay = shouldPlay;
+        if (m_c.playStart)
+            co_await m_c.playStart->play(request);
+        if (alive && !shouldPlay && m_c.playback->state().isPlaying())
+            co_await m_c.playback->pause(TransportOrigin::syncPlay);
+        if (alive && m_c.showPlayer)
+            m_c.showPlayer(items[startIndex]);
+    } catch (const std::exception &failure) {
+        qCWarning(lcSyncPlay) << "starting the group queue failed:" << failure.what();
+    }
+    if (!alive)
+        co_return;
+    m_loadingRemoteQueue = false;
+    answerWaitingAfterQueueChange();
+}
+
+void SyncPlayManager::answerWaitingAfterQueueChange()
+{
+    if (m_state.isInGroup && m_state.groupState == SyncPlayGroupState::waiting)
+        startReadyHandshake();
+}
+
+void SyncPlayManager::onLocalQueueChanged()
+{
+    if (!isMember() || m_loadingRemoteQueue)
+        return;
+    if (!m_localQueueTimer)
+        m_localQueueTimer = m_c.clock->createTimer();
+    const FlowTicket alive = m_lifetime.join(this);
+    m_localQueueTimer->start(std::chrono::milliseconds(kLocalQueueDebounceMs), false, [this, alive] {
+        if (alive)
+            runDetached(syncCurrentPlaybackQueueToGroup(), lcSyncPlay, "local queue push");
+    });
+}
+
+std::optional<QString> SyncPlayManager::itemTitleFor(const QString &itemId)
+{
+    if (itemId.isEmpty())
+        return std::nullopt;
+    const auto cached = m_itemTitles.constFind(itemId);
+    if (cached != m_itemTitles.cend())
+        return *cached;
+    if (!m_itemTitleRequests.contains(itemId)) {
+        m_itemTitleRequests.insert(itemId);
+        runDetached(fetchTitle(itemId), lcSyncPlay, "item title");
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> SyncPlayManager::fetchTitle(QString itemId)
+{
+    const std::shared_ptr<MediaServerClient> client = currentClient();
+    if (!client)
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        const nlohmann::json raw = co_await client->itemsApi().getItem(itemId);
+        if (!alive)
+            co_return;
+        const auto name = raw.find("Name");
+        if (raw.is_object() && name != raw.end() && name->is_string() && !name->get<std::string>().empty()) {
+            m_itemTitles.insert(itemId, QString::fromStdString(name->get<std::string>()));
+            notify();
+        }
+    } catch (const std::exception &failure) {
+        if (!alive)
+            co_return;
+        qCDebug(lcSyncPlay) << "title lookup failed:" << failureReason();
+        m_itemTitleRequests.remove(itemId);
+    }
+}
+
+// ---- readiness and interception ----
+
+void SyncPlayManager::attachPlaybackObservers()
+{
+    if (!m_state.isInGroup || m_observersAttached)
+        return;
+    m_observersAttached = true;
+    PlayerState *player = &m_c.playback->state();
+    m_observerConnections.append(
+        connect(player, &PlayerState::bufferingChanged, this, [this](bool buffering) { onBuffering(buffering); }));
+    m_observerConnections.append(connect(player, &PlayerState::positionChanged, this, [this, player](qint64 ms) {
+        m_policy.observe(player->isBuffering(), player->isPlaying(), nowMs(), ms);
+    }));
+    m_observerConnections.append(
+        connect(&m_c.playback->queue(), &QueueService::queueChanged, this, [this] { onLocalQueueChanged(); }));
+    const QPointer<SyncPlayManager> self(this);
+    m_c.playback->hooks().transportInterceptor =
+        [self](TransportAction action, std::optional<qint64> position, TransportOrigin origin) -> QCoro::Task<bool> {
+        if (!self)
+            return []() -> QCoro::Task<bool> { co_return false; }();
+        return self->interceptTransport(action, position, origin);
+    };
+}
+
+void SyncPlayManager::stopPlaybackObservers()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_observerConnections))
+        disconnect(connection);
+    m_observerConnections.clear();
+    m_bufferingReportTimer.reset();
+    m_readyReportTimer.reset();
+    stopReadyHandshake();
+    m_seekRequestTimer.reset();
+    m_pendingSeekPosition.reset();
+    m_localQueueTimer.reset();
+    clearLocalCorrections();
+    m_bufferingSuppressionTimer.reset();
+    m_bufferingSuppressedUntilMs = 0;
+    m_isBuffering = false;
+    m_bufferingReported = false;
+    m_pendingResumeOnPlaying = false;
+    if (m_observersAttached)
+        m_c.playback->hooks().transportInterceptor = nullptr;
+    m_observersAttached = false;
+}
+
+void SyncPlayManager::armBufferingSuppression(bool forSeek)
+{
+    m_bufferingSuppressedUntilMs =
+        nowMs() + (forSeek ? std::max(kBufferingSuppressionMs, maxSeekLatencyMs()) : kBufferingSuppressionMs);
+}
+
+void SyncPlayManager::onBuffering(bool buffering)
+{
+    if (!m_state.isInGroup)
+        return;
+    if (buffering && !m_isBuffering) {
+        m_isBuffering = true;
+        const qint64 now = nowMs();
+        if (now < m_bufferingSuppressedUntilMs) {
+            m_bufferingSuppressionTimer = m_c.clock->createTimer(TimerAccuracy::precise);
+            const FlowTicket alive = m_lifetime.join(this);
+            m_bufferingSuppressionTimer->start(std::chrono::milliseconds(m_bufferingSuppressedUntilMs - now), false,
+                                               [this, alive] {
+                                                   if (alive && m_state.isInGroup && m_isBuffering)
+                                                       queueBufferingReport();
+                                               });
+        } else {
+            queueBufferingReport();
+        }
+    } else if (!buffering && m_isBuffering) {
+        m_isBuffering = false;
+        m_bufferingSuppressionTimer.reset();
+        m_bufferingReportTimer.reset();
+        if (m_bufferingReported || m_state.groupState == SyncPlayGroupState::waiting)
+            queueReadyReport();
+    }
+}
+
+void SyncPlayManager::queueBufferingReport()
+{
+    m_bufferingReportTimer = preciseTimer();
+    const FlowTicket alive = m_lifetime.join(this);
+    m_bufferingReportTimer->start(std::chrono::milliseconds(kBufferingReportMs), false, [this, alive] {
+        if (alive)
+            runDetached(sendReport(false), lcSyncPlay, "buffering report");
+    });
+}
+
+void SyncPlayManager::queueReadyReport(int attempt)
+{
+    m_readyReportTimer = preciseTimer();
+    const FlowTicket alive = m_lifetime.join(this);
+    m_readyReportTimer->start(std::chrono::milliseconds(kReadyReportMs), false, [this, alive, attempt] {
+        if (alive && isMember())
+            runDetached(checkStableThenReport(attempt), lcSyncPlay, "ready report");
+    });
+}
+
+QCoro::Task<void> SyncPlayManager::checkStableThenReport(int attempt)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<PlaybackManager> playback = m_c.playback;
+    const std::shared_ptr<Clock> clock = m_c.clock;
+    bool stable = false;
+    if (!playback->state().isBuffering()) {
+        const qint64 before = playback->state().positionMs();
+        co_await clock->after(std::chrono::milliseconds(400));
+        if (!alive)
+            co_return;
+        if (!playback->state().isBuffering()) {
+            const qint64 moved = playback->state().positionMs() - before;
+            stable = playback->state().isPlaying() ? (moved >= 80 && moved <= 1200) : std::abs(moved) <= 120;
+        }
+    }
+    if (!stable && attempt < 4) {
+        queueReadyReport(attempt + 1);
+        co_return;
+    }
+    co_await sendReport(true);
+}
+
+std::optional<QString> SyncPlayManager::currentPlaylistItemId() const
+{
+    if (m_state.currentPlaylistItemId && !m_state.currentPlaylistItemId->isEmpty())
+        return m_state.currentPlaylistItemId;
+    const std::optional<QString> local = localCurrentItemId();
+    if (!local)
+        return std::nullopt;
+    for (const SyncPlayQueueItem &entry : m_state.playQueue) {
+        if (entry.itemId == *local)
+            return entry.playlistItemId;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<Clock> clock = m_c.clock;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            co_await clock->after(std::chrono::milliseconds(kReportRetryMs));
+            if (!alive)
+                co_return;
+        }
+        const std::shared_ptr<MediaServerClient> client = currentClient();
+        SyncPlayApi *const binding = api(client);
+        if (!isMember() || !binding)
+            co_return;
+        const std::optional<QString> playlistItemId = currentPlaylistItemId();
+        if (!playlistItemId) {
+            if (ready)
+                qCWarning(lcSyncPlay).noquote()
+                    << QStringLiteral("SyncPlay: no playlist item to report Ready for, group %1 is left waiting on "
+                                      "this client")
+                           .arg(valueName(m_state.groupState));
+            co_return;
+        }
+        const PlayerState &player = m_c.playback->state();
+        const bool playing = player.isPlaying();
+        const qint64 ticks = player.positionMs() * kTicksPerMs;
+        std::optional<QDateTime> when;
+        if (m_timeSync)
+            when = QDateTime::fromMSecsSinceEpoch(serverNowMs(), Qt::UTC);
+        try {
+            if (ready)
+                co_await binding->sendReady(playing, *playlistItemId, ticks, when);
+            else
+                co_await binding->sendBuffering(playing, *playlistItemId, ticks, when);
+            if (!alive)
+                co_return;
+            m_bufferingReported = !ready;
+            co_return;
+        } catch (const std::exception &failure) {
+            qCDebug(lcSyncPlay) << (ready ? "ready report failed:" : "buffering report failed:")
+                                << failureReason();
+        }
+        if (!alive)
+            co_return;
+    }
+}
+
+void SyncPlayManager::startReadyHandshake(bool restart)
+{
+    if (!isMember())
+        return;
+    if (m_readyHandshakeTimer && m_readyHandshakeTimer->isActive() && !restart)
+        return;
+    m_readyHandshakeTimer = preciseTimer();
+    m_readyHandshakeTicks = 0;
+    reportReadyIfSettled(false);
+    const FlowTicket alive = m_lifetime.join(this);
+    m_readyHandshakeTimer->start(std::chrono::milliseconds(kReadyHandshakeMs), true, [this, alive] {
+        if (!alive)
+            return;
+        if (isMember() && m_state.groupState == SyncPlayGroupState::waiting
+            && m_readyHandshakeTicks < kReadyHandshakeTicks) {
+            ++m_readyHandshakeTicks;
+            reportReadyIfSettled(m_readyHandshakeTicks == kReadyHandshakeTicks);
+        } else {
+            stopReadyHandshake();
+        }
+    });
+}
+
+void SyncPlayManager::stopReadyHandshake()
+{
+    if (m_readyHandshakeTimer)
+        m_readyHandshakeTimer->stop();
+    m_readyHandshakeTicks = 0;
+}
+
+void SyncPlayManager::reportReadyIfSettled(bool forced)
+{
+    if (!m_c.playback->currentResolution())
+        return;
+    if (forced || (!m_c.playback->state().isBuffering() && !m_isBuffering))
+        queueReadyReport();
+}
+
+bool SyncPlayManager::isEchoOfGroupSeek(qint64 positionMs) const
+{
+    return m_lastGroupSeekLocalMs != 0 && nowMs() - m_lastGroupSeekLocalMs <= maxSeekLatencyMs()
+           && std::abs(positionMs - m_lastGroupSeekTargetMs) <= 250
+           && m_c.playback->state().positionMs() <= positionMs + 250;
+}
+
+// Runs to its answer without suspending: the core acts on it at once.
+QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, std::optional<qint64> position,
+                                                      TransportOrigin origin)
+{
+    if (!isMember() || origin == TransportOrigin::syncPlay)
+        co_return false;
+    switch (action) {
+    case TransportAction::resume:
+        runDetached(requestUnpause(), lcSyncPlay, "unpause request");
+        break;
+    case TransportAction::pause:
+        if (m_state.groupState == SyncPlayGroupState::waiting)
+            applyLocalPause();
+        runDetached(requestPause(), lcSyncPlay, "pause request");
+        break;
+    case TransportAction::seek: {
+        const qint64 asked = position.value_or(m_c.playback->state().positionMs());
+        if (isEchoOfGroupSeek(asked))
+            break;
+        m_pendingSeekPosition = asked;
+        if (!m_seekRequestTimer)
+            m_seekRequestTimer = preciseTimer();
+        const FlowTicket alive = m_lifetime.join(this);
+        m_seekRequestTimer->start(std::chrono::milliseconds(kSeekDebounceMs), false, [this, alive] {
+            if (!alive || !m_pendingSeekPosition)
+                return;
+            const qint64 target = *std::exchange(m_pendingSeekPosition, std::nullopt);
+            runDetached(requestSeek(target), lcSyncPlay, "seek request");
+        });
+        break;
+    }
+    case TransportAction::stop:
+        runDetached(requestStop(), lcSyncPlay, "stop request");
+        break;
+    case TransportAction::next:
+        runDetached(requestNext(), lcSyncPlay, "next request");
+        break;
+    case TransportAction::previous:
+        runDetached(requestPrevious(), lcSyncPlay, "previous request");
+        break;
+    }
+    co_return true;
+}
+
+namespace {
+
+// One transport request to the group; its failure is dropped.
+QCoro::Task<void> sendTransport(std::shared_ptr<MediaServerClient> client,
+                                std::function<QCoro::Task<void>(SyncPlayApi &)> send, const char *what)
+{
+    SyncPlayApi *const binding = client ? client->syncPlayApi() : nullptr;
+    if (!binding)
+        co_return;
+    try {
+        co_await send(*binding);
+    } catch (const std::exception &failure) {
+        qCDebug(lcSyncPlay) << what << "failed:" << failureReason();
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> SyncPlayManager::requestPause()
+{
+    if (isMember())
+        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendPause(); }, "pause");
+}
+
+QCoro::Task<void> SyncPlayManager::requestUnpause()
+{
+    if (isMember())
+        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendUnpause(); }, "unpause");
+}
+
+QCoro::Task<void> SyncPlayManager::requestStop()
+{
+    if (isMember())
+        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendStop(); }, "stop");
+}
+
+QCoro::Task<void> SyncPlayManager::requestSeek(qint64 positionMs)
+{
+    const qint64 ticks = positionMs * kTicksPerMs;
+    if (isMember())
+        co_await sendTransport(currentClient(), [ticks](SyncPlayApi &a) { return a.sendSeek(ticks); }, "seek");
+}
+
+QCoro::Task<void> SyncPlayManager::requestNext()
+{
+    const std::optional<QString> id = currentPlaylistItemId();
+    if (isMember() && id)
+        co_await sendTransport(currentClient(), [id](SyncPlayApi &a) { return a.nextItem(*id); }, "next");
+}
+
+QCoro::Task<void> SyncPlayManager::requestPrevious()
+{
+    const std::optional<QString> id = currentPlaylistItemId();
+    if (isMember() && id)
+        co_await sendTransport(currentClient(), [id](SyncPlayApi &a) { return a.previousItem(*id); }, "previous");
+}
+
+} // namespace tarvo

@@ -1,0 +1,265 @@
+#pragma once
+
+// The one client of a Jellyfin server's group watching (SyncPlay): the
+// group as this session knows it, listing, creating, joining and leaving
+// groups, the server's group updates and commands, the shared queue, the
+// readiness reports and the local transport controls taken over while in a
+// group. The local player moves only on the server's commands then, at the
+// server time they name (TimeSyncManager), and drift is corrected by the
+// SyncCorrectionPolicy. Failures never reach the caller: they leave a fixed
+// sentence in error(). UI thread only.
+
+#include "playback/syncplay/sync_correction_policy.h"
+#include "server_core/models/syncplay.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class AggregatedItem;
+class Clock;
+class MediaServerClient;
+class PlayStartService;
+class PlaybackManager;
+class SyncPlayApi;
+class Timer;
+class TimeSyncManager;
+class UserPreferences;
+enum class TransportAction;
+enum class TransportOrigin;
+
+// The player route that shows the item: "/player/audio" for audio items,
+// else "/player/video".
+QString syncPlayPlayerPath(const AggregatedItem &item);
+
+// The group as this client knows it.
+struct SyncPlayState {
+    bool isInGroup = false;
+    std::optional<QString> groupId;
+    std::optional<QString> groupName;
+    QStringList participants;
+    SyncPlayGroupState groupState = SyncPlayGroupState::idle;
+    QList<SyncPlayQueueItem> playQueue;
+    std::optional<QString> currentPlaylistItemId;
+    qint64 playingItemIndex = -1;
+    SyncPlayRepeatMode repeatMode = SyncPlayRepeatMode::repeatNone;
+    SyncPlayShuffleMode shuffleMode = SyncPlayShuffleMode::sorted;
+    bool operator==(const SyncPlayState &) const = default;
+};
+
+class SyncPlayManager : public QObject {
+    Q_OBJECT
+public:
+    struct Collaborators {
+        std::shared_ptr<PlaybackManager> playback;
+        std::shared_ptr<PlayStartService> playStart;
+        std::shared_ptr<const UserPreferences> preferences;
+        std::shared_ptr<Clock> clock;
+        // The session's current client when none was handed over; none when
+        // signed out.
+        std::function<std::shared_ptr<MediaServerClient>()> sessionClient;
+        // The id under which the client is registered; empty when it is not.
+        std::function<QString(const MediaServerClient &)> serverIdOf;
+        // Brings up the player for the item unless a player is shown.
+        std::function<void(const AggregatedItem &)> showPlayer;
+    };
+
+    explicit SyncPlayManager(Collaborators collaborators, QObject *parent = nullptr);
+    ~SyncPlayManager() override;
+
+    const SyncPlayState &state() const { return m_state; }
+    const QList<SyncPlayGroupInfo> &groups() const { return m_groups; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString> &error() const { return m_error; }
+    bool ignoreWait() const { return m_ignoreWait; }
+
+    // The profile's SyncPlay switch.
+    bool syncPlayConfigured() const;
+    // The current client is a Jellyfin client offering the SyncPlay interface.
+    bool syncPlayServerSupported() const;
+    bool syncPlayEnabled() const { return syncPlayConfigured() && syncPlayServerSupported(); }
+
+    // Group list and membership.
+    QCoro::Task<void> fetchGroups();
+    QCoro::Task<void> createGroup(QString name);
+    QCoro::Task<void> joinGroup(QString groupId);
+    QCoro::Task<void> leaveGroup();
+    QCoro::Task<void> requestSetIgnoreWait(bool value);
+
+    // From the server's socket and the application (the coordinator).
+    void handleGroupUpdate(const SyncPlayGroupUpdate &update);
+    void handlePlaybackCommand(const SyncPlayCommand &command);
+    void setActiveClient(std::shared_ptr<MediaServerClient> client);
+    void handleRealtimeConnected();
+    void handleRealtimeSessionInterrupted(const QString &message);
+    void appDidBecomeActive();
+    void appDidEnterBackground();
+
+    // The shared queue.
+    QCoro::Task<void> requestSetCurrentItem(QString playlistItemId);
+    QCoro::Task<void> requestMoveQueueItem(QString playlistItemId, qint64 newIndex);
+    QCoro::Task<void> requestRemoveFromQueue(QString playlistItemId);
+    QCoro::Task<void> requestSetShuffleMode(SyncPlayShuffleMode mode);
+    QCoro::Task<void> requestSetRepeatMode(SyncPlayRepeatMode mode);
+    QCoro::Task<void> syncCurrentPlaybackQueueToGroup();
+    // The cached title of an item; asks the server once and notifies when it
+    // arrives.
+    std::optional<QString> itemTitleFor(const QString &itemId);
+
+    // Transport requests to the group.
+    QCoro::Task<void> requestPause();
+    QCoro::Task<void> requestUnpause();
+    QCoro::Task<void> requestStop();
+    QCoro::Task<void> requestSeek(qint64 positionMs);
+    QCoro::Task<void> requestNext();
+    QCoro::Task<void> requestPrevious();
+
+    // For tests and diagnostics.
+    const TimeSyncManager *timeSync() const { return m_timeSync.get(); }
+    const SyncCorrectionPolicy &correctionPolicy() const { return m_policy; }
+    bool observersAttached() const { return m_observersAttached; }
+
+    static constexpr qint64 kPingIntervalMs = 15000;
+    static constexpr qint64 kDriftCheckMs = 2000;
+    static constexpr qint64 kLocalQueueDebounceMs = 400;
+    static constexpr qint64 kQueueFollowUpMs = 750;
+    static constexpr qint64 kReadyHandshakeMs = 2500;
+    static constexpr int kReadyHandshakeTicks = 5;
+    static constexpr qint64 kReadyReportMs = 900;
+    static constexpr qint64 kBufferingReportMs = 350;
+    static constexpr qint64 kSeekDebounceMs = 250;
+    static constexpr qint64 kBufferingSuppressionMs = 2500;
+    static constexpr qint64 kReportRetryMs = 1200;
+    static constexpr qint64 kMaxLateCatchUpMs = 15000;
+    static constexpr qint64 kUnknownDurationCapMs = 21'600'000;
+
+signals:
+    // Any change of what the getters answer.
+    void changed();
+    void userJoined(const QString &userName);
+    void userLeft(const QString &userName);
+    void libraryAccessDenied();
+
+private:
+    std::shared_ptr<MediaServerClient> currentClient() const;
+    SyncPlayApi *api(const std::shared_ptr<MediaServerClient> &client) const;
+    bool isMember() const { return m_state.isInGroup && syncPlayEnabled(); }
+    void notify() { emit changed(); }
+    void setLoading(bool loading);
+    void setError(const QString &text);
+    qint64 nowMs() const;
+    qint64 serverNowMs() const;
+
+    QCoro::Task<void> enterGroup(bool create, QString argument);
+    void startMembership();
+    void startTimeSync();
+    void stopTimeSync();
+    void startPingLoop();
+    void resetState();
+    QCoro::Task<void> refreshGroupAfterReconnect();
+
+    // Alignment.
+    SyncCorrectionSettings correctionSettings() const;
+    bool advancedCorrectionEnabled() const;
+    bool syncCorrectionEnabled() const;
+    qint64 maxSeekLatencyMs() const;
+    qint64 clampedPositionMs(qint64 ms) const;
+    bool needsSeek(qint64 ms) const;
+    bool performSeek(qint64 ms);
+    void applyLocalPause();
+    void applyLocalResume();
+    void seekPlayer(qint64 ms);
+    void clearLocalCorrections();
+    void restorePlaybackRate();
+    void reconcileLocalPlayback();
+    void openSyncPoint(qint64 target, qint64 positionBefore, bool sought);
+    void forgetSyncPoint();
+    void handleUnpause(const SyncPlayCommand &command);
+    void performResume(qint64 positionMs);
+    void handlePause(const SyncPlayCommand &command);
+    void handleSeek(const SyncPlayCommand &command);
+    void handleStop();
+    void scheduleDriftCorrection();
+    void performDriftCorrection();
+
+    // Shared queue.
+    void applyQueueUpdate(const SyncPlayPlayQueueUpdate &update);
+    QCoro::Task<void> loadRemoteQueueLocally(SyncPlayPlayQueueUpdate update, bool shouldPlay, qint64 startMs,
+                                             std::optional<QString> playlistItemId);
+    void answerWaitingAfterQueueChange();
+    void onLocalQueueChanged();
+    QCoro::Task<void> fetchTitle(QString itemId);
+    std::optional<QString> localCurrentItemId() const;
+
+    // Readiness and interception.
+    void attachPlaybackObservers();
+    void stopPlaybackObservers();
+    void armBufferingSuppression(bool forSeek = false);
+    void onBuffering(bool buffering);
+    void queueBufferingReport();
+    void queueReadyReport(int attempt = 0);
+    QCoro::Task<void> checkStableThenReport(int attempt);
+    QCoro::Task<void> sendReport(bool ready);
+    void startReadyHandshake(bool restart = false);
+    void stopReadyHandshake();
+    void reportReadyIfSettled(bool forced);
+    std::optional<QString> currentPlaylistItemId() const;
+    QCoro::Task<bool> interceptTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
+    bool isEchoOfGroupSeek(qint64 positionMs) const;
+    std::unique_ptr<Timer> preciseTimer() const;
+
+    Collaborators m_c;
+    SyncPlayState m_state;
+    QList<SyncPlayGroupInfo> m_groups;
+    bool m_isLoading = false;
+    std::optional<QString> m_error;
+    bool m_ignoreWait = false;
+
+    std::unique_ptr<TimeSyncManager> m_timeSync;
+    std::unique_ptr<Timer> m_pingTimer;
+    std::unique_ptr<Timer> m_scheduledActionTimer;
+    std::unique_ptr<Timer> m_bufferingReportTimer;
+    std::unique_ptr<Timer> m_readyReportTimer;
+    std::unique_ptr<Timer> m_driftCorrectionTimer;
+    std::unique_ptr<Timer> m_seekRequestTimer;
+    std::unique_ptr<Timer> m_localQueueTimer;
+    std::unique_ptr<Timer> m_rateRestoreTimer;
+    std::unique_ptr<Timer> m_readyHandshakeTimer;
+    std::unique_ptr<Timer> m_syncWaitTimer;
+    std::unique_ptr<Timer> m_bufferingSuppressionTimer;
+    std::optional<qint64> m_pendingSeekPosition;
+    int m_readyHandshakeTicks = 0;
+    SyncCorrectionPolicy m_policy;
+    bool m_playbackRateChanged = false;
+    bool m_observersAttached = false;
+    QList<QMetaObject::Connection> m_observerConnections;
+    QHash<QString, QString> m_itemTitles;
+    QSet<QString> m_itemTitleRequests;
+    std::optional<QString> m_activeIdentity;
+    std::shared_ptr<MediaServerClient> m_activeClient;
+    std::optional<QString> m_lastCommandKey;
+    qint64 m_syncPointPositionMs = 0;
+    qint64 m_syncPointServerTimeMs = 0;
+    qint64 m_lastGroupSeekTargetMs = 0;
+    qint64 m_lastGroupSeekLocalMs = 0;
+    bool m_isBuffering = false;
+    bool m_bufferingReported = false;
+    bool m_pendingResumeOnPlaying = false;
+    qint64 m_bufferingSuppressedUntilMs = 0;
+    // A queue load under way: the core's queue changes are SyncPlay's own.
+    bool m_loadingRemoteQueue = false;
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

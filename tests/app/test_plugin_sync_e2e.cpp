@@ -1,0 +1,133 @@
+// The companion plugin's settings sync and messages as the whole application
+// runs them against the loopback fake server: the first sign-in by keys waits
+// for the sync, and home opens with the server's home rows; the toolbar's
+// messages entry opens the administrator's message, which is still read after
+// a restart.
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/services/plugin_sync_service.h"
+#include "data/services/server_messages_service.h"
+#include "data/viewmodels/home_view_model.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
+
+#include <server_core/device_info.h>
+#include <server_jellyfin/jellyfin_media_server_client.h>
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+using D = PreferenceDeclarations;
+using json = nlohmann::json;
+
+class PluginSyncEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TarvoApplication> m_app;
+
+    std::unique_ptr<TarvoApplication> startAtHome(QQuickWindow **window)
+    {
+        auto app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
+        *window = startApplicationWindow(*app);
+        if (!*window || !signInGuestAtHome(*app, *window))
+            return nullptr;
+        return app;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        FakeContentPlugin &plugin = m_server->contentPlugin();
+        plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"messagesSupported", true}};
+        // The server's profile of this device: library tiles only, and the card focus grows.
+        plugin.resolvedProfiles.insert(QStringLiteral("desktop"),
+                                       {{"cardFocusExpansion", true},
+                                        {"showServerMessagesButton", true},
+                                        {"homeSections", {{{"type", "smalllibrarytiles"}, {"enabled", true}, {"order", 0}}}}});
+        plugin.messages = json::array({{{"id", "m1"},
+                                        {"title", "<b>Maintenance</b> tonight"},
+                                        {"body", "The server restarts at <i>22:00</i>."},
+                                        {"delivery", "inbox"}}});
+    }
+
+    void firstSignInTakesTheServersSettingsAndMessages()
+    {
+        QQuickWindow *window = nullptr;
+        m_app = startAtHome(&window);
+        QVERIFY(m_app);
+        ServiceRegistry &registry = m_app->registry();
+        const auto preferences = registry.get<UserPreferences>();
+        // The first sign-in waited for the sync: home opens on the server's settings.
+        QVERIFY(preferences->get(D::pluginSyncEnabled));
+        QVERIFY(preferences->get(D::cardFocusExpansion));
+        const auto home = registry.get<HomeViewModel>();
+        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && !home->rows().empty(), 30000);
+        QCOMPARE(home->rows().size(), std::size_t(1));
+        QCOMPARE(home->rows().front()->id, QStringLiteral("libraryTiles"));
+
+        // The toolbar's messages entry, by keys: the dialog shows the message.
+        const auto messages = registry.get<ServerMessagesService>();
+        QTRY_COMPARE_WITH_TIMEOUT(messages->unreadCount(), 1, 20000);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_messages"))),
+                                 20000);
+        entry->forceActiveFocus();
+        QTRY_VERIFY(entry->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        // The card takes the focus; the select key opens it and marks it read.
+        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem()
+                                     && QString::fromLatin1(window->activeFocusItem()->metaObject()->className())
+                                            .contains(QLatin1String("MessageCard")),
+                                 10000);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(messages->unreadCount(), 0, 10000);
+        QTest::keyClick(window, Qt::Key_Escape);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+    }
+
+    // One application per process: the restart reads the files the
+    // application wrote, with a messages service of its own, as the next run's.
+    void theMessageIsStillReadAfterARestart()
+    {
+        PreferenceStore store(applicationOptions(m_dir, m_server->origin()).dependencies.preferenceFile);
+        store.initBlocking();
+        const QString serverId = store.getString(QStringLiteral("pref_last_server_id")).value_or(QString());
+        QVERIFY(!serverId.isEmpty());
+        auto client = std::make_shared<JellyfinMediaServerClient>(
+            m_server->baseUrl(), DeviceInfo{QStringLiteral("dev-2"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
+                                            QStringLiteral("0.1.0")});
+        client->setAccessToken(m_server->issueToken(m_server->demoUserId()));
+        ServerMessagesService::Collaborators c;
+        c.store = &store;
+        ServerMessagesService messages(std::move(c));
+        messages.setSupported(true);
+        awaitTask(messages.refresh(client, serverId));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.unreadCount(), 0);
+        QCOMPARE(m_server->http().requestsTo(QStringLiteral("/Velkora/Settings/Resolved/{profile}")).size(), 1);
+    }
+};
+
+TARVO_TEST_MAIN(PluginSyncEndToEndTest)
+#include "test_plugin_sync_e2e.moc"

@@ -1,0 +1,164 @@
+// Watching together as main composes the application, against the loopback
+// fake server with its SyncPlay routes and socket: signed in by keys, the
+// toolbar's SyncPlay entry opens the screen by keys, a typed name creates a
+// group, a second client of the same server joins it, and the group's
+// updates and commands over the socket reach the screen and both members.
+// With TARVO_SYNCPLAY_SHOTS naming a folder, the window is saved at each step
+// (TARVO_SYNCPLAY_SHOT_FORM: tv, desktop or phone).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "playback/syncplay/syncplay_manager.h"
+#include "playback_core/playback_manager.h"
+#include "preference/user_preferences.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_server_frames.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <server_core/api/syncplay_api.h>
+#include <typed_preference_store/preference_store.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class SyncPlayEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    std::shared_ptr<SyncPlayManager> manager() { return m_app->registry().get<SyncPlayManager>(); }
+    void shot(const QString &name)
+    {
+        saveSettledWindow(m_window, qEnvironmentVariable("TARVO_SYNCPLAY_SHOTS"),
+                          QStringLiteral("syncplay_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
+    }
+    QString groupId() const { return QString::fromStdString(m_admin->syncPlayGroups().at(0).value("GroupId", "")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_form = formFromEnvironment("TARVO_SYNCPLAY_SHOT_FORM");
+        if (m_form != QLatin1String("desktop"))
+            presetInterfaceLayout(m_dir.filePath(QStringLiteral("preferences.json")), m_form);
+        m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
+        m_window = openAtHomeInLayout(*m_app, m_form);
+        QVERIFY(m_window);
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, true));
+        awaitTask(preferences->set(PreferenceDeclarations::showSyncPlayButton, true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void toolbarOpensTheScreenAndAGroupIsCreatedAndJoined()
+    {
+        QTest::qWait(300);
+        const QString below = router().location();
+        if (m_form == QLatin1String("phone")) {
+            // The phone layout has no toolbar: its hub tile asks for the same panel.
+            m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("syncPlay"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("toolbar_syncPlay")), 10000);
+            QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_syncPlay")), qPrintable(focusedName()));
+            QTest::keyClick(m_window, Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncPlayScreen")), 10000);
+        // A page without a path of its own: the location stays.
+        QCOMPARE(router().location(), below);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), m_form == u"tv" ? QStringLiteral("syncPlayGroupNameField")
+                                                                  : QStringLiteral("settingsTextFieldInput"), 10000);
+        shot(QStringLiteral("groups"));
+
+        // A typed name with surrounding spaces is sent trimmed. On TV, Enter
+        // opens the field's input first and Enter submits it.
+        if (m_form == u"tv") {
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTest::qWait(300);
+        }
+        for (const QChar c : QStringLiteral("  Movie night "))
+            QTest::keyClick(m_window, c.toLatin1());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isInGroup, 10000);
+        QCOMPARE(QString::fromStdString(m_admin->syncPlayLog().value(0).second.dump()),
+                 QStringLiteral("{\"GroupName\":\"Movie night\"}"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("syncPlayIgnoreWait"), 10000);
+
+        // A second client of the same server joins the group.
+        JellyfinMediaServerClient other(m_server->baseUrl(), DeviceInfo{"dev-2", "Other PC", "TarvoTV", "0.1.0"});
+        other.setUserId(m_server->demoUserId());
+        other.setAccessToken(m_server->issueToken(m_server->demoUserId()));
+        awaitTask(other.syncPlayApi()->joinGroup(groupId()));
+        QCOMPARE(m_admin->syncPlayGroups().at(0)["Participants"].size(), size_t(2));
+
+        // The server tells the creator: its group, the member who came, and an
+        // unpause for everyone.
+        const QString id = groupId();
+        m_socket->broadcast(frames::syncPlayGroupUpdate(
+            id, QStringLiteral("GroupJoined"),
+            frames::syncPlayGroup(id, QStringLiteral("<b>Evil</b>"), QStringLiteral("Idle"), {QStringLiteral("guest")})));
+        m_socket->broadcast(frames::syncPlayGroupUpdate(id, QStringLiteral("UserJoined"), nlohmann::ordered_json("<b>Evil</b>")));
+        QTRY_COMPARE_WITH_TIMEOUT(manager()->state().participants, (QStringList{"guest", "<b>Evil</b>"}), 10000);
+        QTRY_VERIFY(named(QStringLiteral("syncPlayActiveGroupName")));
+        QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("text").toString(), QStringLiteral("<b>Evil</b>"));
+        QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("in_group"));
+
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        m_socket->broadcast(frames::syncPlayCommand(id, QString(), now, 0, QStringLiteral("Unpause"), now));
+        QTRY_COMPARE_WITH_TIMEOUT(int(manager()->state().groupState), int(SyncPlayGroupState::playing), 10000);
+
+        // Leave by keys: back on the create card.
+        QTRY_VERIFY(named(QStringLiteral("syncPlayLeave")));
+        for (int i = 0; i < 12 && focusedName() != QLatin1String("syncPlayLeave"); ++i) {
+            QTest::keyClick(m_window, Qt::Key_Down);
+            QTest::qWait(80);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("syncPlayLeave"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isInGroup, 10000);
+        QTRY_VERIFY(named(QStringLiteral("syncPlayGroupNameField")));
+
+        // Back closes the page.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("syncPlayScreen")), 10000);
+    }
+};
+
+TARVO_TEST_MAIN(SyncPlayEndToEndTest)
+#include "test_syncplay_e2e.moc"

@@ -1,0 +1,133 @@
+// Two members of one group against one fake server: the server's side
+// (FakeSyncPlayGroup) answers their requests as a Jellyfin server does, so
+// creating, joining, the shared queue, unpause, pause, seek, buffering,
+// leaving and a server restart travel from one member through the server to
+// both, with duplicate commands and a slow socket for the second member.
+
+#include "compare_eq.h"
+#include "test_registry.h"
+
+#include "fake_syncplay_group.h"
+#include "syncplay_rig.h"
+
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+bool sought(const FakePlayerBackend &backend, qint64 ms)
+{
+    return backend.log.contains(QStringLiteral("seek %1").arg(ms));
+}
+
+} // namespace
+
+class TestSyncPlayGroup : public QObject {
+    Q_OBJECT
+private slots:
+    void twoMembers_data()
+    {
+        QTest::addColumn<bool>("duplicates");
+        QTest::addColumn<int>("slowMs");
+        QTest::newRow("plain") << false << 0;
+        QTest::newRow("duplicate commands") << true << 0;
+        QTest::newRow("slow socket of the second member") << false << 300;
+    }
+    void twoMembers()
+    {
+        QFETCH(bool, duplicates);
+        QFETCH(int, slowMs);
+        SyncPlayServer host;
+        SyncPlayMember ann(host);
+        SyncPlayMember bob(host);
+        // The members' fake clocks stand still while the server's runs: drift
+        // correction would see that as drift. It has tests of its own.
+        for (SyncPlayMember *member : {&ann, &bob})
+            awaitTask(member->preferences->set(PreferenceDeclarations::syncPlayEnableSyncCorrection, false));
+        FakeSyncPlayGroup group(host);
+        group.add(ann, QStringLiteral("ann"));
+        group.add(bob, QStringLiteral("bob"));
+        group.setDuplicateCommands(duplicates);
+        group.setDelay(bob, slowMs);
+        const QString film = ann.itemId("Movie");
+
+        // Ann plays a film, paused, and makes a group of it.
+        ann.playLocally({film});
+        awaitTask(ann.playback->pause());
+        ann.createGroup(QStringLiteral("Night"));
+        QTRY_COMPARE(ann.manager->state().groupId, std::optional<QString>(group.groupId()));
+        QTRY_COMPARE(ann.manager->state().currentPlaylistItemId, std::optional<QString>("pi-1"));
+        TARVO_COMPARE_EQ(ann.shown.size(), qsizetype(0)); // the film was already loaded there
+
+        // Bob joins: the group's queue is loaded there, paused, and the player shown.
+        awaitTask(bob.manager->joinGroup(group.groupId()));
+        QTRY_COMPARE_WITH_TIMEOUT(bob.shown, QStringList{"/player/video"}, 10000);
+        TARVO_COMPARE_EQ(bob.playback->currentItem()->id(), film);
+        QVERIFY(!bob.playback->state().isPlaying());
+        QTRY_COMPARE(ann.manager->state().participants, (QStringList{"ann", "bob"}));
+        bob.waitForClock();
+
+        // Ann's play button unpauses the group: both play once "When" comes.
+        ann.backend->log.clear();
+        bob.backend->log.clear();
+        awaitTask(ann.playback->resume());
+        QVERIFY(!ann.backend->log.contains(QStringLiteral("play")));
+        QTRY_VERIFY(ann.manager->state().groupState == SyncPlayGroupState::playing);
+        QTRY_VERIFY(bob.manager->state().groupState == SyncPlayGroupState::playing);
+        // Each member's clock stands still between the test's steps, so
+        // "When" is as far away on it as its clock lags the server (a reply
+        // of its clock may move that while the test waits): the clocks go on
+        // until both play.
+        for (SyncPlayMember *member : {&ann, &bob}) {
+            member->clock->advance(std::max<qint64>(0, group.lastWhenMs() - member->serverNow()));
+            QTRY_VERIFY2((member->clock->advance(50), member->playback->state().isPlaying()),
+                         qPrintable(member->backend->log.join(',') + QStringLiteral(" state ")
+                                    + QString::number(int(member->manager->state().groupState))
+                                    + QStringLiteral(" pending ") + QString::number(member->clock->pending())));
+        }
+        TARVO_COMPARE_EQ(ann.backend->log.count(QStringLiteral("play")), 1);
+        TARVO_COMPARE_EQ(bob.backend->log.count(QStringLiteral("play")), 1);
+
+        // Bob pauses the group.
+        awaitTask(bob.playback->pause());
+        QTRY_VERIFY(!ann.playback->state().isPlaying());
+        QTRY_VERIFY(!bob.playback->state().isPlaying());
+        QTRY_VERIFY(bob.manager->state().groupState == SyncPlayGroupState::paused);
+
+        // Ann seeks: one request after the quiet 250 ms, both players follow.
+        awaitTask(ann.playback->seekTo(120'000));
+        ann.clock->advance(250);
+        QTRY_VERIFY(sought(*ann.backend, 120'000));
+        QTRY_VERIFY(sought(*bob.backend, 120'000));
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), qsizetype(1));
+
+        // Bob's player buffers past the seek's quiet window: the group waits.
+        bob.backend->setBufferingFlag(true);
+        bob.clock->advance(8000 + 350);
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Buffering")).size(), qsizetype(1));
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Buffering"))[0].value("PlaylistItemId", ""),
+                         std::string("pi-1"));
+        QTRY_VERIFY(ann.manager->state().groupState == SyncPlayGroupState::waiting);
+        // Ready again: the report follows once the position holds still.
+        bob.backend->setBufferingFlag(false);
+        bob.clock->advance(900);
+        bob.clock->advance(400);
+        QTRY_VERIFY(!host.posted(QStringLiteral("/SyncPlay/Ready")).isEmpty());
+
+        // Bob leaves; Ann stays with the group.
+        awaitTask(bob.manager->leaveGroup());
+        QVERIFY(!bob.manager->state().isInGroup);
+        QTRY_COMPARE(ann.manager->state().participants, QStringList{"ann"});
+        QVERIFY(ann.manager->state().isInGroup);
+
+        // The server restarts: Ann is out of the group and says why.
+        group.restart();
+        QTRY_VERIFY(!ann.manager->state().isInGroup);
+        TARVO_COMPARE_EQ(ann.manager->error().value_or(QString()), QStringLiteral("Server is restarting"));
+    }
+};
+
+TARVO_TEST_MAIN(TestSyncPlayGroup)
+#include "test_syncplay_group.moc"

@@ -1,0 +1,412 @@
+// The group client against the loopback fake server in virtual time: who may
+// use it, the group requests and their failures, the group updates, the
+// commands carried out at their server time, the shared queue and the
+// transport controls taken over while in a group.
+
+#include "compare_eq.h"
+#include "test_registry.h"
+
+#include "syncplay_rig.h"
+
+#include "ui/screens/syncplay/syncplay_screen_model.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
+
+namespace {
+
+SyncPlayGroupInfo groupInfo(const QString &id, const QString &name, SyncPlayGroupState state,
+                            QStringList participants = {QStringLiteral("demo")})
+{
+    SyncPlayGroupInfo info;
+    info.groupId = id;
+    info.groupName = name;
+    info.state = state;
+    info.participants = std::move(participants);
+    return info;
+}
+
+// In group "g1" as the server's groupJoined update says, the group state set.
+void joinedAs(SyncPlayMember &member, SyncPlayGroupState state)
+{
+    member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::groupJoined,
+                                                  SyncPlayGroupJoinedPayload{groupInfo("g1", "Night", state)}));
+    member.manager->handleGroupUpdate(
+        groupUpdate(SyncPlayGroupUpdateType::stateUpdate, SyncPlayStateUpdatePayload{SyncPlayStateUpdate{state}}));
+}
+
+QString lastSeek(const FakePlayerBackend &backend)
+{
+    for (auto it = backend.log.crbegin(); it != backend.log.crend(); ++it)
+        if (it->startsWith(QLatin1String("seek ")))
+            return *it;
+    return {};
+}
+
+} // namespace
+
+class TestSyncPlayManager : public QObject {
+    Q_OBJECT
+private slots:
+    void whoMayUseIt_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<SyncPlayScreenModel::Body>("body");
+        QTest::newRow("jellyfin, on") << FakeFlavour::jellyfin << true << SyncPlayScreenModel::Body::Groups;
+        QTest::newRow("jellyfin, off") << FakeFlavour::jellyfin << false << SyncPlayScreenModel::Body::Disabled;
+        QTest::newRow("emby, on") << FakeFlavour::emby << true << SyncPlayScreenModel::Body::Unsupported;
+        QTest::newRow("emby, off") << FakeFlavour::emby << false << SyncPlayScreenModel::Body::Disabled;
+    }
+    void whoMayUseIt()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, enabled);
+        QFETCH(SyncPlayScreenModel::Body, body);
+        SyncPlayServer host(flavour);
+        SyncPlayMember member(host, enabled);
+        SyncPlayScreenServices services(nullptr);
+        services.manager = member.manager;
+        services.playback = member.playback;
+        services.preferences = member.preferences;
+        SyncPlayScreenModel model(&services, nullptr);
+        TARVO_COMPARE_EQ(int(model.body()), int(body));
+
+        host.admin->syncPlayGroups().push_back(json{{"GroupId", "g0"}, {"GroupName", "Old"}, {"State", "Idle"}});
+        awaitTask(member.manager->fetchGroups());
+        awaitTask(member.manager->createGroup(QStringLiteral("Night")));
+        const bool usable = body == SyncPlayScreenModel::Body::Groups;
+        TARVO_COMPARE_EQ(member.manager->groups().size(), qsizetype(usable ? 1 : 0));
+        QCOMPARE(member.manager->state().isInGroup, usable);
+        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()),
+                         usable ? QString() : QStringLiteral("SyncPlay is currently unavailable"));
+        TARVO_COMPARE_EQ(host.count(QStringLiteral("^/SyncPlay/")), usable ? 2 : 0);
+    }
+
+    void createPushesTheLocalQueueJoinDoesNot()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        const QString film = member.itemId("Movie");
+        const QString other = member.itemId("Movie", 1);
+        member.playLocally({film, other}, 1, 4000);
+        member.createGroup(QStringLiteral("  Movie night "));
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/New")).value(0),
+                         json({{"GroupName", "  Movie night "}}));
+        const QList<json> queues = host.posted(QStringLiteral("/SyncPlay/SetNewQueue"));
+        QCOMPARE(queues.size(), 1);
+        TARVO_COMPARE_EQ(queues[0]["PlayingQueue"], json::array({film.toStdString(), other.toStdString()}));
+        TARVO_COMPARE_EQ(queues[0]["PlayingItemPosition"].get<qint64>(), qint64(1));
+        TARVO_COMPARE_EQ(queues[0]["StartPositionTicks"].get<qint64>(),
+                         member.playback->state().positionMs() * 10'000);
+        QVERIFY(member.manager->observersAttached());
+        QVERIFY(host.count(QStringLiteral("^/GetUtcTime$")) >= 1);
+
+        SyncPlayMember second(host, true);
+        member.playLocally({film});
+        awaitTask(second.manager->joinGroup(host.admin->syncPlayGroups()[0]["GroupId"].get<std::string>().c_str()));
+        QVERIFY(second.manager->state().isInGroup);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
+    }
+
+    void groupRequestFailures_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("list") << "/SyncPlay/List" << "list" << "Failed to load groups";
+        QTest::newRow("create") << "/SyncPlay/New" << "create" << "Failed to create group";
+        QTest::newRow("join") << "/SyncPlay/Join" << "join" << "Failed to join group";
+    }
+    void groupRequestFailures()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, step);
+        QFETCH(QString, error);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        host.admin->syncPlayGroups().push_back(json{{"GroupId", "g0"}, {"GroupName", "Kept"}, {"State", "Idle"}});
+        awaitTask(member.manager->fetchGroups());
+        host.server.http().addFault("", QStringLiteral("^") + failing + QStringLiteral("$"), FakeResponse::empty(500));
+        QSignalSpy changed(member.manager.get(), &SyncPlayManager::changed);
+        if (step == u"list")
+            awaitTask(member.manager->fetchGroups());
+        else if (step == u"create")
+            awaitTask(member.manager->createGroup(QStringLiteral("x")));
+        else
+            awaitTask(member.manager->joinGroup(QStringLiteral("g0")));
+        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), error);
+        QVERIFY(!member.manager->state().isInGroup);
+        QVERIFY(!member.manager->isLoading());
+        QVERIFY(changed.count() > 0);
+        // The old list stays.
+        TARVO_COMPARE_EQ(member.manager->groups().value(0).groupName, std::optional<QString>("Kept"));
+        // Leaving while the server is unreachable still resets.
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::groupJoined,
+                                                      SyncPlayGroupJoinedPayload{groupInfo("g0", "Kept", SyncPlayGroupState::idle)}));
+        host.server.http().addFault("", QStringLiteral("^/SyncPlay/Leave$"), FakeResponse::drop());
+        awaitTask(member.manager->leaveGroup());
+        QVERIFY(!member.manager->state().isInGroup);
+    }
+
+    void groupUpdates()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        QSignalSpy joined(member.manager.get(), &SyncPlayManager::userJoined);
+        QSignalSpy left(member.manager.get(), &SyncPlayManager::userLeft);
+        QSignalSpy denied(member.manager.get(), &SyncPlayManager::libraryAccessDenied);
+        member.manager->handleGroupUpdate(groupUpdate(
+            SyncPlayGroupUpdateType::groupJoined,
+            SyncPlayGroupJoinedPayload{groupInfo("g1", "<b>Evil</b>", SyncPlayGroupState::playing)}));
+        const SyncPlayState &state = member.manager->state();
+        QVERIFY(state.isInGroup);
+        TARVO_COMPARE_EQ(state.groupName, std::optional<QString>("<b>Evil</b>"));
+        // Playing becomes waiting until the server's next state update.
+        TARVO_COMPARE_EQ(int(state.groupState), int(SyncPlayGroupState::waiting));
+        QVERIFY(member.manager->observersAttached());
+
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::userJoined, SyncPlayUserJoinedPayload{"demo"}));
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::userJoined, SyncPlayUserJoinedPayload{"ann"}));
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::userLeft, SyncPlayUserLeftPayload{"bob"}));
+        TARVO_COMPARE_EQ(state.participants, (QStringList{"demo", "ann"}));
+        TARVO_COMPARE_EQ(joined.count(), 1);
+        TARVO_COMPARE_EQ(left.count(), 0);
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::userLeft, SyncPlayUserLeftPayload{"ann"}));
+        TARVO_COMPARE_EQ(left.count(), 1);
+
+        const std::pair<SyncPlayGroupUpdate, const char *> endings[] = {
+            {groupUpdate(SyncPlayGroupUpdateType::notInGroup, SyncPlayNotInGroupPayload{}),
+             "You are no longer in a SyncPlay group"},
+            {groupUpdate(SyncPlayGroupUpdateType::groupDoesNotExist, SyncPlayGroupDoesNotExistPayload{}),
+             "That SyncPlay group no longer exists"},
+            {groupUpdate(SyncPlayGroupUpdateType::libraryAccessDenied, SyncPlayLibraryAccessDeniedPayload{}),
+             "You do not have access to one or more items in this group"},
+        };
+        for (const auto &[update, text] : endings) {
+            joinedAs(member, SyncPlayGroupState::paused);
+            member.manager->handleGroupUpdate(update);
+            QVERIFY(!member.manager->state().isInGroup);
+            QVERIFY(!member.manager->observersAttached());
+            QVERIFY(!member.playback->hooks().transportInterceptor);
+            TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), QString::fromLatin1(text));
+        }
+        TARVO_COMPARE_EQ(denied.count(), 1);
+    }
+
+    void activeClientChanges()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.manager->setActiveClient(member.client);
+        joinedAs(member, SyncPlayGroupState::idle);
+        // The same server and user: still a member, the group is read again.
+        const int reads = host.count(QStringLiteral("^/SyncPlay/g1$"));
+        member.manager->setActiveClient(member.client);
+        member.manager->handleRealtimeConnected();
+        QTRY_COMPARE(host.count(QStringLiteral("^/SyncPlay/g1$|^/SyncPlay/List$")) > reads, true);
+        // Gone from the server's list: left locally without an error text.
+        QTRY_VERIFY(!member.manager->state().isInGroup);
+        QVERIFY(!member.manager->error());
+
+        // Another user of the same server ends the membership; no leave is sent.
+        joinedAs(member, SyncPlayGroupState::idle);
+        auto other = std::make_shared<JellyfinMediaServerClient>(host.server.baseUrl(), DeviceInfo{"d2", "PC", "TarvoTV", "0.1.0"});
+        other->setUserId(QStringLiteral("someone-else"));
+        member.manager->setActiveClient(other);
+        QVERIFY(!member.manager->state().isInGroup);
+        joinedAs(member, SyncPlayGroupState::idle);
+        member.manager->setActiveClient(nullptr);
+        QVERIFY(!member.manager->state().isInGroup);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Leave")).size(), qsizetype(0));
+    }
+
+    void unpauseAtItsServerTime_data()
+    {
+        QTest::addColumn<qint64>("ahead");
+        QTest::addColumn<qint64>("resumeAfter");
+        QTest::addColumn<qint64>("seekTo");
+        // The command asks for 60,000 ms.
+        QTest::newRow("500 ms ahead: 500 ms later") << qint64(500) << qint64(500) << qint64(60'000);
+        QTest::newRow("100 ms ahead: at once") << qint64(100) << qint64(0) << qint64(60'000);
+        QTest::newRow("2 s late: 2,000 further on") << qint64(-2000) << qint64(0) << qint64(62'000);
+        QTest::newRow("20 s late: 15,000 further on") << qint64(-20'000) << qint64(0) << qint64(75'000);
+    }
+    void unpauseAtItsServerTime()
+    {
+        QFETCH(qint64, ahead);
+        QFETCH(qint64, resumeAfter);
+        QFETCH(qint64, seekTo);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        awaitTask(member.playback->pause(TransportOrigin::syncPlay));
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::paused);
+        member.backend->log.clear();
+
+        member.manager->handlePlaybackCommand(
+            command("g1", SyncPlayCommandType::unpause, member.serverNow() + ahead, 60'000));
+        TARVO_COMPARE_EQ(int(member.manager->state().groupState), int(SyncPlayGroupState::playing));
+        if (resumeAfter > 0) {
+            QVERIFY(!member.backend->log.contains(QStringLiteral("play")));
+            member.clock->advance(resumeAfter - 1);
+            QVERIFY(!member.backend->log.contains(QStringLiteral("play")));
+            member.clock->advance(1);
+        }
+        QTRY_VERIFY(member.backend->log.contains(QStringLiteral("play")));
+        const QString seek = lastSeek(*member.backend);
+        QVERIFY2(seek.startsWith(QStringLiteral("seek ")), qPrintable(member.backend->log.join(',')));
+        // The late cases read the server clock a moment after the test did.
+        QVERIFY2(qAbs(seek.mid(5).toLongLong() - seekTo) <= 50, qPrintable(seek));
+    }
+
+    void commandsAreFilteredAndDeduplicated()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        member.backend->log.clear();
+        const qint64 when = member.serverNow();
+        member.manager->handlePlaybackCommand(command("other", SyncPlayCommandType::pause, when, 0));
+        QVERIFY(!member.backend->log.contains(QStringLiteral("pause")));
+        const SyncPlayCommand a = command("g1", SyncPlayCommandType::pause, when, 30'000);
+        const SyncPlayCommand b = command("g1", SyncPlayCommandType::unpause, when, 30'000);
+        for (const SyncPlayCommand &c : {a, a, b, a})
+            member.manager->handlePlaybackCommand(c);
+        QTRY_COMPARE(member.backend->log.count(QStringLiteral("pause")), 2);
+        TARVO_COMPARE_EQ(int(member.manager->state().groupState), int(SyncPlayGroupState::paused));
+    }
+
+    void transportGoesToTheGroup()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        member.backend->log.clear();
+
+        // The interceptor takes the seek before the core's first suspension:
+        // the debounce timer is running when seekTo returns.
+        const int pending = member.clock->pending();
+        QCoro::Task<void> first = member.playback->seekTo(10'000);
+        TARVO_COMPARE_EQ(member.clock->pending(), pending + 1);
+        member.clock->advance(100);
+        awaitTask(member.playback->seekTo(20'000));
+        member.clock->advance(100);
+        awaitTask(member.playback->seekTo(30'000));
+        awaitTask(std::move(first));
+        member.clock->advance(249);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), 0);
+        member.clock->advance(1);
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), 1);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Seek"))[0], json({{"PositionTicks", 300'000'000}}));
+        QVERIFY(lastSeek(*member.backend).isEmpty());
+
+        // Pause while playing: only the request; while waiting: the player too.
+        awaitTask(member.playback->pause());
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Pause")).size(), 1);
+        QVERIFY(!member.backend->log.contains(QStringLiteral("pause")));
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::stateUpdate,
+                                                      SyncPlayStateUpdatePayload{{SyncPlayGroupState::waiting}}));
+        awaitTask(member.playback->pause());
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Pause")).size(), 2);
+        QVERIFY(member.backend->log.contains(QStringLiteral("pause")));
+
+        awaitTask(member.playback->resume());
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Unpause")).size(), 1);
+
+        // The end of the item asks the group for the next one; the local
+        // queue does not move.
+        member.manager->handleGroupUpdate(groupUpdate(
+            SyncPlayGroupUpdateType::playQueue,
+            SyncPlayPlayQueuePayload{SyncPlayPlayQueueUpdate{SyncPlayQueueUpdateReason::moveItem, {},
+                                                             {{member.itemId("Movie"), "p1"}}, 0, 0, false}}));
+        const int index = member.playback->queue().currentIndex();
+        awaitTask(member.playback->nextInQueue());
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/NextItem")).size(), 1);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/NextItem"))[0], json({{"PlaylistItemId", "p1"}}));
+        TARVO_COMPARE_EQ(member.playback->queue().currentIndex(), index);
+    }
+
+    void groupQueueIsPlayedHere()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::waiting);
+        const QString film = member.itemId("Movie");
+        const QString other = member.itemId("Movie", 1);
+        SyncPlayPlayQueueUpdate update;
+        update.reason = SyncPlayQueueUpdateReason::newPlaylist;
+        // The missing entry is left out; the playing one is found by its id.
+        update.playlist = {{QStringLiteral("missing"), "p0"}, {film, "p1"}, {other, "p2"}};
+        update.playingItemIndex = 2;
+        update.startPositionTicks = 50'000'000;
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::playQueue, SyncPlayPlayQueuePayload{update}));
+        TARVO_COMPARE_EQ(member.manager->state().currentPlaylistItemId, std::optional<QString>("p2"));
+        QTRY_COMPARE(member.shown.size(), 1);
+        TARVO_COMPARE_EQ(member.shown[0], QStringLiteral("/player/video"));
+        TARVO_COMPARE_EQ(member.playback->queue().items().size(), qsizetype(2));
+        TARVO_COMPARE_EQ(member.playback->currentItem()->id(), other);
+        TARVO_COMPARE_EQ(host.count(QStringLiteral("^/Items$|^/Users/[^/]+/Items$")), 1);
+        // Not playing yet: loaded paused, and the local queue change is not pushed back.
+        QVERIFY(!member.playback->state().isPlaying());
+        member.clock->advance(1000);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 0);
+
+        // A move that keeps the playing entry reloads nothing.
+        const int opens = member.backend->opens.size();
+        update.reason = SyncPlayQueueUpdateReason::moveItem;
+        update.playlist = {{other, "p2"}, {film, "p1"}};
+        update.playingItemIndex = 0;
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::playQueue, SyncPlayPlayQueuePayload{update}));
+        member.clock->advance(1000);
+        TARVO_COMPARE_EQ(member.backend->opens.size(), opens);
+        TARVO_COMPARE_EQ(member.manager->state().playingItemIndex, qint64(0));
+    }
+
+    void optimisticSettingsComeBackOnFailure()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.createGroup(QStringLiteral("Night"));
+        host.server.http().addFault("", QStringLiteral("^/SyncPlay/Set(IgnoreWait|ShuffleMode|RepeatMode)$"),
+                                    FakeResponse::empty(500));
+        awaitTask(member.manager->requestSetIgnoreWait(true));
+        QVERIFY(!member.manager->ignoreWait());
+        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), QStringLiteral("Failed to update ignore-wait"));
+        awaitTask(member.manager->requestSetShuffleMode(SyncPlayShuffleMode::shuffle));
+        TARVO_COMPARE_EQ(int(member.manager->state().shuffleMode), int(SyncPlayShuffleMode::sorted));
+        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), QStringLiteral("Failed to set shuffle mode"));
+        awaitTask(member.manager->requestSetRepeatMode(SyncPlayRepeatMode::repeatAll));
+        TARVO_COMPARE_EQ(int(member.manager->state().repeatMode), int(SyncPlayRepeatMode::repeatNone));
+        awaitTask(member.manager->requestMoveQueueItem(QStringLiteral("p1"), -3));
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/MovePlaylistItem")).value(0),
+                         json({{"PlaylistItemId", "p1"}, {"NewIndex", 0}}));
+    }
+
+    void itemTitlesAreAskedOnce()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        const QString film = member.itemId("Movie");
+        QVERIFY(!member.manager->itemTitleFor(QString()));
+        QVERIFY(!member.manager->itemTitleFor(film));
+        QVERIFY(!member.manager->itemTitleFor(film));
+        QTRY_VERIFY(member.manager->itemTitleFor(film).has_value());
+        TARVO_COMPARE_EQ(host.count(QStringLiteral("/Items/") + film + QStringLiteral("$")), 1);
+    }
+};
+
+TARVO_TEST_MAIN(TestSyncPlayManager)
+#include "test_syncplay_manager.moc"
