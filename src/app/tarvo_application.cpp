@@ -353,6 +353,9 @@ QCoro::Task<> TarvoApplication::configureDependencies()
         };
     }
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
+    // The theme system outlives the registry (shutdown resets the registry first).
+    m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
+    m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
     auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
@@ -430,8 +433,8 @@ void TarvoApplication::listenToPlayQueue()
 
 QCoro::Task<> TarvoApplication::loadDownloadedStoreThemes()
 {
-    auto themes = std::make_shared<ThemeStoreService>();
-    co_await themes->loadAndRegister();
+    if (const std::shared_ptr<ThemeStoreService> themes = m_registry.maybeGet<ThemeStoreService>())
+        co_await themes->loadAndRegister();
 }
 
 namespace {

@@ -54,11 +54,6 @@ public:
     void start() {}
 };
 TARVO_PENDING_SERVICE(AchievementsService)
-class ThemeStoreService final : public PendingService {
-public:
-    ThemeStoreService() : PendingService("ThemeStoreService") {}
-    QCoro::Task<> loadAndRegister() { co_return; }
-};
 
 // User-scoped services.
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
@@ -83,6 +78,7 @@ TARVO_PENDING_SERVICE(GameLibraryRegistry)
 #include "playback/services/offline_playback_tracker.h"
 #include "data/services/crash_report_service.h"
 #include "data/services/server_messages_service.h"
+#include "data/services/plugin_themes.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"

@@ -3,8 +3,10 @@
 // proxy mounted. The guest signs in by keys, home's trending row of the
 // request service shows the proxy's titles, and a card opened by keys leads
 // to the title's page with the record's title, status and overview, markup
-// shown as plain text. TARVO_E2E_LAYOUT picks the layout (desktop by
-// default); TARVO_E2E_SHOTS a folder for a screenshot of the page.
+// shown as plain text, while its similar titles still load; a request event
+// of the plugin through the server's socket shows a banner over home whose
+// tap opens its request-service route. TARVO_E2E_LAYOUT picks the layout
+// (desktop by default); TARVO_E2E_SHOTS a folder for screenshots.
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
@@ -12,7 +14,6 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
-#include "ui/navigation/connectivity_listener.h"
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -23,6 +24,8 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_seerr_service.h"
+#include "fakes/fake_server_frames.h"
+#include "session_fakes/session_fakes.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
@@ -80,6 +83,7 @@ class SeerrEndToEndTest : public QObject {
     QString m_layout;
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeSeerrService> m_requests;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
 
@@ -129,6 +133,7 @@ private slots:
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         // No library item has a backdrop: home opens on its rows.
         json items = json::array();
         for (json item : m_server->library()["Items"]) {
@@ -283,12 +288,15 @@ private slots:
         cards.clear();
         QTRY_COMPARE(cards.count(), 0);
         const QString focusedBefore = focusedName();
-        const QVariantMap event{{QStringLiteral("title"), QStringLiteral("New <b>request</b>")},
-                                {QStringLiteral("body"), QStringLiteral("Ada asked for Harbour Lights")},
-                                {QStringLiteral("route"), route},
-                                {QStringLiteral("isRequest"), true},
-                                {QStringLiteral("requestId"), QStringLiteral("42")}};
-        m_app->navigation().events().postSeerrNotification(event);
+        // The plugin's event arrives through the server's socket.
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        m_socket->broadcast(frames::serverEvent(FakeFlavour::jellyfin, QStringLiteral("VelkoraEvent"),
+                                                {{"type", "seerrNotification"},
+                                                 {"title", "New <b>request</b>"},
+                                                 {"body", "Ada asked for Harbour Lights"},
+                                                 {"route", route.toStdString()},
+                                                 {"requestId", "42"},
+                                                 {"kind", "request"}}));
         QTRY_COMPARE(cards.count(), 1);
         const QModelIndex card = cards.index(0);
         QCOMPARE(card.data(FloatingNotifications::TitleRole).toString(), QStringLiteral("New <b>request</b>"));

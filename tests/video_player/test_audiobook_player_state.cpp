@@ -386,6 +386,21 @@ private slots:
         TARVO_COMPARE_EQ(titles, (QStringList{"One", "Two", "Bookmark 1: 1:05", "Note: A thought <img src=x>", "Three"}));
     }
 
+    // The TV keyboard's closing key cannot press Save: the buttons wait 400 ms.
+    void keyboardGuard()
+    {
+        BookRig rig{PlayerLayout::tv};
+        AudiobookPlayerState &s = rig.open();
+        s.openNewNote();
+        QTRY_VERIFY(s.noteEditorOpen());
+        s.noteKeyboardClosed();
+        QVERIFY(s.noteButtonsGuarded());
+        rig.base.clock->advance(399);
+        QVERIFY(s.noteButtonsGuarded());
+        rig.base.clock->advance(1);
+        QVERIFY(!s.noteButtonsGuarded());
+    }
+
     void exports()
     {
         BookRig rig;

@@ -211,6 +211,10 @@ bool SeerrUser::canViewAllRequests() const
 {
     return holdsAny({seerr_permission::manageRequests, seerr_permission::viewRequests});
 }
+std::optional<qint64> SeerrUser::listedRequester() const
+{
+    return canViewAllRequests() ? std::nullopt : std::optional<qint64>(id);
+}
 bool SeerrUser::hasAdvancedRequestPermission() const
 {
     return holdsAny({seerr_permission::advancedRequest, seerr_permission::manageRequests});

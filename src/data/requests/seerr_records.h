@@ -147,6 +147,9 @@ struct SeerrUser {
     // for all; a mask of none holds nothing.
     bool holdsAny(std::initializer_list<qint64> bits) const;
     bool canViewAllRequests() const;
+    // Whose requests the user lists: everyone's (none) when they may view
+    // all requests, else only their own (their id).
+    std::optional<qint64> listedRequester() const;
     bool hasAdvancedRequestPermission() const;
     bool canRequest4kMovies() const;
     bool canRequest4kTv() const;

@@ -5,6 +5,7 @@
 #include "data/repositories/repository_support.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/plugin_home_sections.h"
+#include "data/services/plugin_themes.h"
 #include "data/services/server_messages_service.h"
 #include "data/services/settings_stream.h"
 #include "preference/preference_enums.h"
@@ -17,7 +18,12 @@
 #include <server_core/media_server_client.h>
 #include <server_core/server_capabilities.h>
 
+#include <design/theme_registry.h>
+
+#include <QCoroFuture>
 #include <QDebug>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
@@ -563,6 +569,9 @@ QCoro::Task<bool> PluginSyncService::pullSettingsForProfile(std::shared_ptr<Medi
         co_return false;
     const QPointer<PluginSyncService> self(this);
     try {
+        co_await refreshCustomThemes(client, std::nullopt);
+        if (!self)
+            co_return false;
         const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
         if (!self || !settings)
             co_return false;
@@ -596,6 +605,10 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
     ++m_signInRuns;
     m_currentServerId = serverId;
     try {
+        // The server's cached themes are there before any request.
+        co_await hydrateCachedThemes(client, serverId);
+        if (!self)
+            co_return;
         const Availability status = co_await refreshAvailability(client);
         if (!self)
             co_return;
@@ -610,6 +623,9 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
         const QString profile = deviceProfileName();
         if (preferences->get(mark)) {
             if (preferences->get(D::pluginSyncEnabled) && status == Availability::available) {
+                co_await refreshCustomThemes(client, serverId);
+                if (!self)
+                    co_return;
                 const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
                 if (!self)
                     co_return;
@@ -628,6 +644,9 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
             const QList<HomeSectionConfig> none;
             co_await plugin_home::applyFallbackHomeRows(preferences, seerr, none);
         } else {
+            co_await refreshCustomThemes(client, serverId);
+            if (!self)
+                co_return;
             const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
             if (self && settings) {
                 co_await preferences->set(D::pluginSyncEnabled, true);
@@ -775,6 +794,10 @@ QCoro::Task<void> PluginSyncService::dispatchServerEvent(std::shared_ptr<MediaSe
         notice.requestId = text("requestId");
         notice.isRequest = text("kind") == QStringLiteral("request");
         emit seerrNotification(notice);
+    } else if (type == QLatin1String("themesChanged")) {
+        co_await refreshCustomThemes(client, std::nullopt);
+        if (self)
+            emit changed();
     } else if (type == QLatin1String("settingsUpdated")) {
         const QString profile = deviceProfileName();
         const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
@@ -881,6 +904,90 @@ QCoro::Task<void> PluginSyncService::dispatchSwallowing(std::shared_ptr<MediaSer
     } catch (const std::exception &error) {
         qCDebug(lcPluginSync) << "[PluginSyncService] plugin event failed:" << redactedErrorText(error);
     }
+}
+
+// ---- themes -------------------------------------------------------------------
+
+QCoro::Task<QString> PluginSyncService::themeCacheFolder(std::shared_ptr<MediaServerClient> client,
+                                                         std::optional<QString> serverId)
+{
+    if (!m_c.themesFolder || !client)
+        co_return QString();
+    const std::optional<QString> id = serverId ? serverId : m_currentServerId;
+    const QString key = serverSyncKey(client->baseUrl(), id);
+    const QString themes = co_await m_c.themesFolder();
+    if (themes.isEmpty())
+        co_return QString();
+    // The folder's name is made safe: a server id never names a path.
+    const QString folder = QDir(themes).filePath(plugin_themes::safeFolderName(key));
+    co_return QDir().mkpath(folder) ? folder : QString();
+}
+
+QCoro::Task<QString> PluginSyncService::hydrateCachedThemes(std::shared_ptr<MediaServerClient> client,
+                                                            std::optional<QString> serverId)
+{
+    if (!m_c.themes)
+        co_return QString();
+    const QPointer<PluginSyncService> self(this);
+    const std::shared_ptr<ThemeRegistry> registry = m_c.themes;
+    const QString folder = co_await themeCacheFolder(client, serverId);
+    if (!self || folder.isEmpty())
+        co_return QString();
+    QFuture<QList<ThemeSpecPtr>> loading = QtConcurrent::run(plugin_themes::loadThemeFolder, folder, true);
+    const QList<ThemeSpecPtr> cached = co_await loading;
+    if (!self)
+        co_return QString();
+    registry->replaceCustomThemes(cached);
+    co_return folder;
+}
+
+QCoro::Task<void> PluginSyncService::refreshCustomThemes(std::shared_ptr<MediaServerClient> client,
+                                                         std::optional<QString> serverId)
+{
+    if (!m_c.themes)
+        co_return;
+    const QPointer<PluginSyncService> self(this);
+    const std::shared_ptr<ThemeRegistry> registry = m_c.themes;
+    const QString folder = co_await hydrateCachedThemes(client, serverId);
+    if (!self)
+        co_return;
+    const std::optional<QString> token = tokenOf(client);
+    std::optional<OJson> payload;
+    if (token) {
+        try {
+            const std::shared_ptr<PluginHttp> plugin = http();
+            const Json body = co_await plugin->get(client->baseUrl(), QStringLiteral("/Velkora/Themes"), {}, *token);
+            payload = OJson::parse(body.dump());
+        } catch (const std::exception &error) {
+            qCDebug(lcPluginSync) << "[PluginSyncService] the plugin's themes were not fetched:" << redactedErrorText(error);
+        }
+    }
+    if (!self)
+        co_return;
+    if (payload) {
+        QList<ThemeSpecPtr> themes;
+        for (const OJson &object : plugin_themes::themeObjects(*payload)) {
+            if (ThemeSpecPtr spec = plugin_themes::themeOf(object))
+                themes.append(spec);
+        }
+        registry->replaceCustomThemes(themes);
+        if (!folder.isEmpty()) {
+            QFuture<bool> writing = QtConcurrent::run(plugin_themes::writeThemeFolder, folder, themes);
+            if (!co_await writing)
+                qCDebug(lcPluginSync) << "[PluginSyncService] the plugin's themes were not cached";
+            if (!self)
+                co_return;
+        }
+    }
+    clearMissingCustomThemeSelection();
+}
+
+void PluginSyncService::clearMissingCustomThemeSelection()
+{
+    const QString selected = m_c.preferences->get(D::customThemeId);
+    if (selected.isEmpty() || !m_c.themes || m_c.themes->isAvailable(selected))
+        return;
+    runDetached(m_c.preferences->set(D::customThemeId, QString()), lcPluginSync, "forgetting a theme that is gone");
 }
 
 // ---- content ------------------------------------------------------------------

@@ -35,6 +35,7 @@ class SeerrPreferences;
 class SeerrRepository;
 class ServerMessagesService;
 class SettingsStreamConnection;
+class ThemeRegistry;
 class Timer;
 class UserPreferences;
 
@@ -69,6 +70,10 @@ public:
         std::function<std::shared_ptr<MediaServerClient>()> currentClient;
         // The administrator messages; absent: not refreshed.
         std::function<std::shared_ptr<ServerMessagesService>()> messages;
+        // The theme registry the plugin's themes join, and the themes folder
+        // ("themes" under the offline root, made when missing); absent: no themes.
+        std::shared_ptr<ThemeRegistry> themes;
+        std::function<QCoro::Task<QString>()> themesFolder;
         // Told the sanitised navigation-bar position after an apply, after the next frame.
         std::function<void(pref::NavbarPosition)> publishNavbarPosition;
         // The self-signed certificate the user confirmed for the session's server.
@@ -184,6 +189,10 @@ private:
     QCoro::Task<void> runSignInSync(std::shared_ptr<MediaServerClient> client, QString serverId);
     void scheduleSyncRetry(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> dispatchServerEvent(std::shared_ptr<MediaServerClient> client, nlohmann::ordered_json event);
+    QCoro::Task<QString> themeCacheFolder(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);
+    QCoro::Task<QString> hydrateCachedThemes(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);
+    QCoro::Task<void> refreshCustomThemes(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);
+    void clearMissingCustomThemeSelection();
     QCoro::Task<void> dispatchSwallowing(std::shared_ptr<MediaServerClient> client, nlohmann::ordered_json event);
 
     // The settings stream.

@@ -35,6 +35,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/plugin_home_sections.h data/services/plugin_home_sections.cpp
   data/services/settings_stream.h data/services/settings_stream.cpp
   data/services/server_messages_service.h data/services/server_messages_service.cpp
+  data/services/plugin_themes.h data/services/plugin_themes.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
 )
 if(TARGET server_jellyfin)
@@ -44,3 +45,5 @@ if(TARGET server_emby)
   list(APPEND TARVO_APP_LIBS server_emby)
 endif()
 list(APPEND TARVO_APP_LIBS server_core Qt6::WebSockets QCoro6::WebSockets Qt6::Concurrent)
+# The plugin and store themes are theme specifications of the design package.
+list(APPEND TARVO_APP_LIBS design)

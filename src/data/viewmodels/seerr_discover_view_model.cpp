@@ -31,26 +31,6 @@ QString seerrRowTypeText(SeerrRowType type)
 
 bool seerrBlank(const std::optional<QString> &text) { return !text || text->isEmpty(); }
 
-// A request's title as a discovery entry (none without media).
-std::optional<SeerrDiscoverItem> seerrRequestItem(const SeerrRequest &request)
-{
-    if (!request.media)
-        return std::nullopt;
-    const SeerrMedia &media = *request.media;
-    SeerrDiscoverItem item;
-    item.id = media.tmdbId.value_or(media.id);
-    item.mediaType = request.type;
-    item.title = media.title ? media.title : media.name;
-    item.name = media.name ? media.name : media.title;
-    item.posterPath = media.posterPath;
-    item.backdropPath = media.backdropPath;
-    item.overview = media.overview;
-    item.releaseDate = media.releaseDate;
-    item.firstAirDate = media.firstAirDate;
-    item.mediaInfo = SeerrMediaInfo{.id = media.id, .tmdbId = media.tmdbId, .status = media.status};
-    return item;
-}
-
 // A recently added title as a discovery entry, its fields as they come.
 SeerrDiscoverItem seerrAddedItem(const SeerrMedia &media)
 {
@@ -65,6 +45,19 @@ SeerrDiscoverItem seerrAddedItem(const SeerrMedia &media)
     item.posterPath = media.posterPath;
     item.backdropPath = media.backdropPath;
     item.mediaInfo = SeerrMediaInfo{.id = media.id, .tmdbId = media.tmdbId, .status = media.status};
+    return item;
+}
+
+// A request's title as a discovery entry, of the request's kind, the title
+// and the name standing in for each other (none without media).
+std::optional<SeerrDiscoverItem> seerrRequestItem(const SeerrRequest &request)
+{
+    if (!request.media)
+        return std::nullopt;
+    SeerrDiscoverItem item = seerrAddedItem(*request.media);
+    item.mediaType = request.type;
+    item.title = request.media->title ? request.media->title : request.media->name;
+    item.name = request.media->name ? request.media->name : request.media->title;
     return item;
 }
 
@@ -316,8 +309,7 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
         case SeerrRowType::recentRequests: {
             try {
                 const SeerrUser user = co_await repository->getCurrentUser();
-                const std::optional<qint64> requestedBy =
-                    user.canViewAllRequests() ? std::nullopt : std::optional<qint64>(user.id);
+                const std::optional<qint64> requestedBy = user.listedRequester();
                 const SeerrRequestListResponse answer = co_await repository->getRequests(kFirstRowSize, requestedBy);
                 std::vector<SeerrDiscoverItem> items;
                 for (const SeerrRequest &request : answer.results)

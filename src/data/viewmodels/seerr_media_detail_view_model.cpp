@@ -46,6 +46,36 @@ QCoro::Task<std::optional<SeerrDiscoverPage>> seerrPageOrNone(QCoro::Task<SeerrD
 
 QString seerrFailureText(const std::exception_ptr &error) { return describeError(error, currentAppLocalizations()); }
 
+template <class Details>
+struct SeerrFoundDetails {
+    Details details;
+    bool onWatchlist = false;
+    bool fromSearch = false; // the minimal details of the search fallback
+};
+template <class Details>
+using SeerrDetailsFallback = std::function<QCoro::Task<std::optional<Details>>()>;
+
+// The details with the watchlist flag; when they cannot be fetched, the
+// search fallback's; when that finds nothing, the details call's failure.
+template <class Details>
+QCoro::Task<SeerrFoundDetails<Details>> seerrDetailsOrFallback(QCoro::Task<std::pair<Details, bool>> call, const char *what,
+                                                               SeerrDetailsFallback<Details> fallback)
+{
+    std::exception_ptr failure;
+    try {
+        std::pair<Details, bool> found = co_await std::move(call);
+        co_return SeerrFoundDetails<Details>{std::move(found.first), found.second, false};
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+        qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail]" << what << "failed:" << failureReason()
+                                         << ". Attempting fallback to search...";
+    }
+    std::optional<Details> searched = co_await fallback();
+    if (!searched)
+        std::rethrow_exception(failure);
+    co_return SeerrFoundDetails<Details>{std::move(*searched), false, true};
+}
+
 } // namespace
 
 // ---- the state ------------------------------------------------------------------
@@ -290,54 +320,29 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
         const QString fallbackTitle = title.value_or(QString());
         bool related = false;
         if (kind == QLatin1String("tv")) {
-            std::optional<std::pair<SeerrTvDetails, bool>> found;
-            std::exception_ptr detailsFailure;
-            try {
-                found = co_await repository->getTvDetailsWithWatchlist(id);
-            } catch (const std::exception &) {
-                detailsFailure = std::current_exception();
-                qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail] getTvDetails failed:" << failureReason()
-                                                 << ". Attempting fallback to search...";
-            }
+            const SeerrDetailsFallback<SeerrTvDetails> fallback = [this, ticket, id, fallbackTitle] {
+                return searchFallbackTv(ticket, id, fallbackTitle);
+            };
+            QCoro::Task<std::pair<SeerrTvDetails, bool>> call = repository->getTvDetailsWithWatchlist(id);
+            SeerrFoundDetails<SeerrTvDetails> found = co_await seerrDetailsOrFallback(std::move(call), "getTvDetails", fallback);
             if (!ticket)
                 co_return;
-            if (found) {
-                loaded.tv = std::move(found->first);
-                loaded.onUserWatchlist = found->second;
-                related = true;
-            } else {
-                std::optional<SeerrTvDetails> fallback = co_await searchFallbackTv(ticket, id, fallbackTitle);
-                if (!ticket)
-                    co_return;
-                if (!fallback)
-                    std::rethrow_exception(detailsFailure);
-                loaded.tv = std::move(fallback);
-            }
+            loaded.tv = std::move(found.details);
+            loaded.onUserWatchlist = found.onWatchlist;
+            related = !found.fromSearch;
         } else {
             kind = QStringLiteral("movie");
-            std::optional<std::pair<SeerrMovieDetails, bool>> found;
-            std::exception_ptr detailsFailure;
-            try {
-                found = co_await repository->getMovieDetailsWithWatchlist(id);
-            } catch (const std::exception &) {
-                detailsFailure = std::current_exception();
-                qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail] getMovieDetails failed:" << failureReason()
-                                                 << ". Attempting fallback to search...";
-            }
+            const SeerrDetailsFallback<SeerrMovieDetails> fallback = [this, ticket, id, fallbackTitle] {
+                return searchFallbackMovie(ticket, id, fallbackTitle);
+            };
+            QCoro::Task<std::pair<SeerrMovieDetails, bool>> call = repository->getMovieDetailsWithWatchlist(id);
+            SeerrFoundDetails<SeerrMovieDetails> found =
+                co_await seerrDetailsOrFallback(std::move(call), "getMovieDetails", fallback);
             if (!ticket)
                 co_return;
-            if (found) {
-                loaded.movie = std::move(found->first);
-                loaded.onUserWatchlist = found->second;
-                related = true;
-            } else {
-                std::optional<SeerrMovieDetails> fallback = co_await searchFallbackMovie(ticket, id, fallbackTitle);
-                if (!ticket)
-                    co_return;
-                if (!fallback)
-                    std::rethrow_exception(detailsFailure);
-                loaded.movie = std::move(fallback);
-            }
+            loaded.movie = std::move(found.details);
+            loaded.onUserWatchlist = found.onWatchlist;
+            related = !found.fromSearch;
         }
         setState(std::move(loaded));
         if (related)
@@ -357,20 +362,25 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
 }
 
 QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchForFallback(FlowTicket ticket, qint64 id,
-                                                                                          QString title)
+                                                                                          QString title, const char *what)
 {
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
     std::optional<SeerrDiscoverPage> answer;
-    if (!title.isEmpty()) {
-        answer = co_await repository->search(title);
-        if (!ticket)
-            co_return std::nullopt;
-    }
-    if (!answer || answer->results.empty()) {
-        const QString idText = QString::number(id);
-        answer = co_await repository->search(idText);
-        if (!ticket)
-            co_return std::nullopt;
+    try {
+        if (!title.isEmpty()) {
+            answer = co_await repository->search(title);
+            if (!ticket)
+                co_return std::nullopt;
+        }
+        if (!answer || answer->results.empty()) {
+            const QString idText = QString::number(id);
+            answer = co_await repository->search(idText);
+            if (!ticket)
+                co_return std::nullopt;
+        }
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail]" << what << "search fallback error:" << failureReason();
+        co_return std::nullopt;
     }
     if (answer->results.empty())
         co_return std::nullopt;
@@ -383,12 +393,7 @@ QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchF
 QCoro::Task<std::optional<SeerrMovieDetails>> SeerrMediaDetailViewModel::searchFallbackMovie(FlowTicket ticket, qint64 id,
                                                                                             QString title)
 {
-    std::optional<SeerrDiscoverItem> found;
-    try {
-        found = co_await searchForFallback(ticket, id, title);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail] Movie search fallback error:" << failureReason();
-    }
+    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "Movie");
     if (!found)
         co_return std::nullopt;
     SeerrMovieDetails details;
@@ -407,12 +412,7 @@ QCoro::Task<std::optional<SeerrMovieDetails>> SeerrMediaDetailViewModel::searchF
 QCoro::Task<std::optional<SeerrTvDetails>> SeerrMediaDetailViewModel::searchFallbackTv(FlowTicket ticket, qint64 id,
                                                                                       QString title)
 {
-    std::optional<SeerrDiscoverItem> found;
-    try {
-        found = co_await searchForFallback(ticket, id, title);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrDetail).noquote() << "[SeerrDetail] TV search fallback error:" << failureReason();
-    }
+    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "TV");
     if (!found)
         co_return std::nullopt;
     SeerrTvDetails details;

@@ -229,7 +229,9 @@ private:
     QCoro::Task<std::optional<SeerrMovieDetails>> searchFallbackMovie(FlowTicket ticket, qint64 id, QString title);
     QCoro::Task<std::optional<SeerrTvDetails>> searchFallbackTv(FlowTicket ticket, qint64 id, QString title);
     // The search answer that holds the id: by title, else by the id as text.
-    QCoro::Task<std::optional<SeerrDiscoverItem>> searchForFallback(FlowTicket ticket, qint64 id, QString title);
+    // Failures are logged with `what` ("Movie", "TV") and give none.
+    QCoro::Task<std::optional<SeerrDiscoverItem>> searchForFallback(FlowTicket ticket, qint64 id, QString title,
+                                                                    const char *what);
     void syncStatusPolling();
     std::optional<std::chrono::milliseconds> pollIntervalFor(const SeerrMediaDetailState &state) const;
     QCoro::Task<void> pollStatus();

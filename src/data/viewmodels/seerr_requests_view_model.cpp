@@ -116,7 +116,7 @@ QCoro::Task<SeerrRequestListResponse> SeerrRequestsViewModel::fetchPage(SeerrUse
                                                                        QString sort, int offset)
 {
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    const std::optional<qint64> requestedBy = user.canViewAllRequests() ? std::nullopt : std::optional<qint64>(user.id);
+    const std::optional<qint64> requestedBy = user.listedRequester();
     const std::optional<QString> apiFilter = seerrRequestFilterApiValue(filter);
     const std::optional<QString> apiSort = sort;
     SeerrRequestListResponse page = co_await repository->getRequests(kPageSize, requestedBy, apiFilter, apiSort, offset);

@@ -16,6 +16,8 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/seerr_media_detail_view_model.h data/viewmodels/seerr_media_detail_view_model.cpp
   data/viewmodels/seerr_requests_view_model.h data/viewmodels/seerr_requests_view_model.cpp
   data/viewmodels/seerr_discover_view_model.h data/viewmodels/seerr_discover_view_model.cpp
+  data/viewmodels/seerr_browse_view_model.h data/viewmodels/seerr_browse_view_model.cpp
+  data/viewmodels/seerr_collection_view_model.h data/viewmodels/seerr_collection_view_model.cpp
 )
 # The home screen's view model.
 list(APPEND TARVO_APP_SOURCES

@@ -15,6 +15,7 @@
 #include "data/services/remote_playback_stand_in.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/server_messages_service.h"
+#include "data/services/plugin_themes.h"
 #include "data/downloads/storage_path_service.h"
 #include "data/services/progress_cache_store.h"
 #include "data/services/recommendation_cache.h"
@@ -40,6 +41,9 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <design/theme_registry.h>
+#include <server_core/http_client.h>
+
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -59,6 +63,19 @@ std::function<QByteArray()> sessionCertificatePinOf(ServiceRegistry &r)
         const std::shared_ptr<SessionRepository> repository = sessions.current();
         const std::shared_ptr<AuthenticationStore> servers = store.current();
         return repository && servers ? registration_detail::sessionCertificatePin(*repository, *servers) : QByteArray();
+    };
+}
+
+// The themes folder under the offline root, made when missing; empty when it cannot be had.
+std::function<QCoro::Task<QString>()> themesFolderOf(ServiceRegistry &r)
+{
+    const SessionService<StoragePathService> storage = r.whenRegistered<StoragePathService>();
+    return [storage]() -> QCoro::Task<QString> {
+        const std::shared_ptr<StoragePathService> paths = storage.current();
+        if (!paths)
+            co_return QString();
+        const QString folder = QDir(co_await paths->getOfflineRoot()).filePath(QStringLiteral("themes"));
+        co_return QDir().mkpath(folder) ? folder : QString();
     };
 }
 
@@ -91,8 +108,27 @@ void registerPluginSyncService(ServiceRegistry &r)
         const SessionService<ServerMessagesService> messages = r.whenRegistered<ServerMessagesService>();
         c.messages = [messages] { return messages.current(); };
         c.certificatePin = sessionCertificatePinOf(r);
+        // Optional: without the registry the plugin's themes are not offered.
+        c.themes = r.maybeGet<ThemeRegistry>();
+        c.themesFolder = themesFolderOf(r);
         return std::make_shared<PluginSyncService>(std::move(c));
     }, [](PluginSyncService &plugin) { plugin.dispose(); });
+}
+
+void registerThemeStoreService(ServiceRegistry &r)
+{
+    r.registerLazySingleton<ThemeStoreService>([&r] {
+        ThemeStoreService::Collaborators c;
+        c.registry = r.maybeGet<ThemeRegistry>();
+        c.themesFolder = themesFolderOf(r);
+        BaseOptions options;
+        options.connectTimeout = std::chrono::seconds(8);
+        options.receiveTimeout = std::chrono::seconds(8);
+        c.http = HttpClient::create(std::move(options));
+        if (const std::shared_ptr<ThemeCatalogueAddress> address = r.maybeGet<ThemeCatalogueAddress>())
+            c.catalogueBase = address->base;
+        return std::make_shared<ThemeStoreService>(std::move(c));
+    });
 }
 
 void registerServerMessagesService(ServiceRegistry &r)
@@ -319,6 +355,7 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerPluginSyncService(r);
     registerLazyDefault<AchievementsService>(r, true);
     registerServerMessagesService(r);
+    registerThemeStoreService(r);
     r.registerLazySingleton<SeerrPreferences>([&r] {
         // Keyed by the signed-in user at every read and write.
         const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();

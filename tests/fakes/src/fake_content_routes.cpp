@@ -63,6 +63,9 @@ void FakeMediaServer::installContentPluginRoutes()
                     answer.stream = plugin->settingsStream;
                     return answer;
                 }));
+    http->route("GET", QStringLiteral("/Velkora/Themes"), signedIn([plugin](const FakeRequest &) {
+                    return plugin->themes.is_null() ? FakeResponse::text("Not found", 404) : FakeResponse::json(plugin->themes);
+                }));
     http->route("GET", QStringLiteral("/Velkora/Messages"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
                     return objectOrMissing(plugin->messages);
                 }));

@@ -1343,6 +1343,12 @@ FocusScope {
                         focusedBorderColor: Theme.colors.accent
                         focusedBorderWidth: 2.5
                         hostedInDialog: true
+                        onIsKeyboardVisibleChanged: {
+                            if (!isKeyboardVisible && noteEditor.visible) {
+                                tvNoteHolder.forceActiveFocus()
+                                view.book.noteKeyboardClosed()
+                            }
+                        }
                     }
                 }
                 Row {
@@ -1352,13 +1358,13 @@ FocusScope {
                         objectName: "audiobookNoteCancel"
                         label: L10n.tr.audiobookCancel
                         tint: Theme.withOpacity(Theme.colors.onSurface, 0.8)
-                        onPressed: { noteEditor.answer(false); noteEditor.close() }
+                        onPressed: if (!view.book.noteButtonsGuarded) { noteEditor.answer(false); noteEditor.close() }
                     }
                     SheetButton {
                         objectName: "audiobookNoteSave"
                         primary: true
                         label: L10n.tr.save
-                        onPressed: { noteEditor.answer(true); noteEditor.close() }
+                        onPressed: if (!view.book.noteButtonsGuarded) { noteEditor.answer(true); noteEditor.close() }
                     }
                 }
             }

@@ -43,6 +43,22 @@ QList<qint64> chapterStarts(const QList<Chapter> &chapters)
     return out;
 }
 
+QList<qint64> positionsOf(const QList<AudiobookBookmark> &bookmarks)
+{
+    QList<qint64> out;
+    for (const AudiobookBookmark &b : bookmarks)
+        out.append(b.positionMs);
+    return out;
+}
+
+QList<qint64> positionsOf(const QList<AudiobookNote> &notes)
+{
+    QList<qint64> out;
+    for (const AudiobookNote &n : notes)
+        out.append(n.positionMs);
+    return out;
+}
+
 int currentChapterIndex(const QList<Chapter> &chapters, qint64 positionMs)
 {
     if (chapters.isEmpty())

@@ -29,6 +29,8 @@ struct Chapter {
 // left out, a nameless one is "Chapter " and its place among the kept ones.
 QList<Chapter> chaptersOf(const AggregatedItem &item);
 QList<qint64> chapterStarts(const QList<Chapter> &chapters);
+QList<qint64> positionsOf(const QList<AudiobookBookmark> &bookmarks);
+QList<qint64> positionsOf(const QList<AudiobookNote> &notes);
 // The chapter holding the position: the last one started at or before it,
 // 0 before the first start, -1 without chapters.
 int currentChapterIndex(const QList<Chapter> &chapters, qint64 positionMs);

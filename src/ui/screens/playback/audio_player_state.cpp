@@ -113,23 +113,24 @@ QString AudioPlayerState::title() const { return m_item ? m_item->name() : QStri
 QString AudioPlayerState::artistLine() const { return m_item ? music::artistLine(*m_item) : QString(); }
 QString AudioPlayerState::album() const { return m_item ? m_item->album().value_or(QString()) : QString(); }
 
-QString AudioPlayerState::artwork() const
+QString audioArtwork(const PlaybackManager &manager, const AudioPlayerServer &server, const AggregatedItem &item)
 {
-    if (!m_item)
-        return {};
-    if (const std::optional<QString> poster = music::offlinePosterPath(*m_c.manager))
+    if (const std::optional<QString> poster = music::offlinePosterPath(manager))
         if (QFileInfo::exists(*poster))
             return QUrl::fromLocalFile(*poster).toString();
-    return m_c.server->artworkSource(*m_item);
+    return server.artworkSource(item);
 }
 
-QString AudioPlayerState::backgroundImage() const
+QString audioBackdrop(const AudioPlayerServer &server, const QString &artwork)
 {
-    const QString art = artwork();
-    if (art.isEmpty() || art.startsWith(QLatin1String("file:")))
-        return art;
-    return m_c.server->imageSource(art);
+    if (artwork.isEmpty() || artwork.startsWith(QLatin1String("file:")))
+        return artwork;
+    return server.imageSource(artwork);
 }
+
+QString AudioPlayerState::artwork() const { return m_item ? audioArtwork(*m_c.manager, *m_c.server, *m_item) : QString(); }
+
+QString AudioPlayerState::backgroundImage() const { return audioBackdrop(*m_c.server, artwork()); }
 
 QString AudioPlayerState::qualityText() const
 {

@@ -56,6 +56,11 @@ public:
     virtual QCoro::Task<AggregatedItem> fullItem(AggregatedItem item) = 0;
 };
 
+// The item's artwork: the downloaded poster when its file is there, else the
+// server's address; and the address a plain Image loads that artwork by.
+QString audioArtwork(const PlaybackManager &manager, const AudioPlayerServer &server, const AggregatedItem &item);
+QString audioBackdrop(const AudioPlayerServer &server, const QString &artwork);
+
 // Kinds of cast targets; on the desktop only server sessions become active.
 namespace AudioCastKind {
 Q_NAMESPACE

@@ -15,10 +15,8 @@
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -245,21 +243,10 @@ QString AudiobookPlayerState::headerTitle() const
 QString AudiobookPlayerState::cover() const
 {
     const std::optional<AggregatedItem> b = book();
-    if (!b)
-        return {};
-    if (const std::optional<QString> poster = music::offlinePosterPath(*m_c.manager))
-        if (QFileInfo::exists(*poster))
-            return QUrl::fromLocalFile(*poster).toString();
-    return m_c.server->artworkSource(*b);
+    return b ? audioArtwork(*m_c.manager, *m_c.server, *b) : QString();
 }
 
-QString AudiobookPlayerState::backdrop() const
-{
-    const QString art = cover();
-    if (art.isEmpty() || art.startsWith(QLatin1String("file:")))
-        return art;
-    return m_c.server->imageSource(art);
-}
+QString AudiobookPlayerState::backdrop() const { return audioBackdrop(*m_c.server, cover()); }
 
 void AudiobookPlayerState::rebuild()
 {
@@ -516,18 +503,12 @@ QList<double> AudiobookPlayerState::overviewChapterMarks() const
 
 QList<double> AudiobookPlayerState::overviewBookmarkMarks() const
 {
-    QList<qint64> at;
-    for (const AudiobookBookmark &b : m_bookmarks)
-        at.append(b.positionMs);
-    return fractionsOf(at);
+    return fractionsOf(positionsOf(m_bookmarks));
 }
 
 QList<double> AudiobookPlayerState::overviewNoteMarks() const
 {
-    QList<qint64> at;
-    for (const AudiobookNote &n : m_notes)
-        at.append(n.positionMs);
-    return fractionsOf(at);
+    return fractionsOf(positionsOf(m_notes));
 }
 
 ZoomWindow AudiobookPlayerState::window() const { return zoomWindow(m_c.manager->state().durationMs(), posMs()); }
@@ -567,18 +548,12 @@ QList<double> AudiobookPlayerState::zoomChapterTicks() const
 
 QList<double> AudiobookPlayerState::zoomBookmarkTicks() const
 {
-    QList<qint64> at;
-    for (const AudiobookBookmark &b : m_bookmarks)
-        at.append(b.positionMs);
-    return ticksOf(at);
+    return ticksOf(positionsOf(m_bookmarks));
 }
 
 QList<double> AudiobookPlayerState::zoomNoteTicks() const
 {
-    QList<qint64> at;
-    for (const AudiobookNote &n : m_notes)
-        at.append(n.positionMs);
-    return ticksOf(at);
+    return ticksOf(positionsOf(m_notes));
 }
 
 // ---- the action rail --------------------------------------------------------
@@ -719,10 +694,22 @@ QCoro::Task<void> AudiobookPlayerState::openNoteEditorFlow(std::optional<Audiobo
     publish();
 }
 
+void AudiobookPlayerState::noteKeyboardClosed()
+{
+    if (!m_noteEditor)
+        return;
+    m_keyboardGuard = m_c.clock->singleShot(kKeyboardGuard, [this] {
+        m_keyboardGuard.reset();
+        publish();
+    });
+    publish();
+}
+
 void AudiobookPlayerState::finishNoteEditor(bool saved, const QString &text)
 {
     if (!m_noteEditor)
         return;
+    m_keyboardGuard.reset();
     const NoteEditor editor = *m_noteEditor;
     m_noteEditor.reset();
     publish();

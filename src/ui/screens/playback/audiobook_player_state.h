@@ -193,6 +193,8 @@ class AudiobookPlayerState : public QObject {
     Q_PROPERTY(bool noteEditorOpen READ noteEditorOpen NOTIFY noteEditorOpenChanged)
     Q_PROPERTY(QString noteInitialText READ noteInitialText NOTIFY noteEditorOpenChanged)
     Q_PROPERTY(QString noteTimeLabel READ noteTimeLabel NOTIFY noteEditorOpenChanged)
+    // For a moment after the TV keyboard closed, Save and Cancel do nothing.
+    Q_PROPERTY(bool noteButtonsGuarded READ noteButtonsGuarded NOTIFY noteButtonsGuardedChanged)
     // The sleep timer's expiry dialog.
     Q_PROPERTY(bool expiryOpen READ expiryOpen NOTIFY expiryChanged)
     // A sheet or dialog of the view is open: it takes the keys and the back press.
@@ -213,6 +215,7 @@ public:
     static constexpr int kWideFrom = 760;
     static constexpr std::chrono::milliseconds kResumeSaveEvery{5000};
     static constexpr std::chrono::milliseconds kNoteKeyGuard{300};
+    static constexpr std::chrono::milliseconds kKeyboardGuard{400};
     static const QList<double> &speedTiles();
     static const QList<int> &sleepMinutes();
 
@@ -316,6 +319,7 @@ public:
     QString noteInitialText() const { return m_noteEditor ? m_noteEditor->initialText : QString(); }
     QString noteTimeLabel() const { return m_noteEditor ? m_noteEditor->timeLabel : QString(); }
     bool noteKeysBlocked() const { return m_noteKeysBlocked; }
+    bool noteButtonsGuarded() const { return m_keyboardGuard != nullptr; }
 
     bool expiryOpen() const { return m_expiry.has_value(); }
     bool sheetOpen() const
@@ -376,6 +380,9 @@ public:
     Q_INVOKABLE void closeSpeedSheet();
     // The note editor closed: saved with its text, or cancelled.
     Q_INVOKABLE void finishNoteEditor(bool saved, const QString &text);
+    // The TV note editor's keyboard closed: the key that closed it must not
+    // also press Save or Cancel.
+    Q_INVOKABLE void noteKeyboardClosed();
     // The expiry dialog's three buttons.
     Q_INVOKABLE void restartSleepTimer();
     Q_INVOKABLE void stopAfterSleep();
@@ -454,6 +461,7 @@ signals:
     void fineTuneLabelChanged();
     // Open flag, text and label change together.
     void noteEditorOpenChanged();
+    void noteButtonsGuardedChanged();
     void expiryChanged();
     void sheetOpenChanged();
 
@@ -561,6 +569,7 @@ private:
     bool m_speedSliderFocused = false;
     std::optional<NoteEditor> m_noteEditor;
     bool m_noteKeysBlocked = false;
+    std::unique_ptr<Timer> m_keyboardGuard;
     std::optional<Expiry> m_expiry;
     bool m_started = false;
 

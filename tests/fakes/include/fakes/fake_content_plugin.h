@@ -41,6 +41,8 @@ struct FakeContentPlugin {
     std::shared_ptr<FakeStream> settingsStream = std::make_shared<FakeStream>();
     // "/Velkora/Messages": the administrator's messages; null: the route is missing.
     nlohmann::json messages;
+    // "/Velkora/Themes": the plugin's themes (any JSON); null: the route is missing.
+    nlohmann::json themes;
 };
 
 } // namespace tarvo::test
