@@ -76,6 +76,7 @@
 #include "ui/screens/playback/external_player_host_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
+#include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -585,6 +586,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
+    m_bookBrowse = bookBrowseServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_bookBrowse.get());
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);

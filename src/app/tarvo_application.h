@@ -54,6 +54,7 @@ class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class MusicBrowseServices;
+class BookBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
 
@@ -174,6 +175,7 @@ private:
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<MusicBrowseServices> m_musicBrowse;
+    std::unique_ptr<BookBrowseServices> m_bookBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<ShuffleServices> m_shuffle;

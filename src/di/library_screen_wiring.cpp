@@ -14,6 +14,7 @@
 #include "data/viewmodels/genre_grid_view_model.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "data/viewmodels/music_browse_view_model.h"
+#include "data/viewmodels/book_browse_view_model.h"
 #include "data/services/row_data_source.h"
 #include "data/repositories/user_views_repository.h"
 #include "di/modules/playback_module.h"
@@ -26,6 +27,7 @@
 #include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
+#include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "playback/services/play_start_service.h"
 #include "async_support/detached_task.h"
@@ -241,6 +243,24 @@ std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &regist
         if (!client || !source)
             return nullptr;
         return std::make_unique<MusicBrowseViewModel>(MusicBrowseCollaborators{client, source, preferences}, libraryId);
+    };
+    return services;
+}
+
+std::unique_ptr<BookBrowseServices> bookBrowseServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<BookBrowseServices>(nullptr);
+    const char *const screen = "The book library";
+    services->preferences = registry.required<UserPreferences>(screen);
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    const SessionService<RowDataSource> rows = registry.perSession<RowDataSource>(screen);
+    services->makeViewModel = [activeClient, rows](const QString &libraryId,
+                                                   const std::optional<QString> &collectionType) -> std::unique_ptr<BookBrowseViewModel> {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        const std::shared_ptr<RowDataSource> source = rows.current();
+        if (!client || !source)
+            return nullptr;
+        return std::make_unique<BookBrowseViewModel>(BookBrowseCollaborators{client, source}, collectionType, libraryId);
     };
     return services;
 }

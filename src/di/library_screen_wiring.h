@@ -7,6 +7,7 @@ namespace tarvo {
 class FavoritesServices;
 class ItemDetailServices;
 class MusicBrowseServices;
+class BookBrowseServices;
 class FolderBrowseServices;
 class GenreGridServices;
 class LibraryBrowseServices;
@@ -37,5 +38,9 @@ std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry);
 // The music library page gets the active server's client and row loader at
 // the moment it opens; a track starts through the item pages' start entry.
 std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &registry, const ItemDetailServices &detail);
+
+// The book library page gets the active server's client and row loader at
+// the moment it opens.
+std::unique_ptr<BookBrowseServices> bookBrowseServices(ServiceRegistry &registry);
 
 } // namespace tarvo

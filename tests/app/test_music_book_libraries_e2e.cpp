@@ -68,6 +68,30 @@ json musicLibrary()
     return items;
 }
 
+// A mixed book library: printed books (two of one series, one by "<b>Evil</b>"),
+// an audiobook half listened to, a comic.
+json bookLibrary()
+{
+    json items = json::array();
+    items.push_back(json{{"Id", "blib"}, {"Name", "Reading"}, {"Type", "CollectionFolder"}, {"CollectionType", "books"},
+                         {"IsFolder", true}});
+    const auto add = [&](const std::string &id, const std::string &name, const std::string &type, json extra) {
+        json raw{{"Id", id}, {"Name", name}, {"SortName", name}, {"Type", type}, {"ParentId", "blib"},
+                 {"DateCreated", "2025-03-01T00:00:00Z"}, {"Path", "/books/" + id + ".epub"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            raw[it.key()] = it.value();
+        items.push_back(raw);
+    };
+    const json evil = json::array({{{"Name", "<b>Evil</b>"}, {"Type", "Author"}}});
+    add("bk1", "Atlas", "Book", {{"SeriesName", "Maps"}, {"People", evil}});
+    add("bk2", "Borders", "Book", {{"SeriesName", "Maps"}});
+    add("bk3", "Compass", "Book", json::object());
+    add("ab1", "Told Aloud", "AudioBook", {{"RunTimeTicks", 36000000000LL}, {"Path", "/books/told.m4b"},
+                                            {"UserData", {{"PlayedPercentage", 50.0}, {"PlaybackPositionTicks", 18000000000LL}}}});
+    add("cm1", "Strip", "Book", {{"Container", "cbz"}, {"Path", "/books/strip.cbz"}});
+    return items;
+}
+
 } // namespace
 
 class MusicBookLibrariesEndToEndTest : public QObject {
@@ -156,6 +180,7 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(m_server->start());
         m_server->putItems(musicLibrary());
+        m_server->putItems(bookLibrary());
         m_form = formFromEnvironment("TARVO_MUSIC_BOOK_SHOT_FORM");
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.mediaEngineOptions = {{"ao", "null"}};
@@ -166,6 +191,8 @@ private slots:
         if (qEnvironmentVariableIsSet("TARVO_MUSIC_BOOK_SHOT_FORM"))
             QVERIFY(resizeToForm(m_window, m_form));
         QVERIFY(signInGuestAtHome(*m_app, m_window));
+        // The pointer rests in the corner: nothing is drawn hovered.
+        QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
     }
 
     void cleanupTestCase()
@@ -249,6 +276,72 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
         awaitTask(manager->stop());
+    }
+
+    // Home's tile opens the book library: the hero features the audiobook
+    // in progress, the scope filter moves by Left and Right and stops at its
+    // ends, the shelves follow the scope, and the audiobook opens its page.
+    void bookLibraryByKeys()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("blib")));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookShelf_0")), 15000);
+        QQuickItem *heroTitle = named(QStringLiteral("bookHeroTitle"));
+        QVERIFY(heroTitle);
+        QCOMPARE(heroTitle->property("text").toString(), QStringLiteral("Told Aloud"));
+        QCOMPARE(heroTitle->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
+        // The page shows the hero from its top.
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("bookHero"))->mapToScene(QPointF(0, 0)).y(), 0.0, 5000);
+        shot(QStringLiteral("books"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
+        QQuickItem *filter = named(QStringLiteral("bookScopeFilter"));
+        QCOMPARE(filter->property("selected").toInt(), 0);
+        press(Qt::Key_Left); // at the first scope: stays
+        QCOMPARE(filter->property("selected").toInt(), 0);
+        QCOMPARE(focusedName(), QStringLiteral("bookScopeFilter"));
+        press(Qt::Key_Right, 5); // all, books, audiobooks, comics: stops at comics
+        QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 3, 5000);
+        QCOMPARE(focusedName(), QStringLiteral("bookScopeFilter"));
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("bookShelfTitle_0"))->property("text").toString(), QStringLiteral("Latest Comics"), 5000);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 2, 5000);
+        // Down past the tabs to the audiobooks' first shelf; Select opens the audiobook's page.
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("bookShelf_")); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_0"), 5000);
+        // The audiobook in progress leads its scope's shelves.
+        QCOMPARE(named(QStringLiteral("bookShelfTitle_0"))->property("text").toString(), QStringLiteral("Continue Reading"));
+        press(Qt::Key_Right); // one card: stays
+        QCOMPARE(focusedIndex(), 0);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/ab1"), 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+        // Every title again: a printed book opens the reader.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_0"), 5000);
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("bookScopeFilter"); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
+        press(Qt::Key_Left, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 0, 5000);
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("bookShelf_")); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_0"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_1"), 5000);
+        QCOMPARE(named(QStringLiteral("bookShelfTitle_1"))->property("text").toString(), QStringLiteral("Latest Books"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/player/book/bk1")), 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
     }
 };
 

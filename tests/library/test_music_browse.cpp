@@ -4,6 +4,7 @@
 
 #include "data/services/row_data_source.h"
 #include "data/viewmodels/music_browse_view_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
@@ -290,6 +291,43 @@ private slots:
         awaitTask(vm->loadMoreForRow(at + 1));
         awaitTask(vm->loadMoreForRow(-1));
         QCOMPARE(pages().size(), 2);
+    }
+
+    // Focus on a card from the eighth before a row's end asks for its next
+    // page; before that, nothing. See-all links exist on the sorted rows only.
+    void loadMoreNearARowsEnd()
+    {
+        MusicRig rig(40);
+        MusicBrowseServices services(nullptr);
+        services.preferences = rig.preferences;
+        services.play = [](RoutePage *, AggregatedItem, DetailPlayRequest) -> QCoro::Task<void> { co_return; };
+        services.makeViewModel = [&rig](const QString &libraryId) {
+            return std::make_unique<MusicBrowseViewModel>(MusicBrowseCollaborators{rig.client, rig.rows, rig.preferences},
+                                                          libraryId);
+        };
+        MusicBrowseScreenModel screen(&services);
+        screen.start({{QStringLiteral("libraryId"), kLibrary}});
+        QTRY_VERIFY(!screen.loading());
+        const int albums = screen.rowCount() - 1;
+        QCOMPARE(screen.viewModel()->rows()[albums].id, QStringLiteral("musicalbum_mlib"));
+        const auto pages = [&rig] {
+            int n = 0;
+            for (const FakeRequest &r : rig.rowRequests())
+                n += r.queryValue("IncludeItemTypes") == QLatin1String("MusicAlbum") && r.queryValue("StartIndex") ? 1 : 0;
+            return n;
+        };
+        rig.server.http().clearRequests();
+        screen.loadMoreNear(albums, 6);
+        QTest::qWait(100);
+        QCOMPARE(pages(), 0);
+        screen.loadMoreNear(albums, 7);
+        QTRY_COMPARE(screen.viewModel()->rows()[albums].items.size(), 30);
+        QCOMPARE(pages(), 1);
+        const QStringList links{MusicBrowseScreenModel::seeAllLocation(QStringLiteral("latest_mlib"), kLibrary),
+                                MusicBrowseScreenModel::seeAllLocation(QStringLiteral("lastPlayed_mlib"), kLibrary)};
+        QCOMPARE(links, (QStringList{QString(), QString()}));
+        QVERIFY(MusicBrowseScreenModel::seeAllLocation(QStringLiteral("favorites_mlib"), kLibrary).contains("favorites=1"));
+        QVERIFY(MusicBrowseScreenModel::seeAllLocation(QStringLiteral("playlists"), kLibrary).contains("Playlist"));
     }
 
     void cardTexts_data()

@@ -5,6 +5,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
+#include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 
 #include <QLoggingCategory>
@@ -41,16 +42,6 @@ std::optional<qint64> wholeNumber(const Json *value)
     return std::nullopt;
 }
 
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QCoro::Task<HomeRow> readyRow(HomeRow row) { co_return row; }
 
@@ -210,7 +201,7 @@ QCoro::Task<void> MusicBrowseViewModel::load()
                                   : QString();
         name = found.isEmpty() ? currentAppLocalizations().music() : found;
     } catch (...) {
-        qCWarning(lcMusicBrowse).noquote() << "Failed to load library info:" << errorText(std::current_exception());
+        qCWarning(lcMusicBrowse).noquote() << "Failed to load library info:" << failureReason(std::current_exception());
     }
     if (!ticket)
         co_return;
@@ -277,7 +268,7 @@ QCoro::Task<void> MusicBrowseViewModel::load()
     if (!ticket)
         co_return;
     if (failure) {
-        qCWarning(lcMusicBrowse).noquote() << "Failed to load music rows:" << errorText(failure);
+        qCWarning(lcMusicBrowse).noquote() << "Failed to load music rows:" << failureReason(failure);
     } else {
         m_rows = std::move(loaded);
         ++m_rowsRevision;
@@ -318,7 +309,7 @@ QCoro::Task<void> MusicBrowseViewModel::loadMoreForRow(int rowIndex)
         if (!alive)
             co_return;
         qCWarning(lcMusicBrowse).noquote()
-            << QStringLiteral("Failed to load more for music row %1: %2").arg(rowId, errorText(std::current_exception()));
+            << QStringLiteral("Failed to load more for music row %1: %2").arg(rowId, failureReason(std::current_exception()));
     }
     m_rowsLoadingMore.remove(rowId);
 }

@@ -42,7 +42,11 @@ list(APPEND TARVO_APP_SOURCES
 # The music and book libraries' view models.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/music_browse_view_model.h data/viewmodels/music_browse_view_model.cpp
+  data/viewmodels/book_browse_view_model.h data/viewmodels/book_browse_view_model.cpp
 )
+# A unity batch of its own: its file-local helpers share names with the music one's.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/book_browse_view_model.cpp
+  PROPERTIES UNITY_GROUP data_books)
 # The view models of the search page, the folder browser, the genre grids and the favourites.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/search_view_model.h data/viewmodels/search_view_model.cpp

@@ -346,14 +346,14 @@ FocusScope {
                         readonly property string rowId: rowItem.rowId
                         readonly property int rowIndex: rowItem.index
                         width: list.width
-                        height: page.cardSize + 72
+                        height: page.cardSize + 82
                         items: rowItem.cards
                         keyRole: "key"
                         itemExtent: page.cardSize
                         spacing: 12
                         leftPadding: page.side
                         rightPadding: page.side
-                        leadingPadding: page.side
+                        leadingPadding: 0
                         itemDelegate: squareCard
                         selectAction: (i, data) => page.go(screen.activate(rowItem.index, i))
                         focusedItemAction: (i, data) => {
@@ -383,7 +383,7 @@ FocusScope {
                             property bool focused
                             readonly property var d: modelData && modelData.key !== undefined ? modelData : null
                             MediaCard {
-                                y: 5
+                                y: 14
                                 cardWidth: page.cardSize
                                 aspectRatio: 1
                                 title: slot.d ? slot.d.title : ""

@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/browsing_backdrop.h ui/screens/browse/browsing_backdrop.cpp
   ui/screens/browse/focused_item_panel.h ui/screens/browse/focused_item_panel.cpp
   ui/screens/browse/music_browse_screen_model.h ui/screens/browse/music_browse_screen_model.cpp
+  ui/screens/browse/book_browse_screen_model.h ui/screens/browse/book_browse_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/browse/LibraryBrowseScreen.qml
@@ -37,4 +38,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/MusicRowDialog.qml
   ui/screens/browse/MusicHero.qml
   ui/screens/browse/MusicCategoryButton.qml
+  ui/screens/browse/BookBrowseScreen.qml
+  ui/screens/browse/BookHero.qml
+  ui/screens/browse/BookScopeFilter.qml
+  ui/screens/browse/BookShelf.qml
 )

@@ -1,0 +1,345 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// A book or audiobook library's page: the hero featuring one title, the
+// stats band, the scope filter of a mixed library, the library and discover
+// tabs, and the shelves of the chosen scope (or the empty state). Up and
+// Down move between the sections; Up from the first reaches the navigation bar.
+FocusScope {
+    id: page
+    objectName: "bookBrowseScreen"
+    property RoutePage route
+    readonly property bool isTV: FocusEnvironment.isTV
+    readonly property bool phone: FocusEnvironment.isPhone && !isTV
+    readonly property real cardWidth: isTV ? 132 * 0.9 : 132
+    readonly property color onSurface: Theme.colors.onSurface
+    // Each shelf's focused card by "books_<library>_<row>_<scope>": the page's own memory.
+    property var shelfMemory: ({})
+
+    focus: true
+
+    BookBrowseScreenModel {
+        id: screen
+        route: page.route
+    }
+
+    PageBackground { anchors.fill: parent }
+
+    function sections() {
+        const out = []
+        const head = list.headerItem
+        if (!head)
+            return out
+        if (head.heroShown)
+            out.push(head.heroButton)
+        if (screen.scopeFilterShown)
+            out.push(head.scopeFilter)
+        if (screen.discoverEnabled)
+            out.push(head.tabs)
+        if (screen.tab === 0) {
+            for (let i = 0; i < list.count; ++i) {
+                const shelf = list.itemAtIndex(i)
+                if (shelf)
+                    out.push(shelf.strip)
+            }
+        }
+        return out
+    }
+    function focusSection(item) {
+        if (!item)
+            return false
+        if (item.shelfIndex !== undefined) {
+            const remembered = page.shelfMemory[screen.focusMemoryKey(item.shelfIndex)]
+            item.requestFocusAt(remembered !== undefined ? remembered : 0)
+        } else {
+            item.forceActiveFocus()
+        }
+        return true
+    }
+    function moveFrom(item, up) {
+        const all = sections()
+        const at = all.indexOf(item)
+        if (at < 0)
+            return false
+        if (up && at === 0)
+            return NavigationChrome.focusNavbar()
+        if (!up && at + 1 >= all.length) {
+            if (item.shelfIndex !== undefined && item.shelfIndex + 1 < list.count) {
+                list.positionViewAtIndex(item.shelfIndex + 1, ListView.Contain)
+                const next = list.itemAtIndex(item.shelfIndex + 1)
+                return focusSection(next ? next.strip : null)
+            }
+            return item.shelfIndex !== undefined // Down on the last shelf stays there
+        }
+        const target = up ? all[at - 1] : all[at + 1]
+        if (target.shelfIndex !== undefined)
+            list.positionViewAtIndex(target.shelfIndex, ListView.Contain)
+        else
+            list.positionViewAtBeginning()
+        return focusSection(target)
+    }
+    function go(location) {
+        if (location.length > 0)
+            AppRouter.push(location)
+    }
+
+    // The first section takes the focus once the shelves are in, retried
+    // every 50 ms while the page lays them out.
+    property bool focusedOnce: false
+    Timer {
+        id: initialFocus
+        interval: 50
+        repeat: true
+        running: !screen.loading && !page.focusedOnce
+        property int tries: 0
+        onTriggered: {
+            const all = page.sections()
+            if (all.length > 0 && all[0].visible && all[0].width > 0) {
+                // The header grew once the load ended: show it from its top.
+                list.positionViewAtBeginning()
+                page.focusSection(all[0])
+                if (all[0].activeFocus)
+                    page.focusedOnce = true
+            }
+            if (++tries >= 60)
+                page.focusedOnce = true
+        }
+    }
+
+    SkeletonLibraryGrid {
+        objectName: "bookSkeleton"
+        visible: screen.loading
+        anchors.fill: parent
+        anchors.topMargin: 72
+    }
+
+    ListView {
+        id: list
+        objectName: "bookShelves"
+        visible: !screen.loading
+        anchors.fill: parent
+        clip: true
+        model: screen.tab === 0 ? screen.shelves : null
+        activeFocusOnTab: false
+        cacheBuffer: 2000
+        boundsBehavior: Flickable.StopAtBounds
+        header: Column {
+            id: head
+            width: list.width
+            readonly property bool heroShown: screen.hero.key !== undefined
+            readonly property Item heroButton: hero.button
+            readonly property Item scopeFilter: scopeFilter
+            readonly property Item tabs: tabs
+            BookHero {
+                id: hero
+                visible: head.heroShown
+                width: list.width
+                height: visible ? implicitHeight : 0
+                layout: page.isTV ? "tv" : page.phone ? "mobile" : "wide"
+                topInset: 56
+                item: screen.hero
+                openAction: () => page.go(screen.activateHero())
+                verticalKey: up => page.moveFrom(hero.button, up)
+            }
+            Item { visible: !head.heroShown; width: 1; height: 56 }
+            // The stats band: one tile per count above 0.
+            Row {
+                id: stats
+                objectName: "bookStatsBand"
+                x: 16
+                topPadding: 4
+                bottomPadding: 8
+                spacing: 8
+                readonly property var shown: screen.stats.filter(s => s.count > 0)
+                visible: shown.length > 0
+                height: visible ? implicitHeight : 0
+                Repeater {
+                    model: stats.shown
+                    delegate: Rectangle {
+                        required property var modelData
+                        required property int index
+                        objectName: "bookStat_" + index
+                        width: (list.width - 32 - 8 * (stats.shown.length - 1)) / stats.shown.length
+                        height: column.implicitHeight + 18
+                        radius: 12
+                        color: Theme.withOpacity(page.onSurface, 0.06)
+                        Column {
+                            id: column
+                            anchors.centerIn: parent
+                            spacing: 1
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                textFormat: Text.PlainText
+                                text: String(modelData.count)
+                                color: page.onSurface
+                                font.pixelSize: 17
+                                font.weight: Font.DemiBold
+                            }
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                textFormat: Text.PlainText
+                                text: modelData.label.toUpperCase()
+                                color: Theme.withOpacity(page.onSurface, 0.5)
+                                font.pixelSize: 9
+                                font.letterSpacing: 0.6
+                            }
+                        }
+                    }
+                }
+            }
+            Item {
+                width: list.width
+                height: screen.scopeFilterShown ? 34 + 8 : 0
+                visible: screen.scopeFilterShown
+                BookScopeFilter {
+                    id: scopeFilter
+                    y: 8
+                    width: Math.min(420, list.width - 32)
+                    height: 34
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    scopes: screen.scopes
+                    selected: screen.scopeIndex
+                    chooseAction: index => screen.chooseScope(index)
+                    stepAction: delta => screen.scopeStep(delta)
+                    verticalKey: up => page.moveFrom(scopeFilter, up)
+                }
+            }
+            // The library and discover tabs.
+            Item {
+                width: list.width
+                height: screen.discoverEnabled ? 6 + 36 + 10 : 0
+                visible: screen.discoverEnabled
+                FocusScope {
+                    id: tabs
+                    objectName: "bookTabs"
+                    x: 16
+                    y: 6
+                    width: tabRow.width
+                    height: 36
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTabList
+                    Accessible.name: screen.tab === 0 ? L10n.tr.library : L10n.tr.discover
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space || event.key === Qt.Key_Select) {
+                            event.accepted = true
+                            screen.selectTab(screen.tab === 0 ? 1 : 0)
+                        } else if (event.key === Qt.Key_Left) {
+                            event.accepted = true
+                            screen.selectTab(0)
+                        } else if (event.key === Qt.Key_Right) {
+                            event.accepted = true
+                            screen.selectTab(1)
+                        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                            event.accepted = page.moveFrom(tabs, event.key === Qt.Key_Up)
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        radius: 22
+                        visible: tabs.activeFocus
+                        color: "transparent"
+                        border.width: 2
+                        border.color: FocusTheme.focusBorderColor
+                    }
+                    Row {
+                        id: tabRow
+                        Repeater {
+                            model: [L10n.tr.library, L10n.tr.discover]
+                            delegate: Rectangle {
+                                required property var modelData
+                                required property int index
+                                objectName: "bookTab_" + index
+                                width: tabLabel.implicitWidth + 36
+                                height: 36
+                                radius: index === 0 ? 18 : 18
+                                color: screen.tab === index ? Theme.colors.accent : Theme.withOpacity(page.onSurface, 0.08)
+                                border.width: 1
+                                border.color: Theme.withOpacity(page.onSurface, 0.12)
+                                Text {
+                                    id: tabLabel
+                                    anchors.centerIn: parent
+                                    textFormat: Text.PlainText
+                                    text: modelData
+                                    color: screen.tab === index ? Theme.colors.onAccent : page.onSurface
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                }
+                                TapHandler { onTapped: screen.selectTab(index) }
+                            }
+                        }
+                    }
+                }
+            }
+            // The discovery of public catalogues is not built yet.
+            Text {
+                objectName: "bookDiscoverPlaceholder"
+                visible: screen.tab === 1
+                width: list.width
+                topPadding: 64
+                bottomPadding: 64
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                text: L10n.tr.discover
+                color: Theme.withOpacity(page.onSurface, 0.6)
+                font.pixelSize: 16
+            }
+            // No shelves: the empty state.
+            Column {
+                objectName: "bookEmptyState"
+                visible: screen.tab === 0 && screen.shelfCount === 0
+                width: list.width
+                topPadding: 64
+                bottomPadding: 64
+                spacing: 8
+                SfSymbol {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    icon: "menu_book"
+                    size: 48
+                    color: Theme.withOpacity(page.onSurface, 0.5)
+                }
+                Text {
+                    x: 32
+                    width: parent.width - 64
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: L10n.tr.noBooksFound
+                    color: page.onSurface
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    x: 32
+                    width: parent.width - 64
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: L10n.tr.noBooksFoundDescription
+                    color: Theme.withOpacity(page.onSurface, 0.6)
+                    font.pixelSize: 14
+                }
+            }
+        }
+        footer: Item { width: 1; height: 120 }
+        delegate: BookShelf {
+            required property int index
+            required property var model
+            width: list.width
+            title: model.title
+            variant: model.variant
+            hasSeeAll: model.hasSeeAll
+            audioOnly: model.audioOnly
+            cards: model.cards
+            shelfIndex: index
+            cardWidth: page.cardWidth
+            seeAllAction: () => page.go(screen.seeAll(index))
+            selectAction: i => page.go(screen.activate(index, i))
+            focusedAction: i => { page.shelfMemory[screen.focusMemoryKey(index)] = i }
+            verticalKey: up => page.moveFrom(strip, up)
+        }
+    }
+}

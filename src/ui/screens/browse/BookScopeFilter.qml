@@ -1,0 +1,86 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The pill-shaped scope selector of a mixed book library: one segment per
+// offered scope under a sliding indicator. Left and Right choose the scope
+// beside (and stop at the ends, keeping the focus here), Up and Down go to
+// `verticalKey(up)`; a click chooses a segment.
+FocusScope {
+    id: filter
+    objectName: "bookScopeFilter"
+    property var scopes: []
+    property int selected: 0
+    // function(index): a scope was chosen; function(delta) -> index or -1: where a key moves.
+    property var chooseAction: null
+    property var stepAction: null
+    property var verticalKey: null
+    readonly property int count: scopes.length
+    readonly property int drawn: Math.max(0, selected)
+    readonly property color onSurface: Theme.colors.onSurface
+
+    implicitHeight: 34
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: count > 0 && selected >= 0 ? scopes[selected].label : ""
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            event.accepted = true
+            const to = typeof filter.stepAction === "function" ? filter.stepAction(event.key === Qt.Key_Left ? -1 : 1) : -1
+            if (to >= 0 && typeof filter.chooseAction === "function")
+                filter.chooseAction(to)
+        } else if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down) && !event.isAutoRepeat) {
+            event.accepted = typeof filter.verticalKey === "function" && filter.verticalKey(event.key === Qt.Key_Up)
+        }
+    }
+
+    Rectangle {
+        id: track
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.withOpacity(filter.onSurface, 0.08)
+        border.width: filter.activeFocus ? 2 : 0
+        border.color: FocusTheme.focusBorderColor
+        Rectangle {
+            id: indicator
+            objectName: "bookScopeIndicator"
+            width: filter.count > 0 ? track.width / filter.count : track.width
+            height: track.height
+            radius: height / 2
+            x: filter.count > 1 ? filter.drawn * width : 0
+            color: Theme.isGlass ? Theme.withOpacity(filter.onSurface, 0.22) : Theme.colors.accent
+            border.width: Theme.isGlass ? 0.5 : 0
+            border.color: Theme.withOpacity(filter.onSurface, 0.25)
+            Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        }
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: filter.scopes
+                delegate: Item {
+                    required property var modelData
+                    required property int index
+                    objectName: "bookScope_" + modelData.name
+                    width: track.width / Math.max(1, filter.count)
+                    height: track.height
+                    Text {
+                        anchors.fill: parent
+                        anchors.topMargin: 7
+                        anchors.bottomMargin: 7
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        text: parent.modelData.label
+                        font.pixelSize: 13
+                        font.weight: parent.index === filter.selected ? Font.DemiBold : Font.Medium
+                        color: parent.index === filter.selected ? (Theme.isGlass ? filter.onSurface : Theme.colors.onAccent)
+                                                                : Theme.withOpacity(filter.onSurface, 0.75)
+                    }
+                    TapHandler { onTapped: if (typeof filter.chooseAction === "function") filter.chooseAction(parent.index) }
+                }
+            }
+        }
+    }
+}
