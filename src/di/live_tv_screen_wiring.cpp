@@ -67,6 +67,7 @@ std::unique_ptr<LiveTvServices> liveTvServices(ServiceRegistry &registry, AppRou
     pc.activity = playerActivity(registry, player, PlayerActivityCount::onePlayer);
     pc.mpvBackend = registry.required<MpvPlayerBackend>(player);
     pc.layout = playerLayout();
+    pc.makeGuide = services->makeGuide;
     // A window without focus (X11 gives none to an inactive one) is still watched.
     pc.watching = [] {
         const Qt::ApplicationState state = QGuiApplication::applicationState();

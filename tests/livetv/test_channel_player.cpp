@@ -137,6 +137,7 @@ struct PlayerRig : LiveTvRig {
         c.preferences = preferences;
         c.clock = clock;
         c.layout = layout;
+        c.makeGuide = [this] { return guide(); };
         c.failureLookup = [this](std::shared_ptr<MediaServerClient>, QString) -> QCoro::Task<std::optional<QString>> {
             ++lookups;
             co_return providerMessage;

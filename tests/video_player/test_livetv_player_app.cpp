@@ -14,6 +14,7 @@
 #include "playback_core/player_state.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/screens/livetv/channel_carousel.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 #include "ui/screens/livetv/live_tv_player_state.h"
 #include "util/services/service_registry.h"
@@ -122,7 +123,10 @@ private slots:
         const qint64 from = manager().state().positionMs();
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= from + 1000, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->programLoading(), 10000);
-        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
+        player()->showInfo(); // the 5 s since the start may have hidden it
+        QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
+        if (m_layout == QLatin1String("tv")) // focus on play/pause
+            QTRY_COMPARE(focusedName(), QStringLiteral("liveTvPlayPause"));
         shot(QStringLiteral("overlay"));
     }
 
@@ -153,6 +157,28 @@ private slots:
         }
         const FakeRequest close = m_server->http().requests().at(closes.first());
         QCOMPARE(close.queryValue(QStringLiteral("LiveStreamId")).value_or(QString()), QStringLiteral("live-ch-1"));
+    }
+
+    // On TV, Up with the overlay hidden opens the channel carousel; Right
+    // and Select tune the next card's channel and close it.
+    void carouselOnTv()
+    {
+        if (m_layout != QLatin1String("tv"))
+            QSKIP("the carousel is the TV layout's");
+        LiveTvPlayerState *st = player();
+        st->hideInfo();
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(st->carouselOpen() && st->carousel() && st->carousel()->loaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("channelCarouselStrip")), 10000);
+        const QString centred = st->carousel()->centredId();
+        QCOMPARE(centred, st->currentChannel()->id);
+        key(Qt::Key_Right);
+        QTRY_VERIFY(st->carousel()->centredId() != centred);
+        const QString chosen = st->carousel()->centredId();
+        QTRY_VERIFY_WITH_TIMEOUT(!st->carousel()->headerTitle().isEmpty(), 10000);
+        shot(QStringLiteral("carousel"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen) && !st->carouselOpen(), 30000);
     }
 
     // Back hides the overlay first, then stops the channel and leaves.

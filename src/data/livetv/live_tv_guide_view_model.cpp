@@ -889,6 +889,15 @@ QCoro::Task<void> LiveTvGuideViewModel::goToNow()
 
 void LiveTvGuideViewModel::cancelBoundaryRefresh() { m_refreshTimer.reset(); }
 
+QCoro::Task<void> LiveTvGuideViewModel::refreshCarouselPrograms(QStringList ids)
+{
+    if (m_disposed)
+        co_return;
+    computeWindowOnLoad(floorToHalfHour(m_clock->now()));
+    notify();
+    co_await ensureProgramsForChannels(std::move(ids));
+}
+
 void LiveTvGuideViewModel::scheduleBoundaryRefresh()
 {
     cancelBoundaryRefresh();

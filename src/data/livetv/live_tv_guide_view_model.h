@@ -117,6 +117,9 @@ public:
     QCoro::Task<void> goToNow();
     void scheduleBoundaryRefresh();
     void cancelBoundaryRefresh();
+    // The carousel's refresh: the window moves to the current half hour and
+    // the programmes of these channels are read again.
+    QCoro::Task<void> refreshCarouselPrograms(QStringList ids);
 
     QList<GuideProgram> programsForChannel(const QString &channelId) const;
     QList<GuideProgram> unfilteredProgramsForChannel(const QString &channelId) const;

@@ -144,6 +144,18 @@ FocusScope {
         }
     }
 
+    // ---- the channel carousel (TV) ----
+    Loader {
+        id: carouselLoader
+        anchors.fill: parent
+        active: page.ready && page.st.carouselOpen && page.st.carousel !== null
+        sourceComponent: ChannelCarouselOverlay {
+            carousel: page.st.carousel
+            onDismissed: page.st.dismissChannelCarousel(false)
+        }
+        onLoaded: item.forceActiveFocus()
+    }
+
     // ---- the top overlay ----
     Rectangle {
         id: topOverlay

@@ -16,6 +16,8 @@
 #include "server_core/api/live_tv_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
+#include "data/livetv/live_tv_guide_view_model.h"
+#include "ui/screens/livetv/channel_carousel.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
 #include "ui/screens/playback/player_services.h"
 
@@ -915,11 +917,23 @@ void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
     runDetached(guideChannelSelected(channelId, std::nullopt), lcLivePlayer, "guide choice");
 }
 
+ChannelCarouselState *LiveTvPlayerState::carousel() const { return m_carousel.data(); }
+
 void LiveTvPlayerState::showChannelCarousel()
 {
-    if (!tv() || m_carouselOpen || m_guideOpen)
+    if (!tv() || m_carouselOpen || m_guideOpen || !m_c.makeGuide)
+        return;
+    std::unique_ptr<LiveTvGuideViewModel> guide = m_c.makeGuide();
+    if (!guide)
         return;
     m_hideTimer.reset();
+    ChannelCarouselState::Collaborators cc;
+    cc.viewModel = std::move(guide);
+    cc.clock = m_c.clock;
+    const GuideChannel *current = currentChannel();
+    m_carousel = new ChannelCarouselState(std::move(cc), m_channels, current ? current->id : QString(), this);
+    connect(m_carousel, &ChannelCarouselState::selected, this, &LiveTvPlayerState::chooseCarouselChannel);
+    connect(m_carousel, &ChannelCarouselState::exitDown, this, [this] { dismissChannelCarousel(true); });
     m_carouselOpen = true;
     m_infoVisible = false;
     publish();
@@ -930,6 +944,9 @@ void LiveTvPlayerState::dismissChannelCarousel(bool showControls)
     if (!m_carouselOpen)
         return;
     m_carouselOpen = false;
+    if (m_carousel)
+        m_carousel->deleteLater();
+    m_carousel = nullptr;
     m_infoVisible = showControls;
     publish();
     suppressBackNavigation();
@@ -960,6 +977,8 @@ QCoro::Task<void> LiveTvPlayerState::carouselChannelSelected(QString channelId)
     if (m_playbackFailed) {
         ++m_carouselFailures;
         publish();
+        if (m_carousel && remembered < m_channels.size())
+            m_carousel->recentreOn(m_channels.at(remembered).id);
         co_await switchChannel(remembered);
         co_return;
     }

@@ -32,7 +32,9 @@
 
 namespace tarvo {
 
+class ChannelCarouselState;
 class Clock;
+class LiveTvGuideViewModel;
 class MediaServerClient;
 class MpvPlayerBackend;
 class PlayStartService;
@@ -58,6 +60,8 @@ struct LiveTvPlayerCollaborators {
     PlayerLayout layout = PlayerLayout::desktop;
     // The provider's explanation of a failed start (tarvoPlaybackFailure when empty).
     std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<MediaServerClient>, QString)> failureLookup;
+    // The carousel's own guide view model (TV); none: the carousel stays closed.
+    std::function<std::unique_ptr<LiveTvGuideViewModel>()> makeGuide;
     // Whether the viewer can see the window (the application active or, on
     // X11 without focus, inactive); empty: always.
     std::function<bool()> watching;
@@ -88,6 +92,7 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(bool infoVisible READ infoVisible NOTIFY overlayChanged)
     Q_PROPERTY(bool guideOpen READ guideOpen NOTIFY overlayChanged)
     Q_PROPERTY(bool carouselOpen READ carouselOpen NOTIFY overlayChanged)
+    Q_PROPERTY(tarvo::ChannelCarouselState *carousel READ carousel NOTIFY overlayChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
     Q_PROPERTY(bool timelineIndeterminate READ timelineIndeterminate NOTIFY playbackChanged)
     Q_PROPERTY(double timelineProgress READ timelineProgress NOTIFY playbackChanged)
@@ -233,6 +238,7 @@ public:
     QCoro::Task<void> carouselChannelSelected(QString channelId);
     Q_INVOKABLE void chooseCarouselChannel(const QString &channelId);
     int carouselFailureCount() const { return m_carouselFailures; }
+    ChannelCarouselState *carousel() const;
 
     // Runs the 2 s check now (the timer's work).
     void checkLiveStall();
@@ -300,6 +306,7 @@ private:
     bool m_guideOpen = false;
     bool m_carouselOpen = false;
     int m_carouselFailures = 0;
+    QPointer<ChannelCarouselState> m_carousel;
     Control m_focused = Control::Root;
     int m_controlFocusIndex = 0;
     std::optional<qint64> m_suppressBackUntil;

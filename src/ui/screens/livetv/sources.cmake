@@ -22,10 +22,13 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/channel_tune_observer.h ui/screens/livetv/channel_tune_observer.cpp
   ui/screens/livetv/live_tv_player_state.h ui/screens/livetv/live_tv_player_state.cpp
   ui/screens/livetv/live_tv_player_tracks.h ui/screens/livetv/live_tv_player_tracks.cpp
+  ui/screens/livetv/channel_carousel.h ui/screens/livetv/channel_carousel.cpp
   ui/screens/livetv/live_tv_player_screen_model.h ui/screens/livetv/live_tv_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/livetv/LiveTvPlayerScreen.qml
   ui/screens/livetv/LiveTvChannelPlayerLoader.qml
   ui/screens/livetv/LiveTvControlButton.qml
+  ui/screens/livetv/ChannelCarouselOverlay.qml
+  ui/screens/livetv/ChannelCarouselCard.qml
 )
