@@ -306,6 +306,13 @@ private slots:
                  qPrintable(ids.join(u',')));
         shot(QStringLiteral("film"));
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        if (ids.value(0) == u"cast") {
+            key(Qt::Key_Down);
+            QTRY_VERIFY(focusInside(QStringLiteral("modernTabCards")));
+            shot(QStringLiteral("cast"));
+            key(Qt::Key_Up);
+            QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
+        }
         // The chapters tab shows the film's chapters as cards.
         const int chapters = int(ids.indexOf(QStringLiteral("chapters")));
         if (chapters > 0) {
@@ -369,6 +376,76 @@ private slots:
         QCOMPARE(playbackInfos(), before + 1);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(detailsTab));
+    }
+
+    // A playlist's tracks tab by keys: its rows under the heading that
+    // replaces the tab bar; Right moves an entry on the server, the menu
+    // key opens the track's sheet, Select plays the list from that track.
+    void playlistTracksTab()
+    {
+        const std::string playlist = "c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2";
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 1; i <= 3; ++i)
+            items.push_back({{"Id", "modern-track-" + std::to_string(i)}, {"Name", "Tide <b>" + std::to_string(i) + "</b>"},
+                             {"Type", "Audio"}, {"MediaType", "Audio"}, {"IndexNumber", i}, {"RunTimeTicks", 1850000000}});
+        items.push_back({{"Id", playlist}, {"Name", "Modern <b>Mix</b>"}, {"Type", "Playlist"}, {"MediaType", "Audio"},
+                         {"ChildCount", 3}});
+        m_server->putItems(items);
+        const QString id = QString::fromStdString(playlist);
+        m_server->detail().playlists[id] = {{QStringLiteral("modern-track-1"), QStringLiteral("m1")},
+                                            {QStringLiteral("modern-track-2"), QStringLiteral("m2")},
+                                            {QStringLiteral("modern-track-3"), QStringLiteral("m3")}};
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(id);
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("tracks"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("tracksEditable").toBool(), 20000);
+        QVERIFY(!pageValue("heading").toString().isEmpty());
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"track-m1"; }), qPrintable(focusedName()));
+        shot(QStringLiteral("tracks"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[id].at(1).entryId, QStringLiteral("m1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel()->tracks().at(1).id(), QStringLiteral("modern-track-1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-m1"), 5000);
+        // The track's sheet, and back to its row.
+        key(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"trackSheet_"), 5000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-m1"), 5000);
+        m_paths.clear();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/audio")), 20000);
+    }
+
+    // A film's studios tab by keys: a tile per studio with its name; Select
+    // opens the studio's page.
+    void filmStudiosTab()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(film);
+        const QStringList ids = pageValue("tabIds").toStringList();
+        const int studiosTab = int(ids.indexOf(QStringLiteral("studios")));
+        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        QQuickItem *studios = findNamedItem(content(), QStringLiteral("modernStudios"));
+        QTRY_VERIFY(studios && studios->hasActiveFocus());
+        // Right on the last tile stays; Up returns to the tab.
+        key(Qt::Key_Right);
+        QVERIFY(studios->hasActiveFocus());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(studiosTab));
+        key(Qt::Key_Down);
+        QTRY_VERIFY(studios->hasActiveFocus());
+        shot(QStringLiteral("studios"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/studio/")), 10000);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 10000);
     }
 
     void personPage()

@@ -11,6 +11,8 @@
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
+#include <design/theme_registry.h>
+
 #include <server_core/device_info.h>
 #include <server_jellyfin/jellyfin_media_server_client.h>
 #include <typed_preference_store/preference_store.h>
@@ -55,8 +57,14 @@ private slots:
         FakeContentPlugin &plugin = m_server->contentPlugin();
         plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"messagesSupported", true}};
         // The server's profile of this device: library tiles only, and the card focus grows.
+        // A theme of the plugin's, which the server's profile selects.
+        ThemeRegistry builtIn;
+        nlohmann::ordered_json night = builtIn.resolveById(QStringLiteral("neon_pulse"))->toJson();
+        night["id"] = "plugin_night";
+        plugin.themes = json::array({json::parse(night.dump())});
         plugin.resolvedProfiles.insert(QStringLiteral("desktop"),
                                        {{"cardFocusExpansion", true},
+                                        {"customThemeId", "plugin_night"},
                                         {"showServerMessagesButton", true},
                                         {"homeSections", {{{"type", "smalllibrarytiles"}, {"enabled", true}, {"order", 0}}}}});
         plugin.messages = json::array({{{"id", "m1"},
@@ -79,6 +87,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && !home->rows().empty(), 30000);
         QCOMPARE(home->rows().size(), std::size_t(1));
         QCOMPARE(home->rows().front()->id, QStringLiteral("libraryTiles"));
+        QTRY_COMPARE_WITH_TIMEOUT(registry.get<ThemeRegistry>()->active()->id, QStringLiteral("plugin_night"), 10000);
+        saveShot(window, "TARVO_SHOTS", QStringLiteral("plugin_home"));
 
         // The toolbar's messages entry, by keys: the dialog shows the message.
         const auto messages = registry.get<ServerMessagesService>();
@@ -96,6 +106,7 @@ private slots:
                                  10000);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(messages->unreadCount(), 0, 10000);
+        saveShot(window, "TARVO_SHOTS", QStringLiteral("plugin_messages"));
         QTest::keyClick(window, Qt::Key_Escape);
         registry.get<PreferenceStore>()->flushBlocking();
     }

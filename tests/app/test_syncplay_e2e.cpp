@@ -123,7 +123,8 @@ private slots:
         JellyfinMediaServerClient other(m_server->baseUrl(), DeviceInfo{"dev-2", "Other PC", "TarvoTV", "0.1.0"});
         other.setUserId(m_server->demoUserId());
         other.setAccessToken(m_server->issueToken(m_server->demoUserId()));
-        awaitTask(other.syncPlayApi()->joinGroup(groupId()));
+        const QString joined = groupId();
+        awaitTask(other.syncPlayApi()->joinGroup(joined));
         QCOMPARE(m_admin->syncPlayGroups().at(0)["Participants"].size(), size_t(2));
 
         // The server tells the creator: its group, the member who came, and an

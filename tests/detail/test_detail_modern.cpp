@@ -6,7 +6,9 @@
 #include "detail_fixture.h"
 
 #include "l10n/app_localizations.h"
+#include "data/catalogue/studio_logos.h"
 #include "ui/screens/detail/modern/modern_crew.h"
+#include "ui/screens/detail/modern/modern_grids.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
 #include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -717,6 +719,71 @@ private slots:
         QCOMPARE(roles, (QStringList{"Director\nScreenplay\nStory", "Director", "Screenplay\nStory", "X", "Writer"}));
         QCOMPARE(normalizedCrewRoleLines(QStringLiteral("DIRECTOR; screenplay")), (QStringList{"Director", "screenplay"}));
         QVERIFY(normalizedCrewRoleLines(QStringLiteral("  ")).isEmpty());
+    }
+
+    // The media and item grids' columns and sizes at a width.
+    void cardGrids_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("expansion");
+        QTest::addColumn<double>("aspect");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("cardWidth");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("media 1000 landscape") << true << 1000.0 << true << false << 0.0 << 6 << 156.0 << 12.0;
+        QTest::newRow("media 1000 expanded") << true << 1000.0 << true << true << 0.0 << 6 << 153.0 << 15.9;
+        QTest::newRow("media 400 portrait") << true << 400.0 << false << false << 0.0 << 3 << 125.0 << 12.0;
+        QTest::newRow("media 4000 capped") << true << 4000.0 << true << false << 0.0 << 10 << 260.0 << 12.0;
+        QTest::newRow("item 800") << false << 800.0 << true << false << 2.0 / 3.0 << 5 << 150.4 << 12.0;
+        QTest::newRow("item 200") << false << 200.0 << true << false << 2.0 / 3.0 << 2 << 94.0 << 12.0;
+        QTest::newRow("album 800 square") << false << 800.0 << true << false << 1.0 << 5 << 150.4 << 12.0;
+    }
+    void cardGrids()
+    {
+        QFETCH(bool, media);
+        QFETCH(double, width);
+        QFETCH(bool, landscape);
+        QFETCH(bool, expansion);
+        QFETCH(double, aspect);
+        QFETCH(int, columns);
+        QFETCH(double, cardWidth);
+        QFETCH(double, gap);
+        const ModernGrid grid = media ? modernMediaGrid(width, landscape, expansion, false, 1)
+                                      : modernItemGrid(width, aspect, expansion, false);
+        QCOMPARE(grid.columns, columns);
+        QVERIFY2(qAbs(grid.cardWidth - cardWidth) < 0.01, qPrintable(QString::number(grid.cardWidth)));
+        QVERIFY2(qAbs(grid.horizontalGap - gap) < 0.01, qPrintable(QString::number(grid.horizontalGap)));
+        if (!media) // the image and 44 px for the title lines
+            QVERIFY(qAbs(grid.cardHeight - (cardWidth / aspect + 44)) < 0.01);
+    }
+
+    // A studio finds its company's logo exactly, without punctuation, or
+    // by the longest prefix; a name of other letters only exactly.
+    void studioLogos_data()
+    {
+        QTest::addColumn<QString>("studio");
+        QTest::addColumn<QString>("logo");
+        QTest::newRow("exact after trimming") << QStringLiteral("acme pictures ") << QStringLiteral("pictures.png");
+        QTest::newRow("prefix of a longer company") << QStringLiteral("Acme Films") << QStringLiteral("films.png");
+        QTest::newRow("the longer prefix wins") << QStringLiteral("Acme Studios Animation") << QStringLiteral("studios.png");
+        QTest::newRow("non-Latin exact") << QStringLiteral("\u6771\u5b9d") << QStringLiteral("toho.png");
+        QTest::newRow("non-Latin unknown") << QStringLiteral("\u677e\u7af9") << QString();
+        QTest::newRow("no logo never matches") << QStringLiteral("Plain House") << QString();
+    }
+    void studioLogos()
+    {
+        QFETCH(QString, studio);
+        QFETCH(QString, logo);
+        const StudioLogoIndex index = studioLogoIndex({{QStringLiteral("pictures.png"), QStringLiteral("Acme Pictures")},
+                                                       {QStringLiteral("films.png"), QStringLiteral("Acme Films Ltd.")},
+                                                       {QStringLiteral("acme.png"), QStringLiteral("Acme")},
+                                                       {QStringLiteral("studios.png"), QStringLiteral("Acme Studios")},
+                                                       {QStringLiteral("toho.png"), QStringLiteral("\u6771\u5b9d")},
+                                                       {std::nullopt, QStringLiteral("Plain House")}});
+        QCOMPARE(studioLogoUrlFor(studio, index).value_or(QString()), logo);
+        QCOMPARE(normalizeStudioName(QStringLiteral("Acme Films Ltd.")), QStringLiteral("acmefilmsltd"));
     }
 
     void personBackdrop()

@@ -286,6 +286,19 @@ private slots:
         const PlayRequest fromStart = build(rig, playlist, restart);
         QCOMPARE(fromStart.startIndex, 0);
         QCOMPARE(fromStart.startPositionMs, 0);
+        // A picked track plays the list from it: from its beginning, or at
+        // its saved position when asked (an audiobook's part).
+        DetailPlayRequest picked;
+        picked.mode = DetailPlayMode::restart;
+        picked.startIndex = 2;
+        picked.tracks = {detailItem({{"Type", "Audio"}, {"UserData", userData(false)}}, "a1"),
+                         detailItem({{"Type", "Audio"}, {"UserData", userData(false)}}, "a2"),
+                         detailItem({{"Type", "Audio"}, {"UserData", userData(false, 3 * kTicksPerMinute)}}, "a3")};
+        QCOMPARE(build(rig, playlist, picked).startPositionMs, 0);
+        picked.resumeStartTrack = true;
+        const PlayRequest resumed = build(rig, playlist, picked);
+        QCOMPARE(resumed.startIndex, 2);
+        QCOMPARE(resumed.startPositionMs, 180'000);
 
         // Resume starts of box sets and playlists as a pure rule.
         const auto item = [](bool played, qint64 ticks) { return detailItem({{"UserData", userData(played, ticks)}}); };

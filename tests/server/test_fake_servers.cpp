@@ -50,6 +50,11 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Transcodes/Mine",
     "GET /Velkora/Seerr/Config",
     "GET /Velkora/UserRatings/Mine",
+    "GET /Velkora/Settings/Resolved/{profile}",
+    "POST /Velkora/Settings/Profile/{profile}",
+    "GET /Velkora/Settings/Stream",
+    "GET /Velkora/Themes",
+    "GET /Velkora/Messages",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",

@@ -8,6 +8,7 @@
 #include "di/modules/app_module.h"
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
+#include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 #include "auth/services/headless_session_bootstrap.h"
 #include "util/pin/pin_code_util.h"
@@ -415,6 +416,8 @@ private slots:
         Env env;
         env.signedIn(fake);
         ServiceRegistry registry;
+        // The user's settings, as the application registers them before its modules.
+        registry.registerSingleton(std::make_shared<UserPreferences>(*env.prefs));
         registerAppModule(registry);
         auto oldRegistry = registry.get<GameLibraryRegistry>();
         bool clientSetAtReset = false;

@@ -126,7 +126,8 @@ struct SyncPlayMember {
     // with its clock measured once.
     void createGroup(const QString &name)
     {
-        awaitTask(manager->createGroup(name));
+        const QString groupName = name;
+        awaitTask(manager->createGroup(groupName));
         QVERIFY(manager->state().isInGroup);
         waitForClock();
     }

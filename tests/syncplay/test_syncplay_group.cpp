@@ -62,7 +62,8 @@ private slots:
         TARVO_COMPARE_EQ(ann.shown.size(), qsizetype(0)); // the film was already loaded there
 
         // Bob joins: the group's queue is loaded there, paused, and the player shown.
-        awaitTask(bob.manager->joinGroup(group.groupId()));
+        const QString groupId = group.groupId();
+        awaitTask(bob.manager->joinGroup(groupId));
         QTRY_COMPARE_WITH_TIMEOUT(bob.shown, QStringList{"/player/video"}, 10000);
         TARVO_COMPARE_EQ(bob.playback->currentItem()->id(), film);
         QVERIFY(!bob.playback->state().isPlaying());

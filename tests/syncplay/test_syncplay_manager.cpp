@@ -80,7 +80,8 @@ private slots:
 
         host.admin->syncPlayGroups().push_back(json{{"GroupId", "g0"}, {"GroupName", "Old"}, {"State", "Idle"}});
         awaitTask(member.manager->fetchGroups());
-        awaitTask(member.manager->createGroup(QStringLiteral("Night")));
+        const QString night = QStringLiteral("Night");
+        awaitTask(member.manager->createGroup(night));
         const bool usable = body == SyncPlayScreenModel::Body::Groups;
         TARVO_COMPARE_EQ(member.manager->groups().size(), qsizetype(usable ? 1 : 0));
         QCOMPARE(member.manager->state().isInGroup, usable);
@@ -110,7 +111,8 @@ private slots:
 
         SyncPlayMember second(host, true);
         member.playLocally({film});
-        awaitTask(second.manager->joinGroup(host.admin->syncPlayGroups()[0]["GroupId"].get<std::string>().c_str()));
+        const QString joined = QString::fromStdString(host.admin->syncPlayGroups()[0]["GroupId"].get<std::string>());
+        awaitTask(second.manager->joinGroup(joined));
         QVERIFY(second.manager->state().isInGroup);
         QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
     }
@@ -138,9 +140,15 @@ private slots:
         if (step == u"list")
             awaitTask(member.manager->fetchGroups());
         else if (step == u"create")
-            awaitTask(member.manager->createGroup(QStringLiteral("x")));
+            {
+            const QString name = QStringLiteral("x");
+            awaitTask(member.manager->createGroup(name));
+        }
         else
-            awaitTask(member.manager->joinGroup(QStringLiteral("g0")));
+            {
+            const QString id = QStringLiteral("g0");
+            awaitTask(member.manager->joinGroup(id));
+        }
         TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), error);
         QVERIFY(!member.manager->state().isInGroup);
         QVERIFY(!member.manager->isLoading());
@@ -390,7 +398,8 @@ private slots:
         TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), QStringLiteral("Failed to set shuffle mode"));
         awaitTask(member.manager->requestSetRepeatMode(SyncPlayRepeatMode::repeatAll));
         TARVO_COMPARE_EQ(int(member.manager->state().repeatMode), int(SyncPlayRepeatMode::repeatNone));
-        awaitTask(member.manager->requestMoveQueueItem(QStringLiteral("p1"), -3));
+        const QString moved = QStringLiteral("p1");
+        awaitTask(member.manager->requestMoveQueueItem(moved, -3));
         TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/MovePlaylistItem")).value(0),
                          json({{"PlaylistItemId", "p1"}, {"NewIndex", 0}}));
     }

@@ -413,7 +413,7 @@ private slots:
         const QString text = messages.first().first().toString();
         const QString prefix = QStringLiteral("Exported to ") + rig.folder->root + QStringLiteral("/Exports/My_Book_Part_1_notes_");
         QVERIFY2(text.startsWith(prefix), qPrintable(text + QStringLiteral(" vs ") + prefix));
-        QVERIFY(!messages.first().at(1).toBool());
+        TARVO_COMPARE_EQ(messages.first().at(1).value<AudiobookPlayerState::MessageTone>(), AudiobookPlayerState::MessageTone::Accent);
         QFile file(text.mid(QStringLiteral("Exported to ").size()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         TARVO_COMPARE_EQ(QString::fromUtf8(file.readAll()),
@@ -427,7 +427,7 @@ private slots:
         s.exportCsv(AudiobookPlayerState::ExportKind::ExportAll);
         QTRY_COMPARE(messages.size(), 2);
         QVERIFY(messages.at(1).first().toString().startsWith(QStringLiteral("Export failed: ")));
-        QVERIFY(messages.at(1).at(1).toBool());
+        TARVO_COMPARE_EQ(messages.at(1).at(1).value<AudiobookPlayerState::MessageTone>(), AudiobookPlayerState::MessageTone::Error);
     }
 
     void focusMoves_data()

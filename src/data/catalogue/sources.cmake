@@ -1,4 +1,6 @@
 list(APPEND TARVO_APP_SOURCES
+  data/catalogue/studio_logos.h
+  data/catalogue/studio_logos.cpp
   data/catalogue/overview_text.h
   data/catalogue/overview_text.cpp
   data/catalogue/season_queue.h

@@ -101,13 +101,8 @@ QCoro::Task<nlohmann::json> PluginHttp::get(QString baseUrl, QString path, Query
 
 QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::json body, QString token)
 {
-    if (m_closed)
-        throw StateError("The plugin client is closed");
-    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, token);
-    request.setJsonBody(body);
-    std::shared_ptr<HttpClient> http = m_http;
-    const HttpResponse response = co_await http->fetch(std::move(request));
-    co_return response.statusCode;
+    nlohmann::ordered_json ordered = body; // named: a coroutine's argument is never a temporary
+    return postJson(std::move(baseUrl), std::move(path), std::move(ordered), std::move(token));
 }
 
 QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::ordered_json body, QString token)

@@ -45,8 +45,11 @@ struct DetailPlayRequest {
     QList<AggregatedItem> tracks;   // of an album or playlist
     // The children of a collection the page had loaded (its label judged them).
     QList<AggregatedItem> children;
-    // A press on a track of the page's list: the list from that track.
+    // A press on a track of the page's list: the list from that track,
+    // which starts at its saved position when asked (an audiobook's part)
+    // and otherwise from its beginning.
     std::optional<int> startIndex;
+    bool resumeStartTrack = false;
     std::optional<QString> effectiveSeasonId;
     // A track of a library row: its album's tracks from that track.
     bool withinAlbum = false;

@@ -574,6 +574,8 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
     if (request.startIndex && !request.tracks.isEmpty()) {
         plan.queue = request.tracks;
         plan.startIndex = std::clamp(*request.startIndex, 0, int(plan.queue.size()) - 1);
+        if (request.resumeStartTrack)
+            plan.startPositionMs = resumePosition(plan.queue.at(plan.startIndex)).value_or(0);
         co_return plan;
     }
 

@@ -145,12 +145,14 @@ QCoro::Task<void> SyncPlayManager::fetchGroups()
 
 QCoro::Task<void> SyncPlayManager::createGroup(QString name)
 {
-    co_await enterGroup(true, std::move(name));
+    const QString argument = name;
+    co_await enterGroup(true, argument);
 }
 
 QCoro::Task<void> SyncPlayManager::joinGroup(QString groupId)
 {
-    co_await enterGroup(false, std::move(groupId));
+    const QString argument = groupId;
+    co_await enterGroup(false, argument);
 }
 
 QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
@@ -215,7 +217,7 @@ QCoro::Task<void> SyncPlayManager::leaveGroup()
     resetState();
 }
 
-QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+QCoro::Task<void> SyncPlayManager::memberRequest(Send send, QString failure, std::function<void()> undo)
 {
     if (!isMember())
         co_return;
@@ -224,18 +226,31 @@ QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
     if (!binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    const bool old = m_ignoreWait;
-    m_ignoreWait = value;
-    notify();
     try {
-        co_await binding->setIgnoreWait(value);
-    } catch (const std::exception &failure) {
-        if (!alive)
+        co_await send(*binding);
+    } catch (const std::exception &) {
+        qCDebug(lcSyncPlay).noquote() << (failure.isEmpty() ? QStringLiteral("transport request failed:") : failure)
+                                      << failureReason();
+        if (!alive || failure.isEmpty())
             co_return;
-        qCDebug(lcSyncPlay) << "ignore-wait failed:" << failureReason();
-        m_ignoreWait = old;
-        setError(QStringLiteral("Failed to update ignore-wait"));
+        if (undo)
+            undo();
+        setError(failure);
     }
+}
+
+// The switch shows the new value at once and the old one again when the
+// server refuses it.
+QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+{
+    if (!isMember() || !api(currentClient()))
+        co_return;
+    const bool old = std::exchange(m_ignoreWait, value);
+    notify();
+    const Send send = [value](SyncPlayApi &a) { return a.setIgnoreWait(value); };
+    const QString failure = QStringLiteral("Failed to update ignore-wait");
+    const std::function<void()> undo = [this, old] { m_ignoreWait = old; };
+    co_await memberRequest(send, failure, undo);
 }
 
 void SyncPlayManager::startTimeSync()
@@ -806,103 +821,53 @@ void SyncPlayManager::performDriftCorrection()
 
 QCoro::Task<void> SyncPlayManager::requestSetCurrentItem(QString playlistItemId)
 {
-    if (!isMember())
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        co_await binding->setPlaylistItem(playlistItemId);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "set current item failed:" << failureReason();
-        if (alive)
-            setError(QStringLiteral("Failed to set current item"));
-    }
+    const Send send = [playlistItemId](SyncPlayApi &a) { return a.setPlaylistItem(playlistItemId); };
+    const QString failure = QStringLiteral("Failed to set current item");
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
 }
 
 QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, qint64 newIndex)
 {
-    if (!isMember())
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        co_await binding->movePlaylistItem(playlistItemId, std::max<qint64>(0, newIndex));
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "move failed:" << failureReason();
-        if (alive)
-            setError(QStringLiteral("Failed to move queue item"));
-    }
+    const qint64 index = std::max<qint64>(0, newIndex);
+    const Send send = [playlistItemId, index](SyncPlayApi &a) { return a.movePlaylistItem(playlistItemId, index); };
+    const QString failure = QStringLiteral("Failed to move queue item");
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
 }
 
 QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId)
 {
-    if (!isMember())
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        const QStringList ids{playlistItemId};
-        co_await binding->removeFromPlaylist(ids);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "remove failed:" << failureReason();
-        if (alive)
-            setError(QStringLiteral("Failed to remove from queue"));
-    }
+    const QStringList ids{playlistItemId};
+    const Send send = [ids](SyncPlayApi &a) { return a.removeFromPlaylist(ids); };
+    const QString failure = QStringLiteral("Failed to remove from queue");
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
 }
 
+// The two modes show at once and come back when the server refuses them.
 QCoro::Task<void> SyncPlayManager::requestSetShuffleMode(SyncPlayShuffleMode mode)
 {
-    if (!isMember())
+    if (!isMember() || !api(currentClient()))
         co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    const SyncPlayShuffleMode old = m_state.shuffleMode;
-    m_state.shuffleMode = mode;
+    const SyncPlayShuffleMode old = std::exchange(m_state.shuffleMode, mode);
     notify();
-    try {
-        co_await binding->setShuffleMode(mode);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "shuffle mode failed:" << failureReason();
-        if (!alive)
-            co_return;
-        m_state.shuffleMode = old;
-        setError(QStringLiteral("Failed to set shuffle mode"));
-    }
+    const Send send = [mode](SyncPlayApi &a) { return a.setShuffleMode(mode); };
+    const QString failure = QStringLiteral("Failed to set shuffle mode");
+    const std::function<void()> undo = [this, old] { m_state.shuffleMode = old; };
+    co_await memberRequest(send, failure, undo);
 }
 
 QCoro::Task<void> SyncPlayManager::requestSetRepeatMode(SyncPlayRepeatMode mode)
 {
-    if (!isMember())
+    if (!isMember() || !api(currentClient()))
         co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    const SyncPlayRepeatMode old = m_state.repeatMode;
-    m_state.repeatMode = mode;
+    const SyncPlayRepeatMode old = std::exchange(m_state.repeatMode, mode);
     notify();
-    try {
-        co_await binding->setRepeatMode(mode);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "repeat mode failed:" << failureReason();
-        if (!alive)
-            co_return;
-        m_state.repeatMode = old;
-        setError(QStringLiteral("Failed to set repeat mode"));
-    }
+    const Send send = [mode](SyncPlayApi &a) { return a.setRepeatMode(mode); };
+    const QString failure = QStringLiteral("Failed to set repeat mode");
+    const std::function<void()> undo = [this, old] { m_state.repeatMode = old; };
+    co_await memberRequest(send, failure, undo);
 }
 
 QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
@@ -920,18 +885,10 @@ QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
         co_return;
     const qint64 index = std::clamp<qint64>(m_c.playback->queue().currentIndex(), 0, ids.size() - 1);
     const qint64 ticks = m_c.playback->state().positionMs() * kTicksPerMs;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        co_await binding->setNewQueue(ids, index, ticks);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << "queue push failed:" << failureReason();
-        if (alive)
-            setError(QStringLiteral("Failed to sync current playback queue"));
-    }
+    const Send send = [ids, index, ticks](SyncPlayApi &a) { return a.setNewQueue(ids, index, ticks); };
+    const QString failure = QStringLiteral("Failed to sync current playback queue");
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
 }
 
 std::optional<QString> SyncPlayManager::localCurrentItemId() const
@@ -1020,7 +977,7 @@ QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdat
     try {
         ItemsQuery query;
         query.ids = ids;
-        const nlohmann::json answer = co_await client->itemsApi().getItems(std::move(query));
+        const nlohmann::json answer = co_await client->itemsApi().getItems(query);
         if (!alive)
             co_return;
         if (answer.is_object() && answer.contains("Items") && answer["Items"].is_array()) {
@@ -1401,61 +1358,54 @@ QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, st
     co_return true;
 }
 
-namespace {
 
-// One transport request to the group; its failure is dropped.
-QCoro::Task<void> sendTransport(std::shared_ptr<MediaServerClient> client,
-                                std::function<QCoro::Task<void>(SyncPlayApi &)> send, const char *what)
+// A transport request: its failure is dropped.
+QCoro::Task<void> SyncPlayManager::transportRequest(Send send)
 {
-    SyncPlayApi *const binding = client ? client->syncPlayApi() : nullptr;
-    if (!binding)
-        co_return;
-    try {
-        co_await send(*binding);
-    } catch (const std::exception &failure) {
-        qCDebug(lcSyncPlay) << what << "failed:" << failureReason();
-    }
+    const QString ignored;
+    const std::function<void()> undo;
+    co_await memberRequest(send, ignored, undo);
 }
-
-} // namespace
 
 QCoro::Task<void> SyncPlayManager::requestPause()
 {
-    if (isMember())
-        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendPause(); }, "pause");
+    const Send send = [](SyncPlayApi &a) { return a.sendPause(); };
+    co_await transportRequest(send);
 }
 
 QCoro::Task<void> SyncPlayManager::requestUnpause()
 {
-    if (isMember())
-        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendUnpause(); }, "unpause");
+    const Send send = [](SyncPlayApi &a) { return a.sendUnpause(); };
+    co_await transportRequest(send);
 }
 
 QCoro::Task<void> SyncPlayManager::requestStop()
 {
-    if (isMember())
-        co_await sendTransport(currentClient(), [](SyncPlayApi &a) { return a.sendStop(); }, "stop");
+    const Send send = [](SyncPlayApi &a) { return a.sendStop(); };
+    co_await transportRequest(send);
 }
 
 QCoro::Task<void> SyncPlayManager::requestSeek(qint64 positionMs)
 {
     const qint64 ticks = positionMs * kTicksPerMs;
-    if (isMember())
-        co_await sendTransport(currentClient(), [ticks](SyncPlayApi &a) { return a.sendSeek(ticks); }, "seek");
+    const Send send = [ticks](SyncPlayApi &a) { return a.sendSeek(ticks); };
+    co_await transportRequest(send);
 }
 
 QCoro::Task<void> SyncPlayManager::requestNext()
 {
     const std::optional<QString> id = currentPlaylistItemId();
-    if (isMember() && id)
-        co_await sendTransport(currentClient(), [id](SyncPlayApi &a) { return a.nextItem(*id); }, "next");
+    const Send send = [id](SyncPlayApi &a) { return a.nextItem(*id); };
+    if (id)
+        co_await transportRequest(send);
 }
 
 QCoro::Task<void> SyncPlayManager::requestPrevious()
 {
     const std::optional<QString> id = currentPlaylistItemId();
-    if (isMember() && id)
-        co_await sendTransport(currentClient(), [id](SyncPlayApi &a) { return a.previousItem(*id); }, "previous");
+    const Send send = [id](SyncPlayApi &a) { return a.previousItem(*id); };
+    if (id)
+        co_await transportRequest(send);
 }
 
 } // namespace tarvo

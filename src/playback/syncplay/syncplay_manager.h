@@ -161,6 +161,12 @@ private:
     qint64 nowMs() const;
     qint64 serverNowMs() const;
 
+    // One request of a member; its failure leaves the sentence in error()
+    // after undo() put back what was shown ahead of the answer (an empty
+    // sentence: the failure is dropped, as for transport requests).
+    using Send = std::function<QCoro::Task<void>(SyncPlayApi &)>;
+    QCoro::Task<void> memberRequest(Send send, QString failure, std::function<void()> undo);
+    QCoro::Task<void> transportRequest(Send send);
     QCoro::Task<void> enterGroup(bool create, QString argument);
     void startMembership();
     void startTimeSync();

@@ -12,7 +12,10 @@ Rectangle {
     width: Math.min(560, row.implicitWidth + 32)
     height: row.implicitHeight + 24
     radius: Theme.radius(8)
-    color: Theme.withOpacity(Theme.colors.surfaceVariant, 0.97)
+    readonly property color errorColor: Theme.colors.error || "#d32f2f"
+    color: SnackBarQueue.tone === SnackBarQueue.Accent ? Theme.colors.accent
+         : SnackBarQueue.tone === SnackBarQueue.Error ? bar.errorColor
+         : Theme.withOpacity(Theme.colors.surfaceVariant, 0.97)
     visible: opacity > 0
     opacity: SnackBarQueue.showing ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 150 } }
@@ -21,7 +24,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 16
         BusyIndicatorDot { visible: SnackBarQueue.busy }
-        Text { textFormat: Text.PlainText; text: SnackBarQueue.text; color: Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
+        Text { textFormat: Text.PlainText; text: SnackBarQueue.text; color: SnackBarQueue.tone === SnackBarQueue.Accent ? Theme.colors.onAccent : SnackBarQueue.tone === SnackBarQueue.Error ? "white" : Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
     }
     component BusyIndicatorDot: Rectangle {
         width: 16; height: 16; radius: 8

@@ -412,6 +412,17 @@ int SnackBarQueue::show(const QString &text, int durationMs, bool busy)
     return id;
 }
 
+int SnackBarQueue::show(const QString &text, int durationMs, Tone tone)
+{
+    const int id = m_nextId++;
+    m_queue.append({id, text, durationMs > 0 ? durationMs : 4000, false, tone});
+    if (!m_current)
+        showNext();
+    else
+        emit currentChanged();
+    return id;
+}
+
 void SnackBarQueue::showNext()
 {
     if (m_queue.isEmpty()) {

@@ -209,9 +209,15 @@ class SnackBarQueue : public QObject {
     Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
     Q_PROPERTY(QString text READ text NOTIFY currentChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY currentChanged)
+    Q_PROPERTY(Tone tone READ tone NOTIFY currentChanged)
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
 
 public:
+    // The bar's colour: the usual surface, the accent (a success worth
+    // noting) or the theme's error colour.
+    enum class Tone { Plain, Accent, Error };
+    Q_ENUM(Tone)
+
     // No default constructor: QML takes the engine's object through create().
     explicit SnackBarQueue(QObject *parent);
     static SnackBarQueue *create(QQmlEngine *engine, QJSEngine *);
@@ -219,10 +225,12 @@ public:
     bool showing() const { return m_current.has_value(); }
     QString text() const { return m_current ? m_current->text : QString(); }
     bool busy() const { return m_current && m_current->busy; }
+    Tone tone() const { return m_current ? m_current->tone : Tone::Plain; }
     int pending() const { return static_cast<int>(m_queue.size()); }
 
     // Returns an id; `busy` shows a spinner (progress snack bars).
     Q_INVOKABLE int show(const QString &text, int durationMs = 4000, bool busy = false);
+    int show(const QString &text, int durationMs, Tone tone);
     // Hides the bar with this id (shown or queued).
     Q_INVOKABLE void hide(int id);
     Q_INVOKABLE void clear();
@@ -236,6 +244,7 @@ private:
         QString text;
         int durationMs;
         bool busy;
+        Tone tone = Tone::Plain;
     };
     void showNext();
 

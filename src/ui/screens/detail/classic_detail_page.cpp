@@ -176,6 +176,46 @@ DetailCard detailItemCard(const AggregatedItem &item)
     return card;
 }
 
+QList<RecordListModel<DetailTrackRow>::Role> detailTrackRoles() { return trackRoles(); }
+
+QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool playlist, bool audiobook,
+                                      bool discHeaders, const ImageApi &images, const AppLocalizations &l10n)
+{
+    QList<DetailTrackRow> rows;
+    QSet<qint64> discs;
+    for (const AggregatedItem &track : tracks)
+        discs.insert(discNumberOf(track));
+    const bool headers = discHeaders && discs.size() > 1;
+    std::optional<qint64> previousDisc;
+    for (int i = 0; i < int(tracks.size()); ++i) {
+        const AggregatedItem &track = tracks.at(i);
+        TrackTileOptions options;
+        options.position = i + 1;
+        options.isPlaylist = playlist;
+        options.isAudiobook = audiobook;
+        const TrackTileText text = trackTileText(track, options);
+        DetailTrackRow row;
+        row.itemId = track.id();
+        row.entryKey = playlistEntryId(track).value_or(track.id());
+        row.number = text.number;
+        row.title = text.title;
+        row.subtitle = text.subtitle;
+        if (playlist) {
+            const TrackThumbnail thumbnail = trackTileThumbnail(track, images);
+            row.thumbnailUrl = thumbnail.url;
+            row.thumbnailFitsInside = thumbnail.fitInside;
+        }
+        row.played = track.isPlayed();
+        row.playedPercentage = track.playedPercentage().value_or(0);
+        const qint64 disc = discNumberOf(track);
+        if (headers && (!previousDisc || *previousDisc != disc))
+            row.discHeader = l10n.discNumber(int(disc));
+        previousDisc = disc;
+        rows.append(row);
+    }
+    return rows;
+}
+
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
                              const std::optional<QString> &seasonContext, bool hideDescription,
                              const AppLocalizations &l10n)
@@ -632,42 +672,10 @@ void ClassicDetailPage::rebuild()
     }
 
     // The track list.
-    QList<DetailTrackRow> trackRows;
-    if (kind == ClassicPageKind::album) {
-        const QList<AggregatedItem> &tracks = vm->tracks();
-        QSet<qint64> discs;
-        for (const AggregatedItem &track : tracks)
-            discs.insert(discNumberOf(track));
-        const bool discHeaders = type == u"MusicAlbum" && discs.size() > 1 && !m_tracksEditable;
-        std::optional<qint64> previousDisc;
-        for (int i = 0; i < int(tracks.size()); ++i) {
-            const AggregatedItem &track = tracks.at(i);
-            TrackTileOptions options;
-            options.position = i + 1;
-            options.isPlaylist = playlist;
-            options.isAudiobook = audiobookCollection;
-            const TrackTileText text = trackTileText(track, options);
-            DetailTrackRow row;
-            row.itemId = track.id();
-            row.entryKey = playlistEntryId(track).value_or(track.id());
-            row.number = text.number;
-            row.title = text.title;
-            row.subtitle = text.subtitle;
-            if (playlist) {
-                const TrackThumbnail thumbnail = trackTileThumbnail(track, images);
-                row.thumbnailUrl = thumbnail.url;
-                row.thumbnailFitsInside = thumbnail.fitInside;
-            }
-            row.played = track.isPlayed();
-            row.playedPercentage = track.playedPercentage().value_or(0);
-            const qint64 disc = discNumberOf(track);
-            if (discHeaders && (!previousDisc || *previousDisc != disc))
-                row.discHeader = l10n.discNumber(int(disc));
-            previousDisc = disc;
-            trackRows.append(row);
-        }
-    }
-    m_tracks->setRows(trackRows);
+    m_tracks->setRows(kind == ClassicPageKind::album
+                          ? detailTrackRows(vm->tracks(), playlist, audiobookCollection,
+                                            type == u"MusicAlbum" && !m_tracksEditable, images, l10n)
+                          : QList<DetailTrackRow>());
 
     // A person's works in the order the preferences ask.
     const WorksOrder worksOrder =
@@ -738,7 +746,7 @@ void ClassicDetailPage::rebuild()
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
     facts.seerrSimilarCount = m_seerrPieces.similar ? int(seerrState->similar.size()) : 0;
     facts.seerrCollection = m_seerrPieces.collection;
-    facts.trackCount = int(trackRows.size());
+    facts.trackCount = int(m_tracks->rowCount());
     if (kind == ClassicPageKind::person) {
         facts.movieCount = int(personMovies.size());
         facts.seriesCount = int(personSeries.size());

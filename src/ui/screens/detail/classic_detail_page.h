@@ -87,6 +87,13 @@ struct DetailTrackRow {
     bool operator==(const DetailTrackRow &) const = default;
 };
 
+// The rows of a track list: numbered by position in a playlist (with its
+// thumbnail), by disc and track elsewhere; disc headers when asked for and
+// the tracks span more than one disc.
+QList<RecordListModel<DetailTrackRow>::Role> detailTrackRoles();
+QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool playlist, bool audiobook,
+                                      bool discHeaders, const ImageApi &images, const AppLocalizations &l10n);
+
 // A section as QML lists it; its links are asked for (upOf, downOf), so that
 // a section added above keeps the rows below it as they are.
 struct DetailSectionRow {

@@ -1,4 +1,6 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
+
+#include "data/catalogue/detail_page_rules.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 
 #include "data/downloads/download_service.h"
@@ -383,6 +385,8 @@ void ItemDetailScreenModel::playTrack(int index)
     DetailPlayRequest request;
     request.mode = DetailPlayMode::restart;
     request.startIndex = index;
+    // An audiobook's part goes on where the listener left it.
+    request.resumeStartTrack = m_viewModel->item()->isAudiobook() || isAudiobookCollection(*m_viewModel->item());
     startPlayback(*m_viewModel->item(), std::move(request));
 }
 

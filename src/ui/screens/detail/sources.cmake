@@ -37,6 +37,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_episodes_tab.h ui/screens/detail/modern/modern_episodes_tab.cpp
   ui/screens/detail/modern/modern_crew.h ui/screens/detail/modern/modern_crew.cpp
   ui/screens/detail/modern/modern_details_tab.h ui/screens/detail/modern/modern_details_tab.cpp
+  ui/screens/detail/modern/modern_grids.h ui/screens/detail/modern/modern_grids.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -70,4 +71,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernSeasonGrid.qml
   ui/screens/detail/modern/ModernEpisodesBody.qml
   ui/screens/detail/modern/ModernDetailsBody.qml
+  ui/screens/detail/modern/ModernTracksBody.qml
+  ui/screens/detail/modern/ModernStudiosBody.qml
+  ui/screens/detail/modern/ModernMediaGrid.qml
 )

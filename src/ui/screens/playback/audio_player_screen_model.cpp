@@ -103,10 +103,15 @@ void AudioPlayerScreenModel::followAudiobookView()
         return;
     }
     QPointer<SnackBarQueue> snackBars = m_services->snackBars;
-    connect(m_audiobook.get(), &AudiobookPlayerState::messageRequested, this, [snackBars](const QString &text, bool) {
-        if (snackBars)
-            snackBars->show(text);
-    });
+    connect(m_audiobook.get(), &AudiobookPlayerState::messageRequested, this,
+            [snackBars](const QString &text, AudiobookPlayerState::MessageTone tone, int durationMs) {
+                if (!snackBars)
+                    return;
+                const SnackBarQueue::Tone shown = tone == AudiobookPlayerState::MessageTone::Error  ? SnackBarQueue::Tone::Error
+                                                  : tone == AudiobookPlayerState::MessageTone::Accent ? SnackBarQueue::Tone::Accent
+                                                                                                      : SnackBarQueue::Tone::Plain;
+                snackBars->show(text, durationMs, shown);
+            });
     connect(m_audiobook.get(), &AudiobookPlayerState::closeRequested, this, &AudioPlayerScreenModel::close);
     m_audiobook->start();
     emit audiobookChanged();

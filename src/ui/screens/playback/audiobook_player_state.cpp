@@ -605,7 +605,7 @@ QCoro::Task<void> AudiobookPlayerState::addBookmarkFlow(AggregatedItem current, 
     const QString label = clockOfMs(positionMs);
     co_await bookmarks->add(current.serverId(), current.id(), label, positionMs);
     if (ticket)
-        emit messageRequested(currentAppLocalizations().audiobookBookmarkAdded(label), false);
+        emit messageRequested(currentAppLocalizations().audiobookBookmarkAdded(label), MessageTone::Plain, 2000);
 }
 
 void AudiobookPlayerState::toggleFavorite()
@@ -989,9 +989,9 @@ QCoro::Task<void> AudiobookPlayerState::exportFlow(ExportKind kind, QList<Timeli
     if (!ticket)
         co_return;
     if (failure.isEmpty())
-        emit messageRequested(l10n.audiobookExportSuccess(path), false);
+        emit messageRequested(l10n.audiobookExportSuccess(path), MessageTone::Accent, 4000);
     else
-        emit messageRequested(l10n.audiobookExportFailed(failure), true);
+        emit messageRequested(l10n.audiobookExportFailed(failure), MessageTone::Error, 4000);
 }
 
 // ---- the sleep sheet and its expiry -------------------------------------------

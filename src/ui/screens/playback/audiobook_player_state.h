@@ -207,6 +207,8 @@ public:
     enum class DrawerTab { Timeline, Chapters, Bookmarks, Notes, Queue };
     Q_ENUM(DrawerTab)
     enum class EventKind { Chapter, Bookmark, Note };
+    enum class MessageTone { Plain, Accent, Error };
+    Q_ENUM(MessageTone)
     Q_ENUM(EventKind)
     // Named apart from the tabs: QML reads every enum of a class by its value names.
     enum class ExportKind { ExportAll, ExportBookmarks, ExportNotes };
@@ -465,8 +467,8 @@ signals:
     void expiryChanged();
     void sheetOpenChanged();
 
-    // A snack bar; `error` for the theme's error colour.
-    void messageRequested(const QString &text, bool error);
+    // A snack bar for `durationMs`, in the accent colour or the theme's error colour when asked.
+    void messageRequested(const QString &text, tarvo::AudiobookPlayerState::MessageTone tone, int durationMs);
     // The header's close control: the page closes, playback goes on.
     void closeRequested();
 

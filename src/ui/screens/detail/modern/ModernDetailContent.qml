@@ -378,7 +378,7 @@ FocusScope {
                             else
                                 NavigationChrome.focusNavbar()
                         }
-                        downAction: () => root.focusSelectedTab()
+                        downAction: () => { if (pageModel.heading.length > 0) body.enter(); else root.focusSelectedTab() }
                         rightEdgeAction: root.landscape ? () => { if (!root.focusUpNext()) root.focusSelectedTab() } : null
                     }
                 }
@@ -453,12 +453,40 @@ FocusScope {
                 tv: root.tv
                 upAction: () => root.focusSelectedTab()
                 revealAction: (item, alignment) => root.reveal(item, alignment)
+                screenModel: root.screenModel
+                landscape: root.landscape
+                // An album or playlist has no tab bar: its list leads to the play button.
+                trackUpAction: () => { if (pageModel.heading.length > 0) root.focusPrimary(); else root.focusSelectedTab() }
+                trackActionsAction: (index) => {
+                    trackSheet.active = true
+                    trackSheet.item.showTrack(index)
+                }
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
                 focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
                 onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
             }
 
             Item { width: 1; height: 40 / root.s }
+        }
+    }
+
+    // A track's sheet, built when one first opens, and kept; the moved or
+    // removed row's place keeps the focus once the list changed.
+    Loader {
+        id: trackSheet
+        active: false
+        sourceComponent: TrackActionSheet {
+            screenModel: root.screenModel
+            editable: pageModel.tracksEditable
+            movedAction: (to) => Qt.callLater(() => body.focusTrack(to))
+            onClosed: {
+                const index = sheet.lastIndex
+                Qt.callLater(() => {
+                    const focused = root.Window.window ? root.Window.window.activeFocusItem : null
+                    if (!focused || focused === root.Window.window.contentItem)
+                        body.focusTrack(index)
+                })
+            }
         }
     }
 

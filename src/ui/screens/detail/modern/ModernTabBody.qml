@@ -15,25 +15,47 @@ FocusScope {
     property var chapterAction: null
     readonly property string kind: page ? page.bodyKind : ""
     property var revealAction: null
+    property ItemDetailScreenModel screenModel: null
+    // Up from the first track, and a track's sheet (its index).
+    property var trackUpAction: null
+    property var trackActionsAction: null
+    readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
+    readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0
+    readonly property bool gridBody: kind === "mediaGrid" && !!page && page.bodyCards.count > 0
+    property bool landscape: true
     readonly property bool seasonGrid: kind === "seasonGrid"
     // The episodes tab: a series' chooser, filters and season, or a season's list.
     readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.seasonOptions.count > 0)
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
-                                     && (seasonGrid ? seasons.count > 0 : episodesBody || row.count > 0)
+                                     && (seasonGrid ? seasons.count > 0 : episodesBody || tracksBody || studiosBody || gridBody || page.bodyCards.count > 0)
 
     implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
                   : detailsBody ? details.implicitHeight
+                  : tracksBody ? tracks.implicitHeight
+                  : studiosBody ? studios.implicitHeight
+                  : gridBody ? mediaGrid.implicitHeight
                   : (hasCards ? (seasonGrid ? seasons.implicitHeight
                                             : episodesBody ? episodes.implicitHeight : row.implicitHeight)
                               : message.implicitHeight + 64)
     height: implicitHeight
 
+    // A track's row takes the focus (the list's first when it has no other).
+    function focusTrack(i) {
+        if (!root.tracksBody || !tracks.focusRow(i))
+            root.upAction && root.upAction()
+    }
     // Gives the focus to the body's first element.
     function enter() {
         if (root.hasCards && root.seasonGrid) {
             seasons.enter()
+        } else if (root.tracksBody) {
+            tracks.enter()
+        } else if (root.studiosBody) {
+            studios.enter()
+        } else if (root.gridBody) {
+            mediaGrid.enter()
         } else if (root.detailsBody) {
             details.enter()
         } else if (root.episodesBody) {
@@ -56,6 +78,34 @@ FocusScope {
         focusedAction: root.focusedAction
         readonly property int count: root.page ? root.page.seasonCards.count : 0
     }
+    ModernMediaGrid {
+        id: mediaGrid
+        visible: root.gridBody
+        width: root.width
+        page: root.page
+        tv: root.tv
+        upAction: root.upAction
+        focusedAction: root.focusedAction
+    }
+    ModernStudiosBody {
+        id: studios
+        visible: root.studiosBody
+        width: root.width
+        page: root.page
+        landscape: root.landscape
+        upAction: root.upAction
+    }
+    ModernTracksBody {
+        id: tracks
+        visible: root.tracksBody
+        width: root.width
+        page: root.page
+        screenModel: root.screenModel
+        upAction: root.trackUpAction
+        focusedAction: root.focusedAction
+        revealAction: root.revealAction
+        actionsAction: root.trackActionsAction
+    }
     ModernDetailsBody {
         id: details
         visible: root.detailsBody
@@ -77,11 +127,13 @@ FocusScope {
     DetailCardRow {
         id: row
         objectName: "modernTabCards"
-        visible: root.hasCards && !root.seasonGrid && !root.episodesBody
+        readonly property bool shown: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
+                                      && !root.studiosBody && !root.gridBody
+        visible: shown
         width: root.width
         focus: true
-        kind: root.kind === "text" || root.seasonGrid || root.episodesBody ? "" : root.kind
-        cards: root.page ? root.page.bodyCards : null
+        kind: shown && root.kind !== "text" ? root.kind : ""
+        cards: root.page && shown ? root.page.bodyCards : null
         compact: root.compact
         uiScale: root.page ? root.page.desktopScale : 1
         tv: root.tv
@@ -90,6 +142,9 @@ FocusScope {
                 root.upAction()
                 return true
             }
+            // Right on the last card keeps the focus there.
+            if (DpadKeys.isRightKey(event.key) && cardIndex === row.count - 1)
+                return true
             if (DpadKeys.isLeftKey(event.key) && cardIndex === 0 && root.page && root.page.navbarLeft) {
                 NavigationChrome.focusNavbar()
                 return true

@@ -1,6 +1,8 @@
 #include "ui/screens/detail/modern/modern_detail_page.h"
 
+#include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
+#include "data/catalogue/studio_logos.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -10,6 +12,7 @@
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/modern/modern_crew.h"
+#include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 
 #include <async_support/detached_task.h>
@@ -71,6 +74,11 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
     m_details = new ModernDetailsTab(this);
+    m_trackRows = std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles());
+    using S = RecordListModel<ModernStudioTile>;
+    m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
+                                                   S::field("logoUrl", &ModernStudioTile::logoUrl),
+                                                   S::field("route", &ModernStudioTile::route)});
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
@@ -143,6 +151,8 @@ QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
+QObject *ModernDetailPage::tracksObject() const { return m_trackRows.get(); }
+QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 
 double ModernDetailPage::heroWidth() const
 {
@@ -189,6 +199,8 @@ void ModernDetailPage::rebuild()
     m_navbarLeft = prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left;
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
+    m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
+    m_tv = PlatformDetection::isTV();
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
 
@@ -364,6 +376,9 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyCards->setRows({});
         m_seasonCards->setRows({});
         m_seasonOptions->setRows({});
+        m_trackRows->setRows({});
+        m_studios->setRows({});
+        m_tracksEditable = false;
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -420,6 +435,9 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
 
     QList<DetailCard> cards;
     QList<ModernSeasonCard> seasons;
+    QList<DetailTrackRow> trackRows;
+    QList<ModernStudioTile> studios;
+    m_tracksEditable = false;
     bool loaded = true;
     switch (tab->kind) {
     case ModernTabKind::cast:
@@ -473,11 +491,12 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         }
         break;
     case ModernTabKind::similar:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("mediaGrid");
         cards = itemCards(vm.similarItems());
         break;
     case ModernTabKind::collections:
-        m_bodyKind = QStringLiteral("collection");
+        // One collection: its titles as a grid; several: one row after another.
+        m_bodyKind = vm.parentCollections().size() == 1 ? QStringLiteral("mediaGrid") : QStringLiteral("collection");
         for (const ParentCollection &collection : vm.parentCollections())
             cards.append(itemCards(collection.items));
         break;
@@ -505,6 +524,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
                     || (tab->kind == ModernTabKind::other && !movie && !series))
                     items.append(child);
             }
+            m_bodyKind = QStringLiteral("mediaGrid");
         } else {
             items = tab->kind == ModernTabKind::movies ? vm.filmographyMovies() : vm.filmographySeries();
         }
@@ -519,16 +539,24 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("similar");
         cards = itemCards(vm.albums());
         break;
-    case ModernTabKind::tracks:
-        m_bodyKind = QStringLiteral("similar");
-        cards = itemCards(vm.tracks());
+    case ModernTabKind::tracks: {
+        m_bodyKind = QStringLiteral("tracks");
+        const bool playlist = m_itemType == u"Playlist";
+        m_tracksEditable = playlist && vm.canManagePlaylistTracks();
+        trackRows = detailTrackRows(vm.tracks(), playlist, item.isAudiobook() || isAudiobookCollection(item),
+                                    m_itemType == u"MusicAlbum" && !m_tracksEditable, images, l10n);
         break;
+    }
     case ModernTabKind::studios: {
-        m_bodyKind = QStringLiteral("text");
-        QStringList names;
-        for (const ItemLink &studio : item.studios())
-            names.append(studio.name);
-        m_bodyMessage = names.join(QStringLiteral(" \u00B7 "));
+        m_bodyKind = QStringLiteral("studios");
+        // No company logos are loaded yet: every studio shows its name.
+        const StudioLogoIndex logos = studioLogoIndex({});
+        for (const ItemLink &studio : item.studios()) {
+            if (studio.name.isEmpty())
+                continue;
+            studios.append({studio.name, studioLogoUrlFor(studio.name, logos).value_or(QString()),
+                            Destinations::studio(studio.name)});
+        }
         break;
     }
     case ModernTabKind::details:
@@ -551,11 +579,24 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyCards->setRows(cards);
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    m_trackRows->setRows(trackRows);
+    m_studios->setRows(studios);
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
 }
+
+void ModernDetailPage::moveTrack(int from, int to)
+{
+    ItemDetailViewModel *vm = viewModel();
+    const int count = int(m_trackRows->rowCount());
+    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    runDetached(vm->reorderPlaylistTrack(from, to), lcModernDetail, "playlist reorder");
+}
+
+void ModernDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
 
 void ModernDetailPage::chooseSeason(int season)
 {

@@ -9,6 +9,7 @@
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
+#include "ui/screens/detail/modern/modern_grids.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -35,6 +36,15 @@ struct ModernFactRow {
     QString text;
     bool ended = false;
     bool operator==(const ModernFactRow &) const = default;
+};
+
+// One tile of the studios tab: the studio's logo when a company of the
+// item has one, else its name on a plate; it opens the studio's page.
+struct ModernStudioTile {
+    QString name;
+    QString logoUrl;
+    QString route;
+    bool operator==(const ModernStudioTile &) const = default;
 };
 
 // One choice of the episodes tab's season chooser.
@@ -120,6 +130,15 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
     Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
+    // The tracks tab (body kind "tracks"): its rows, whether a playlist's
+    // entries can be moved and removed, and whether the list stands at
+    // most 800 px wide (a playlist or album).
+    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
+    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY pageChanged FINAL)
+    // The studios tab (body kind "studios").
+    Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
     // The details tab (body kind "details").
     Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
 
@@ -190,6 +209,15 @@ public:
     // The season grid at an available width: its columns and card size.
     Q_INVOKABLE int seasonColumns(double width) const { return modernSeasonGrid(width, m_landscape).columns; }
     Q_INVOKABLE int seasonCardWidth(double width) const { return modernSeasonGrid(width, m_landscape).cardWidth; }
+    // The media grid (body kind "mediaGrid") at an available width.
+    Q_INVOKABLE int mediaGridColumns(double width) const { return mediaGrid(width).columns; }
+    Q_INVOKABLE double mediaGridCardWidth(double width) const { return mediaGrid(width).cardWidth; }
+    Q_INVOKABLE double mediaGridHorizontalGap(double width) const { return mediaGrid(width).horizontalGap; }
+    Q_INVOKABLE double mediaGridVerticalGap(double width) const { return mediaGrid(width).verticalGap; }
+    ModernGrid mediaGrid(double width) const
+    {
+        return modernMediaGrid(width, m_landscape, m_focusExpansion, m_tv, m_desktopScale);
+    }
     bool bodyLoading() const { return m_bodyLoading; }
     QObject *seasonOptionsObject() const;
     const RecordListModel<ModernSeasonOption> &seasonOptions() const { return *m_seasonOptions; }
@@ -201,6 +229,17 @@ public:
     bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
     int episodeTargetIndex() const { return m_episodeTargetIndex; }
     ModernDetailsTab *details() const { return m_details; }
+    QObject *tracksObject() const;
+    QObject *studiosObject() const;
+    const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
+    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_trackRows; }
+    bool tracksEditable() const { return m_tracksEditable; }
+    bool isPlaylist() const { return m_itemType == u"Playlist"; }
+    bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
+    // A playlist's entry moves from `from` to `to`, or is dropped before
+    // the row `dropIndex` (the view model's reorder; nothing otherwise).
+    Q_INVOKABLE void moveTrack(int from, int to);
+    Q_INVOKABLE void dropTrack(int from, int dropIndex);
 
     // The series episodes tab's choices (each rebuilds the body): a season
     // of the chooser, a filter (EpisodeFilter's order), the heading's
@@ -309,6 +348,11 @@ private:
     std::optional<AggregatedItem> m_episodeTarget;
     int m_episodeTargetIndex = -1;
     ModernDetailsTab *m_details = nullptr; // a child
+    std::unique_ptr<RecordListModel<DetailTrackRow>> m_trackRows;
+    std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
+    bool m_tracksEditable = false;
+    bool m_focusExpansion = false;
+    bool m_tv = false;
 };
 
 } // namespace tarvo

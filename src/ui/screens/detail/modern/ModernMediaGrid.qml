@@ -1,0 +1,78 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The media grid of a tab body (similar titles, a collection's titles):
+// 2:3 cards in lines, as many as the width holds (ModernDetailPage says
+// how many and how wide). Select opens a card's page; Up on the first line
+// goes back to the tab bar, on another line to the card above.
+FocusScope {
+    id: root
+    property ModernDetailPage page: null
+    property bool tv: false
+    property var upAction: null
+    property var focusedAction: null
+    readonly property int columns: page ? page.mediaGridColumns(width) : 3
+    readonly property real cardWidth: page ? page.mediaGridCardWidth(width) : 150
+    readonly property real hGap: page ? page.mediaGridHorizontalGap(width) : 12
+    readonly property real vGap: page ? page.mediaGridVerticalGap(width) : 16
+    readonly property int count: grid.count
+
+    implicitHeight: grid.height + 32
+
+    function enter() {
+        grid.currentIndex = 0
+        grid.forceActiveFocus()
+    }
+
+    GridView {
+        id: grid
+        objectName: "modernMediaGrid"
+        width: root.columns * cellWidth
+        height: Math.ceil(count / Math.max(1, root.columns)) * cellHeight
+        cellWidth: root.cardWidth + root.hGap
+        cellHeight: root.cardWidth * 1.5 + 44 + root.vGap
+        interactive: false
+        focus: true
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: false
+        model: root.page ? root.page.bodyCards : null
+        Keys.onPressed: event => {
+            if (DpadKeys.isUpKey(event.key) && currentIndex < root.columns && typeof root.upAction === "function") {
+                root.upAction()
+                event.accepted = true
+            } else if (DpadKeys.isLeftKey(event.key) && currentIndex % root.columns === 0 && root.page && root.page.navbarLeft) {
+                NavigationChrome.focusNavbar()
+                event.accepted = true
+            }
+        }
+        delegate: Item {
+            id: cell
+            required property int index
+            required property var model
+            width: grid.cellWidth
+            height: grid.cellHeight
+            MediaCard {
+                objectName: cell.index === 0 ? "similarFirst" : "modernGridCard_" + cell.index
+                focus: cell.GridView.isCurrentItem
+                cardWidth: root.cardWidth
+                aspectRatio: 2 / 3
+                title: cell.model.title
+                imageUrl: cell.model.imageUrl
+                itemType: cell.model.itemType
+                isFavorite: cell.model.favorite
+                isPlayed: cell.model.played
+                playedPercentage: cell.model.playedPercentage > 0 ? cell.model.playedPercentage : undefined
+                unplayedCount: cell.model.unplayedCount >= 0 ? cell.model.unplayedCount : undefined
+                titleColor: Theme.isNeonPulse ? Theme.colors.accent : undefined
+                hideFocusGlow: Theme.isNeonPulse
+                tapAction: cell.model.route.length > 0 ? () => AppRouter.push(cell.model.route) : null
+                onActiveFocusChanged: if (activeFocus) {
+                    grid.currentIndex = cell.index
+                    if (typeof root.focusedAction === "function" && cell.model.itemId)
+                        root.focusedAction(cell.model.itemId)
+                }
+            }
+        }
+    }
+}
