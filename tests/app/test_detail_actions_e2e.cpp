@@ -161,8 +161,8 @@ class DetailActionsEndToEndTest : public QObject {
         for (int i = 1; i < pickerLabels().size(); ++i)
             key(Qt::Key_Down);
         key(Qt::Key_Return);
-        // While the server searches.
-        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Searching for subtitles")), 5000);
+        // While the server searches (snack bars take turns: the download's may still stand before it).
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Searching for subtitles")), 20000);
         shot(QStringLiteral("subtitles-searching"));
         m_server->http().setLatency(0);
         QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Download Subtitles")), 10000);
