@@ -11,6 +11,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
+#include "test_registry.h"
 
 #include <typed_preference_store/preference_store.h>
 
