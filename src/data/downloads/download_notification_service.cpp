@@ -2,12 +2,19 @@
 
 #include "l10n/app_localizations.h"
 
+#include "server_core/errors.h"
+
 #include <async_support/clock.h>
+
+#include <QLoggingCategory>
 
 #include <cmath>
 #include <stdexcept>
 
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcDownloadNotifications, "tarvotv.downloads.notifications")
+
 
 DownloadNotificationService::DownloadNotificationService(std::shared_ptr<NotificationFacility> facility,
                                                          std::shared_ptr<Clock> clock)
@@ -125,6 +132,7 @@ QCoro::Task<> DownloadNotificationService::dismiss()
     try {
         co_await facility->cancel(kProgressId);
     } catch (...) {
+        qCDebug(lcDownloadNotifications).noquote() << "the progress notification was not dismissed:" << failureReason();
     }
 }
 

@@ -13,6 +13,8 @@
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 
+#include "server_core/errors.h"
+
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <async_support/operation_timeout.h>
@@ -203,6 +205,7 @@ QCoro::Task<> sendActivity(std::shared_ptr<MediaServerClient> client, int phase,
         else
             co_await client->playbackApi().reportPlaybackStopped(std::move(body));
     } catch (...) {
+        qCDebug(lcDownloads).noquote() << "a playback report for a downloaded item was not sent:" << failureReason();
     }
 }
 
@@ -343,6 +346,7 @@ void ServerDownloadService::applyCompleted(const QList<DownloadedItem> &rows)
             if (const std::optional<QString> album = textOf(raw, "AlbumId"); album && !album->isEmpty())
                 completed.insert(*album);
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a completed download's stored item is unreadable:" << failureReason();
         }
     }
     if (completed != m_completed) {
@@ -485,6 +489,7 @@ QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items,
         try {
             co_await std::move(waiter);
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a waiter of a stopped download failed:" << failureReason();
         }
         if (!alive)
             co_return;
@@ -1011,6 +1016,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             } catch (const OperationTimeout &) {
                 tryFurther = !token->isCancelled();
             } catch (...) {
+                // any other failure: no further address is tried
             }
             if (tryFurther) {
                 const QList<QUrl> bookUris = rules::isBook(full)
@@ -1195,6 +1201,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         try {
             co_await repository->updateDownloadStatus(id, 3, keep, error);
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a failed download's status was not stored:" << failureReason();
         }
         if (!alive)
             co_return;
@@ -1432,6 +1439,7 @@ QCoro::Task<> ServerDownloadService::runPostCompletion(QString folder, QString f
         QCoro::Task<> assets = populateOfflineAssets(full);
         co_await withinTimeLimit(clock, m_c.assetLimit, std::move(assets), "offline assets");
     } catch (...) {
+        qCDebug(lcDownloads).noquote() << "a download's offline assets were not all stored:" << failureReason();
     }
     if (!alive)
         co_return;
@@ -1453,6 +1461,7 @@ QCoro::Task<> ServerDownloadService::runPostCompletion(QString folder, QString f
             QCoro::Task<> shown = m_c.notifications->showComplete(series, count, label);
             co_await withinTimeLimit(clock, m_c.notificationLimit, std::move(shown), "completion notification");
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a completion notification was not shown:" << failureReason();
         }
         if (!alive)
             co_return;
@@ -1461,6 +1470,7 @@ QCoro::Task<> ServerDownloadService::runPostCompletion(QString folder, QString f
         QCoro::Task<> subtitles = downloadExternalSubtitles(full, folder, base);
         co_await withinTimeLimit(clock, m_c.assetLimit, std::move(subtitles), "subtitles");
     } catch (...) {
+        qCDebug(lcDownloads).noquote() << "a download's subtitles were not all stored:" << failureReason();
     }
 }
 
@@ -1575,6 +1585,7 @@ QCoro::Task<> ServerDownloadService::downloadImages(AggregatedItem item)
         const std::shared_ptr<OfflineRepository> repository = m_c.repository;
         co_await repository->setImagePaths(id, std::move(paths));
     } catch (...) {
+        qCDebug(lcDownloads).noquote() << "a download's artwork was not stored:" << failureReason();
     }
 }
 
@@ -1603,6 +1614,7 @@ QCoro::Task<> ServerDownloadService::downloadLyrics(AggregatedItem item)
         });
         co_await writing;
     } catch (...) {
+        qCDebug(lcDownloads).noquote() << "a download's lyrics were not stored:" << failureReason();
     }
 }
 
@@ -1633,6 +1645,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
                 co_return;
             runDetached(downloadImages(*album), lcDownloads, "an album's artwork");
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "an album's row was not stored:" << failureReason();
         }
         co_return;
     }
@@ -1658,6 +1671,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
                 runDetached(downloadImages(*series), lcDownloads, "a series' artwork");
             }
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a series' row was not stored:" << failureReason();
         }
     }
     if (const std::optional<QString> seasonId = item.seasonId(); seasonId && !seasonId->isEmpty()) {
@@ -1682,6 +1696,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
                 runDetached(downloadImages(*season), lcDownloads, "a season's artwork");
             }
         } catch (...) {
+            qCDebug(lcDownloads).noquote() << "a season's row was not stored:" << failureReason();
         }
     }
 }
@@ -1956,6 +1971,7 @@ QCoro::Task<bool> ServerDownloadService::deleteDownloadedFiles(AggregatedItem it
             try {
                 stored = AggregatedItem::fromOffline(row->itemId, row->serverId, row->metadataJson.toUtf8());
             } catch (...) {
+                qCDebug(lcDownloads).noquote() << "a download's stored item is unreadable; the caller's item places its files:" << failureReason();
             }
         }
         const std::string_view type = stored.rawType().empty() ? item.rawType() : stored.rawType();

@@ -4,6 +4,9 @@
 #include "data/tracks/subtitle_track_choice.h"
 #include "playback/profile/hdr_support.h"
 
+#include "server_core/errors.h"
+
+#include <QLoggingCategory>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +16,9 @@
 #include <stdexcept>
 
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcOfflineStreams, "tarvotv.playback.offline")
+
 
 namespace {
 
@@ -220,6 +226,7 @@ QCoro::Task<void> LocalAwarePlayerService::recordLocal(QString itemId, qint64 po
         const std::shared_ptr<OfflineRepository> repository = m_repository;
         co_await repository->updatePlaybackPosition(itemId, positionMs * 10000);
     } catch (...) {
+        qCDebug(lcOfflineStreams).noquote() << "a local position was not stored:" << failureReason();
     }
 }
 
@@ -239,6 +246,7 @@ QCoro::Task<void> LocalAwarePlayerService::onPlaybackStart(QueueEntry item, Stre
         co_await inner->onPlaybackStart(std::move(item), std::move(result), audioStreamIndex, startTicks,
                                         subtitleStreamIndex);
     } catch (...) {
+        qCDebug(lcOfflineStreams).noquote() << "the server was not told of a local start:" << failureReason();
     }
 }
 
@@ -256,6 +264,7 @@ QCoro::Task<void> LocalAwarePlayerService::onPlaybackProgress(QueueEntry item, S
     try {
         co_await inner->onPlaybackProgress(std::move(item), std::move(result), state);
     } catch (...) {
+        qCDebug(lcOfflineStreams).noquote() << "the server was not told of a local position:" << failureReason();
     }
 }
 
@@ -273,6 +282,7 @@ QCoro::Task<void> LocalAwarePlayerService::onPlaybackStop(QueueEntry item, Strea
     try {
         co_await inner->onPlaybackStop(std::move(item), std::move(result), positionMs, releaseLiveStream);
     } catch (...) {
+        qCDebug(lcOfflineStreams).noquote() << "the server was not told of a local stop:" << failureReason();
     }
 }
 
