@@ -30,6 +30,7 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -300,6 +301,93 @@ private slots:
         }
         const auto classic = pref::DetailScreenStyle::classic;
         awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A person the request service knows: their credits fill the page's two
+    // request-service rows by keys (credits without a poster and thank-you
+    // credits left out, titles and roles as typed), and the page's request
+    // button opens the service's page of the person.
+    void aPersonPageShowsTheRequestServiceCredits()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        const QString person = QStringLiteral("9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e");
+        m_server->putItems(json::array({{{"Id", person.toStdString()}, {"Name", "Casey Crew"}, {"Type", "Person"},
+                                         {"ProviderIds", {{"Tmdb", "5"}}}}}));
+        const auto credit = [](qint64 id, const char *title, const json &extra) {
+            json c = {{"id", id}, {"mediaType", "movie"}, {"title", title}, {"posterPath", "/c.jpg"}};
+            c.update(extra);
+            return c;
+        };
+        m_requests->answers[QStringLiteral("GET person/5/combined_credits")] = {
+            {"id", 5},
+            {"cast", json::array({credit(801, "Second <b>Sight</b>", {{"character", "Ada <i>Lane</i>"}}),
+                                  credit(802, "No Poster", {{"character", "Guard"}, {"posterPath", nullptr}})})},
+            {"crew", json::array({credit(803, "Harbour Nights", {{"job", "Writer"}}),
+                                  credit(803, "Harbour Nights", {{"department", "Directing"}}),
+                                  credit(804, "Thanks List", {{"job", "Thanks"}})})}};
+        router().push(QStringLiteral("/item/") + person);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seerrCast().has_value(), 20000);
+        QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/person/5/combined_credits$")) >= 1);
+
+        QQuickItem *content = findNamedItem(detailPage(), QStringLiteral("classicDetailContent"));
+        QObject *classic = content ? content->property("page").value<QObject *>() : nullptr;
+        QVERIFY(classic);
+        const auto rowTexts = [classic](const QString &section, const QByteArray &role) {
+            QObject *row = nullptr;
+            QMetaObject::invokeMethod(classic, "cards", Q_RETURN_ARG(QObject *, row), Q_ARG(QString, section));
+            auto *list = qobject_cast<QAbstractItemModel *>(row);
+            QStringList out;
+            for (int i = 0; list && i < list->rowCount(); ++i)
+                out << list->data(list->index(i, 0), list->roleNames().key(role)).toString();
+            return out;
+        };
+        // Not merged (the display option is off): one card per credit, by title.
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(QStringLiteral("detailPersonSeerrCrewCredits"), "subtitle"),
+                                  (QStringList{"Writer", "Directing"}), 10000);
+        QCOMPARE(rowTexts(QStringLiteral("detailPersonSeerrAppearances"), "title"), QStringList{"Second <b>Sight</b>"});
+
+        // Down from the favourite button into each row, then back up.
+        const auto section = [this] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                if (item->objectName().startsWith(QLatin1String("detailPersonSeerr")))
+                    return item->objectName();
+            return focusedName();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        for (const QString id : {QStringLiteral("detailPersonSeerrCrewCredits"), QStringLiteral("detailPersonSeerrAppearances")}) {
+            for (int i = 0; i < 10 && section() != id; ++i) {
+                const QString before = section();
+                key(Qt::Key_Down);
+                (void)QTest::qWaitFor([&] { return section() != before; }, 3000);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(section(), id, 5000);
+        }
+        QStringList texts;
+        collectTexts(detailPage(), texts);
+        QVERIFY2(texts.contains(QStringLiteral("Second <b>Sight</b>")) && texts.contains(QStringLiteral("Ada <i>Lane</i>")),
+                 qPrintable(texts.join(QStringLiteral(" | "))));
+        for (int i = 0; i < 10 && focusedName() != u"detailPlayButton"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1500);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-person-") + m_layout + QStringLiteral(".png"));
+        }
+        // Right past the display button to the request service's button.
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_seerrPerson"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/5"), 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }

@@ -475,6 +475,13 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
         display.label = l10n.display();
         display.icon = QStringLiteral("tune");
         out.append(display);
+        if (inputs.personSeerrPage) {
+            DetailRowEntry seerr;
+            seerr.key = QStringLiteral("seerrPerson");
+            seerr.label = inputs.seerrLabel;
+            seerr.icon = QStringLiteral("seerr");
+            out.append(seerr);
+        }
         return out;
     }
     out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
@@ -825,6 +832,12 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
     inputs.castAvailable = remote != nullptr;
+    if (actionItemType(item) == u"Person") {
+        const std::optional<QString> tmdb = item.tmdbId();
+        inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerrAvailable();
+        if (m_screen)
+            inputs.seerrLabel = m_screen->seerrLabel();
+    }
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
     const std::optional<DetailUserRights> user =
         services && services->currentUser ? services->currentUser() : std::nullopt;
@@ -887,6 +900,9 @@ void DetailActionRowModel::press(const QString &key)
         runUserDataChange(vm->toggleFavorite());
     } else if (key == u"display") {
         emit displayOptionsRequested();
+    } else if (key == u"seerrPerson") {
+        if (const std::optional<QString> tmdb = vm->item()->tmdbId(); tmdb && !tmdb->isEmpty())
+            emit navigate(Destinations::seerrPerson(*tmdb));
     } else if (key == u"goToSeries") {
         Destinations::ItemOptions options;
         options.serverId = vm->item()->serverId();

@@ -91,6 +91,11 @@ struct DetailRowInputs {
     bool canManageSubtitles = false;
     // The administrator's menu; empty: no Admin button.
     QList<DetailAdminAction> adminActions;
+    // A person's page: the request service's person page can be opened (the
+    // person has a movie-database id and the service is available), under
+    // the service's label.
+    bool personSeerrPage = false;
+    QString seerrLabel = QStringLiteral("Seerr");
 };
 
 // Where the row stands: how many entries the first row holds and how many
