@@ -343,7 +343,6 @@ FocusScope {
                 compact: root.compact
                 status: pageModel.seerrStatus
                 facts: pageModel.seerrFacts
-                downloads: pageModel.seerrDownloads
             }
         }
         seerrCollection: Component {
