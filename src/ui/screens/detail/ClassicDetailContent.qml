@@ -347,7 +347,6 @@ FocusScope {
                 compact: root.compact
                 status: pageModel.seerrStatus
                 facts: pageModel.seerrFacts
-                downloads: pageModel.seerrDownloads
             }
         }
         seerrCollection: Component {
