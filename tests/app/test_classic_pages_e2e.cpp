@@ -481,7 +481,7 @@ private slots:
     // then the page once it arrived.
     void aPageWhileItLoads()
     {
-        const auto held = m_server->http().hold("GET", QStringLiteral("/Items/%1$").arg(kAlbum));
+        const auto held = m_server->http().hold("GET", QStringLiteral("/Items/%1$").arg(kAlbum), 1);
         router().push(QStringLiteral("/item/") + kAlbum);
         QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
         QQuickItem *skeleton = nullptr;
