@@ -232,7 +232,7 @@ FocusScope {
                 tv: root.tv
                 keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
-                contextAction: section.kind === "cast" || section.kind === "chapters" ? null
+                contextAction: section.kind === "cast" || section.kind === "chapters" || section.kind === "seerrCredits" ? null
                              : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
                 focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
             }
@@ -343,7 +343,6 @@ FocusScope {
                 compact: root.compact
                 status: pageModel.seerrStatus
                 facts: pageModel.seerrFacts
-                downloads: pageModel.seerrDownloads
             }
         }
         seerrCollection: Component {
