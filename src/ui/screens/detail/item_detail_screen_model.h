@@ -84,6 +84,11 @@ public:
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
+    // Shows a message with a spinner for as long as some work runs (at most
+    // 45 s) and gives its id, which `hideMessage` takes away; none: the
+    // message shows as `showMessage` does.
+    std::function<int(const QString &text)> showProgress;
+    std::function<void(int id)> hideMessage;
     // Gives the page on top a location that shows it again (an automatic
     // start drops its flag); none: the location stays.
     std::function<void(RoutePage *page, const QString &location)> relocate;
@@ -235,6 +240,19 @@ public:
     void playAlone(AggregatedItem item);
     // A short message at the bottom of the window.
     void tell(const QString &text) const;
+    // A message with a spinner while work runs: hidden again when the
+    // returned guard goes (also after a failure).
+    class ProgressMessage {
+    public:
+        ProgressMessage(const ItemDetailScreenModel *screen, const QString &text);
+        ~ProgressMessage();
+        ProgressMessage(const ProgressMessage &) = delete;
+        ProgressMessage &operator=(const ProgressMessage &) = delete;
+
+    private:
+        QPointer<const ItemDetailScreenModel> m_screen;
+        int m_id = -1;
+    };
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }
