@@ -552,7 +552,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
-    m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars());
+    m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
     provideQmlSingleton(m_engine.get(), m_itemDialogs.get());
     m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars(),
                                                                  *m_itemDialogs);

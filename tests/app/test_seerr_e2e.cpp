@@ -19,6 +19,7 @@
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/home_selection.h"
+#include "ui/navigation/destinations.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -45,6 +46,7 @@ using T = pref::HomeSectionType;
 namespace {
 
 constexpr qint64 kFilm = 770002;
+constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -150,8 +152,10 @@ private slots:
         m_requests->authenticated = true;
         // The plugin forwards the service's answers in its envelope.
         m_requests->envelope = true;
+        json downloading = FakeSeerrService::movieDetails(kDownloading, "Tide Clock", "Almost here.", 3);
+        downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
-                                 FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+                                 FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2), downloading});
         // Trending titles with posters (the image host below answers none).
         for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -268,6 +272,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
     }
 
+    // In the modern layout a running download shows as a bar under the
+    // title's action row, at the row's start edge.
+    void aDownloadShowsUnderTheModernActionRow()
+    {
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        const auto modern = pref::DetailScreenStyle::modern;
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, modern));
+        router().push(Destinations::seerrMedia(QString::number(kDownloading), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *screen = detailPage();
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(screen, QStringLiteral("modernTabBar")), 10000);
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = findNamedItem(screen, QStringLiteral("seerrItemDownload_HD"))) && bar->isVisible(), 20000);
+        QQuickItem *percent = findNamedItem(bar, QStringLiteral("seerrDownloadCaptionPercent"));
+        QVERIFY(percent);
+        QCOMPARE(percent->property("text").toString(), QStringLiteral("40%"));
+        QQuickItem *row = findNamedItem(screen, QStringLiteral("detailActions"));
+        QVERIFY(row);
+        const QPointF rowTop = row->mapToScene(QPointF(0, 0));
+        const QPointF barTop = bar->mapToScene(QPointF(0, 0));
+        QVERIFY2(barTop.y() > rowTop.y(), qPrintable(QStringLiteral("%1 / %2").arg(barTop.y()).arg(rowTop.y())));
+        QVERIFY(bar->height() > 0);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1200); // the page's slide and its artwork settle
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-modern-download-") + m_layout + QStringLiteral(".png"));
+        }
+        const auto classic = pref::DetailScreenStyle::classic;
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
     // A person the request service knows: their credits fill the page's two
     // request-service rows by keys (credits without a poster and thank-you
     // credits left out, titles and roles as typed), and the page's request
@@ -312,6 +349,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rowTexts(QStringLiteral("detailPersonSeerrCrewCredits"), "subtitle"),
                                   (QStringList{"Writer", "Directing"}), 10000);
         QCOMPARE(rowTexts(QStringLiteral("detailPersonSeerrAppearances"), "title"), QStringList{"Second <b>Sight</b>"});
+        // Outside the phone the page has the person's fixed profile panel at its left.
+        QQuickItem *panel = findNamedItem(detailPage(), QStringLiteral("personProfilePanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->isVisible(), m_layout != QLatin1String("phone"));
 
         // Down from the favourite button into each row, then back up.
         const auto section = [this] {

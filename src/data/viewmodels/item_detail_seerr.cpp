@@ -10,6 +10,7 @@
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "preference/seerr_preferences.h"
 #include "server_core/api/items_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
@@ -72,6 +73,11 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor
         connect(m_seerrModel.get(), &SeerrMediaDetailViewModel::changed, this, &ItemDetailViewModel::onSeerrTitleChanged);
     }
     co_return m_seerrModel.get();
+}
+
+bool ItemDetailViewModel::showsSeerrRequestStatus() const
+{
+    return !m_c.seerrPreferences || m_c.seerrPreferences->showRequestStatus();
 }
 
 void ItemDetailViewModel::onSeerrTitleChanged()

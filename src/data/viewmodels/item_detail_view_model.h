@@ -273,6 +273,8 @@ public:
     // The request service's model of the title: made once the page asks the
     // service about it, and shared by the page's layouts and dialogs.
     SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
+    // The user's switch for the request status on library pages (on without preferences).
+    bool showsSeerrRequestStatus() const;
     bool isSeerrOnly() const { return m_isSeerrOnly; }
     const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
     QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }

@@ -11,6 +11,7 @@
 #include "ui/components/media/card_rules.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_tile.h"
 #include <async_support/detached_task.h>
 
@@ -96,15 +97,6 @@ Roles<SeerrFact> factRoles()
 {
     using M = RecordListModel<SeerrFact>;
     return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
-}
-
-Roles<SeerrDownloadRow> downloadRoles()
-{
-    using M = RecordListModel<SeerrDownloadRow>;
-    return {M::field("label", &SeerrDownloadRow::label), M::field("progress", &SeerrDownloadRow::progress),
-            M::field("importing", &SeerrDownloadRow::importing),
-            M::field("downloadedBytes", &SeerrDownloadRow::downloadedBytes),
-            M::field("totalBytes", &SeerrDownloadRow::totalBytes)};
 }
 
 QString itemRoute(const AggregatedItem &item)
@@ -260,7 +252,6 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
-    , m_seerrDownloads(std::make_unique<RecordListModel<SeerrDownloadRow>>(downloadRoles()))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
@@ -285,6 +276,11 @@ void ClassicDetailPage::setViewModel(ItemDetailViewModel *viewModel)
     }
     emit viewModelChanged();
     rebuild();
+}
+
+bool ClassicDetailPage::desktopLayoutFor(bool phone, double width, double height) const
+{
+    return useDesktopDetailLayout(DetailScreenFacts{m_tv, phone, QSizeF(width, height)});
 }
 
 void ClassicDetailPage::setCompact(bool compact)
@@ -333,7 +329,6 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
 }
 
 QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
-QObject *ClassicDetailPage::seerrDownloadsObject() const { return m_seerrDownloads.get(); }
 
 QString ClassicDetailPage::seerrCollectionImageUrl() const
 {
@@ -759,7 +754,6 @@ void ClassicDetailPage::rebuild()
                         ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
                         : SeerrDetailPieces();
     m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
-    m_seerrDownloads->setRows(m_seerrPieces.stats ? m_seerrPieces.downloads : QList<SeerrDownloadRow>());
     facts.seerrTags = m_seerrPieces.tags;
     facts.seerrStats = m_seerrPieces.stats;
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
