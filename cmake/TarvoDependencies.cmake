@@ -1,6 +1,6 @@
 # Every third-party dependency, found once for the whole tree.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
-  Core Gui Network OpenGL Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
+  Core Gui Network OpenGL Qml Quick QuickControls2 QuickTest WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
 # Qt's test library defines the folders of every target that links it
 # (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR) for QFINDTESTDATA and
 # QTEST_MAIN, which the tree does not use. As absolute paths on the command

@@ -382,13 +382,14 @@ private slots:
         QQuickItem *status = nullptr;
         QTRY_VERIFY((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible());
         QCOMPARE(status->property("text").toString(), QStringLiteral("Processing"));
-        // Its download shows as a bar under the status.
+        // Its download shows as a bar under the action row.
         QQuickItem *download = nullptr;
-        QTRY_VERIFY((download = findNamedItem(page, QStringLiteral("seerrStatsDownload_HD"))) && download->isVisible());
+        QTRY_VERIFY((download = findNamedItem(page, QStringLiteral("seerrItemDownload_HD"))) && download->isVisible());
         QQuickItem *percent = findNamedItem(download, QStringLiteral("seerrDownloadCaptionPercent"));
         QVERIFY(percent);
         QCOMPARE(percent->property("text").toString(), QStringLiteral("40%"));
-        QVERIFY(download->width() <= 320);
+        // It stops at 320 except on the phone layout, where it spans the row.
+        QCOMPARE(download->width() <= 320, !m_compact);
         QQuickItem *banner = nullptr;
         QTRY_VERIFY((banner = findNamedItem(page, QStringLiteral("seerrCollectionName"))));
         QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));

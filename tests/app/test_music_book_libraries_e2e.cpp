@@ -69,7 +69,7 @@ json musicLibrary()
 }
 
 // A mixed book library: printed books (two of one series, one by "<b>Evil</b>"),
-// an audiobook half listened to, a comic.
+// an audiobook half listened to, a comic; one genre.
 json bookLibrary()
 {
     json items = json::array();
@@ -85,7 +85,7 @@ json bookLibrary()
     const json evil = json::array({{{"Name", "<b>Evil</b>"}, {"Type", "Author"}}});
     add("bk1", "Atlas", "Book", {{"SeriesName", "Maps"}, {"People", evil}});
     add("bk2", "Borders", "Book", {{"SeriesName", "Maps"}});
-    add("bk3", "Compass", "Book", json::object());
+    add("bk3", "Compass", "Book", {{"Genres", json::array({"Fantasy"})}});
     add("ab1", "Told Aloud", "AudioBook", {{"RunTimeTicks", 36000000000LL}, {"Path", "/books/told.m4b"},
                                             {"UserData", {{"PlayedPercentage", 50.0}, {"PlaybackPositionTicks", 18000000000LL}}}});
     add("cm1", "Strip", "Book", {{"Container", "cbz"}, {"Path", "/books/strip.cbz"}});
@@ -179,6 +179,8 @@ private slots:
         QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 30));
         m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(m_server->start());
+        // The guest administers the server: a genre's menu offers its artwork.
+        m_server->mergeUserPolicy(QStringLiteral("guest"), {{"IsAdministrator", true}});
         m_server->putItems(musicLibrary());
         m_server->putItems(bookLibrary());
         m_form = formFromEnvironment("TARVO_MUSIC_BOOK_SHOT_FORM");
@@ -342,6 +344,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/player/book/bk1")), 10000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+
+        // The menu key on a printed book asks for its menu, which has no
+        // entries for a book: nothing opens and the card keeps the focus.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_1"), 5000);
+        press(Qt::Key_Menu);
+        QTest::qWait(200);
+        QVERIFY(!named(QStringLiteral("bookContextMenu")));
+        QCOMPARE(focusedName(), QStringLiteral("bookShelf_1"));
+
+        // Down shelf by shelf to the last one; Down there leaves the focus on it.
+        QString last;
+        for (int i = 0; i < 12 && focusedName() != last; ++i) {
+            last = focusedName();
+            press(Qt::Key_Down);
+            QTest::qWait(150);
+        }
+        QVERIFY2(focusedName().startsWith(QLatin1String("bookShelf_")), qPrintable(focusedName()));
+        QCOMPARE(focusedName(), last);
+        // The page scrolled the focused shelf into the window.
+        QQuickItem *lastStrip = m_window->activeFocusItem();
+        const double stripTop = lastStrip->mapToScene(QPointF(0, 0)).y();
+        QVERIFY2(stripTop >= 0 && stripTop + lastStrip->height() <= m_window->height() + 1, qPrintable(QString::number(stripTop)));
+        QVERIFY(router().path().startsWith(QStringLiteral("/books/blib")));
+        // Up to the genres shelf above it: the administrator's menu of a genre
+        // offers its artwork; Back closes the menu and gives the chip its focus again.
+        press(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != last, 5000);
+        last = focusedName();
+        QCOMPARE(named(QStringLiteral("bookShelfTitle_") + last.mid(int(qstrlen("bookShelf_"))))->property("text").toString(),
+                 QStringLiteral("Genres"));
+        shot(QStringLiteral("book_genres"));
+        press(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookContextMenu")), 5000);
+        shot(QStringLiteral("book_menu"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookContextMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), last, 5000);
+        QVERIFY(router().path().startsWith(QStringLiteral("/books/blib")));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/home_selection.h"
+#include "ui/navigation/destinations.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -29,6 +30,7 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -44,6 +46,7 @@ using T = pref::HomeSectionType;
 namespace {
 
 constexpr qint64 kFilm = 770002;
+constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -149,8 +152,10 @@ private slots:
         m_requests->authenticated = true;
         // The plugin forwards the service's answers in its envelope.
         m_requests->envelope = true;
+        json downloading = FakeSeerrService::movieDetails(kDownloading, "Tide Clock", "Almost here.", 3);
+        downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
-                                 FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2)});
+                                 FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2), downloading});
         // Trending titles with posters (the image host below answers none).
         for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -265,6 +270,130 @@ private slots:
         }
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    // In the modern layout a running download shows as a bar under the
+    // title's action row, at the row's start edge.
+    void aDownloadShowsUnderTheModernActionRow()
+    {
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        const auto modern = pref::DetailScreenStyle::modern;
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, modern));
+        router().push(Destinations::seerrMedia(QString::number(kDownloading), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *screen = detailPage();
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(screen, QStringLiteral("modernTabBar")), 10000);
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = findNamedItem(screen, QStringLiteral("seerrItemDownload_HD"))) && bar->isVisible(), 20000);
+        QQuickItem *percent = findNamedItem(bar, QStringLiteral("seerrDownloadCaptionPercent"));
+        QVERIFY(percent);
+        QCOMPARE(percent->property("text").toString(), QStringLiteral("40%"));
+        QQuickItem *row = findNamedItem(screen, QStringLiteral("detailActions"));
+        QVERIFY(row);
+        const QPointF rowTop = row->mapToScene(QPointF(0, 0));
+        const QPointF barTop = bar->mapToScene(QPointF(0, 0));
+        QVERIFY2(barTop.y() > rowTop.y(), qPrintable(QStringLiteral("%1 / %2").arg(barTop.y()).arg(rowTop.y())));
+        QVERIFY(bar->height() > 0);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1200); // the page's slide and its artwork settle
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-modern-download-") + m_layout + QStringLiteral(".png"));
+        }
+        const auto classic = pref::DetailScreenStyle::classic;
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A person the request service knows: their credits fill the page's two
+    // request-service rows by keys (credits without a poster and thank-you
+    // credits left out, titles and roles as typed), and the page's request
+    // button opens the service's page of the person.
+    void aPersonPageShowsTheRequestServiceCredits()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        const QString person = QStringLiteral("9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e");
+        m_server->putItems(json::array({{{"Id", person.toStdString()}, {"Name", "Casey Crew"}, {"Type", "Person"},
+                                         {"ProviderIds", {{"Tmdb", "5"}}}}}));
+        const auto credit = [](qint64 id, const char *title, const json &extra) {
+            json c = {{"id", id}, {"mediaType", "movie"}, {"title", title}, {"posterPath", "/c.jpg"}};
+            c.update(extra);
+            return c;
+        };
+        m_requests->answers[QStringLiteral("GET person/5/combined_credits")] = {
+            {"id", 5},
+            {"cast", json::array({credit(801, "Second <b>Sight</b>", {{"character", "Ada <i>Lane</i>"}}),
+                                  credit(802, "No Poster", {{"character", "Guard"}, {"posterPath", nullptr}})})},
+            {"crew", json::array({credit(803, "Harbour Nights", {{"job", "Writer"}}),
+                                  credit(803, "Harbour Nights", {{"department", "Directing"}}),
+                                  credit(804, "Thanks List", {{"job", "Thanks"}})})}};
+        router().push(QStringLiteral("/item/") + person);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seerrCast().has_value(), 20000);
+        QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/person/5/combined_credits$")) >= 1);
+
+        QQuickItem *content = findNamedItem(detailPage(), QStringLiteral("classicDetailContent"));
+        QObject *classic = content ? content->property("page").value<QObject *>() : nullptr;
+        QVERIFY(classic);
+        const auto rowTexts = [classic](const QString &section, const QByteArray &role) {
+            QObject *row = nullptr;
+            QMetaObject::invokeMethod(classic, "cards", Q_RETURN_ARG(QObject *, row), Q_ARG(QString, section));
+            auto *list = qobject_cast<QAbstractItemModel *>(row);
+            QStringList out;
+            for (int i = 0; list && i < list->rowCount(); ++i)
+                out << list->data(list->index(i, 0), list->roleNames().key(role)).toString();
+            return out;
+        };
+        // Not merged (the display option is off): one card per credit, by title.
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(QStringLiteral("detailPersonSeerrCrewCredits"), "subtitle"),
+                                  (QStringList{"Writer", "Directing"}), 10000);
+        QCOMPARE(rowTexts(QStringLiteral("detailPersonSeerrAppearances"), "title"), QStringList{"Second <b>Sight</b>"});
+        // Outside the phone the page has the person's fixed profile panel at its left.
+        QQuickItem *panel = findNamedItem(detailPage(), QStringLiteral("personProfilePanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->isVisible(), m_layout != QLatin1String("phone"));
+
+        // Down from the favourite button into each row, then back up.
+        const auto section = [this] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                if (item->objectName().startsWith(QLatin1String("detailPersonSeerr")))
+                    return item->objectName();
+            return focusedName();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        for (const QString id : {QStringLiteral("detailPersonSeerrCrewCredits"), QStringLiteral("detailPersonSeerrAppearances")}) {
+            for (int i = 0; i < 10 && section() != id; ++i) {
+                const QString before = section();
+                key(Qt::Key_Down);
+                (void)QTest::qWaitFor([&] { return section() != before; }, 3000);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(section(), id, 5000);
+        }
+        QStringList texts;
+        collectTexts(detailPage(), texts);
+        QVERIFY2(texts.contains(QStringLiteral("Second <b>Sight</b>")) && texts.contains(QStringLiteral("Ada <i>Lane</i>")),
+                 qPrintable(texts.join(QStringLiteral(" | "))));
+        for (int i = 0; i < 10 && focusedName() != u"detailPlayButton"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1500);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-person-") + m_layout + QStringLiteral(".png"));
+        }
+        // Right past the display button to the request service's button.
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_seerrPerson"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/5"), 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 
     // A request event shows a banner over home, its markup as plain text; a

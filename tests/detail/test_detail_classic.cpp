@@ -5,6 +5,7 @@
 
 #include "fakes/fake_clock.h"
 #include "data/artwork/artwork_pipeline.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "ui/screens/detail/classic_detail_page.h"
@@ -299,26 +300,30 @@ private slots:
         QTest::newRow("no record") << QByteArray() << QByteArray() << 0 << DetailSectionVisibility() << QStringList{}
                                    << QStringList{} << QStringList{} << "";
     }
-    // Each quality whose download runs gets a bar in the facts card, HD first;
-    // a quality that is available has none.
+    // Each quality whose download runs gets a bar under the action row, HD
+    // first and labelled only beside a 4K bar; an available quality has none.
     void seerrDownloadRows()
     {
-        SeerrTitleState state;
+        SeerrMediaDetailState state;
         state.movie = SeerrMovieDetails::fromJson(nlohmann::json::parse(R"({"id": 5, "title": "F",
-            "genres": [{"id": 18, "name": "Drama"}],
             "mediaInfo": {"id": 9, "status": 3, "status4k": 4,
                           "downloadStatus": [{"size": 1000, "sizeLeft": 250}],
                           "downloadStatus4k": [{"size": 400, "sizeLeft": 0}]}})"));
         const AppLocalizations l10n = lookupAppLocalizations(LocaleTag::parse(u"en"));
-        SeerrDetailPieces pieces = seerrDetailPieces(&state, DetailSectionVisibility(), l10n);
-        QVERIFY(pieces.stats);
-        QCOMPARE(pieces.downloads.size(), 2);
-        QCOMPARE(pieces.downloads.at(0), (SeerrDownloadRow{QStringLiteral("HD"), 0.75, false, 750, 1000}));
-        QCOMPARE(pieces.downloads.at(1), (SeerrDownloadRow{QStringLiteral("4K"), 1.0, true, 400, 400}));
-        state.movie->mediaInfo->status = 5;
-        pieces = seerrDetailPieces(&state, DetailSectionVisibility(), l10n);
-        QCOMPARE(pieces.downloads.size(), 1);
-        QCOMPARE(pieces.downloads.at(0).label, QStringLiteral("4K"));
+        QList<SeerrDownloadRow> rows = seerrItemDownloadRows(&state, l10n);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), (SeerrDownloadRow{QStringLiteral("HD"), 0.75, false, 750, 1000}));
+        QCOMPARE(rows.at(1), (SeerrDownloadRow{QStringLiteral("4K"), 1.0, true, 400, 400}));
+        state.movie->mediaInfo->status = 5; // only 4K downloads
+        rows = seerrItemDownloadRows(&state, l10n);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).label, QStringLiteral("4K"));
+        state.movie->mediaInfo->status = 3;
+        state.movie->mediaInfo->status4k = 5; // only HD: no label
+        rows = seerrItemDownloadRows(&state, l10n);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).label, QString());
+        QVERIFY(seerrItemDownloadRows(nullptr, l10n).isEmpty());
     }
 
     void seerrPieces()

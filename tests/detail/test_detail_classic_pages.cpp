@@ -111,6 +111,17 @@ private slots:
             << QStringList{"detailPersonMovies", "detailPersonSeries", "detailPersonMusicVideos"};
         QTest::newRow("person without works: no row") << ClassicPageFacts{ClassicPageKind::person} << QStringList{}
                                                         << QStringList{};
+        ClassicPageFacts credited;
+        credited.kind = ClassicPageKind::person;
+        credited.movieCount = 1;
+        credited.seerrCrewCount = 2;
+        credited.seerrAppearanceCount = 3;
+        const QStringList credits{"detailPersonMovies", "detailPersonSeerrCrewCredits", "detailPersonSeerrAppearances"};
+        QTest::newRow("person: the request service's credits after the works") << credited << credits << credits;
+        credited.visibility = hidden({DetailSection::seerrPersonCrew});
+        QTest::newRow("person, request-service crew hidden")
+            << credited << QStringList{"detailPersonMovies", "detailPersonSeerrAppearances"}
+            << QStringList{"detailPersonMovies", "detailPersonSeerrAppearances"};
 
         ClassicPageFacts artist;
         artist.kind = ClassicPageKind::artist;

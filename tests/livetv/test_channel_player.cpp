@@ -13,6 +13,8 @@
 #include "ui/screens/livetv/channel_tune_observer.h"
 #include "ui/screens/livetv/live_tv_player_screen_model.h"
 #include "ui/screens/livetv/live_tv_player_state.h"
+#include "ui/screens/livetv/channel_carousel.h"
+#include "ui/screens/livetv/channel_carousel_prewarm.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/playback/player_services.h"
 #include "data/services/session_request_cache.h"
@@ -604,12 +606,39 @@ private slots:
         QCOMPARE(rig.page->pops, 1);
     }
 
+    // On TV the first successful tune starts the carousel's prewarm, a
+    // second after it; the carousel opened then shows its cards at once on
+    // the prewarm's view model, reads no lineup again and leaves it undisposed.
+    void tvPrewarm()
+    {
+        PlayerRig rig(4);
+        LiveTvPlayerState &player = rig.open(1, PlayerLayout::tv);
+        QTRY_VERIFY(player.tuned() && !player.busy());
+        QVERIFY(player.prewarm());
+        QCOMPARE(player.prewarm()->channels().size(), 4);
+        rig.run(1000);
+        QTRY_VERIFY(player.prewarm()->isWarm() && !player.prewarm()->workInFlight());
+        const int lineups = rig.count(QStringLiteral("^/LiveTv/Channels$"));
+        player.hideInfo();
+        player.showChannelCarousel();
+        QVERIFY(player.carousel() && player.carousel()->loaded());
+        QCOMPARE(player.carousel()->viewModel(), player.prewarm()->viewModel());
+        QCOMPARE(player.carousel()->centredId(), QStringLiteral("ch-2"));
+        QCOMPARE(player.carousel()->entryList().size(), 4);
+        for (const ChannelCarouselEntry &e : player.carousel()->entryList())
+            QVERIFY2(!e.isLoading, qPrintable(e.channelId)); // every channel's programmes are there
+        player.dismissChannelCarousel(false);
+        QVERIFY(!player.prewarm()->viewModel()->isDisposed());
+        QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Channels$")), lineups);
+    }
+
     // Outside TV: Up and Down show the overlay, Escape hides it, OK toggles playback.
     void desktopKeys()
     {
         PlayerRig rig;
         LiveTvPlayerState &player = rig.open(0);
         QTRY_VERIFY(player.tuned() && rig.manager->state().isPlaying());
+        QVERIFY(!player.prewarm()); // the carousel is the TV's
         QVERIFY(!player.handleKey(Qt::Key_Up, false)); // visible: left to the controls
         QVERIFY(player.handleKey(Qt::Key_Escape, false));
         QVERIFY(!player.infoVisible());

@@ -137,6 +137,27 @@ private slots:
         QCOMPARE(rig.requestsSent(), 0);
     }
 
+    // The page's Retry keeps the load as a value: after a failed load it
+    // loads again; once the model is gone it does nothing.
+    void retryCallback()
+    {
+        CollectionRig rig;
+        rig.service.failures[QStringLiteral("GET collection/10")] = {500, json{{"message", "down"}}};
+        awaitTask(rig.model->load());
+        QVERIFY(rig.model->state().error);
+        QVERIFY(!rig.model->state().collection);
+        const std::function<void()> retry = rig.model->loadCallback();
+        rig.service.failures.clear();
+        retry();
+        QVERIFY(rig.model->state().isLoading);
+        QTRY_VERIFY(rig.model->state().collection);
+        QVERIFY(!rig.model->state().error);
+        const int reads = rig.service.count(QStringLiteral("/Api/collection/10$"));
+        rig.model.reset();
+        retry(); // nothing starts: no request can be on its way
+        QCOMPARE(rig.service.count(QStringLiteral("/Api/collection/10$")), reads);
+    }
+
     // Credits with a poster and not blocklisted, by title in character order.
     void personRows()
     {

@@ -176,6 +176,21 @@ private slots:
         QTRY_VERIFY(st->carousel()->centredId() != centred);
         const QString chosen = st->carousel()->centredId();
         QTRY_VERIFY_WITH_TIMEOUT(!st->carousel()->headerTitle().isEmpty(), 10000);
+        // The centred card shows its programme's facts line.
+        {
+            QStringList shown;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+                if (i->objectName() == QLatin1String("carouselCardMeta") && i->isVisible() && i->parentItem()->isVisible()
+                    && i->parentItem()->height() > 0)
+                    shown << i->property("text").toString();
+                for (QQuickItem *c : i->childItems())
+                    walk(c);
+            };
+            walk(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("channelCarouselStrip")));
+            const ChannelCarouselEntry centredEntry = st->carousel()->entryList().at(st->carousel()->centredIndex());
+            QVERIFY(!centredEntry.meta.isEmpty());
+            QVERIFY2(shown.contains(centredEntry.meta), qPrintable(shown.join(u'|')));
+        }
         shot(QStringLiteral("carousel"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen) && !st->carouselOpen(), 30000);

@@ -4,11 +4,13 @@
 #include "data/viewmodels/item_detail_view_model.h"
 
 #include "data/repositories/seerr_repository.h"
+#include "data/requests/seerr_helpers.h"
 #include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "preference/seerr_preferences.h"
 #include "server_core/api/items_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
@@ -73,6 +75,11 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor
     co_return m_seerrModel.get();
 }
 
+bool ItemDetailViewModel::showsSeerrRequestStatus() const
+{
+    return !m_c.seerrPreferences || m_c.seerrPreferences->showRequestStatus();
+}
+
 void ItemDetailViewModel::onSeerrTitleChanged()
 {
     std::optional<SeerrTitleState> next = seerrTitleStateOf(m_seerrModel->state());
@@ -116,6 +123,37 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service overlay failed:"
                               << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadSeerrAppearances(FlowTicket ticket)
+{
+    if (!m_item || m_item->rawType() != "Person" || !m_c.seerr || !m_c.plugin.seerrAvailable ||
+        !m_c.plugin.seerrAvailable())
+        co_return;
+    const std::optional<QString> tmdbId = m_item->tmdbId();
+    bool numeric = false;
+    const qint64 personId = tmdbId ? tmdbId->toLongLong(&numeric) : 0;
+    if (!numeric)
+        co_return;
+    const auto lookup = m_c.seerr;
+    try {
+        const std::shared_ptr<SeerrRepository> repository = co_await lookup();
+        if (!ticket || !repository)
+            co_return;
+        co_await repository->ensureInitialized();
+        if (!ticket)
+            co_return;
+        const SeerrPersonCombinedCredits combined = co_await repository->getPersonCombinedCredits(personId);
+        if (!ticket)
+            co_return;
+        SeerrPersonCombinedCredits shown = filterSeerrPersonCredits(combined);
+        m_seerrCast = std::move(shown.cast);
+        m_seerrCrew = std::move(shown.crew);
+        notifyListeners();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "Error loading Seerr appearances:"
+                                        << item_detail::failureText(std::current_exception());
     }
 }
 

@@ -294,6 +294,8 @@ void ItemDetailViewModel::resetForLoad()
     m_state = ItemDetailState::loading;
     m_collectionItems = {};
     m_missingCollectionItems = {};
+    m_seerrCast.reset();
+    m_seerrCrew.reset();
     m_parentCollections = {};
     m_playlistItems = {};
     m_flattenedIds.reset();
@@ -488,7 +490,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     const Loader parents = loader(&ItemDetailViewModel::loadParentCollection);
 
     if (type == QLatin1String("Person")) {
-        atOnce = {loader(&ItemDetailViewModel::loadFilmography)};
+        atOnce = {loader(&ItemDetailViewModel::loadFilmography), loader(&ItemDetailViewModel::loadSeerrAppearances)};
     } else if (type == QLatin1String("Series")) {
         atOnce = {loader(&ItemDetailViewModel::loadSeasons), loader(&ItemDetailViewModel::loadNextUp)};
         upcoming = true;

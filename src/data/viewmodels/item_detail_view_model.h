@@ -242,6 +242,13 @@ public:
     // Box sets.
     const QList<AggregatedItem> &collectionItems() const { return m_collectionItems; }
     const QList<AggregatedItem> &missingCollectionItems() const { return m_missingCollectionItems; }
+    // A person's credits the request service knows (cast and crew, each
+    // without posterless and thank-you credits, by title); none until they
+    // loaded, and for a page that is not a person's.
+    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCast() const { return m_seerrCast; }
+    // The companion plugin reports the request service available.
+    bool seerrAvailable() const { return m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable(); }
+    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCrew() const { return m_seerrCrew; }
     bool collectionHasMore() const { return m_collectionHasMore; }
     bool isLoadingMoreCollection() const { return m_isLoadingMoreCollection; }
     int collectionTotalCount() const { return m_collectionTotalCount; }
@@ -266,6 +273,8 @@ public:
     // The request service's model of the title: made once the page asks the
     // service about it, and shared by the page's layouts and dialogs.
     SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
+    // The user's switch for the request status on library pages (on without preferences).
+    bool showsSeerrRequestStatus() const;
     bool isSeerrOnly() const { return m_isSeerrOnly; }
     const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
     QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }
@@ -405,6 +414,7 @@ private:
     QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
                                                                    qint64 collectionId, QList<AggregatedItem> children);
     QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
+    QCoro::Task<void> loadSeerrAppearances(FlowTicket ticket);
     // The title model over the session's repository; none without the service.
     QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
     void onSeerrTitleChanged();
@@ -464,6 +474,8 @@ private:
 
     QList<AggregatedItem> m_collectionItems;
     QList<AggregatedItem> m_missingCollectionItems;
+    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCast;
+    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCrew;
     int m_collectionStartIndex = 0;
     int m_collectionTotalCount = 0;
     bool m_collectionHasMore = false;

@@ -6,6 +6,7 @@
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -147,6 +148,14 @@ QCoro::Task<void> SeerrCollectionViewModel::load()
     SeerrCollectionState failed;
     failed.error = failure;
     setState(std::move(failed));
+}
+
+std::function<void()> SeerrCollectionViewModel::loadCallback()
+{
+    return [self = QPointer<SeerrCollectionViewModel>(this)] {
+        if (self && !self->m_disposed)
+            runDetached(self->load(), lcSeerrCollection, "loading the collection again");
+    };
 }
 
 QCoro::Task<void> SeerrCollectionViewModel::loadQuota()

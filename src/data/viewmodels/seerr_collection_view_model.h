@@ -16,6 +16,7 @@
 #include <QObject>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,9 @@ public:
 
     const SeerrCollectionState &state() const { return m_state; }
     QCoro::Task<void> load();
+    // The load as a value the page's Retry button keeps: each call starts a
+    // load; a call after the model is gone does nothing.
+    std::function<void()> loadCallback();
 
     struct RequestChoices {
         bool is4k = false;

@@ -1,6 +1,7 @@
 #include "data/viewmodels/seerr_requests_view_model.h"
 
 #include "data/requests/seerr_quality_status.h"
+#include "data/viewmodels/seerr_list_pages.h"
 #include "preference/seerr_preferences.h"
 #include "server_core/errors.h"
 
@@ -25,18 +26,14 @@ constexpr SeerrRequestFilter kSeerrRequestFilters[] = {SeerrRequestFilter::all, 
                                                         SeerrRequestFilter::approved,   SeerrRequestFilter::processing,
                                                         SeerrRequestFilter::available, SeerrRequestFilter::failed};
 
-QString seerrSummaryKey(const SeerrRequest &request)
+QString seerrRequestSummaryKey(const SeerrRequest &request)
 {
-    return request.type + QLatin1Char(':') + QString::number(request.media->tmdbId.value_or(0));
+    return seerrSummaryKey(request.type, request.media->tmdbId.value_or(0));
 }
 
-// Further pages exist while fewer than the service's total are held, or,
-// without page information, after a full page.
 bool seerrRequestsHaveMore(const SeerrRequestListResponse &page, std::size_t held, std::size_t returned)
 {
-    if (page.pageInfo)
-        return qint64(held) < page.pageInfo->results;
-    return returned >= std::size_t(SeerrRequestsViewModel::kPageSize);
+    return seerrListHasMore(page.pageInfo, held, returned, std::size_t(SeerrRequestsViewModel::kPageSize));
 }
 
 std::optional<QDateTime> seerrRequestTime(const std::optional<QString> &text)
@@ -75,7 +72,7 @@ std::optional<SeerrMediaSummary> SeerrRequestsState::summaryFor(const SeerrReque
 {
     if (!request.media || !request.media->tmdbId)
         return std::nullopt;
-    const auto found = summaries.constFind(seerrSummaryKey(request));
+    const auto found = summaries.constFind(seerrRequestSummaryKey(request));
     return found == summaries.constEnd() ? std::nullopt : std::optional<SeerrMediaSummary>(*found);
 }
 
@@ -278,36 +275,21 @@ QCoro::Task<void> SeerrRequestsViewModel::lookUpSummaries(std::vector<SeerrReque
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    QStringList keys;
-    std::vector<QCoro::Task<std::optional<SeerrMediaSummary>>> lookups;
+    std::vector<SeerrSummaryWanted> wanted;
+    QSet<QString> keys;
     for (const SeerrRequest &request : requests) {
-        if (!request.media || !request.media->tmdbId)
+        if (!request.media || !seerrMediaNeedsSummary(*request.media))
             continue;
-        const SeerrMedia &media = *request.media;
-        const bool named = media.title || media.name;
-        if (named && media.posterPath)
-            continue;
-        const QString key = seerrSummaryKey(request);
+        const QString key = seerrRequestSummaryKey(request);
         if (m_state.summaries.contains(key) || keys.contains(key))
             continue;
-        keys << key;
-        const qint64 tmdbId = *media.tmdbId;
-        const QString kind = request.type;
-        lookups.push_back(repository->getMediaSummary(tmdbId, kind));
+        keys.insert(key);
+        wanted.push_back({key, *request.media->tmdbId, request.type});
     }
-    if (lookups.empty())
+    if (wanted.empty())
         co_return;
-    QHash<QString, SeerrMediaSummary> found;
-    for (std::size_t i = 0; i < lookups.size(); ++i) {
-        std::optional<SeerrMediaSummary> summary;
-        try {
-            summary = co_await std::move(lookups[i]);
-        } catch (const std::exception &) {
-            qCDebug(lcSeerrRequests).noquote() << "no title for a request:" << failureReason();
-        }
-        if (summary)
-            found.insert(keys.at(qsizetype(i)), *summary);
-    }
+    QCoro::Task<QHash<QString, SeerrMediaSummary>> lookup = fetchSeerrSummaries(repository, std::move(wanted));
+    const QHash<QString, SeerrMediaSummary> found = co_await std::move(lookup);
     if (!alive || found.isEmpty())
         co_return;
     SeerrRequestsState next = m_state;

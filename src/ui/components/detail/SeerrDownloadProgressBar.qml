@@ -14,6 +14,8 @@ Item {
     property string labelPrefix: ""
     property real sizeFactor: caption.defaultScale
 
+    // Stops at 320 except on the phone layout.
+    readonly property bool widthLimited: caption.widthLimited
     readonly property real barWidth: caption.widthLimited ? Math.min(width, 320) : width
     implicitWidth: caption.widthLimited ? 320 : 400
     implicitHeight: column.height
@@ -40,7 +42,7 @@ Item {
                 id: leadingLabel
                 objectName: "seerrDownloadCaptionLeading"
                 anchors.left: parent.left
-                width: caption.importingText !== "" ? parent.width : Math.max(0, parent.width - separator.width - percentLabel.width)
+                width: caption.importingText !== "" ? parent.width : Math.max(0, parent.width - (separator.visible ? separator.implicitWidth : 0) - percentLabel.width)
                 visible: text !== ""
                 text: caption.importingText !== "" ? caption.importingText : caption.leadingText
                 textFormat: Text.PlainText
@@ -54,7 +56,6 @@ Item {
                 id: separator
                 anchors.right: percentLabel.left
                 visible: caption.leadingText !== ""
-                width: visible ? implicitWidth : 0
                 text: " · "
                 textFormat: Text.PlainText
                 font: percentLabel.font

@@ -9,7 +9,6 @@ Rectangle {
     id: root
     property string status
     property var facts            // label, value
-    property var downloads        // label, progress, importing, downloadedBytes, totalBytes
     property bool compact: false
 
     implicitHeight: grid.height + 32
@@ -42,20 +41,6 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.colors.accent
-            }
-            // The qualities whose download runs, each with its bar.
-            Repeater {
-                model: root.downloads
-                delegate: SeerrDownloadProgressBar {
-                    required property string label
-                    required progress
-                    required importing
-                    required downloadedBytes
-                    required totalBytes
-                    objectName: "seerrStatsDownload_" + label
-                    width: Math.min(320, grid.width)
-                    labelPrefix: label
-                }
             }
         }
         Repeater {

@@ -28,6 +28,8 @@ list(APPEND TARVO_APP_QML
   ui/components/detail/TrackTile.qml
   ui/components/detail/SeerrItemChips.qml
   ui/components/detail/SeerrStatsCard.qml
+  ui/components/detail/SeerrItemDownloadBars.qml
+  ui/components/detail/SeerrBrowseChip.qml
   ui/components/detail/SeerrCollectionBanner.qml
   ui/components/detail/SeerrDownloadProgressBar.qml
 )

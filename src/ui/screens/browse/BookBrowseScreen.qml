@@ -71,7 +71,8 @@ FocusScope {
                 const next = list.itemAtIndex(item.shelfIndex + 1)
                 return focusSection(next ? next.strip : null)
             }
-            return item.shelfIndex !== undefined // Down on the last shelf stays there
+            // Down on the last shelf is not the page's to handle.
+            return false
         }
         const target = up ? all[at - 1] : all[at + 1]
         if (target.shelfIndex !== undefined)
@@ -123,6 +124,9 @@ FocusScope {
         clip: true
         model: screen.tab === 0 ? screen.shelves : null
         activeFocusOnTab: false
+        // Up and Down belong to the sections: a key they leave, such as Down
+        // on the last shelf, does not step the list's own current index.
+        keyNavigationEnabled: false
         cacheBuffer: 2000
         boundsBehavior: Flickable.StopAtBounds
         header: Column {
@@ -157,13 +161,14 @@ FocusScope {
                 height: visible ? implicitHeight : 0
                 Repeater {
                     model: stats.shown
-                    delegate: Rectangle {
+                    delegate: AdaptiveGlass {
                         required property var modelData
                         required property int index
                         objectName: "bookStat_" + index
                         width: (list.width - 32 - 8 * (stats.shown.length - 1)) / stats.shown.length
                         height: column.implicitHeight + 18
                         radius: 12
+                        blur: 16
                         color: Theme.withOpacity(page.onSurface, 0.06)
                         Column {
                             id: column
@@ -338,8 +343,15 @@ FocusScope {
             cardWidth: page.cardWidth
             seeAllAction: () => page.go(screen.seeAll(index))
             selectAction: i => page.go(screen.activate(index, i))
+            longPressAction: i => contextMenu.open(screen.contextItem(index, i))
             focusedAction: i => { page.shelfMemory[screen.focusMemoryKey(index)] = i }
             verticalKey: up => page.moveFrom(strip, up)
         }
+    }
+
+    // A card's menu (none for a series).
+    CardContextMenuLayer {
+        id: contextMenu
+        objectName: "bookContextMenu"
     }
 }

@@ -21,6 +21,8 @@ Item {
     readonly property bool hasProgressLabel: (item.progressLabel || "").length > 0
     readonly property color onSurface: Theme.colors.onSurface
     readonly property Item button: mobile ? roundCta : pillCta
+    readonly property bool glass: Theme.glassLookActive
+    readonly property real backdropSigma: Theme.capSigmaFor(Theme.glassTier, 36)
 
     implicitHeight: mobile ? topInset + 8 + coverH + 24 + 4 : topInset + (tv ? 300 : 230)
 
@@ -31,13 +33,27 @@ Item {
         clip: true
         Rectangle { anchors.fill: parent; color: Theme.colors.background }
         Image {
-            id: backdrop
+            id: backdropImage
             anchors.fill: parent
             source: hero.mobile ? "" : (hero.item.imageUrl || "")
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             sourceSize.width: 480
-            opacity: 0.45
+            visible: status === Image.Ready
+        }
+        // Blurred as far as the glass tier allows; where it draws no blur the
+        // image is darkened instead.
+        BackdropBlur {
+            id: heroBlur
+            anchors.fill: parent
+            visible: backdropImage.visible
+            backdrop: backdropImage
+            sigma: hero.backdropSigma
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: backdropImage.visible && !heroBlur.drawn
+            color: Theme.withOpacity(Theme.colors.background, 0.55)
         }
         Rectangle {
             anchors.fill: parent
@@ -48,14 +64,16 @@ Item {
             }
         }
     }
-    Rectangle {
+    AdaptiveGlass {
+        objectName: "bookHeroCard"
         visible: hero.mobile
         x: 16
         y: hero.topInset + 8
         width: hero.width - 32
         height: hero.height - y - 4
         radius: 18
-        color: Theme.withOpacity(Theme.colors.surface, 0.85)
+        blur: 16
+        color: Theme.colors.surface
     }
 
     Row {
@@ -195,11 +213,18 @@ Item {
             border.width: 2
             border.color: FocusTheme.focusBorderColor
         }
-        Rectangle {
+        // Under the glass look an accent-tinted pane, else a solid accent pill.
+        AdaptiveGlass {
+            objectName: "bookHeroCtaSurface"
+            anchors.fill: parent
+            radius: Theme.radius(22)
+            blur: 18
+            color: Theme.colors.accent
+            tint: Theme.withOpacity(Theme.colors.accent, 0.3)
+        }
+        Item {
             id: pill
             anchors.fill: parent
-            radius: height / 2
-            color: Theme.colors.accent
             implicitWidth: label.implicitWidth + 16 + 6 + 32
             Row {
                 anchors.centerIn: parent
@@ -208,7 +233,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "play_arrow"
                     size: cta.round ? 18 : 16
-                    color: Theme.colors.onAccent
+                    color: hero.glass ? hero.onSurface : Theme.colors.onAccent
                 }
                 Text {
                     id: label
@@ -216,7 +241,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: hero.item.actionLabel || ""
-                    color: Theme.colors.onAccent
+                    color: hero.glass ? hero.onSurface : Theme.colors.onAccent
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }

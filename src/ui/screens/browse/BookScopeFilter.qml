@@ -35,13 +35,25 @@ FocusScope {
         }
     }
 
-    Rectangle {
+    Item {
         id: track
         anchors.fill: parent
-        radius: height / 2
-        color: Theme.withOpacity(filter.onSurface, 0.08)
-        border.width: filter.activeFocus ? 2 : 0
-        border.color: FocusTheme.focusBorderColor
+        AdaptiveGlass {
+            anchors.fill: parent
+            radius: height / 2
+            blur: 12
+            color: Theme.withOpacity(filter.onSurface, 0.08)
+        }
+        Rectangle {
+            objectName: "bookScopeFocusRing"
+            anchors.fill: parent
+            radius: height / 2
+            visible: filter.activeFocus
+            color: "transparent"
+            border.width: 2
+            border.color: FocusTheme.focusBorderColor
+            z: 1
+        }
         Rectangle {
             id: indicator
             objectName: "bookScopeIndicator"
@@ -49,8 +61,8 @@ FocusScope {
             height: track.height
             radius: height / 2
             x: filter.count > 1 ? filter.drawn * width : 0
-            color: Theme.isGlass ? Theme.withOpacity(filter.onSurface, 0.22) : Theme.colors.accent
-            border.width: Theme.isGlass ? 0.5 : 0
+            color: Theme.glassLookActive ? Theme.withOpacity(filter.onSurface, 0.22) : Theme.colors.accent
+            border.width: Theme.glassLookActive ? 0.5 : 0
             border.color: Theme.withOpacity(filter.onSurface, 0.25)
             Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
@@ -75,7 +87,7 @@ FocusScope {
                         text: parent.modelData.label
                         font.pixelSize: 13
                         font.weight: parent.index === filter.selected ? Font.DemiBold : Font.Medium
-                        color: parent.index === filter.selected ? (Theme.isGlass ? filter.onSurface : Theme.colors.onAccent)
+                        color: parent.index === filter.selected ? (Theme.glassLookActive ? filter.onSurface : Theme.colors.onAccent)
                                                                 : Theme.withOpacity(filter.onSurface, 0.75)
                     }
                     TapHandler { onTapped: if (typeof filter.chooseAction === "function") filter.chooseAction(parent.index) }

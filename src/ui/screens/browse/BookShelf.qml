@@ -5,7 +5,8 @@ import TarvoTV.L10n
 
 // One titled shelf of the book library: book covers (with their format
 // badge and time chip), round author cards or genre chips, in a row whose
-// focus stays inside it sideways; Up and Down go to `verticalKey(up)`.
+// focus stays inside it sideways; Up and Down go to `verticalKey(up)`; a
+// held select, the menu key or a long press asks for the card's menu.
 Column {
     id: shelf
     property int shelfIndex: 0
@@ -17,6 +18,8 @@ Column {
     property real cardWidth: 132
     property var seeAllAction: null
     property var selectAction: null
+    // function(index): the card's menu (select held, the menu key, a long press or secondary click).
+    property var longPressAction: null
     property var verticalKey: null
     property var focusedAction: null
     readonly property alias strip: strip
@@ -61,6 +64,8 @@ Column {
     LockedFocusRow {
         id: strip
         objectName: "bookShelf_" + shelf.shelfIndex
+        // The page finds the shelf to scroll to and its remembered card by it.
+        readonly property int shelfIndex: shelf.shelfIndex
         width: shelf.width
         height: shelf.rowHeight
         items: shelf.cards
@@ -73,6 +78,7 @@ Column {
         clip: true
         itemDelegate: shelf.variant === 2 ? chipCard : coverCard
         selectAction: (i, data) => { if (typeof shelf.selectAction === "function") shelf.selectAction(i) }
+        longPressAction: (i, data) => { if (typeof shelf.longPressAction === "function") shelf.longPressAction(i) }
         focusedItemAction: (i, data) => { if (strip.rowHasFocus && typeof shelf.focusedAction === "function") shelf.focusedAction(i) }
         rowFocusAction: focused => { if (focused && typeof shelf.focusedAction === "function") shelf.focusedAction(strip.focusedIndex) }
         verticalNavigation: up => typeof shelf.verticalKey === "function" && shelf.verticalKey(up)
@@ -85,15 +91,24 @@ Column {
             property int index
             property bool focused
             readonly property var d: modelData && modelData.key !== undefined ? modelData : null
-            Rectangle {
+            Item {
                 y: 6
                 width: 150
                 height: 44
-                radius: 22
-                color: Theme.withOpacity(shelf.onSurface, slot.focused ? 0.16 : 0.08)
-                border.width: slot.focused ? 2 : 0
-                border.color: FocusTheme.focusBorderColor
                 scale: slot.focused ? 1.04 : 1.0
+                AdaptiveGlass {
+                    anchors.fill: parent
+                    radius: 22
+                    blur: 12
+                    color: Theme.withOpacity(shelf.onSurface, 0.08)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 22
+                    color: slot.focused ? Theme.withOpacity(shelf.onSurface, 0.08) : "transparent"
+                    border.width: slot.focused ? 2 : 0
+                    border.color: FocusTheme.focusBorderColor
+                }
                 Behavior on scale { NumberAnimation { duration: 120 } }
                 Accessible.role: Accessible.Button
                 Accessible.name: slot.d ? slot.d.title : ""
@@ -139,6 +154,7 @@ Column {
                 isFocused: slot.focused
                 expandOnFocus: true
                 tapAction: () => { if (typeof shelf.selectAction === "function") shelf.selectAction(slot.index) }
+                longPressAction: () => { if (typeof shelf.longPressAction === "function") shelf.longPressAction(slot.index) }
 
                 Rectangle {
                     objectName: "bookFormatBadge"

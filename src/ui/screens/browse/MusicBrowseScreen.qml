@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -303,114 +304,49 @@ FocusScope {
                 }
                 footer: Item { width: 1; height: page.height > 0 ? page.height / 2 : 400 }
 
-                delegate: Column {
-                    id: rowItem
-                    required property int index
-                    required property string rowId
-                    required property string title
-                    required property string seeAll
-                    required property var cards
-                    property alias strip: strip
+                delegate: MusicItemRow {
                     width: list.width
-                    spacing: 6
-                    Row {
-                        x: page.side
-                        width: list.width - 2 * page.side
-                        spacing: 12
-                        Text {
-                            objectName: "musicRowTitle_" + rowItem.index
-                            width: Math.min(implicitWidth, parent.width - seeAllLink.width - 12)
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            text: rowItem.title
-                            color: page.onSurface
-                            font.pixelSize: 20
-                            font.weight: Font.DemiBold
-                        }
-                        Text {
-                            id: seeAllLink
-                            objectName: "musicSeeAll_" + rowItem.index
-                            visible: rowItem.seeAll.length > 0
-                            anchors.baseline: parent.children[0].baseline
-                            textFormat: Text.PlainText
-                            text: L10n.tr.seeAll + " ›"
-                            color: page.accent
-                            font.pixelSize: 14
-                            TapHandler { onTapped: page.go(rowItem.seeAll) }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        }
+                    side: page.side
+                    cardSize: page.cardSize
+                    grow: page.grow
+                    activateAction: i => page.go(screen.activate(index, i))
+                    seeAllAction: () => page.go(seeAll)
+                    hoverAction: i => screen.cardHovered(index, i)
+                    cardFocusAction: i => {
+                        page.rowMemory[rowId] = i
+                        screen.cardFocused(index, i)
+                        screen.loadMoreNear(index, i)
                     }
-                    LockedFocusRow {
-                        id: strip
-                        objectName: "musicRow_" + rowItem.index
-                        readonly property string rowId: rowItem.rowId
-                        readonly property int rowIndex: rowItem.index
-                        width: list.width
-                        height: page.cardSize + 82
-                        items: rowItem.cards
-                        keyRole: "key"
-                        itemExtent: page.cardSize
-                        spacing: 12
-                        leftPadding: page.side
-                        rightPadding: page.side
-                        leadingPadding: 0
-                        itemDelegate: squareCard
-                        selectAction: (i, data) => page.go(screen.activate(rowItem.index, i))
-                        focusedItemAction: (i, data) => {
-                            if (!strip.rowHasFocus)
-                                return
-                            page.rowMemory[rowItem.rowId] = i
-                            screen.cardFocused(rowItem.index, i)
-                            screen.loadMoreNear(rowItem.index, i)
-                        }
-                        rowFocusAction: focused => {
-                            if (!focused)
-                                return
-                            list.positionViewAtIndex(rowItem.index, ListView.Center)
-                            page.rowMemory[rowItem.rowId] = strip.focusedIndex
-                            screen.cardFocused(rowItem.index, strip.focusedIndex)
-                            screen.loadMoreNear(rowItem.index, strip.focusedIndex)
-                        }
-                        // Left on the first card and Right on the last stay in the row.
-                        verticalNavigation: up => page.moveFrom(strip, up)
-                    }
-                    Component {
-                        id: squareCard
-                        Item {
-                            id: slot
-                            property var modelData
-                            property int index
-                            property bool focused
-                            readonly property var d: modelData && modelData.key !== undefined ? modelData : null
-                            MediaCard {
-                                y: 14
-                                cardWidth: page.cardSize
-                                aspectRatio: 1
-                                title: slot.d ? slot.d.title : ""
-                                subtitle: slot.d ? slot.d.subtitle : ""
-                                imageUrl: slot.d ? slot.d.imageUrl : ""
-                                itemType: slot.d && slot.d.circular ? "Person" : "MusicAlbum"
-                                accessibleLabel: slot.d ? slot.d.title + (slot.d.subtitle.length > 0 ? ", " + slot.d.subtitle : "") : ""
-                                isFocused: slot.focused
-                                expandOnFocus: page.grow
-                                tapAction: () => page.go(screen.activate(rowItem.index, slot.index))
-                                hoverStartAction: () => screen.cardHovered(rowItem.index, slot.index)
-                            }
-                        }
-                    }
+                    rowFocusAction: () => list.positionViewAtIndex(index, ListView.Center)
+                    verticalAction: up => page.moveFrom(strip, up)
                 }
             }
         }
     }
 
-    // The start of a track: a spinner over the page until the player opens.
-    Rectangle {
+    // The start of a track: a modal spinner over the window until the player
+    // opens; a tap beside it does not close it. It takes no focus, so closing
+    // it gives none back to this page under the player.
+    Popup {
+        id: startSpinner
         objectName: "musicStartSpinner"
-        anchors.fill: parent
-        visible: screen.starting
-        color: Theme.withOpacity(Theme.colors.scrim, 0.5)
-        MouseArea { anchors.fill: parent }
-        BusyIndicatorRing { anchors.centerIn: parent }
+        readonly property bool starting: screen.starting
+        onStartingChanged: starting ? open() : close()
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        Overlay.modal: Rectangle { color: Theme.withOpacity(Theme.colors.scrim, 0.5) }
+        background: Item { }
+        contentItem: Item {
+            implicitWidth: 96
+            implicitHeight: 96
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: screen.focusedTitle
+            BusyIndicatorRing { anchors.centerIn: parent }
+        }
     }
 
     MusicRowDialog {

@@ -2,6 +2,7 @@
 
 #include "data/catalogue/home_row_titles.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/focus/item_context_actions.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 
@@ -331,7 +332,7 @@ QVariantMap BookBrowseScreenModel::contextItem(int shelf, int index) const
     const AggregatedItem *item = itemAt(shelf, index);
     if (!item || item->rawType() == "BookSeries")
         return {};
-    return item->toItemMap();
+    return contextMenuItemOf(*item);
 }
 
 } // namespace tarvo

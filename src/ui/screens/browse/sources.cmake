@@ -37,6 +37,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/browse/MusicBrowseScreen.qml
   ui/screens/browse/MusicRowDialog.qml
   ui/screens/browse/MusicHero.qml
+  ui/screens/browse/MusicItemRow.qml
   ui/screens/browse/MusicCategoryButton.qml
   ui/screens/browse/BookBrowseScreen.qml
   ui/screens/browse/BookHero.qml

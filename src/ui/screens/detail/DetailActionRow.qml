@@ -263,5 +263,13 @@ FocusScope {
                 }
             }
         }
+
+        // The request service's downloads of the title, at the start edge.
+        SeerrItemDownloadBars {
+            objectName: "seerrItemDownloadBars"
+            x: firstFlow.margin
+            width: root.width - 2 * firstFlow.margin
+            downloads: rowModel.seerrDownloads
+        }
     }
 }

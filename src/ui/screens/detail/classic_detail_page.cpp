@@ -3,6 +3,7 @@
 #include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/season_queue.h"
+#include "data/requests/seerr_helpers.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -10,6 +11,7 @@
 #include "ui/components/media/card_rules.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_tile.h"
 #include <async_support/detached_task.h>
 
@@ -60,7 +62,7 @@ Roles<DetailSectionRow> sectionRoles()
                                         "nextEpisode",  "seasonEpisodes", "episodeList",  "photoFacts",
                                         "seerrTags",    "seerrStats",     "seerrRecommendations", "seerrSimilar",
                                         "seerrCollection", "tracks",      "works",        "episodeWorks",
-                                        "albums",       "overview",       "genres"};
+                                        "albums",       "overview",       "genres",       "seerrCredits"};
     return {{"sectionId", [](const DetailSectionRow &r) { return QVariant(r.section.id); }},
             {"kind", [](const DetailSectionRow &r) { return QVariant(QString::fromLatin1(kinds[int(r.section.kind)])); }},
             {"gap", [](const DetailSectionRow &r) { return QVariant(r.section.gap); }},
@@ -95,15 +97,6 @@ Roles<SeerrFact> factRoles()
 {
     using M = RecordListModel<SeerrFact>;
     return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
-}
-
-Roles<SeerrDownloadRow> downloadRoles()
-{
-    using M = RecordListModel<SeerrDownloadRow>;
-    return {M::field("label", &SeerrDownloadRow::label), M::field("progress", &SeerrDownloadRow::progress),
-            M::field("importing", &SeerrDownloadRow::importing),
-            M::field("downloadedBytes", &SeerrDownloadRow::downloadedBytes),
-            M::field("totalBytes", &SeerrDownloadRow::totalBytes)};
 }
 
 QString itemRoute(const AggregatedItem &item)
@@ -259,7 +252,6 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
-    , m_seerrDownloads(std::make_unique<RecordListModel<SeerrDownloadRow>>(downloadRoles()))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
@@ -284,6 +276,11 @@ void ClassicDetailPage::setViewModel(ItemDetailViewModel *viewModel)
     }
     emit viewModelChanged();
     rebuild();
+}
+
+bool ClassicDetailPage::desktopLayoutFor(bool phone, double width, double height) const
+{
+    return useDesktopDetailLayout(DetailScreenFacts{m_tv, phone, QSizeF(width, height)});
 }
 
 void ClassicDetailPage::setCompact(bool compact)
@@ -332,7 +329,6 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
 }
 
 QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
-QObject *ClassicDetailPage::seerrDownloadsObject() const { return m_seerrDownloads.get(); }
 
 QString ClassicDetailPage::seerrCollectionImageUrl() const
 {
@@ -400,7 +396,9 @@ QString ClassicDetailPage::primaryUrl(const QString &itemId, const std::optional
 
 QString ClassicDetailPage::tmdbUrl(const QString &path, const char *size) const
 {
-    if (path.isEmpty())
+    // Only a path under the image root: anything else (an address, a
+    // relative or local path) would name some other place.
+    if (!path.startsWith(QLatin1Char('/')))
         return {};
     QString root = m_tmdbRoot;
     while (root.endsWith(QLatin1Char('/')))
@@ -688,6 +686,22 @@ void ClassicDetailPage::rebuild()
         if (visibility.shows(pref::DetailSection::guestAppearances))
             personGuests = sortedWorks(guestAppearances(vm->filmographyEpisodes(), personSeries), worksOrder);
     }
+    // The request service's credits of a person: merged when the preference
+    // asks, then ordered like the works.
+    std::vector<SeerrDiscoverItem> seerrCrew, seerrCast;
+    if (kind == ClassicPageKind::person) {
+        const bool group = prefs && prefs->get(UserPreferences::personPageGroupItems);
+        const QString order = prefs ? prefs->get(UserPreferences::personPageSortOption) : QStringLiteral("alphabetical");
+        const auto shown = [&](const std::optional<std::vector<SeerrDiscoverItem>> &credits, bool crew) {
+            if (!credits)
+                return std::vector<SeerrDiscoverItem>();
+            return sortSeerrCredits(group ? groupSeerrCredits(*credits, crew) : *credits, order);
+        };
+        if (visibility.shows(pref::DetailSection::seerrPersonCrew))
+            seerrCrew = shown(vm->seerrCrew(), true);
+        if (visibility.shows(pref::DetailSection::seerrPersonAppearances))
+            seerrCast = shown(vm->seerrCast(), false);
+    }
     const CollectionGroups children =
         kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
 
@@ -740,7 +754,6 @@ void ClassicDetailPage::rebuild()
                         ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
                         : SeerrDetailPieces();
     m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
-    m_seerrDownloads->setRows(m_seerrPieces.stats ? m_seerrPieces.downloads : QList<SeerrDownloadRow>());
     facts.seerrTags = m_seerrPieces.tags;
     facts.seerrStats = m_seerrPieces.stats;
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
@@ -752,6 +765,8 @@ void ClassicDetailPage::rebuild()
         facts.seriesCount = int(personSeries.size());
         facts.guestAppearanceCount = int(personGuests.size());
         facts.musicVideoCount = int(personMusicVideos.size());
+        facts.seerrCrewCount = int(seerrCrew.size());
+        facts.seerrAppearanceCount = int(seerrCast.size());
     } else if (kind == ClassicPageKind::boxSet) {
         facts.movieCount = int(children.movies.size());
         facts.seriesCount = int(children.series.size());
@@ -941,6 +956,26 @@ void ClassicDetailPage::rebuild()
                     mediaType = seerr.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
                 card.imageUrl = tmdbUrl(entry.posterPath, "w342");
                 card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::seerrCredits: {
+            const bool crew = section.id == u"detailPersonSeerrCrewCredits";
+            row.title = crew ? l10n.crewContributionsSeerr() : l10n.appearancesSeerr();
+            for (const SeerrDiscoverItem &credit : crew ? seerrCrew : seerrCast) {
+                DetailCard card;
+                card.id = QString::number(credit.id);
+                card.serverId = QStringLiteral("seerr");
+                card.title = seerrCreditTitle(credit);
+                card.subtitle = crew ? credit.job.value_or(credit.department.value_or(QString()))
+                                     : credit.character.value_or(QString());
+                card.aspectRatio = 2.0 / 3.0;
+                card.imageUrl = tmdbUrl(credit.posterPath.value_or(QString()), "w342");
+                const QString mediaType = credit.mediaType.value_or(QString());
+                card.route = credit.id > 0 && (mediaType == u"movie" || mediaType == u"tv")
+                                 ? Destinations::seerrMedia(card.id, mediaType)
+                                 : QString();
                 cards.append(card);
             }
             break;

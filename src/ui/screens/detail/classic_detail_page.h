@@ -146,7 +146,6 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
-    Q_PROPERTY(QObject *seerrDownloads READ seerrDownloadsObject CONSTANT FINAL)
     Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
@@ -225,7 +224,6 @@ public:
     QStringList seerrTags() const { return m_seerrPieces.tagNames; }
     QString seerrStatus() const { return m_seerrPieces.status; }
     QObject *seerrFactsObject() const;
-    QObject *seerrDownloadsObject() const;
     QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
     QString seerrCollectionImageUrl() const;
     QString seerrCollectionRoute() const;
@@ -256,6 +254,9 @@ public:
 
     // The section's card model (an empty one for an unknown id).
     Q_INVOKABLE QObject *cards(const QString &sectionId) const;
+    // Whether a window of this size in this form factor uses the desktop
+    // detail layout (a person's page then has its fixed profile panel).
+    Q_INVOKABLE bool desktopLayoutFor(bool phone, double width, double height) const;
     // Where a key on card `index` of a section's row leads (`event` a QML KeyEvent).
     Q_INVOKABLE KeyMove rowKey(const QString &sectionId, QObject *event, int index, int count) const;
     // The next-up card's keys.
@@ -331,7 +332,6 @@ private:
     QString m_seerrLabel = QStringLiteral("Seerr");
     SeerrDetailPieces m_seerrPieces;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
-    std::unique_ptr<RecordListModel<SeerrDownloadRow>> m_seerrDownloads;
     QString m_headerImageUrl;
     QString m_headerSubline;
     QString m_headerSublineRoute;

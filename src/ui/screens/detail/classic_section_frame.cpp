@@ -24,7 +24,7 @@ bool isRowKind(QStringView kind)
     static const char16_t *const rows[] = {u"chapters", u"extras",         u"cast",
                                            u"collection", u"similar",      u"seasons",
                                            u"seasonEpisodes", u"seerrRecommendations", u"seerrSimilar",
-                                           u"works",    u"episodeWorks", u"albums"};
+                                           u"works",    u"episodeWorks", u"albums", u"seerrCredits"};
     for (const char16_t *row : rows) {
         if (kind == QStringView(row))
             return true;

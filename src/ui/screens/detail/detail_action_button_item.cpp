@@ -7,6 +7,8 @@
 
 #include "design/app_color_scheme.h"
 #include "design/icon_catalogue.h"
+#include "ui/components/media/media_qml.h"
+#include "ui/components/media/path_text.h"
 
 #include <QCache>
 #include <QCursor>
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarvo {
 
@@ -65,7 +68,7 @@ QImage tileImage(qreal size, qreal radius, const QColor &fill, qreal border, con
 // What the tile's icon shows: a glyph of the icon font, or the user's
 // rating as a thumb, a star filled from the left edge, or a number out of ten.
 struct IconLayer {
-    enum Kind { Glyph, Star, Number } kind = Glyph;
+    enum Kind { Glyph, Star, Number, SeerrMark } kind = Glyph;
     QString glyph;     // Glyph, Star: the glyph drawn whole
     qreal glyphScale = 1;
     qreal fill = 0;    // Star: the share drawn filled over it
@@ -91,6 +94,38 @@ void drawCentred(QPainter &painter, const QFont &font, const QString &text, cons
     painter.drawText(QPointF(left, top + metrics.ascent()), text);
 }
 
+// The request service's mark in one colour, layered as SeerrIcon.qml draws
+// it for navigation icons: its 96-unit square fills 83.3 % of `size`.
+void drawSeerrMark(QPainter &painter, const QRectF &box, qreal size, const QColor &color)
+{
+    struct Layer {
+        QPainterPath path;
+        qreal opacity;
+    };
+    static const std::vector<Layer> layers = [] {
+        const auto path = [](const char *text) {
+            const auto commands = parsePathText(QString::fromLatin1(text));
+            return commands ? painterPath(*commands) : QPainterPath();
+        };
+        QPainterPath ring;
+        ring.addEllipse(QPointF(52, 52), 28, 28);
+        return std::vector<Layer>{{path(BrandMarks::kSeerrOuterCircle), 0.15},
+                                  {ring, 0.35},
+                                  {path(BrandMarks::kSeerrCrescent), 0.55},
+                                  {path(BrandMarks::kSeerrTopLeftArc), 0.25},
+                                  {path(BrandMarks::kSeerrShadowRing), 0.12}};
+    }();
+    const qreal mark = 0.833 * size;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.translate(box.center() - QPointF(mark / 2, mark / 2));
+    painter.scale(mark / 96, mark / 96);
+    for (const Layer &layer : layers)
+        painter.fillPath(layer.path, withOpacity(color, layer.opacity));
+    painter.restore();
+}
+
 QImage drawIconLayer(const IconLayer &layer, qreal tile, qreal size, const QColor &color, qreal dpr)
 {
     const int pixels = int(std::ceil(tile * dpr));
@@ -105,6 +140,9 @@ QImage drawIconLayer(const IconLayer &layer, qreal tile, qreal size, const QColo
     switch (layer.kind) {
     case IconLayer::Glyph:
         drawCentred(painter, iconFont(layer.glyphScale * size), layer.glyph, box);
+        break;
+    case IconLayer::SeerrMark:
+        drawSeerrMark(painter, box, size, color);
         break;
     case IconLayer::Star: {
         const qreal star = 0.82 * size;
@@ -153,6 +191,9 @@ IconLayer iconLayerOf(const QString &ratingStyle, const QString &icon, int like,
         layer.kind = IconLayer::Number;
         layer.number = number;
         layer.key = QStringLiteral("number|") + layer.number;
+    } else if (ratingStyle.isEmpty() && icon == u"seerr") {
+        layer.kind = IconLayer::SeerrMark;
+        layer.key = QStringLiteral("seerrMark");
     } else {
         const QString name = ratingStyle.isEmpty() ? icon
                              : like == 1             ? QStringLiteral("thumb_up")

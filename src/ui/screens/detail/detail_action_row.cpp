@@ -13,6 +13,7 @@
 #include "data/tracks/remote_subtitles.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_item_glue.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
@@ -22,6 +23,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
 #include "ui/screens/detail/detail_row_actions.h"
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_pickers.h"
@@ -473,6 +475,13 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
         display.label = l10n.display();
         display.icon = QStringLiteral("tune");
         out.append(display);
+        if (inputs.personSeerrPage) {
+            DetailRowEntry seerr;
+            seerr.key = QStringLiteral("seerrPerson");
+            seerr.label = inputs.seerrLabel;
+            seerr.icon = QStringLiteral("seerr");
+            out.append(seerr);
+        }
         return out;
     }
     out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
@@ -633,6 +642,16 @@ Rows *makeRows(QObject *parent)
                     parent);
 }
 
+RecordListModel<SeerrDownloadRow> *makeSeerrDownloads(QObject *parent)
+{
+    using M = RecordListModel<SeerrDownloadRow>;
+    return new M({M::field("label", &SeerrDownloadRow::label), M::field("progress", &SeerrDownloadRow::progress),
+                  M::field("importing", &SeerrDownloadRow::importing),
+                  M::field("downloadedBytes", &SeerrDownloadRow::downloadedBytes),
+                  M::field("totalBytes", &SeerrDownloadRow::totalBytes)},
+                 parent);
+}
+
 QString targetName(DetailRowTargetKind kind)
 {
     switch (kind) {
@@ -683,6 +702,7 @@ DetailActionRowModel::DetailActionRowModel(QObject *parent)
     : QObject(parent)
     , m_firstRow(makeRows(this))
     , m_overflow(makeRows(this))
+    , m_seerrDownloads(makeSeerrDownloads(this))
 {
 }
 
@@ -785,6 +805,8 @@ void DetailActionRowModel::rebuild()
         m_expanded = false;
     m_firstRow->setRows(all.mid(0, m_split.firstRow));
     m_overflow->setRows(all.mid(m_split.firstRow));
+    m_seerrDownloads->setRows(vm ? seerrItemDownloadRows(seerrItemDownloads(*vm), currentAppLocalizations())
+                                 : QList<SeerrDownloadRow>());
     emit rowChanged();
 }
 
@@ -810,6 +832,12 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
     inputs.castAvailable = remote != nullptr;
+    if (actionItemType(item) == u"Person") {
+        const std::optional<QString> tmdb = item.tmdbId();
+        inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerrAvailable();
+        if (m_screen)
+            inputs.seerrLabel = m_screen->seerrLabel();
+    }
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
     const std::optional<DetailUserRights> user =
         services && services->currentUser ? services->currentUser() : std::nullopt;
@@ -872,6 +900,9 @@ void DetailActionRowModel::press(const QString &key)
         runUserDataChange(vm->toggleFavorite());
     } else if (key == u"display") {
         emit displayOptionsRequested();
+    } else if (key == u"seerrPerson") {
+        if (const std::optional<QString> tmdb = vm->item()->tmdbId(); tmdb && !tmdb->isEmpty())
+            emit navigate(Destinations::seerrPerson(*tmdb));
     } else if (key == u"goToSeries") {
         Destinations::ItemOptions options;
         options.serverId = vm->item()->serverId();

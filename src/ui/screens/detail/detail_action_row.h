@@ -11,6 +11,7 @@
 #include "ui/components/dialogs/personal_rating_dialog.h"
 #include "ui/components/dialogs/track_option.h"
 #include "ui/screens/detail/detail_buttons.h"
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -90,6 +91,11 @@ struct DetailRowInputs {
     bool canManageSubtitles = false;
     // The administrator's menu; empty: no Admin button.
     QList<DetailAdminAction> adminActions;
+    // A person's page: the request service's person page can be opened (the
+    // person has a movie-database id and the service is available), under
+    // the service's label.
+    bool personSeerrPage = false;
+    QString seerrLabel = QStringLiteral("Seerr");
 };
 
 // Where the row stands: how many entries the first row holds and how many
@@ -195,6 +201,8 @@ class DetailActionRowModel : public QObject {
     Q_PROPERTY(QString moreIcon READ moreIcon NOTIFY rowChanged FINAL)
     // Every button in one line that scrolls sideways (all buttons asked for).
     Q_PROPERTY(bool scrollsSideways READ scrollsSideways NOTIFY rowChanged FINAL)
+    // The request service's downloads of the title, each under the row as a bar.
+    Q_PROPERTY(tarvo::RecordListModelBase *seerrDownloads READ seerrDownloads CONSTANT FINAL)
 
 public:
     explicit DetailActionRowModel(QObject *parent = nullptr);
@@ -212,6 +220,7 @@ public:
     void setUiScale(double scale);
     RecordListModel<DetailRowEntry> *firstRow() const { return m_firstRow; }
     RecordListModel<DetailRowEntry> *overflow() const { return m_overflow; }
+    RecordListModel<SeerrDownloadRow> *seerrDownloads() const { return m_seerrDownloads; }
     bool hasMore() const { return m_split.hasMore(); }
     bool expanded() const { return m_expanded; }
     QString moreLabel() const;
@@ -288,6 +297,7 @@ private:
     bool m_expanded = false;
     RecordListModel<DetailRowEntry> *m_firstRow;
     RecordListModel<DetailRowEntry> *m_overflow;
+    RecordListModel<SeerrDownloadRow> *m_seerrDownloads;
     // The open picker: its name and what its chosen row does.
     QString m_pickerName;
     std::function<void(int)> m_pickerChosen;

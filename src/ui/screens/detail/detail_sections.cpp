@@ -190,6 +190,10 @@ QList<ClassicSection> classicSections(const ClassicPageFacts &facts)
             list.add(QStringLiteral("detailPersonGuestAppearances"), ClassicSectionKind::episodeWorks, 32);
         if (facts.musicVideoCount > 0)
             list.add(QStringLiteral("detailPersonMusicVideos"), ClassicSectionKind::works, 32);
+        if (facts.seerrCrewCount > 0 && list.shows(DetailSection::seerrPersonCrew))
+            list.add(QStringLiteral("detailPersonSeerrCrewCredits"), ClassicSectionKind::seerrCredits, 32);
+        if (facts.seerrAppearanceCount > 0 && list.shows(DetailSection::seerrPersonAppearances))
+            list.add(QStringLiteral("detailPersonSeerrAppearances"), ClassicSectionKind::seerrCredits, 32);
         break;
     case ClassicPageKind::artist:
         if (facts.hasOverview)

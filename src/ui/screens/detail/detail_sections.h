@@ -48,6 +48,7 @@ enum class ClassicSectionKind {
     albums,         // a row of square album cards
     overview,       // an artist's or book's overview (a stop only with a text)
     genres,         // a book's genre chips (not a stop)
+    seerrCredits,   // a person's request-service credits (crew or appearances)
 };
 
 struct ClassicSection {
@@ -95,6 +96,8 @@ struct ClassicPageFacts {
     int seriesCount = 0;
     int guestAppearanceCount = 0;
     int musicVideoCount = 0;
+    int seerrCrewCount = 0;       // request-service credits, merged as shown
+    int seerrAppearanceCount = 0;
     // Artists and books.
     bool hasOverview = false;
     int albumCount = 0;

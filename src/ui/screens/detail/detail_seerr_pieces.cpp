@@ -2,6 +2,7 @@
 
 #include "data/requests/seerr_quality_status.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
 
 #include <QDate>
@@ -69,15 +70,6 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     }
 
     pieces.status = statusText(facts.status, l10n);
-    if (const std::optional<SeerrMediaInfo> &info = state->mediaInfo()) {
-        const auto add = [&pieces](const char *label, const std::optional<SeerrDownloadSummary> &summary) {
-            if (summary)
-                pieces.downloads.append({QString::fromLatin1(label), summary->progress, summary->importing,
-                                         double(summary->downloadedBytes), double(summary->totalBytes)});
-        };
-        add("HD", SeerrDownloadSummary::forMedia(info->downloadStatus, info->status));
-        add("4K", SeerrDownloadSummary::forMedia(info->downloadStatus4k, info->status4k));
-    }
     if (!facts.date.isEmpty())
         pieces.facts.append({movie ? l10n.releaseDateLabel() : l10n.firstAirDateLabel(), dateText(facts.date)});
     const auto positive = [](const std::optional<qint64> &value) { return value && *value > 0; };
@@ -103,11 +95,29 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
 
     pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagNames.isEmpty();
     pieces.stats = visibility.shows(DetailSection::seerrStats) &&
-                   (!pieces.facts.isEmpty() || !pieces.status.isEmpty() || !pieces.downloads.isEmpty());
+                   (!pieces.facts.isEmpty() || !pieces.status.isEmpty());
     pieces.recommendations = visibility.shows(DetailSection::seerrRecommendations) && !state->recommendations.empty();
     pieces.similar = visibility.shows(DetailSection::seerrSimilar) && !state->similar.empty();
     pieces.collection = visibility.shows(DetailSection::seerrCollection) && !pieces.collectionId.isEmpty();
     return pieces;
+}
+
+QList<SeerrDownloadRow> seerrItemDownloadRows(const SeerrMediaDetailState *state, const AppLocalizations &l10n)
+{
+    QList<SeerrDownloadRow> rows;
+    if (!state)
+        return rows;
+    const std::optional<SeerrDownloadSummary> hd = state->hdDownload();
+    const std::optional<SeerrDownloadSummary> uhd = state->download4k();
+    const auto add = [&rows](const QString &label, const SeerrDownloadSummary &summary) {
+        rows.append({label, summary.progress, summary.importing, double(summary.downloadedBytes),
+                     double(summary.totalBytes)});
+    };
+    if (hd)
+        add(uhd ? QStringLiteral("HD") : QString(), *hd);
+    if (uhd)
+        add(l10n.uhd4k(), *uhd);
+    return rows;
 }
 
 } // namespace tarvo

@@ -14,6 +14,7 @@
 namespace tarvo {
 
 class AppLocalizations;
+struct SeerrMediaDetailState;
 struct SeerrTitleState;
 
 struct SeerrFact {
@@ -24,7 +25,7 @@ struct SeerrFact {
 
 // A quality of the title whose download runs: what its progress bar shows.
 struct SeerrDownloadRow {
-    QString label; // "HD" or "4K"
+    QString label; // "HD" beside a 4K bar, the catalogue's 4K, else empty
     double progress = 0;
     bool importing = false;
     double downloadedBytes = 0;
@@ -43,7 +44,6 @@ struct SeerrDetailPieces {
     QStringList tagNames;     // genres, then keywords
     QString status;           // the title's availability, empty for none
     QList<SeerrFact> facts;
-    QList<SeerrDownloadRow> downloads; // HD, then 4K, while each downloads
     QString collectionId;
     QString collectionName;
     QString collectionPosterPath;
@@ -57,5 +57,9 @@ bool seerrHasTabContent(const SeerrTitleState &state);
 // Nothing is set for no record, or one without such content.
 SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSectionVisibility &visibility,
                                     const AppLocalizations &l10n);
+
+// The bars under a page's action row, HD first: each quality whose download
+// runs; HD is labelled only beside a 4K bar. None for no state.
+QList<SeerrDownloadRow> seerrItemDownloadRows(const SeerrMediaDetailState *state, const AppLocalizations &l10n);
 
 } // namespace tarvo

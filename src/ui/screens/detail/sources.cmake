@@ -54,6 +54,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/StartupFallbackDialog.qml
   ui/screens/detail/ItemListScreen.qml
   ui/screens/detail/ClassicPageHeader.qml
+  ui/screens/detail/PersonProfilePanel.qml
   ui/screens/detail/PersonDisplaySettingsDialog.qml
   ui/screens/detail/PlaylistRenameDialog.qml
   ui/screens/detail/CollectionRemovalDialog.qml

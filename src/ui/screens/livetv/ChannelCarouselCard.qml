@@ -84,14 +84,22 @@ Item {
             Rectangle { width: card.width - 27; height: 10; radius: 3; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
             Rectangle { width: (card.width - 27) / 2; height: 8; radius: 3; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
         }
-        Text {
-            visible: text.length > 0
+        // One line, cut at the card's edge (a clip on the Text itself hid the
+        // whole line under the TV's scale).
+        Item {
+            visible: metaText.text.length > 0
             width: parent.width
-            text: card.entry.meta || ""
-            textFormat: Text.PlainText
+            height: metaText.implicitHeight
             clip: true
-            color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
-            font.pixelSize: 13
+            Text {
+                id: metaText
+                objectName: "carouselCardMeta"
+                text: card.entry.meta || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
+                color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
+                font.pixelSize: 13
+            }
         }
     }
     Rectangle {

@@ -1,6 +1,7 @@
 #include "ui/screens/livetv/channel_carousel.h"
 
 #include "data/livetv/live_tv_guide_view_model.h"
+#include "ui/screens/livetv/channel_carousel_prewarm.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
@@ -179,7 +180,9 @@ QString categoryLabel(GuideFilter f, const AppLocalizations &t)
 
 ChannelCarouselState::ChannelCarouselState(Collaborators collaborators, QList<GuideChannel> channels,
                                            QString currentChannelId, QObject *parent)
-    : QObject(parent), m_vm(std::move(collaborators.viewModel)),
+    : QObject(parent), m_ownedVm(collaborators.prewarm ? nullptr : std::move(collaborators.viewModel)),
+      m_prewarm(collaborators.prewarm),
+      m_vm(collaborators.prewarm ? collaborators.prewarm->viewModel() : m_ownedVm.get()),
       m_clock(collaborators.clock ? collaborators.clock : Clock::system()),
       m_inactivityTimeout(collaborators.inactivityTimeout), m_metaWidth(std::move(collaborators.metaWidth)),
       m_requested(channels), m_channels(std::move(channels)),
@@ -209,23 +212,39 @@ ChannelCarouselState::ChannelCarouselState(Collaborators collaborators, QList<Gu
         if (m_channels.at(i).id == m_centredId)
             index = i;
     seed(index);
+    // A warm prewarm's data shows in the first frame.
+    const bool warm = m_prewarm && m_prewarm->isWarm();
+    if (warm)
+        m_loaded = adoptChannels();
     if (m_vm)
-        connect(m_vm.get(), &LiveTvGuideViewModel::changed, this, [this] {
+        connect(m_vm, &LiveTvGuideViewModel::changed, this, [this] {
             refreshEntries();
             if (m_loaded)
                 scheduleHeader();
         });
+    if (warm)
+        runDetached(m_prewarm->ensureReady(), lcCarousel, "prewarm readiness");
     resetInactivity();
-    scheduleQuarterRefresh();
-    runDetached(firstLoad(), lcCarousel, "carousel load");
+    if (m_ownedVm) {
+        m_vm->scheduleBoundaryRefresh();
+        scheduleQuarterRefresh();
+    }
+    if (m_loaded) {
+        scheduleHeader();
+        scheduleVisibleLoad();
+    } else if (warm) {
+        dismiss();
+    } else {
+        runDetached(firstLoad(), lcCarousel, "carousel load");
+    }
 }
 
 ChannelCarouselState::~ChannelCarouselState()
 {
     m_lifetime.close();
-    if (m_vm) {
-        m_vm->cancelBoundaryRefresh();
-        m_vm->dispose();
+    if (m_ownedVm) {
+        m_ownedVm->cancelBoundaryRefresh();
+        m_ownedVm->dispose();
     }
 }
 
@@ -242,12 +261,31 @@ QCoro::Task<void> ChannelCarouselState::firstLoad()
     if (!m_vm)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    LiveTvGuideViewModel::LoadOptions options;
-    options.initialChannelIds = neighborhood(m_channels, m_centredId, m_layout.visibleCount);
-    options.windowStart = floorToHalfHour(m_clock->now());
-    co_await m_vm->load(options);
+    if (m_prewarm) {
+        const QPointer<ChannelCarouselPrewarm> prewarm = m_prewarm;
+        if (prewarm)
+            co_await prewarm->ensureReady();
+    } else {
+        LiveTvGuideViewModel::LoadOptions options;
+        options.initialChannelIds = neighborhood(m_channels, m_centredId, m_layout.visibleCount);
+        options.windowStart = floorToHalfHour(m_clock->now());
+        co_await m_vm->load(options);
+    }
     if (!alive)
         co_return;
+    m_loaded = true;
+    if (!adoptChannels()) {
+        dismiss();
+        co_return;
+    }
+    if (m_ownedVm)
+        m_vm->scheduleBoundaryRefresh();
+    scheduleHeader();
+    scheduleVisibleLoad();
+}
+
+bool ChannelCarouselState::adoptChannels()
+{
     QSet<QString> wanted;
     for (const GuideChannel &c : m_requested)
         wanted.insert(c.id);
@@ -256,7 +294,6 @@ QCoro::Task<void> ChannelCarouselState::firstLoad()
         if (wanted.contains(c.id))
             kept << c;
     m_channels = kept;
-    m_loaded = true;
     ++m_revision;
     emit entriesChanged();
     int index = -1;
@@ -269,13 +306,7 @@ QCoro::Task<void> ChannelCarouselState::firstLoad()
     }
     seed(std::max(0, index));
     refreshEntries();
-    if (m_channels.isEmpty()) {
-        dismiss();
-        co_return;
-    }
-    m_vm->scheduleBoundaryRefresh();
-    scheduleHeader();
-    scheduleVisibleLoad();
+    return !m_channels.isEmpty();
 }
 
 std::optional<GuideProgram> ChannelCarouselState::programAt(const QString &channelId, const QDateTime &t) const
@@ -439,14 +470,22 @@ QCoro::Task<void> ChannelCarouselState::loadVisible()
     }
     const FlowTicket alive = m_lifetime.join(this);
     m_loadInFlight = true;
+    const QStringList ids = neighborhood(m_channels, m_centredId, m_layout.visibleCount);
     try {
-        co_await m_vm->ensureProgramsForChannels(neighborhood(m_channels, m_centredId, m_layout.visibleCount));
+        if (m_prewarm) {
+            const QPointer<ChannelCarouselPrewarm> prewarm = m_prewarm;
+            if (prewarm)
+                co_await prewarm->ensureVisibleChannels(ids);
+        } else {
+            co_await m_vm->ensureProgramsForChannels(ids);
+        }
     } catch (...) {
         qCDebug(lcCarousel) << "neighbourhood load failed";
     }
     if (!alive)
         co_return;
-    m_vm->scheduleBoundaryRefresh();
+    if (m_ownedVm)
+        m_vm->scheduleBoundaryRefresh();
     m_loadInFlight = false;
     if (m_loadPending) {
         m_loadPending = false;

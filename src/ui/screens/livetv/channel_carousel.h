@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -31,6 +32,7 @@
 
 namespace tarvo {
 
+class ChannelCarouselPrewarm;
 class Clock;
 class LiveTvGuideViewModel;
 class Timer;
@@ -133,7 +135,11 @@ public:
     static constexpr qint64 kHoldWatchdogMs = 900;
 
     struct Collaborators {
+        // The carousel's own guide view model, used when no prewarm is given.
         std::unique_ptr<LiveTvGuideViewModel> viewModel;
+        // The player's background loader: its view model is borrowed, and it
+        // refreshes the programmes itself.
+        QPointer<ChannelCarouselPrewarm> prewarm;
         std::shared_ptr<Clock> clock;
         std::chrono::milliseconds inactivityTimeout{120'000};
         // The card facts' width on one line (the card's meta style); none: all fit.
@@ -161,7 +167,7 @@ public:
     QString headerOverview() const { return m_headerOverview; }
     bool dismissing() const { return m_dismissing; }
     const QList<GuideChannel> &channels() const { return m_channels; }
-    LiveTvGuideViewModel *viewModel() const { return m_vm.get(); }
+    LiveTvGuideViewModel *viewModel() const { return m_vm; }
 
     // The strip's width: the layout follows it.
     Q_INVOKABLE void setAvailableWidth(double width);
@@ -188,6 +194,8 @@ signals:
 
 private:
     QCoro::Task<void> firstLoad();
+    // The view model's channels of the player's list, centred again; false when none is left.
+    bool adoptChannels();
     QCoro::Task<void> loadVisible();
     void scheduleVisibleLoad();
     void scheduleHeader();
@@ -202,7 +210,9 @@ private:
     ChannelCarouselEntry entryFor(const GuideChannel &channel, const QDateTime &t) const;
     std::optional<GuideProgram> programAt(const QString &channelId, const QDateTime &t) const;
 
-    std::unique_ptr<LiveTvGuideViewModel> m_vm;
+    std::unique_ptr<LiveTvGuideViewModel> m_ownedVm;
+    QPointer<ChannelCarouselPrewarm> m_prewarm;
+    LiveTvGuideViewModel *m_vm = nullptr;
     std::shared_ptr<Clock> m_clock;
     std::chrono::milliseconds m_inactivityTimeout;
     std::function<double(const QString &)> m_metaWidth;

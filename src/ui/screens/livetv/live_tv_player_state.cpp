@@ -18,6 +18,7 @@
 #include "server_core/media_server_client.h"
 #include "data/livetv/live_tv_guide_view_model.h"
 #include "ui/screens/livetv/channel_carousel.h"
+#include "ui/screens/livetv/channel_carousel_prewarm.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
 #include "ui/screens/playback/player_services.h"
 
@@ -125,6 +126,8 @@ LiveTvPlayerState::~LiveTvPlayerState()
 {
     m_lifetime.close();
     ++m_tuneToken;
+    delete m_carousel.data(); // it borrows the prewarm's view model
+    m_prewarm.reset();
     m_stallTimer.reset();
     m_programmeTimer.reset();
     m_hideTimer.reset();
@@ -291,6 +294,12 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
         if (!alive || token != m_tuneToken)
             co_return;
     }
+    // The carousel opens with the channels' programmes already loaded.
+    if (tv() && !m_prewarm && m_c.makeGuide)
+        if (std::unique_ptr<LiveTvGuideViewModel> guide = m_c.makeGuide())
+            m_prewarm = std::make_unique<ChannelCarouselPrewarm>(std::move(guide), m_c.clock);
+    if (m_prewarm)
+        m_prewarm->tuned(m_channels);
     emit tuneSucceeded();
     runDetached(fetchCurrentProgram(), lcLivePlayer, "programme after the tune");
 }
@@ -923,13 +932,20 @@ void LiveTvPlayerState::showChannelCarousel()
 {
     if (!tv() || m_carouselOpen || m_guideOpen || !m_c.makeGuide)
         return;
-    std::unique_ptr<LiveTvGuideViewModel> guide = m_c.makeGuide();
-    if (!guide)
-        return;
-    m_hideTimer.reset();
     ChannelCarouselState::Collaborators cc;
-    cc.viewModel = std::move(guide);
+    if (m_prewarm) {
+        cc.prewarm = m_prewarm.get();
+    } else {
+        cc.viewModel = m_c.makeGuide();
+        if (!cc.viewModel)
+            return;
+    }
+    m_hideTimer.reset();
     cc.clock = m_c.clock;
+    // The facts line's style on the card.
+    QFont meta;
+    meta.setPixelSize(13);
+    cc.metaWidth = [meta](const QString &text) { return carousel::CardTextMetrics::textWidth(text, meta); };
     const GuideChannel *current = currentChannel();
     m_carousel = new ChannelCarouselState(std::move(cc), m_channels, current ? current->id : QString(), this);
     connect(m_carousel, &ChannelCarouselState::selected, this, &LiveTvPlayerState::chooseCarouselChannel);

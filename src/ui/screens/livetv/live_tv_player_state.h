@@ -32,6 +32,7 @@
 
 namespace tarvo {
 
+class ChannelCarouselPrewarm;
 class ChannelCarouselState;
 class Clock;
 class LiveTvGuideViewModel;
@@ -239,6 +240,8 @@ public:
     Q_INVOKABLE void chooseCarouselChannel(const QString &channelId);
     int carouselFailureCount() const { return m_carouselFailures; }
     ChannelCarouselState *carousel() const;
+    // The carousel's background loader (TV, from the first successful tune).
+    ChannelCarouselPrewarm *prewarm() const { return m_prewarm.get(); }
 
     // Runs the 2 s check now (the timer's work).
     void checkLiveStall();
@@ -307,6 +310,7 @@ private:
     bool m_carouselOpen = false;
     int m_carouselFailures = 0;
     QPointer<ChannelCarouselState> m_carousel;
+    std::unique_ptr<ChannelCarouselPrewarm> m_prewarm;
     Control m_focused = Control::Root;
     int m_controlFocusIndex = 0;
     std::optional<qint64> m_suppressBackUntil;

@@ -1,0 +1,414 @@
+#include "data/viewmodels/seerr_issues_view_model.h"
+
+#include "data/viewmodels/seerr_list_pages.h"
+#include "server_core/errors.h"
+
+#include <async_support/detached_task.h>
+
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcSeerrIssues, "tarvotv.seerr.issues")
+
+namespace tarvo {
+
+namespace {
+
+QString seerrIssueKind(const SeerrMedia &media) { return media.mediaType.value_or(QStringLiteral("movie")); }
+
+bool seerrIsCreator(const SeerrIssue &issue, const SeerrUser &user)
+{
+    return issue.createdBy && issue.createdBy->id == user.id;
+}
+
+} // namespace
+
+QString seerrIssueFilterText(SeerrIssueFilter filter)
+{
+    switch (filter) {
+    case SeerrIssueFilter::all: return QStringLiteral("SeerrIssueFilter.all");
+    case SeerrIssueFilter::open: return QStringLiteral("SeerrIssueFilter.open");
+    case SeerrIssueFilter::resolved: return QStringLiteral("SeerrIssueFilter.resolved");
+    }
+    return QStringLiteral("SeerrIssueFilter.open");
+}
+
+std::optional<QString> seerrIssueFilterApiValue(SeerrIssueFilter filter)
+{
+    switch (filter) {
+    case SeerrIssueFilter::all: return std::nullopt;
+    case SeerrIssueFilter::open: return QStringLiteral("open");
+    case SeerrIssueFilter::resolved: return QStringLiteral("resolved");
+    }
+    return std::nullopt;
+}
+
+std::optional<SeerrMediaSummary> SeerrIssuesState::summaryFor(const SeerrIssue &issue) const
+{
+    if (!issue.media || !issue.media->tmdbId)
+        return std::nullopt;
+    const auto found = summaries.constFind(seerrSummaryKey(seerrIssueKind(*issue.media), *issue.media->tmdbId));
+    return found == summaries.constEnd() ? std::nullopt : std::optional<SeerrMediaSummary>(*found);
+}
+
+SeerrIssuesViewModel::SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent)
+    : QObject(parent), m_repository(std::move(repository))
+{
+    if (!m_repository)
+        throw std::invalid_argument("SeerrIssuesViewModel needs a SeerrRepository");
+}
+
+SeerrIssuesViewModel::~SeerrIssuesViewModel() { dispose(); }
+
+void SeerrIssuesViewModel::dispose()
+{
+    m_disposed = true;
+    m_loads.close();
+    m_lifetime.close();
+}
+
+void SeerrIssuesViewModel::setState(SeerrIssuesState state)
+{
+    m_state = std::move(state);
+    if (!m_disposed)
+        emit changed();
+}
+
+QCoro::Task<SeerrIssueListResponse> SeerrIssuesViewModel::fetchPage(SeerrIssueFilter filter, int offset)
+{
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    const std::optional<QString> apiFilter = seerrIssueFilterApiValue(filter);
+    SeerrIssueListResponse page = co_await repository->getIssues(apiFilter, offset);
+    co_return page;
+}
+
+QCoro::Task<SeerrUser> SeerrIssuesViewModel::ensureUser()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    co_await repository->ensureInitialized();
+    if (alive && m_state.currentUser)
+        co_return *m_state.currentUser;
+    SeerrUser user = co_await repository->getCurrentUser();
+    co_return user;
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::load(bool isRefresh)
+{
+    const FlowTicket ticket = m_loads.start(this);
+    {
+        SeerrIssuesState next = m_state;
+        next.isLoading = !isRefresh;
+        next.isRefreshing = isRefresh;
+        if (!isRefresh)
+            next.issues.clear();
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    std::exception_ptr failure;
+    try {
+        const SeerrUser user = co_await ensureUser();
+        if (!ticket)
+            co_return;
+        const SeerrIssueFilter filter = m_state.filter;
+        const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
+        if (!ticket)
+            co_return;
+        SeerrIssuesState next;
+        next.issues = page.results;
+        next.hasMore = seerrListHasMore(page.pageInfo, page.results.size(), page.results.size(), kPageSize);
+        next.currentUser = user;
+        next.filter = m_state.filter;
+        next.counts = m_state.counts;
+        next.summaries = m_state.summaries;
+        const std::vector<SeerrIssue> shown = next.issues;
+        setState(std::move(next));
+        runDetached(lookUpSummaries(shown), lcSeerrIssues, "looking up the issues' titles");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        qCDebug(lcSeerrIssues).noquote() << "issues failed to load:" << failureReason(failure);
+        SeerrIssuesState next = m_state;
+        next.isLoading = false;
+        next.isRefreshing = false;
+        next.error = failure;
+        setState(std::move(next));
+        co_return;
+    }
+    co_await fetchCounts();
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::refresh() { co_await load(true); }
+
+QCoro::Task<void> SeerrIssuesViewModel::loadMore()
+{
+    if (m_state.isLoading || m_state.isLoadingMore || !m_state.hasMore || !m_state.currentUser)
+        co_return;
+    const FlowTicket ticket = m_loads.join(this);
+    {
+        SeerrIssuesState next = m_state;
+        next.isLoadingMore = true;
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    const SeerrIssueFilter filter = m_state.filter;
+    const int offset = int(m_state.issues.size());
+    std::optional<SeerrIssueListResponse> page;
+    try {
+        page = co_await fetchPage(filter, offset);
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "no further issues:" << failureReason();
+    }
+    if (!ticket)
+        co_return;
+    SeerrIssuesState next = m_state;
+    next.isLoadingMore = false;
+    next.error = nullptr;
+    if (!page) {
+        next.hasMore = false;
+        setState(std::move(next));
+        co_return;
+    }
+    QSet<qint64> held;
+    for (const SeerrIssue &issue : next.issues)
+        held.insert(issue.id);
+    for (const SeerrIssue &issue : page->results) {
+        if (!held.contains(issue.id)) {
+            held.insert(issue.id);
+            next.issues.push_back(issue);
+        }
+    }
+    next.hasMore = !page->results.empty() &&
+                   seerrListHasMore(page->pageInfo, next.issues.size(), page->results.size(), kPageSize);
+    setState(std::move(next));
+    runDetached(lookUpSummaries(page->results), lcSeerrIssues, "looking up the issues' titles");
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    try {
+        const SeerrUser user = co_await ensureUser();
+        if (!alive)
+            co_return;
+        m_state.currentUser = user; // kept without a notification: the counts notify
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "no request-service user for the issue counts:" << failureReason();
+        co_return;
+    }
+    co_await fetchCounts();
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::fetchCounts()
+{
+    if (!m_state.currentUser || !m_state.currentUser->canViewAllIssues())
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    try {
+        SeerrIssueCounts counts = co_await repository->getIssueCount();
+        if (!alive)
+            co_return;
+        SeerrIssuesState next = m_state;
+        next.counts = counts;
+        next.error = nullptr;
+        setState(std::move(next));
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "no issue counts:" << failureReason();
+    }
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::lookUpSummaries(std::vector<SeerrIssue> issues)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    std::vector<SeerrSummaryWanted> wanted;
+    QSet<QString> keys;
+    for (const SeerrIssue &issue : issues) {
+        if (!issue.media || !seerrMediaNeedsSummary(*issue.media))
+            continue;
+        const QString kind = seerrIssueKind(*issue.media);
+        const QString key = seerrSummaryKey(kind, *issue.media->tmdbId);
+        if (m_state.summaries.contains(key) || keys.contains(key))
+            continue;
+        keys.insert(key);
+        wanted.push_back({key, *issue.media->tmdbId, kind});
+    }
+    if (wanted.empty())
+        co_return;
+    QCoro::Task<QHash<QString, SeerrMediaSummary>> lookup = fetchSeerrSummaries(repository, std::move(wanted));
+    const QHash<QString, SeerrMediaSummary> found = co_await std::move(lookup);
+    if (!alive || found.isEmpty())
+        co_return;
+    SeerrIssuesState next = m_state;
+    const qsizetype before = next.summaries.size();
+    next.summaries.insert(found);
+    if (next.summaries.size() == before)
+        co_return;
+    setState(std::move(next));
+}
+
+bool SeerrIssuesViewModel::canResolve(const SeerrIssue &issue) const
+{
+    if (!m_state.currentUser)
+        return false;
+    return m_state.currentUser->canManageIssues() || seerrIsCreator(issue, *m_state.currentUser);
+}
+
+bool SeerrIssuesViewModel::canDelete(const SeerrIssue &issue) const
+{
+    if (!m_state.currentUser)
+        return false;
+    if (m_state.currentUser->canManageIssues())
+        return true;
+    return seerrIsCreator(issue, *m_state.currentUser) && issue.comments.size() < 2;
+}
+
+void SeerrIssuesViewModel::patch(const SeerrIssue &issue)
+{
+    SeerrIssuesState next = m_state;
+    for (SeerrIssue &held : next.issues)
+        if (held.id == issue.id)
+            held = issue;
+    next.actioningIssueId.reset();
+    next.error = nullptr;
+    setState(std::move(next));
+}
+
+void SeerrIssuesViewModel::clearMarker()
+{
+    SeerrIssuesState next = m_state;
+    next.actioningIssueId.reset();
+    next.error = nullptr;
+    setState(std::move(next));
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString status)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    {
+        SeerrIssuesState next = m_state;
+        next.actioningIssueId = issueId;
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    std::optional<SeerrIssue> changed;
+    try {
+        changed = co_await repository->setIssueStatus(issueId, status);
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "the issue's status did not change:" << failureReason();
+    }
+    if (!alive)
+        co_return;
+    if (!changed) {
+        clearMarker();
+        co_return;
+    }
+    patch(*changed);
+    repository->invalidateBadgeCount();
+    if (m_state.currentUser)
+        co_await fetchCounts();
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::resolveIssue(qint64 issueId)
+{
+    const QString status = QStringLiteral("resolved");
+    co_await changeStatus(issueId, status);
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::reopenIssue(qint64 issueId)
+{
+    const QString status = QStringLiteral("open");
+    co_await changeStatus(issueId, status);
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::addComment(qint64 issueId, QString message)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    {
+        SeerrIssuesState next = m_state;
+        next.actioningIssueId = issueId;
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    std::optional<SeerrIssue> commented;
+    try {
+        commented = co_await repository->commentOnIssue(issueId, message);
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "the comment was not posted:" << failureReason();
+    }
+    if (!alive)
+        co_return;
+    if (commented)
+        patch(*commented);
+    else
+        clearMarker();
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    {
+        SeerrIssuesState next = m_state;
+        next.actioningIssueId = issueId;
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    bool deleted = false;
+    try {
+        co_await repository->deleteIssue(issueId);
+        deleted = true;
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "the issue was not deleted:" << failureReason();
+    }
+    if (!alive)
+        co_return;
+    if (!deleted) {
+        clearMarker();
+        co_return;
+    }
+    SeerrIssuesState next = m_state;
+    std::erase_if(next.issues, [issueId](const SeerrIssue &issue) { return issue.id == issueId; });
+    next.actioningIssueId.reset();
+    next.error = nullptr;
+    repository->invalidateBadgeCount();
+    setState(std::move(next));
+    if (m_state.currentUser)
+        co_await fetchCounts();
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::loadIssueDetails(qint64 issueId)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    try {
+        const SeerrIssue issue = co_await repository->getIssue(issueId);
+        if (!alive)
+            co_return;
+        patch(issue);
+    } catch (const std::exception &) {
+        qCDebug(lcSeerrIssues).noquote() << "the issue could not be read again:" << failureReason();
+    }
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::setFilter(SeerrIssueFilter filter)
+{
+    if (filter == m_state.filter)
+        co_return;
+    SeerrIssuesState next = m_state;
+    next.filter = filter;
+    next.issues.clear();
+    next.error = nullptr;
+    m_state = std::move(next);
+    co_await load();
+}
+
+} // namespace tarvo

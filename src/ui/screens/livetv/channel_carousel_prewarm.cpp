@@ -1,0 +1,230 @@
+#include "ui/screens/livetv/channel_carousel_prewarm.h"
+
+#include "data/livetv/live_tv_guide_view_model.h"
+#include "data/services/session_request_cache.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <signal_wait/await_signal_once.h>
+
+#include <QLoggingCategory>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcPrewarm, "tarvotv.livetv.prewarm")
+
+namespace tarvo {
+
+// One piece of the prewarm's work: waiters hear its end after the prewarm
+// has let it go.
+struct ChannelCarouselPrewarm::Work {
+    bool done = false;
+    SessionRequestDone signal;
+    void finish()
+    {
+        if (done)
+            return;
+        done = true;
+        emit signal.done();
+    }
+};
+
+namespace {
+
+QCoro::Task<void> waitFor(std::shared_ptr<ChannelCarouselPrewarm::Work> work)
+{
+    if (work && !work->done)
+        co_await awaitSignalOnce(&work->signal, &SessionRequestDone::done);
+}
+
+} // namespace
+
+ChannelCarouselPrewarm::ChannelCarouselPrewarm(std::unique_ptr<LiveTvGuideViewModel> viewModel,
+                                               std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_vm(std::move(viewModel)), m_clock(clock ? std::move(clock) : Clock::system())
+{
+}
+
+ChannelCarouselPrewarm::~ChannelCarouselPrewarm() { dispose(); }
+
+bool ChannelCarouselPrewarm::isWarm() const { return m_vm && m_vm->state() == GuideState::ready; }
+
+void ChannelCarouselPrewarm::tuned(const QList<GuideChannel> &channels)
+{
+    if (m_disposed || channels.isEmpty())
+        return;
+    m_channels = channels;
+    m_warmTimer = m_clock->singleShot(kWarmDelay, [this] {
+        m_warmTimer.reset();
+        requestWarm();
+    });
+}
+
+void ChannelCarouselPrewarm::requestWarm()
+{
+    if (m_disposed)
+        return;
+    if (m_exclusive)
+        m_warmPending = true;
+    else
+        runDetached(warm(), lcPrewarm, "warm-up");
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::warm()
+{
+    if (m_disposed || m_channels.isEmpty() || !m_vm)
+        co_return;
+    QStringList ids;
+    QSet<QString> seen;
+    for (const GuideChannel &c : m_channels)
+        if (!seen.contains(c.id)) {
+            seen.insert(c.id);
+            ids << c.id;
+        }
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    LiveTvGuideViewModel *vm = m_vm.get();
+    const std::shared_ptr<Clock> clock = m_clock;
+    std::function<QCoro::Task<void>()> work = [vm, clock, ids, warm = isWarm()]() -> QCoro::Task<void> {
+        if (warm)
+            return vm->ensureProgramsForChannels(ids);
+        LiveTvGuideViewModel::LoadOptions options;
+        options.initialChannelIds = ids;
+        options.windowStart = floorToHalfHour(clock->now());
+        return vm->load(options);
+    };
+    co_await waitFor(runExclusive(std::move(work)));
+    if (!self || self->m_disposed)
+        co_return;
+    m_vm->scheduleBoundaryRefresh();
+    if (!m_hourlyDueAt)
+        armHourly();
+}
+
+void ChannelCarouselPrewarm::armHourly()
+{
+    if (m_disposed)
+        return;
+    m_hourlyTimer.reset();
+    m_hourlyDueAt = m_clock->now().addMSecs(kRefreshInterval.count());
+    m_hourlyTimer = m_clock->singleShot(kRefreshInterval, [this] {
+        m_hourlyTimer.reset();
+        m_hourlyDueAt.reset();
+        runDetached(refreshHourly(), lcPrewarm, "hourly refresh");
+    });
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::refreshHourly()
+{
+    if (m_disposed || !m_vm)
+        co_return;
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    if (m_exclusive) {
+        m_hourlyPending = true;
+        co_await waitForExclusiveWork();
+        co_return;
+    }
+    QStringList ids;
+    for (const GuideChannel &c : m_channels)
+        if (!ids.contains(c.id))
+            ids << c.id;
+    LiveTvGuideViewModel *vm = m_vm.get();
+    std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->refreshCarouselPrograms(ids); };
+    co_await waitFor(runExclusive(std::move(work)));
+    if (!self || self->m_disposed)
+        co_return;
+    armHourly();
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::ensureReady()
+{
+    if (m_disposed)
+        co_return;
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    if (isWarm()) {
+        if (!m_hourlyDueAt || *m_hourlyDueAt <= m_clock->now()) {
+            co_await refreshHourly();
+            if (!self)
+                co_return;
+            co_await self->waitForExclusiveWork();
+        }
+        if (self && !self->m_disposed)
+            self->m_vm->scheduleBoundaryRefresh();
+        co_return;
+    }
+    m_warmTimer.reset();
+    requestWarm();
+    if (m_exclusive)
+        co_await waitFor(m_exclusive);
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::ensureVisibleChannels(QStringList ids)
+{
+    if (m_disposed || m_exclusive || !m_vm)
+        co_return;
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    LiveTvGuideViewModel *vm = m_vm.get();
+    std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->ensureProgramsForChannels(ids); };
+    co_await waitFor(runExclusive(std::move(work)));
+    if (self && !self->m_disposed)
+        self->m_vm->scheduleBoundaryRefresh();
+}
+
+std::shared_ptr<ChannelCarouselPrewarm::Work> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work)
+{
+    if (m_exclusive)
+        return m_exclusive;
+    auto slot = std::make_shared<Work>();
+    m_exclusive = slot;
+    runDetached(runWork(QPointer<ChannelCarouselPrewarm>(this), std::move(work), slot), lcPrewarm, "prewarm work");
+    return slot;
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewarm> self,
+                                                  std::function<QCoro::Task<void>()> work, std::shared_ptr<Work> slot)
+{
+    try {
+        co_await work();
+    } catch (...) {
+        qCDebug(lcPrewarm) << "a prewarm load failed";
+    }
+    if (self && self->m_exclusive == slot) {
+        self->m_exclusive.reset();
+        self->drainPending();
+    }
+    slot->finish();
+}
+
+QCoro::Task<void> ChannelCarouselPrewarm::waitForExclusiveWork()
+{
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    while (self && !self->m_disposed && self->m_exclusive)
+        co_await waitFor(self->m_exclusive);
+}
+
+void ChannelCarouselPrewarm::drainPending()
+{
+    if (m_disposed || m_exclusive)
+        return;
+    if (m_warmPending) {
+        m_warmPending = false;
+        runDetached(warm(), lcPrewarm, "pending warm-up");
+    } else if (m_hourlyPending) {
+        m_hourlyPending = false;
+        runDetached(refreshHourly(), lcPrewarm, "pending hourly refresh");
+    }
+}
+
+void ChannelCarouselPrewarm::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_warmTimer.reset();
+    m_hourlyTimer.reset();
+    m_hourlyDueAt.reset();
+    if (m_vm) {
+        m_vm->cancelBoundaryRefresh();
+        m_vm->dispose();
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,52 @@
+// Runs the QML test files (Qt Quick Test) against the application's QML
+// module, with the focus machinery the application gives its engine: each
+// file's window gets the key filter, the focus environment and the input-mode
+// tracker, so keys move focus as they do in the application.
+//
+//     tests_quick QuickTests -input tests/quick/tst_book_scope_filter.qml
+
+#include "util/focus/focus_system.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+#include "test_registry.h"
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+namespace {
+
+class QuickTestSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() { m_focus = std::make_unique<tarvo::FocusSystem>(QCoreApplication::instance()); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        m_focus->provideTo(engine);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    void cleanupTestCase() { m_focus.reset(); }
+
+private:
+    std::unique_ptr<tarvo::FocusSystem> m_focus;
+};
+
+int runQuickTests(int argc, char **argv)
+{
+    QuickTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "tarvo_quick", TARVO_QUICK_TEST_DIR, &setup);
+}
+
+void noInitMain() {}
+
+const tarvo::test::TestClassRegistration quickTestsRegistration(
+    "QuickTests", &noInitMain, &tarvo::test::makeTestApp<QGuiApplication>, &runQuickTests);
+
+} // namespace
+
+#include "quick_test_runner.moc"
