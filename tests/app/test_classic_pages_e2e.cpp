@@ -8,7 +8,7 @@
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
 #include "data/downloads/active_download_service.h"
-#include "data/downloads/stand_in_download_service.h"
+#include "fakes/stand_in_download_service.h"
 #include "server_core/media_server_client.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -474,6 +474,23 @@ private slots:
         }
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        back(m_base);
+    }
+
+    // While the item is still to come the page shows its loading skeleton,
+    // then the page once it arrived.
+    void aPageWhileItLoads()
+    {
+        const auto held = m_server->http().hold("GET", QStringLiteral("/Items/%1$").arg(kAlbum), 1);
+        router().push(QStringLiteral("/item/") + kAlbum);
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+        QQuickItem *skeleton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((skeleton = findNamedItem(pageItem(), QStringLiteral("itemDetailLoading")))
+                                     && skeleton->isVisible(), 10000);
+        shot(QStringLiteral("album-loading"));
+        held->releaseAll();
+        waitReady(kAlbum);
+        QVERIFY(!findNamedItem(pageItem(), QStringLiteral("itemDetailLoading")));
         back(m_base);
     }
 
