@@ -37,11 +37,21 @@ Item {
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
     AddToListDialog { id: listDialog }
+    ChangeArtworkDialog { id: artworkDialog }
+    IdentifyDialog { id: identifyDialog }
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
             listDialog.model = model
             listDialog.open()
+        }
+        function onArtworkDialogRequested(model) {
+            artworkDialog.model = model
+            artworkDialog.open()
+        }
+        function onIdentifyDialogRequested(model) {
+            identifyDialog.model = model
+            identifyDialog.open()
         }
     }
     SettingsPanel {
