@@ -1,5 +1,6 @@
 #include "app/tarvo_application.h"
 
+#include "data/downloads/background_download_coordinator.h"
 #include "data/downloads/download_notification_service.h"
 #include "data/downloads/download_service.h"
 
@@ -797,9 +798,18 @@ void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
-    // Download notifications; the background download coordinator and
-    // request notifications start here once they exist. Failures are ignored:
-    // this platform has no notification area, so the notifications stay silent.
+    // The background downloader: its holding queue, staging folder and task
+    // records (failures ignored: the first download tries again).
+    if (const std::shared_ptr<BackgroundDownloadCoordinator> coordinator =
+            m_registry.maybeGet<BackgroundDownloadCoordinator>()) {
+        try {
+            co_await coordinator->ensureInitialized();
+        } catch (const std::exception &error) {
+            qCWarning(lcStartup) << "the background downloader did not start:" << error.what();
+        }
+    }
+    // Download notifications. Failures are ignored: this platform has no
+    // notification area, so the notifications stay silent.
     if (const std::shared_ptr<DownloadNotificationService> notifications =
             m_registry.maybeGet<DownloadNotificationService>()) {
         try {

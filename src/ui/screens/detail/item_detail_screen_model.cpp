@@ -390,6 +390,20 @@ void ItemDetailScreenModel::playTrack(int index)
     startPlayback(*m_viewModel->item(), std::move(request));
 }
 
+void ItemDetailScreenModel::playCollectionEntry(int index)
+{
+    if (!m_viewModel || !m_viewModel->item())
+        return;
+    const QList<AggregatedItem> &entries = m_viewModel->playlistItems();
+    if (index < 0 || index >= entries.size())
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.startIndex = index;
+    request.tracks = entries;
+    startPlayback(*m_viewModel->item(), std::move(request));
+}
+
 void ItemDetailScreenModel::playTrackList(bool shuffled)
 {
     if (!m_viewModel || !m_viewModel->item() || m_viewModel->tracks().isEmpty())

@@ -215,6 +215,8 @@ public:
     void playEntry(AggregatedItem item, bool resume);
     // Plays the page's track list from track `index`.
     Q_INVOKABLE void playTrack(int index);
+    // Plays the loaded entries of the collection's play list from entry `index`.
+    Q_INVOKABLE void playCollectionEntry(int index);
     // Plays every track of the page from the first, or all of them in a
     // random order; nothing without tracks.
     void playTrackList(bool shuffled);

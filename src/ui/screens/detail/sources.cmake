@@ -75,4 +75,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernTracksBody.qml
   ui/screens/detail/modern/ModernStudiosBody.qml
   ui/screens/detail/modern/ModernMediaGrid.qml
+  ui/screens/detail/modern/ModernCollectionPlaylistBody.qml
+  ui/screens/detail/modern/CollectionSortDialog.qml
+  ui/screens/detail/modern/ModernSectionsBody.qml
 )
