@@ -1,5 +1,6 @@
 #include "app/tarvo_application.h"
 
+#include "data/downloads/background_download_coordinator.h"
 #include "data/downloads/download_notification_service.h"
 #include "data/downloads/download_service.h"
 
@@ -552,7 +553,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
-    m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars());
+    m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
     provideQmlSingleton(m_engine.get(), m_itemDialogs.get());
     m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars(),
                                                                  *m_itemDialogs);
@@ -585,6 +586,7 @@ void TarvoApplication::runRootWindow()
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
+    m_libraryBrowse->trackSheet = m_itemDetail.get();
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
@@ -797,9 +799,18 @@ void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
-    // Download notifications; the background download coordinator and
-    // request notifications start here once they exist. Failures are ignored:
-    // this platform has no notification area, so the notifications stay silent.
+    // The background downloader: its holding queue, staging folder and task
+    // records (failures ignored: the first download tries again).
+    if (const std::shared_ptr<BackgroundDownloadCoordinator> coordinator =
+            m_registry.maybeGet<BackgroundDownloadCoordinator>()) {
+        try {
+            co_await coordinator->ensureInitialized();
+        } catch (const std::exception &error) {
+            qCWarning(lcStartup) << "the background downloader did not start:" << error.what();
+        }
+    }
+    // Download notifications. Failures are ignored: this platform has no
+    // notification area, so the notifications stay silent.
     if (const std::shared_ptr<DownloadNotificationService> notifications =
             m_registry.maybeGet<DownloadNotificationService>()) {
         try {

@@ -1,6 +1,10 @@
 #include "di/configure_dependencies.h"
 
 #include "data/database/offline_database.h"
+#include "data/downloads/background_download_coordinator.h"
+#include "data/downloads/server_download_service.h"
+#include "data/offline/connectivity_aware_client.h"
+#include "server_core/media_server_client.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/user_data_sync.h"
 
@@ -26,6 +30,7 @@
 #include "server_core/device_info.h"
 
 #include <QLoggingCategory>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QUuid>
@@ -44,6 +49,24 @@ QCoro::Task<> closeOfflineDatabase(std::weak_ptr<OfflineDatabase> database)
         co_await open->close();
 }
 
+// The credentials of a background download restored from its record: the
+// active server's, for a URL on that server.
+class ActiveClientTaskAuthority final : public BackgroundTaskAuthority {
+public:
+    explicit ActiveClientTaskAuthority(SessionService<MediaServerClient> client) : m_client(std::move(client)) {}
+    std::optional<BackgroundTaskCredentials> credentialsFor(const QString &url) const override
+    {
+        const std::shared_ptr<MediaServerClient> current = m_client.current();
+        if (!current)
+            return std::nullopt;
+        const auto *wrapper = dynamic_cast<const ConnectivityAwareMediaServerClient *>(current.get());
+        return ServerDownloadService::credentialsFor(wrapper ? wrapper->inner() : *current, url);
+    }
+
+private:
+    SessionService<MediaServerClient> m_client;
+};
+
 } // namespace
 
 void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
@@ -60,6 +83,20 @@ void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
     AppExit::setCloseHook([weak] { return closeOfflineDatabase(weak); });
     auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
     r.registerSingleton(repository);
+    // The background downloader's task records: a file of their own beside the offline database.
+    const QString tasksPath = QFileInfo(OfflineDatabase::filePathIn(
+                                            documentsFolder.isEmpty() ? OfflineDatabase::defaultDocumentsFolder()
+                                                                      : documentsFolder))
+                                  .absolutePath()
+                              + QStringLiteral("/download_tasks.db");
+    r.registerLazySingleton<BackgroundDownloadCoordinator>([&r, tasksPath] {
+        BackgroundDownloader::Options options;
+        options.databasePath = tasksPath;
+        options.clock = Clock::system();
+        options.authority = std::make_shared<ActiveClientTaskAuthority>(r.whenRegistered<MediaServerClient>());
+        return std::make_shared<BackgroundDownloadCoordinator>(std::make_shared<BackgroundDownloader>(options),
+                                                               r.get<UserPreferences>(), r.get<StoragePathService>());
+    });
     r.registerSingleton(std::make_shared<OfflineCatalog>(repository, Clock::system()));
     r.registerLazySingleton<OfflineProviders>([repository] { return std::make_shared<OfflineProviders>(repository); });
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });

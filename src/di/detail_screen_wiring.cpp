@@ -1,5 +1,9 @@
 #include "di/detail_screen_wiring.h"
 
+#include "auth/models/server.h"
+#include "ui/components/dialogs/change_artwork_dialog.h"
+#include "ui/navigation/route_observers.h"
+
 #include "data/models/movie_database_images.h"
 #include "app/adapters/playback_entries.h"
 #include "app/adapters/playback_hooks.h"
@@ -76,8 +80,10 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
     services->themeMusic = [music] { return music.current(); };
     QPointer<AppRouter> appRouter(&router);
-    if (snackBars)
+    if (snackBars) {
         services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
+        services->showMessageFor = [snackBars](const QString &text, int durationMs) { snackBars->show(text, durationMs); };
+    }
     const std::function<void(const QString &)> showMessage = services->showMessage;
     services->startupPrompt = new StartupFallbackPrompt(services.get());
     const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
@@ -271,21 +277,68 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     return services;
 }
 
-std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars)
+namespace {
+
+// The companion plugin's write-access report is asked once per signed-in
+// administrator: the session's flag, for the user it was set for.
+class SessionWriteAccessLedger final : public WriteAccessLedger {
+public:
+    SessionWriteAccessLedger(std::shared_ptr<SessionRepository> sessions, std::shared_ptr<UserRepository> users)
+        : m_sessions(std::move(sessions)), m_users(std::move(users))
+    {
+    }
+    bool checkDue() const override
+    {
+        const std::optional<PrivateUser> &user = m_users->currentUser();
+        if (!user || !user->isAdministrator.value_or(false))
+            return false;
+        return !m_sessions->hasCheckedWriteAccess() || m_checkedFor != userKey(*user);
+    }
+    void markChecked() override
+    {
+        m_sessions->markWriteAccessChecked();
+        if (const std::optional<PrivateUser> &user = m_users->currentUser())
+            m_checkedFor = userKey(*user);
+    }
+
+private:
+    static QString userKey(const PrivateUser &user) { return user.serverId + u'/' + user.id; }
+
+    std::shared_ptr<SessionRepository> m_sessions;
+    std::shared_ptr<UserRepository> m_users;
+    QString m_checkedFor;
+};
+
+} // namespace
+
+std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars,
+                                                     HomeReloader *home)
 {
     const char *const who = "The item dialogs";
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     ItemActionDialogs::Collaborators c;
+    // An item of another server is never changed through the active one.
     c.clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-        if (!serverId.isEmpty()) {
-            if (auto client = clients->getClientIfExists(serverId))
-                return client;
-        }
-        return activeClient.current();
+        if (serverId.isEmpty())
+            return activeClient.current();
+        return clients->clientOfItem(serverId);
     };
     c.userData = registry.required<UserDataSync>(who);
     c.clock = Clock::system();
+    c.writeAccess = std::make_shared<SessionWriteAccessLedger>(registry.required<SessionRepository>(who),
+                                                               registry.required<UserRepository>(who));
+    c.home = home;
+    c.movieDatabaseHost = QUrl(registry.required<MovieDatabaseImageSettings>(who)->imageBase).host();
+    const std::shared_ptr<AuthenticationStore> store = registry.required<AuthenticationStore>(who);
+    c.certificatePin = [clients, activeClient, store](const QString &serverId) -> QByteArray {
+        const std::shared_ptr<MediaServerClient> client =
+            serverId.isEmpty() ? activeClient.current() : clients->clientOfItem(serverId);
+        if (!client)
+            return {};
+        const std::optional<Server> server = store->getServer(clients->serverIdOf(*client));
+        return server ? server->pinnedCertificateSha256.toLatin1() : QByteArray();
+    };
     auto dialogs = std::make_unique<ItemActionDialogs>(std::move(c));
     QObject::connect(dialogs.get(), &ItemActionDialogs::message, &snackBars,
                      [queue = &snackBars](const QString &text) { queue->show(text); });

@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppRouter;
+class HomeReloader;
 class ItemActionDialogs;
 class ItemDetailServices;
 class ServiceRegistry;
@@ -24,6 +25,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
 // client of the items' server (else the active one), the user-data sync the
 // collection dialog's repository publishes through, the application's
 // clock, and the dialogs' messages in the snack bars.
-std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars);
+std::unique_ptr<ItemActionDialogs> itemActionDialogs(ServiceRegistry &registry, SnackBarQueue &snackBars,
+                                                     HomeReloader *home);
 
 } // namespace tarvo

@@ -36,9 +36,6 @@ private:
         Name() : PendingService(#Name) {}                                                                            \
     };
 
-// Connectivity, server and authentication.
-TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
-
 // Playback.
 
 // Application services.

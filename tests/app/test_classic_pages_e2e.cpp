@@ -477,6 +477,23 @@ private slots:
         back(m_base);
     }
 
+    // While the item is still to come the page shows its loading skeleton,
+    // then the page once it arrived.
+    void aPageWhileItLoads()
+    {
+        const auto held = m_server->http().hold("GET", QStringLiteral("/Items/%1$").arg(kAlbum), 1);
+        router().push(QStringLiteral("/item/") + kAlbum);
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+        QQuickItem *skeleton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((skeleton = findNamedItem(pageItem(), QStringLiteral("itemDetailLoading")))
+                                     && skeleton->isVisible(), 10000);
+        shot(QStringLiteral("album-loading"));
+        held->releaseAll();
+        waitReady(kAlbum);
+        QVERIFY(!findNamedItem(pageItem(), QStringLiteral("itemDetailLoading")));
+        back(m_base);
+    }
+
     // An album without tracks shows no track section; Down stays on Play.
     void albumWithoutTracks()
     {

@@ -7,6 +7,8 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "util/services/service_registry.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -68,6 +70,25 @@ class DetailModernEndToEndTest : public QObject {
         }
         return done();
     }
+    static QStringList idsOf(const QList<AggregatedItem> &items)
+    {
+        QStringList ids;
+        for (const AggregatedItem &item : items)
+            ids << item.id();
+        return ids;
+    }
+    static QStringList textsOf(QQuickItem *item)
+    {
+        QStringList texts;
+        if (!item)
+            return texts;
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            texts << text;
+        for (QQuickItem *child : item->childItems())
+            texts << textsOf(child);
+        return texts;
+    }
     bool focusInside(const QString &name)
     {
         for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
@@ -122,6 +143,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        // The guest may manage collections: a box set's card menu offers the removal.
+        m_server->mergeUserPolicy(QStringLiteral("guest"), {{"EnableCollectionManagement", true}});
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         m_layout = formFromEnvironment("TARVO_E2E_LAYOUT");
         presetInterfaceLayout(options.dependencies.preferenceFile,
@@ -446,6 +469,131 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/studio/")), 10000);
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 10000);
+    }
+
+    // A box set by keys: its films as a grid whose context menu removes a
+    // film (the server refuses: the film comes back and the failure shows);
+    // its cast as one section per film that opens and closes; its play
+    // list sorted through the sort dialog, an entry moved in the custom
+    // order and played.
+    void boxSetTabs()
+    {
+        const std::string boxSet = "b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0";
+        nlohmann::json items = nlohmann::json::array(
+            {{{"Id", boxSet}, {"Name", "Harbour <b>Saga</b>"}, {"Type", "BoxSet"}, {"IsFolder", true}, {"ChildCount", 3}}});
+        const char *names[] = {"Charlie", "Alpha", "Bravo"};
+        for (int i = 0; i < 3; ++i) {
+            nlohmann::json people = nlohmann::json::array(
+                {{{"Id", "actor-" + std::to_string(i)}, {"Name", "Actor <i>" + std::to_string(i) + "</i>"}, {"Type", "Actor"}},
+                 {{"Id", "director-1"}, {"Name", "Dee Rector"}, {"Type", "Director"}}});
+            items.push_back({{"Id", "saga-film-" + std::to_string(i)}, {"Name", std::string("Saga ") + names[i]},
+                             {"Type", "Movie"}, {"MediaType", "Video"}, {"ParentId", boxSet},
+                             {"ProductionYear", 2001 + i}, {"PremiereDate", std::to_string(2001 + i) + "-01-01T00:00:00.0000000Z"},
+                             {"People", people}});
+        }
+        m_server->putItems(items);
+        const QString id = QString::fromStdString(boxSet);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(id);
+        ItemDetailViewModel *vm = viewModel();
+        QTRY_COMPARE_WITH_TIMEOUT(vm->collectionItems().size(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("playlist")), 20000);
+        const QStringList ids = pageValue("tabIds").toStringList();
+        QCOMPARE(ids, (QStringList{"movies", "cast", "crew", "playlist"}));
+
+        // The films: Down into the grid, the menu key opens the card's menu.
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("mediaGrid"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("similarFirst"));
+        shot(QStringLiteral("boxset"));
+        m_server->http().addFault("DELETE", QStringLiteral("^/Collections/.*/Items$"), FakeResponse::text("Refused", 500), 1);
+        key(Qt::Key_Menu);
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = findNamedItem(content(), QStringLiteral("detailContextMenu"))) && menu->isVisible()
+                                     && menu->hasActiveFocus(), 5000);
+        const auto onRemoval = [this] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused && textsOf(focused).contains(QStringLiteral("Remove from Collection"));
+        };
+        QVERIFY(pressUntil(Qt::Key_Down, onRemoval, 12));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionRemovalConfirm"), 5000);
+        const QString first = idsOf(vm->collectionItems()).value(0);
+        key(Qt::Key_Return);
+        // Refused: the film is back in the grid and the failure is told.
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+        QTRY_VERIFY_WITH_TIMEOUT(snacks.text().startsWith(QStringLiteral("Failed to remove from collection")), 20000);
+        QCOMPARE(vm->collectionItems().size(), 3);
+        QCOMPARE(idsOf(vm->collectionItems()).value(0), first);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->property("bodyCards").value<QAbstractItemModel *>()->rowCount(), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernMediaGrid")), 5000);
+
+        // The cast: a section per film, the first open; Down from its
+        // heading enters its row, Up returns; Select on a closed heading opens it.
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_1"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("peopleSections"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("castFirst"));
+        key(Qt::Key_Down);
+        QTRY_VERIFY(focusInside(QStringLiteral("modernSectionRow_0")));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("castFirst"));
+        key(Qt::Key_Down);
+        QTRY_VERIFY(focusInside(QStringLiteral("modernSectionRow_0")));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernSectionHeading_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(focusInside(QStringLiteral("modernSectionHeading_1")));
+        QQuickItem *secondRow = findNamedItem(content(), QStringLiteral("modernSectionRow_1"));
+        QTRY_VERIFY(secondRow && secondRow->isVisible());
+        shot(QStringLiteral("boxset-cast"));
+
+        // The play list: the sort dialog sets the custom order, an entry moves, an entry plays.
+        QVERIFY(pressUntil(Qt::Key_Up, [&] { return focusedName().startsWith(u"modernTab_"); }));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == u"modernTab_3"; }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("collectionPlaylist"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->playlistItems().size(), 3, 20000);
+        QCOMPARE(idsOf(vm->playlistItems()).value(0), QStringLiteral("saga-film-0")); // release order
+        QVERIFY(!pageValue("collectionReorderable").toBool());
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"collectionSortOption_"), 5000);
+        QCOMPARE(focusedName(), QStringLiteral("collectionSortOption_1")); // the current order
+        QVERIFY(pressUntil(Qt::Key_Up, [&] { return focusedName() == u"collectionSortOption_0"; }));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->playlistItems()).value(0), QStringLiteral("saga-film-1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 5000);
+        QQuickItem *label = findNamedItem(content(), QStringLiteral("collectionSortLabel"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("text").toString(), QStringLiteral("Sort: Alphabetical"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSortOption_0"), 5000);
+        QVERIFY(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"collectionSortOption_3"; }));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("collectionReorderable").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 5000);
+        // Down to the first entry; Right moves it one down.
+        QTRY_COMPARE_WITH_TIMEOUT(vm->playlistItems().size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->property("tracks").value<QAbstractItemModel *>()->rowCount(), 3, 5000);
+        key(Qt::Key_Down);
+        const QString firstEntry = idsOf(vm->playlistItems()).value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"track-"), 5000);
+        shot(QStringLiteral("boxset-playlist"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->playlistItems()).value(1), firstEntry, 10000);
+        m_paths.clear();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
+        for (int i = 0; i < 5 && router().path() != QStringLiteral("/item/") + id; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + id; }, 3000);
+        }
     }
 
     void personPage()

@@ -350,6 +350,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rowTexts(QStringLiteral("detailPersonSeerrCrewCredits"), "subtitle"),
                                   (QStringList{"Writer", "Directing"}), 10000);
         QCOMPARE(rowTexts(QStringLiteral("detailPersonSeerrAppearances"), "title"), QStringList{"Second <b>Sight</b>"});
+        // Outside the phone the page has the person's fixed profile panel at its left.
+        QQuickItem *panel = findNamedItem(detailPage(), QStringLiteral("personProfilePanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->isVisible(), m_layout != QLatin1String("phone"));
 
         // Down from the favourite button into each row, then back up.
         const auto section = [this] {

@@ -317,6 +317,61 @@ private slots:
         QCOMPARE(rig.scheduler.running(), 0);
     }
 
+    // The service closes (one application shut down before the next starts
+    // in the same process) while a request waits: admitted by the scheduler
+    // but not yet resumed, or with its answer held, cancelled after the close
+    // or not. Each ends as cancelled, touching nothing of the closed service.
+    void closedWhileARequestWaits_data()
+    {
+        QTest::addColumn<bool>("answerHeld");
+        QTest::addColumn<bool>("cancelAfterClose");
+        QTest::newRow("admitted as the service closed") << false << false;
+        QTest::newRow("answer held as the service closed") << true << false;
+        QTest::newRow("answer held, cancelled after the close") << true << true;
+    }
+    void closedWhileARequestWaits()
+    {
+        QFETCH(bool, answerHeld);
+        QFETCH(bool, cancelAfterClose);
+        auto clock = std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL));
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        ArtworkRequestScheduler scheduler(1, clock);
+        auto timings = std::make_unique<ArtworkTimings>(
+            clock, [] { return true; }, [](ArtworkTimings::Level, const QString &, const QString &) {});
+        auto files = std::make_unique<ImageFileService>("TarvoTV-test/1.0", &scheduler, timings.get(), clock,
+                                                        ImageFileService::Options{});
+        const QString url = server.origin() + QStringLiteral("/Items/") + server.itemIds(QStringLiteral("Movie")).value(0)
+                            + QStringLiteral("/Images/Primary?maxWidth=100");
+        std::shared_ptr<FakeHold> held;
+        std::optional<std::uint64_t> taken;
+        if (answerHeld)
+            held = server.http().hold("GET", QStringLiteral("/Images/"));
+        else
+            taken = scheduler.acquire(QStringLiteral("other"), ImageFetchPriority::High, [](const ArtworkAdmission &) {});
+        auto cancel = std::make_shared<ArtworkCancel>();
+        QCoro::Task<ImageDownload> loading = files->get(url, {}, cancel);
+        if (answerHeld) {
+            QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        } else {
+            QTRY_COMPARE(scheduler.waiting(), 1);
+            scheduler.release(*taken); // admits the request; it resumes from the event loop
+        }
+        files.reset();
+        timings.reset();
+        if (cancelAfterClose)
+            cancel->cancel();
+        std::optional<HttpClientException> failure;
+        try {
+            awaitTask(std::move(loading));
+        } catch (const HttpClientException &error) {
+            failure = error;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), HttpClientException::Kind::cancel);
+        QCOMPARE(artworkImageRequests(server).size(), answerHeld ? 1 : 0);
+    }
+
     // A download whose cache and index go while it waits for the index to
     // open (a session ended, a window closed) ends as cancelled.
     void cacheGoneWhileTheIndexOpens()

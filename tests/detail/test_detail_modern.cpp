@@ -721,6 +721,69 @@ private slots:
         QVERIFY(normalizedCrewRoleLines(QStringLiteral("  ")).isEmpty());
     }
 
+    // A box set's crew tab, per title: directors and writers in the
+    // server's order, one card per person with every credit once per line.
+    void boxSetTitleCrew_data()
+    {
+        QTest::addColumn<QList<QStringList>>("entries"); // id, name, type, role
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("roles");
+        QTest::newRow("director and writer without roles")
+            << QList<QStringList>{{"p1", "Ann", "Writer", ""}, {"p1", "Ann", "Director", ""}}
+            << QStringList{"Ann"} << QStringList{"Writer\nDirector"};
+        QTest::newRow("split and recased")
+            << QList<QStringList>{{"p1", "Ann", "Writer", "SCREENPLAY, Story"}, {"p2", "Bo", "Director", "X"}}
+            << QStringList{"Ann", "Bo"} << QStringList{"Screenplay\nStory", "X"};
+        QTest::newRow("same role twice, then a new line")
+            << QList<QStringList>{{"p1", "Ann", "Director", "Director"}, {"p1", "Ann", "Director", "DIRECTOR; screenplay"}}
+            << QStringList{"Ann"} << QStringList{"Director\nscreenplay"};
+        QTest::newRow("no id: by name; neither: dropped; actors ignored")
+            << QList<QStringList>{{"", "Cy", "Writer", ""}, {"", "", "Director", "Lost"}, {"p9", "Di", "Actor", "Hero"},
+                                  {"", "Cy", "Writer", "Story"}}
+            << QStringList{"Cy"} << QStringList{"Writer\nStory"};
+    }
+    void boxSetTitleCrew()
+    {
+        QFETCH(QList<QStringList>, entries);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, roles);
+        ItemPersonList people;
+        for (const QStringList &entry : entries) {
+            ItemPerson person = modernPerson(entry.at(0), entry.at(1), entry.at(3));
+            person.type = entry.at(2);
+            people.push_back(person);
+        }
+        QStringList gotNames;
+        QStringList gotRoles;
+        for (const ItemPerson &person : tarvo::boxSetTitleCrew(people, currentAppLocalizations())) {
+            gotNames << person.name;
+            gotRoles << person.role;
+        }
+        QCOMPARE(gotNames, names);
+        QCOMPARE(gotRoles, roles);
+    }
+
+    // The cast tab keeps every actor and guest star, even unnamed ones; the
+    // titles follow the collection's play list (a series by its episodes),
+    // the ones not in it after.
+    void boxSetTitleCastAndOrder()
+    {
+        ItemPersonList people;
+        for (const auto &[name, type] : {std::pair{"Ann", "Actor"}, {"Bo", "Director"}, {"", "GuestStar"}, {"Ann", "Actor"}}) {
+            ItemPerson person = modernPerson(QString(), QString::fromUtf8(name), QString());
+            person.type = QString::fromUtf8(type);
+            people.push_back(person);
+        }
+        QCOMPARE(tarvo::boxSetTitleCast(people).size(), size_t(3));
+
+        const QList<AggregatedItem> children{detailItem({{"Type", "Movie"}}, "late"), detailItem({{"Type", "Series"}}, "show"),
+                                             detailItem({{"Type", "Movie"}}, "first"), detailItem({{"Type", "Movie"}}, "loose")};
+        const QList<AggregatedItem> ordered{detailItem({{"Type", "Movie"}}, "first"),
+                                            detailItem({{"Type", "Episode"}, {"SeriesId", "show"}}, "ep1"),
+                                            detailItem({{"Type", "Movie"}}, "late")};
+        QCOMPARE(modernIdsOf(inCollectionOrder(children, ordered)), (QStringList{"first", "show", "late", "loose"}));
+    }
+
     // The media and item grids' columns and sizes at a width.
     void cardGrids_data()
     {

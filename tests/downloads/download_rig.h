@@ -5,6 +5,7 @@
 // the fake's media files under "media" and preferences of its own.
 
 #include "data/database/offline_database.h"
+#include "data/downloads/background_download_coordinator.h"
 #include "data/downloads/download_notification_service.h"
 #include "data/downloads/server_download_service.h"
 #include "data/downloads/storage_path_service.h"
@@ -58,6 +59,19 @@ inline QByteArray mediaBytes(const QString &extension, int size = 256 * 1024)
     return out;
 }
 
+// The credentials of the rig's client for a task restored from its record.
+class ClientTaskAuthority final : public BackgroundTaskAuthority {
+public:
+    explicit ClientTaskAuthority(std::shared_ptr<MediaServerClient> client) : m_client(std::move(client)) {}
+    std::optional<BackgroundTaskCredentials> credentialsFor(const QString &url) const override
+    {
+        return ServerDownloadService::credentialsFor(*m_client, url);
+    }
+
+private:
+    std::shared_ptr<MediaServerClient> m_client;
+};
+
 struct DownloadRig {
     QTemporaryDir dir;
     FakeMediaServer server;
@@ -70,12 +84,15 @@ struct DownloadRig {
     std::shared_ptr<DownloadNotificationService> notifications;
     std::shared_ptr<FixedNetwork> network = std::make_shared<FixedNetwork>();
     std::shared_ptr<FixedDevice> device = std::make_shared<FixedDevice>();
+    std::shared_ptr<BackgroundDownloadCoordinator> coordinator;
     std::shared_ptr<ServerDownloadService> service;
     QStringList errors;
 
     // tls: served over https with that certificate, which the client pins.
+    // background: transfers go through the background downloader, whose
+    // records live in "documents/download_tasks.db".
     explicit DownloadRig(FakeFlavour flavour = FakeFlavour::jellyfin, DownloadEngineTiming timing = {},
-                         const SelfSignedCertificate *tls = nullptr)
+                         const SelfSignedCertificate *tls = nullptr, bool background = false)
         : server(FakeMediaServerOptions{flavour, false, mediaFolder()})
     {
         QDir().mkpath(mediaFolder());
@@ -108,6 +125,10 @@ struct DownloadRig {
         c.device = device;
         c.network = network;
         c.engineTiming = timing;
+        if (background) {
+            coordinator = makeCoordinator();
+            c.coordinator = coordinator;
+        }
         service = std::make_shared<ServerDownloadService>(std::move(c));
         QObject::connect(service.get(), &DownloadService::downloadFailed, service.get(),
                          [this](const QString &line) { errors << line; });
@@ -116,7 +137,23 @@ struct DownloadRig {
     ~DownloadRig()
     {
         service.reset();
+        if (coordinator)
+            awaitTask(coordinator->downloader().close());
         awaitTask(database->close());
+    }
+
+    QString tasksDatabase() const { return dir.filePath(QStringLiteral("documents/download_tasks.db")); }
+
+    std::shared_ptr<BackgroundDownloadCoordinator> makeCoordinator(std::chrono::milliseconds retryDelay = std::chrono::milliseconds(50))
+    {
+        BackgroundDownloader::Options options;
+        options.databasePath = tasksDatabase();
+        options.clock = Clock::system();
+        options.retryDelay = retryDelay;
+        options.checkpointBytes = 64 * 1024;
+        options.authority = std::make_shared<ClientTaskAuthority>(client);
+        return std::make_shared<BackgroundDownloadCoordinator>(std::make_shared<BackgroundDownloader>(options),
+                                                               preferences, storage);
     }
 
     QString mediaFolder() const { return dir.filePath(QStringLiteral("media")); }

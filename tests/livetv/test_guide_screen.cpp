@@ -196,6 +196,86 @@ private slots:
         QCOMPARE(focus->area(), A::Header);
     }
 
+    void miniPlayerRules_data()
+    {
+        QTest::addColumn<double>("window");
+        QTest::addColumn<double>("preview");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("desktop, a title") << 1280.0 << 300.0 << "Film" << "101" << "Film";
+        QTest::newRow("narrow, a blank title") << 320.0 << 240.0 << "   " << "101" << "101  News";
+        QTest::newRow("tiny, no number") << 150.0 << 120.0 << "" << "" << "News";
+    }
+    void miniPlayerRules()
+    {
+        QFETCH(double, window);
+        QFETCH(double, preview);
+        QFETCH(QString, title);
+        QFETCH(QString, number);
+        QFETCH(QString, secondLine);
+        QCOMPARE(LiveTvGuideScreenModel::previewWidth(window), preview);
+        QCOMPARE(LiveTvGuideScreenModel::miniPlayerSecondLine(title, number, QStringLiteral("News")), secondLine);
+    }
+
+    // Over the player the guide starts on the playing channel's row (the
+    // first row when the channel is not listed); a channel or a programme
+    // hands its channel back with the guide's channels, never the player's
+    // route, and the mini player asks to close.
+    void overlayForm_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("row");
+        QTest::newRow("listed") << "ch-4" << 3;
+        QTest::newRow("not listed") << "elsewhere" << 0;
+    }
+    void overlayForm()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, row);
+        ScreenRig rig(6);
+        LiveTvGuideScreenModel screen(&rig.services);
+        GuideChannel playing = GuideChannel::fromRawItem(rig.server.liveTv().channels[3]);
+        playing.id = current;
+        screen.setOverlayMode(true);
+        screen.setCurrentChannel(QVariant::fromValue(playing));
+        QVERIFY(screen.miniPlayerMode());
+        QSignalSpy gridFocus(&screen, &LiveTvGuideScreenModel::gridFocusRequested);
+        QSignalSpy chosen(&screen, &LiveTvGuideScreenModel::channelChosen);
+        QSignalSpy opened(&screen, &LiveTvGuideScreenModel::openPlayer);
+        QSignalSpy closing(&screen, &LiveTvGuideScreenModel::closeRequested);
+        screen.start();
+        screen.setAvailableWidth(1280);
+        QVERIFY(waitReady(screen));
+        QCOMPARE(gridFocus.size(), 1);
+        QCOMPARE(screen.focus()->row(), row);
+        QCOMPARE(screen.focus()->area(), GuideFocusController::Area::Channels);
+        QCOMPARE(screen.miniName(), playing.name);
+        QVERIFY(!screen.miniSecondLine().isEmpty());
+
+        screen.activate(); // the focused channel
+        QCOMPARE(chosen.size(), 1);
+        const QString rowId = screen.grid()->channelAt(row)->id;
+        QCOMPARE(chosen.last().at(0).toString(), rowId);
+        const std::optional<QList<GuideChannel>> list = guideChannelsOf(chosen.last().at(1));
+        QVERIFY(list);
+        QCOMPARE(list->size(), 6);
+
+        QTRY_VERIFY(screen.grid()->cellCount(1) > 0);
+        screen.focus()->focusProgram(1, 0); // a programme watches its channel
+        const GuideProgram program = screen.grid()->placed(1).first().program;
+        QCOMPARE(screen.infoTitle(), program.name);
+        QVERIFY(screen.infoMeta().contains(screen.grid()->channelAt(1)->name));
+        screen.activate();
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.last().at(0).toString(), screen.grid()->channelAt(1)->id);
+        QVERIFY(!screen.dialogOpen());
+        QCOMPARE(opened.size(), 0);
+
+        screen.activateMiniPlayer();
+        QCOMPARE(closing.size(), 1);
+    }
+
     // Right on a channel whose programmes are still loading keeps the focus on it.
     void rightOnALoadingRowStays()
     {

@@ -8,6 +8,9 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/services/server_messages_service.h"
 #include "data/services/settings_stream.h"
+#include "data/repositories/repository_support.h"
+
+#include <server_jellyfin/jellyfin_media_server_client.h>
 
 #include "test_registry.h"
 
@@ -256,6 +259,78 @@ private slots:
         s.advanceTo(start + 616000 + 75000 + 40000);
         QTest::qWait(50);
         QCOMPARE(held->arrived(), 8);
+    }
+
+    // Over https with a self-signed certificate: the one the user confirmed
+    // for this server opens the stream; none, or one confirmed for another
+    // port of the host, does not.
+    void confirmedCertificateOpensTheStream_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("thisServer");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("confirmed for this server") << true << true << true;
+        QTest::newRow("none confirmed") << false << true << false;
+        QTest::newRow("confirmed for another port") << true << false << false;
+    }
+    void confirmedCertificateOpensTheStream()
+    {
+        QFETCH(bool, pinned);
+        QFETCH(bool, thisServer);
+        QFETCH(bool, opens);
+        const std::optional<SelfSignedCertificate> certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("openssl is not available to make a test certificate");
+        FakeMediaServer server(FakeMediaServerOptions{FakeFlavour::jellyfin});
+        QVERIFY(server.startTls(*certificate));
+        QVERIFY(server.baseUrl().startsWith(QStringLiteral("https://")));
+        const QUrl base(server.baseUrl());
+        SettingsStreamConnection::Options options;
+        options.url = server.baseUrl() + QStringLiteral("/Velkora/Settings/Stream");
+        options.authorization = pluginAuthorizationHeader(server.issueToken(server.demoUserId()));
+        options.clock = std::make_shared<FakeClock>();
+        options.trustedBaseUrl = thisServer ? server.baseUrl()
+                                            : QStringLiteral("https://127.0.0.1:%1").arg(base.port() == 1 ? 2 : base.port() - 1);
+        options.certificatePin = pinned ? certificate->sha256Hex() : QByteArray();
+        SettingsStreamConnection connection(std::move(options));
+        QSignalSpy opened(&connection, &SettingsStreamConnection::opened);
+        QSignalSpy ended(&connection, &SettingsStreamConnection::ended);
+        QTRY_VERIFY_WITH_TIMEOUT(opened.count() + ended.count() > 0, 20000);
+        QCOMPARE(opened.count() == 1, opens);
+        QCOMPARE(server.contentPlugin().settingsStream->opened(), opens ? 1 : 0);
+    }
+
+    // The service hands the session's confirmed certificate to its stream.
+    void theSessionsCertificateReachesTheStream()
+    {
+        const std::optional<SelfSignedCertificate> certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("openssl is not available to make a test certificate");
+        FakeMediaServer server(FakeMediaServerOptions{FakeFlavour::jellyfin});
+        QVERIFY(server.startTls(*certificate));
+        server.contentPlugin().ping = kSyncingPlugin;
+        server.contentPlugin().resolvedProfiles.insert(QStringLiteral("desktop"), OJson::object());
+        const QByteArray pin = certificate->sha256Hex();
+        auto client = std::make_shared<JellyfinMediaServerClient>(
+            server.baseUrl(),
+            DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"), QStringLiteral("0.1.0")},
+            pin);
+        client->setUserId(server.demoUserId());
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        PluginSyncService::Collaborators c;
+        c.preferences = preferences;
+        c.clock = std::make_shared<FakeClock>();
+        c.currentClient = [client] { return client; };
+        c.certificatePin = [pin] { return pin; };
+        PluginSyncService plugin(std::move(c));
+        awaitTask(plugin.syncOnLogin(client, kServerId));
+        QVERIFY(plugin.pluginAvailable());
+        QTRY_VERIFY_WITH_TIMEOUT(plugin.settingsStreamOpen(), 20000);
+        QCOMPARE(server.contentPlugin().settingsStream->opened(), 1);
     }
 
     void embyServersGetNoStream()

@@ -220,6 +220,16 @@ private slots:
                  co_await i.deleteItemImage("i1", ImageType::logo, 0);
                  co_await i.uploadItemImage("i1", "png", "image/png", ImageType::primary);
              }},
+            // What the change artwork and identify dialogs ask, in their forms.
+            {"artwork and identify dialogs", [](MediaServerClient &c) -> QCoro::Task<void> {
+                 AdminItemsApi &i = c.adminItemsApi();
+                 co_await i.getRemoteImages("i1", ImageType::disc, std::nullopt, std::nullopt, std::nullopt, true);
+                 co_await i.deleteItemImage("i1", ImageType::backdrop, 2);
+                 co_await i.deleteItemImage("i1", ImageType::primary);
+                 co_await i.searchRemote("Series", j("{'SearchInfo':{'Name':''},'ItemId':'i1','IncludeDisabledProviders':false,'SearchProviderName':'TheMovieDb'}"));
+                 co_await i.applyRemoteSearchResult("i1", j("{'Name':'x'}"), false);
+                 co_await i.uploadItemImage("i1", "gif", "image/jpeg", ImageType::thumb);
+             }},
             // Tasks, plugins, devices, backups, live TV.
             {"tasks", [](MediaServerClient &c) -> QCoro::Task<void> {
                  co_await c.adminTasksApi().getTasks();

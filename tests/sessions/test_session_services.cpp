@@ -18,6 +18,7 @@
 #include "session_fakes/session_fakes.h"
 #include "session_test_env.h"
 
+#include "platform/background_refresh.h"
 #include "test_registry.h"
 #include <QSignalSpy>
 
@@ -450,6 +451,25 @@ private slots:
         QVERIFY(env.prefs->containsKey("last_playback_session"));
         hooks.refreshMediaBrowse(false);
         QTRY_VERIFY(!env.prefs->containsKey("last_playback_session"));
+    }
+
+    // Sign-out tears the automatic downloads down: the background binding
+    // is detached with its state cleared and leaves the registry.
+    void signOutClearsTheAutomaticDownloads()
+    {
+        ServiceRegistry registry;
+        QList<std::pair<bool, bool>> sent;
+        auto binding = std::make_shared<AutoDownloadBackgroundBinding>(
+            [&sent](bool enabled, bool wifiOnly) { sent.append({enabled, wifiOnly}); });
+        binding->setHasSubscriptions(true);
+        registry.registerSingleton(binding);
+        AppSessionHooks hooks(registry);
+        hooks.clearAutoDownloadForSignOut();
+        QVERIFY(!registry.isRegistered<AutoDownloadBackgroundBinding>());
+        QCOMPARE(sent, (QList<std::pair<bool, bool>>{{true, false}, {false, false}}));
+        binding->setHasSubscriptions(false);
+        QCOMPARE(sent.size(), 2); // no longer followed
+        hooks.clearAutoDownloadForSignOut(); // nothing left: nothing happens
     }
 };
 

@@ -30,6 +30,7 @@
 #include "test_registry.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -60,6 +61,13 @@ class TestLiveTvPlayerApp : public QObject {
     LiveTvGuideScreenModel *guide() const
     {
         QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvGuideScreen"));
+        return page ? page->findChild<LiveTvGuideScreenModel *>() : nullptr;
+    }
+    // The guide over the player's picture.
+    LiveTvGuideScreenModel *guideOverlay() const
+    {
+        QQuickItem *player = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvPlayerScreen"));
+        QQuickItem *page = player ? findNamedItem(player, QStringLiteral("liveTvGuideScreen")) : nullptr;
         return page ? page->findChild<LiveTvGuideScreenModel *>() : nullptr;
     }
     // Positions in the server's log of the requests to these paths.
@@ -159,6 +167,61 @@ private slots:
         QCOMPARE(close.queryValue(QStringLiteral("LiveStreamId")).value_or(QString()), QStringLiteral("live-ch-1"));
     }
 
+    // The channels control opens the guide over the running picture: the
+    // picture moves into the mini player's place, a channel chosen in the
+    // guide plays while it stays open, and Back closes it (the picture full
+    // screen again, the chosen channel still playing, the player still open).
+    void guideOverThePicture()
+    {
+        LiveTvPlayerState *st = player();
+        st->showInfo();
+        QQuickItem *channels = nullptr;
+        QTRY_VERIFY((channels = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannels"))));
+        if (m_layout == QLatin1String("tv")) {
+            // After the frames that place the overlay's focus.
+            QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+            QTRY_VERIFY(frames.size() >= 2);
+            QTRY_COMPARE(focusedName(), QStringLiteral("liveTvPlayPause"));
+            key(Qt::Key_Right); // the channels control
+            QTRY_COMPARE(focusedName(), QStringLiteral("liveTvChannels"));
+            key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneCentre(channels));
+        }
+        QTRY_VERIFY(st->guideOpen());
+        LiveTvGuideScreenModel *overlay = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((overlay = guideOverlay()) && overlay->overlayMode()
+                                     && overlay->body() == LiveTvGuideScreenModel::Body::Grid,
+                                 20000);
+        const QString playing = st->currentChannel()->id;
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->focus()->area(), GuideFocusController::Area::Channels, 10000);
+        QCOMPARE(overlay->grid()->channelAt(overlay->focus()->row())->id, playing);
+        QQuickItem *mini = findVisibleNamedItem(findNamedItem(m_window->contentItem(), QStringLiteral("liveTvPlayerScreen")),
+                                                QStringLiteral("liveTvMiniPlayer"));
+        QVERIFY(mini);
+        QQuickItem *video = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvVideo"));
+        QQuickItem *page = video->parentItem(); // in the page's own units (the TV scales the window)
+        const QRectF miniRect = page->mapRectFromItem(mini, QRectF(0, 0, mini->width(), mini->height()));
+        QTRY_COMPARE(QRectF(video->x(), video->y(), video->width(), video->height()), miniRect);
+        QCOMPARE(miniRect.topLeft(), QPointF(40, 32));
+        QCOMPARE(miniRect.width(), 300.0);
+
+        key(Qt::Key_Down); // the next row
+        QTRY_VERIFY(overlay->grid()->channelAt(overlay->focus()->row())->id != playing);
+        const QString chosen = overlay->grid()->channelAt(overlay->focus()->row())->id;
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen), 30000);
+        QVERIFY(st->guideOpen());
+        QTRY_COMPARE(overlay->miniName(), st->channelName());
+        shot(QStringLiteral("guide-overlay"));
+
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!st->guideOpen());
+        QTRY_COMPARE(video->width(), page->width());
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
+        QVERIFY(playsChannel(chosen));
+    }
+
     // On TV, Up with the overlay hidden opens the channel carousel; Right
     // and Select tune the next card's channel and close it.
     void carouselOnTv()
@@ -202,6 +265,7 @@ private slots:
         LiveTvPlayerState *st = player();
         st->showInfo();
         QVERIFY(st->infoVisible());
+        QTRY_VERIFY(!st->backNavigationSuppressed()); // 700 ms after the carousel or the guide closed
         key(Qt::Key_Escape);
         QTRY_VERIFY(!st->infoVisible());
         key(Qt::Key_Escape);

@@ -2,7 +2,9 @@
 
 #include "app/adapters/last_playback_session_store.h"
 #include "async_support/detached_task.h"
+#include "data/downloads/auto_download_service.h"
 #include "data/services/crash_report_service.h"
+#include "platform/background_refresh.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/server_messages_service.h"
 #include "di/modules/app_module.h"
@@ -45,6 +47,18 @@ void AppSessionHooks::setActiveStreamResolver(std::shared_ptr<MediaServerClient>
 }
 
 void AppSessionHooks::forgetStreamResolverClient() { tarvo::forgetStreamResolverClient(m_registry); }
+
+void AppSessionHooks::clearAutoDownloadForSignOut()
+{
+    if (m_registry.isRegistered<AutoDownloadBackgroundBinding>()) {
+        m_registry.get<AutoDownloadBackgroundBinding>()->detach(true);
+        m_registry.unregister<AutoDownloadBackgroundBinding>();
+    }
+    if (m_registry.isRegistered<AutoDownloadService>()) {
+        m_registry.get<AutoDownloadService>()->dispose();
+        m_registry.unregister<AutoDownloadService>();
+    }
+}
 
 bool AppSessionHooks::keepSocketAlive() { return isPlaybackPlaying(m_registry); }
 

@@ -16,6 +16,10 @@ public:
     void resetUserScopedSingletons() override;
     void setActiveStreamResolver(std::shared_ptr<MediaServerClient> client) override;
     void forgetStreamResolverClient() override;
+    // Detaches the automatic downloads' background binding with its stored
+    // state cleared, and disposes and unregisters the automatic-download
+    // service; this platform creates neither, so usually nothing is there.
+    void clearAutoDownloadForSignOut() override;
     bool keepSocketAlive() override;
     void navigate(const QString &location) override;
     void requestHomeRefresh() override;

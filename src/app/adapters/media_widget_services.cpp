@@ -17,7 +17,9 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_capabilities.h"
 #include "ui/components/chrome/app_notices.h"
+#include "data/services/user_data_sync.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
+#include "ui/components/dialogs/identify_dialog.h"
 #include "ui/components/media/media_services.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -35,14 +37,24 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcContextActions, "tarvotv.widgets.actions")
 
-// The item's server client, else the active one.
+// The item's own server client (an item of server B is never changed
+// through server A).
 std::shared_ptr<MediaServerClient> clientFor(ServiceRegistry &registry, const QString &serverId)
 {
-    if (auto factory = registry.maybeGet<MediaServerClientFactory>()) {
-        if (auto client = factory->getClientIfExists(serverId))
-            return client;
-    }
-    return registry.maybeGet<MediaServerClient>();
+    if (auto factory = registry.maybeGet<MediaServerClientFactory>())
+        return factory->clientOfItem(serverId);
+    return serverId.isEmpty() ? registry.maybeGet<MediaServerClient>() : nullptr;
+}
+
+// The minimal record of a menu's item; the dialog loads the rest.
+AggregatedItem menuItemRecord(const ContextMenuItem &item)
+{
+    Json raw = {{"Id", item.id.toStdString()}, {"Name", item.name.toStdString()}, {"Type", item.type.toStdString()}};
+    if (!item.seriesId.isEmpty())
+        raw["SeriesId"] = item.seriesId.toStdString();
+    if (!item.seriesName.isEmpty())
+        raw["SeriesName"] = item.seriesName.toStdString();
+    return AggregatedItem(item.id, item.serverId, std::move(raw));
 }
 
 } // namespace
@@ -67,9 +79,15 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
 {
     using K = ContextActionKind;
     const QPointer<ItemContextActionRunner> self(this);
-    // User-scoped services: the ones of the session the menu was opened in.
-    const std::shared_ptr<ItemMutationRepository> mutations = m_registry.maybeGet<ItemMutationRepository>();
+    // User-scoped services: the ones of the session the menu was opened in;
+    // the item's changes go to its own server.
     const std::shared_ptr<UserPreferences> preferences = m_registry.maybeGet<UserPreferences>();
+    std::shared_ptr<ItemMutationRepository> mutations;
+    if (kind == K::ToggleWatched || kind == K::ToggleFavorite || kind == K::RefreshMetadata) {
+        const std::shared_ptr<UserDataSync> userData = m_registry.maybeGet<UserDataSync>();
+        if (const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId); client && userData)
+            mutations = std::make_shared<ItemMutationRepository>(client, *userData, preferences.get());
+    }
     bool ok = false;
     try {
         switch (kind) {
@@ -105,7 +123,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             break;
         case K::GoToSeries:
             if (!item.seriesId.isEmpty()) {
-                m_router.push(Destinations::item(item.seriesId));
+                Destinations::ItemOptions options;
+                if (!item.serverId.isEmpty())
+                    options.serverId = item.serverId;
+                m_router.push(Destinations::item(item.seriesId, options));
                 ok = true;
             }
             break;
@@ -114,8 +135,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             // only learns that it was asked.
             if (m_play && !item.id.isEmpty()) {
                 const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId);
-                if (!client)
+                if (!client) {
+                    qCWarning(lcContextActions) << "[ContextMenu] no signed-in client for server" << item.serverId;
                     break;
+                }
                 const nlohmann::json raw = co_await client->itemsApi().getItem(item.id);
                 if (!self)
                     co_return;
@@ -145,9 +168,29 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
                 co_return;
             break;
         }
-        case K::RemoveFromCollection:
         case K::Identify:
-        case K::ChangeArtwork:
+        case K::ChangeArtwork: {
+            const auto done = [self, kind](std::optional<bool> result) {
+                if (self)
+                    emit self->finished(kind, result.value_or(false));
+            };
+            bool opened = false;
+            if (kind == K::ChangeArtwork) {
+                opened = m_dialogs.changeArtwork(menuItemRecord(item), done);
+            } else {
+                const IdentifyTarget target = identifyTargetFor(item);
+                IdentifyRequest request;
+                request.itemId = target.id;
+                request.itemName = target.name;
+                request.itemType = target.type;
+                request.productionYear = target.productionYear;
+                opened = m_dialogs.identify(request, item.serverId, done);
+            }
+            if (opened)
+                co_return;
+            break;
+        }
+        case K::RemoveFromCollection:
             qCInfo(lcContextActions) << "[ContextMenu] action not available here:" << int(kind);
             break;
         }

@@ -68,6 +68,15 @@ std::shared_ptr<MediaServerClient> MediaServerClientFactory::clientForServerOrAc
     return current;
 }
 
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::clientOfItem(const QString &serverKey) const
+{
+    if (serverKey.isEmpty())
+        return m_applicationClient ? m_applicationClient() : activeClientOrNull();
+    if (auto client = getClientIfExists(serverKey))
+        return client;
+    return m_clients.size() == 1 ? m_clients.first().second : nullptr;
+}
+
 MediaServerClient *MediaServerClientFactory::unwrap(MediaServerClient *client) const
 {
     return m_unwrapper ? m_unwrapper(client) : client;

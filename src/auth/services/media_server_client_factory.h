@@ -52,6 +52,11 @@ public:
     const QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> &clients() const { return m_clients; }
     bool hasClients() const { return !m_clients.isEmpty(); }
     std::shared_ptr<MediaServerClient> clientForServerOrActive(const QString &serverId) const;
+    // The client of the server an item names (its id or address). An item
+    // naming no known server belongs to the one client while only one
+    // exists; with several, to none (a change never goes to another server).
+    // An item naming no server at all belongs to the application's client.
+    std::shared_ptr<MediaServerClient> clientOfItem(const QString &serverKey) const;
     QString serverIdOf(const MediaServerClient &client) const;
     void removeClient(const QString &serverId);
 

@@ -116,7 +116,15 @@ ImageFileService::ImageFileService(QByteArray userAgent, ArtworkRequestScheduler
 {
 }
 
-ImageFileService::~ImageFileService() = default;
+ImageFileService::~ImageFileService()
+{
+    // Requests under way end now, as cancelled, so that their callers hear
+    // of it instead of waiting for ever.
+    if (m_network) {
+        for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
+}
 
 QNetworkAccessManager &ImageFileService::network()
 {
@@ -133,10 +141,19 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
 {
     const ImageFetchPriority requested = takeImageFetchPriority(headers);
     const QString masked = maskSecretsInUrl(url);
+    // The service, its scheduler and its timings may all be gone when a wait
+    // ends (an application shut down while the event loop still held the
+    // resumption): after every co_await nothing of them is touched before
+    // this is looked at. The scheduler and the timings live longer than the
+    // service that uses them.
+    const QPointer<ImageFileService> self(this);
+    const auto closed = [] {
+        return HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork requests closed"));
+    };
     ArtworkTimings *timings = m_timings;
     const auto timing = timings ? timings->begin(url) : ArtworkTimings::TimingPtr{};
     auto fail = [&](const HttpClientException &error, bool timedOut) {
-        if (timings) {
+        if (timings && self) {
             timings->failed(timing, artworkErrorOf(error, timedOut));
             timings->finish(timing);
         }
@@ -146,7 +163,7 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     ArtworkRequestScheduler *scheduler = m_scheduler;
     std::optional<std::uint64_t> slot;
     auto release = [&] {
-        if (slot && scheduler)
+        if (slot && scheduler && self)
             scheduler->release(*std::exchange(slot, std::nullopt));
     };
 
@@ -159,14 +176,19 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
                     HttpClientException(HttpClientException::Kind::cancel, error)));
             });
         if (cancel) {
-            cancel->onCancel([scheduler, id, admission]() mutable {
-                if (scheduler->cancel(id))
+            cancel->onCancel([self, scheduler, id, admission]() mutable {
+                if (self && scheduler->cancel(id))
                     admission.fail(std::make_exception_ptr(HttpClientException(
                         HttpClientException::Kind::cancel, QStringLiteral("Artwork request cancelled"))));
             });
         }
         try {
             const ArtworkAdmission admitted = co_await admission;
+            if (!self) {
+                if (cancel)
+                    cancel->onCancel({});
+                throw closed();
+            }
             slot = admitted.slot;
             if (timings)
                 timings->admitted(timing, admitted.batch, admitted.queueDepth);
@@ -189,11 +211,10 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     }
 
     std::shared_ptr<Attempt> attempt;
-    QPointer<ImageFileService> self(this);
     for (int round = 0; round < 2; ++round) {
         attempt = co_await send(url, headers, timing, cancel);
         if (!self) // closed meanwhile: nothing of it may be touched
-            throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork requests closed"));
+            throw closed();
         if (!attempt->error || attempt->timedOut || attempt->cancelled)
             break;
         qCDebug(lcImageFiles) << "retrying" << masked << attempt->error->message();
@@ -240,13 +261,17 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
     ArtworkTimings *timings = m_timings;
     const Options options = m_options;
 
-    auto finishWith = [attempt, done, reply](std::optional<HttpClientException> error, bool timedOut) mutable {
+    // The reply goes with the network manager when the service closes; a
+    // cancel may still come after that.
+    const QPointer<QNetworkReply> alive(reply);
+    auto finishWith = [attempt, done, alive](std::optional<HttpClientException> error, bool timedOut) mutable {
         if (done.isSet())
             return;
         attempt->error = std::move(error);
         attempt->timedOut = timedOut;
         done.set(true);
-        reply->abort();
+        if (alive)
+            alive->abort();
     };
     connect(headerTimer, &QTimer::timeout, reply, [finishWith, masked, options]() mutable {
         finishWith(HttpClientException(HttpClientException::Kind::receiveTimeout,
@@ -337,7 +362,6 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                 });
     }
     headerTimer->start(options.headerTimeoutMs);
-    const QPointer<QNetworkReply> alive(reply);
     co_await done;
     if (cancel)
         cancel->onCancel({});

@@ -9,6 +9,7 @@
 // deletion. Everything runs on the UI thread; the transfers and the file
 // work run on workers. Listeners hear `changed` at most once per 80 ms.
 
+#include "data/downloads/background_downloader.h"
 #include "data/downloads/download_engine.h"
 #include "data/downloads/download_service.h"
 
@@ -25,6 +26,7 @@
 
 namespace tarvo {
 
+class BackgroundDownloadCoordinator;
 class Clock;
 class DownloadNotificationService;
 class HttpClient;
@@ -62,6 +64,10 @@ public:
         // Wi-Fi only: one of the current connections must be Wi-Fi.
         std::shared_ptr<NetworkMonitor> network;
         LegacyDownloadEngine::Timing engineTiming;
+        // The background downloader: transfers go through it unless the
+        // server is on the legacy-TLS list. Without it every transfer runs on
+        // the worker engine.
+        std::shared_ptr<BackgroundDownloadCoordinator> coordinator;
         // Best-effort steps after a completion.
         std::chrono::milliseconds assetLimit{30000};
         std::chrono::milliseconds notificationLimit{10000};
@@ -112,10 +118,34 @@ public:
     // removes the top folders of a root only when it holds this file.
     static constexpr const char *kRootMarker = ".tarvotv-downloads";
 
+    // False for a transcode; for an original, whether the background
+    // downloader would carry it.
+    bool canTransferInBackground(DownloadQuality quality) const;
+    // Returns once no download is still being handed to the background
+    // downloader, or when the time is up; checks every 250 ms.
+    QCoro::Task<> waitForNativeHandoff(std::chrono::milliseconds timeout);
+    // Removes the background downloader's temporary files from the staging
+    // folder: those older than 7 days, or all of them when nothing is
+    // downloading. Without a folder, the current staging folder.
+    QCoro::Task<> sweepStagingDir(std::optional<QString> dir = std::nullopt);
+    // The task id of a background download: "<itemId>::<µs since the epoch>".
+    static QString newTaskId(const QString &itemId, const Clock &clock);
+    // {"itemId", "quality", "savePath"}, in this order.
+    static QString taskMetadata(const QString &itemId, DownloadQuality quality, const QString &savePath);
+    static std::optional<QString> itemIdForTask(const BackgroundTask &task);
+    static std::optional<QString> savePathForTask(const BackgroundTask &task);
+    // The access token and pinned certificate of the client's server for a
+    // URL on that server; none for another origin or without a token.
+    static std::optional<BackgroundTaskCredentials> credentialsFor(const MediaServerClient &client, const QString &url);
+    // Whether a background task's failure reads as a TLS failure.
+    static bool looksLikeTlsError(const std::optional<BackgroundTaskFailure> &failure);
+
 private:
     struct Queued;
     struct RateTracker;
     struct Run;
+    struct NativeContext;
+    struct NativeOutcome;
 
     void drainQueue();
     QCoro::Task<> runQueued(std::shared_ptr<Queued> entry);
@@ -130,6 +160,29 @@ private:
     QCoro::Task<> downloadAlbumTracks(QString albumId, DownloadQuality quality);
     QCoro::Task<> downloadExternalSubtitles(AggregatedItem item, QString folder, QString base);
     QCoro::Task<bool> fetchToFile(QString url, QString path);
+    // One attempt at a URL: the background downloader while `native` holds
+    // (a TLS rejection clears it and adds the server to the legacy-TLS list),
+    // else the worker engine.
+    QCoro::Task<DownloadEngineResponse> transferAttempt(QString url, std::shared_ptr<CancelToken> token,
+                                                        HeaderList headers, AggregatedItem full, qint64 estimate,
+                                                        LegacyDownloadEngine::Progress progress,
+                                                        DownloadQuality quality, QString savePath,
+                                                        std::shared_ptr<bool> native);
+    QCoro::Task<DownloadEngineResponse> downloadWithPlugin(QString url, std::shared_ptr<CancelToken> token,
+                                                           HeaderList headers, AggregatedItem full,
+                                                           LegacyDownloadEngine::Progress progress,
+                                                           DownloadQuality quality, QString savePath);
+    void onTaskStatus(const BackgroundStatusUpdate &update);
+    void onTaskProgress(const BackgroundProgressUpdate &update);
+    QCoro::Task<> handleUnattendedTaskUpdate(BackgroundStatusUpdate update);
+    QCoro::Task<> finalizeUnattendedDownload(QString itemId, BackgroundTask task);
+    QCoro::Task<> persistCompletedFile(QString itemId, QString path, DownloadQuality quality);
+    QCoro::Task<QSet<QString>> refuseKilledTasksThatCannotFit(QHash<QString, BackgroundTaskRecord> records);
+    QCoro::Task<bool> recoverFromTaskRecord(DownloadedItem row, BackgroundTaskRecord record);
+    void adoptRunningTask(const DownloadedItem &row, const BackgroundTaskRecord &record);
+    QCoro::Task<> awaitAdopted(std::shared_ptr<NativeContext> context, QString name);
+    bool serverNeedsLegacyTls() const;
+    QCoro::Task<> markServerNeedsLegacyTls();
     QCoro::Task<AggregatedItem> ensureFullItem(AggregatedItem item);
     QCoro::Task<std::optional<QString>> storageRefusal(qint64 estimate);
     QCoro::Task<> cleanupEpisodeContainers(AggregatedItem episode, QString imageFolder);
@@ -190,6 +243,9 @@ private:
     // Completed rows' ids and the series, seasons and albums they belong to.
     QSet<QString> m_completed;
     QMetaObject::Connection m_preferencesWatch;
+    QHash<QString, std::shared_ptr<NativeContext>> m_nativeContexts;
+    mutable QString m_legacyTlsText;
+    mutable bool m_legacyTls = false;
     FlowGeneration m_lifetime;
 };
 

@@ -1,4 +1,8 @@
 list(APPEND TARVO_APP_SOURCES
+  data/downloads/background_downloader.h
+  data/downloads/background_downloader.cpp
+  data/downloads/background_download_coordinator.h
+  data/downloads/background_download_coordinator.cpp
   data/downloads/auto_download_planner.h
   data/downloads/auto_download_planner.cpp
   data/downloads/auto_download_service.h

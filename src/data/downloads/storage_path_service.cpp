@@ -89,12 +89,26 @@ QCoro::Task<QString> StoragePathService::getOfflineRoot()
 
 QCoro::Task<QString> StoragePathService::getImageCacheDir()
 {
+    const QString name = QStringLiteral("images");
+    const QString folder = co_await folderOfRoot(name);
+    co_return folder;
+}
+
+QCoro::Task<QString> StoragePathService::getStagingDir()
+{
+    const QString name = QStringLiteral(".incoming");
+    const QString folder = co_await folderOfRoot(name);
+    co_return folder;
+}
+
+QCoro::Task<QString> StoragePathService::folderOfRoot(QString name)
+{
     const QString root = co_await getOfflineRoot();
-    const QString folder = root + QStringLiteral("/images");
+    const QString folder = root + QLatin1Char('/') + name;
     QFuture<bool> making = QtConcurrent::run([folder] { return QDir().mkpath(folder); });
     const bool made = co_await making;
     if (!made)
-        throw std::runtime_error(("the offline images folder could not be made: " + folder).toStdString());
+        throw std::runtime_error(("an offline store folder could not be made: " + folder).toStdString());
     co_return folder;
 }
 

@@ -24,6 +24,9 @@ public:
     QCoro::Task<QString> getOfflineRoot();
     // The root's "images" folder, created when missing.
     QCoro::Task<QString> getImageCacheDir();
+    // The background downloader's staging folder (".incoming" under the
+    // root), created when missing.
+    QCoro::Task<QString> getStagingDir();
     // The images folder under the resolved root; none before the root is resolved.
     std::optional<QString> imageFolder() const;
     // The resolved root; none before it is resolved.
@@ -34,6 +37,8 @@ public:
     static bool canWriteTo(const QString &folder);
 
 private:
+    QCoro::Task<QString> folderOfRoot(QString name);
+
     std::shared_ptr<UserPreferences> m_preferences;
     QString m_applicationDataFolder;
     std::optional<QString> m_root;

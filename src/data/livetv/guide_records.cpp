@@ -256,4 +256,20 @@ qint64 wholeMinutesBetween(const QDateTime &a, const QDateTime &b)
     return ms / 60000; // C++ division truncates toward zero
 }
 
+std::optional<QList<GuideChannel>> guideChannelsOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QList<GuideChannel>>())
+        return value.value<QList<GuideChannel>>();
+    if (!value.isValid() || value.isNull() || !value.canConvert<QVariantList>())
+        return std::nullopt;
+    QList<GuideChannel> out;
+    const QVariantList list = value.toList();
+    for (const QVariant &entry : list) {
+        if (entry.metaType() != QMetaType::fromType<GuideChannel>())
+            return std::nullopt;
+        out.append(entry.value<GuideChannel>());
+    }
+    return out;
+}
+
 } // namespace tarvo

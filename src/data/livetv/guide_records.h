@@ -13,6 +13,7 @@
 #include <QMetaType>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -119,6 +120,10 @@ std::optional<QString> optionalJsonText(const nlohmann::json &object, std::strin
 
 // Whole minutes from a to b, truncated toward zero.
 qint64 wholeMinutesBetween(const QDateTime &a, const QDateTime &b);
+
+// A channel list as C++ put it in a variant, or as QML handed it back (a list
+// of channels); none for anything else.
+std::optional<QList<GuideChannel>> guideChannelsOf(const QVariant &value);
 
 } // namespace tarvo
 

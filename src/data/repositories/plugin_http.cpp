@@ -79,6 +79,9 @@ RequestOptions pluginRouteRequest(const QByteArray &method, QString baseUrl, con
     while (baseUrl.endsWith(QLatin1Char('/')))
         baseUrl.chop(1);
     request.path = baseUrl + path;
+    // The server's own address: a certificate pinned for it is accepted for
+    // its host and port only.
+    request.baseUrl = baseUrl;
     request.setHeader("Authorization", pluginAuthorizationHeader(token));
     return request;
 }

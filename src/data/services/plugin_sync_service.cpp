@@ -834,6 +834,8 @@ void PluginSyncService::startSettingsStream(std::shared_ptr<MediaServerClient> c
     options.openLimit = kStreamLimit;
     options.silenceLimit = kStreamLimit;
     options.maxLineLength = kMaxStreamLine;
+    options.trustedBaseUrl = client->baseUrl();
+    options.certificatePin = m_c.certificatePin ? m_c.certificatePin() : QByteArray();
     auto connection = std::make_shared<SettingsStreamConnection>(std::move(options));
     m_stream = connection;
     SettingsStreamConnection *raw = connection.get();

@@ -3,6 +3,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+
+#include <server_core/certificate_pin.h>
 
 namespace tarvo {
 
@@ -75,6 +80,8 @@ SettingsStreamConnection::SettingsStreamConnection(Options options, QObject *par
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &SettingsStreamConnection::onHead);
     connect(m_reply, &QNetworkReply::readyRead, this, &SettingsStreamConnection::onReadable);
     connect(m_reply, &QNetworkReply::finished, this, &SettingsStreamConnection::onFinished);
+    if (!m_options.certificatePin.isEmpty())
+        connect(m_reply, &QNetworkReply::sslErrors, this, &SettingsStreamConnection::onSslErrors);
     m_limit = m_options.clock->singleShot(m_options.openLimit, [this] {
         end(QStringLiteral("no answer within %1 s").arg(m_options.openLimit.count() / 1000));
     });
@@ -167,6 +174,17 @@ void SettingsStreamConnection::onFinished()
             return;
     }
     end(m_reply->error() == QNetworkReply::NoError ? QStringLiteral("the stream ended") : m_reply->errorString());
+}
+
+void SettingsStreamConnection::onSslErrors(const QList<QSslError> &errors)
+{
+    if (!m_reply)
+        return;
+    QSslCertificate certificate = m_reply->sslConfiguration().peerCertificate();
+    if (certificate.isNull() && !errors.isEmpty())
+        certificate = errors.first().certificate();
+    if (pinnedCertificateTrusted(m_reply->url(), m_options.trustedBaseUrl, m_options.certificatePin, certificate))
+        m_reply->ignoreSslErrors(errors);
 }
 
 void SettingsStreamConnection::end(const QString &reason)

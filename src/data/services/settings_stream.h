@@ -22,6 +22,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QSslError;
 
 namespace tarvo {
 
@@ -59,6 +60,10 @@ public:
         QString url;
         QByteArray authorization;
         std::shared_ptr<Clock> clock;
+        // The self-signed certificate the user confirmed for the server at
+        // trustedBaseUrl (SHA-256): accepted for that host and port only.
+        QString trustedBaseUrl;
+        QByteArray certificatePin;
         // Until the head arrives, and then between two pieces of the answer.
         std::chrono::milliseconds openLimit{75000};
         std::chrono::milliseconds silenceLimit{75000};
@@ -81,6 +86,7 @@ private:
     void onHead();
     void onReadable();
     void onFinished();
+    void onSslErrors(const QList<QSslError> &errors);
     void end(const QString &reason);
     void armSilenceLimit();
 

@@ -10,6 +10,7 @@
 #include "di/app_state_providers.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
+#include "data/downloads/background_download_coordinator.h"
 #include "data/downloads/download_notification_service.h"
 #include "data/downloads/active_download_service.h"
 #include "data/downloads/server_download_service.h"
@@ -83,7 +84,6 @@ void registerServerModule(ServiceRegistry &r)
         r.registerLazySingleton<DownloadNotificationService>(
             [] { return std::make_shared<DownloadNotificationService>(nullptr, Clock::system()); });
     }
-    registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
     registerLazyDefaultIfAbsent<PushMessagingService>(r);
     registerLazyDefaultIfAbsent<ServerTranscodeCapabilities>(r);
     if (!r.isRegistered<ActiveServerClientProvider>())
@@ -193,6 +193,7 @@ void replaceDownloadService(ServiceRegistry &r, const std::shared_ptr<MediaServe
     c.clock = Clock::system();
     c.device = DownloadDevice::system();
     c.network = r.maybeGet<NetworkMonitor>();
+    c.coordinator = r.get<BackgroundDownloadCoordinator>();
     auto service = std::make_shared<ServerDownloadService>(std::move(c));
     active->setCurrent(service);
     // What an ended run or the previous server left behind, without waiting

@@ -29,6 +29,10 @@ struct MediaBarTrailerSources::Parts {
 namespace {
 
 using PartsPtr = std::shared_ptr<const MediaBarTrailerSources::Parts>;
+// The sources and what their collaborators read (the user's settings among
+// them) may be gone when a wait ends, the application shut down meanwhile:
+// the flows hold them only between two waits and stop once they are gone.
+using PartsRef = std::weak_ptr<const MediaBarTrailerSources::Parts>;
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
@@ -36,10 +40,13 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
         && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsPtr parts, std::shared_ptr<MediaServerClient> client,
+QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsRef owner, std::shared_ptr<MediaServerClient> client,
                                                           QString itemId, QString serverId)
 {
     const AggregatedItemList trailers = co_await fetchLocalTrailers(*client, itemId, serverId);
+    PartsPtr parts = owner.lock();
+    if (!parts)
+        co_return std::nullopt;
     const QString language = parts->c.preferredAudioLanguage ? parts->c.preferredAudioLanguage().trimmed() : QString();
     const std::optional<AggregatedItem> chosen =
         preferredTrailer(QList<AggregatedItem>(trailers.begin(), trailers.end()), language);
@@ -53,9 +60,10 @@ QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsPtr parts, std::s
     request.enableDirectPlay = true;
     request.enableDirectStream = true;
     request.enableTranscoding = true;
+    parts.reset();
     const StreamResolutionResult result =
         co_await resolver->resolve(QueueEntry::item(chosen->id(), chosen->serverId(), chosen->sharedRawData()), request);
-    if (result.streamUrl.isEmpty())
+    if (owner.expired() || result.streamUrl.isEmpty())
         co_return std::nullopt;
     TrailerCandidate candidate;
     candidate.url = result.streamUrl;
@@ -65,16 +73,21 @@ QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsPtr parts, std::s
     co_return candidate;
 }
 
-QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsPtr parts, QString itemId, QString serverId,
+QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsRef owner, QString itemId, QString serverId,
                                                          RemoteTrailerLinkList remote)
 {
+    PartsPtr parts = owner.lock();
+    if (!parts)
+        co_return std::nullopt;
     const std::shared_ptr<MediaServerClient> client = parts->c.clientFor ? parts->c.clientFor(serverId) : nullptr;
     const std::shared_ptr<Clock> clock = parts->c.clock;
+    const std::shared_ptr<YouTubeStreamResolver> videoSite = parts->c.videoSite;
+    parts.reset();
     std::optional<TrailerCandidate> local;
     if (client) {
         try {
             local = co_await withinTimeLimit(clock, MediaBarTrailerSources::kResolveLimit,
-                                             localTrailer(parts, client, itemId, serverId), "local trailer resolution");
+                                             localTrailer(owner, client, itemId, serverId), "local trailer resolution");
         } catch (const std::exception &) {
             qCWarning(lcMediaBarTrailer).noquote() << "Local trailer resolution failed for" << itemId << failureReason();
         }
@@ -91,6 +104,8 @@ QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsPtr parts, QString
     if (local)
         co_return local;
     for (const RemoteTrailerLink &link : remote) {
+        if (owner.expired())
+            co_return std::nullopt;
         const QString &url = link.url;
         if (url.isEmpty())
             continue;
@@ -103,7 +118,7 @@ QCoro::Task<std::optional<TrailerCandidate>> findTrailer(PartsPtr parts, QString
         std::optional<YouTubeStream> stream;
         try {
             stream = co_await withinTimeLimit(clock, MediaBarTrailerSources::kResolveLimit,
-                                              parts->c.videoSite->resolveFromUrl(url), "video-site resolution");
+                                              videoSite->resolveFromUrl(url), "video-site resolution");
         } catch (const std::exception &error) {
             qCDebug(lcMediaBarTrailer) << "a video-site link did not resolve:" << error.what();
         }

@@ -559,8 +559,16 @@ void FakeAdminServer::install()
                                        {"Cultures", json::array()}, {"ExternalIdInfos", json::array()},
                                        {"ContentType", "movies"}, {"ContentTypeOptions", json::array()}});
     });
-    route("GET", QStringLiteral("/Items/{itemId}/RemoteImages"), [](const FakeRequest &r) {
+    route("GET", QStringLiteral("/Items/{itemId}/RemoteImages"), [this](const FakeRequest &r) {
         const std::string type = s(r.queryValue(QStringLiteral("type")).value_or(QStringLiteral("Primary")));
+        if (m_remoteImages.contains(type)) {
+            json providers = json::array();
+            for (const json &image : m_remoteImages[type])
+                if (image.contains("ProviderName"))
+                    providers.push_back(image["ProviderName"]);
+            return FakeResponse::json(json{{"Images", m_remoteImages[type]}, {"TotalRecordCount", m_remoteImages[type].size()},
+                                           {"Providers", providers}});
+        }
         return FakeResponse::json(json{{"Images", json::array({{{"ProviderName", "TheMovieDb"}, {"Url", "http://127.0.0.1/poster.jpg"},
                                                                  {"Type", type}, {"Language", "en"}}})},
                                        {"TotalRecordCount", 1},
@@ -575,7 +583,9 @@ void FakeAdminServer::install()
         return noContent();
     });
     for (const char *type : {"Book", "BoxSet", "Movie", "MusicAlbum", "MusicArtist", "MusicVideo", "Person", "Series", "Trailer"}) {
-        route("POST", QStringLiteral("/Items/RemoteSearch/") + QLatin1String(type), [type](const FakeRequest &r) {
+        route("POST", QStringLiteral("/Items/RemoteSearch/") + QLatin1String(type), [this, type](const FakeRequest &r) {
+            if (!m_searchAnswer.is_null())
+                return FakeResponse::json(m_searchAnswer);
             const QString name = q(r.json().value("SearchInfo", json::object()), "Name");
             return FakeResponse::json(json::array({{{"Name", s(name)}, {"ProductionYear", 2001}, {"SearchProviderName", "TheMovieDb"},
                                                     {"ProviderIds", {{"Tmdb", "101"}}}, {"Type", type}}}));
@@ -589,6 +599,10 @@ void FakeAdminServer::install()
     route("POST", QStringLiteral("/Items/{itemId}/Images/{imageType}"), [](const FakeRequest &r) {
         const auto decoded = QByteArray::fromBase64Encoding(r.body, QByteArray::AbortOnBase64DecodingErrors);
         return decoded && !decoded.decoded.isEmpty() ? noContent() : badRequest("Expected a Base64 picture");
+    });
+
+    route("GET", QStringLiteral("/Velkora/Libraries/CheckWriteAccess"), [this](const FakeRequest &) {
+        return FakeResponse::json(m_writeAccess);
     });
 
     // ---- tasks ----

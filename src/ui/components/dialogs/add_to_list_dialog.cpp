@@ -1,6 +1,10 @@
 #include "ui/components/dialogs/add_to_list_dialog.h"
 
+#include "data/models/aggregated_item.h"
 #include "data/repositories/item_mutation_repository.h"
+#include "ui/components/dialogs/change_artwork_dialog.h"
+#include "ui/components/dialogs/identify_dialog.h"
+#include "util/device/platform_detection.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
@@ -304,6 +308,60 @@ bool ItemActionDialogs::open(AddToListDialogModel::Kind kind, const QStringList 
     m_current = model;
     model->load();
     emit listDialogRequested(model);
+    return true;
+}
+
+bool ItemActionDialogs::changeArtwork(const AggregatedItem &item, Done done)
+{
+    const std::shared_ptr<MediaServerClient> client =
+        m_collaborators.clientFor ? m_collaborators.clientFor(item.serverId()) : nullptr;
+    if (!client) {
+        qCWarning(lcListDialogs) << "no signed-in client for the artwork of server" << item.serverId();
+        return false;
+    }
+    ChangeArtworkDialogModel::Collaborators c;
+    c.client = client;
+    c.writeAccess = m_collaborators.writeAccess;
+    c.home = m_collaborators.home;
+    c.movieDatabaseHost = m_collaborators.movieDatabaseHost;
+    c.interfaceLanguage = LocaleTag::parse(currentAppLocalizations().localeName()).language.toLower();
+    c.certificatePin = m_collaborators.certificatePin ? m_collaborators.certificatePin(item.serverId()) : QByteArray();
+    c.tvLayout = PlatformDetection::isTV();
+    auto *model = new ChangeArtworkDialogModel(std::move(c), item, this);
+    connect(model, &ChangeArtworkDialogModel::message, this, &ItemActionDialogs::message);
+    connect(model, &ChangeArtworkDialogModel::closed, this, [model, done = std::move(done)](std::optional<bool> result) {
+        model->deleteLater();
+        if (done)
+            done(result);
+    });
+    if (m_artwork)
+        m_artwork->dismissed(QVariant());
+    m_artwork = model;
+    model->start();
+    emit artworkDialogRequested(model);
+    return true;
+}
+
+bool ItemActionDialogs::identify(const IdentifyRequest &request, const QString &serverId, Done done)
+{
+    const std::shared_ptr<MediaServerClient> client =
+        m_collaborators.clientFor ? m_collaborators.clientFor(serverId) : nullptr;
+    if (!client) {
+        qCWarning(lcListDialogs) << "no signed-in client to identify an item of server" << serverId;
+        return false;
+    }
+    auto *model = new IdentifyDialogModel(client, m_collaborators.home, request, this);
+    connect(model, &IdentifyDialogModel::message, this, &ItemActionDialogs::message);
+    connect(model, &IdentifyDialogModel::closed, this, [model, done = std::move(done)](std::optional<bool> result) {
+        model->deleteLater();
+        if (done)
+            done(result);
+    });
+    if (m_identify)
+        m_identify->dismissed(QVariant());
+    m_identify = model;
+    model->start();
+    emit identifyDialogRequested(model);
     return true;
 }
 

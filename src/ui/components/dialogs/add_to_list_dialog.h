@@ -32,8 +32,14 @@ class QJSEngine;
 
 namespace tarvo {
 
+class AggregatedItem;
+class ChangeArtworkDialogModel;
 class Clock;
+class HomeReloader;
+class IdentifyDialogModel;
 class ItemMutationRepository;
+class WriteAccessLedger;
+struct IdentifyRequest;
 class MediaServerClient;
 class UserDataSync;
 
@@ -137,6 +143,8 @@ private:
 // QML engine; the root chrome draws what it asks for.
 class ItemActionDialogs : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("ui/components/dialogs/change_artwork_dialog.h")
+    Q_MOC_INCLUDE("ui/components/dialogs/identify_dialog.h")
     QML_ELEMENT
     QML_SINGLETON
     QML_UNCREATABLE("provided by the application")
@@ -150,6 +158,13 @@ public:
         // Where the collection dialog's repository publishes.
         std::shared_ptr<UserDataSync> userData;
         std::shared_ptr<Clock> clock;
+        // The artwork and identify dialogs: the once-per-user write-access
+        // check, home's reload, the movie database's image host, the
+        // confirmed certificate of a server (each optional).
+        std::shared_ptr<WriteAccessLedger> writeAccess;
+        QPointer<HomeReloader> home;
+        QString movieDatabaseHost;
+        std::function<QByteArray(const QString &serverId)> certificatePin;
     };
 
     // Throws std::invalid_argument when a collaborator is missing.
@@ -162,12 +177,19 @@ public:
     bool addToCollection(const QStringList &itemIds, const QString &serverId, Done done = {});
     bool addToPlaylist(const QStringList &itemIds, const QString &serverId, Done done = {});
 
+    // The change artwork and identify dialogs of an item, over its own
+    // server's client. False (and `done` not called) without one.
+    bool changeArtwork(const AggregatedItem &item, Done done = {});
+    bool identify(const IdentifyRequest &request, const QString &serverId, Done done = {});
+
     // The dialog that is open, if any.
     AddToListDialogModel *current() const { return m_current.data(); }
 
 signals:
     // Draw the dialog of this model (the chrome sets it and opens it).
     void listDialogRequested(tarvo::AddToListDialogModel *model);
+    void artworkDialogRequested(tarvo::ChangeArtworkDialogModel *model);
+    void identifyDialogRequested(tarvo::IdentifyDialogModel *model);
     // Every message of a dialog, for the snack bar.
     void message(const QString &text);
 
@@ -178,6 +200,8 @@ private:
 
     Collaborators m_collaborators;
     QPointer<AddToListDialogModel> m_current;
+    QPointer<ChangeArtworkDialogModel> m_artwork;
+    QPointer<IdentifyDialogModel> m_identify;
 };
 
 } // namespace tarvo

@@ -4,6 +4,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/dialogs/track_option.h ui/components/dialogs/track_option.cpp
   ui/components/dialogs/personal_rating_dialog.h ui/components/dialogs/personal_rating_dialog.cpp
   ui/components/dialogs/add_to_list_dialog.h ui/components/dialogs/add_to_list_dialog.cpp
+  ui/components/dialogs/change_artwork_dialog.h ui/components/dialogs/change_artwork_dialog.cpp
+  ui/components/dialogs/identify_dialog.h ui/components/dialogs/identify_dialog.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/components/dialogs/StyledPlayerDialog.qml

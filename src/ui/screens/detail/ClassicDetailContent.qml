@@ -25,6 +25,10 @@ FocusScope {
     readonly property bool albumPage: pageModel.pageKind === "album"
     readonly property Item activeRow: albumPage ? albumActions : actions
     readonly property real inset: compact ? 16 : 48
+    // A person's page in the desktop detail layout: the fixed profile panel
+    // at the left, the page beside it.
+    readonly property bool personPanel: pageModel.pageKind === "person"
+                                        && pageModel.desktopLayoutFor(Theme.isPhoneLayout, width, height)
     property var contextItem: ({})
     property Item contextReturn: null
 
@@ -606,12 +610,24 @@ FocusScope {
         }
     }
 
+    PersonProfilePanel {
+        id: profilePanel
+        objectName: "personProfilePanel"
+        visible: root.personPanel
+        width: visible ? 320 : 0
+        height: parent.height
+        page: pageModel
+    }
+
     Flickable {
         id: flick
         objectName: "detailScroll"
         // The page scrolls to a focused section.
         readonly property bool scrolling: scrollAnimation.running
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.left: profilePanel.right
         contentWidth: width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
@@ -654,6 +670,7 @@ FocusScope {
                 page: pageModel
                 compact: root.compact
                 uiScale: pageModel.scale
+                headless: root.personPanel
                 collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                 upAction: () => root.focusNavbar()
                 downAction: () => root.focusPrimary()
@@ -684,6 +701,7 @@ FocusScope {
                 height: visible ? implicitHeight : 0
                 focus: !root.albumPage
                 compact: root.compact
+                centred: !root.personPanel
                 screenModel: root.screenModel
                 sidebarAction: () => root.focusSidebar()
                 focusedAction: (overflow) => {

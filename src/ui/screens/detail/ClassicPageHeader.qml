@@ -15,6 +15,8 @@ FocusScope {
     property real uiScale: 1
     property real safeTop: 0
     property int collapsedLines: 4
+    // Only the biography: the person's profile panel beside the page shows the rest.
+    property bool headless: false
     // Where keys leave the head: Up (the navigation bar), Down (the action row), Left (the sidebar).
     property var upAction: null
     property var downAction: null
@@ -63,7 +65,8 @@ FocusScope {
             id: head
             x: root.compact ? 16 : 48
             width: parent.width - 2 * x
-            height: root.stacked ? art.height + 16 + texts.height : Math.max(art.height, texts.height)
+            visible: !root.headless
+            height: !visible ? 0 : root.stacked ? art.height + 16 + texts.height : Math.max(art.height, texts.height)
 
             Rectangle {
                 id: art

@@ -11,6 +11,7 @@
 #include "ui/components/media/card_rules.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_tile.h"
 #include <async_support/detached_task.h>
 
@@ -275,6 +276,11 @@ void ClassicDetailPage::setViewModel(ItemDetailViewModel *viewModel)
     }
     emit viewModelChanged();
     rebuild();
+}
+
+bool ClassicDetailPage::desktopLayoutFor(bool phone, double width, double height) const
+{
+    return useDesktopDetailLayout(DetailScreenFacts{m_tv, phone, QSizeF(width, height)});
 }
 
 void ClassicDetailPage::setCompact(bool compact)

@@ -254,6 +254,9 @@ public:
 
     // The section's card model (an empty one for an unknown id).
     Q_INVOKABLE QObject *cards(const QString &sectionId) const;
+    // Whether a window of this size in this form factor uses the desktop
+    // detail layout (a person's page then has its fixed profile panel).
+    Q_INVOKABLE bool desktopLayoutFor(bool phone, double width, double height) const;
     // Where a key on card `index` of a section's row leads (`event` a QML KeyEvent).
     Q_INVOKABLE KeyMove rowKey(const QString &sectionId, QObject *event, int index, int count) const;
     // The next-up card's keys.

@@ -30,6 +30,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
   ui/screens/detail/album_action_row.h ui/screens/detail/album_action_row.cpp
   ui/screens/detail/track_action_sheet.h ui/screens/detail/track_action_sheet.cpp
+  ui/screens/detail/track_sheet_host.h
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
@@ -54,6 +55,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/StartupFallbackDialog.qml
   ui/screens/detail/ItemListScreen.qml
   ui/screens/detail/ClassicPageHeader.qml
+  ui/screens/detail/PersonProfilePanel.qml
   ui/screens/detail/PersonDisplaySettingsDialog.qml
   ui/screens/detail/PlaylistRenameDialog.qml
   ui/screens/detail/CollectionRemovalDialog.qml
@@ -74,4 +76,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernTracksBody.qml
   ui/screens/detail/modern/ModernStudiosBody.qml
   ui/screens/detail/modern/ModernMediaGrid.qml
+  ui/screens/detail/modern/ModernCollectionPlaylistBody.qml
+  ui/screens/detail/modern/CollectionSortDialog.qml
+  ui/screens/detail/modern/ModernSectionsBody.qml
 )

@@ -11,8 +11,15 @@ FocusScope {
     id: page
     objectName: "liveTvGuideScreen"
     property RoutePage route
+    // Over the channel player: the player's video shows through, a choice
+    // tunes the player, the mini player goes back to it.
+    property bool overlayMode: false
+    property var currentChannel
+    property QtObject videoOutput: null
+    readonly property alias model: screen
+    readonly property bool mini: screen.miniPlayerMode
     readonly property bool isTV: FocusEnvironment.isTV
-    readonly property bool phone: FocusEnvironment.isPhone && !isTV && height > width
+    readonly property bool phone: FocusEnvironment.isPhone && !isTV && height > width && !mini
     readonly property real side: phone ? 8 : 24
     readonly property real rowHeight: 84
     readonly property real channelColumn: 160
@@ -20,10 +27,12 @@ FocusScope {
 
     LiveTvGuideScreenModel {
         id: screen
+        overlayMode: page.overlayMode
+        currentChannel: page.currentChannel
         route: page.route
     }
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; color: "black"; visible: !page.overlayMode }
 
     onWidthChanged: if (width > 0) screen.setAvailableWidth(width)
     Component.onCompleted: Qt.callLater(() => { if (page.width > 0) screen.setAvailableWidth(page.width) })
@@ -38,8 +47,12 @@ FocusScope {
             else if (!screen.dialogOpen && programDialog.opened)
                 programDialog.close()
         }
+        function onGridFocusRequested() {
+            page.firstFocusDone = true
+            gridArea.forceActiveFocus()
+        }
         function onChanged() {
-            if (screen.body === LiveTvGuideScreenModel.Grid && !page.firstFocusDone) {
+            if (screen.body === LiveTvGuideScreenModel.Grid && !page.firstFocusDone && !page.mini) {
                 page.firstFocusDone = true
                 firstChip.forceActiveFocus()
             }
@@ -49,7 +62,7 @@ FocusScope {
     property bool firstFocusDone: false
     Connections {
         target: screen.focus
-        function onHeaderRequested() { firstChip.forceActiveFocus() }
+        function onHeaderRequested() { (page.mini ? searchField : firstChip).forceActiveFocus() }
         function onScrollToRow(row) {
             const target = Math.max(0, Math.min(row * page.rowHeight, rows.contentHeight - rows.height))
             rowScroll.to = target
@@ -79,8 +92,104 @@ FocusScope {
         spacing: 8
 
         // Toolbar: back, an earlier window, now, a later window, the window's day and hours, sort, day, recordings.
+        // The mini-player guide: the live picture beside the focused programme.
+        Rectangle {
+            id: infoHeader
+            objectName: "guideInfoHeader"
+            visible: page.mini
+            width: header.width
+            height: infoRow.height + 24
+            radius: 12
+            color: Qt.rgba(1, 1, 1, 0.06)
+            border.width: Theme.borders.cardBorder.width
+            border.color: Theme.borders.cardBorder.color
+            readonly property bool wide: page.width >= 720
+            Row {
+                id: infoRow
+                x: 16; y: 12
+                width: parent.width - 32
+                spacing: 16
+                LiveTvMiniPlayer {
+                    id: miniPlayer
+                    width: screen.previewWidthFor(page.width)
+                    height: width * 0.56
+                    imageUrl: screen.miniImageUrl
+                    channelName: screen.miniName
+                    secondLine: screen.miniSecondLine
+                    videoBehind: page.overlayMode
+                    videoOutput: page.overlayMode ? null : page.videoOutput
+                    onActivated: screen.activateMiniPlayer()
+                    onKeyPressed: event => {
+                        if (event.key === Qt.Key_Down) {
+                            screen.focusRowFromMiniPlayer()
+                            event.accepted = true
+                        }
+                    }
+                }
+                Column {
+                    visible: infoHeader.wide
+                    width: parent.width - miniPlayer.width - 16
+                    spacing: 4
+                    Text {
+                        objectName: "guideInfoTitle"
+                        width: parent.width
+                        text: screen.infoTitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: "white"
+                        font.pixelSize: 20
+                        font.bold: true
+                    }
+                    Text {
+                        width: parent.width
+                        visible: text.length > 0
+                        text: screen.infoMeta
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 14
+                    }
+                    Text {
+                        width: parent.width
+                        visible: text.length > 0
+                        text: screen.infoEpisode
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 14
+                    }
+                    TarvoPickerNowNext {
+                        objectName: "guideNowNext"
+                        width: parent.width
+                        showChannel: false
+                        loading: screen.nowNextLoading
+                        nowTitle: screen.nowTitle
+                        nowTime: screen.nowTime
+                        nextTitle: screen.nextTitle
+                        nextTime: screen.nextTime
+                    }
+                }
+            }
+        }
+        // Narrow windows: the now/next lines below the picture.
+        TarvoPickerNowNext {
+            visible: page.mini && !infoHeader.wide
+            width: header.width
+            showChannel: true
+            channelLabel: screen.nowNextChannel
+            loading: screen.nowNextLoading
+            nowTitle: screen.nowTitle
+            nowTime: screen.nowTime
+            nextTitle: screen.nextTitle
+            nextTime: screen.nextTime
+        }
+
         Flow {
             id: toolbar
+            visible: !page.mini
             width: header.width
             spacing: 6
             GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
@@ -116,6 +225,7 @@ FocusScope {
         ListView {
             id: rail
             objectName: "guideCategoryRail"
+            visible: !page.mini
             width: header.width
             height: 36
             orientation: ListView.Horizontal
@@ -167,7 +277,7 @@ FocusScope {
         Rectangle {
             id: hero
             objectName: "guideHero"
-            visible: !page.phone
+            visible: !page.phone && !page.mini
             width: header.width
             height: 96
             radius: 16
@@ -319,7 +429,7 @@ FocusScope {
             }
         }
     }
-    readonly property Item firstChip: rail.itemAtIndex(0) || rail
+    readonly property Item firstChip: page.mini ? miniPlayer : (rail.itemAtIndex(0) || rail)
 
     // ---- body ----
     Item {
@@ -361,6 +471,11 @@ FocusScope {
                 else if (event.key === Qt.Key_Right) key = GuideFocusController.Right
                 else if (event.key === Qt.Key_Up) key = GuideFocusController.Up
                 else if (event.key === Qt.Key_Down) key = GuideFocusController.Down
+                if (key === GuideFocusController.Left && page.mini && screen.focus.area === GuideFocusController.Channels) {
+                    miniPlayer.forceActiveFocus()
+                    event.accepted = true
+                    return
+                }
                 if (key >= 0) {
                     event.accepted = screen.focus.press(key)
                     return

@@ -64,14 +64,18 @@ FocusScope {
         focus: true
         Accessible.role: Accessible.Pane
         Accessible.name: page.ready ? page.st.channelName : ""
+        // While the guide is over the picture every key is the guide's.
+        onActiveFocusChanged: if (activeFocus && guideLoader.item) guideLoader.item.forceActiveFocus()
     }
     Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKey(event.key, event.isAutoRepeat) }
 
     Rectangle { anchors.fill: parent; color: "black" }
 
     // The picture: full screen, or the guide's preview while the guide is open.
+    // The guide's mini player: left 40, top 32, the window width less 80 within 120..300 px.
+    readonly property real previewWidth: Math.max(120, Math.min(300, width - 80))
     readonly property rect videoRect: ready && st.guideOpen
-        ? Qt.rect(40, 32, Math.min(width * 0.32, 520), Math.min(width * 0.32, 520) * 0.56)
+        ? Qt.rect(40, 32, previewWidth, previewWidth * 0.56)
         : Qt.rect(0, 0, width, height)
     MpvVideoItem {
         id: video
@@ -142,6 +146,26 @@ FocusScope {
                 onActivated: page.st.retry()
             }
         }
+    }
+
+    // ---- the guide over the picture ----
+    Loader {
+        id: guideLoader
+        anchors.fill: parent
+        active: page.ready && page.st.guideOpen
+        sourceComponent: LiveTvGuideScreen {
+            overlayMode: true
+            route: page.route
+            currentChannel: page.st.currentChannelValue
+        }
+        onLoaded: item.forceActiveFocus()
+        // The guide took the focus with it: the player's keys get it back.
+        onActiveChanged: if (!active) keySink.forceActiveFocus()
+    }
+    Connections {
+        target: guideLoader.item ? guideLoader.item.model : null
+        function onChannelChosen(channelId, channels) { page.st.chooseGuideChannelFrom(channelId, channels) }
+        function onCloseRequested() { page.st.closeGuideOverlay() }
     }
 
     // ---- the channel carousel (TV) ----

@@ -82,8 +82,16 @@ void LiveTvGuideScreenModel::makeParts()
     m_minuteTick = clock->createTimer();
 }
 
-void LiveTvGuideScreenModel::begin(const QVariantMap &)
+void LiveTvGuideScreenModel::begin(const QVariantMap &args)
 {
+    // The route's mini-player form; the overlay form is set before the start.
+    if (!m_overlayMode) {
+        m_miniPlayerMode = args.value(QStringLiteral("miniPlayerMode")).toBool();
+        const QVariant current = args.value(QStringLiteral("currentChannel"));
+        if (current.metaType() == QMetaType::fromType<GuideChannel>())
+            m_currentChannel = current.value<GuideChannel>();
+        emit modeChanged();
+    }
     if (m_services->makeGuide)
         m_vm = m_services->makeGuide();
     if (!m_vm)
@@ -98,11 +106,13 @@ void LiveTvGuideScreenModel::begin(const QVariantMap &)
         m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
         m_grid->updatePrograms(ids);
         m_focus->clamp();
+        updateHero();
     });
     // Airing marks and progress follow the clock.
     m_minuteTick->start(std::chrono::seconds(60), true, [this] {
         m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
         m_grid->relayout();
+        updateHero(); // the mini player's title and the times left
     });
 }
 
@@ -137,6 +147,7 @@ void LiveTvGuideScreenModel::rebuildRows()
     m_focus->setWindowStart(m_vm->windowStart());
     m_grid->reset(m_vm->filteredChannels());
     m_focus->clamp();
+    initializeMiniPlayerMode();
     updateHero();
     emit changed();
 }
@@ -423,7 +434,9 @@ void LiveTvGuideScreenModel::updateHero()
     } else {
         title = currentAppLocalizations().guideTimeline();
     }
-    if (title == m_heroTitle && meta == m_heroMeta && overview == m_heroOverview)
+    const Panels before = m_panel;
+    updatePanels();
+    if (title == m_heroTitle && meta == m_heroMeta && overview == m_heroOverview && before == m_panel)
         return;
     m_heroTitle = title;
     m_heroMeta = meta;
@@ -431,11 +444,183 @@ void LiveTvGuideScreenModel::updateHero()
     emit heroChanged();
 }
 
+// ---- the mini-player guide ----
+
+double LiveTvGuideScreenModel::previewWidth(double windowWidth) { return std::clamp(windowWidth - 80, 120.0, 300.0); }
+
+QString LiveTvGuideScreenModel::miniPlayerSecondLine(const QString &title, const QString &number, const QString &name)
+{
+    if (const QString t = title.trimmed(); !t.isEmpty())
+        return t;
+    if (!number.isEmpty())
+        return number + QStringLiteral("  ") + name;
+    return name;
+}
+
+void LiveTvGuideScreenModel::setOverlayMode(bool overlay)
+{
+    if (overlay == m_overlayMode || started())
+        return;
+    m_overlayMode = overlay;
+    emit modeChanged();
+}
+
+QVariant LiveTvGuideScreenModel::currentChannelValue() const
+{
+    return m_currentChannel ? QVariant::fromValue(*m_currentChannel) : QVariant();
+}
+
+void LiveTvGuideScreenModel::setCurrentChannel(const QVariant &channel)
+{
+    std::optional<GuideChannel> next;
+    if (channel.metaType() == QMetaType::fromType<GuideChannel>())
+        next = channel.value<GuideChannel>();
+    if ((next ? next->id : QString()) == (m_currentChannel ? m_currentChannel->id : QString()) && bool(next) == bool(m_currentChannel))
+        return;
+    m_currentChannel = std::move(next);
+    emit modeChanged();
+    if (m_vm)
+        updateHero();
+}
+
+std::optional<GuideProgram> LiveTvGuideScreenModel::currentProgramFor(const QString &channelId) const
+{
+    if (!m_vm)
+        return std::nullopt;
+    const QList<GuideProgram> programs = m_vm->programsForChannel(channelId);
+    if (programs.isEmpty())
+        return std::nullopt;
+    const QDateTime t = now();
+    for (const GuideProgram &p : programs)
+        if (p.startDate <= t && t < p.endDate)
+            return p;
+    return programs.first();
+}
+
+QString LiveTvGuideScreenModel::channelImage(const GuideChannel &channel, int maxHeight) const
+{
+    if (!m_vm || !m_vm->client() || !channel.primaryImageTag)
+        return {};
+    return m_vm->client()->imageApi().getPrimaryImageUrl(channel.id, std::nullopt, maxHeight, channel.primaryImageTag);
+}
+
+void LiveTvGuideScreenModel::initializeMiniPlayerMode()
+{
+    if (!miniPlayerMode() || m_miniPlayerReady || !m_vm || m_vm->state() != GuideState::ready
+        || m_vm->filteredChannels().isEmpty())
+        return;
+    int index = m_currentChannel ? m_vm->indexOfFiltered(m_currentChannel->id) : 0;
+    if (index < 0)
+        index = 0;
+    m_miniPlayerReady = true;
+    m_focus->focusChannel(index);
+    emit gridFocusRequested();
+}
+
+void LiveTvGuideScreenModel::focusRowFromMiniPlayer()
+{
+    if (!m_vm || m_vm->filteredChannels().isEmpty())
+        return;
+    int index = std::max(0, m_focus->row());
+    if (const GuideChannel *highlighted = m_grid->channelAt(m_focus->row()))
+        if (const int at = m_vm->indexOfFiltered(highlighted->id); at >= 0)
+            index = at;
+    m_focus->focusChannel(std::clamp(index, 0, int(m_vm->filteredChannels().size()) - 1));
+    emit gridFocusRequested();
+}
+
+void LiveTvGuideScreenModel::activateMiniPlayer()
+{
+    if (m_overlayMode) {
+        emit closeRequested();
+        return;
+    }
+    if (m_services && m_services->router)
+        m_services->router->pop();
+}
+
+void LiveTvGuideScreenModel::updatePanels()
+{
+    Panels next;
+    const AppLocalizations &t = currentAppLocalizations();
+    const auto labelOf = [](const GuideChannel &c, const QString &between) {
+        const QString number = c.channelNumber.value_or(QString());
+        return number.isEmpty() ? c.name : number + between + c.name;
+    };
+    const auto range = [this](const GuideProgram &p) { return clock(p.startDate) + QStringLiteral(" - ") + clock(p.endDate); };
+
+    // The mini player: always the playing channel.
+    const QString currentName = m_currentChannel ? m_currentChannel->name : t.channels();
+    next.miniName = currentName;
+    const std::optional<GuideProgram> playing = m_currentChannel ? currentProgramFor(m_currentChannel->id) : std::nullopt;
+    next.miniSecondLine = miniPlayerSecondLine(guideDisplayTitle(playing ? std::optional<QString>(playing->name) : std::nullopt, currentName),
+                                               m_currentChannel ? m_currentChannel->channelNumber.value_or(QString()) : QString(),
+                                               currentName);
+    next.miniImageUrl = m_currentChannel ? channelImage(*m_currentChannel, 80) : QString();
+
+    // The information header: the focused programme, else the focused channel's programme on now.
+    const bool inGrid = m_focus->area() != GuideFocusController::Area::Header;
+    const GuideChannel *row = inGrid ? m_grid->channelAt(m_focus->row()) : nullptr;
+    std::optional<GuideProgram> program;
+    const auto &cells = m_grid->placed(m_focus->row());
+    if (m_focus->area() == GuideFocusController::Area::Programs && m_focus->cell() >= 0 && m_focus->cell() < cells.size())
+        program = cells.at(m_focus->cell()).program;
+    else if (row)
+        program = currentProgramFor(row->id);
+    std::optional<GuideChannel> channel;
+    if (program && m_vm)
+        channel = m_vm->channelForId(program->channelId);
+    if (!channel && row)
+        channel = *row;
+    if (!channel)
+        channel = m_currentChannel;
+    if (channel) {
+        next.infoTitle = guideDisplayTitle(program ? std::optional<QString>(program->name) : std::nullopt, channel->name);
+        QStringList meta;
+        if (program)
+            meta << range(*program);
+        meta << labelOf(*channel, QStringLiteral("  "));
+        next.infoMeta = meta.join(QStringLiteral("   "));
+        next.infoEpisode = program ? program->episodeTitle.value_or(QString()) : QString();
+    } else {
+        next.infoTitle = t.guideTimeline();
+    }
+
+    // The now/next lines: the focused channel, else the playing one.
+    std::optional<GuideChannel> lines = row ? std::optional<GuideChannel>(*row) : m_currentChannel;
+    if (lines && m_vm) {
+        next.nowNextChannel = labelOf(*lines, QStringLiteral(" / "));
+        next.nowNextLoading = !m_vm->hasProgramsFor(lines->id);
+        const LiveTvGuideViewModel::NowNext pair = m_vm->nowNextForChannel(lines->id, true);
+        if (pair.now) {
+            if (hasGuideTitle(pair.now->name))
+                next.nowTitle = pair.now->name;
+            next.nowTime = range(*pair.now);
+        }
+        if (pair.next) {
+            if (hasGuideTitle(pair.next->name))
+                next.nextTitle = pair.next->name;
+            next.nextTime = range(*pair.next);
+        }
+    }
+    m_panel = next;
+}
+
 void LiveTvGuideScreenModel::watchChannel(const QString &channelId)
 {
     if (!m_vm)
         return;
     const QList<GuideChannel> &channels = m_vm->channels();
+    if (m_overlayMode) {
+        // The player tunes it; the guide stays open over the new picture.
+        emit channelChosen(channelId, QVariant::fromValue(channels));
+        return;
+    }
+    if (m_miniPlayerMode) {
+        if (m_services && m_services->router)
+            m_services->router->pop(channelId);
+        return;
+    }
     for (int i = 0; i < channels.size(); ++i) {
         if (channels.at(i).id == channelId) {
             const QVariantMap extra{{QStringLiteral("channels"), QVariant::fromValue(channels)},
@@ -463,6 +648,10 @@ void LiveTvGuideScreenModel::activate()
     if (m_focus->area() != GuideFocusController::Area::Programs || m_focus->cell() < 0 || m_focus->cell() >= cells.size())
         return;
     const GuideProgram &p = cells.at(m_focus->cell()).program;
+    if (miniPlayerMode()) { // beside the picture a programme watches its channel
+        watchChannel(p.channelId.isEmpty() ? channel->id : p.channelId);
+        return;
+    }
     m_dialogProgram = p;
     m_dialogHadTimer = p.hasTimer;
     m_dialogHadSeries = p.hasSeriesTimer;

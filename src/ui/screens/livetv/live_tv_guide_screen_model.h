@@ -70,6 +70,27 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString dialogOverview READ dialogOverview NOTIFY dialogChanged)
     Q_PROPERTY(QStringList dialogChips READ dialogChips NOTIFY dialogChanged)
     Q_PROPERTY(QObject *dialogActions READ dialogActions CONSTANT)
+    // The mini-player guide: from the route's "miniPlayerMode", or over the
+    // channel player (the overlay form, set by the player before it starts).
+    Q_PROPERTY(bool miniPlayerMode READ miniPlayerMode NOTIFY modeChanged)
+    Q_PROPERTY(bool overlayMode READ overlayMode WRITE setOverlayMode NOTIFY modeChanged)
+    // The channel that plays in the mini player (a GuideChannel).
+    Q_PROPERTY(QVariant currentChannel READ currentChannelValue WRITE setCurrentChannel NOTIFY modeChanged)
+    // The mini player's lines and image.
+    Q_PROPERTY(QString miniName READ miniName NOTIFY heroChanged)
+    Q_PROPERTY(QString miniSecondLine READ miniSecondLine NOTIFY heroChanged)
+    Q_PROPERTY(QString miniImageUrl READ miniImageUrl NOTIFY heroChanged)
+    // The information header beside it: the focused programme or channel.
+    Q_PROPERTY(QString infoTitle READ infoTitle NOTIFY heroChanged)
+    Q_PROPERTY(QString infoMeta READ infoMeta NOTIFY heroChanged)
+    Q_PROPERTY(QString infoEpisode READ infoEpisode NOTIFY heroChanged)
+    // The now/next lines of the focused (else the playing) channel.
+    Q_PROPERTY(QString nowNextChannel READ nowNextChannel NOTIFY heroChanged)
+    Q_PROPERTY(bool nowNextLoading READ nowNextLoading NOTIFY heroChanged)
+    Q_PROPERTY(QString nowTitle READ nowTitle NOTIFY heroChanged)
+    Q_PROPERTY(QString nowTime READ nowTime NOTIFY heroChanged)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY heroChanged)
+    Q_PROPERTY(QString nextTime READ nextTime NOTIFY heroChanged)
 
 public:
     enum class Body { Loading, Failed, Empty, Grid };
@@ -119,6 +140,35 @@ public:
     QObject *dialogActions() const { return m_dialogActions; }
     LiveTvGuideViewModel *viewModel() const { return m_vm.get(); }
 
+    bool miniPlayerMode() const { return m_miniPlayerMode || m_overlayMode; }
+    bool overlayMode() const { return m_overlayMode; }
+    void setOverlayMode(bool overlay);
+    QVariant currentChannelValue() const;
+    void setCurrentChannel(const QVariant &channel);
+    const std::optional<GuideChannel> &currentChannel() const { return m_currentChannel; }
+    QString miniName() const { return m_panel.miniName; }
+    QString miniSecondLine() const { return m_panel.miniSecondLine; }
+    QString miniImageUrl() const { return m_panel.miniImageUrl; }
+    QString infoTitle() const { return m_panel.infoTitle; }
+    QString infoMeta() const { return m_panel.infoMeta; }
+    QString infoEpisode() const { return m_panel.infoEpisode; }
+    QString nowNextChannel() const { return m_panel.nowNextChannel; }
+    bool nowNextLoading() const { return m_panel.nowNextLoading; }
+    QString nowTitle() const { return m_panel.nowTitle; }
+    QString nowTime() const { return m_panel.nowTime; }
+    QString nextTitle() const { return m_panel.nextTitle; }
+    QString nextTime() const { return m_panel.nextTime; }
+
+    // The mini player's width for a window width: w − 80 within 120..300.
+    static double previewWidth(double windowWidth);
+    Q_INVOKABLE double previewWidthFor(double windowWidth) const { return previewWidth(windowWidth); }
+    // The mini player's second line: the title, else "number  name", else the name.
+    static QString miniPlayerSecondLine(const QString &title, const QString &number, const QString &name);
+    // Down from the mini player: the highlighted channel's row, else the last one scrolled to.
+    Q_INVOKABLE void focusRowFromMiniPlayer();
+    // The mini player was activated: back to the full player.
+    Q_INVOKABLE void activateMiniPlayer();
+
     // The width the guide has: the first one starts the load; later ones
     // change the window's hours once the guide is ready.
     Q_INVOKABLE void setAvailableWidth(double width);
@@ -151,6 +201,13 @@ signals:
     // The player over the guide's whole channel list: "/live-tv/player" with
     // this extra, pushed on the router of the services.
     void openPlayer(const QVariantMap &extra);
+    void modeChanged();
+    // The overlay form: a channel was chosen, with the guide's channels (a list of GuideChannel).
+    void channelChosen(const QString &channelId, const QVariant &channels);
+    // The overlay form: back to the full player.
+    void closeRequested();
+    // The mini-player guide placed its start row: the grid takes the focus.
+    void gridFocusRequested();
 
 private:
     void takeServices(QQmlEngine *engine) override;
@@ -167,7 +224,24 @@ private:
     QDateTime now() const;
     void watchChannel(const QString &channelId);
     void fillDialogActions();
+    void initializeMiniPlayerMode();
+    std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
+    QString channelImage(const GuideChannel &channel, int maxHeight) const;
+    void updatePanels();
 
+    struct Panels {
+        QString miniName, miniSecondLine, miniImageUrl;
+        QString infoTitle, infoMeta, infoEpisode;
+        QString nowNextChannel, nowTitle, nowTime, nextTitle, nextTime;
+        bool nowNextLoading = true;
+        bool operator==(const Panels &) const = default;
+    };
+
+    bool m_miniPlayerMode = false;
+    bool m_overlayMode = false;
+    bool m_miniPlayerReady = false;
+    std::optional<GuideChannel> m_currentChannel;
+    Panels m_panel;
     QPointer<LiveTvServices> m_services;
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;

@@ -48,31 +48,10 @@ QObject *LiveTvPlayerScreenModel::videoOutput() const
     return m_services->mpvBackend->videoOutput();
 }
 
-namespace {
-
-// The route's channel list: as C++ handed it, or as QML handed it back (a list of channels).
-std::optional<QList<GuideChannel>> channelsOf(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QList<GuideChannel>>())
-        return value.value<QList<GuideChannel>>();
-    if (!value.isValid() || value.isNull() || !value.canConvert<QVariantList>())
-        return std::nullopt;
-    QList<GuideChannel> out;
-    const QVariantList list = value.toList();
-    for (const QVariant &entry : list) {
-        if (entry.metaType() != QMetaType::fromType<GuideChannel>())
-            return std::nullopt;
-        out.append(entry.value<GuideChannel>());
-    }
-    return out;
-}
-
-} // namespace
-
 void LiveTvPlayerScreenModel::begin(const QVariantMap &args)
 {
     m_page = routePlayerPage(m_services->router, route(), m_services->keys, this);
-    if (const std::optional<QList<GuideChannel>> channels = channelsOf(args.value(QStringLiteral("channels")))) {
+    if (const std::optional<QList<GuideChannel>> channels = guideChannelsOf(args.value(QStringLiteral("channels")))) {
         makePlayer(*channels, args.value(QStringLiteral("startIndex")).toInt(),
                    args.value(QStringLiteral("startInGuide")).toBool());
         return;

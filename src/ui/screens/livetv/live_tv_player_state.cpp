@@ -926,6 +926,17 @@ void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
     runDetached(guideChannelSelected(channelId, std::nullopt), lcLivePlayer, "guide choice");
 }
 
+void LiveTvPlayerState::chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels)
+{
+    runDetached(guideChannelSelected(channelId, guideChannelsOf(guideChannels)), lcLivePlayer, "guide choice");
+}
+
+QVariant LiveTvPlayerState::currentChannelValue() const
+{
+    const GuideChannel *c = currentChannel();
+    return c ? QVariant::fromValue(*c) : QVariant();
+}
+
 ChannelCarouselState *LiveTvPlayerState::carousel() const { return m_carousel.data(); }
 
 void LiveTvPlayerState::showChannelCarousel()

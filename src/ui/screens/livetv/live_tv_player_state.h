@@ -92,6 +92,8 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(QString healthText READ healthText NOTIFY healthChanged)
     Q_PROPERTY(bool infoVisible READ infoVisible NOTIFY overlayChanged)
     Q_PROPERTY(bool guideOpen READ guideOpen NOTIFY overlayChanged)
+    // The playing channel, for the guide over the picture.
+    Q_PROPERTY(QVariant currentChannelValue READ currentChannelValue NOTIFY channelChanged)
     Q_PROPERTY(bool carouselOpen READ carouselOpen NOTIFY overlayChanged)
     Q_PROPERTY(tarvo::ChannelCarouselState *carousel READ carousel NOTIFY overlayChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
@@ -234,6 +236,9 @@ public:
     // A channel chosen in the guide, with the guide's channel list when it passes one.
     QCoro::Task<void> guideChannelSelected(QString channelId, std::optional<QList<GuideChannel>> guideChannels);
     Q_INVOKABLE void chooseGuideChannel(const QString &channelId);
+    // The guide over the picture chose a channel and passed its channel list.
+    Q_INVOKABLE void chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels);
+    QVariant currentChannelValue() const;
     Q_INVOKABLE void showChannelCarousel();
     Q_INVOKABLE void dismissChannelCarousel(bool showControls = false);
     QCoro::Task<void> carouselChannelSelected(QString channelId);

@@ -30,6 +30,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/livetv/LiveTvPlayerScreen.qml
   ui/screens/livetv/LiveTvChannelPlayerLoader.qml
   ui/screens/livetv/LiveTvControlButton.qml
+  ui/screens/livetv/LiveTvMiniPlayer.qml
   ui/screens/livetv/ChannelCarouselOverlay.qml
   ui/screens/livetv/ChannelCarouselCard.qml
 )

@@ -40,6 +40,14 @@ public:
     nlohmann::json &devices() { return m_devices; }
     nlohmann::json &backups() { return m_backups; }
     nlohmann::json &syncPlayGroups() { return m_groups; }
+    // Remote images by image type ("Backdrop": [...]); a type not listed
+    // answers one poster of TheMovieDb.
+    nlohmann::json &remoteImages() { return m_remoteImages; }
+    // The answer of every remote search when set (null: one candidate named
+    // as the search).
+    nlohmann::json &remoteSearchAnswer() { return m_searchAnswer; }
+    // The companion plugin's write-access report ("/Velkora/Libraries/CheckWriteAccess").
+    nlohmann::json &writeAccessReport() { return m_writeAccess; }
     // Items whose metadata was posted, by id.
     nlohmann::json &editedItems() { return m_editedItems; }
     // The last splash screen received (decoded), and its content type.
@@ -71,6 +79,9 @@ private:
     nlohmann::json m_tasks = nlohmann::json::array();
     nlohmann::json m_groups = nlohmann::json::array();
     nlohmann::json m_editedItems = nlohmann::json::object();
+    nlohmann::json m_remoteImages = nlohmann::json::object();
+    nlohmann::json m_writeAccess = nlohmann::json::array();
+    nlohmann::json m_searchAnswer;
     QByteArray m_splash;
     QByteArray m_splashType;
     QList<std::pair<QString, nlohmann::json>> m_syncPlayLog;

@@ -35,6 +35,14 @@ FocusScope {
     implicitHeight: 38 + 6
     implicitWidth: trackWidth + 6
 
+    // New labels rebuild the entries: one that held the focus hands it to
+    // the bar, and the selected entry takes it back.
+    onLabelsChanged: if (root.activeFocus) Qt.callLater(() => {
+        const window = root.Window.window
+        if (window && window.activeFocusItem === root)
+            root.focusEntry(root.selectedIndex)
+    })
+
     function entryAt(i) { return i >= 0 && i < entries.count ? entries.itemAt(i) : null }
     // Gives the focus to entry `i` (the selected one when out of range).
     function focusEntry(i) {

@@ -462,11 +462,91 @@ FocusScope {
                     trackSheet.item.showTrack(index)
                 }
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
+                menuAction: (index) => root.openGridMenu(index)
+                sortAction: () => {
+                    dialogs.active = true
+                    dialogs.item.sort.open()
+                }
                 focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
                 onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
             }
 
             Item { width: 1; height: 40 / root.s }
+        }
+    }
+
+    // A grid card's context menu over the page (a box set's child can leave
+    // the collection after a confirmation, which hands the focus back to
+    // the card when it closes); built when a menu first opens, and kept.
+    property var contextItem: ({})
+    property Item contextReturn: null
+    function openGridMenu(index) {
+        const item = pageModel.gridContextItem(index)
+        if (!item.id)
+            return
+        contextReturn = root.Window.activeFocusItem
+        contextItem = item
+        menuLayer.active = true
+        menuLayer.visible = true
+        menuLayer.item.menu.forceActiveFocus()
+    }
+    function closeContextMenu() {
+        menuLayer.visible = false
+        if (contextReturn)
+            contextReturn.forceActiveFocus()
+    }
+    function confirmCollectionRemoval() {
+        const item = contextItem
+        closeContextMenu()
+        dialogs.active = true
+        dialogs.item.removal.itemId = item.id
+        dialogs.item.removal.itemName = item.name || ""
+        dialogs.item.removal.open()
+    }
+    Loader {
+        id: menuLayer
+        anchors.fill: parent
+        active: false
+        visible: false
+        sourceComponent: Rectangle {
+            readonly property Item menu: contextMenu
+            color: "#99000000"
+            TapHandler { onTapped: root.closeContextMenu() }
+            ItemContextMenu {
+                id: contextMenu
+                objectName: "detailContextMenu"
+                anchors.centerIn: parent
+                width: Math.min(360, parent.width)
+                height: implicitHeight
+                item: root.contextItem
+                hasCollectionRemoval: pageModel.collectionRemoval && !!root.contextItem.inCollection
+                onCloseRequested: root.closeContextMenu()
+                onCollectionRemovalRequested: root.confirmCollectionRemoval()
+            }
+            BackInterceptor {
+                stage: BackInterceptor.Inline
+                enabled: menuLayer.visible
+                onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            }
+        }
+    }
+    // The removal's confirmation and the collection's sort dialog: built
+    // when one first opens, and kept.
+    Loader {
+        id: dialogs
+        active: false
+        sourceComponent: Item {
+            readonly property CollectionRemovalDialog removal: removalDialog
+            readonly property CollectionSortDialog sort: sortDialog
+            CollectionRemovalDialog {
+                id: removalDialog
+                collectionName: pageModel.title
+                onConfirmed: (itemId) => { if (root.screenModel) root.screenModel.removeFromCollection(itemId) }
+            }
+            CollectionSortDialog {
+                id: sortDialog
+                page: pageModel
+            }
         }
     }
 

@@ -5,13 +5,19 @@ import TarvoTV.Design
 // The media grid of a tab body (similar titles, a collection's titles):
 // 2:3 cards in lines, as many as the width holds (ModernDetailPage says
 // how many and how wide). Select opens a card's page; Up on the first line
-// goes back to the tab bar, on another line to the card above.
+// goes back to the tab bar, on another line to the card above. A box set's
+// child has a context menu (a long press, the menu key) that can remove it
+// from the collection; the next page of children is asked as the focus
+// nears the end.
 FocusScope {
     id: root
     property ModernDetailPage page: null
     property bool tv: false
     property var upAction: null
     property var focusedAction: null
+    // (index): opens grid card `index`'s context menu.
+    property var menuAction: null
+    readonly property bool menus: !!page && page.collectionRemoval && typeof menuAction === "function"
     readonly property int columns: page ? page.mediaGridColumns(width) : 3
     readonly property real cardWidth: page ? page.mediaGridCardWidth(width) : 150
     readonly property real hGap: page ? page.mediaGridHorizontalGap(width) : 12
@@ -67,8 +73,11 @@ FocusScope {
                 titleColor: Theme.isNeonPulse ? Theme.colors.accent : undefined
                 hideFocusGlow: Theme.isNeonPulse
                 tapAction: cell.model.route.length > 0 ? () => AppRouter.push(cell.model.route) : null
+                longPressAction: root.menus ? () => root.menuAction(cell.index) : null
                 onActiveFocusChanged: if (activeFocus) {
                     grid.currentIndex = cell.index
+                    if (root.page && root.page.collectionRemoval && cell.index >= grid.count - 2 * root.columns)
+                        root.page.loadMoreChildren()
                     if (typeof root.focusedAction === "function" && cell.model.itemId)
                         root.focusedAction(cell.model.itemId)
                 }

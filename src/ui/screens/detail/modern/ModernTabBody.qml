@@ -19,6 +19,11 @@ FocusScope {
     // Up from the first track, and a track's sheet (its index).
     property var trackUpAction: null
     property var trackActionsAction: null
+    // (index): a grid card's context menu; (): the collection sort dialog.
+    property var menuAction: null
+    property var sortAction: null
+    readonly property bool collectionPlaylistBody: kind === "collectionPlaylist"
+    readonly property bool sectionsBody: (kind === "collectionRows" || kind === "peopleSections") && !!page && page.sections.count > 0
     readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0
     readonly property bool gridBody: kind === "mediaGrid" && !!page && page.bodyCards.count > 0
@@ -29,9 +34,12 @@ FocusScope {
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
-                                     && (seasonGrid ? seasons.count > 0 : episodesBody || tracksBody || studiosBody || gridBody || page.bodyCards.count > 0)
+                                     && (seasonGrid ? seasons.count > 0 : episodesBody || tracksBody || studiosBody || gridBody
+                                                                          || collectionPlaylistBody || sectionsBody || page.bodyCards.count > 0)
 
     implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
+                  : collectionPlaylistBody ? collectionPlaylist.implicitHeight
+                  : sectionsBody ? sectionRows.implicitHeight
                   : detailsBody ? details.implicitHeight
                   : tracksBody ? tracks.implicitHeight
                   : studiosBody ? studios.implicitHeight
@@ -48,7 +56,11 @@ FocusScope {
     }
     // Gives the focus to the body's first element.
     function enter() {
-        if (root.hasCards && root.seasonGrid) {
+        if (root.collectionPlaylistBody) {
+            collectionPlaylist.enter()
+        } else if (root.sectionsBody) {
+            sectionRows.enter()
+        } else if (root.hasCards && root.seasonGrid) {
             seasons.enter()
         } else if (root.tracksBody) {
             tracks.enter()
@@ -86,6 +98,30 @@ FocusScope {
         tv: root.tv
         upAction: root.upAction
         focusedAction: root.focusedAction
+        menuAction: root.menuAction
+    }
+    ModernCollectionPlaylistBody {
+        id: collectionPlaylist
+        objectName: "modernCollectionPlaylist"
+        visible: root.collectionPlaylistBody
+        width: root.width
+        page: root.page
+        screenModel: root.screenModel
+        upAction: root.upAction
+        focusedAction: root.focusedAction
+        revealAction: root.revealAction
+        sortAction: root.sortAction
+    }
+    ModernSectionsBody {
+        id: sectionRows
+        visible: root.sectionsBody
+        width: root.width
+        page: root.page
+        compact: root.compact
+        tv: root.tv
+        upAction: root.upAction
+        focusedAction: root.focusedAction
+        revealAction: root.revealAction
     }
     ModernStudiosBody {
         id: studios
@@ -128,7 +164,8 @@ FocusScope {
         id: row
         objectName: "modernTabCards"
         readonly property bool shown: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
-                                      && !root.studiosBody && !root.gridBody
+                                      && !root.studiosBody && !root.gridBody && !root.collectionPlaylistBody
+                                      && !root.sectionsBody
         visible: shown
         width: root.width
         focus: true

@@ -7,9 +7,14 @@ import TarvoTV.Design
 // list from that track; a long press or the row's more button opens the
 // track's sheet; a manageable playlist's rows move with Left and Right and
 // by dragging. Up from the first row leaves the list through upAction.
+// A collection's play list ("collection") shows its entries the same way:
+// they move only in the custom order, Select plays the loaded entries from
+// there, and the next page is asked as the focus nears the end.
 FocusScope {
     id: root
     property ModernDetailPage page: null
+    property bool collection: false
+    readonly property bool editable: !!page && (collection ? page.collectionReorderable : page.tracksEditable)
     property ItemDetailScreenModel screenModel: null
     property var upAction: null
     property var focusedAction: null
@@ -29,14 +34,17 @@ FocusScope {
     }
     // The moved row keeps the focus in its new place.
     function moveTrack(from, to) {
-        root.page.moveTrack(from, to)
+        if (root.collection)
+            root.page.moveCollectionEntry(from, to)
+        else
+            root.page.moveTrack(from, to)
         Qt.callLater(() => root.focusRow(to))
     }
 
     Column {
         id: column
         objectName: "modernTrackList"
-        width: root.page && root.page.narrowTracks ? Math.min(800, root.width) : root.width
+        width: root.page && (root.collection || root.page.narrowTracks) ? Math.min(800, root.width) : root.width
         Repeater {
             id: rows
             model: root.page ? root.page.tracks : null
@@ -56,29 +64,41 @@ FocusScope {
                     number: model.trackNumber
                     title: model.trackTitle
                     subtitle: model.trackSubtitle
-                    showThumbnail: !!root.page && root.page.isPlaylist
+                    showThumbnail: root.collection || (!!root.page && root.page.isPlaylist)
                     thumbnailUrl: model.thumbnailUrl
                     thumbnailFitsInside: model.thumbnailFitsInside
                     played: model.played
                     playedPercentage: model.playedPercentage
                     position: slot.index + 1
                     count: rows.count
-                    reorderable: !!root.page && root.page.tracksEditable
+                    reorderable: root.editable
                     upAction: slot.index === 0 ? function() { if (typeof root.upAction === "function") root.upAction() } : null
-                    moveUpAction: root.page && root.page.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
-                    moveDownAction: root.page && root.page.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
-                    tapAction: function() { if (root.screenModel) root.screenModel.playTrack(tile.index) }
+                    moveUpAction: root.editable ? function(i) { root.moveTrack(i, i - 1) } : null
+                    moveDownAction: root.editable ? function(i) { root.moveTrack(i, i + 1) } : null
+                    tapAction: function() {
+                        if (!root.screenModel)
+                            return
+                        if (root.collection)
+                            root.screenModel.playCollectionEntry(tile.index)
+                        else
+                            root.screenModel.playTrack(tile.index)
+                    }
                     focusAction: function() {
+                        if (root.collection && tile.index >= rows.count - 5)
+                            root.page.loadMoreEntries()
                         if (typeof root.revealAction === "function")
                             root.revealAction(tile, 0.5)
                         if (typeof root.focusedAction === "function")
                             root.focusedAction(tile.model.itemId)
                     }
-                    showMore: true
-                    onActionsRequested: if (typeof root.actionsAction === "function") root.actionsAction(tile.index)
+                    showMore: !root.collection
+                    onActionsRequested: if (!root.collection && typeof root.actionsAction === "function") root.actionsAction(tile.index)
                     onDropped: (dropIndex) => {
                         const from = tile.index
-                        root.page.dropTrack(from, dropIndex)
+                        if (root.collection)
+                            root.page.dropCollectionEntry(from, dropIndex)
+                        else
+                            root.page.dropTrack(from, dropIndex)
                         Qt.callLater(() => root.focusRow(from < dropIndex ? dropIndex - 1 : dropIndex))
                     }
                     keyFallback: function(event) {

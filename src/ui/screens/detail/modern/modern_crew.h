@@ -5,7 +5,10 @@
 // credit of that person once per line ("DIRECTOR; screenplay" becomes
 // "Director" and "screenplay"). Pure.
 
+#include "data/models/aggregated_item.h"
 #include "data/models/item_records.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -23,5 +26,15 @@ QStringList normalizedCrewRoleLines(const QString &role);
 // of the same key replaces the earlier one (keeping its place).
 ItemPersonList modernCrewList(const ItemPersonList &directors, const ItemPersonList &writers,
                               const AppLocalizations &l10n);
+
+// A collection's title in the crew tab: its directors and writers in the
+// server's order, one person per key (the id, else the name; neither: not
+// shown) with every role once ("DIRECTOR" without a role of its own).
+ItemPersonList boxSetTitleCrew(const ItemPersonList &people, const AppLocalizations &l10n);
+// A collection's title in the cast tab: its actors and guest stars, all of them.
+ItemPersonList boxSetTitleCast(const ItemPersonList &people);
+// A collection's children in the order of its play list (an entry of the
+// child's id or of a series the child is); children not in it come last.
+QList<AggregatedItem> inCollectionOrder(const QList<AggregatedItem> &children, const QList<AggregatedItem> &ordered);
 
 } // namespace tarvo

@@ -63,6 +63,13 @@ QList<RecordListModel<ModernSeasonOption>::Role> modernSeasonOptionRoles()
     return {M::field("season", &ModernSeasonOption::season), M::field("text", &ModernSeasonOption::text)};
 }
 
+QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
+{
+    using M = RecordListModel<ModernCardSection>;
+    return {M::field("sectionId", &ModernCardSection::id), M::field("title", &ModernCardSection::title),
+            M::field("count", &ModernCardSection::count), M::field("expanded", &ModernCardSection::expanded)};
+}
+
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
@@ -75,6 +82,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
 {
     m_details = new ModernDetailsTab(this);
     m_trackRows = std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles());
+    m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
                                                    S::field("logoUrl", &ModernStudioTile::logoUrl),
@@ -153,6 +161,12 @@ QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
 QObject *ModernDetailPage::tracksObject() const { return m_trackRows.get(); }
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
+QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
+
+QObject *ModernDetailPage::sectionCards(int index) const
+{
+    return index >= 0 && size_t(index) < m_sectionCards.size() ? m_sectionCards[size_t(index)].get() : nullptr;
+}
 
 double ModernDetailPage::heroWidth() const
 {
@@ -341,7 +355,8 @@ void ModernDetailPage::rebuild()
     }
     tabFacts.showMissingCollectionItems = vm->showMissingCollectionItems();
     tabFacts.playlistEntryCount = int(vm->playlistItems().size());
-    tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex();
+    // A new sort empties the list until its first page is in: the tab stays.
+    tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex() || vm->isLoadingMorePlaylist() || vm->playlistHasMore();
     QList<ModernTab> tabs = modernTabsFor(tabFacts, l10n);
     const bool tabsMoved = tabs != m_tabs;
     m_tabs = std::move(tabs);
@@ -378,7 +393,10 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_seasonOptions->setRows({});
         m_trackRows->setRows({});
         m_studios->setRows({});
+        m_sections->setRows({});
         m_tracksEditable = false;
+        m_collectionReorderable = false;
+        m_loadingMoreEntries = false;
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -437,14 +455,57 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     QList<ModernSeasonCard> seasons;
     QList<DetailTrackRow> trackRows;
     QList<ModernStudioTile> studios;
+    // Headed rows: each one's cards, set once the rows are known.
+    QList<ModernCardSection> sections;
+    QList<QList<DetailCard>> sectionCards;
     m_tracksEditable = false;
+    m_collectionReorderable = false;
+    m_loadingMoreEntries = false;
     bool loaded = true;
+    m_collectionSort = int(vm.collectionSort());
+    m_sectionsTab = -1;
+    if (m_sectionsItemId != m_itemId) {
+        m_sectionsItemId = m_itemId;
+        for (int i = 0; i < 2; ++i) {
+            m_expandedTitles[i].clear();
+            m_titlesInitialised[i] = false;
+        }
+    }
+    // A box set's cast or crew: one section per title with people, in the
+    // collection's order; the first shown opens once.
+    const auto titleSections = [&](int which) {
+        m_bodyKind = QStringLiteral("peopleSections");
+        m_sectionsTab = which;
+        for (const AggregatedItem &child : inCollectionOrder(vm.collectionItems(), vm.playlistItems())) {
+            const ItemPersonList people = which == 0 ? boxSetTitleCast(child.people()) : boxSetTitleCrew(child.people(), l10n);
+            if (people.empty())
+                continue;
+            if (!m_titlesInitialised[which]) {
+                m_titlesInitialised[which] = true;
+                m_expandedTitles[which].insert(child.id());
+            }
+            QList<DetailCard> row = peopleCards(people);
+            for (DetailCard &card : row)
+                card.serverId = child.serverId();
+            sections.append({child.id(), child.name(), int(row.size()), m_expandedTitles[which].contains(child.id())});
+            sectionCards.append(row);
+        }
+        loaded = vm.collectionItems().size() > 0 || !vm.collectionHasMore();
+    };
     switch (tab->kind) {
     case ModernTabKind::cast:
+        if (m_itemType == u"BoxSet") {
+            titleSections(0);
+            break;
+        }
         m_bodyKind = QStringLiteral("cast");
         cards = peopleCards(vm.actors());
         break;
     case ModernTabKind::crew:
+        if (m_itemType == u"BoxSet") {
+            titleSections(1);
+            break;
+        }
         m_bodyKind = QStringLiteral("cast");
         cards = peopleCards(modernCrewList(vm.directors(), vm.writers(), l10n));
         break;
@@ -496,9 +557,17 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     case ModernTabKind::collections:
         // One collection: its titles as a grid; several: one row after another.
-        m_bodyKind = vm.parentCollections().size() == 1 ? QStringLiteral("mediaGrid") : QStringLiteral("collection");
-        for (const ParentCollection &collection : vm.parentCollections())
-            cards.append(itemCards(collection.items));
+        if (vm.parentCollections().size() == 1) {
+            m_bodyKind = QStringLiteral("mediaGrid");
+            cards = itemCards(vm.parentCollections().first().items);
+            break;
+        }
+        m_bodyKind = QStringLiteral("collectionRows");
+        for (const ParentCollection &collection : vm.parentCollections()) {
+            const QList<DetailCard> row = itemCards(collection.items);
+            sections.append({collection.id, collection.name, int(row.size()), true});
+            sectionCards.append(row);
+        }
         break;
     case ModernTabKind::extra: {
         m_bodyKind = QStringLiteral("similar");
@@ -516,7 +585,11 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("similar");
         QList<AggregatedItem> items;
         if (m_itemType == u"BoxSet") {
-            for (const AggregatedItem &child : vm.collectionItems()) {
+            // Films and series in the play list's order; the others as loaded.
+            const QList<AggregatedItem> children = tab->kind == ModernTabKind::other
+                                                       ? vm.collectionItems()
+                                                       : inCollectionOrder(vm.collectionItems(), vm.playlistItems());
+            for (const AggregatedItem &child : children) {
                 const std::optional<QString> childType = child.type();
                 const bool movie = childType == u"Movie";
                 const bool series = childType == u"Series";
@@ -569,8 +642,18 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         cards = detailChapterCards(item, images, m_compact ? 220 : int(std::lround(280 * scale)), l10n);
         break;
     }
+    case ModernTabKind::playlist: {
+        // The collection as a play list in its sort; while the order is
+        // being built, only the loading indicator.
+        m_bodyKind = QStringLiteral("collectionPlaylist");
+        m_bodyLoading = vm.isBuildingPlaylistIndex();
+        m_loadingMoreEntries = vm.isLoadingMorePlaylist();
+        m_collectionReorderable = vm.collectionSort() == CollectionSortOption::custom;
+        if (!m_bodyLoading)
+            trackRows = detailTrackRows(vm.playlistItems(), true, false, false, images, l10n);
+        break;
+    }
     case ModernTabKind::seerr:
-    case ModernTabKind::playlist:
     case ModernTabKind::seerrAppearances:
     case ModernTabKind::seerrCrewContributions:
         m_bodyKind = QStringLiteral("text");
@@ -581,7 +664,20 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_seasonOptions->setRows(seasonOptions);
     m_trackRows->setRows(trackRows);
     m_studios->setRows(studios);
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    m_sectionCards.resize(size_t(sectionCards.size()));
+    for (qsizetype i = 0; i < sectionCards.size(); ++i) {
+        std::unique_ptr<RecordListModel<DetailCard>> &model = m_sectionCards[size_t(i)];
+        if (!model)
+            model = std::make_unique<RecordListModel<DetailCard>>(detailCardRoles());
+        model->setRows(sectionCards.at(i));
+    }
+    m_sections->setRows(sections);
+    if (m_bodyKind == u"collectionPlaylist") {
+        if (trackRows.isEmpty() && !m_bodyLoading)
+            m_bodyMessage = l10n.noItemsLoaded(tab->label);
+        return;
+    }
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && sections.isEmpty() && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
@@ -597,6 +693,81 @@ void ModernDetailPage::moveTrack(int from, int to)
 }
 
 void ModernDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
+
+void ModernDetailPage::toggleSection(int index)
+{
+    if (m_sectionsTab < 0 || index < 0 || index >= m_sections->rowCount())
+        return;
+    const QString id = m_sections->at(index).id;
+    QSet<QString> &open = m_expandedTitles[m_sectionsTab];
+    if (!open.remove(id))
+        open.insert(id);
+    rebuild();
+}
+
+QVariantMap ModernDetailPage::gridContextItem(int index) const
+{
+    if (m_bodyKind != u"mediaGrid" || index < 0 || index >= m_bodyCards->rowCount())
+        return {};
+    const DetailCard &card = m_bodyCards->at(index);
+    // A title the request service knows but the library lacks has no menu.
+    if (card.id.isEmpty() || card.id.startsWith(u"tmdb:") || card.serverId == u"seerr")
+        return {};
+    QVariantMap item{{QStringLiteral("id"), card.id},         {QStringLiteral("serverId"), card.serverId},
+                     {QStringLiteral("name"), card.title},    {QStringLiteral("type"), card.type},
+                     {QStringLiteral("played"), card.played}, {QStringLiteral("favorite"), card.favorite}};
+    // A box set's films, series and other children can leave it.
+    if (collectionRemoval())
+        item.insert(QStringLiteral("inCollection"), true);
+    return item;
+}
+
+QStringList ModernDetailPage::collectionSortLabels() const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    QStringList labels;
+    for (const CollectionSortOption option : {CollectionSortOption::alphabetical, CollectionSortOption::releaseAscending,
+                                              CollectionSortOption::releaseDescending, CollectionSortOption::custom})
+        labels.append(collectionSortLabel(option, l10n));
+    return labels;
+}
+
+void ModernDetailPage::chooseCollectionSort(int option)
+{
+    ItemDetailViewModel *vm = viewModel();
+    if (!vm || option < int(CollectionSortOption::alphabetical) || option > int(CollectionSortOption::custom))
+        return;
+    runDetached(vm->setCollectionSort(CollectionSortOption(option)), lcModernDetail, "collection sort");
+}
+
+void ModernDetailPage::moveCollectionEntry(int from, int to)
+{
+    ItemDetailViewModel *vm = viewModel();
+    const int count = int(m_trackRows->rowCount());
+    if (!vm || m_bodyKind != u"collectionPlaylist" || !m_collectionReorderable || from < 0 || from >= count || to < 0
+        || to >= count || from == to)
+        return;
+    runDetached(vm->reorderCollectionPlaylistItem(from, to), lcModernDetail, "collection reorder");
+}
+
+void ModernDetailPage::dropCollectionEntry(int from, int dropIndex)
+{
+    moveCollectionEntry(from, reorderTarget(from, dropIndex));
+}
+
+void ModernDetailPage::loadMoreEntries()
+{
+    ItemDetailViewModel *vm = viewModel();
+    if (vm && vm->playlistHasMore() && !vm->isLoadingMorePlaylist())
+        runDetached(vm->loadMorePlaylistItems(), lcModernDetail, "collection entries");
+}
+
+void ModernDetailPage::loadMoreChildren()
+{
+    ItemDetailViewModel *vm = viewModel();
+    if (vm && vm->collectionHasMore() && !vm->isLoadingMoreCollection())
+        runDetached(vm->loadMoreCollectionItems(), lcModernDetail, "collection children");
+}
 
 void ModernDetailPage::chooseSeason(int season)
 {

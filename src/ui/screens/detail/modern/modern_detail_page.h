@@ -18,13 +18,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QSet>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 #include <utility>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -52,6 +55,17 @@ struct ModernSeasonOption {
     int season = 0;
     QString text; // "Season 2 - 3/10 watched"
     bool operator==(const ModernSeasonOption &) const = default;
+};
+
+// A headed row of a tab body: one collection of the item's (several
+// collections), or one title of a collection with its people (a box set's
+// cast and crew tabs, which open and close per title).
+struct ModernCardSection {
+    QString id;
+    QString title;
+    int count = 0;
+    bool expanded = true;
+    bool operator==(const ModernCardSection &) const = default;
 };
 
 class ModernDetailPage : public QObject, public QQmlParserStatus {
@@ -141,6 +155,19 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
     // The details tab (body kind "details").
     Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
+    // Headed rows (body kinds "collectionRows" and "peopleSections"): the
+    // rows, each with its cards (sectionCards).
+    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // A box set's children can leave it (the grids' context menu).
+    Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
+    // The collection's play list (body kind "collectionPlaylist"): its rows
+    // are `tracks`; the sort in force (CollectionSortOption's order) and the
+    // labels of every sort; rows can be dragged only in the custom order;
+    // whether a further page of entries is loading.
+    Q_PROPERTY(int collectionSort READ collectionSort NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QStringList collectionSortLabels READ collectionSortLabels NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool collectionReorderable READ collectionReorderable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY pageChanged FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming };
@@ -240,6 +267,32 @@ public:
     // the row `dropIndex` (the view model's reorder; nothing otherwise).
     Q_INVOKABLE void moveTrack(int from, int to);
     Q_INVOKABLE void dropTrack(int from, int dropIndex);
+
+    QObject *sectionsObject() const;
+    const RecordListModel<ModernCardSection> &sections() const { return *m_sections; }
+    // The cards of headed row `index` (null past the end).
+    Q_INVOKABLE QObject *sectionCards(int index) const;
+    // A box set's cast or crew title opens or closes.
+    Q_INVOKABLE void toggleSection(int index);
+    bool collectionRemoval() const { return m_itemType == u"BoxSet"; }
+    // What the context menu of grid card `index` offers (a box set's child
+    // can leave the collection).
+    Q_INVOKABLE QVariantMap gridContextItem(int index) const;
+    int collectionSort() const { return m_collectionSort; }
+    QStringList collectionSortLabels() const;
+    bool collectionReorderable() const { return m_collectionReorderable; }
+    bool loadingMoreEntries() const { return m_loadingMoreEntries; }
+    // The sort dialog's choice (CollectionSortOption's order); the current
+    // one changes nothing.
+    Q_INVOKABLE void chooseCollectionSort(int option);
+    // An entry of the collection's play list moves (custom order only),
+    // or is dropped before the row `dropIndex`.
+    Q_INVOKABLE void moveCollectionEntry(int from, int to);
+    Q_INVOKABLE void dropCollectionEntry(int from, int dropIndex);
+    // The focus nears the end of the loaded entries of the collection's
+    // play list, or of its children's grids: the next page is asked.
+    Q_INVOKABLE void loadMoreEntries();
+    Q_INVOKABLE void loadMoreChildren();
 
     // The series episodes tab's choices (each rebuilds the body): a season
     // of the chooser, a filter (EpisodeFilter's order), the heading's
@@ -351,6 +404,17 @@ private:
     std::unique_ptr<RecordListModel<DetailTrackRow>> m_trackRows;
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     bool m_tracksEditable = false;
+    std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
+    std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
+    // A box set's cast (0) and crew (1) tabs: the open titles, and whether
+    // the first shown title was opened, for the life of the page's item.
+    QString m_sectionsItemId;
+    QSet<QString> m_expandedTitles[2];
+    bool m_titlesInitialised[2] = {false, false};
+    int m_sectionsTab = -1; // which of the two the sections show
+    int m_collectionSort = 0;
+    bool m_collectionReorderable = false;
+    bool m_loadingMoreEntries = false;
     bool m_focusExpansion = false;
     bool m_tv = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/screens/detail/modern/modern_grids.h"
 
+#include "l10n/app_localizations.h"
 #include "ui/components/media/card_rules.h"
 
 #include <algorithm>
@@ -35,6 +36,21 @@ ModernGrid modernItemGrid(double width, double aspectRatio, bool focusExpansion,
     grid.cardHeight = grid.cardWidth / ratio + 44;
     grid.verticalGap = focusExpansion ? std::max(12.0, cards::focusGap(grid.cardHeight, tv)) : 12;
     return grid;
+}
+
+QString collectionSortLabel(CollectionSortOption option, const AppLocalizations &l10n)
+{
+    switch (option) {
+    case CollectionSortOption::alphabetical:
+        return l10n.sortAlphabetical();
+    case CollectionSortOption::releaseAscending:
+        return l10n.sortReleaseAscending();
+    case CollectionSortOption::releaseDescending:
+        return l10n.sortReleaseDescending();
+    case CollectionSortOption::custom:
+        return l10n.sortCustomDragDrop();
+    }
+    return {};
 }
 
 } // namespace tarvo

@@ -5,7 +5,13 @@
 // item grid (albums, appearances; columns of 162 px). With card focus
 // expansion the gaps widen by the growth of a focused card. Pure.
 
+#include "data/viewmodels/detail_collections.h"
+
+#include <QString>
+
 namespace tarvo {
+
+class AppLocalizations;
 
 struct ModernGrid {
     int columns = 0;
@@ -21,5 +27,8 @@ struct ModernGrid {
 ModernGrid modernMediaGrid(double width, bool landscape, bool focusExpansion, bool tv, double desktopScale);
 // Columns of (w + 12) / 162, 2 to 8; cells of `aspectRatio` plus 44 px.
 ModernGrid modernItemGrid(double width, double aspectRatio, bool focusExpansion, bool tv);
+
+// The collection play list's sort as its dialog and header name it.
+QString collectionSortLabel(CollectionSortOption option, const AppLocalizations &l10n);
 
 } // namespace tarvo

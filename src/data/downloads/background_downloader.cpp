@@ -1,0 +1,1113 @@
+#include "data/downloads/background_downloader.h"
+
+#include "data/database/database_connection.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <server_core/certificate_pin.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcBackgroundDownloads, "tarvotv.downloads")
+
+namespace {
+
+using nlohmann::json;
+
+std::string s(const QString &text) { return text.toStdString(); }
+QString q(const json &value, const char *key)
+{
+    const auto found = value.find(key);
+    return found != value.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+json taskToJson(const BackgroundTask &task)
+{
+    json headers = json::array();
+    for (const auto &[name, value] : task.headers)
+        headers.push_back(json::array({name.toStdString(), value.toStdString()}));
+    return json{{"taskId", s(task.taskId)},     {"url", s(task.url)},
+                {"directory", s(task.directory)}, {"filename", s(task.filename)},
+                {"headers", headers},           {"group", s(task.group)},
+                {"metaData", s(task.metaData)}, {"displayName", s(task.displayName)},
+                {"retries", task.retries},      {"allowPause", task.allowPause},
+                {"requiresWifi", task.requiresWifi}};
+}
+
+// Throws when the stored text is not a task.
+BackgroundTask taskFromJson(const QString &text)
+{
+    const json value = json::parse(text.toStdString());
+    if (!value.is_object() || !value.contains("taskId") || !value["taskId"].is_string() || !value.contains("url")
+        || !value["url"].is_string())
+        throw std::runtime_error("not a task");
+    BackgroundTask task;
+    task.taskId = q(value, "taskId");
+    task.url = q(value, "url");
+    task.directory = q(value, "directory");
+    task.filename = q(value, "filename");
+    task.group = q(value, "group");
+    task.metaData = q(value, "metaData");
+    task.displayName = q(value, "displayName");
+    task.retries = value.value("retries", 0);
+    task.allowPause = value.value("allowPause", false);
+    task.requiresWifi = value.value("requiresWifi", false);
+    if (const auto headers = value.find("headers"); headers != value.end() && headers->is_array()) {
+        for (const json &pair : *headers) {
+            if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+                task.headers.append({QByteArray::fromStdString(pair[0].get<std::string>()),
+                                     QByteArray::fromStdString(pair[1].get<std::string>())});
+        }
+    }
+    if (task.taskId.isEmpty() || task.filename.isEmpty() || task.directory.isEmpty())
+        throw std::runtime_error("a task without its id or file");
+    return task;
+}
+
+constexpr qint64 kFinalRecordKeptMs = 7LL * 24 * 3600 * 1000;
+
+bool isLive(BackgroundTaskStatus status)
+{
+    return status == BackgroundTaskStatus::enqueued || status == BackgroundTaskStatus::running
+           || status == BackgroundTaskStatus::waitingToRetry;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(a.scheme() == u"https" ? 443 : 80)
+                                                                   == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+// Moves the finished staging file to its place: a rename, or a copy that is
+// synced before the staging file goes when the folders are on different file
+// systems. Never deletes an existing file before the new one is whole.
+bool moveIntoPlace(const QString &staging, const QString &target, QString *error)
+{
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        *error = QStringLiteral("Cannot make the folder of %1").arg(target);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    if (errno != EXDEV) {
+        *error = QStringLiteral("Cannot move the download into place: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    const QString copy = target + QStringLiteral(".copying");
+    QFile in(staging);
+    QFile out(copy);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("Cannot copy the download into place");
+        return false;
+    }
+    QByteArray block;
+    while (!(block = in.read(4 * 1024 * 1024)).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+            out.close();
+            QFile::remove(copy);
+            return false;
+        }
+    }
+    out.flush();
+    ::fsync(out.handle());
+    out.close();
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
+        *error = QStringLiteral("Cannot move the download into place");
+        QFile::remove(copy);
+        return false;
+    }
+    in.close();
+    QFile::remove(staging);
+    return true;
+}
+
+} // namespace
+
+QString backgroundTaskStatusName(BackgroundTaskStatus status)
+{
+    switch (status) {
+    case BackgroundTaskStatus::enqueued: return QStringLiteral("enqueued");
+    case BackgroundTaskStatus::running: return QStringLiteral("running");
+    case BackgroundTaskStatus::complete: return QStringLiteral("complete");
+    case BackgroundTaskStatus::notFound: return QStringLiteral("notFound");
+    case BackgroundTaskStatus::failed: return QStringLiteral("failed");
+    case BackgroundTaskStatus::canceled: return QStringLiteral("canceled");
+    case BackgroundTaskStatus::waitingToRetry: return QStringLiteral("waitingToRetry");
+    case BackgroundTaskStatus::paused: return QStringLiteral("paused");
+    }
+    return QStringLiteral("failed");
+}
+
+namespace background_detail {
+
+// One transfer on its own thread with its own network access manager. It
+// writes the staging file and reports only by signals, queued to the
+// downloader on the UI thread.
+class BackgroundTransfer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QString url;
+        HeaderList headers;
+        QString stagingPath;
+        QString targetPath;
+        qint64 offset = 0;
+        QByteArray validator;
+        bool ranged = false;
+        qint64 checkpointBytes = 0;
+        QString trustedBaseUrl;
+        QByteArray pin;
+    };
+    explicit BackgroundTransfer(Request request) : m_request(std::move(request)) {}
+
+public slots:
+    void start()
+    {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m_offset = m_request.ranged ? m_request.offset : 0;
+        send(QUrl(m_request.url), m_offset > 0);
+    }
+
+    // Stops and removes the staging file.
+    void abort()
+    {
+        if (m_over)
+            return;
+        m_over = true;
+        if (m_reply)
+            m_reply->abort();
+        if (m_file.isOpen())
+            m_file.close();
+        QFile::remove(m_request.stagingPath);
+    }
+
+signals:
+    void head(int status, qint64 total, QByteArray validator, bool ranges, HeaderList headers);
+    void progressed(qint64 bytes, qint64 total);
+    void checkpoint(qint64 bytes);
+    void done(qint64 bytes);
+    void failed(int httpCode, QString description, bool retryable);
+
+private:
+    static constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
+    static constexpr qint64 kReadBlock = 1024 * 1024;
+    static constexpr int kMaxRedirects = 10;
+
+    void send(const QUrl &url, bool withRange)
+    {
+        QNetworkRequest request{url};
+        for (const auto &[name, value] : m_request.headers)
+            request.setRawHeader(name, value);
+        request.setRawHeader("Accept-Encoding", "identity");
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        m_ranged = withRange;
+        if (withRange) {
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-');
+            request.setRawHeader("If-Range", m_request.validator);
+        }
+        m_headSeen = false;
+        m_reply = m_network->get(request);
+        m_reply->setReadBufferSize(kReadBuffer);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &BackgroundTransfer::onHead);
+        connect(m_reply, &QNetworkReply::readyRead, this, &BackgroundTransfer::onReadable);
+        connect(m_reply, &QNetworkReply::finished, this, &BackgroundTransfer::onFinished);
+        if (!m_request.pin.isEmpty())
+            connect(m_reply, &QNetworkReply::sslErrors, this, &BackgroundTransfer::onSslErrors);
+    }
+
+    void onSslErrors(const QList<QSslError> &errors)
+    {
+        if (!m_reply)
+            return;
+        QSslCertificate certificate = m_reply->sslConfiguration().peerCertificate();
+        if (certificate.isNull() && !errors.isEmpty())
+            certificate = errors.first().certificate();
+        if (pinnedCertificateTrusted(m_reply->url(), m_request.trustedBaseUrl, m_request.pin, certificate))
+            m_reply->ignoreSslErrors(errors);
+    }
+
+    // Leaves the reply that was answered, so its finished() is ignored.
+    void drop()
+    {
+        if (!m_reply)
+            return;
+        QNetworkReply *old = m_reply;
+        m_reply = nullptr;
+        old->disconnect(this);
+        // Not inside its own signal: aborted from the event loop.
+        QMetaObject::invokeMethod(old, &QNetworkReply::abort, Qt::QueuedConnection);
+        old->deleteLater();
+    }
+
+    void onHead()
+    {
+        if (m_headSeen || m_over || !m_reply)
+            return;
+        const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusAttribute.isValid())
+            return;
+        m_headSeen = true;
+        const int status = statusAttribute.toInt();
+        if (status >= 300 && status < 400) {
+            const QUrl next = m_reply->url().resolved(QUrl(QString::fromUtf8(m_reply->rawHeader("Location"))));
+            const QUrl from = m_reply->url();
+            drop();
+            if (!next.isValid() || !sameOrigin(from, next)) {
+                fail(0, QStringLiteral("Download was redirected to another server"), false);
+                return;
+            }
+            if (++m_redirects > kMaxRedirects) {
+                fail(0, QStringLiteral("Download was redirected too often"), false);
+                return;
+            }
+            send(next, m_ranged);
+            return;
+        }
+        if (status == 416 && m_ranged) {
+            // The server no longer has what was kept: again from byte 0.
+            const QUrl at = m_reply->url();
+            drop();
+            m_offset = 0;
+            send(at, false);
+            return;
+        }
+        if (status < 200 || status > 299) {
+            fail(status, QStringLiteral("The server answered %1").arg(status), status >= 500 || status == 408
+                                                                                   || status == 429);
+            return;
+        }
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity") {
+            fail(0, QStringLiteral("Download returned an encoded body (%1) although none was asked for")
+                        .arg(QString::fromLatin1(encoding)),
+                 false);
+            return;
+        }
+        bool ok = false;
+        const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        qint64 total = ok ? length : -1;
+        bool append = false;
+        if (status == 206 && m_ranged) {
+            // "bytes <first>-<last>/<size>": only a range from the kept length appends.
+            const QByteArray range = m_reply->rawHeader("Content-Range").trimmed();
+            static const QRegularExpression form(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+            const QRegularExpressionMatch match = form.match(QString::fromLatin1(range));
+            if (!match.hasMatch() || match.captured(1).toLongLong() != m_offset) {
+                drop();
+                m_offset = 0;
+                send(QUrl(m_request.url), false);
+                return;
+            }
+            append = true;
+            total = match.captured(3) == u"*" ? -1 : match.captured(3).toLongLong();
+        } else {
+            m_offset = 0; // a 200 to a ranged request: the whole file again
+            if (ok && length >= 0)
+                total = length;
+        }
+        m_total = total;
+        m_bytes = m_offset;
+        m_lastCheckpoint = m_offset;
+        m_file.setFileName(m_request.stagingPath);
+        QDir().mkpath(QFileInfo(m_request.stagingPath).absolutePath());
+        if (!m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
+                                : (QIODevice::WriteOnly | QIODevice::Truncate))) {
+            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+            return;
+        }
+        if (append && m_file.size() != m_offset && !m_file.resize(m_offset)) {
+            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+            return;
+        }
+        QByteArray validator = m_reply->rawHeader("ETag");
+        if (validator.isEmpty())
+            validator = m_reply->rawHeader("Last-Modified");
+        const bool ranges = m_reply->rawHeader("Accept-Ranges").trimmed().toLower() == "bytes";
+        HeaderList headers;
+        for (const auto &pair : m_reply->rawHeaderPairs())
+            headers.append({pair.first.toLower(), pair.second});
+        emit head(status, m_total, validator, ranges, headers);
+    }
+
+    void onReadable()
+    {
+        if (!m_headSeen)
+            onHead();
+        if (m_over || !m_file.isOpen() || !m_reply)
+            return;
+        while (m_reply && m_reply->bytesAvailable() > 0) {
+            const QByteArray chunk = m_reply->read(kReadBlock);
+            if (chunk.isEmpty())
+                break;
+            if (m_file.write(chunk) != chunk.size()) {
+                fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+                return;
+            }
+            m_bytes += chunk.size();
+            report();
+            if (m_request.checkpointBytes > 0 && m_bytes - m_lastCheckpoint >= m_request.checkpointBytes) {
+                if (m_file.flush())
+                    ::fdatasync(m_file.handle());
+                m_lastCheckpoint = m_bytes;
+                emit checkpoint(m_bytes);
+            }
+        }
+    }
+
+    void report()
+    {
+        if (m_total <= 0) {
+            if (m_bytes - m_lastReported >= 1024 * 1024) {
+                m_lastReported = m_bytes;
+                emit progressed(m_bytes, m_total);
+            }
+            return;
+        }
+        const int percent = int(m_bytes * 100 / m_total);
+        if (percent != m_lastPercent) {
+            m_lastPercent = percent;
+            emit progressed(m_bytes, m_total);
+        }
+    }
+
+    void onFinished()
+    {
+        if (m_over || !m_reply)
+            return;
+        if (!m_headSeen)
+            onHead();
+        if (m_over || !m_reply)
+            return;
+        if (m_reply->error() != QNetworkReply::NoError) {
+            const QString message = m_reply->errorString();
+            // Keep what arrived: a later attempt may resume it.
+            if (m_file.isOpen()) {
+                m_file.flush();
+                m_file.close();
+            }
+            m_over = true;
+            emit failed(0, message, true);
+            return;
+        }
+        onReadable();
+        if (m_over)
+            return;
+        if (!m_file.isOpen()) {
+            m_file.setFileName(m_request.stagingPath);
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+                return;
+            }
+        }
+        if (m_total > 0 && m_bytes < m_total) {
+            m_file.flush();
+            m_file.close();
+            m_over = true;
+            emit failed(0, QStringLiteral("The connection closed before the whole file arrived"), true);
+            return;
+        }
+        const bool flushed = m_file.flush() && ::fsync(m_file.handle()) == 0;
+        m_file.close();
+        QString error;
+        if (!flushed || !moveIntoPlace(m_request.stagingPath, m_request.targetPath, &error)) {
+            fail(0, error.isEmpty() ? QStringLiteral("Cannot write %1").arg(m_request.targetPath) : error, false);
+            return;
+        }
+        m_over = true;
+        emit done(m_bytes);
+    }
+
+    void fail(int httpCode, const QString &description, bool retryable)
+    {
+        if (m_over)
+            return;
+        m_over = true;
+        drop();
+        if (m_file.isOpen())
+            m_file.close();
+        QFile::remove(m_request.stagingPath);
+        emit failed(httpCode, description, retryable);
+    }
+
+    Request m_request;
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    qint64 m_offset = 0;
+    qint64 m_total = -1;
+    qint64 m_bytes = 0;
+    qint64 m_lastCheckpoint = 0;
+    qint64 m_lastReported = 0;
+    int m_lastPercent = -1;
+    int m_redirects = 0;
+    bool m_headSeen = false;
+    bool m_ranged = false;
+    bool m_over = false;
+};
+
+} // namespace background_detail
+
+using background_detail::BackgroundTransfer;
+
+// A task's record as stored.
+struct BackgroundDownloader::Stored {
+    BackgroundTask task;
+    BackgroundTaskStatus status = BackgroundTaskStatus::enqueued;
+    double progress = 0;
+    qint64 expectedFileSize = -1;
+    std::optional<BackgroundTaskFailure> exception;
+    QByteArray validator;
+    bool ranges = false;
+    // Bytes of the staging file synced to disk.
+    qint64 committed = 0;
+};
+
+// A task this process holds.
+struct BackgroundDownloader::Held {
+    BackgroundTask task;
+    BackgroundTaskCredentials credentials;
+    int attemptsLeft = 0;
+    QThread *thread = nullptr;
+    BackgroundTransfer *worker = nullptr;
+    bool running = false;
+    bool cancelled = false;
+    std::unique_ptr<Timer> retry;
+    qint64 startedAtMs = 0;
+    qint64 startBytes = 0;
+    int responseStatus = -1;
+    HeaderList responseHeaders;
+};
+
+BackgroundDownloader::BackgroundDownloader(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
+{
+    qRegisterMetaType<tarvo::BackgroundStatusUpdate>();
+    qRegisterMetaType<tarvo::BackgroundProgressUpdate>();
+    qRegisterMetaType<HeaderList>("HeaderList");
+    if (!m_options.clock)
+        m_options.clock = Clock::system();
+    const QString path = m_options.databasePath;
+    m_database = std::make_shared<DatabaseConnection>([path] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        sqlite::Connection db = sqlite::Connection::open(path);
+        db.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tasks (task_id TEXT PRIMARY KEY, grp TEXT NOT NULL, "
+                                  "task TEXT NOT NULL, status TEXT NOT NULL, progress REAL NOT NULL DEFAULT 0, "
+                                  "expected_size INTEGER NOT NULL DEFAULT -1, failure TEXT, validator TEXT, "
+                                  "ranges INTEGER NOT NULL DEFAULT 0, committed INTEGER NOT NULL DEFAULT 0, "
+                                  "updated INTEGER NOT NULL DEFAULT 0)"));
+        return db;
+    });
+}
+
+BackgroundDownloader::~BackgroundDownloader()
+{
+    for (const std::shared_ptr<Held> &held : std::as_const(m_held))
+        stopWorker(*held);
+}
+
+void BackgroundDownloader::configure(int maxConcurrent, QString stagingFolder)
+{
+    m_maxConcurrent = std::max(1, maxConcurrent);
+    if (!stagingFolder.isEmpty())
+        m_staging = std::move(stagingFolder);
+    schedule();
+}
+
+QString BackgroundDownloader::stagingFileName(const QString &taskId)
+{
+    QString name = taskId;
+    for (QChar &c : name) {
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.'))
+            c = u'_';
+    }
+    return QString::fromLatin1(kTemporaryPrefix) + name;
+}
+
+namespace {
+
+BackgroundTaskStatus statusFromName(const QString &name)
+{
+    for (BackgroundTaskStatus status :
+         {BackgroundTaskStatus::enqueued, BackgroundTaskStatus::running, BackgroundTaskStatus::complete,
+          BackgroundTaskStatus::notFound, BackgroundTaskStatus::failed, BackgroundTaskStatus::canceled,
+          BackgroundTaskStatus::waitingToRetry, BackgroundTaskStatus::paused}) {
+        if (backgroundTaskStatusName(status) == name)
+            return status;
+    }
+    throw std::runtime_error("an unknown task status");
+}
+
+struct RawRecord {
+    QString taskId;
+    QString task;
+    QString status;
+    double progress = 0;
+    qint64 expected = -1;
+    QString failure;
+    QString validator;
+    bool ranges = false;
+    qint64 committed = 0;
+    qint64 updated = 0;
+};
+
+// Not coroutines: a lambda in a co_await expression is destroyed twice (g++ 12).
+QCoro::Task<QList<RawRecord>> readRecords(DatabaseConnection &database)
+{
+    return database.run<QList<RawRecord>>([](sqlite::Connection &db) {
+        QList<RawRecord> out;
+        db.forEachRow(QStringLiteral("SELECT task_id, task, status, progress, expected_size, failure, validator, "
+                                     "ranges, committed, updated FROM tasks ORDER BY rowid"),
+                      {}, [&out](std::vector<sqlite::Value> &row) {
+                          const auto text = [&row](int i) {
+                              return std::holds_alternative<QString>(row[i]) ? std::get<QString>(row[i]) : QString();
+                          };
+                          const auto integer = [&row](int i) -> qint64 {
+                              if (std::holds_alternative<std::int64_t>(row[i]))
+                                  return std::get<std::int64_t>(row[i]);
+                              if (std::holds_alternative<double>(row[i]))
+                                  return qint64(std::get<double>(row[i]));
+                              return 0;
+                          };
+                          RawRecord r;
+                          r.taskId = text(0);
+                          r.task = text(1);
+                          r.status = text(2);
+                          r.progress = std::holds_alternative<double>(row[3]) ? std::get<double>(row[3])
+                                                                               : double(integer(3));
+                          r.expected = integer(4);
+                          r.failure = text(5);
+                          r.validator = text(6);
+                          r.ranges = integer(7) != 0;
+                          r.committed = integer(8);
+                          r.updated = integer(9);
+                          out.append(std::move(r));
+                      });
+        return out;
+    });
+}
+
+QCoro::Task<> deleteRecords(DatabaseConnection &database, QStringList ids)
+{
+    return database.run<void>([ids = std::move(ids)](sqlite::Connection &db) {
+        for (const QString &id : ids)
+            db.execute(QStringLiteral("DELETE FROM tasks WHERE task_id = ?"), {id});
+    });
+}
+
+QCoro::Task<QStringList> recordIds(DatabaseConnection &database, QString group)
+{
+    return database.run<QStringList>([group = std::move(group)](sqlite::Connection &db) {
+        QStringList ids;
+        db.forEachRow(QStringLiteral("SELECT task_id FROM tasks WHERE grp = ? ORDER BY rowid"), {group},
+                      [&ids](std::vector<sqlite::Value> &row) {
+                          if (std::holds_alternative<QString>(row[0]))
+                              ids << std::get<QString>(row[0]);
+                      });
+        return ids;
+    });
+}
+
+} // namespace
+
+QCoro::Task<> BackgroundDownloader::start()
+{
+    if (m_started)
+        co_return;
+    const QPointer<BackgroundDownloader> self(this);
+    const std::shared_ptr<DatabaseConnection> database = m_database;
+    const QList<RawRecord> raw = co_await readRecords(*database);
+    if (!self)
+        co_return;
+    QStringList unreadable;
+    const qint64 nowMs = m_options.clock->now().toMSecsSinceEpoch();
+    for (const RawRecord &r : raw) {
+        try {
+            auto stored = std::make_shared<Stored>();
+            stored->task = taskFromJson(r.task);
+            if (stored->task.taskId != r.taskId)
+                throw std::runtime_error("the task's id differs from its record's");
+            stored->status = statusFromName(r.status);
+            stored->progress = r.progress;
+            stored->expectedFileSize = r.expected;
+            if (!r.failure.isEmpty()) {
+                const json failure = json::parse(r.failure.toStdString());
+                stored->exception = BackgroundTaskFailure{q(failure, "description"), failure.value("code", -1)};
+            }
+            stored->validator = r.validator.toUtf8();
+            stored->ranges = r.ranges;
+            stored->committed = r.committed;
+            // The downloader's own clean-up: a final record nobody asked for in a week goes.
+            if (!isLive(stored->status) && stored->status != BackgroundTaskStatus::paused
+                && nowMs - r.updated > kFinalRecordKeptMs) {
+                unreadable << r.taskId;
+                continue;
+            }
+            m_records.insert(r.taskId, std::move(stored));
+        } catch (const std::exception &error) {
+            qCWarning(lcBackgroundDownloads) << "dropped the download task record" << r.taskId
+                                             << "that cannot be read:" << error.what();
+            unreadable << r.taskId;
+        }
+    }
+    if (!unreadable.isEmpty()) {
+        co_await deleteRecords(*database, unreadable);
+        if (!self)
+            co_return;
+    }
+    m_started = true;
+    schedule();
+}
+
+QCoro::Task<> BackgroundDownloader::persist(Stored stored)
+{
+    const QString taskJson = QString::fromStdString(taskToJson(stored.task).dump());
+    const QString failure = stored.exception ? QString::fromStdString(json{{"description", s(stored.exception->description)},
+                                                                           {"code", stored.exception->httpResponseCode}}
+                                                                          .dump())
+                                             : QString();
+    std::vector<sqlite::Value> values{stored.task.taskId,
+                                      stored.task.group,
+                                      taskJson,
+                                      backgroundTaskStatusName(stored.status),
+                                      stored.progress,
+                                      std::int64_t(stored.expectedFileSize),
+                                      failure.isEmpty() ? sqlite::Value() : sqlite::Value(failure),
+                                      QString::fromUtf8(stored.validator),
+                                      std::int64_t(stored.ranges ? 1 : 0),
+                                      std::int64_t(stored.committed),
+                                      std::int64_t(m_options.clock->now().toMSecsSinceEpoch())};
+    // Not a coroutine: a lambda in a co_await expression is destroyed twice (g++ 12).
+    return m_database->run<void>([values = std::move(values)](sqlite::Connection &db) {
+        db.execute(QStringLiteral("INSERT INTO tasks (task_id, grp, task, status, progress, expected_size, failure, "
+                                  "validator, ranges, committed, updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                  "ON CONFLICT(task_id) DO UPDATE SET grp = excluded.grp, task = excluded.task, "
+                                  "status = excluded.status, progress = excluded.progress, "
+                                  "expected_size = excluded.expected_size, failure = excluded.failure, "
+                                  "validator = excluded.validator, ranges = excluded.ranges, "
+                                  "committed = excluded.committed, updated = excluded.updated"),
+                   values);
+    });
+}
+
+QCoro::Task<bool> BackgroundDownloader::enqueue(BackgroundTask task, BackgroundTaskCredentials credentials)
+{
+    if (!m_started || m_staging.isEmpty() || task.taskId.isEmpty() || m_held.contains(task.taskId))
+        co_return false;
+    const QPointer<BackgroundDownloader> self(this);
+    auto held = std::make_shared<Held>();
+    held->task = task;
+    held->credentials = std::move(credentials);
+    held->attemptsLeft = std::max(0, task.retries);
+    m_held.insert(task.taskId, held);
+    auto stored = std::make_shared<Stored>();
+    stored->task = task;
+    stored->status = BackgroundTaskStatus::enqueued;
+    m_records.insert(task.taskId, stored);
+    try {
+        co_await persist(*stored);
+    } catch (const std::exception &error) {
+        qCWarning(lcBackgroundDownloads) << "a download task was not recorded:" << error.what();
+        if (self) {
+            m_held.remove(task.taskId);
+            m_records.remove(task.taskId);
+        }
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (held->cancelled)
+        co_return true;
+    BackgroundStatusUpdate update;
+    update.task = task;
+    update.status = BackgroundTaskStatus::enqueued;
+    emit statusChanged(update);
+    m_waiting.push_back(task.taskId);
+    schedule();
+    co_return true;
+}
+
+void BackgroundDownloader::schedule()
+{
+    if (!m_started || m_staging.isEmpty())
+        return;
+    while (m_running < m_maxConcurrent && !m_waiting.empty()) {
+        const QString id = m_waiting.front();
+        m_waiting.pop_front();
+        const std::shared_ptr<Held> held = m_held.value(id);
+        if (!held || held->cancelled || held->running)
+            continue;
+        held->running = true;
+        ++m_running;
+        runDetached(startTransfer(id), lcBackgroundDownloads, "a background transfer");
+    }
+}
+
+QCoro::Task<> BackgroundDownloader::startTransfer(QString taskId)
+{
+    const QPointer<BackgroundDownloader> self(this);
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    const std::shared_ptr<Stored> stored = m_records.value(taskId);
+    if (!held || !stored)
+        co_return;
+    const QString staging = m_staging + QLatin1Char('/') + stagingFileName(taskId);
+    // What a resumed transfer may keep: a staging file no smaller than its
+    // last checkpoint and no larger than the file.
+    qint64 offset = 0;
+    const QFileInfo kept(staging);
+    if (kept.exists()) {
+        const qint64 size = kept.size();
+        const bool resumable = held->task.allowPause && stored->ranges && !stored->validator.isEmpty();
+        if (resumable && size >= stored->committed && (stored->expectedFileSize <= 0 || size <= stored->expectedFileSize))
+            offset = size;
+        else {
+            if (resumable)
+                qCWarning(lcBackgroundDownloads) << "the staging file of" << taskId << "holds" << size
+                                                 << "bytes, its record" << stored->committed << "of"
+                                                 << stored->expectedFileSize << "; starting again from 0";
+            QFile::remove(staging);
+        }
+    }
+    stored->status = BackgroundTaskStatus::running;
+    stored->exception.reset();
+    try {
+        co_await persist(*stored);
+    } catch (const std::exception &error) {
+        qCWarning(lcBackgroundDownloads) << "a download task's start was not recorded:" << error.what();
+    }
+    if (!self || held->cancelled)
+        co_return;
+    BackgroundStatusUpdate running;
+    running.task = held->task;
+    running.status = BackgroundTaskStatus::running;
+    emit statusChanged(running);
+
+    BackgroundTransfer::Request request;
+    QUrl url(held->task.url);
+    if (!held->credentials.query.isEmpty()) {
+        QUrlQuery query(url);
+        for (const auto &[key, value] : held->credentials.query)
+            query.addQueryItem(key, value);
+        url.setQuery(query);
+    }
+    request.url = url.toString(QUrl::FullyEncoded);
+    request.headers = held->task.headers + held->credentials.headers;
+    request.stagingPath = staging;
+    request.targetPath = held->task.filePath();
+    request.offset = offset;
+    request.validator = stored->validator;
+    request.ranged = offset > 0;
+    request.checkpointBytes = m_options.checkpointBytes;
+    request.trustedBaseUrl = held->credentials.trustedBaseUrl;
+    request.pin = held->credentials.pinnedSha256;
+    held->startedAtMs = m_options.clock->elapsedMs();
+    held->startBytes = offset;
+    held->thread = new QThread;
+    held->thread->setObjectName(QStringLiteral("background download"));
+    held->worker = new BackgroundTransfer(std::move(request));
+    held->worker->moveToThread(held->thread);
+    QObject::connect(held->thread, &QThread::finished, held->worker, &QObject::deleteLater);
+    QObject::connect(held->thread, &QThread::finished, held->thread, &QObject::deleteLater);
+    BackgroundTransfer *worker = held->worker;
+    connect(worker, &BackgroundTransfer::head, this,
+            [this, taskId](int status, qint64 total, QByteArray validator, bool ranges, HeaderList headers) {
+                onHead(taskId, status, total, std::move(validator), ranges, std::move(headers));
+            });
+    connect(worker, &BackgroundTransfer::progressed, this,
+            [this, taskId](qint64 bytes, qint64 total) { onProgress(taskId, bytes, total); });
+    connect(worker, &BackgroundTransfer::checkpoint, this,
+            [this, taskId](qint64 bytes) { onCheckpoint(taskId, bytes); });
+    connect(worker, &BackgroundTransfer::done, this, [this, taskId](qint64 bytes) { onDone(taskId, bytes); });
+    connect(worker, &BackgroundTransfer::failed, this,
+            [this, taskId](int code, QString description, bool retryable) {
+                onFailed(taskId, code, std::move(description), retryable);
+            });
+    held->thread->start();
+    QMetaObject::invokeMethod(worker, &BackgroundTransfer::start, Qt::QueuedConnection);
+}
+
+void BackgroundDownloader::stopWorker(Held &held)
+{
+    if (held.worker) {
+        held.worker->disconnect(this);
+        BackgroundTransfer *worker = held.worker;
+        // Waits for it: a cancelled task's staging file is gone afterwards.
+        QMetaObject::invokeMethod(worker, [worker] { worker->abort(); }, Qt::BlockingQueuedConnection);
+        held.worker = nullptr;
+    }
+    if (held.thread) {
+        held.thread->quit();
+        held.thread->wait();
+        held.thread = nullptr;
+    }
+    if (held.running) {
+        held.running = false;
+        --m_running;
+    }
+}
+
+void BackgroundDownloader::onHead(const QString &taskId, int status, qint64 total, QByteArray validator, bool ranges,
+                                  HeaderList headers)
+{
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    const std::shared_ptr<Stored> stored = m_records.value(taskId);
+    if (!held || !stored)
+        return;
+    held->responseStatus = status;
+    held->responseHeaders = std::move(headers);
+    // A whole answer restarts the count.
+    if (status != 206)
+        held->startBytes = 0;
+    stored->expectedFileSize = total;
+    stored->validator = std::move(validator);
+    stored->ranges = ranges && held->task.allowPause;
+    if (status != 206)
+        stored->committed = 0;
+    runDetached(persist(*stored), lcBackgroundDownloads, "a download task's record");
+}
+
+void BackgroundDownloader::onProgress(const QString &taskId, qint64 bytes, qint64 total)
+{
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    const std::shared_ptr<Stored> stored = m_records.value(taskId);
+    if (!held || !stored)
+        return;
+    BackgroundProgressUpdate update;
+    update.task = held->task;
+    update.expectedFileSize = total;
+    update.progress = total > 0 ? std::clamp(double(bytes) / double(total), 0.0, 1.0) : -1;
+    stored->progress = std::max(0.0, update.progress);
+    const qint64 elapsed = m_options.clock->elapsedMs() - held->startedAtMs;
+    const qint64 moved = bytes - held->startBytes;
+    if (elapsed >= 500 && moved > 0) {
+        const double perSecond = double(moved) * 1000.0 / double(elapsed);
+        update.networkSpeed = perSecond / 1e6;
+        if (total > 0)
+            update.timeRemainingUs = qint64(double(total - bytes) / perSecond * 1e6);
+    }
+    emit progressChanged(update);
+}
+
+void BackgroundDownloader::onCheckpoint(const QString &taskId, qint64 bytes)
+{
+    const std::shared_ptr<Stored> stored = m_records.value(taskId);
+    if (!stored)
+        return;
+    stored->committed = bytes;
+    runDetached(persist(*stored), lcBackgroundDownloads, "a download task's checkpoint");
+}
+
+void BackgroundDownloader::onDone(const QString &taskId, qint64 bytes)
+{
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    if (!held)
+        return;
+    stopWorker(*held);
+    BackgroundStatusUpdate update;
+    update.task = held->task;
+    update.status = BackgroundTaskStatus::complete;
+    update.responseStatusCode = held->responseStatus == 206 ? 200 : held->responseStatus;
+    update.responseHeaders = held->responseHeaders;
+    for (const auto &[name, value] : held->responseHeaders) {
+        if (name == "content-type")
+            update.mimeType = QString::fromLatin1(value);
+    }
+    if (const std::shared_ptr<Stored> stored = m_records.value(taskId)) {
+        stored->progress = 1;
+        stored->committed = bytes;
+        if (stored->expectedFileSize <= 0)
+            stored->expectedFileSize = bytes;
+    }
+    runDetached(settle(taskId, std::move(update)), lcBackgroundDownloads, "a finished download task");
+}
+
+void BackgroundDownloader::onFailed(const QString &taskId, int httpCode, QString description, bool retryable)
+{
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    if (!held)
+        return;
+    stopWorker(*held);
+    BackgroundStatusUpdate update;
+    update.task = held->task;
+    update.responseStatusCode = httpCode > 0 ? httpCode : -1;
+    if (retryable && held->attemptsLeft > 0) {
+        --held->attemptsLeft;
+        qCInfo(lcBackgroundDownloads) << "download task" << taskId << "failed (" << description << "), retrying";
+        update.status = BackgroundTaskStatus::waitingToRetry;
+        const std::shared_ptr<Stored> stored = m_records.value(taskId);
+        if (stored)
+            stored->status = update.status;
+        const QPointer<BackgroundDownloader> self(this);
+        const std::shared_ptr<Stored> record = stored;
+        held->retry = m_options.clock->singleShot(m_options.retryDelay, [self, taskId] {
+            if (!self)
+                return;
+            const std::shared_ptr<Held> again = self->m_held.value(taskId);
+            if (!again || again->cancelled)
+                return;
+            again->retry.reset();
+            self->m_waiting.push_front(taskId);
+            self->schedule();
+        });
+        if (record)
+            runDetached(announceRecorded(*record, update), lcBackgroundDownloads, "a download task waiting to retry");
+        schedule();
+        return;
+    }
+    QFile::remove(m_staging + QLatin1Char('/') + stagingFileName(taskId));
+    update.status = httpCode == 404 ? BackgroundTaskStatus::notFound : BackgroundTaskStatus::failed;
+    update.exception = BackgroundTaskFailure{description, httpCode > 0 ? httpCode : -1};
+    runDetached(settle(taskId, std::move(update)), lcBackgroundDownloads, "a failed download task");
+}
+
+QCoro::Task<> BackgroundDownloader::announceRecorded(Stored stored, BackgroundStatusUpdate update)
+{
+    const QPointer<BackgroundDownloader> self(this);
+    co_await persist(stored);
+    if (self)
+        emit statusChanged(update);
+}
+
+// A final status: recorded, then the task is let go and the status announced.
+QCoro::Task<> BackgroundDownloader::settle(QString taskId, BackgroundStatusUpdate update)
+{
+    const QPointer<BackgroundDownloader> self(this);
+    m_held.remove(taskId);
+    if (const std::shared_ptr<Stored> stored = m_records.value(taskId)) {
+        stored->status = update.status;
+        stored->exception = update.exception;
+        try {
+            co_await persist(*stored);
+        } catch (const std::exception &error) {
+            qCWarning(lcBackgroundDownloads) << "a download task's end was not recorded:" << error.what();
+        }
+        if (!self)
+            co_return;
+    }
+    emit statusChanged(update);
+    schedule();
+}
+
+void BackgroundDownloader::cancelTaskWithId(const QString &taskId)
+{
+    const std::shared_ptr<Held> held = m_held.value(taskId);
+    if (!held || held->cancelled)
+        return;
+    held->cancelled = true;
+    held->retry.reset();
+    const bool hadWorker = held->worker != nullptr;
+    stopWorker(*held);
+    if (!hadWorker)
+        QFile::remove(m_staging + QLatin1Char('/') + stagingFileName(taskId));
+    std::erase(m_waiting, taskId);
+    BackgroundStatusUpdate update;
+    update.task = held->task;
+    update.status = BackgroundTaskStatus::canceled;
+    runDetached(settle(taskId, std::move(update)), lcBackgroundDownloads, "a cancelled download task");
+}
+
+void BackgroundDownloader::cancelAll()
+{
+    const QStringList ids = m_held.keys();
+    for (const QString &id : ids)
+        cancelTaskWithId(id);
+}
+
+QCoro::Task<QList<BackgroundTaskRecord>> BackgroundDownloader::allRecords(QString group)
+{
+    co_await start();
+    QList<BackgroundTaskRecord> out;
+    // In the records' order: the database's.
+    const std::shared_ptr<DatabaseConnection> database = m_database;
+    const QStringList order = co_await recordIds(*database, group);
+    for (const QString &id : order) {
+        const std::shared_ptr<Stored> stored = m_records.value(id);
+        if (!stored)
+            continue;
+        out.append({stored->task, stored->status, stored->progress, stored->expectedFileSize, stored->exception});
+    }
+    co_return out;
+}
+
+QCoro::Task<> BackgroundDownloader::deleteRecordWithId(QString taskId)
+{
+    m_records.remove(taskId);
+    return deleteRecords(*m_database, {taskId});
+}
+
+QCoro::Task<> BackgroundDownloader::rescheduleKilledTasks()
+{
+    co_await start();
+    QStringList killed;
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+        if (isLive((*it)->status) && !m_held.contains(it.key()))
+            killed << it.key();
+    }
+    for (const QString &id : std::as_const(killed)) {
+        const std::shared_ptr<Stored> stored = m_records.value(id);
+        if (!stored || m_held.contains(id))
+            continue;
+        auto held = std::make_shared<Held>();
+        held->task = stored->task;
+        if (m_options.authority) {
+            if (const auto credentials = m_options.authority->credentialsFor(stored->task.url))
+                held->credentials = *credentials;
+        }
+        held->attemptsLeft = std::max(0, stored->task.retries);
+        m_held.insert(id, held);
+        qCInfo(lcBackgroundDownloads) << "rescheduled the download task" << id << "of an ended run";
+        m_waiting.push_back(id);
+    }
+    schedule();
+}
+
+QSet<QString> BackgroundDownloader::heldTaskIds() const
+{
+    QSet<QString> ids;
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+QCoro::Task<> BackgroundDownloader::close()
+{
+    for (const std::shared_ptr<Held> &held : std::as_const(m_held))
+        stopWorker(*held);
+    m_held.clear();
+    m_waiting.clear();
+    const std::shared_ptr<DatabaseConnection> database = m_database;
+    co_await database->close();
+}
+
+} // namespace tarvo
+
+#include "background_downloader.moc"
