@@ -39,6 +39,12 @@ Item {
     AddToListDialog { id: listDialog }
     ChangeArtworkDialog { id: artworkDialog }
     IdentifyDialog { id: identifyDialog }
+    // The request service's request dialog, built when it first opens.
+    Loader {
+        id: seerrRequestSlot
+        active: false
+        sourceComponent: SeerrRequestDialog { }
+    }
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
@@ -121,6 +127,10 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
+            seerrRequestSlot.active = true
+            seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
+        }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title
             alertDialog.message = message
