@@ -1033,9 +1033,9 @@ QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem ite
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
     const QString language = remoteSubtitleLanguage(*vm->preferences(), subtitles, audios);
-    screen->tell(l10n.searchingSubtitles());
     std::vector<RemoteSubtitleResult> found;
     try {
+        const ItemDetailScreenModel::ProgressMessage searching(screen, l10n.searchingSubtitles());
         ItemsApi &items = client->itemsApi();
         found = co_await tarvo::searchRemoteSubtitles(items, item.id(), language, l10n);
     } catch (...) {
@@ -1088,10 +1088,10 @@ QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem it
     if (!screen->mediaSourceId().isEmpty())
         source = screen->mediaSourceId();
     const AppLocalizations l10n = currentAppLocalizations();
-    screen->tell(l10n.downloadingSubtitle());
     const auto mounted = [screen] { return screen && NavigationX::isMounted(screen->route()); };
     std::optional<MediaStream> stream;
     try {
+        const ItemDetailScreenModel::ProgressMessage downloading(screen, l10n.downloadingSubtitle());
         co_await client->itemsApi().downloadRemoteSubtitle(item.id(), subtitleId);
         if (!mounted())
             co_return;
@@ -1159,7 +1159,8 @@ void DetailActionRowModel::openVersionPicker()
 void DetailActionRowModel::openRatingPicker()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
-    if (!vm || !vm->item())
+    // A press while the last change is still being saved does nothing.
+    if (!vm || !vm->item() || vm->isSavingRating())
         return;
     QString style = QStringLiteral("thumbs");
     if (vm->preferences())
