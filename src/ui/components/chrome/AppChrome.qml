@@ -37,6 +37,12 @@ Item {
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
     AddToListDialog { id: listDialog }
+    // The request service's request dialog, built when it first opens.
+    Loader {
+        id: seerrRequestSlot
+        active: false
+        sourceComponent: SeerrRequestDialog { }
+    }
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
@@ -111,6 +117,10 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
+            seerrRequestSlot.active = true
+            seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
+        }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title
             alertDialog.message = message
