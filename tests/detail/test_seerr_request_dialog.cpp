@@ -7,6 +7,7 @@
 #include "data/repositories/seerr_proxy_client.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/viewmodels/seerr_advanced_request_controller.h"
+#include "data/viewmodels/seerr_detail_facts.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/viewmodels/seerr_request_status.h"
 #include "l10n/app_localizations.h"
@@ -266,6 +267,43 @@ private slots:
         const std::optional<SeerrQuotaDetail> detail =
             quota.isEmpty() ? std::nullopt : std::optional<SeerrQuotaDetail>(SeerrQuotaDetail::fromJson(json::parse(quota.toStdString())));
         QCOMPARE(seerrQuotaBlocked(detail, tv, needed), blocked);
+    }
+
+    // The facts card: score and status first, then date, budget, revenue
+    // and runtime, each in its fixed form; a fact without a value is left out.
+    void statsFacts()
+    {
+        const AppLocalizations &l10n = seerrEnglish();
+        const auto texts = [](const std::vector<SeerrStatFact> &facts) {
+            QStringList out;
+            for (const SeerrStatFact &fact : facts)
+                out << fact.label + QLatin1Char('=') + fact.value;
+            return out;
+        };
+        const std::optional<SeerrMovieDetails> film = SeerrMovieDetails::fromJson(json{
+            {"id", 603}, {"title", "F"}, {"voteAverage", 8.0}, {"status", "Released"}, {"releaseDate", "1999-03-31"},
+            {"budget", 63000000}, {"revenue", 463517383}, {"runtime", 136}});
+        QCOMPARE(texts(seerrStatsFacts(film, std::nullopt, l10n)),
+                 (QStringList{"TMDB Score=80%", "Status=Released", "Release Date=March 31, 1999", "Budget=$63,000,000.00",
+                              "Revenue=$463,517,383.00", "Runtime=2h 16m"}));
+        const std::optional<SeerrMovieDetails> bare = SeerrMovieDetails::fromJson(
+            json{{"id", 1}, {"title", "B"}, {"voteAverage", 0}, {"releaseDate", "1999"}, {"budget", 0}, {"runtime", 0}});
+        QVERIFY(seerrStatsFacts(bare, std::nullopt, l10n).empty());
+        const std::optional<SeerrTvDetails> series = SeerrTvDetails::fromJson(
+            json{{"id", 2}, {"name", "S"}, {"numberOfSeasons", 5}, {"numberOfEpisodes", 62}, {"firstAirDate", "2008-01-20"}});
+        QCOMPARE(texts(seerrStatsFacts(std::nullopt, series, l10n)),
+                 (QStringList{"First Air Date=January 20, 2008", "Seasons=5", "Episodes=62"}));
+        QCOMPARE(seerrFormatDate(QStringLiteral("not-a-date")), std::optional<QString>(QStringLiteral("not-a-date")));
+        QCOMPARE(seerrFormatDate(QStringLiteral("2010-07-16")), std::optional<QString>(QStringLiteral("July 16, 2010")));
+        const QList<QPair<qint64, QString>> runtimes{{59, "59m"}, {60, "1h"}, {61, "1h 1m"}, {120, "2h"}};
+        for (const auto &[minutes, text] : runtimes)
+            QCOMPARE(seerrFormatRuntime(minutes), text);
+        QCOMPARE(seerrFormatMoneyFull(1000), QStringLiteral("$1,000.00"));
+        QCOMPARE(seerrFormatMoneyFull(100), QStringLiteral("$100.00"));
+        QCOMPARE(seerrFormatMoneyFull(1234567890), QStringLiteral("$1,234,567,890.00"));
+        QCOMPARE(texts(seerrStatsFacts(SeerrMovieDetails::fromJson(json{{"id", 3}, {"title", "T"}, {"voteAverage", 7.25}}),
+                                       std::nullopt, l10n)),
+                 QStringList{"TMDB Score=73%"});
     }
 
     // The server in force: the chosen one, else the quality's default, else

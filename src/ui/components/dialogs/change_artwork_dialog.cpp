@@ -2,6 +2,7 @@
 
 #include "data/repositories/plugin_http.h"
 #include "data/text/error_description.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/admin_items_api.h"
 #include "server_core/api/admin_library_api.h"
@@ -913,10 +914,7 @@ void ChangeArtworkDialogModel::dismissed(const QVariant &result)
     m_open = false;
     if (m_hasChanges && m_c.home)
         m_c.home->refresh(false);
-    std::optional<bool> outcome;
-    if (result.isValid() && !result.isNull() && result.typeId() == QMetaType::Bool)
-        outcome = result.toBool();
-    emit closed(outcome);
+    emit closed(dialogResultOf(result));
 }
 
 } // namespace tarvo

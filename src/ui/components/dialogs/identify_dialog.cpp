@@ -1,6 +1,7 @@
 #include "ui/components/dialogs/identify_dialog.h"
 
 #include "data/text/error_description.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/admin_items_api.h"
 #include "server_core/api/items_api.h"
@@ -324,10 +325,7 @@ void IdentifyDialogModel::dismissed(const QVariant &result)
     if (!m_open)
         return;
     m_open = false;
-    std::optional<bool> outcome;
-    if (result.isValid() && !result.isNull() && result.typeId() == QMetaType::Bool)
-        outcome = result.toBool();
-    emit closed(outcome);
+    emit closed(dialogResultOf(result));
 }
 
 } // namespace tarvo
