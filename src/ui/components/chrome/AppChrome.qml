@@ -37,6 +37,8 @@ Item {
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
     AddToListDialog { id: listDialog }
+    ChangeArtworkDialog { id: artworkDialog }
+    IdentifyDialog { id: identifyDialog }
     // The request service's request dialog, built when it first opens.
     Loader {
         id: seerrRequestSlot
@@ -48,6 +50,14 @@ Item {
         function onListDialogRequested(model) {
             listDialog.model = model
             listDialog.open()
+        }
+        function onArtworkDialogRequested(model) {
+            artworkDialog.model = model
+            artworkDialog.open()
+        }
+        function onIdentifyDialogRequested(model) {
+            identifyDialog.model = model
+            identifyDialog.open()
         }
     }
     SettingsPanel {
