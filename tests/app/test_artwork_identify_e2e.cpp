@@ -6,7 +6,10 @@
 // TARVO_E2E_SHOTS naming a folder, both dialogs are saved as screenshots
 // (sections, grid, zoom preview, the form and the results).
 
+#include "app/adapters/media_widget_services.h"
 #include "app/tarvo_application.h"
+#include "auth/repositories/session_repository.h"
+#include "util/services/service_registry.h"
 #include "application_start.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "ui/components/focus/item_context_actions.h"
@@ -214,6 +217,23 @@ private slots:
         shot(QStringLiteral("artwork-grid"));
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("artworkDialog")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+    }
+
+    // Go to Series keeps the episode's server: the series page opens on it.
+    void goToSeriesKeepsTheServer()
+    {
+        const std::optional<QString> serverId = m_app->registry().get<SessionRepository>()->currentServerId();
+        QVERIFY(serverId);
+        ContextMenuItem episode;
+        episode.id = QStringLiteral("some-episode");
+        episode.serverId = *serverId;
+        episode.type = QStringLiteral("Episode");
+        episode.seriesId = QStringLiteral("some-series");
+        m_app->contextActions()->run(ContextActionKind::GoToSeries, episode);
+        QTRY_COMPARE_WITH_TIMEOUT(router().location(), QStringLiteral("/item/some-series?serverId=") + *serverId, 5000);
+        router().pop();
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/library/")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
     }
 

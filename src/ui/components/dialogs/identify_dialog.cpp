@@ -168,7 +168,8 @@ void IdentifyDialogModel::search(const QStringList &typed)
     std::array<QString, RowCount> texts;
     for (int row = 0; row < RowCount; ++row)
         texts[row] = typed.value(row);
-    runDetached(runSearch(searchLadder(texts)), lcIdentifyDialog, "searching remote metadata");
+    QList<SearchStep> steps = searchLadder(texts);
+    runDetached(runSearch(steps), lcIdentifyDialog, "searching remote metadata");
 }
 
 void IdentifyDialogModel::setCandidates(QList<RemoteCandidate> candidates)
@@ -230,7 +231,8 @@ void IdentifyDialogModel::apply(int index, bool replaceAllImages)
 {
     if (m_applying || !m_open || index < 0 || index >= m_candidates.size())
         return;
-    runDetached(runApply(m_candidates.at(index).raw, replaceAllImages), lcIdentifyDialog, "applying a remote match");
+    const Json result = m_candidates.at(index).raw;
+    runDetached(runApply(result, replaceAllImages), lcIdentifyDialog, "applying a remote match");
 }
 
 QCoro::Task<void> IdentifyDialogModel::runApply(Json result, bool replaceAllImages)
