@@ -196,6 +196,49 @@ private slots:
         QCOMPARE(focus->area(), A::Header);
     }
 
+    // The date picker: a week back to two weeks ahead; the arrows stop at
+    // the ends; a picked day moves the window there at the same hour.
+    void datePicker_data()
+    {
+        QTest::addColumn<int>("move");
+        QTest::addColumn<int>("expected"); // days from today
+        QTest::newRow("a day on") << 1 << 1;
+        QTest::newRow("a week back") << -7 << -7;
+        QTest::newRow("past the earliest") << -8 << -7;
+        QTest::newRow("past the latest") << 30 << 14;
+    }
+    void datePicker()
+    {
+        QFETCH(int, move);
+        QFETCH(int, expected);
+        ScreenRig rig(3);
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        GuideDatePicker *picker = screen->datePicker();
+        const QDate today = rig.clock->now().date();
+        const int hour = screen->viewModel()->windowStart().time().hour();
+        QVERIFY(screen->openDatePicker());
+        QVERIFY(!screen->openDatePicker()); // open already
+        QCOMPARE(picker->highlighted(), today);
+        picker->move(move);
+        QCOMPARE(picker->highlighted(), today.addDays(expected));
+        const int programmes = rig.count(QStringLiteral("^/LiveTv/Programs$"));
+        picker->pick();
+        QVERIFY(!picker->isOpen());
+        QCOMPARE(screen->viewModel()->selectedDate().date(), today.addDays(expected));
+        QCOMPARE(screen->viewModel()->windowStart().date(), today.addDays(expected));
+        QCOMPARE(screen->viewModel()->windowStart().time().hour(), hour);
+        QTRY_VERIFY(rig.count(QStringLiteral("^/LiveTv/Programs$")) > programmes);
+        QVERIFY(screen->openDatePicker()); // again, on the new day
+        QCOMPARE(picker->highlighted(), today.addDays(expected));
+        const QDate outside = today.addDays(-20); // a click on a day out of range picks nothing
+        picker->pickParts(outside.year(), outside.month() - 1, outside.day());
+        QVERIFY(picker->isOpen());
+        picker->pickParts(today.year(), today.month() - 1, today.day());
+        QVERIFY(!picker->isOpen());
+        QCOMPARE(screen->viewModel()->selectedDate().date(), today);
+    }
+
     void miniPlayerRules_data()
     {
         QTest::addColumn<double>("window");

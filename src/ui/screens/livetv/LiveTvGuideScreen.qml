@@ -212,11 +212,10 @@ FocusScope {
                 font.pixelSize: 14
             }
             GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
-                action: () => sortDialog.open(); KeyNavigation.right: dayBackPill; KeyNavigation.down: firstChip }
-            GuidePill { id: dayBackPill; objectName: "guideDayBack"; icon: "calendar_today"; label: "-1"; tooltip: "Previous day"
-                action: () => screen.shiftDays(-1); KeyNavigation.right: dayOnPill; KeyNavigation.down: firstChip }
-            GuidePill { id: dayOnPill; objectName: "guideDayOn"; icon: "calendar_today"; label: "+1"; tooltip: "Next day"
-                action: () => screen.shiftDays(1); KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
+                action: () => sortDialog.open(); KeyNavigation.right: datePill; KeyNavigation.down: firstChip }
+            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: "Choose a day"
+                action: () => { if (screen.openDatePicker()) datePicker.open() }
+                KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
             GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
                 action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: firstChip }
         }
@@ -727,6 +726,95 @@ FocusScope {
         objectName: "guideProgramDialog"
         screen: screen
         onClosed: screen.closeDialog()
+    }
+
+    // The day: a month of days, a week back to two weeks ahead.
+    FocusRestoringDialog {
+        id: datePicker
+        objectName: "guideDatePicker"
+        readonly property GuideDatePicker picker: screen.datePicker
+        onClosed: picker.cancel()
+        Connections {
+            target: datePicker.picker
+            function onChanged() { if (!datePicker.picker.open && datePicker.opened) datePicker.close() }
+        }
+        Rectangle {
+            objectName: "guideDatePickerSurface"
+            width: 360
+            height: dateColumn.implicitHeight + 40
+            radius: Theme.radius(16)
+            color: Theme.withOpacity(Theme.colors.surface, 0.95)
+            Column {
+                id: dateColumn
+                x: 20; y: 20
+                width: parent.width - 40
+                spacing: 8
+                Text {
+                    width: parent.width
+                    text: datePicker.picker.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    font.pixelSize: 20
+                }
+                DayOfWeekRow {
+                    width: parent.width
+                    locale: monthGrid.locale
+                    delegate: Text {
+                        required property string shortName
+                        text: shortName
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Theme.withOpacity("white", 0.6)
+                        font.pixelSize: 13
+                    }
+                }
+                MonthGrid {
+                    id: monthGrid
+                    objectName: "guideMonthGrid"
+                    width: parent.width
+                    month: datePicker.picker.month
+                    year: datePicker.picker.year
+                    focus: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Table
+                    Accessible.name: "Choose a day, " + datePicker.picker.title
+                    Keys.onPressed: event => {
+                        const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+                        if (steps[event.key] !== undefined) {
+                            datePicker.picker.move(steps[event.key])
+                            event.accepted = true
+                        } else if (!event.isAutoRepeat && DpadKeys.isSelectKey(event.key)) {
+                            datePicker.picker.pick()
+                            event.accepted = true
+                        }
+                    }
+                    onClicked: date => datePicker.picker.pickParts(date.getFullYear(), date.getMonth(), date.getDate())
+                    delegate: Rectangle {
+                        id: dayCell
+                        required property var model
+                        readonly property bool inRange: datePicker.picker.selectableDay(model.year, model.month, model.day)
+                        readonly property bool highlighted: datePicker.picker.highlighted
+                                                            && datePicker.picker.isHighlighted(model.year, model.month, model.day)
+                        implicitWidth: 44
+                        implicitHeight: 38
+                        radius: 8
+                        color: highlighted ? Theme.colors.accent : "transparent"
+                        border.width: model.today && !highlighted ? 1 : 0
+                        border.color: Theme.withOpacity("white", 0.5)
+                        Text {
+                            anchors.centerIn: parent
+                            text: dayCell.model.day
+                            textFormat: Text.PlainText
+                            color: dayCell.highlighted ? "#10242E" : "white"
+                            opacity: dayCell.inRange ? (dayCell.model.month === monthGrid.month ? 1 : 0.6) : 0.25
+                            font.pixelSize: 15
+                            font.bold: dayCell.highlighted
+                        }
+                    }
+                }
+            }
+        }
     }
 
     FocusRestoringDialog {

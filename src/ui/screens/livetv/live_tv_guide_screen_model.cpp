@@ -36,6 +36,14 @@ LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_grid(new GuideGridModel(this))
     , m_focus(new GuideFocusController(m_grid, [this] { return now(); }, this))
+    , m_datePicker(new GuideDatePicker(
+          [this] { return now().toLocalTime().date(); },
+          [this](QDate day) {
+              // The window keeps its hour on the new day.
+              if (m_vm)
+                  runDetached(m_vm->setDate(day), lcGuideScreen, "guide day");
+          },
+          this))
     , m_dialogActions(new RecordListModel<GuideDialogActionRow>(
           {RecordListModel<GuideDialogActionRow>::field("kind", &GuideDialogActionRow::kind),
            RecordListModel<GuideDialogActionRow>::field("label", &GuideDialogActionRow::label),
@@ -317,16 +325,11 @@ void LiveTvGuideScreenModel::shiftWindow(int direction)
         runDetached(m_vm->shiftWindow(direction * m_vm->windowHours()), lcGuideScreen, "window move");
 }
 
-void LiveTvGuideScreenModel::shiftDays(int days)
+bool LiveTvGuideScreenModel::openDatePicker()
 {
     if (!m_vm)
-        return;
-    const QDate today = now().date();
-    const QDate wanted = m_vm->selectedDate().date().addDays(days);
-    // The picker's range: a week back, two weeks ahead.
-    if (wanted < today.addDays(-7) || wanted > today.addDays(14))
-        return;
-    runDetached(m_vm->setDate(wanted), lcGuideScreen, "guide day");
+        return false;
+    return m_datePicker->openOn(m_vm->selectedDate().toLocalTime().date());
 }
 
 void LiveTvGuideScreenModel::goToNow()

@@ -8,6 +8,7 @@
 // and the programme dialog with its actions. The view lays out and forwards keys.
 
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/livetv/guide_date_picker.h"
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "util/models/record_list_model.h"
 
@@ -44,6 +45,7 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
     Q_PROPERTY(tarvo::GuideFocusController *focus READ focus CONSTANT)
+    Q_PROPERTY(tarvo::GuideDatePicker *datePicker READ datePicker CONSTANT)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
     Q_PROPERTY(double gridWidth READ gridWidth NOTIFY changed)
     Q_PROPERTY(QStringList rulerLabels READ rulerLabels NOTIFY changed)
@@ -107,6 +109,7 @@ public:
     Body body() const;
     QString bodyText() const;
     GuideFocusController *focus() const { return m_focus; }
+    GuideDatePicker *datePicker() const { return m_datePicker; }
     QObject *rows() const { return m_grid->rows(); }
     GuideGridModel *grid() const { return m_grid; }
     double gridWidth() const;
@@ -182,7 +185,8 @@ public:
     Q_INVOKABLE void clearFilters();
     Q_INVOKABLE void shiftWindow(int direction);
     Q_INVOKABLE void goToNow();
-    Q_INVOKABLE void shiftDays(int days);
+    // Opens the date picker on the guide's day; false while it is open.
+    Q_INVOKABLE bool openDatePicker();
     Q_INVOKABLE void setSortOrder(int order);
     // Select on the focused cell: a programme opens its dialog, a channel plays.
     Q_INVOKABLE void activate();
@@ -246,6 +250,7 @@ private:
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;
     GuideFocusController *m_focus;
+    GuideDatePicker *m_datePicker;
     RecordListModel<GuideDialogActionRow> *m_dialogActions;
     bool m_loadStarted = false;
     int m_appliedHours = 3;
