@@ -586,6 +586,7 @@ void TarvoApplication::runRootWindow()
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
+    m_libraryBrowse->trackSheet = m_itemDetail.get();
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());

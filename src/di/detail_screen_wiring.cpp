@@ -80,8 +80,10 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
     services->themeMusic = [music] { return music.current(); };
     QPointer<AppRouter> appRouter(&router);
-    if (snackBars)
+    if (snackBars) {
         services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
+        services->showMessageFor = [snackBars](const QString &text, int durationMs) { snackBars->show(text, durationMs); };
+    }
     const std::function<void(const QString &)> showMessage = services->showMessage;
     services->startupPrompt = new StartupFallbackPrompt(services.get());
     const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;

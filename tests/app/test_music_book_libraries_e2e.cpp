@@ -280,6 +280,52 @@ private slots:
         awaitTask(manager->stop());
     }
 
+    // The music library's songs shortcut opens the song list; the menu key
+    // on a song opens its sheet with the focus on its first entry, View
+    // Details opens the song's page, and Back returns to the song.
+    void songSheetByKeys()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("mlib")));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("musicHomeButton")
+                                     || focusedName() == QLatin1String("musicCategory_0"), 10000);
+        // The desktop's rail takes the focus first; elsewhere the bar lies under the hero.
+        const bool rail = focusedName() == QLatin1String("musicCategory_0");
+        for (int i = 0; i < 3 && focusedName() != QLatin1String("musicCategory_0"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicCategory_0"), 5000);
+        press(rail ? Qt::Key_Down : Qt::Key_Right, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySongList")), 10000);
+        // The page's header first, then Down into the list.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("libraryFirstButton")
+                                     || focusedName().startsWith(QLatin1String("song-track-")), 10000);
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("song-track-")); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(150);
+        }
+        QVERIFY2(focusedName().startsWith(QLatin1String("song-track-")), qPrintable(focusedName()));
+        const QString song = focusedName();
+        const QString listPath = router().path();
+
+        press(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("trackActionSheetSurface")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackSheet_play"), 5000);
+        shot(QStringLiteral("song_sheet"));
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("trackSheet_viewDetails"); ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("trackSheet_viewDetails"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + song.mid(int(qstrlen("song-track-"))), 10000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), listPath, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), song, 5000);
+    }
+
     // Home's tile opens the book library: the hero features the audiobook
     // in progress, the scope filter moves by Left and Right and stops at its
     // ends, the shelves follow the scope, and the audiobook opens its page.

@@ -396,6 +396,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 
+    // The same person in the modern layout: the two request-service credit
+    // tabs, reached by keys; a card opens the service's page of its title
+    // (a credit without a media type as a film).
+    void aPersonPageShowsTheRequestServiceCreditTabs()
+    {
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::modern));
+        const QString person = QStringLiteral("9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e9e");
+        m_server->putItems(json::array({{{"Id", person.toStdString()}, {"Name", "Casey Crew"}, {"Type", "Person"},
+                                         {"ProviderIds", {{"Tmdb", "5"}}}}}));
+        m_requests->answers[QStringLiteral("GET person/5/combined_credits")] = {
+            {"id", 5},
+            {"cast", json::array({{{"id", 811}, {"title", "Quiet <b>Harbour</b>"}, {"posterPath", "/q.jpg"},
+                                   {"character", "Ada"}}})},
+            {"crew", json::array({{{"id", 812}, {"mediaType", "tv"}, {"name", "Night Shift"}, {"posterPath", "/n.jpg"},
+                                   {"job", "Writer"}}})}};
+        router().push(QStringLiteral("/item/") + person);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *content = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((content = findNamedItem(detailPage(), QStringLiteral("modernDetailContent"))), 10000);
+        QObject *page = content->property("page").value<QObject *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("tabIds").toStringList().contains(QStringLiteral("seerrCrewContributions")),
+                                 20000);
+        const QStringList ids = page->property("tabIds").toStringList();
+        const int appearances = int(ids.indexOf(QStringLiteral("seerrAppearances")));
+        QVERIFY2(appearances >= 0, qPrintable(ids.join(u',')));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        for (int i = 0; i < 10 && !focusedName().startsWith(u"modernTab_"); ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("modernTab_%1").arg(appearances); ++i) {
+            key(Qt::Key_Right);
+            QTest::qWait(0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("modernTab_%1").arg(appearances), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("bodyKind").toString(), QStringLiteral("similar"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailCard_0"), 5000);
+        QStringList texts;
+        collectTexts(detailPage(), texts);
+        QVERIFY2(texts.contains(QStringLiteral("Quiet <b>Harbour</b>")), qPrintable(texts.join(QStringLiteral(" | "))));
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(1200);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-modern-person-") + m_layout + QStringLiteral(".png"));
+        }
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/media/811"), 10000);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + person, 10000);
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
     // A request event shows a banner over home, its markup as plain text; a
     // tap opens its request-service route, and a banner routed elsewhere
     // opens nothing. The TV layout's banners take no taps.

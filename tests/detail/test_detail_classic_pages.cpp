@@ -15,7 +15,9 @@
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/track_action_sheet.h"
+#include "ui/screens/detail/track_sheet_host.h"
 
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"
@@ -78,6 +80,23 @@ AuthorBook book(const QString &title, std::optional<int> year, bool cover, const
 }
 
 } // namespace
+
+// A song list as the library shows it: tracks to act on, no playlist to edit.
+class SongListHost : public QObject, public TrackSheetHost {
+public:
+    QList<AggregatedItem> tracks;
+    QList<int> played;
+    ItemDetailServices *services = nullptr;
+
+    int sheetTrackCount() const override { return int(tracks.size()); }
+    std::optional<AggregatedItem> sheetTrackAt(int index) const override
+    {
+        return index >= 0 && index < tracks.size() ? std::optional(tracks.at(index)) : std::nullopt;
+    }
+    ItemDetailServices *sheetServices() const override { return services; }
+    std::shared_ptr<UserPreferences> sheetPreferences() const override { return nullptr; }
+    void playSheetTrack(int index) override { played.append(index); }
+};
 
 class DetailClassicPagesTest : public QObject {
     Q_OBJECT
@@ -412,6 +431,39 @@ private slots:
         QCOMPARE(track_sheet::artistsLine(detailItem({{"Artists", {"A", "B"}}, {"AlbumArtist", "C"}})),
                  QStringLiteral("A, B"));
         QCOMPARE(track_sheet::artistsLine(detailItem({{"AlbumArtist", "C"}})), QStringLiteral("C"));
+    }
+
+    // The sheet of a song list: the host's tracks, its play, no edits of a
+    // list that is no playlist, nothing run once the list changed under it;
+    // without a place for the playlist dialog a message says so.
+    void trackSheetOverASongList()
+    {
+        SongListHost host;
+        ItemDetailServices services(nullptr);
+        QStringList told;
+        services.showMessage = [&told](const QString &text) { told << text; };
+        host.services = &services;
+        host.tracks = {detailItem({{"Type", "Audio"}, {"Name", "One"}}, QStringLiteral("t1")),
+                       detailItem({{"Type", "Audio"}, {"Name", "Two"}}, QStringLiteral("t2"))};
+        TrackActionSheetModel sheet;
+        sheet.setScreenModelObject(&host);
+        sheet.setEditable(true);
+        QVERIFY(!sheet.showTrack(2));
+        QVERIFY(sheet.showTrack(1));
+        QCOMPARE(sheet.title(), QStringLiteral("Two"));
+        QStringList keys;
+        for (const TrackSheetEntry &e : sheet.entryList().rows())
+            keys << e.key;
+        QCOMPARE(keys, (QStringList{"play", "playNext", "viewDetails", "addToQueue", "addToPlaylist", "favorite", "cancel"}));
+        QCOMPARE(sheet.run(QStringLiteral("play")), QString());
+        QCOMPARE(host.played, QList<int>{1});
+        QCOMPARE(sheet.run(QStringLiteral("viewDetails")), QStringLiteral("/item/t2?serverId=s"));
+        sheet.run(QStringLiteral("addToPlaylist"));
+        QCOMPARE(told.size(), 1);
+        // The list changed while the sheet was open: the entry runs nothing.
+        host.tracks.removeFirst();
+        sheet.run(QStringLiteral("play"));
+        QCOMPARE(host.played, QList<int>{1});
     }
 
     void trackStartPicksThePlayer_data()

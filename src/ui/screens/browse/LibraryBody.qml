@@ -619,6 +619,12 @@ FocusScope {
                 body.screenModel.cardFocused(song.index)
             }
             tapAction: function() { body.screenModel.playFrom(song.index) }
+            // Held select, the menu key, a long press or a right click: the song's sheet.
+            onActionsRequested: songSheet.showTrack(song.index)
         }
+    }
+    TrackActionSheet {
+        id: songSheet
+        screenModel: body.screenModel
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 #include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -842,6 +843,18 @@ QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
             {QStringLiteral("type"), item.type().value_or(QString())},
             {QStringLiteral("played"), item.isPlayed()},
             {QStringLiteral("favorite"), item.isFavorite()}};
+}
+
+std::optional<AggregatedItem> LibraryBrowseScreenModel::sheetTrackAt(int index) const
+{
+    if (index < 0 || index >= int(m_shown->size()))
+        return std::nullopt;
+    return (*m_shown)[std::size_t(index)];
+}
+
+ItemDetailServices *LibraryBrowseScreenModel::sheetServices() const
+{
+    return m_services ? m_services->trackSheet.data() : nullptr;
 }
 
 void LibraryBrowseScreenModel::playFrom(int index)

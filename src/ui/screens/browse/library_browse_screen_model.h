@@ -11,6 +11,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
+#include "ui/screens/detail/track_sheet_host.h"
 #include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
 
@@ -69,6 +70,9 @@ public:
     std::function<void(const AggregatedItem &item)> showBackdrop;
     // Plays the items from one of them (the song list); may be absent.
     std::function<void(QList<AggregatedItem> items, int startIndex)> playItems;
+    // What a song's sheet runs its entries through (the item pages'
+    // services); none: the sheet's entries do nothing.
+    QPointer<ItemDetailServices> trackSheet;
     std::chrono::milliseconds letterJumpLimit{15000};
     std::chrono::milliseconds backdropRest{250};
 };
@@ -103,7 +107,7 @@ struct LibraryCategoryRow {
     bool operator==(const LibraryCategoryRow &) const = default;
 };
 
-class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
+class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public TrackSheetHost {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -242,6 +246,13 @@ public:
     // The card's item as the context menu reads it (id, serverId, name, type, played, favorite); empty out of range.
     Q_INVOKABLE QVariantMap contextItem(int index) const;
     Q_INVOKABLE void playFrom(int index);
+
+    // A song's sheet: the shown items, played from a song as Select plays them.
+    int sheetTrackCount() const override { return int(m_shown->size()); }
+    std::optional<AggregatedItem> sheetTrackAt(int index) const override;
+    ItemDetailServices *sheetServices() const override;
+    std::shared_ptr<UserPreferences> sheetPreferences() const override { return m_services ? m_services->preferences : nullptr; }
+    void playSheetTrack(int index) override { playFrom(index); }
     Q_INVOKABLE void shuffle();
     Q_INVOKABLE void searchChanged(const QString &text);
     Q_INVOKABLE void jumpToLetter(const QString &letter);

@@ -394,16 +394,43 @@ QString ClassicDetailPage::primaryUrl(const QString &itemId, const std::optional
     return m_viewModel->imageApi().getPrimaryImageUrl(itemId, std::nullopt, maxHeight, tag);
 }
 
-QString ClassicDetailPage::tmdbUrl(const QString &path, const char *size) const
+QString movieDatabaseImageUrl(const QString &imageRoot, const QString &path, const char *size)
 {
     // Only a path under the image root: anything else (an address, a
     // relative or local path) would name some other place.
     if (!path.startsWith(QLatin1Char('/')))
         return {};
-    QString root = m_tmdbRoot;
+    QString root = imageRoot;
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
     return root + QStringLiteral("/t/p/") + QLatin1String(size) + path;
+}
+
+std::vector<SeerrDiscoverItem> shownSeerrCredits(const std::optional<std::vector<SeerrDiscoverItem>> &credits,
+                                                 bool crew, const UserPreferences *prefs)
+{
+    if (!credits)
+        return {};
+    const bool group = prefs && prefs->get(UserPreferences::personPageGroupItems);
+    const QString order = prefs ? prefs->get(UserPreferences::personPageSortOption) : QStringLiteral("alphabetical");
+    return sortSeerrCredits(group ? groupSeerrCredits(*credits, crew) : *credits, order);
+}
+
+DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QString &imageRoot)
+{
+    DetailCard card;
+    card.id = QString::number(credit.id);
+    card.serverId = QStringLiteral("seerr");
+    card.title = seerrCreditTitle(credit);
+    card.subtitle = crew ? credit.job.value_or(credit.department.value_or(QString())) : credit.character.value_or(QString());
+    card.aspectRatio = 2.0 / 3.0;
+    card.imageUrl = movieDatabaseImageUrl(imageRoot, credit.posterPath.value_or(QString()), "w342");
+    return card;
+}
+
+QString ClassicDetailPage::tmdbUrl(const QString &path, const char *size) const
+{
+    return movieDatabaseImageUrl(m_tmdbRoot, path, size);
 }
 
 SectionLinks ClassicDetailPage::linksOf(const QString &sectionId) const
@@ -690,17 +717,10 @@ void ClassicDetailPage::rebuild()
     // asks, then ordered like the works.
     std::vector<SeerrDiscoverItem> seerrCrew, seerrCast;
     if (kind == ClassicPageKind::person) {
-        const bool group = prefs && prefs->get(UserPreferences::personPageGroupItems);
-        const QString order = prefs ? prefs->get(UserPreferences::personPageSortOption) : QStringLiteral("alphabetical");
-        const auto shown = [&](const std::optional<std::vector<SeerrDiscoverItem>> &credits, bool crew) {
-            if (!credits)
-                return std::vector<SeerrDiscoverItem>();
-            return sortSeerrCredits(group ? groupSeerrCredits(*credits, crew) : *credits, order);
-        };
         if (visibility.shows(pref::DetailSection::seerrPersonCrew))
-            seerrCrew = shown(vm->seerrCrew(), true);
+            seerrCrew = shownSeerrCredits(vm->seerrCrew(), true, prefs);
         if (visibility.shows(pref::DetailSection::seerrPersonAppearances))
-            seerrCast = shown(vm->seerrCast(), false);
+            seerrCast = shownSeerrCredits(vm->seerrCast(), false, prefs);
     }
     const CollectionGroups children =
         kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
@@ -964,14 +984,7 @@ void ClassicDetailPage::rebuild()
             const bool crew = section.id == u"detailPersonSeerrCrewCredits";
             row.title = crew ? l10n.crewContributionsSeerr() : l10n.appearancesSeerr();
             for (const SeerrDiscoverItem &credit : crew ? seerrCrew : seerrCast) {
-                DetailCard card;
-                card.id = QString::number(credit.id);
-                card.serverId = QStringLiteral("seerr");
-                card.title = seerrCreditTitle(credit);
-                card.subtitle = crew ? credit.job.value_or(credit.department.value_or(QString()))
-                                     : credit.character.value_or(QString());
-                card.aspectRatio = 2.0 / 3.0;
-                card.imageUrl = tmdbUrl(credit.posterPath.value_or(QString()), "w342");
+                DetailCard card = seerrCreditCard(credit, crew, m_tmdbRoot);
                 const QString mediaType = credit.mediaType.value_or(QString());
                 card.route = credit.id > 0 && (mediaType == u"movie" || mediaType == u"tv")
                                  ? Destinations::seerrMedia(card.id, mediaType)

@@ -7,6 +7,7 @@
 // only draws what it says and asks it what a key on a row does.
 
 #include "data/models/movie_database_images.h"
+#include "data/requests/seerr_title_records.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
@@ -22,6 +23,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -55,6 +58,16 @@ struct DetailCard {
 // the ratings as one line: shared by the detail layouts.
 QList<RecordListModel<DetailCard>::Role> detailCardRoles();
 DetailCard detailItemCard(const AggregatedItem &item);
+// A picture of the movie database's image service at `size` ("w342"):
+// only for a path under its root, else none.
+QString movieDatabaseImageUrl(const QString &root, const QString &path, const char *size);
+// A person's request-service credits as a page lists them: merged per
+// title when the person-page preference asks, ordered as it says.
+std::vector<SeerrDiscoverItem> shownSeerrCredits(const std::optional<std::vector<SeerrDiscoverItem>> &credits,
+                                                 bool crew, const UserPreferences *prefs);
+// A credit as a card (no route): its title, the character (cast) or the
+// job, else the department (crew), and its poster under `imageRoot`.
+DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QString &imageRoot);
 // An episode as a wide card that opens its page (within `seasonContext`).
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
                              const std::optional<QString> &seasonContext, bool hideDescription,

@@ -417,16 +417,37 @@ void ItemDetailScreenModel::playTrackList(bool shuffled)
     startPlayback(*m_viewModel->item(), std::move(request));
 }
 
-void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
+void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &itemIds, const QString &serverId)
 {
     if (itemIds.isEmpty())
         return;
-    if (m_services && m_services->listDialogs && m_services->listDialogs->addToPlaylist(itemIds, serverId))
+    if (services && services->listDialogs && services->listDialogs->addToPlaylist(itemIds, serverId))
         return;
     qCInfo(lcDetailScreen) << "adding" << itemIds.size() << "items of" << serverId << "to a playlist: not available";
     const AppLocalizations l10n = currentAppLocalizations();
-    tell(l10n.startupServiceUnavailable(l10n.trackActionAddToPlaylist()));
+    tellThrough(services, l10n.startupServiceUnavailable(l10n.trackActionAddToPlaylist()));
 }
+
+void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
+{
+    offerAddToPlaylist(m_services, itemIds, serverId);
+}
+
+int ItemDetailScreenModel::sheetTrackCount() const { return m_viewModel ? int(m_viewModel->tracks().size()) : 0; }
+
+std::optional<AggregatedItem> ItemDetailScreenModel::sheetTrackAt(int index) const
+{
+    if (!m_viewModel || index < 0 || index >= m_viewModel->tracks().size())
+        return std::nullopt;
+    return m_viewModel->tracks().at(index);
+}
+
+std::shared_ptr<UserPreferences> ItemDetailScreenModel::sheetPreferences() const
+{
+    return m_viewModel ? m_viewModel->preferences() : nullptr;
+}
+
+ItemDetailViewModel *ItemDetailScreenModel::sheetPlaylist() const { return m_viewModel.get(); }
 
 void ItemDetailScreenModel::deleteItemAndLeave()
 {
@@ -513,13 +534,17 @@ void ItemDetailScreenModel::playAlone(AggregatedItem item)
     runPlayback(std::move(item), std::move(request));
 }
 
-void ItemDetailScreenModel::tell(const QString &text) const
+void tellThrough(const ItemDetailServices *services, const QString &text, int durationMs)
 {
-    if (m_services && m_services->showMessage)
-        m_services->showMessage(text);
+    if (services && durationMs > 0 && services->showMessageFor)
+        services->showMessageFor(text, durationMs);
+    else if (services && services->showMessage)
+        services->showMessage(text);
     else
         qCInfo(lcDetailScreen) << text;
 }
+
+void ItemDetailScreenModel::tell(const QString &text) const { tellThrough(m_services, text); }
 
 void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 {

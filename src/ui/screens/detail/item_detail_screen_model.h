@@ -14,6 +14,7 @@
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
+#include "ui/screens/detail/track_sheet_host.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -84,6 +85,8 @@ public:
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
+    // The same for a given time in milliseconds; none: showMessage's time.
+    std::function<void(const QString &text, int durationMs)> showMessageFor;
     // Gives the page on top a location that shows it again (an automatic
     // start drops its flag); none: the location stays.
     std::function<void(RoutePage *page, const QString &location)> relocate;
@@ -130,7 +133,14 @@ public:
     std::function<QCoro::Task<DirectPlayVerdict>(AggregatedItem item, DirectPlayKey key)> directPlayVerdict;
 };
 
-class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
+// Shows a message through the services (for `durationMs` when above 0);
+// without services it is only logged.
+void tellThrough(const ItemDetailServices *services, const QString &text, int durationMs = 0);
+// Opens the add-to-playlist dialog for the items; where there is none, a
+// message says it is not available.
+void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &itemIds, const QString &serverId);
+
+class ItemDetailScreenModel : public QObject, public QQmlParserStatus, public TrackSheetHost {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -235,6 +245,14 @@ public:
     void playAlone(AggregatedItem item);
     // A short message at the bottom of the window.
     void tell(const QString &text) const;
+
+    // The track sheet's list: the page's tracks.
+    int sheetTrackCount() const override;
+    std::optional<AggregatedItem> sheetTrackAt(int index) const override;
+    ItemDetailServices *sheetServices() const override { return m_services; }
+    std::shared_ptr<UserPreferences> sheetPreferences() const override;
+    void playSheetTrack(int index) override { playTrack(index); }
+    ItemDetailViewModel *sheetPlaylist() const override;
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }

@@ -30,6 +30,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
   ui/screens/detail/album_action_row.h ui/screens/detail/album_action_row.cpp
   ui/screens/detail/track_action_sheet.h ui/screens/detail/track_action_sheet.cpp
+  ui/screens/detail/track_sheet_host.h
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp

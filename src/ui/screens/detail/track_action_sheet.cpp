@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/track_sheet_host.h"
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
@@ -90,12 +91,17 @@ QObject *TrackActionSheetModel::screenModelObject() const { return m_screen.data
 
 void TrackActionSheetModel::setScreenModelObject(QObject *model)
 {
-    auto *screen = qobject_cast<ItemDetailScreenModel *>(model);
-    if (screen == m_screen)
+    auto *host = dynamic_cast<TrackSheetHost *>(model);
+    if (model && !host)
+        qCWarning(lcTrackSheet) << "a track sheet's screen model lists no tracks:" << model;
+    if (model == m_screen && host == m_host)
         return;
-    m_screen = screen;
+    m_screen = host ? model : nullptr;
+    m_host = host;
     emit screenModelChanged();
 }
+
+ItemDetailServices *TrackActionSheetModel::services() const { return m_screen && m_host ? m_host->sheetServices() : nullptr; }
 
 void TrackActionSheetModel::setEditable(bool editable)
 {
@@ -107,13 +113,13 @@ void TrackActionSheetModel::setEditable(bool editable)
 
 bool TrackActionSheetModel::showTrack(int index)
 {
-    const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
-    if (!vm || index < 0 || index >= vm->tracks().size())
+    std::optional<AggregatedItem> track = m_screen && m_host ? m_host->sheetTrackAt(index) : std::nullopt;
+    if (!track)
         return false;
     m_index = index;
-    m_track = vm->tracks().at(index);
+    m_track = std::move(track);
     m_offlineRow.reset();
-    const ItemDetailServices *services = m_screen->services();
+    const ItemDetailServices *services = this->services();
     DownloadService *downloads = services ? services->downloads.get() : nullptr;
     QObject::disconnect(m_downloadsConnection);
     // The download rows follow the service while the sheet is open.
@@ -133,21 +139,21 @@ bool TrackActionSheetModel::showTrack(int index)
 
 void TrackActionSheetModel::rebuild()
 {
-    const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
-    if (!vm || !m_track)
+    if (!m_screen || !m_host || !m_track)
         return;
     const AggregatedItem &track = *m_track;
     TrackSheetInputs in;
     in.favorite = track.isFavorite();
-    in.editable = m_editable;
+    in.editable = m_editable && m_host->sheetPlaylist();
     in.index = m_index;
-    in.count = int(vm->tracks().size());
-    const ItemDetailServices *services = m_screen->services();
+    in.count = m_host->sheetTrackCount();
+    const ItemDetailServices *services = this->services();
     const DownloadService *downloads = services ? services->downloads.get() : nullptr;
     const std::optional<DetailUserRights> rights =
         services && services->currentUser ? services->currentUser() : std::nullopt;
+    const std::shared_ptr<UserPreferences> preferences = m_host->sheetPreferences();
     const bool mayDownload =
-        vm->preferences() && userCanDownload(*vm->preferences(), rights ? std::optional(rights->canDownload) : std::nullopt);
+        preferences && userCanDownload(*preferences, rights ? std::optional(rights->canDownload) : std::nullopt);
     in.downloadable = downloads && mayDownload && isAudioTrack(track);
     in.downloaded = track_sheet::isDownloaded(m_offlineRow);
     if (downloads) {
@@ -161,7 +167,7 @@ void TrackActionSheetModel::rebuild()
 QCoro::Task<void> TrackActionSheetModel::readOfflineRow(QString itemId)
 {
     const FlowTicket ticket = m_rowReads.start(this);
-    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const ItemDetailServices *services = this->services();
     const std::shared_ptr<OfflineRepository> offline = services ? services->offline : nullptr;
     if (!offline)
         co_return;
@@ -181,7 +187,7 @@ QCoro::Task<void> TrackActionSheetModel::readOfflineRow(QString itemId)
 QCoro::Task<void> TrackActionSheetModel::deleteDownload(AggregatedItem track)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    const ItemDetailServices *services = this->services();
     const std::shared_ptr<DownloadService> downloads = services ? services->downloads : nullptr;
     if (!downloads)
         co_return;
@@ -189,23 +195,24 @@ QCoro::Task<void> TrackActionSheetModel::deleteDownload(AggregatedItem track)
     if (!alive || !m_screen)
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
-    m_screen->tell(deleted ? l10n.trackActionDeletedFile() : l10n.trackActionDeleteFileFailed());
+    tellThrough(this->services(), deleted ? l10n.trackActionDeletedFile() : l10n.trackActionDeleteFileFailed());
 }
 
 QString TrackActionSheetModel::run(const QString &key)
 {
-    ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
-    if (!vm || !m_track)
+    if (!m_screen || !m_host || !m_track)
         return {};
     const AggregatedItem track = *m_track;
     const int index = m_index;
     // The list may have changed while the sheet was open.
-    if (index < 0 || index >= vm->tracks().size() || vm->tracks().at(index).id() != track.id())
+    const std::optional<AggregatedItem> now = m_host->sheetTrackAt(index);
+    if (!now || now->id() != track.id())
         return {};
-    ItemDetailServices *services = m_screen->services();
+    ItemDetailServices *services = this->services();
+    ItemDetailViewModel *playlist = m_editable ? m_host->sheetPlaylist() : nullptr;
     const std::shared_ptr<DownloadService> downloads = services ? services->downloads : nullptr;
     if (key == u"play") {
-        m_screen->playTrack(index);
+        m_host->playSheetTrack(index);
     } else if (key == u"playNext") {
         if (services && services->playNext)
             services->playNext(track);
@@ -216,11 +223,11 @@ QString TrackActionSheetModel::run(const QString &key)
         if (services && services->addToQueue)
             services->addToQueue(track);
     } else if (key == u"addToPlaylist") {
-        m_screen->addToPlaylist({track.id()}, track.serverId());
+        offerAddToPlaylist(services, {track.id()}, track.serverId());
     } else if (key == u"download") {
         if (downloads) {
             downloads->downloadItem(track, DownloadQuality::original);
-            m_screen->tell(currentAppLocalizations().trackActionDownloading(track.name()));
+            tellThrough(services, currentAppLocalizations().trackActionDownloading(track.name()), 2000);
         }
     } else if (key == u"cancelDownload") {
         if (downloads)
@@ -229,12 +236,12 @@ QString TrackActionSheetModel::run(const QString &key)
         if (downloads)
             runDetached(deleteDownload(track), lcTrackSheet, "deleting a track's download");
     } else if (key == u"deleteFromPlaylist") {
-        if (m_editable)
-            runDetached(vm->removeTrackFromPlaylist(track), lcTrackSheet, "removing a playlist entry");
+        if (playlist)
+            runDetached(playlist->removeTrackFromPlaylist(track), lcTrackSheet, "removing a playlist entry");
     } else if (key == u"moveUp" || key == u"moveDown") {
         const int to = key == u"moveUp" ? index - 1 : index + 1;
-        if (m_editable && to >= 0 && to < vm->tracks().size()) {
-            runDetached(vm->reorderPlaylistTrack(index, to), lcTrackSheet, "moving a playlist entry");
+        if (playlist && to >= 0 && to < m_host->sheetTrackCount()) {
+            runDetached(playlist->reorderPlaylistTrack(index, to), lcTrackSheet, "moving a playlist entry");
             emit moved(to);
         }
     } else if (key == u"favorite") {

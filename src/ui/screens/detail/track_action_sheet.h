@@ -4,7 +4,7 @@
 // Details, Add to Queue, Add to Playlist, the track's download entries,
 // Delete from Playlist, Move Up, Move Down, the favourite and Cancel. Which
 // entries it offers is a plain function; the model runs the chosen one
-// through the page's screen model and view model.
+// through the list's host (the item page's or a library's screen model).
 
 #include "data/database/offline_rows.h"
 #include "data/models/aggregated_item.h"
@@ -24,7 +24,8 @@
 namespace tarvo {
 
 class AppLocalizations;
-class ItemDetailScreenModel;
+class ItemDetailServices;
+class TrackSheetHost;
 
 struct TrackSheetEntry {
     QString key;
@@ -100,7 +101,11 @@ private:
     QCoro::Task<void> readOfflineRow(QString itemId);
     QCoro::Task<void> deleteDownload(AggregatedItem track);
 
-    QPointer<ItemDetailScreenModel> m_screen;
+    ItemDetailServices *services() const;
+
+    // The screen model that hosts the list, and it as the sheet's host.
+    QPointer<QObject> m_screen;
+    TrackSheetHost *m_host = nullptr;
     bool m_editable = false;
     int m_index = -1;
     std::optional<AggregatedItem> m_track;

@@ -341,6 +341,10 @@ void ModernDetailPage::rebuild()
     tabFacts.movieCount = int(vm->filmographyMovies().size());
     tabFacts.seriesCount = int(vm->filmographySeries().size());
     tabFacts.filmographyCount = int(vm->filmography().size());
+    if (type == u"Person") {
+        tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerrCast(), false, prefs).size());
+        tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerrCrew(), true, prefs).size());
+    }
     for (const AggregatedItem &child : vm->collectionItems()) {
         const std::optional<QString> childType = child.type();
         ++(childType == u"Movie" ? tabFacts.collectionMovieCount
@@ -653,9 +657,22 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             trackRows = detailTrackRows(vm.playlistItems(), true, false, false, images, l10n);
         break;
     }
-    case ModernTabKind::seerr:
     case ModernTabKind::seerrAppearances:
-    case ModernTabKind::seerrCrewContributions:
+    case ModernTabKind::seerrCrewContributions: {
+        // The request service's credits of the person: each opens the
+        // service's page of its title.
+        m_bodyKind = QStringLiteral("similar");
+        const bool crew = tab->kind == ModernTabKind::seerrCrewContributions;
+        const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
+        for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerrCrew() : vm.seerrCast(), crew, prefs)) {
+            DetailCard card = seerrCreditCard(credit, crew, imageRoot);
+            const QString mediaType = credit.mediaType.value_or(QString()).trimmed();
+            card.route = Destinations::seerrMedia(card.id, mediaType.isEmpty() ? QStringLiteral("movie") : mediaType);
+            cards.append(card);
+        }
+        break;
+    }
+    case ModernTabKind::seerr:
         m_bodyKind = QStringLiteral("text");
         break;
     }
