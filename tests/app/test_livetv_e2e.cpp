@@ -136,6 +136,19 @@ private slots:
         press(Qt::Key_Down); // the search field
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
         press(Qt::Key_Down); // the first channel
+        if (m_form == QLatin1String("phone")) {
+            // The phone lists the channels with their programme now and next.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideNowNext_0"), 5000);
+            QVERIFY(guide()->listView());
+            QTRY_VERIFY_WITH_TIMEOUT(guide()->nowNextList().first().remainingLabel.size() > 0, 10000);
+            QVERIFY(findVisibleText(top(), QStringLiteral("<b>Bold</b> News")));
+            shot(QStringLiteral("list"));
+            press(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            guide()->toggleMobileView(); // the header's view button: the grid
+            QVERIFY(!guide()->listView());
+            press(Qt::Key_Down);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
         QCOMPARE(guide()->focus()->area(), GuideFocusController::Area::Channels);
         press(Qt::Key_Down, 2);

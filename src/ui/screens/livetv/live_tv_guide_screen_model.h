@@ -32,6 +32,20 @@ class LiveTvGuideViewModel;
 class LiveTvServices;
 class Timer;
 
+// One entry of the phone guide's list: a channel with its programme now and next.
+struct GuideNowNextRow {
+    QString channelId;
+    QString name;
+    QString number;
+    QString logoUrl;
+    QString nowTitle;
+    double progress = 0;
+    QString remainingLabel;
+    QString nextLabel;
+    bool isLive = false;
+    bool operator==(const GuideNowNextRow &) const = default;
+};
+
 struct GuideDialogActionRow {
     int kind = 0; // LiveTvGuideScreenModel::DialogAction
     QString label;
@@ -46,6 +60,9 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
     Q_PROPERTY(tarvo::GuideFocusController *focus READ focus CONSTANT)
     Q_PROPERTY(tarvo::GuideDatePicker *datePicker READ datePicker CONSTANT)
+    // The phone guide: the list of now/next entries or the grid (stored per user).
+    Q_PROPERTY(bool listView READ listView NOTIFY changed)
+    Q_PROPERTY(QObject *nowNextRows READ nowNextRows CONSTANT)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
     Q_PROPERTY(double gridWidth READ gridWidth NOTIFY changed)
     Q_PROPERTY(QStringList rulerLabels READ rulerLabels NOTIFY changed)
@@ -110,6 +127,12 @@ public:
     QString bodyText() const;
     GuideFocusController *focus() const { return m_focus; }
     GuideDatePicker *datePicker() const { return m_datePicker; }
+    bool listView() const { return m_listView; }
+    QObject *nowNextRows() const { return m_nowNextRows; }
+    const QList<GuideNowNextRow> &nowNextList() const { return m_nowNextRows->rows(); }
+    Q_INVOKABLE void toggleMobileView();
+    // An entry of the list activated: its channel plays.
+    Q_INVOKABLE void watchEntry(int index);
     QObject *rows() const { return m_grid->rows(); }
     GuideGridModel *grid() const { return m_grid; }
     double gridWidth() const;
@@ -232,6 +255,7 @@ private:
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
     void updatePanels();
+    void rebuildNowNext();
 
     struct Panels {
         QString miniName, miniSecondLine, miniImageUrl;
@@ -251,6 +275,8 @@ private:
     GuideGridModel *m_grid;
     GuideFocusController *m_focus;
     GuideDatePicker *m_datePicker;
+    RecordListModel<GuideNowNextRow> *m_nowNextRows;
+    bool m_listView = true;
     RecordListModel<GuideDialogActionRow> *m_dialogActions;
     bool m_loadStarted = false;
     int m_appliedHours = 3;
