@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_SOURCES
 )
 list(APPEND TARVO_APP_SOURCES
   app/adapters/app_session_hooks.h app/adapters/app_session_hooks.cpp
+  app/adapters/chrome_plugin_adapter.h app/adapters/chrome_plugin_adapter.cpp
   app/adapters/app_remote_ui_control.h app/adapters/app_remote_ui_control.cpp
   app/adapters/session_deep_link_sessions.h app/adapters/session_deep_link_sessions.cpp
   app/adapters/playback_entries.h app/adapters/playback_entries.cpp

@@ -56,6 +56,7 @@
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
 #include "di/live_tv_screen_wiring.h"
+#include "di/seerr_screen_wiring.h"
 #include "di/downloads_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
@@ -81,6 +82,7 @@
 #include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
+#include "ui/screens/seerr/seerr_services.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
@@ -604,6 +606,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_liveTv.get());
     m_downloads = downloadsServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_downloads.get());
+    m_seerr = seerrServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_seerr.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());

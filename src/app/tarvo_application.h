@@ -48,6 +48,7 @@ class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
+class SeerrServices;
 class DownloadsServices;
 class ShuffleServices;
 class SyncPlayScreenServices;
@@ -179,6 +180,7 @@ private:
     std::unique_ptr<BookBrowseServices> m_bookBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
+    std::unique_ptr<SeerrServices> m_seerr;
     std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SyncPlayScreenServices> m_syncPlay;

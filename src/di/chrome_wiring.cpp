@@ -2,6 +2,8 @@
 
 #include "app/adapters/chrome_playback_adapter.h"
 #include "app/adapters/chrome_messages_adapter.h"
+#include "app/adapters/chrome_plugin_adapter.h"
+#include "data/services/plugin_sync_service.h"
 #include "app/adapters/chrome_saved_media_adapter.h"
 #include "data/services/server_messages_service.h"
 #include "data/downloads/saved_media_presence.h"
@@ -77,6 +79,10 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
     // Optional: without the service the bars show no messages.
     if (const std::shared_ptr<ServerMessagesService> messages = registry.maybeGet<ServerMessagesService>())
         services.setMessages(std::make_shared<ChromeMessagesAdapter>(messages));
+    // The request service's entry, while the plugin switches it on.
+    // Optional: without the plugin client the bars offer no such entry.
+    if (const std::shared_ptr<PluginSyncService> plugin = registry.maybeGet<PluginSyncService>())
+        services.setPlugin(std::make_shared<ChromePluginAdapter>(plugin));
     // Social features keep their inert source until that service exists.
 }
 

@@ -31,4 +31,5 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   di/live_tv_screen_wiring.h di/live_tv_screen_wiring.cpp
   di/downloads_screen_wiring.h di/downloads_screen_wiring.cpp
+  di/seerr_screen_wiring.h di/seerr_screen_wiring.cpp
 )

@@ -8,7 +8,7 @@
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
 #include "data/downloads/active_download_service.h"
-#include "data/downloads/stand_in_download_service.h"
+#include "fakes/stand_in_download_service.h"
 #include "server_core/media_server_client.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"

@@ -13,6 +13,7 @@
 #include "data/downloads/active_download_service.h"
 #include "data/repositories/offline_repository.h"
 #include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
@@ -20,6 +21,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/fake_player_media.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
@@ -265,6 +267,64 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
         banner->setProperty("online", true);
+    }
+
+    // The active tab while one film transfers (its server goes silent half
+    // way) and one waits its turn; a failed one is not among them. Then the
+    // list in selection mode with a row chosen.
+    void activeTabAndSelection()
+    {
+        if (m_form == QLatin1String("tv"))
+            QSKIP("a TV offers no downloads unless the setting allows them");
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        const qint64 one = 1;
+        awaitTask(preferences->set(PreferenceDeclarations::downloadConcurrentCount, one));
+        m_server->http().addFault("GET", QStringLiteral("^/(Items|Videos|Audio)/dl-bad/(Download|File|stream)"), FakeResponse::text("gone", 404));
+        m_server->playerMedia().silentFromByte.insert(QStringLiteral("dl-run"), 1536 * 1024);
+        const std::shared_ptr<ActiveDownloadService> downloads = m_app->registry().get<ActiveDownloadService>();
+        downloads->downloadItem(put(json{{"Id", "dl-bad"}, {"Name", "Lost <u>Reel</u>"}, {"Type", "Movie"}}, 32 * 1024),
+                                DownloadQuality::original);
+        downloads->downloadItem(put(json{{"Id", "dl-run"}, {"Name", "Long Voyage"}, {"Type", "Movie"}}, 4 * 1024 * 1024),
+                                DownloadQuality::original);
+        downloads->downloadItem(put(json{{"Id", "dl-wait"}, {"Name", "Next In Line"}, {"Type", "Movie"}}, 64 * 1024),
+                                DownloadQuality::original);
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->activeDownloads().value(QStringLiteral("dl-run")).progress > 0.3, 20000);
+        const std::shared_ptr<OfflineRepository> repository = m_app->registry().get<OfflineRepository>();
+        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(repository->getItem(QStringLiteral("dl-bad")))
+                                     && awaitTask(repository->getItem(QStringLiteral("dl-bad")))->downloadStatus == 3,
+                                 20000);
+
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("downloads"));
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        auto *model = named(QStringLiteral("downloadsHome"))->property("model").value<DownloadsHomeScreenModel *>();
+        QVERIFY(model);
+        model->chooseTab(int(model->tabLabels().size()) - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("activeDownload_dl-run")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("activeDownload_dl-wait")), 5000);
+        QVERIFY(!named(QStringLiteral("activeDownload_dl-bad")));
+        QVERIFY(findVisibleText(named(QStringLiteral("activeDownload_dl-wait")), currentAppLocalizations().queuedDownload()));
+        shot(QStringLiteral("active"));
+
+        model->chooseTab(0);
+        tap(named(QStringLiteral("savedMediaMore")));
+        const QString selectEntry = QStringLiteral("savedMediaMenuAction_%1").arg(int(SavedMediaScreenBase::SelectItems));
+        QTRY_VERIFY_WITH_TIMEOUT(named(selectEntry), 5000);
+        tap(named(selectEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(model->selectionMode(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("savedMediaMenu")), 5000);
+        model->setRowSelected(0, true);
+        QTRY_VERIFY_WITH_TIMEOUT(model->selectedCount() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedMediaDeleteSelected")), 5000);
+        shot(QStringLiteral("selection"));
+
+        downloads->cancelAll();
+        m_server->playerMedia().silentFromByte.remove(QStringLiteral("dl-run"));
+        m_server->http().clearFaults();
+        const qint64 two = 2;
+        awaitTask(preferences->set(PreferenceDeclarations::downloadConcurrentCount, two));
+        for (int i = 0; i < 4 && homeOpen(); ++i)
+            press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
     }
 };
 

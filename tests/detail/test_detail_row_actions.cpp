@@ -4,7 +4,7 @@
 // menu with deletion on the server, over a page's view model against the
 // loopback fake servers.
 
-#include "data/downloads/stand_in_download_service.h"
+#include "fakes/stand_in_download_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"

@@ -23,6 +23,19 @@ FocusScope {
     readonly property bool rightToLeft: LayoutMirroring.enabled
 
     property var widths: []
+    // The labels' own widths; each tab adds its padding to its label.
+    property var labelWidths: []
+    // 30 around each label; less, down to 14, where that lets every tab fit
+    // the width (a phone's), so no label is cut at the edge.
+    readonly property real tabPadding: {
+        if (width <= 0 || labelWidths.length === 0)
+            return 30;
+        let labels = 0;
+        for (let i = 0; i < labelWidths.length; ++i)
+            labels += labelWidths[i];
+        const room = Math.floor((width - 10 - labels) / labelWidths.length);
+        return Math.max(14, Math.min(30, room));
+    }
     property int shownIndex: selectedIndex
     property bool pressed: false
     property bool dragging: false
@@ -35,6 +48,7 @@ FocusScope {
 
     function measure() {
         const out = [];
+        const labelsOut = [];
         for (let i = 0; i < repeater.count; ++i) {
             const tab = repeater.itemAt(i);
             if (!tab || tab.width <= 0) {
@@ -42,7 +56,10 @@ FocusScope {
                 return;
             }
             out.push(tab.width);
+            labelsOut.push(tab.labelWidth);
         }
+        if (labelsOut.length > 0 && JSON.stringify(labelsOut) !== JSON.stringify(labelWidths))
+            labelWidths = labelsOut;
         if (out.length > 0 && JSON.stringify(out) !== JSON.stringify(widths))
             widths = out;
     }
@@ -57,10 +74,12 @@ FocusScope {
     onLabelsChanged: {
         if (widths.length !== labels.length) {
             widths = [];
+            labelWidths = [];
             shownIndex = selectedIndex;
         }
         Qt.callLater(measure);
     }
+    onTabPaddingChanged: Qt.callLater(measure)
     onSelectedIndexChanged: {
         shownIndex = selectedIndex;
         Qt.callLater(ensureVisible);
@@ -178,7 +197,8 @@ FocusScope {
                         Item {
                             required property int index
                             required property string modelData
-                            width: label.implicitWidth + 30
+                            readonly property real labelWidth: label.implicitWidth
+                            width: label.implicitWidth + root.tabPadding
                             height: 34
                             onWidthChanged: Qt.callLater(root.measure)
                             Text {

@@ -25,8 +25,6 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/server_download_service.cpp
   data/downloads/download_service.h
   data/downloads/download_service.cpp
-  data/downloads/stand_in_download_service.h
-  data/downloads/stand_in_download_service.cpp
   data/downloads/storage_path_service.h
   data/downloads/storage_path_service.cpp
 )

@@ -114,8 +114,10 @@ bool SeerrDiscoverRow::isMediaRow() const
 bool SeerrDiscoverViewModel::isNsfw(const SeerrDiscoverItem &item) { return isAdultSeerrTitle(item); }
 
 SeerrDiscoverViewModel::SeerrDiscoverViewModel(std::shared_ptr<SeerrRepository> repository,
-                                               std::shared_ptr<SeerrPreferences> preferences, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository)), m_preferences(std::move(preferences))
+                                               std::shared_ptr<SeerrPreferences> preferences,
+                                               MovieDatabaseImageSettings images, QObject *parent)
+    : QObject(parent), m_repository(std::move(repository)), m_preferences(std::move(preferences)),
+      m_images(std::move(images))
 {
     if (!m_repository)
         throw std::invalid_argument("SeerrDiscoverViewModel needs a SeerrRepository");
@@ -348,11 +350,11 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
             }
             break;
         case SeerrRowType::studios:
-            for (const SeerrCompanyFilter &studio : seerrStudios())
+            for (const SeerrCompanyFilter &studio : seerrStudios(m_images))
                 row.studios.push_back(SeerrStudio{studio.id, studio.name, studio.logoUrl});
             break;
         case SeerrRowType::networks:
-            for (const SeerrCompanyFilter &network : seerrNetworks())
+            for (const SeerrCompanyFilter &network : seerrNetworks(m_images))
                 row.networks.push_back(SeerrNetwork{network.id, network.name, network.logoUrl, std::nullopt});
             break;
         default:

@@ -7,6 +7,7 @@
 // blocklisted or (when the user asks for it) adult are left out. One per
 // signed-in user.
 
+#include "data/models/movie_database_images.h"
 #include "data/requests/seerr_records.h"
 #include "data/requests/seerr_title_records.h"
 #include "preference/seerr_row_config.h"
@@ -48,9 +49,10 @@ public:
     static constexpr int kFirstRowSize = 15;
     static constexpr qint64 kRecentViewPermission = 67108864;
 
-    // Throws std::invalid_argument without a repository or preferences.
+    // Throws std::invalid_argument without a repository or preferences. The
+    // studio and network logos are on `images`.
     SeerrDiscoverViewModel(std::shared_ptr<SeerrRepository> repository, std::shared_ptr<SeerrPreferences> preferences,
-                           QObject *parent = nullptr);
+                           MovieDatabaseImageSettings images = {}, QObject *parent = nullptr);
     ~SeerrDiscoverViewModel() override;
 
     const std::vector<SeerrDiscoverRow> &rows() const { return m_rows; }
@@ -91,6 +93,7 @@ private:
 
     std::shared_ptr<SeerrRepository> m_repository;
     std::shared_ptr<SeerrPreferences> m_preferences;
+    MovieDatabaseImageSettings m_images;
     std::vector<SeerrDiscoverRow> m_rows;
     bool m_isLoading = false;
     std::optional<QString> m_errorText;

@@ -265,7 +265,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     });
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
         std::shared_ptr<SeerrRepository> repository = co_await r.getAsync<SeerrRepository>();
-        co_return std::make_shared<SeerrDiscoverViewModel>(repository, r.get<SeerrPreferences>());
+        co_return std::make_shared<SeerrDiscoverViewModel>(repository, r.get<SeerrPreferences>(),
+                                                           *r.get<MovieDatabaseImageSettings>());
     });
 }
 

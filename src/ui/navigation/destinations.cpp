@@ -2,6 +2,8 @@
 
 #include "ui/navigation/location_encoding.h"
 
+#include "data/requests/seerr_shortcuts.h"
+
 #include <QVariant>
 
 namespace tarvo {
@@ -223,6 +225,22 @@ QString Destinations::seerrBrowseWith(const QString &filterId, const QString &fi
                                                                      {QStringLiteral("filterName"), filterName},
                                                                      {QStringLiteral("mediaType"), mediaType},
                                                                      {QStringLiteral("filterType"), filterType}});
+}
+
+QString Destinations::seerrShortcut(SeerrShortcut shortcut, const QString &label)
+{
+    switch (shortcut) {
+    case SeerrShortcut::discover: return QStringLiteral("/seerr/discover");
+    case SeerrShortcut::movies:
+    case SeerrShortcut::series:
+        return locations::withUriQuery(
+            QStringLiteral("/seerr/browse"),
+            {{QStringLiteral("filterName"), label},
+             {QStringLiteral("mediaType"), shortcut == SeerrShortcut::series ? QStringLiteral("tv") : QStringLiteral("movie")}});
+    case SeerrShortcut::requests: return QStringLiteral("/seerr/requests");
+    case SeerrShortcut::issues: return QStringLiteral("/seerr/requests?tab=issues");
+    }
+    return {};
 }
 
 QString Destinations::seerrPerson(const QString &personId)

@@ -10,6 +10,8 @@
 
 namespace tarvo {
 
+enum class SeerrShortcut;
+
 struct DestinationItemOptions {
     std::optional<QString> serverId;
     bool autoPlay = false;
@@ -74,6 +76,8 @@ public:
     static QString seerrBrowseWith(const QString &filterId, const QString &filterName, const QString &filterType,
                                    const QString &mediaType);
     static QString seerrPerson(const QString &personId);
+    // A request-service shortcut's page; films and series browse under `label`.
+    static QString seerrShortcut(SeerrShortcut shortcut, const QString &label);
     static QString seerrCollection(const QString &collectionId);
     static QString adminUser(const QString &userId);
     static QString adminLibrary(const QString &libraryId);

@@ -3,6 +3,7 @@
 #include "data/catalogue/home_row_titles.h"
 #include "data/catalogue/overview_text.h"
 #include "data/models/aggregated_item.h"
+#include "data/requests/seerr_shortcuts.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/location_encoding.h"
@@ -283,18 +284,8 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
 
 QString seerrItemRoute(const AggregatedItem &item)
 {
-    const QString shortcut = item.seerrShortcut();
-    if (shortcut == u"discover")
-        return QStringLiteral("/seerr/discover");
-    if (shortcut == u"movies" || shortcut == u"series")
-        return locations::withUriQuery(
-            QStringLiteral("/seerr/browse"),
-            {{QStringLiteral("filterName"), item.name()},
-             {QStringLiteral("mediaType"), shortcut == u"series" ? QStringLiteral("tv") : QStringLiteral("movie")}});
-    if (shortcut == u"requests")
-        return QStringLiteral("/seerr/requests");
-    if (shortcut == u"issues")
-        return QStringLiteral("/seerr/requests?tab=issues");
+    if (const std::optional<SeerrShortcut> shortcut = seerrShortcutFromName(item.seerrShortcut()))
+        return Destinations::seerrShortcut(*shortcut, item.name());
     const std::optional<QString> filterType = item.seerrFilterType();
     if (!filterType) {
         const std::string_view type = item.rawType();

@@ -1,8 +1,8 @@
 #pragma once
 
-// The download service until downloads transfer files: it keeps the queue
-// and each entry's state in memory and notifies as the real one does, but
-// moves no bytes. A queued download stays queued until something sets its
+// A download service for tests of the screens that follow downloads: it
+// keeps the queue and each entry's state in memory and notifies as the real
+// one does, but moves no bytes. A queued download stays queued until something sets its
 // state (running, finalizing, failed or completed), which is how the item
 // pages' download buttons are driven and checked; the season, series and
 // collection lists it offers come from the item's own server.

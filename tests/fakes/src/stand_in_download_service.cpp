@@ -1,4 +1,4 @@
-#include "data/downloads/stand_in_download_service.h"
+#include "fakes/stand_in_download_service.h"
 
 #include "data/models/server_item_records.h"
 #include "server_core/api/items_api.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+// The chrome's companion plugin over the plugin client: whether the request
+// service is switched on through it, so the bars offer its entry.
+
+#include "ui/components/chrome/chrome_services.h"
+
+#include <memory>
+
+namespace tarvo {
+
+class PluginSyncService;
+
+class ChromePluginAdapter final : public ChromePluginSource {
+    Q_OBJECT
+public:
+    explicit ChromePluginAdapter(std::shared_ptr<PluginSyncService> plugin, QObject *parent = nullptr);
+
+    bool seerrAvailable() const override;
+
+private:
+    std::shared_ptr<PluginSyncService> m_plugin;
+};
+
+} // namespace tarvo

@@ -1,0 +1,28 @@
+#include "di/seerr_screen_wiring.h"
+
+#include "data/models/movie_database_images.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/viewmodels/seerr_discover_view_model.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/seerr/seerr_services.h"
+#include "util/services/service_registry.h"
+
+#include <async_support/clock.h>
+
+namespace tarvo {
+
+std::unique_ptr<SeerrServices> seerrServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<SeerrServices>(nullptr);
+    const char *const screen = "The request service's screens";
+    services->preferences = registry.required<UserPreferences>(screen);
+    services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
+    services->clock = Clock::system();
+    const SessionService<SeerrDiscoverViewModel> discover = registry.whenRegistered<SeerrDiscoverViewModel>();
+    services->discover = [discover] { return discover.currentAsync(); };
+    const SessionService<SeerrRepository> repository = registry.whenRegistered<SeerrRepository>();
+    services->repository = [repository] { return repository.currentAsync(); };
+    return services;
+}
+
+} // namespace tarvo

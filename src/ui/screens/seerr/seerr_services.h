@@ -1,0 +1,43 @@
+#pragma once
+
+// What the request service's screens are made with; the composition root
+// fills it. An engine given none gets an empty one, and its screens show
+// their error text.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class Clock;
+class SeerrDiscoverViewModel;
+class SeerrRepository;
+class UserPreferences;
+
+class SeerrServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit SeerrServices(QObject *parent);
+    static SeerrServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // The signed-in user's; each throws while nobody is signed in.
+    std::function<QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>>()> discover;
+    std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> repository;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<Clock> clock; // the system's when none
+    // The movie database's image service ("/t/p/w300" and the path follow).
+    QString movieDatabaseImageRoot;
+};
+
+} // namespace tarvo

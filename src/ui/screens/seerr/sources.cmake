@@ -1,0 +1,13 @@
+# The request service's screens: discover, and their services.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/seerr/seerr_services.h ui/screens/seerr/seerr_services.cpp
+  ui/screens/seerr/seerr_discover_layout.h ui/screens/seerr/seerr_discover_layout.cpp
+  ui/screens/seerr/seerr_discover_screen_model.h ui/screens/seerr/seerr_discover_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/seerr/SeerrDiscoverScreen.qml
+  ui/screens/seerr/SeerrDiscoverTile.qml
+  ui/screens/seerr/SeerrLogoTile.qml
+  ui/screens/seerr/SeerrRequestsEntryButton.qml
+  ui/screens/seerr/SeerrDiscoverInfoPanel.qml
+)
