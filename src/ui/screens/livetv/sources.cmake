@@ -25,6 +25,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/live_tv_player_tracks.h ui/screens/livetv/live_tv_player_tracks.cpp
   ui/screens/livetv/channel_carousel.h ui/screens/livetv/channel_carousel.cpp
   ui/screens/livetv/channel_carousel_prewarm.h ui/screens/livetv/channel_carousel_prewarm.cpp
+  ui/screens/livetv/live_tv_work_slot.h
   ui/screens/livetv/live_tv_player_screen_model.h ui/screens/livetv/live_tv_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
