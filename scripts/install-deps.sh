@@ -23,6 +23,8 @@ PACKAGES=(
   qt6-image-formats-plugins
   # The reference of the first-frame benchmark.
   mpv
+  # The reference of the download benchmarks.
+  curl
 )
 
 missing=()

@@ -82,6 +82,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     QPointer<AppRouter> appRouter(&router);
     if (snackBars) {
         services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
+        services->showProgress = [snackBars](const QString &text) { return snackBars->show(text, 45000, true); };
+        services->hideMessage = [snackBars](int id) { snackBars->hide(id); };
         services->showMessageFor = [snackBars](const QString &text, int durationMs) { snackBars->show(text, durationMs); };
     }
     const std::function<void(const QString &)> showMessage = services->showMessage;

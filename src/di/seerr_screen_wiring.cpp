@@ -3,6 +3,7 @@
 #include "data/models/movie_database_images.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/viewmodels/seerr_discover_view_model.h"
+#include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/seerr/seerr_services.h"
 #include "util/services/service_registry.h"
@@ -22,6 +23,8 @@ std::unique_ptr<SeerrServices> seerrServices(ServiceRegistry &registry)
     services->discover = [discover] { return discover.currentAsync(); };
     const SessionService<SeerrRepository> repository = registry.whenRegistered<SeerrRepository>();
     services->repository = [repository] { return repository.currentAsync(); };
+    const SessionService<SeerrPreferences> choices = registry.whenRegistered<SeerrPreferences>();
+    services->seerrPreferences = [choices] { return choices.current(); };
     return services;
 }
 

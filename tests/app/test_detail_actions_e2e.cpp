@@ -156,7 +156,9 @@ class DetailActionsEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Subtitle Track")), 5000);
         QCOMPARE(pickerLabels().last(), QStringLiteral("Download subtitles..."));
         shot(QStringLiteral("subtitles"));
-        m_server->http().setLatency(1500);
+        // The search waits until its message, shown while it runs, has had its
+        // turn behind the snack bars before it.
+        const auto search = m_server->http().hold("GET", QStringLiteral("/RemoteSearch/Subtitles/"), 1);
         // From None (the current row) to the last row.
         for (int i = 1; i < pickerLabels().size(); ++i)
             key(Qt::Key_Down);
@@ -164,7 +166,8 @@ class DetailActionsEndToEndTest : public QObject {
         // While the server searches (snack bars take turns: the download's may still stand before it).
         QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Searching for subtitles")), 20000);
         shot(QStringLiteral("subtitles-searching"));
-        m_server->http().setLatency(0);
+        QTRY_COMPARE_WITH_TIMEOUT(search->arrived(), 1, 10000);
+        search->releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Download Subtitles")), 10000);
         QCOMPARE(pickerLabels(), (QStringList{"Harbour.Lights.2019.<b>EN</b>", "Harbour Lights (forced)"}));
         shot(QStringLiteral("subtitles-results"));

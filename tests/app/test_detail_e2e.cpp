@@ -159,9 +159,10 @@ class DetailEndToEndTest : public QObject {
             path += item->objectName() + u'/';
         return path + QString::number(quintptr(m_window->activeFocusItem()));
     }
-    // Down from the play button visits every section of the page in order
-    // (the last keeps the focus), and Up walks back to the play button.
-    void walkSections()
+    // Down from the row's first button (the play button) visits every
+    // section of the page in order (the last keeps the focus), and Up walks
+    // back to that button.
+    void walkSections(const QString &rowStart = QStringLiteral("detailPlayButton"))
     {
         const QStringList ids = sectionIdsOfPage();
         QVERIFY(!ids.isEmpty());
@@ -179,12 +180,12 @@ class DetailEndToEndTest : public QObject {
         }
         // Each press waits for the focus to move: a press sent before the
         // last one took effect (a busy machine) would go past the button.
-        for (int i = 0; i < 12 && focusedName() != u"detailPlayButton"; ++i) {
+        for (int i = 0; i < 12 && focusedName() != rowStart; ++i) {
             const QString before = focusedItemPath();
             key(Qt::Key_Up);
             (void)QTest::qWaitFor([&] { return focusedItemPath() != before; }, 5000);
         }
-        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        QCOMPARE(focusedName(), rowStart);
     }
     // Down until the focus is in `id`, each press once the one before it
     // moved the focus (a section below the view takes it once it is built).
@@ -369,7 +370,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QVERIFY(pageModel()->isSeerrOnly());
         QCOMPARE(pageModel()->item()->serverId(), QStringLiteral("seerr"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        // Already requested and downloading: no request leads the row, which
+        // starts with the watchlist.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_seerrWatchlist"), 20000);
         const QStringList seerr{QStringLiteral("detailSeerrChips"), QStringLiteral("detailSeerrRecommendations"),
                                 QStringLiteral("detailSeerrSimilar"), QStringLiteral("detailSeerrCollection")};
         QTRY_COMPARE_WITH_TIMEOUT(sectionIdsOfPage().mid(sectionIdsOfPage().size() - 4), seerr, 20000);
@@ -394,7 +397,7 @@ private slots:
         QTRY_VERIFY((banner = findNamedItem(page, QStringLiteral("seerrCollectionName"))));
         QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));
         shot(QStringLiteral("request-only"));
-        walkSections();
+        walkSections(QStringLiteral("detailAction_seerrWatchlist"));
 
         downTo(QStringLiteral("detailSeerrChips"));
         key(Qt::Key_Return);

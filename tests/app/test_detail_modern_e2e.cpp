@@ -1,6 +1,6 @@
 // The item page in the modern layout (the default detail style) as main
 // composes it, against the loopback fake server, by keys only: a series
-// opened by a link once the guest is home shows the hero, the up-next card
+// reached from home by keys shows the hero, the up-next card
 // and the tab bar; Down reaches the tab bar, Right and Select switch tabs,
 // Down enters the open tab's cards and Up returns to the tab; the up-next
 // card plays its episode. A film shows its own tabs and no up-next card.
@@ -8,6 +8,8 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "ui/components/chrome/chrome_system.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/navigation/app_router.h"
@@ -69,6 +71,72 @@ class DetailModernEndToEndTest : public QObject {
             (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before || done(); }, 3000);
         }
         return done();
+    }
+    HomeScreenModel *homeModel()
+    {
+        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
+        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+    }
+    // The home row holding a card of `itemId`, and that card's place; -1 for none.
+    std::pair<int, int> homeCardOf(const QString &itemId)
+    {
+        HomeScreenModel *m = homeModel();
+        if (!m)
+            return {-1, -1};
+        const auto &entries = m->rows()->entries();
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            for (int card = 0; card < entries[row].cards.size(); ++card) {
+                if (entries[row].cards[card].itemId == itemId)
+                    return {int(row), card};
+            }
+        }
+        return {-1, -1};
+    }
+    QString focusedCardItemId()
+    {
+        HomeScreenModel *m = homeModel();
+        QQuickItem *item = m_window->activeFocusItem();
+        if (!m || m->activeRow() < 0 || !item)
+            return {};
+        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+        const int index = item->property("focusedIndex").toInt();
+        return index >= 0 && index < entry.cards.size() ? entry.cards[index].itemId : QString();
+    }
+    // From home to the page of `itemId` by keys: row by row to the row
+    // holding its card, along that row to the card, Select.
+    void walkHomeTo(const QString &itemId)
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(homeCardOf(itemId).first >= 0, 30000);
+        const auto rowFocused = [this] { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); };
+        for (int i = 0; i < 4 && !rowFocused(); ++i) {
+            if (!QTest::qWaitFor(rowFocused, 1500))
+                key(Qt::Key_Down);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(rowFocused(), qPrintable(focusedName()), 10000);
+        const int target = homeCardOf(itemId).first;
+        for (int i = 0; i < 20 && homeModel()->activeRow() != target; ++i) {
+            const QString from = focusedName();
+            key(homeModel()->activeRow() > target ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(homeModel()->activeRow(), target, 5000);
+        for (int i = 0; i < 20 && focusedCardItemId() != itemId; ++i) {
+            const QString from = focusedCardItemId();
+            key(Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return focusedCardItemId() != from; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedCardItemId(), itemId, 5000);
+        // A press swallowed while home still moves is pressed again.
+        for (int i = 0; i < 3 && router().path() == QLatin1String("/home"); ++i) {
+            key(Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return router().path() != QLatin1String("/home"); }, 8000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
     static QStringList idsOf(const QList<AggregatedItem> &items)
     {
@@ -168,7 +236,7 @@ private slots:
     {
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         QVERIFY(!series.isEmpty());
-        openPage(series);
+        walkHomeTo(series);
         QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
         ItemDetailViewModel *vm = viewModel();
         QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->nextUp(), 20000);
@@ -247,9 +315,7 @@ private slots:
     void seriesEpisodesTab()
     {
         const QString series = QStringLiteral("54d32559bfae24a066414266fe89a425"); // two seasons, one episode started
-        router().go(QStringLiteral("/home"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        openPage(series);
+        walkHomeTo(series);
         ItemDetailViewModel *vm = viewModel();
         QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
         const QString nextUp = vm->nextUp()->id();

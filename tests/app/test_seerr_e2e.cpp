@@ -47,6 +47,7 @@ namespace {
 
 constexpr qint64 kFilm = 770002;
 constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
+constexpr qint64 kSeries = 880100;      // two seasons, never requested
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -392,6 +393,90 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_seerrPerson"), 5000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/5"), 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A request-only series by keys: its Request button opens the request
+    // dialog; "All Seasons" off, S1 and S2 chosen, Submit sends those seasons
+    // and, the title read again, the page offers no request any more.
+    void aSeriesIsRequestedByKeys()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        bool requested = false;
+        const auto seriesJson = [](bool afterRequest) {
+            json seasons = json::array();
+            for (int n = 0; n <= 2; ++n)
+                seasons.push_back({{"id", kSeries * 10 + n}, {"seasonNumber", n}, {"name", "Season " + std::to_string(n)}});
+            json info = {{"id", 9100}, {"tmdbId", kSeries}, {"status", afterRequest ? 2 : 1}, {"requests", json::array()}};
+            if (afterRequest)
+                info["requests"] = json::array({{{"id", 55}, {"status", 1}, {"type", "tv"}, {"is4k", false},
+                                                 {"requestedBy", {{"id", 7}, {"username", "ada"}}},
+                                                 {"seasons", json::array({{{"id", 1}, {"seasonNumber", 1}, {"status", 1}},
+                                                                          {{"id", 2}, {"seasonNumber", 2}, {"status", 1}}})}}});
+            return json{{"id", kSeries}, {"name", "Tidewater <i>Days</i>"}, {"overview", "Two seasons."},
+                        {"status", "Ended"}, {"numberOfSeasons", 2}, {"seasons", seasons}, {"mediaInfo", info}};
+        };
+        m_requests->route = [&requested, seriesJson](const QString &key, const FakeRequest &) -> std::optional<std::pair<int, json>> {
+            if (key == QStringLiteral("GET tv/%1").arg(kSeries))
+                return std::pair<int, json>{200, seriesJson(requested)};
+            if (key.startsWith(QStringLiteral("GET tv/%1/").arg(kSeries)))
+                return std::pair<int, json>{200, FakeSeerrService::discoverPage(json::array())};
+            if (key == QStringLiteral("POST request")) {
+                requested = true;
+                return std::pair<int, json>{201, json{{"id", 55}, {"status", 1}, {"type", "tv"}}};
+            }
+            return std::nullopt;
+        };
+        router().push(Destinations::seerrMedia(QString::number(kSeries), QStringLiteral("tv")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        QQuickItem *primary = findNamedItem(detailPage(), QStringLiteral("detailPlayButton"));
+        QVERIFY(primary);
+        QCOMPARE(primary->property("label").toString(), QStringLiteral("Request"));
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("seerrRequestDialogBody")))
+                                     && dialog->isVisible(), 10000);
+        const QString first = focusedName();
+        if (first == QLatin1String("seerrRequest4kSwitch"))
+            key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestAllSeasons"), 5000);
+        key(Qt::Key_Return); // off
+        QQuickItem *seasons = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((seasons = findNamedItem(dialog, QStringLiteral("seerrRequestSeasons"))) && seasons->isVisible(), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrSeasonChip_1"), 5000);
+        key(Qt::Key_Return);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrSeasonChip_2"), 5000);
+        key(Qt::Key_Return);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(600);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-request-series-") + m_layout + QStringLiteral(".png"));
+        }
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("seerrRequestSubmit"); }, 1000);
+            if (focusedName() == QLatin1String("seerrRequestCancel"))
+                key(Qt::Key_Right);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestSubmit"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(requested, 10000);
+        const FakeRequest sent = m_requests->requests(QStringLiteral("/Api/request$")).constLast();
+        const json body = json::parse(sent.body.toStdString());
+        QVERIFY2(body["seasons"] == json::array({1, 2}), body.dump().c_str());
+        QVERIFY(body["mediaType"] == "tv");
+        // Read again: both seasons requested, so no request is offered.
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(detailPage(), QStringLiteral("detailPlayButton")) == nullptr
+                                     || findNamedItem(detailPage(), QStringLiteral("detailPlayButton"))->property("label").toString()
+                                            != QStringLiteral("Request"),
+                                 10000);
+        m_requests->route = nullptr;
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }

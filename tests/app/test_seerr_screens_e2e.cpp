@@ -10,6 +10,7 @@
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
 #include "ui/screens/seerr/seerr_discover_screen_model.h"
+#include "ui/screens/seerr/seerr_requests_screen_model.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
@@ -62,6 +63,11 @@ class SeerrScreensEndToEndTest : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
     QQuickItem *discoverPage() { return visibleOnTop(*m_app, m_window, QStringLiteral("seerrDiscoverScreen")); }
+    SeerrRequestsScreenModel *hubModel()
+    {
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrRequestsScreen"));
+        return page ? qobject_cast<SeerrRequestsScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
+    }
     SeerrDiscoverScreenModel *discoverModel()
     {
         QQuickItem *page = discoverPage();
@@ -112,6 +118,14 @@ private slots:
             entry["backdropPath"] = "/b" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
         }
         m_requests->answers[QStringLiteral("GET request/count")] = {{"total", 2}, {"pending", 2}};
+        // One pending request in the hub; approved, it reads back as approved.
+        const json media = {{"id", 9001}, {"tmdbId", kFirst}, {"title", "Quiet <b>Harbour</b>"}, {"status", 2}};
+        const json pending = {{"id", 77}, {"status", 1}, {"type", "movie"}, {"media", media},
+                              {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2024-05-17T10:00:00.000Z"}};
+        m_requests->answers[QStringLiteral("GET request")] = {{"results", json::array({pending})}};
+        json approved = pending;
+        approved["status"] = 2;
+        m_requests->answers[QStringLiteral("GET request/77")] = approved;
         m_requests->answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}};
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
@@ -201,6 +215,23 @@ private slots:
         const int counts = m_requests->count(QStringLiteral("/Api/request/count$"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/requests"), 10000);
+
+        // The hub: down from its tabs through the chips to the pending
+        // request's card, Right to Approve, Select sends the approval.
+        QTRY_VERIFY_WITH_TIMEOUT(hubModel() && hubModel()->requestCards().size() == 1, 20000);
+        const QString card = QStringLiteral("seerrRequestCard_") + QString::fromUtf8("Quiet <b>Harbour</b>");
+        for (int i = 0; i < 6 && focusedName() != card; ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 1500);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), card, 5000);
+        shot(QStringLiteral("requests"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrApprove"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request/77/approve$"), "POST"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->requestCards().at(0).actions, int(SeerrCardActions::None), 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/discover"), 10000);
         // Coming back from the hub asks for the count again.

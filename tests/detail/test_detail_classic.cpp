@@ -278,19 +278,19 @@ private slots:
         QTest::newRow("film: tags without repeats, facts with content, its collection")
             << film << QByteArray() << 2 << DetailSectionVisibility() << all
             << QStringList{"Crime", "Drama", "heist"}
-            << QStringList{"Release Date=Dec 15, 1995", "Runtime=2h 50m", "Budget=$60,000,000"} << "Available";
+            << QStringList{"Release Date=December 15, 1995", "Budget=$60,000,000.00", "Runtime=2h 50m"} << "Available";
         QTest::newRow("film, every request-service section hidden")
             << film << QByteArray() << 2
             << hiding({DetailSection::seerrGenresTags, DetailSection::seerrStats, DetailSection::seerrRecommendations,
                        DetailSection::seerrSimilar, DetailSection::seerrCollection})
             << QStringList{} << QStringList{"Crime", "Drama", "heist"}
-            << QStringList{"Release Date=Dec 15, 1995", "Runtime=2h 50m", "Budget=$60,000,000"} << "Available";
+            << QStringList{"Release Date=December 15, 1995", "Budget=$60,000,000.00", "Runtime=2h 50m"} << "Available";
         QTest::newRow("series: keywords as results, seasons and episodes, no collection")
             << QByteArray() << QByteArray(R"({"id": 1396, "name": "Desert", "firstAirDate": "2008-01",
                 "numberOfSeasons": 5, "numberOfEpisodes": 62, "networks": [{"id": 174, "name": "AMC"}],
                 "keywords": {"results": [{"id": 4, "name": "desert"}]}, "collection": {"id": 3, "name": "No"}})")
             << 0 << DetailSectionVisibility() << QStringList{"tags", "stats"} << QStringList{"desert"}
-            << QStringList{"First Air Date=2008-01", "Seasons=5", "Episodes=62"} << "";
+            << QStringList{"Seasons=5", "Episodes=62"} << "";
         QTest::newRow("a title with facts but nothing to browse shows nothing")
             << QByteArray(R"({"id": 5, "title": "Bare", "runtime": 90, "mediaInfo": {"status": 2}})") << QByteArray()
             << 0 << DetailSectionVisibility() << QStringList{} << QStringList{} << QStringList{} << "";

@@ -277,8 +277,13 @@ private slots:
         QCOMPARE(rating->style(), PersonalRatingDialogModel::Thumbs);
         QSignalSpy ratingClosed(rating, &PersonalRatingDialogModel::closeRequested);
         rating->like();
+        // While the like is being saved a press opens no second dialog.
+        QVERIFY(vm->isSavingRating());
+        row.press(QStringLiteral("personalRating"));
+        QCOMPARE(ratingDialogs.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(ratingClosed.count(), 1, 10000);
         QCOMPARE(vm->item()->personalRatingLikes(), std::optional<bool>(true));
+        QTRY_VERIFY(!vm->isSavingRating());
 
         // No trailer anywhere: the page says so.
         row.press(QStringLiteral("trailer"));

@@ -399,6 +399,55 @@ private slots:
         QVERIFY(active.requests(QStringLiteral("RemoteSearch")).isEmpty());
     }
 
+    // The search and the download each show a message with a spinner for as
+    // long as they run; it goes when they end, also when the search fails.
+    void subtitleWorkShowsAProgressMessage_data()
+    {
+        QTest::addColumn<int>("searchStatus");
+        QTest::newRow("found and downloaded") << 200;
+        QTest::newRow("search refused") << 403;
+    }
+    void subtitleWorkShowsAProgressMessage()
+    {
+        QFETCH(int, searchStatus);
+        RowRig r;
+        const auto clock = std::make_shared<FakeClock>();
+        r.services.timers = clock;
+        QStringList progress;
+        QList<int> hidden;
+        r.services.showProgress = [&progress](const QString &text) {
+            progress << text;
+            return int(progress.size());
+        };
+        r.services.hideMessage = [&hidden](int id) { hidden << id; };
+        r.rights.canManageSubtitles = true;
+        const QString id = QStringLiteral("50505050505050505050505050505051");
+        r.rig.server.putItems(json::array({film(id)}));
+        FakeRemoteSubtitles answers;
+        answers.searchStatus = searchStatus;
+        answers.results = json::array({{{"Id", "sub-9"}, {"Name", "English SDH"}, {"ProviderName", "Open"}}});
+        answers.newStream = {{"Type", "Subtitle"}, {"Index", 7}, {"DisplayTitle", "English (fetched)"}};
+        r.rig.server.playerMedia().remoteSubtitles.insert(id, answers);
+        r.open(id);
+        QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("subtitles")), 10000);
+        r.row.press(QStringLiteral("subtitles"));
+        r.row.choose(QStringLiteral("subtitles"), int(labelsOf(r.lastRows()).size()) - 1);
+        QCOMPARE(progress, QStringList{"Searching for subtitles…"});
+        QVERIFY(hidden.isEmpty()); // while the server searches
+        if (searchStatus != 200) {
+            QTRY_COMPARE_WITH_TIMEOUT(r.told.size(), 1, 10000);
+            QCOMPARE(hidden, QList<int>{1});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r.lastPicker(), QStringLiteral("remoteSubtitles"), 10000);
+        QCOMPARE(hidden, QList<int>{1});
+        r.row.choose(QStringLiteral("remoteSubtitles"), 0);
+        QCOMPARE(progress, (QStringList{"Searching for subtitles…", "Downloading subtitle…"}));
+        QTRY_VERIFY_WITH_TIMEOUT((clock->advance(50), !r.told.isEmpty() && r.told.last().startsWith(u"Subtitle downloaded")),
+                                 20000);
+        QCOMPARE(hidden, (QList<int>{1, 2}));
+    }
+
     // A trailer link that is no web address with a host opens nothing.
     void badTrailerLinks_data()
     {

@@ -174,6 +174,56 @@ private slots:
             TARVO_COMPARE_EQ(failureOfTask(f.repo->deleteRequest(4)).first, kind);
     }
 
+    // The fake's named faults, each met by the call that meets it in use.
+    void namedFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no seasons left") << 0 << "SeerrRequestErrorKind.noSeasonsAvailable" << "SeerrRequestException(noSeasonsAvailable)";
+        QTest::newRow("refused without a message") << 1 << "http" << "createRequest: HTTP 401";
+        QTest::newRow("over the quota") << 2 << "SeerrRequestErrorKind.quotaExceeded" << "SeerrRequestException(quotaExceeded: Movie Quota exceeded.)";
+        QTest::newRow("blocklisted") << 3 << "SeerrRequestErrorKind.blocklisted" << "SeerrRequestException(blocklisted: This title is on the blocklist.)";
+        QTest::newRow("duplicate") << 4 << "SeerrRequestErrorKind.duplicate" << "SeerrRequestException(duplicate: Request for this media already exists.)";
+        QTest::newRow("server error") << 5 << "http" << "createRequest: HTTP 500 - down";
+    }
+    void namedFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        SignedInSeerr f;
+        const QString key = QStringLiteral("POST request");
+        switch (fault) {
+        case 0: f.service.answerNoSeasonsLeft(key); break;
+        case 1: f.service.refuseWithoutMessage(key); break;
+        case 2: f.service.refuseOverQuota(key); break;
+        case 3: f.service.refuseBlocklisted(key); break;
+        case 4: f.service.refuseAsDuplicate(key); break;
+        case 5: f.service.failWithServerError(key); break;
+        }
+        const auto failure = failureOfTask(f.repo->createRequest(42, QStringLiteral("movie"), false));
+        TARVO_COMPARE_EQ(failure.first, kind);
+        TARVO_COMPARE_EQ(failure.second, text);
+        // Cleared, the operation answers as usual again.
+        f.service.clearFault(key);
+        f.service.answers[key] = json{{"id", 5}, {"status", 1}, {"type", "movie"}};
+        TARVO_COMPARE_EQ(failureOfTask(f.repo->createRequest(42, QStringLiteral("movie"), false)).first, QStringLiteral("none"));
+    }
+
+    // A page answered without a body reads as an empty page; a list where
+    // the page's object belongs fails.
+    void pageFaults()
+    {
+        SignedInSeerr f;
+        f.service.answerWithoutBody(QStringLiteral("GET request"));
+        const SeerrRequestListResponse empty = awaitTask(f.repo->getRequests(5, std::nullopt));
+        QVERIFY(!empty.pageInfo && empty.results.empty());
+        f.service.answerWithList(QStringLiteral("GET request"));
+        TARVO_COMPARE_EQ(failureOfTask(f.repo->getRequests(5, std::nullopt)).second,
+                         QStringLiteral("getRequests: unexpected response body"));
+    }
+
     void failureTexts_data()
     {
         QTest::addColumn<int>("status");

@@ -273,6 +273,96 @@ private slots:
         QCOMPARE(s.pushes(), 3);
     }
 
+    // A profile's reset: the server's copy deleted, that profile's snapshot
+    // (every snapshot for "global") forgotten, the local settings back to
+    // their defaults in one notification, the profile pulled again, and no
+    // push of its own. Refused, nothing changes.
+    void resetProfileToDefaults_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("syncEnabled");
+        QTest::addColumn<int>("deleteStatus");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QString>("deletePath");
+        QTest::newRow("desktop") << "desktop" << true << 204 << true << "/Velkora/Settings/Profile/desktop";
+        QTest::newRow("global") << "global" << true << 204 << true << "/Velkora/Settings";
+        QTest::newRow("not a profile") << "phone" << true << 204 << false << "";
+        QTest::newRow("sync switched off") << "desktop" << false << 204 << false << "";
+        QTest::newRow("the server refuses") << "desktop" << true << 500 << false << "/Velkora/Settings/Profile/desktop";
+    }
+    void resetProfileToDefaults()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, syncEnabled);
+        QFETCH(int, deleteStatus);
+        QFETCH(bool, reset);
+        QFETCH(QString, deletePath);
+        SyncHarness s;
+        const bool changed = !s.h.preferences->get(D::cardFocusExpansion);
+        s.h.await(s.h.preferences->set(D::cardFocusExpansion, changed));
+        s.syncOn();
+        s.fake().deleteStatus = deleteStatus;
+        s.fake().resolvedProfiles.insert(QStringLiteral("desktop"), OJson::object());
+        s.fake().resolvedProfiles.insert(QStringLiteral("global"), OJson::object());
+        s.apply(OJson{{"mediaBarMode", "off"}});
+        s.h.await(s.plugin->applyServerSettings(s.h.client, QStringLiteral("tv"), OJson::object()));
+        const QString key = PluginSyncService::serverSyncKey(s.h.client->baseUrl());
+        QVERIFY(s.plugin->pushedSnapshot(key + QStringLiteral("/desktop")));
+        if (!syncEnabled)
+            s.h.await(s.h.preferences->set(D::pluginSyncEnabled, false));
+        const int pullsBefore = s.h.count(QStringLiteral("^/Velkora/Settings/Resolved/"));
+        QSignalSpy notified(s.h.preferences.get(), &UserPreferences::changed);
+
+        QCOMPARE(s.h.await(s.plugin->resetProfileToDefaults(s.h.client, profile)), reset);
+        const QList<FakeRequest> deletes = s.h.requests(QStringLiteral("^/Velkora/Settings"), "DELETE");
+        QCOMPARE(deletes.size(), deletePath.isEmpty() ? 0 : 1);
+        if (!deletePath.isEmpty())
+            QCOMPARE(deletes.first().path, deletePath);
+        QCOMPARE(s.h.preferences->get(D::cardFocusExpansion) == changed, !reset);
+        QCOMPARE(s.h.preferences->get(D::mediaBarMode()) == QLatin1String("off"), !reset);
+        QCOMPARE(bool(s.plugin->pushedSnapshot(key + QStringLiteral("/tv"))), !reset || profile != QLatin1String("global"));
+        if (reset) {
+            QCOMPARE(notified.count(), 2); // the restore in one, then the pull's apply in one
+            QCOMPARE(s.h.count(QStringLiteral("^/Velkora/Settings/Resolved/")), pullsBefore + 1);
+            QVERIFY(!s.plugin->isApplyingServerSettings());
+        } else {
+            QCOMPARE(notified.count(), 0);
+            QVERIFY(s.plugin->pushedSnapshot(key + QStringLiteral("/desktop")));
+        }
+        s.h.clock->advance(5000);
+        QTest::qWait(50);
+        QCOMPARE(s.pushes(), 0);
+    }
+
+    // The request-service notification choices (the defaults without the
+    // user's request-service settings), and a push token's registration.
+    void notificationChoicesAndPushRegistration()
+    {
+        SyncHarness s;
+        s.h.await(s.plugin->pushNotificationPrefs(s.h.client));
+        QCOMPARE(s.h.await(s.plugin->registerPushDevice(s.h.client, QStringLiteral("dev-1"), QStringLiteral("linux"),
+                                                        QStringLiteral("tok"))),
+                 false);
+        QCOMPARE(s.fake().notificationPrefs.size() + s.fake().pushRegistrations.size(), 0); // the plugin is not known yet
+        s.syncOn();
+        s.h.await(s.plugin->pushNotificationPrefs(s.h.client));
+        QCOMPARE(s.fake().notificationPrefs.size(), 1);
+        const QList<FakeRequest> prefs = s.h.requests(QStringLiteral("^/Velkora/Notifications/Prefs$"), "POST");
+        QCOMPARE(prefs.last().body, QByteArray(R"({"notifyOnNewRequests":true,"notifyOnLibraryAdded":true,"notifyOnIssues":true,"notifyOnNewMedia":false})"));
+        QVERIFY(prefs.last().header("Content-Type").startsWith("application/json"));
+        QVERIFY(s.h.await(s.plugin->registerPushDevice(s.h.client, QStringLiteral("dev-1"), QStringLiteral("linux"),
+                                                       QStringLiteral("tok"))));
+        const QList<FakeRequest> registered = s.h.requests(QStringLiteral("^/Velkora/Notifications/Register$"), "POST");
+        QCOMPARE(registered.last().body, QByteArray(R"({"token":"tok","platform":"linux","deviceId":"dev-1"})"));
+        // Refused: false, and the choices' failure is dropped.
+        s.fake().notificationStatus = 500;
+        s.h.await(s.plugin->pushNotificationPrefs(s.h.client));
+        QCOMPARE(s.h.await(s.plugin->registerPushDevice(s.h.client, QStringLiteral("dev-1"), QStringLiteral("linux"),
+                                                        QStringLiteral("tok"))),
+                 false);
+        QCOMPARE(s.fake().pushRegistrations.size(), 2);
+    }
+
     void homeSectionsFromTheServer()
     {
         SyncHarness s;

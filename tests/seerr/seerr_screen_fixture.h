@@ -31,6 +31,8 @@ struct SeerrScreenRig : SignedInSeerr {
         discover = std::make_shared<SeerrDiscoverViewModel>(repo, seerrPreferences, images);
         services = std::make_unique<SeerrServices>(nullptr);
         services->clock = clock;
+        const std::shared_ptr<SeerrPreferences> choices = seerrPreferences;
+        services->seerrPreferences = [choices] { return choices; };
         services->movieDatabaseImageRoot = QStringLiteral("http://127.0.0.1:9/img");
         const std::shared_ptr<SeerrDiscoverViewModel> vm = discover;
         services->discover = [vm]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> { co_return vm; };

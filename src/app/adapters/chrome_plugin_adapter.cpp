@@ -6,11 +6,15 @@ namespace tarvo {
 
 ChromePluginAdapter::ChromePluginAdapter(std::shared_ptr<PluginSyncService> plugin, QObject *parent)
     : ChromePluginSource(parent)
-    , m_plugin(std::move(plugin))
+    , m_plugin(plugin)
 {
-    connect(m_plugin.get(), &PluginSyncService::changed, this, &ChromePluginSource::changed);
+    connect(plugin.get(), &PluginSyncService::changed, this, &ChromePluginSource::changed);
 }
 
-bool ChromePluginAdapter::seerrAvailable() const { return m_plugin->seerrAvailable(); }
+bool ChromePluginAdapter::seerrAvailable() const
+{
+    const std::shared_ptr<PluginSyncService> plugin = m_plugin.lock();
+    return plugin && plugin->seerrAvailable();
+}
 
 } // namespace tarvo

@@ -19,7 +19,8 @@ public:
     bool seerrAvailable() const override;
 
 private:
-    std::shared_ptr<PluginSyncService> m_plugin;
+    // Not kept alive by the chrome: the registry ends it with the session's services.
+    std::weak_ptr<PluginSyncService> m_plugin;
 };
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "data/downloads/background_downloader.h"
 
 #include "data/database/database_connection.h"
+#include "data/downloads/download_engine.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -245,13 +246,7 @@ private:
 
     void onSslErrors(const QList<QSslError> &errors)
     {
-        if (!m_reply)
-            return;
-        QSslCertificate certificate = m_reply->sslConfiguration().peerCertificate();
-        if (certificate.isNull() && !errors.isEmpty())
-            certificate = errors.first().certificate();
-        if (pinnedCertificateTrusted(m_reply->url(), m_request.trustedBaseUrl, m_request.pin, certificate))
-            m_reply->ignoreSslErrors(errors);
+        acceptConfirmedCertificate(m_reply, errors, m_request.trustedBaseUrl, m_request.pin);
     }
 
     // Leaves the reply that was answered, so its finished() is ignored.
@@ -384,18 +379,8 @@ private:
 
     void report()
     {
-        if (m_total <= 0) {
-            if (m_bytes - m_lastReported >= 1024 * 1024) {
-                m_lastReported = m_bytes;
-                emit progressed(m_bytes, m_total);
-            }
-            return;
-        }
-        const int percent = int(m_bytes * 100 / m_total);
-        if (percent != m_lastPercent) {
-            m_lastPercent = percent;
+        if (m_throttle.due(m_bytes, m_total))
             emit progressed(m_bytes, m_total);
-        }
     }
 
     void onFinished()
@@ -465,8 +450,7 @@ private:
     qint64 m_total = -1;
     qint64 m_bytes = 0;
     qint64 m_lastCheckpoint = 0;
-    qint64 m_lastReported = 0;
-    int m_lastPercent = -1;
+    TransferProgressThrottle m_throttle;
     int m_redirects = 0;
     bool m_headSeen = false;
     bool m_ranged = false;

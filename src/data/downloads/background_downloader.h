@@ -124,7 +124,7 @@ public:
         // Before a failed transfer of a task with retries left runs again.
         std::chrono::milliseconds retryDelay{2000};
         // The staging file is synced and its size recorded this often.
-        qint64 checkpointBytes = 8 * 1024 * 1024;
+        qint64 checkpointBytes = 64 * 1024 * 1024;
     };
     explicit BackgroundDownloader(Options options, QObject *parent = nullptr);
     ~BackgroundDownloader() override;

@@ -36,6 +36,18 @@ std::optional<QByteArray> DownloadEngineResponse::header(const QByteArray &name)
     return std::nullopt;
 }
 
+void acceptConfirmedCertificate(QNetworkReply *reply, const QList<QSslError> &errors, const QString &baseUrl,
+                                const QByteArray &pin)
+{
+    if (!reply || pin.isEmpty())
+        return;
+    QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
+    if (certificate.isNull() && !errors.isEmpty())
+        certificate = errors.first().certificate();
+    if (pinnedCertificateTrusted(reply->url(), baseUrl, pin, certificate))
+        reply->ignoreSslErrors(errors);
+}
+
 namespace download_engine_detail {
 
 // One transfer on its own thread. Everything it says goes out by signals,
@@ -103,13 +115,7 @@ private:
     // Only the confirmed certificate of the server's own host and port.
     void onSslErrors(const QList<QSslError> &errors)
     {
-        if (!m_reply)
-            return;
-        QSslCertificate certificate = m_reply->sslConfiguration().peerCertificate();
-        if (certificate.isNull() && !errors.isEmpty())
-            certificate = errors.first().certificate();
-        if (pinnedCertificateTrusted(m_reply->url(), m_trustedBaseUrl, m_trustedPin, certificate))
-            m_reply->ignoreSslErrors(errors);
+        acceptConfirmedCertificate(m_reply, errors, m_trustedBaseUrl, m_trustedPin);
     }
 
     void onHead()
@@ -171,18 +177,8 @@ private:
 
     void report()
     {
-        if (m_length <= 0) {
-            if (m_received - m_lastReported >= 1024 * 1024) {
-                m_lastReported = m_received;
-                emit progressed(m_received, m_length);
-            }
-            return;
-        }
-        const int percent = int(m_received * 100 / m_length);
-        if (percent != m_lastPercent) {
-            m_lastPercent = percent;
+        if (m_throttle.due(m_received, m_length))
             emit progressed(m_received, m_length);
-        }
     }
 
     void onFinished()
@@ -273,8 +269,7 @@ private:
     QFile m_file;
     qint64 m_length = -1;
     qint64 m_received = 0;
-    qint64 m_lastReported = 0;
-    int m_lastPercent = -1;
+    TransferProgressThrottle m_throttle;
     int m_status = 0;
     bool m_headSeen = false;
     bool m_cancelled = false;

@@ -26,6 +26,9 @@
 #include <stdexcept>
 #include <utility>
 
+class QNetworkReply;
+class QSslError;
+
 namespace tarvo {
 
 class Clock;
@@ -53,6 +56,36 @@ struct DownloadEngineTiming {
     std::chrono::milliseconds guardWait{120000};
     std::chrono::milliseconds estimatedCompletion{5000};
     std::chrono::milliseconds stall{45000};
+};
+
+// Lets the reply go on past `errors` only when its certificate is the one the
+// user confirmed for the server at `baseUrl` (SHA-256), for that host and
+// port; every other certificate stays refused.
+void acceptConfirmedCertificate(QNetworkReply *reply, const QList<QSslError> &errors, const QString &baseUrl,
+                                const QByteArray &pin);
+
+// When a transfer reports its progress: once per whole percent of a known
+// length, once per MiB of an unknown one.
+class TransferProgressThrottle {
+public:
+    bool due(qint64 received, qint64 length)
+    {
+        if (length <= 0) {
+            if (received - m_lastReported < 1024 * 1024)
+                return false;
+            m_lastReported = received;
+            return true;
+        }
+        const int percent = int(received * 100 / length);
+        if (percent == m_lastPercent)
+            return false;
+        m_lastPercent = percent;
+        return true;
+    }
+
+private:
+    qint64 m_lastReported = 0;
+    int m_lastPercent = -1;
 };
 
 class LegacyDownloadEngine {

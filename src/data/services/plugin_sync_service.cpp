@@ -340,7 +340,12 @@ void PluginSyncService::onPreferencesChanged()
 void PluginSyncService::afterTimer(std::function<void()> step)
 {
     // Not inside the timer's own callback: the step may replace that timer.
-    QTimer::singleShot(0, this, std::move(step));
+    // A step queued before dispose() (the application shutting down) runs
+    // no more: what it would ask for is gone.
+    QTimer::singleShot(0, this, [this, step = std::move(step)] {
+        if (!m_disposed)
+            step();
+    });
 }
 
 void PluginSyncService::pushWhenProfileRead()
@@ -579,6 +584,146 @@ QCoro::Task<bool> PluginSyncService::pullSettingsForProfile(std::shared_ptr<Medi
         co_return true;
     } catch (const std::exception &error) {
         qCDebug(lcPluginSync) << "[PluginSyncService] pull failed:" << error.what();
+        co_return false;
+    }
+}
+
+namespace {
+
+// Every synced setting that is sent (its profile and its bare value), the
+// home and media-bar composites, and the request-service rows back to
+// their defaults.
+QCoro::Task<void> removeSyncedSettings(std::shared_ptr<UserPreferences> preferences,
+                                       std::shared_ptr<SeerrPreferences> seerr)
+{
+    UserPreferences &prefs = *preferences;
+    for (const SyncedField &field : syncedFields()) {
+        if (!field.extras.receiveOnly)
+            co_await field.remove(prefs);
+    }
+    co_await prefs.removePreference(D::sinceYouWatchedNumRows);
+    co_await prefs.removePreference(D::mediaBarMode());
+    co_await prefs.removePreference(D::mediaBarEnabled);
+    co_await prefs.removePreference(D::mediaBarContentType);
+    co_await prefs.removePreference(D::enabledRatings);
+    co_await prefs.removePreference(D::homeSectionsJson);
+    if (seerr) {
+        const QList<SeerrRowConfig> rows = SeerrRowConfig::defaults();
+        co_await seerr->setRowsConfig(rows);
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> PluginSyncService::resetProfileToDefaults(std::shared_ptr<MediaServerClient> client, QString profile)
+{
+    if (m_disposed || !m_pluginAvailable || !m_c.preferences->get(D::pluginSyncEnabled) || !isProfileName(profile))
+        co_return false;
+    const std::optional<QString> token = tokenOf(client);
+    if (!token)
+        co_return false;
+    m_pushDebounce.reset(); // stale local values never follow the server's delete
+    const QPointer<PluginSyncService> self(this);
+    const bool global = profile == QLatin1String("global");
+    try {
+        const std::shared_ptr<PluginHttp> plugin = http();
+        const QString path = global ? QStringLiteral("/Velkora/Settings") : QStringLiteral("/Velkora/Settings/Profile/") + profile;
+        co_await plugin->deleteRoute(client->baseUrl(), path, *token);
+    } catch (const std::exception &error) {
+        qCDebug(lcPluginSync) << "[PluginSyncService] profile reset refused:" << redactedErrorText(error);
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (global)
+        m_pushedSnapshots.clear();
+    else
+        m_pushedSnapshots.remove(snapshotKey(client, profile));
+    co_await restoreLocalDefaults();
+    if (!self)
+        co_return false;
+    co_await pullSettingsForProfile(client, profile);
+    co_return true;
+}
+
+QCoro::Task<void> PluginSyncService::restoreLocalDefaults()
+{
+    const QPointer<PluginSyncService> self(this);
+    const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
+    const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
+    ++m_applying; // the restore itself schedules no push
+    std::exception_ptr failure;
+    try {
+        const std::function<QCoro::Task<void>()> writes = [preferences, seerr]() {
+            return removeSyncedSettings(preferences, seerr);
+        };
+        co_await preferences->batchNotifications(writes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    --m_applying;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (m_c.publishNavbarPosition) {
+        // After the next frame, so that the bar moves without a restart.
+        const std::function<void(pref::NavbarPosition)> publish = m_c.publishNavbarPosition;
+        const pref::NavbarPosition position = preferences->get(D::navbarPosition);
+        QTimer::singleShot(0, this, [publish, position] { publish(position); });
+    }
+}
+
+// ---- request-service notifications ------------------------------------------
+
+QCoro::Task<void> PluginSyncService::pushNotificationPrefs(std::shared_ptr<MediaServerClient> client)
+{
+    if (!m_pluginAvailable) {
+        qCDebug(lcPluginSync) << "PluginSync: skip pushNotificationPrefs, plugin unavailable";
+        co_return;
+    }
+    const std::optional<QString> token = tokenOf(client);
+    if (!token) {
+        qCDebug(lcPluginSync) << "PluginSync: skip pushNotificationPrefs, no auth headers";
+        co_return;
+    }
+    const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
+    OJson body = OJson::object();
+    body["notifyOnNewRequests"] = seerr ? seerr->notifyOnNewRequests() : true;
+    body["notifyOnLibraryAdded"] = seerr ? seerr->notifyOnLibraryAdded() : true;
+    body["notifyOnIssues"] = seerr ? seerr->notifyOnIssues() : true;
+    body["notifyOnNewMedia"] = seerr ? seerr->notifyOnNewMedia() : false;
+    try {
+        const std::shared_ptr<PluginHttp> plugin = http();
+        co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Notifications/Prefs"), std::move(body), *token);
+    } catch (const std::exception &error) {
+        qCDebug(lcPluginSync) << "[PluginSyncService] notification choices not sent:" << redactedErrorText(error);
+    }
+}
+
+QCoro::Task<bool> PluginSyncService::registerPushDevice(std::shared_ptr<MediaServerClient> client, QString deviceId,
+                                                        QString platform, QString token)
+{
+    if (!m_pluginAvailable) {
+        qCDebug(lcPluginSync) << "PluginSync: skip registerPushDevice, plugin unavailable";
+        co_return false;
+    }
+    const std::optional<QString> access = tokenOf(client);
+    if (!access) {
+        qCDebug(lcPluginSync) << "PluginSync: skip registerPushDevice, no auth headers";
+        co_return false;
+    }
+    OJson body = OJson::object();
+    body["token"] = token.toStdString();
+    body["platform"] = platform.toStdString();
+    body["deviceId"] = deviceId.toStdString();
+    try {
+        const std::shared_ptr<PluginHttp> plugin = http();
+        co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Notifications/Register"), std::move(body),
+                                  *access);
+        co_return true;
+    } catch (const std::exception &error) {
+        qCDebug(lcPluginSync) << "[PluginSyncService] push device not registered:" << redactedErrorText(error);
         co_return false;
     }
 }

@@ -137,6 +137,14 @@ public:
                                           nlohmann::ordered_json settings);
     // Pulls a profile's settings from the plugin and applies them.
     QCoro::Task<bool> pullSettingsForProfile(std::shared_ptr<MediaServerClient> client, QString profile);
+    // Deletes a profile's settings on the server ("global": all of them),
+    // puts the local settings back to their defaults and pulls the profile
+    // again; false, changing nothing, when the plugin, the sync switch, the
+    // profile name or the token is missing or the server refused.
+    QCoro::Task<bool> resetProfileToDefaults(std::shared_ptr<MediaServerClient> client, QString profile);
+    // Every setting the plugin syncs (and the home and media-bar composites)
+    // back to its default in one notification, pushing nothing.
+    QCoro::Task<void> restoreLocalDefaults();
     bool isApplyingServerSettings() const { return m_applying > 0; }
     // The text last pushed or applied under "<server key>/<profile>".
     std::optional<QString> pushedSnapshot(const QString &key) const;
@@ -153,6 +161,15 @@ public:
     // when this call brought its session up.
     QCoro::Task<bool> configureSeerr(std::shared_ptr<MediaServerClient> client, std::optional<QString> password,
                                      QString userName);
+
+    // ---- request-service notifications ----
+    // Sends the user's request-service notification choices to the plugin;
+    // failures are logged and dropped.
+    QCoro::Task<void> pushNotificationPrefs(std::shared_ptr<MediaServerClient> client);
+    // Registers a push token of this device with the plugin; true once it
+    // accepted it. No push service runs on the desktop, so nothing calls it here.
+    QCoro::Task<bool> registerPushDevice(std::shared_ptr<MediaServerClient> client, QString deviceId, QString platform,
+                                         QString token);
 
     // ---- events ----
     // An event of the plugin that came through the server's socket; never raises.

@@ -303,6 +303,8 @@ public:
     QCoro::Task<void> setNumericRating(double rating);
     QCoro::Task<void> setThumbRating(bool likes);
     QCoro::Task<void> clearRating();
+    // A rating change is being saved (and read back).
+    bool isSavingRating() const { return m_ratingMutationInFlight; }
     QCoro::Task<std::optional<DeleteItemFailure>> deleteItem();
 
     // Playlists.

@@ -138,6 +138,7 @@ public:
     ~SeerrMediaDetailViewModel() override;
 
     const SeerrMediaDetailState &state() const { return m_state; }
+    const std::shared_ptr<SeerrRepository> &repository() const { return m_c.repository; }
     bool relatedLoaded() const { return m_relatedLoaded; }
     bool movie4kEnabled() const { return m_movie4kEnabled; }
     bool series4kEnabled() const { return m_series4kEnabled; }

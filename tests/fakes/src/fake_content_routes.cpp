@@ -58,6 +58,27 @@ void FakeMediaServer::installContentPluginRoutes()
                     plugin->pushedProfiles[r.params.value(QStringLiteral("profile"))].append(r.json());
                     return plugin->pushStatus == 204 ? FakeResponse::empty() : FakeResponse::text("failed", plugin->pushStatus);
                 }));
+    const auto deleted = [plugin](const QString &profile) {
+        plugin->deletedProfiles.append(profile);
+        return plugin->deleteStatus == 204 ? FakeResponse::empty() : FakeResponse::text("failed", plugin->deleteStatus);
+    };
+    http->route("DELETE", QStringLiteral("/Velkora/Settings"), signedIn([deleted](const FakeRequest &) {
+                    return deleted(QStringLiteral("global"));
+                }));
+    http->route("DELETE", QStringLiteral("/Velkora/Settings/Profile/{profile}"), signedIn([deleted](const FakeRequest &r) {
+                    return deleted(r.params.value(QStringLiteral("profile")));
+                }));
+    const auto noted = [plugin](QList<nlohmann::json> &into, const FakeRequest &r) {
+        into.append(r.json());
+        return plugin->notificationStatus == 204 ? FakeResponse::empty()
+                                                 : FakeResponse::text("failed", plugin->notificationStatus);
+    };
+    http->route("POST", QStringLiteral("/Velkora/Notifications/Prefs"), signedIn([plugin, noted](const FakeRequest &r) {
+                    return noted(plugin->notificationPrefs, r);
+                }));
+    http->route("POST", QStringLiteral("/Velkora/Notifications/Register"), signedIn([plugin, noted](const FakeRequest &r) {
+                    return noted(plugin->pushRegistrations, r);
+                }));
     http->route("GET", QStringLiteral("/Velkora/Settings/Stream"), signedIn([plugin](const FakeRequest &) {
                     FakeResponse answer;
                     answer.stream = plugin->settingsStream;

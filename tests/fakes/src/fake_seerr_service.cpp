@@ -80,6 +80,8 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
         if (const std::optional<std::pair<int, json>> own = route(key, r))
             return answer(own->second, own->first);
     }
+    if (auto f = m_faults.find(key); f != m_faults.end())
+        return f->second;
     if (auto f = failures.find(key); f != failures.end())
         return answer(f->second.second, f->second.first);
     if (key == QStringLiteral("GET search")) {
@@ -158,6 +160,40 @@ void FakeSeerrService::serveMovies(const std::vector<json> &details)
     answers[QStringLiteral("GET request/count")] = {{"total", 0}, {"pending", 0}};
     answers[QStringLiteral("GET issue/count")] = {{"total", 0}, {"open", 0}};
 }
+
+void FakeSeerrService::answerNoSeasonsLeft(const QString &key)
+{
+    m_faults.insert_or_assign(key, FakeResponse::json(json::object(), 202));
+}
+
+void FakeSeerrService::refuseWithoutMessage(const QString &key) { m_faults.insert_or_assign(key, FakeResponse::empty(401)); }
+
+void FakeSeerrService::refuseOverQuota(const QString &key)
+{
+    m_faults.insert_or_assign(key, FakeResponse::json(json{{"message", "Movie Quota exceeded."}}, 403));
+}
+
+void FakeSeerrService::refuseBlocklisted(const QString &key)
+{
+    m_faults.insert_or_assign(key, FakeResponse::json(json{{"message", "This title is on the blocklist."}}, 403));
+}
+
+void FakeSeerrService::refuseAsDuplicate(const QString &key)
+{
+    m_faults.insert_or_assign(key, FakeResponse::json(json{{"message", "Request for this media already exists."}}, 409));
+}
+
+void FakeSeerrService::failWithServerError(const QString &key, const std::string &message)
+{
+    m_faults.insert_or_assign(key, FakeResponse::json(json{{"message", message}}, 500));
+}
+
+void FakeSeerrService::answerWithoutBody(const QString &key)
+{
+    m_faults.insert_or_assign(key, FakeResponse::text(QByteArray(), 200, "application/json"));
+}
+
+void FakeSeerrService::answerWithList(const QString &key) { m_faults.insert_or_assign(key, FakeResponse::json(json::array())); }
 
 FakeResponse FakeSeerrService::login(const json &body)
 {

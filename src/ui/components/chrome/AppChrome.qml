@@ -37,11 +37,27 @@ Item {
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
     AddToListDialog { id: listDialog }
+    ChangeArtworkDialog { id: artworkDialog }
+    IdentifyDialog { id: identifyDialog }
+    // The request service's request dialog, built when it first opens.
+    Loader {
+        id: seerrRequestSlot
+        active: false
+        sourceComponent: SeerrRequestDialog { }
+    }
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
             listDialog.model = model
             listDialog.open()
+        }
+        function onArtworkDialogRequested(model) {
+            artworkDialog.model = model
+            artworkDialog.open()
+        }
+        function onIdentifyDialogRequested(model) {
+            identifyDialog.model = model
+            identifyDialog.open()
         }
     }
     SettingsPanel {
@@ -111,6 +127,10 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
+            seerrRequestSlot.active = true
+            seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
+        }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title
             alertDialog.message = message

@@ -65,6 +65,15 @@ public:
     // Panels and screens owned elsewhere: "downloads", "settings", "friends",
     // "shuffle", "syncPlay", "remoteControl". The application connects them.
     Q_INVOKABLE void requestPanel(const QString &name) { emit panelRequested(name); }
+    // The request dialog of a request-service title (its SeerrMediaDetailViewModel):
+    // the quality it opens with, whether it may switch quality, a series
+    // still running, a season to preselect (-1: none). Returns at once.
+    Q_INVOKABLE void showSeerrRequestDialog(QObject *viewModel, bool is4k, bool qualityToggle, bool isContinuing,
+                                            int season)
+    {
+        if (viewModel)
+            emit seerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season);
+    }
 
     // The address of the upstream project's donation page (a build setting).
     static QString supportAddress();
@@ -81,6 +90,7 @@ public:
 
 signals:
     void guardsChanged();
+    void seerrRequestDialogRequested(QObject *viewModel, bool is4k, bool qualityToggle, bool isContinuing, int season);
     void exitConfirmationRequested();
     void serverMessagesRequested();
     void qrRequested(const QString &title, const QString &address);

@@ -248,13 +248,37 @@ void AddToListDialogModel::dismissed(const QVariant &result)
     if (!m_open)
         return;
     m_open = false;
-    std::optional<bool> outcome;
+    emit closed(dialogResultOf(result));
+}
+
+std::optional<bool> dialogResultOf(const QVariant &result)
+{
     if (result.isValid() && !result.isNull() && result.typeId() == QMetaType::Bool)
-        outcome = result.toBool();
-    emit closed(outcome);
+        return result.toBool();
+    return std::nullopt;
 }
 
 // ---- ItemActionDialogs ----
+
+namespace {
+
+// A dialog's model becomes the open one of its kind (closing an older one):
+// its messages go to the owner's, and `done` hears its result.
+template <class Model>
+void adoptDialog(ItemActionDialogs *owner, Model *model, QPointer<Model> &current, ItemActionDialogs::Done done)
+{
+    QObject::connect(model, &Model::message, owner, &ItemActionDialogs::message);
+    QObject::connect(model, &Model::closed, owner, [model, done = std::move(done)](std::optional<bool> result) {
+        model->deleteLater();
+        if (done)
+            done(result);
+    });
+    if (current)
+        current->dismissed(QVariant());
+    current = model;
+}
+
+} // namespace
 
 ItemActionDialogs::ItemActionDialogs(Collaborators collaborators, QObject *parent)
     : QObject(parent), m_collaborators(std::move(collaborators))
@@ -297,15 +321,7 @@ bool ItemActionDialogs::open(AddToListDialogModel::Kind kind, const QStringList 
     if (kind == AddToListDialogModel::Collection)
         mutations = std::make_shared<ItemMutationRepository>(client, *m_collaborators.userData);
     auto *model = new AddToListDialogModel(kind, client, std::move(mutations), itemIds, m_collaborators.clock, this);
-    connect(model, &AddToListDialogModel::message, this, &ItemActionDialogs::message);
-    connect(model, &AddToListDialogModel::closed, this, [model, done = std::move(done)](std::optional<bool> result) {
-        model->deleteLater();
-        if (done)
-            done(result);
-    });
-    if (m_current)
-        m_current->dismissed(QVariant());
-    m_current = model;
+    adoptDialog(this, model, m_current, std::move(done));
     model->load();
     emit listDialogRequested(model);
     return true;
@@ -328,15 +344,7 @@ bool ItemActionDialogs::changeArtwork(const AggregatedItem &item, Done done)
     c.certificatePin = m_collaborators.certificatePin ? m_collaborators.certificatePin(item.serverId()) : QByteArray();
     c.tvLayout = PlatformDetection::isTV();
     auto *model = new ChangeArtworkDialogModel(std::move(c), item, this);
-    connect(model, &ChangeArtworkDialogModel::message, this, &ItemActionDialogs::message);
-    connect(model, &ChangeArtworkDialogModel::closed, this, [model, done = std::move(done)](std::optional<bool> result) {
-        model->deleteLater();
-        if (done)
-            done(result);
-    });
-    if (m_artwork)
-        m_artwork->dismissed(QVariant());
-    m_artwork = model;
+    adoptDialog(this, model, m_artwork, std::move(done));
     model->start();
     emit artworkDialogRequested(model);
     return true;
@@ -351,15 +359,7 @@ bool ItemActionDialogs::identify(const IdentifyRequest &request, const QString &
         return false;
     }
     auto *model = new IdentifyDialogModel(client, m_collaborators.home, request, this);
-    connect(model, &IdentifyDialogModel::message, this, &ItemActionDialogs::message);
-    connect(model, &IdentifyDialogModel::closed, this, [model, done = std::move(done)](std::optional<bool> result) {
-        model->deleteLater();
-        if (done)
-            done(result);
-    });
-    if (m_identify)
-        m_identify->dismissed(QVariant());
-    m_identify = model;
+    adoptDialog(this, model, m_identify, std::move(done));
     model->start();
     emit identifyDialogRequested(model);
     return true;

@@ -43,6 +43,10 @@ struct IdentifyRequest;
 class MediaServerClient;
 class UserDataSync;
 
+// What a dialog closed with: true or false as its flows asked, none for
+// anything else (cancel, back, a tap outside).
+std::optional<bool> dialogResultOf(const QVariant &result);
+
 class AddToListDialogModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -2,6 +2,7 @@
 
 #include "data/repositories/plugin_http.h"
 #include "data/text/error_description.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/admin_items_api.h"
 #include "server_core/api/admin_library_api.h"
@@ -576,21 +577,24 @@ void ChangeArtworkDialogModel::downloadImage(const QString &category, int remote
     const RemoteArtwork *image = remoteAt(category, remoteIndex);
     if (!image || image->url.isEmpty() || m_busy.contains(category) || !open())
         return;
-    runDetached(writeFlow(Write::Download, category, image->url, 0), lcArtworkDialog, "setting a remote image");
+    const QString url = image->url;
+    runDetached(writeFlow(Write::Download, category, url, 0), lcArtworkDialog, "setting a remote image");
 }
 
 void ChangeArtworkDialogModel::deleteImage(const QString &category, int imageIndex)
 {
     if (m_busy.contains(category) || !open())
         return;
-    runDetached(writeFlow(Write::Delete, category, QString(), imageIndex), lcArtworkDialog, "deleting an image");
+    const QString noUrl;
+    runDetached(writeFlow(Write::Delete, category, noUrl, imageIndex), lcArtworkDialog, "deleting an image");
 }
 
 void ChangeArtworkDialogModel::clearAll()
 {
     if (!open())
         return;
-    runDetached(writeFlow(Write::Clear, QString(), QString(), 0), lcArtworkDialog, "clearing all artwork");
+    const QString every;
+    runDetached(writeFlow(Write::Clear, every, every, 0), lcArtworkDialog, "clearing all artwork");
 }
 
 QCoro::Task<void> ChangeArtworkDialogModel::writeFlow(Write kind, QString category, QString url, int imageIndex)
@@ -624,7 +628,8 @@ QCoro::Task<void> ChangeArtworkDialogModel::writeFlow(Write kind, QString catego
                 }
             }
         }
-        reloaded = co_await reloadItem(client, id, item.serverId());
+        const QString serverId = item.serverId();
+        reloaded = co_await reloadItem(client, id, serverId);
     } catch (const std::exception &error) {
         qCWarning(lcArtworkDialog) << "an artwork write failed:" << error.what();
         failure = std::current_exception();
@@ -642,14 +647,16 @@ QCoro::Task<void> ChangeArtworkDialogModel::writeFlow(Write kind, QString catego
     const QString action = kind == Write::Download ? QStringLiteral("download")
                            : kind == Write::Delete ? QStringLiteral("delete")
                                                    : QStringLiteral("clear");
-    co_await handleActionError(failure, action, item.path());
+    const QString itemPath = item.path();
+    co_await handleActionError(failure, action, itemPath);
 }
 
 void ChangeArtworkDialogModel::uploadFile(const QString &category, const QUrl &file)
 {
     if (!open() || file.isEmpty())
         return;
-    runDetached(upload(category, file.isLocalFile() ? file.toLocalFile() : file.toString()), lcArtworkDialog,
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    runDetached(upload(category, path), lcArtworkDialog,
                 "uploading an image");
 }
 
@@ -680,7 +687,8 @@ QCoro::Task<void> ChangeArtworkDialogModel::upload(QString category, QString pat
     if (busy)
         setBusy({category}, false);
     if (failure) {
-        co_await handleActionError(failure, QStringLiteral("upload"), itemPath);
+        const QString action = QStringLiteral("upload");
+        co_await handleActionError(failure, action, itemPath);
         co_return;
     }
     runDetached(fetchRemote(category), lcArtworkDialog, "loading remote images");
@@ -913,10 +921,7 @@ void ChangeArtworkDialogModel::dismissed(const QVariant &result)
     m_open = false;
     if (m_hasChanges && m_c.home)
         m_c.home->refresh(false);
-    std::optional<bool> outcome;
-    if (result.isValid() && !result.isNull() && result.typeId() == QMetaType::Bool)
-        outcome = result.toBool();
-    emit closed(outcome);
+    emit closed(dialogResultOf(result));
 }
 
 } // namespace tarvo

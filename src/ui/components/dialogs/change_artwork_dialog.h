@@ -80,6 +80,7 @@ class ChangeArtworkDialogModel : public QObject {
     Q_PROPERTY(tarvo::RecordListModelBase *sections READ sections CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *gridCells READ gridCells CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *sources READ sources CONSTANT FINAL)
+    Q_PROPERTY(QStringList categories READ categories NOTIFY itemChanged FINAL)
     Q_PROPERTY(QString itemName READ itemName NOTIFY itemChanged FINAL)
     Q_PROPERTY(PathKind pathKind READ pathKind NOTIFY itemChanged FINAL)
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY itemChanged FINAL)
@@ -175,6 +176,7 @@ public:
     void start();
 
     Q_INVOKABLE QString categoryTitle(const QString &category) const;
+    Q_INVOKABLE bool busyCategory(const QString &category) const { return isBusy(category); }
     Q_INVOKABLE QString resolutionTitle(const QString &key) const;
     Q_INVOKABLE QString confirmDeleteText(const QString &category) const;
     // The zoom preview of a remote image: its address for a box of this width.

@@ -1,6 +1,7 @@
 #include "ui/components/dialogs/identify_dialog.h"
 
 #include "data/text/error_description.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/admin_items_api.h"
 #include "server_core/api/items_api.h"
@@ -167,7 +168,8 @@ void IdentifyDialogModel::search(const QStringList &typed)
     std::array<QString, RowCount> texts;
     for (int row = 0; row < RowCount; ++row)
         texts[row] = typed.value(row);
-    runDetached(runSearch(searchLadder(texts)), lcIdentifyDialog, "searching remote metadata");
+    QList<SearchStep> steps = searchLadder(texts);
+    runDetached(runSearch(steps), lcIdentifyDialog, "searching remote metadata");
 }
 
 void IdentifyDialogModel::setCandidates(QList<RemoteCandidate> candidates)
@@ -229,7 +231,8 @@ void IdentifyDialogModel::apply(int index, bool replaceAllImages)
 {
     if (m_applying || !m_open || index < 0 || index >= m_candidates.size())
         return;
-    runDetached(runApply(m_candidates.at(index).raw, replaceAllImages), lcIdentifyDialog, "applying a remote match");
+    const Json result = m_candidates.at(index).raw;
+    runDetached(runApply(result, replaceAllImages), lcIdentifyDialog, "applying a remote match");
 }
 
 QCoro::Task<void> IdentifyDialogModel::runApply(Json result, bool replaceAllImages)
@@ -324,10 +327,7 @@ void IdentifyDialogModel::dismissed(const QVariant &result)
     if (!m_open)
         return;
     m_open = false;
-    std::optional<bool> outcome;
-    if (result.isValid() && !result.isNull() && result.typeId() == QMetaType::Bool)
-        outcome = result.toBool();
-    emit closed(outcome);
+    emit closed(dialogResultOf(result));
 }
 
 } // namespace tarvo

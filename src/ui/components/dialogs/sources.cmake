@@ -14,4 +14,8 @@ list(APPEND TARVO_APP_QML
   ui/components/dialogs/TrackSelectorDialog.qml
   ui/components/dialogs/PersonalRatingDialog.qml
   ui/components/dialogs/AddToListDialog.qml
+  ui/components/dialogs/ChangeArtworkDialog.qml
+  ui/components/dialogs/ArtworkCard.qml
+  ui/components/dialogs/ArtworkLink.qml
+  ui/components/dialogs/IdentifyDialog.qml
 )

@@ -45,6 +45,8 @@ FocusScope {
         uiScale: root.uiScale
         onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
+        onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>
+            AppDialogs.showSeerrRequestDialog(viewModel, is4k, qualityToggle, isContinuing, season)
         onPickerRequested: (name, title, options, selected, subtitle) => {
             pickerSlot.active = true
             const picker = pickerSlot.item

@@ -14,6 +14,8 @@
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/viewmodels/seerr_item_glue.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
+#include "data/viewmodels/seerr_request_status.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
@@ -324,6 +326,23 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.lit = true;
         e.litColor = kAdminRed;
         return e;
+    case DetailButton::seerrRequest:
+    case DetailButton::seerrRequest4k: {
+        const QString &label = button == DetailButton::seerrRequest ? inputs.seerr.request : inputs.seerr.request4k;
+        if (!inputs.seerr.resolved || label.isEmpty())
+            return std::nullopt;
+        e.label = label;
+        e.icon = QStringLiteral("add");
+        return e;
+    }
+    case DetailButton::seerrWatchlist:
+        if (!inputs.seerr.resolved)
+            return std::nullopt;
+        e.label = text(l10n, inputs.seerr.onWatchlist ? "removeFromWatchlist" : "addToWatchlist");
+        e.icon = inputs.seerr.onWatchlist ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border");
+        e.lit = inputs.seerr.onWatchlist;
+        e.litColor = inputs.accent;
+        return e;
     default:
         // Playlists and the request service have no dialogs in this
         // application yet.
@@ -484,7 +503,6 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
         }
         return out;
     }
-    out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
     QList<DetailButton> order;
     if (preferences) {
         order = detail_buttons::visibleButtons(*preferences, inputs.context);
@@ -493,6 +511,25 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
             if (button == DetailButton::restart || detail_buttons::isOffered(button, inputs.context))
                 order.append(button);
     }
+    if (inputs.seerr.seerrOnly) {
+        // A title only the request service knows: its request action leads,
+        // and only the buttons that need no library copy stay.
+        std::optional<DetailRowEntry> primary = optionalEntry(DetailButton::seerrRequest, item, inputs, l10n);
+        if (!primary)
+            primary = optionalEntry(DetailButton::seerrRequest4k, item, inputs, l10n);
+        if (primary) {
+            primary->primary = true;
+            out.append(*primary);
+        }
+        for (DetailButton button : order) {
+            if (!detail_buttons::availableInSeerrOnly(button) || button == DetailButton::seerrRequest)
+                continue;
+            if (std::optional<DetailRowEntry> e = optionalEntry(button, item, inputs, l10n))
+                out.append(*e);
+        }
+        return out;
+    }
+    out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
     for (DetailButton button : order) {
         if (std::optional<DetailRowEntry> e = optionalEntry(button, item, inputs, l10n))
             out.append(*e);
@@ -828,7 +865,8 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     if (preferences)
         inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
     const RemotePlaybackStandIn *remote = remotePlayback();
-    inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, false,
+    inputs.seerr = seerrInputsFor(vm);
+    inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, vm.seerrAvailable() || vm.isSeerrOnly(),
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
     inputs.castAvailable = remote != nullptr;
@@ -853,6 +891,38 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     const bool administration = vm.client() && vm.client()->capabilities().administration;
     inputs.adminActions = detail_admin::menuActions(item, user && user->isAdministrator, administration, m_metrics.tv);
     return inputs;
+}
+
+DetailSeerrInputs DetailActionRowModel::seerrInputsFor(const ItemDetailViewModel &vm) const
+{
+    DetailSeerrInputs seerr;
+    const SeerrMediaDetailViewModel *model = vm.seerrTitleModel();
+    if (!model || model->state().titleId() == 0)
+        return seerr;
+    const SeerrMediaDetailState &state = model->state();
+    const AppLocalizations &l10n = currentAppLocalizations();
+    seerr.resolved = true;
+    seerr.seerrOnly = vm.isSeerrOnly();
+    seerr.onWatchlist = state.onUserWatchlist;
+    const SeerrRequestAction hd = seerrRequestActionOf(state, false, model->canRequest(), l10n);
+    if (hd.kind == SeerrRequestActionKind::request)
+        seerr.request = hd.label;
+    const SeerrRequestAction uhd = seerrRequestActionOf(state, true, model->canRequest4k(), l10n);
+    if (uhd.kind == SeerrRequestActionKind::request)
+        seerr.request4k = uhd.label;
+    return seerr;
+}
+
+void DetailActionRowModel::openSeerrRequest(bool is4k)
+{
+    ItemDetailViewModel *vm = m_viewModel.data();
+    SeerrMediaDetailViewModel *model = vm ? vm->seerrTitleModel() : nullptr;
+    if (!model)
+        return;
+    const SeerrMediaDetailState &state = model->state();
+    const bool continuing = state.tv && seerrSeriesIsContinuing(state.tv->status);
+    // A title only the request service knows lets its dialog switch quality.
+    emit seerrRequestDialogRequested(model, is4k, vm->isSeerrOnly(), continuing, -1);
 }
 
 DownloadService *DetailActionRowModel::downloads() const
@@ -900,6 +970,11 @@ void DetailActionRowModel::press(const QString &key)
         runUserDataChange(vm->toggleFavorite());
     } else if (key == u"display") {
         emit displayOptionsRequested();
+    } else if (key == u"seerrRequest" || key == u"seerrRequest4k") {
+        openSeerrRequest(key == u"seerrRequest4k");
+    } else if (key == u"seerrWatchlist") {
+        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+            runDetached(model->toggleWatchlist(), lcDetailPlayback, "changing the request service's watchlist");
     } else if (key == u"seerrPerson") {
         if (const std::optional<QString> tmdb = vm->item()->tmdbId(); tmdb && !tmdb->isEmpty())
             emit navigate(Destinations::seerrPerson(*tmdb));
@@ -1033,9 +1108,9 @@ QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem ite
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
     const QString language = remoteSubtitleLanguage(*vm->preferences(), subtitles, audios);
-    screen->tell(l10n.searchingSubtitles());
     std::vector<RemoteSubtitleResult> found;
     try {
+        const ItemDetailScreenModel::ProgressMessage searching(screen, l10n.searchingSubtitles());
         ItemsApi &items = client->itemsApi();
         found = co_await tarvo::searchRemoteSubtitles(items, item.id(), language, l10n);
     } catch (...) {
@@ -1088,10 +1163,10 @@ QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem it
     if (!screen->mediaSourceId().isEmpty())
         source = screen->mediaSourceId();
     const AppLocalizations l10n = currentAppLocalizations();
-    screen->tell(l10n.downloadingSubtitle());
     const auto mounted = [screen] { return screen && NavigationX::isMounted(screen->route()); };
     std::optional<MediaStream> stream;
     try {
+        const ItemDetailScreenModel::ProgressMessage downloading(screen, l10n.downloadingSubtitle());
         co_await client->itemsApi().downloadRemoteSubtitle(item.id(), subtitleId);
         if (!mounted())
             co_return;
@@ -1159,7 +1234,8 @@ void DetailActionRowModel::openVersionPicker()
 void DetailActionRowModel::openRatingPicker()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
-    if (!vm || !vm->item())
+    // A press while the last change is still being saved does nothing.
+    if (!vm || !vm->item() || vm->isSavingRating())
         return;
     QString style = QStringLiteral("thumbs");
     if (vm->preferences())

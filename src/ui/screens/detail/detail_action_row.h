@@ -61,6 +61,16 @@ struct DetailRowEntry {
     bool operator==(const DetailRowEntry &) const = default;
 };
 
+// The request service's buttons of a title whose record is resolved (a
+// movie or series with an id): the labels of what is offered, empty for none.
+struct DetailSeerrInputs {
+    bool resolved = false;
+    bool seerrOnly = false; // the title is not in the library
+    QString request;        // the HD request action's label
+    QString request4k;
+    bool onWatchlist = false;
+};
+
 // What the row is built from besides the item.
 struct DetailRowInputs {
     QList<AggregatedItem> episodes;         // of the shown season
@@ -96,6 +106,7 @@ struct DetailRowInputs {
     // the service's label.
     bool personSeerrPage = false;
     QString seerrLabel = QStringLiteral("Seerr");
+    DetailSeerrInputs seerr;
 };
 
 // Where the row stands: how many entries the first row holds and how many
@@ -250,6 +261,9 @@ signals:
     void navigate(const QString &location);
     // The person page's display button: the display options dialog.
     void displayOptionsRequested();
+    // A request button: the request dialog over the title's request-service
+    // view model (AppDialogs.showSeerrRequestDialog takes these).
+    void seerrRequestDialogRequested(QObject *viewModel, bool is4k, bool qualityToggle, bool isContinuing, int season);
     // A press that asks the viewer to choose: the picker's name, its title,
     // its rows (TrackOption maps), the row marked as current (-1: none) and
     // a line under the title (a question to confirm). A picker asked for
@@ -265,6 +279,8 @@ private:
     void openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows, int selected,
                     std::function<void(int)> chosen, const QString &subtitle = {});
     DetailRowInputs inputsFor(const ItemDetailViewModel &vm) const;
+    DetailSeerrInputs seerrInputsFor(const ItemDetailViewModel &vm) const;
+    void openSeerrRequest(bool is4k);
     void castToDevice();
     void watchWithGroup();
     void pressDownload();

@@ -2,35 +2,16 @@
 
 #include "data/requests/seerr_quality_status.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_detail_facts.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
 
-#include <QDate>
-#include <QLocale>
 
 namespace tarvo {
 
 namespace {
 
 using pref::DetailSection;
-
-QString dateText(const QString &text)
-{
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? QLocale(QLocale::English).toString(date, QStringLiteral("MMM d, yyyy")) : text;
-}
-
-QString moneyText(qint64 amount)
-{
-    return QStringLiteral("$") + QLocale(QLocale::English).toString(amount);
-}
-
-QString minutesText(qint64 minutes)
-{
-    if (minutes >= 60)
-        return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
-    return QStringLiteral("%1m").arg(minutes);
-}
 
 QString statusText(std::optional<qint64> status, const AppLocalizations &l10n)
 {
@@ -61,7 +42,6 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     if (!state || !seerrHasTabContent(*state))
         return pieces;
     const SeerrTitleFacts facts = state->facts();
-    const bool movie = facts.movie;
 
     pieces.tagNames = facts.genres;
     for (const QString &keyword : facts.keywords) {
@@ -70,22 +50,8 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     }
 
     pieces.status = statusText(facts.status, l10n);
-    if (!facts.date.isEmpty())
-        pieces.facts.append({movie ? l10n.releaseDateLabel() : l10n.firstAirDateLabel(), dateText(facts.date)});
-    const auto positive = [](const std::optional<qint64> &value) { return value && *value > 0; };
-    if (movie) {
-        if (positive(facts.runtimeMinutes))
-            pieces.facts.append({l10n.runtimeLabel(), minutesText(*facts.runtimeMinutes)});
-        if (positive(facts.budget))
-            pieces.facts.append({l10n.budgetLabel(), moneyText(*facts.budget)});
-        if (positive(facts.revenue))
-            pieces.facts.append({l10n.revenueLabel(), moneyText(*facts.revenue)});
-    } else {
-        if (positive(facts.seasons))
-            pieces.facts.append({l10n.seasonsLabel(), QString::number(*facts.seasons)});
-        if (positive(facts.episodes))
-            pieces.facts.append({l10n.episodesLabel(), QString::number(*facts.episodes)});
-    }
+    for (const SeerrStatFact &fact : seerrStatsFacts(state->movie, state->tv, l10n))
+        pieces.facts.append({fact.label, fact.value});
 
     if (facts.collectionId != 0) {
         pieces.collectionId = QString::number(facts.collectionId);

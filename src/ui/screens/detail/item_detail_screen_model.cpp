@@ -546,6 +546,27 @@ void tellThrough(const ItemDetailServices *services, const QString &text, int du
 
 void ItemDetailScreenModel::tell(const QString &text) const { tellThrough(m_services, text); }
 
+ItemDetailScreenModel::ProgressMessage::ProgressMessage(const ItemDetailScreenModel *screen, const QString &text)
+    : m_screen(screen)
+{
+    if (!screen)
+        return;
+    const ItemDetailServices *services = screen->m_services;
+    if (services && services->showProgress && services->hideMessage)
+        m_id = services->showProgress(text);
+    else
+        screen->tell(text);
+}
+
+ItemDetailScreenModel::ProgressMessage::~ProgressMessage()
+{
+    if (m_id < 0 || !m_screen)
+        return;
+    const ItemDetailServices *services = m_screen->m_services;
+    if (services && services->hideMessage)
+        services->hideMessage(m_id);
+}
+
 void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 {
     if (!m_viewModel || !m_viewModel->item())

@@ -85,6 +85,11 @@ public:
     std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
+    // Shows a message with a spinner for as long as some work runs (at most
+    // 45 s) and gives its id, which `hideMessage` takes away; none: the
+    // message shows as `showMessage` does.
+    std::function<int(const QString &text)> showProgress;
+    std::function<void(int id)> hideMessage;
     // The same for a given time in milliseconds; none: showMessage's time.
     std::function<void(const QString &text, int durationMs)> showMessageFor;
     // Gives the page on top a location that shows it again (an automatic
@@ -245,6 +250,19 @@ public:
     void playAlone(AggregatedItem item);
     // A short message at the bottom of the window.
     void tell(const QString &text) const;
+    // A message with a spinner while work runs: hidden again when the
+    // returned guard goes (also after a failure).
+    class ProgressMessage {
+    public:
+        ProgressMessage(const ItemDetailScreenModel *screen, const QString &text);
+        ~ProgressMessage();
+        ProgressMessage(const ProgressMessage &) = delete;
+        ProgressMessage &operator=(const ProgressMessage &) = delete;
+
+    private:
+        QPointer<const ItemDetailScreenModel> m_screen;
+        int m_id = -1;
+    };
 
     // The track sheet's list: the page's tracks.
     int sheetTrackCount() const override;

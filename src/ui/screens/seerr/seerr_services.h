@@ -20,6 +20,7 @@ namespace tarvo {
 
 class Clock;
 class SeerrDiscoverViewModel;
+class SeerrPreferences;
 class SeerrRepository;
 class UserPreferences;
 
@@ -34,6 +35,8 @@ public:
     // The signed-in user's; each throws while nobody is signed in.
     std::function<QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>>()> discover;
     std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> repository;
+    // The signed-in user's request-service choices; none while nobody is.
+    std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<Clock> clock; // the system's when none
     // The movie database's image service ("/t/p/w300" and the path follow).

@@ -1,8 +1,10 @@
-# The request service's screens: discover, and their services.
+# The request service's screens: discover, the requests hub, and their services.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/seerr/seerr_services.h ui/screens/seerr/seerr_services.cpp
   ui/screens/seerr/seerr_discover_layout.h ui/screens/seerr/seerr_discover_layout.cpp
   ui/screens/seerr/seerr_discover_screen_model.h ui/screens/seerr/seerr_discover_screen_model.cpp
+  ui/screens/seerr/seerr_hub_layout.h ui/screens/seerr/seerr_hub_layout.cpp
+  ui/screens/seerr/seerr_requests_screen_model.h ui/screens/seerr/seerr_requests_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrDiscoverScreen.qml
@@ -10,4 +12,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrLogoTile.qml
   ui/screens/seerr/SeerrRequestsEntryButton.qml
   ui/screens/seerr/SeerrDiscoverInfoPanel.qml
+  ui/screens/seerr/SeerrRequestsScreen.qml
+  ui/screens/seerr/SeerrHubChip.qml
+  ui/screens/seerr/SeerrRequestCard.qml
+  ui/screens/seerr/SeerrIssueCard.qml
+  ui/screens/seerr/SeerrCardActionButton.qml
 )

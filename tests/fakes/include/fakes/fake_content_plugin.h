@@ -37,6 +37,16 @@ struct FakeContentPlugin {
     // profile, in order; answered with pushStatus.
     QMap<QString, QList<nlohmann::json>> pushedProfiles;
     int pushStatus = 204;
+    // DELETE "/Velkora/Settings" (profile "global") and
+    // "/Velkora/Settings/Profile/{profile}": the profiles deleted, in order;
+    // answered with deleteStatus.
+    QStringList deletedProfiles;
+    int deleteStatus = 204;
+    // POST "/Velkora/Notifications/Prefs" and "/Velkora/Notifications/Register":
+    // each body received, in order; answered with notificationStatus.
+    QList<nlohmann::json> notificationPrefs;
+    QList<nlohmann::json> pushRegistrations;
+    int notificationStatus = 204;
     // "/Velkora/Settings/Stream": the event stream every open answer gets.
     std::shared_ptr<FakeStream> settingsStream = std::make_shared<FakeStream>();
     // "/Velkora/Messages": the administrator's messages; null: the route is missing.

@@ -42,6 +42,19 @@ public:
     // A test's own answers to "<METHOD> <path below Api/>", asked before the
     // others: a status and body, or none for the usual answer.
     std::function<std::optional<std::pair<int, json>>(const QString &key, const FakeRequest &request)> route;
+    // Named faults of one operation ("<METHOD> <path below Api/>"), answered
+    // as they are (never wrapped) in place of its usual answer until
+    // clearFault(key):
+    void answerNoSeasonsLeft(const QString &key);            // 202, an empty object
+    void refuseWithoutMessage(const QString &key);           // 401 without a body
+    void refuseOverQuota(const QString &key);                // 403 naming the quota
+    void refuseBlocklisted(const QString &key);              // 403 naming the blocklist
+    void refuseAsDuplicate(const QString &key);              // 409, already requested
+    void failWithServerError(const QString &key, const std::string &message = "down"); // 500
+    void answerWithoutBody(const QString &key);              // 200 with nothing in it
+    void answerWithList(const QString &key);                 // 200, a list where an object belongs
+    void clearFault(const QString &key) { m_faults.erase(key); }
+
     // Every answer of the service (not of the plugin's own routes) as the
     // plugin may forward it: {"FileContents": the body in Base64}.
     bool envelope = false;
@@ -79,6 +92,7 @@ private:
     FakeResponse handle(const FakeRequest &r);
     FakeResponse login(const json &body);
 
+    std::map<QString, FakeResponse> m_faults;
     std::unique_ptr<FakeHttpServer> m_own;
     FakeHttpServer *m_http = nullptr;
     std::function<bool(const FakeRequest &)> m_authorised;

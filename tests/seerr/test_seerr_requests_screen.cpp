@@ -1,0 +1,139 @@
+// The requests hub's screen model over its two view models on the loopback
+// fake: which tab opens, the issues loaded on their first visit only, the
+// cards as drawn, approve sent for a pending request, a request's title page,
+// and the refresh of the shown tab when the page shows again.
+
+#include "ui/screens/seerr/seerr_requests_screen_model.h"
+
+#include "seerr_screen_fixture.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+json hubRequestJson(qint64 id, int status, json media)
+{
+    return {{"id", id}, {"status", status}, {"type", "movie"}, {"media", media},
+            {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2024-05-17T10:00:00.000Z"}};
+}
+
+struct HubRig : SeerrScreenRig {
+    RoutePage page{RoutePage::Data{}};
+    std::unique_ptr<SeerrRequestsScreenModel> model;
+
+    HubRig()
+    {
+        json pending = hubRequestJson(1, 1, {{"id", 501}, {"tmdbId", 1001}, {"title", "Quiet <b>Harbour</b>"},
+                                             {"posterPath", "/p1.jpg"}, {"status", 2}});
+        json orphan = hubRequestJson(2, 2, {{"id", 502}, {"title", "No id"}, {"status", 3}});
+        service.answers[QStringLiteral("GET request")] = {{"results", json::array({pending, orphan})}};
+        service.answers[QStringLiteral("GET request/count")] = {{"total", 2}, {"pending", 1}};
+        service.answers[QStringLiteral("GET request/1")] = hubRequestJson(1, 2, {{"id", 501}, {"tmdbId", 1001},
+                                                                                 {"title", "Quiet <b>Harbour</b>"},
+                                                                                 {"status", 3}});
+        service.answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}};
+        service.answers[QStringLiteral("GET issue")] = {
+            {"results", json::array({{{"id", 40}, {"issueType", 2}, {"status", 1}, {"problemSeason", 1},
+                                      {"media", {{"id", 501}, {"tmdbId", 1001}, {"title", "Quiet"}}},
+                                      {"createdBy", FakeSeerrService::user(9, 32)},
+                                      {"comments", json::array({{{"id", 1}, {"message", "a"}}, {{"id", 2}, {"message", "b"}}})}}})}};
+    }
+    void open(int tab)
+    {
+        RoutePage::Data data;
+        data.args = {{"initialTab", tab}};
+        page.update(data);
+        page.setActive(true);
+        model = std::make_unique<SeerrRequestsScreenModel>(services.get());
+        model->setRoute(&page);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->initialising() && !model->requestsLoading(), 10000);
+    }
+    int issuePages() const { return service.count(QStringLiteral("/Api/issue$"), "GET"); }
+    int requestPages() const { return service.count(QStringLiteral("/Api/request$"), "GET"); }
+};
+
+} // namespace
+
+class TestSeerrRequestsScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The requests open first; the issues only count until their tab shows,
+    // and load once.
+    void issuesLoadOnFirstVisit()
+    {
+        HubRig rig;
+        rig.open(0);
+        QCOMPARE(rig.model->selectedTab(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->openCount(), 1, 10000);
+        QCOMPARE(rig.issuePages(), 0);
+        rig.model->selectTab(1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->issueCards().size(), 1, 10000);
+        const SeerrIssueCard &issue = rig.model->issueCards().at(0);
+        QCOMPARE(issue.kindLine, QStringLiteral("AUDIO · Season 1"));
+        QCOMPARE(issue.replies, 1);
+        QVERIFY(issue.canResolve); // the signed-in user is an administrator
+        rig.model->selectTab(0);
+        rig.model->selectTab(1);
+        QTest::qWait(50);
+        QCOMPARE(rig.issuePages(), 1);
+    }
+    void opensOnIssues()
+    {
+        HubRig rig;
+        rig.open(1);
+        QCOMPARE(rig.model->selectedTab(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.issuePages(), 1, 10000);
+    }
+
+    void cardsAndActions()
+    {
+        HubRig rig;
+        rig.open(0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
+        const SeerrRequestCard &pending = rig.model->requestCards().at(0);
+        QCOMPARE(pending.title, QStringLiteral("Quiet <b>Harbour</b>"));
+        QCOMPARE(pending.statusLabel, QStringLiteral("Pending"));
+        QCOMPARE(pending.actions, int(SeerrCardActions::ApproveDecline));
+        QCOMPARE(pending.requester, QStringLiteral("Ada"));
+        QCOMPARE(pending.posterUrl, QStringLiteral("http://127.0.0.1:9/img/t/p/w342/p1.jpg"));
+        QCOMPARE(rig.model->requestLocation(0), QStringLiteral("/seerr/media/1001?mediaType=movie"));
+        QCOMPARE(rig.model->requestLocation(1), QString()); // no movie-database id
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->pendingCount(), 1, 10000);
+
+        rig.model->approve(1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.service.count(QStringLiteral("/Api/request/1/approve$"), "POST"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().at(0).statusLabel, QStringLiteral("Requested"), 10000);
+        QCOMPARE(rig.model->requestCards().at(0).actions, int(SeerrCardActions::None));
+    }
+
+    // Coming back from a page opened over the hub refreshes the tab shown.
+    void refreshOnReturn()
+    {
+        HubRig rig;
+        rig.open(0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
+        const int before = rig.requestPages();
+        rig.page.setActive(false);
+        rig.page.setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.requestPages(), before + 1, 10000);
+        QCOMPARE(rig.issuePages(), 0);
+    }
+
+    void gridFollowsWidth()
+    {
+        HubRig rig;
+        rig.open(0);
+        rig.model->setGridWidth(1000);
+        QCOMPARE(rig.model->columns(), 5);
+        QVERIFY(rig.model->tileLayout());
+    }
+};
+
+TARVO_TEST_MAIN(TestSeerrRequestsScreen)
+#include "test_seerr_requests_screen.moc"
