@@ -222,6 +222,12 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(storedBookmarks().size(), qsizetype(1), 10000);
         QVERIFY(storedBookmarks().first().positionMs >= before);
+        // Mirrored to the companion plugin in its wire form.
+        const QString bookId = book()->book()->id();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->contentPlugin().audiobookMarks.value(bookId).value("bookmarks", nlohmann::json::array()).size(),
+                                  std::size_t(1), 10000);
+        QCOMPARE(m_server->contentPlugin().audiobookMarks.value(bookId)["bookmarks"][0].value("positionMs", qint64(-1)),
+                 storedBookmarks().first().positionMs);
         QTRY_COMPARE_WITH_TIMEOUT(book()->bookmarkCount(), 1, 5000);
         if (keys()) {
             // Into the drawer and over to its bookmarks tab.

@@ -7,6 +7,7 @@
 #include "application_start.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_service.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -342,6 +343,19 @@ private slots:
         // The page shows the hero from its top.
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("bookHero"))->mapToScene(QPointF(0, 0)).y(), 0.0, 5000);
         shot(QStringLiteral("books"));
+        // The count tiles stand on the solid pane, and on the glass tier of
+        // the glass theme while it is chosen.
+        QQuickItem *tile = named(QStringLiteral("bookStat_0"));
+        QVERIFY(tile);
+        QCOMPARE(tile->property("tier").toString(), QStringLiteral("solid"));
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        const auto theme = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId::glass));
+        QTRY_VERIFY_WITH_TIMEOUT(tile->property("tier").toString() != QLatin1String("solid"), 5000);
+        shot(QStringLiteral("books_glass"));
+        awaitTask(preferences->set(UserPreferences::visualTheme, theme));
+        QTRY_COMPARE_WITH_TIMEOUT(tile->property("tier").toString(), QStringLiteral("solid"), 5000);
+        QCOMPARE(focusedName(), QStringLiteral("bookHeroCta"));
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
         QQuickItem *filter = named(QStringLiteral("bookScopeFilter"));

@@ -127,6 +127,11 @@ private slots:
         approved["status"] = 2;
         m_requests->answers[QStringLiteral("GET request/77")] = approved;
         m_requests->answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}};
+        m_requests->answers[QStringLiteral("GET issue")] = {
+            {"results", json::array({{{"id", 40}, {"issueType", 1}, {"status", 1}, {"problemSeason", 1}, {"problemEpisode", 2},
+                                      {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
+                                      {"createdAt", "2024-05-18T10:00:00.000Z"},
+                                      {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}}})}};
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
@@ -232,6 +237,11 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request/77/approve$"), "POST"), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->requestCards().at(0).actions, int(SeerrCardActions::None), 10000);
+        // The Issues tab loads its list when first shown.
+        hubModel()->selectTab(1);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
+        QCOMPARE(hubModel()->issueCards().at(0).kindLine, QStringLiteral("VIDEO · S1 E2"));
+        shot(QStringLiteral("issues"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/discover"), 10000);
         // Coming back from the hub asks for the count again.

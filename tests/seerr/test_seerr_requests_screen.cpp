@@ -125,6 +125,23 @@ private slots:
         QCOMPARE(rig.issuePages(), 0);
     }
 
+    // One malformed request on the page shows the tab's error (with its
+    // Retry), never an empty list.
+    void malformedRequestShowsTheError()
+    {
+        HubRig rig;
+        json page = rig.service.answers[QStringLiteral("GET request")];
+        page["results"][1]["status"] = "approved";
+        rig.service.answers[QStringLiteral("GET request")] = page;
+        rig.open(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->requestsError().isEmpty(), 10000);
+        QVERIFY(rig.model->requestCards().isEmpty());
+        rig.service.answers[QStringLiteral("GET request")]["results"][1]["status"] = 2;
+        rig.model->retry(0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
+        QVERIFY(rig.model->requestsError().isEmpty());
+    }
+
     void gridFollowsWidth()
     {
         HubRig rig;

@@ -59,6 +59,9 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Settings/Stream",
     "GET /Velkora/Themes",
     "GET /Velkora/Messages",
+    "GET /Velkora/Bookmarks/{itemId}",
+    "POST /Velkora/Bookmarks/{itemId}",
+    "POST /Velkora/Bookmarks/{itemId}/Notes",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",

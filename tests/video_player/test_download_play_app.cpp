@@ -75,8 +75,15 @@ class TestDownloadPlayApp : public QObject {
     // quality picker's first choice (original).
     void downloadByKeys()
     {
-        for (int i = 0; i < 8 && focusedName() != u"detailAction_download"; ++i) {
-            key(Qt::Key_Right);
+        for (int i = 0; i < 16 && focusedName() != u"detailAction_download"; ++i) {
+            // The phone's row opens its further buttons below from "More".
+            if (focusedName() == u"detailMoreButton") {
+                key(Qt::Key_Return);
+                QTest::qWait(200);
+                key(Qt::Key_Down);
+            } else {
+                key(Qt::Key_Right);
+            }
             QTest::qWait(100);
         }
         QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
@@ -171,6 +178,12 @@ private slots:
         const quint16 port = m_server->http().port();
         m_server->http().stop();
         key(Qt::Key_Home);
+        if (m_layout == u"phone") {
+            // The phone's row stands opened below its first buttons: straight to Play.
+            QQuickItem *play = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailPlayButton"));
+            QVERIFY(play);
+            play->forceActiveFocus();
+        }
         for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
             key(Qt::Key_Left);
             QTest::qWait(100);

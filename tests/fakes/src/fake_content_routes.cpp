@@ -1,7 +1,7 @@
 // The companion plugin's content routes of the fake media server: its
 // availability check and request-service settings, external list rows,
-// similar items, a collection's own order, the user's own ratings and the
-// next episode of a series. Their answers come from the server's FakeContentPlugin.
+// similar items, a collection's own order, the user's own ratings, the
+// next episode of a series and an audiobook's bookmarks and notes. Their answers come from the server's FakeContentPlugin.
 
 #include "fakes/fake_media_server.h"
 
@@ -90,6 +90,27 @@ void FakeMediaServer::installContentPluginRoutes()
     http->route("GET", QStringLiteral("/Velkora/Messages"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
                     return objectOrMissing(plugin->messages);
                 }));
+    const auto marksOf = [plugin](const QString &itemId) -> nlohmann::json & {
+        nlohmann::json &marks = plugin->audiobookMarks[itemId];
+        for (const char *list : {"bookmarks", "notes"}) {
+            if (!marks.is_object() || !marks.contains(list) || !marks[list].is_array())
+                marks[list] = nlohmann::json::array();
+        }
+        return marks;
+    };
+    http->route("GET", QStringLiteral("/Velkora/Bookmarks/{itemId}"), signedIn([marksOf](const FakeRequest &r) {
+                    return FakeResponse::json(marksOf(r.params.value(QStringLiteral("itemId"))));
+                }));
+    for (const auto &[path, list] : {std::pair{QStringLiteral("/Velkora/Bookmarks/{itemId}"), "bookmarks"},
+                                     std::pair{QStringLiteral("/Velkora/Bookmarks/{itemId}/Notes"), "notes"}}) {
+        http->route("POST", path, signedIn([marksOf, list](const FakeRequest &r) {
+                        const nlohmann::json body = r.json();
+                        if (!body.is_array())
+                            return FakeResponse::text("A list of marks expected", 400);
+                        marksOf(r.params.value(QStringLiteral("itemId")))[list] = body;
+                        return FakeResponse::empty();
+                    }));
+    }
 }
 
 } // namespace tarvo::test

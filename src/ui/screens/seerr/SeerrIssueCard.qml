@@ -133,7 +133,7 @@ FocusScope {
                     visible: root.replies > 0
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
-                    text: L10n.tr.commentsCount(root.replies)
+                    text: L10n.tr.format("commentsCount", [root.replies])
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.38)
                     font.pixelSize: 11 * root.uiScale
                 }
@@ -152,7 +152,7 @@ FocusScope {
                     width: parent.width - (toggle.visible || spinner.visible ? toggle.width + 8 : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
-                    text: L10n.tr.reportedByName(root.reporter)
+                    text: L10n.tr.format("reportedByName", [root.reporter])
                     elide: Text.ElideRight
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.54)
                     font.pixelSize: 12 * root.uiScale

@@ -200,7 +200,7 @@ FocusScope {
             Text {
                 width: parent.width
                 textFormat: Text.PlainText
-                text: root.tile ? L10n.tr.requestedByLabel : L10n.tr.requestedByName(root.requester)
+                text: root.tile ? L10n.tr.requestedByLabel : L10n.tr.format("requestedByName", [root.requester])
                 elide: Text.ElideRight
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.54)
                 font.pixelSize: 12 * root.uiScale

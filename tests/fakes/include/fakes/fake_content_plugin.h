@@ -53,6 +53,11 @@ struct FakeContentPlugin {
     nlohmann::json messages;
     // "/Velkora/Themes": the plugin's themes (any JSON); null: the route is missing.
     nlohmann::json themes;
+    // "/Velkora/Bookmarks/{itemId}": an audiobook's marks as the plugin keeps
+    // them, by item id, as {"bookmarks": [...], "notes": [...]}. A POST there
+    // replaces the bookmarks, a POST to ".../Notes" the notes; a GET answers
+    // both lists (empty ones for an item without marks).
+    QMap<QString, nlohmann::json> audiobookMarks;
 };
 
 } // namespace tarvo::test
