@@ -309,6 +309,28 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/item/") + series);
     }
 
+    // While a series' seasons are still on their way, the open seasons tab
+    // keeps its place with a row of placeholder cards instead of the message
+    // that none are loaded.
+    void seasonsReserveTheirPlace()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        const auto held = m_server->http().hold("GET", QStringLiteral("^/Shows/%1/Seasons$").arg(series), 1);
+        openPage(series);
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("seasonGrid"), 20000);
+        QQuickItem *skeleton = findNamedItem(content(), QStringLiteral("modernTabSkeleton"));
+        QVERIFY(skeleton);
+        QTRY_VERIFY_WITH_TIMEOUT(skeleton->isVisible(), 10000);
+        QCOMPARE(skeleton->property("count").toInt(), 8);
+        QCOMPARE(skeleton->property("cardWidth").toDouble(), m_layout == u"phone" ? 120.0 : 150.0);
+        QCOMPARE(skeleton->property("imageHeight").toDouble(), m_layout == u"phone" ? 180.0 : 225.0);
+        QQuickItem *message = findNamedItem(content(), QStringLiteral("modernTabMessage"));
+        QVERIFY(message && !message->isVisible());
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        held->releaseAll();
+    }
+
     // The episodes tab of a series by keys: the season chooser, the
     // filters, the jump to the episode to watch next, and that episode
     // played from its page.

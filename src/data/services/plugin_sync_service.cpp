@@ -456,16 +456,13 @@ QCoro::Task<std::optional<OJson>> PluginSyncService::fetchResolvedProfile(std::s
                                     *token);
 }
 
-QCoro::Task<void> PluginSyncService::applyServerSettings(std::shared_ptr<MediaServerClient> client, QString profile,
-                                                         OJson settings)
+QCoro::Task<void> PluginSyncService::writeUnpushed(std::function<QCoro::Task<void>()> writes)
 {
     const QPointer<PluginSyncService> self(this);
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
-    ++m_applying; // one guard per apply: overlapping applies never push each other's writes
+    ++m_applying; // one guard per writer: overlapping ones never push each other's writes
     std::exception_ptr failure;
     try {
-        // Named: g++ 12 destroys a temporary argument of a coroutine twice.
-        const std::function<QCoro::Task<void>()> writes = [this, settings]() { return applyUnbatched(settings); };
         co_await preferences->batchNotifications(writes);
     } catch (...) {
         failure = std::current_exception();
@@ -475,6 +472,17 @@ QCoro::Task<void> PluginSyncService::applyServerSettings(std::shared_ptr<MediaSe
     --m_applying;
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> PluginSyncService::applyServerSettings(std::shared_ptr<MediaServerClient> client, QString profile,
+                                                         OJson settings)
+{
+    const QPointer<PluginSyncService> self(this);
+    // Named: g++ 12 destroys a temporary argument of a coroutine twice.
+    const std::function<QCoro::Task<void>()> writes = [this, settings]() { return applyUnbatched(settings); };
+    co_await writeUnpushed(writes);
+    if (!self)
+        co_return;
     try {
         m_pushedSnapshots.insert(snapshotKey(client, profile), QString::fromStdString(buildProfileFromLocal().dump()));
     } catch (const std::exception &error) {
@@ -498,6 +506,9 @@ QCoro::Task<void> PluginSyncService::applyUnbatched(OJson settings)
             if (const QString local = prefs.get(preference); isSetKey(local))
                 settings[key] = local.toStdString();
         }
+        // Every write starts at once and they are awaited together: the
+        // store saves them in one go instead of once for each.
+        std::vector<QCoro::Task<void>> writes;
         for (const SyncedField &field : syncedFields()) {
             const auto it = settings.find(field.key);
             if (it == settings.end())
@@ -505,10 +516,12 @@ QCoro::Task<void> PluginSyncService::applyUnbatched(OJson settings)
             const std::optional<PreferenceValue> value = decodeSyncedValue(field, *it, field.read(prefs));
             if (!value)
                 continue;
-            co_await field.write(prefs, *value);
+            writes.push_back(field.write(prefs, *value));
             if (field.preferenceKey == D::seerrEnabled.key() && m_c.setUserSeerrEnabled)
                 m_c.setUserSeerrEnabled(std::get<bool>(*value));
         }
+        for (QCoro::Task<void> &write : writes)
+            co_await std::move(write);
     }
     if (const auto it = settings.find("sinceYouWatchedNumRows"); it != settings.end() && it->is_number_integer()) {
         if (const auto rows = sinceYouWatchedRowsOf(it->get<qint64>()))
@@ -597,10 +610,13 @@ QCoro::Task<void> removeSyncedSettings(std::shared_ptr<UserPreferences> preferen
                                        std::shared_ptr<SeerrPreferences> seerr)
 {
     UserPreferences &prefs = *preferences;
+    std::vector<QCoro::Task<void>> removals; // saved together, as an apply's writes
     for (const SyncedField &field : syncedFields()) {
         if (!field.extras.receiveOnly)
-            co_await field.remove(prefs);
+            removals.push_back(field.remove(prefs));
     }
+    for (QCoro::Task<void> &removal : removals)
+        co_await std::move(removal);
     co_await prefs.removePreference(D::sinceYouWatchedNumRows);
     co_await prefs.removePreference(D::mediaBarMode());
     co_await prefs.removePreference(D::mediaBarEnabled);
@@ -651,21 +667,12 @@ QCoro::Task<void> PluginSyncService::restoreLocalDefaults()
     const QPointer<PluginSyncService> self(this);
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
-    ++m_applying; // the restore itself schedules no push
-    std::exception_ptr failure;
-    try {
-        const std::function<QCoro::Task<void>()> writes = [preferences, seerr]() {
-            return removeSyncedSettings(preferences, seerr);
-        };
-        co_await preferences->batchNotifications(writes);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::function<QCoro::Task<void>()> writes = [preferences, seerr]() {
+        return removeSyncedSettings(preferences, seerr);
+    };
+    co_await writeUnpushed(writes);
     if (!self)
         co_return;
-    --m_applying;
-    if (failure)
-        std::rethrow_exception(failure);
     if (m_c.publishNavbarPosition) {
         // After the next frame, so that the bar moves without a restart.
         const std::function<void(pref::NavbarPosition)> publish = m_c.publishNavbarPosition;

@@ -202,6 +202,9 @@ private:
     void pushWhenProfileRead();
     QString snapshotKey(const std::shared_ptr<MediaServerClient> &client, const QString &profile) const;
     QCoro::Task<void> applyUnbatched(nlohmann::ordered_json settings);
+    // Runs the writes in one batch of notifications under the guard that
+    // keeps them from being pushed back; a failure is passed on after it.
+    QCoro::Task<void> writeUnpushed(std::function<QCoro::Task<void>()> writes);
     QCoro::Task<void> enableSeerrOnceSignedIn(std::shared_ptr<MediaServerClient> client);
     QCoro::Task<void> runSignInSync(std::shared_ptr<MediaServerClient> client, QString serverId);
     void scheduleSyncRetry(std::shared_ptr<MediaServerClient> client, QString serverId);

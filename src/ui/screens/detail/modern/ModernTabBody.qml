@@ -23,6 +23,9 @@ FocusScope {
     property var menuAction: null
     property var sortAction: null
     readonly property bool collectionPlaylistBody: kind === "collectionPlaylist"
+    // An empty list still loading: placeholder cards instead of the message.
+    readonly property bool reserving: !hasCards && !!page && page.bodyLoading && kind.length > 0 && kind !== "text"
+                                      && kind !== "details" && !collectionPlaylistBody
     readonly property bool sectionsBody: (kind === "collectionRows" || kind === "peopleSections") && !!page && page.sections.count > 0
     readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0
@@ -46,6 +49,7 @@ FocusScope {
                   : gridBody ? mediaGrid.implicitHeight
                   : (hasCards ? (seasonGrid ? seasons.implicitHeight
                                             : episodesBody ? episodes.implicitHeight : row.implicitHeight)
+                              : reserving ? skeleton.implicitHeight + 32
                               : message.implicitHeight + 64)
     height: implicitHeight
 
@@ -191,10 +195,22 @@ FocusScope {
         focusedAction: root.focusedAction
         chapterAction: root.chapterAction
     }
+    SkeletonHomeRow {
+        id: skeleton
+        objectName: "modernTabSkeleton"
+        visible: root.reserving
+        y: 8
+        width: root.width
+        cardWidth: root.page ? root.page.placeholderWidth : 150
+        imageHeight: root.page ? root.page.placeholderHeight : 225
+        spacing: 16
+        leftPadding: 16
+        count: 8
+    }
     Text {
         id: message
         objectName: "modernTabMessage"
-        visible: !root.hasCards && root.kind.length > 0 && root.kind !== "details"
+        visible: !root.hasCards && !root.reserving && root.kind.length > 0 && root.kind !== "details"
         y: 32
         width: root.width
         horizontalAlignment: root.kind === "text" ? Text.AlignLeft : Text.AlignHCenter

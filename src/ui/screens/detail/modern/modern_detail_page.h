@@ -132,6 +132,10 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
     Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY pageChanged FINAL)
+    // While an empty body's list still loads, a row of placeholder cards of
+    // this size (the episodes' wide cards, else posters).
+    Q_PROPERTY(double placeholderWidth READ placeholderWidth NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double placeholderHeight READ placeholderHeight NOTIFY pageChanged FINAL)
     // The series episodes tab (body kind "seriesEpisodes"): the season
     // chooser's choices and the chosen season, its heading, whether its list
     // is open, the filter (EpisodeFilter's order), and the episode to watch
@@ -246,6 +250,15 @@ public:
         return modernMediaGrid(width, m_landscape, m_focusExpansion, m_tv, m_desktopScale);
     }
     bool bodyLoading() const { return m_bodyLoading; }
+    double placeholderWidth() const { return placeholderSize().first; }
+    double placeholderHeight() const { return placeholderSize().first * placeholderSize().second; }
+    // The placeholder cards' width and height ratio for the open tab.
+    std::pair<double, double> placeholderSize() const
+    {
+        if (m_bodyKind == u"seriesEpisodes" || m_bodyKind == u"episodeList")
+            return {m_landscape ? 240.0 : 180.0, 0.5625};
+        return {m_landscape ? 150.0 : 120.0, 1.5};
+    }
     QObject *seasonOptionsObject() const;
     const RecordListModel<ModernSeasonOption> &seasonOptions() const { return *m_seasonOptions; }
     int selectedSeason() const { return m_episodesState.selectedSeason.value_or(-1); }
