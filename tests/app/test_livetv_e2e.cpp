@@ -12,6 +12,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "data/livetv/live_tv_guide_view_model.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 #include "ui/screens/livetv/recordings_screen_model.h"
 
@@ -135,6 +136,19 @@ private slots:
         press(Qt::Key_Down); // the search field
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
         press(Qt::Key_Down); // the first channel
+        if (m_form == QLatin1String("phone")) {
+            // The phone lists the channels with their programme now and next.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideNowNext_0"), 5000);
+            QVERIFY(guide()->listView());
+            QTRY_VERIFY_WITH_TIMEOUT(guide()->nowNextList().first().remainingLabel.size() > 0, 10000);
+            QVERIFY(findVisibleText(top(), QStringLiteral("<b>Bold</b> News")));
+            shot(QStringLiteral("list"));
+            press(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            guide()->toggleMobileView(); // the header's view button: the grid
+            QVERIFY(!guide()->listView());
+            press(Qt::Key_Down);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
         QCOMPARE(guide()->focus()->area(), GuideFocusController::Area::Channels);
         press(Qt::Key_Down, 2);
@@ -165,6 +179,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialogOpen(), 10000);
         // The grid shows the new timer once the programmes reloaded.
         QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->placed(0).at(cell).program.hasTimer, 10000);
+    }
+
+    // By keys from the grid to the toolbar's calendar: the date picker
+    // opens on today, Right and Select pick tomorrow, and the window moves
+    // there; Now brings it back.
+    void dayFromThePicker()
+    {
+        LiveTvGuideScreenModel *screen = guide();
+        QVERIFY(screen);
+        const QDate today = QDate::currentDate();
+        for (int i = 0; i < 6 && !focusedName().startsWith(QLatin1String("guideCategory_")); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(100);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("guideCategory_")), 5000);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideNow"), 5000);
+        press(Qt::Key_Right, 3); // later, sort, the day
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideDate"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->datePicker()->isOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideMonthGrid"), 5000);
+        QCOMPARE(screen->datePicker()->highlighted(), today);
+        shot(QStringLiteral("date_picker"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE(screen->datePicker()->highlighted(), today.addDays(1));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->datePicker()->isOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->selectedDate().date(), today.addDays(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideDate"), 5000); // the focus came back
+        press(Qt::Key_Left, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideNow"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->selectedDate().date(), today, 10000);
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

@@ -298,7 +298,7 @@ void RowHelpersTest::creditsTrailersBackdrops()
                                       videoOf({{"url", "file:///etc/passwd"}, {"type", "trailer"}}),
                                       videoOf({{"url", "https://cdn.example.org/t3.mp4"}, {"type", "Trailer"}}),
                                       videoOf({{"url", "https://cdn.example.org/t4.mp4"}, {"type", "Trailer"}})};
-    TrailerSiteSettings site{QStringLiteral("http://127.0.0.1:1")};
+    SeerrTrailerSite site{QStringLiteral("http://127.0.0.1:1")};
     auto candidates = seerrTrailerCandidates(preferred, videos, site);
     TARVO_COMPARE_EQ(candidates, (QStringList{"http://127.0.0.1:1/watch?v=abc", "http://127.0.0.1:1/watch?v=k2",
                                        "https://cdn.example.org/t3.mp4"}));

@@ -196,6 +196,98 @@ private slots:
         QCOMPARE(focus->area(), A::Header);
     }
 
+    // The date picker: a week back to two weeks ahead; the arrows stop at
+    // the ends; a picked day moves the window there at the same hour.
+    void datePicker_data()
+    {
+        QTest::addColumn<int>("move");
+        QTest::addColumn<int>("expected"); // days from today
+        QTest::newRow("a day on") << 1 << 1;
+        QTest::newRow("a week back") << -7 << -7;
+        QTest::newRow("past the earliest") << -8 << -7;
+        QTest::newRow("past the latest") << 30 << 14;
+    }
+    void datePicker()
+    {
+        QFETCH(int, move);
+        QFETCH(int, expected);
+        ScreenRig rig(3);
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        GuideDatePicker *picker = screen->datePicker();
+        const QDate today = rig.clock->now().date();
+        const int hour = screen->viewModel()->windowStart().time().hour();
+        QVERIFY(screen->openDatePicker());
+        QVERIFY(!screen->openDatePicker()); // open already
+        QCOMPARE(picker->highlighted(), today);
+        picker->move(move);
+        QCOMPARE(picker->highlighted(), today.addDays(expected));
+        const int programmes = rig.count(QStringLiteral("^/LiveTv/Programs$"));
+        picker->pick();
+        QVERIFY(!picker->isOpen());
+        QCOMPARE(screen->viewModel()->selectedDate().date(), today.addDays(expected));
+        QCOMPARE(screen->viewModel()->windowStart().date(), today.addDays(expected));
+        QCOMPARE(screen->viewModel()->windowStart().time().hour(), hour);
+        QTRY_VERIFY(rig.count(QStringLiteral("^/LiveTv/Programs$")) > programmes);
+        QVERIFY(screen->openDatePicker()); // again, on the new day
+        QCOMPARE(picker->highlighted(), today.addDays(expected));
+        const QDate outside = today.addDays(-20); // a click on a day out of range picks nothing
+        picker->pickParts(outside.year(), outside.month() - 1, outside.day());
+        QVERIFY(picker->isOpen());
+        picker->pickParts(today.year(), today.month() - 1, today.day());
+        QVERIFY(!picker->isOpen());
+        QCOMPARE(screen->viewModel()->selectedDate().date(), today);
+    }
+
+    // The phone's list: an entry per listed channel with the programme on
+    // now (else the channel's name), its time left and
+    // the next one; the view choice is kept per user.
+    void phoneList()
+    {
+        ScreenRig rig(3);
+        const QDateTime now = rig.clock->now();
+        auto &live = rig.server.liveTv();
+        live.programs = json::array();
+        const auto add = [&live](const char *id, const char *channel, const char *name, const QDateTime &from, int minutes) {
+            live.programs.push_back({{"Id", id}, {"ChannelId", channel}, {"Name", name}, {"StartDate", fakeIsoDate(from)},
+                                     {"EndDate", fakeIsoDate(from.addSecs(minutes * 60))}});
+        };
+        add("a1", "ch-1", "Morning News", now.addSecs(-600), 45);
+        add("a2", "ch-1", "Weather", now.addSecs(35 * 60), 30);
+        add("b1", "ch-2", "Late Film", now.addSecs(-60), 150);
+        add("c1", "ch-3", "TBA", now.addSecs(-60), 60); // a placeholder title is no programme
+        auto screen = rig.guideScreen(400);
+        QVERIFY(waitReady(*screen));
+        QVERIFY(screen->listView()); // the default
+        screen->rowsShown(0, 2);
+        QTRY_VERIFY(screen->viewModel()->hasProgramsFor(QStringLiteral("ch-3")));
+        QCOMPARE(screen->nowNextList().size(), 3);
+        const auto row = [&screen](const char *id) {
+            for (const GuideNowNextRow &r : screen->nowNextList())
+                if (r.channelId == QLatin1String(id))
+                    return r;
+            return GuideNowNextRow{};
+        };
+        QCOMPARE(row("ch-1").nowTitle, QStringLiteral("Morning News"));
+        QVERIFY(row("ch-1").isLive);
+        QCOMPARE(row("ch-1").remainingLabel, QStringLiteral("35m left"));
+        QVERIFY(row("ch-1").nextLabel.startsWith(QStringLiteral("Next: ")));
+        QVERIFY(row("ch-1").nextLabel.endsWith(QStringLiteral("  Weather")));
+        QCOMPARE(row("ch-2").nowTitle, QStringLiteral("Late Film"));
+        QCOMPARE(row("ch-2").remainingLabel, QStringLiteral("2h 29m left"));
+        QCOMPARE(row("ch-3").nowTitle, row("ch-3").name); // nothing on
+        QVERIFY(!row("ch-3").isLive && row("ch-3").nextLabel.isEmpty());
+        QSignalSpy navigate(screen.get(), &LiveTvGuideScreenModel::openPlayer);
+        screen->watchEntry(1);
+        QCOMPARE(navigate.size(), 1);
+        const QVariantMap extra = navigate.first().first().toMap();
+        const QList<GuideChannel> channels = *guideChannelsOf(extra.value(QStringLiteral("channels")));
+        QCOMPARE(channels.at(extra.value(QStringLiteral("startIndex")).toInt()).id, screen->nowNextList().at(1).channelId);
+        screen->toggleMobileView();
+        QVERIFY(!screen->listView());
+        QTRY_COMPARE(rig.preferences->get(PreferenceDeclarations::epgMobileView), pref::EpgMobileView::grid);
+    }
+
     void miniPlayerRules_data()
     {
         QTest::addColumn<double>("window");

@@ -123,7 +123,7 @@ std::vector<SeerrDiscoverItem> groupSeerrCredits(const std::vector<SeerrDiscover
 }
 
 QStringList seerrTrailerCandidates(const std::optional<SeerrVideo> &preferred, const std::vector<SeerrVideo> &videos,
-                                   const TrailerSiteSettings &site)
+                                   const SeerrTrailerSite &site)
 {
     std::vector<const SeerrVideo *> candidates;
     if (preferred)

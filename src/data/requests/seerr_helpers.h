@@ -22,7 +22,7 @@ std::vector<SeerrDiscoverItem> groupSeerrCredits(const std::vector<SeerrDiscover
 // The title when there is one, else the name.
 QString seerrCreditTitle(const SeerrDiscoverItem &credit);
 
-struct TrailerSiteSettings {
+struct SeerrTrailerSite {
     QString watchBase = QStringLiteral("https://www.youtube.com");   // the video site's main host
 };
 
@@ -33,7 +33,7 @@ bool isAdultSeerrTitle(const SeerrDiscoverItem &title);
 bool matchesAdultContentWords(const QString &text);
 
 QStringList seerrTrailerCandidates(const std::optional<SeerrVideo> &preferredVideo, const std::vector<SeerrVideo> &videos,
-                                   const TrailerSiteSettings &site = {});
+                                   const SeerrTrailerSite &site = {});
 std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &backdropPaths,
                                              const MovieDatabaseImageSettings &images = {});
 

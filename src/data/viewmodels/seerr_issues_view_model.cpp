@@ -280,6 +280,14 @@ void SeerrIssuesViewModel::patch(const SeerrIssue &issue)
     setState(std::move(next));
 }
 
+void SeerrIssuesViewModel::markActioning(qint64 issueId)
+{
+    SeerrIssuesState next = m_state;
+    next.actioningIssueId = issueId;
+    next.error = nullptr;
+    setState(std::move(next));
+}
+
 void SeerrIssuesViewModel::clearMarker()
 {
     SeerrIssuesState next = m_state;
@@ -292,12 +300,7 @@ QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString sta
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
-    {
-        SeerrIssuesState next = m_state;
-        next.actioningIssueId = issueId;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
+    markActioning(issueId);
     std::optional<SeerrIssue> changed;
     try {
         changed = co_await repository->setIssueStatus(issueId, status);
@@ -332,12 +335,7 @@ QCoro::Task<void> SeerrIssuesViewModel::addComment(qint64 issueId, QString messa
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
-    {
-        SeerrIssuesState next = m_state;
-        next.actioningIssueId = issueId;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
+    markActioning(issueId);
     std::optional<SeerrIssue> commented;
     try {
         commented = co_await repository->commentOnIssue(issueId, message);
@@ -356,12 +354,7 @@ QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
-    {
-        SeerrIssuesState next = m_state;
-        next.actioningIssueId = issueId;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
+    markActioning(issueId);
     bool deleted = false;
     try {
         co_await repository->deleteIssue(issueId);

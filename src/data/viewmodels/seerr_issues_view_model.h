@@ -92,6 +92,7 @@ private:
     QCoro::Task<void> lookUpSummaries(std::vector<SeerrIssue> issues);
     // Replaces every listed issue of the answer's id and clears the marker.
     void patch(const SeerrIssue &issue);
+    void markActioning(qint64 issueId);
     void clearMarker();
     QCoro::Task<void> changeStatus(qint64 issueId, QString status);
 

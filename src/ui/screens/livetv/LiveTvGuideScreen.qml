@@ -20,6 +20,7 @@ FocusScope {
     readonly property bool mini: screen.miniPlayerMode
     readonly property bool isTV: FocusEnvironment.isTV
     readonly property bool phone: FocusEnvironment.isPhone && !isTV && height > width && !mini
+    readonly property bool phoneList: phone && screen.listView
     readonly property real side: phone ? 8 : 24
     readonly property real rowHeight: 84
     readonly property real channelColumn: 160
@@ -80,6 +81,13 @@ FocusScope {
     function enterGrid() {
         if (screen.body !== LiveTvGuideScreenModel.Grid)
             return
+        if (page.phoneList) {
+            if (nowNextList.count > 0) {
+                nowNextList.positionViewAtBeginning()
+                nowNextList.itemAtIndex(0).forceActiveFocus()
+            }
+            return
+        }
         screen.focus.focusChannel(0)
         gridArea.forceActiveFocus()
     }
@@ -212,13 +220,17 @@ FocusScope {
                 font.pixelSize: 14
             }
             GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
-                action: () => sortDialog.open(); KeyNavigation.right: dayBackPill; KeyNavigation.down: firstChip }
-            GuidePill { id: dayBackPill; objectName: "guideDayBack"; icon: "calendar_today"; label: "-1"; tooltip: "Previous day"
-                action: () => screen.shiftDays(-1); KeyNavigation.right: dayOnPill; KeyNavigation.down: firstChip }
-            GuidePill { id: dayOnPill; objectName: "guideDayOn"; icon: "calendar_today"; label: "+1"; tooltip: "Next day"
-                action: () => screen.shiftDays(1); KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
+                action: () => sortDialog.open(); KeyNavigation.right: datePill; KeyNavigation.down: firstChip }
+            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: "Choose a day"
+                action: () => { if (screen.openDatePicker()) datePicker.open() }
+                KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
             GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
-                action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: firstChip }
+                action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: firstChip
+                KeyNavigation.right: page.phone ? viewPill : null }
+            // The phone: the list of now/next entries or the grid; the icon shows the other one.
+            GuidePill { id: viewPill; objectName: "guideViewToggle"; visible: page.phone
+                icon: screen.listView ? "grid_view" : "view_agenda"; tooltip: screen.listView ? "Grid" : "List"
+                action: () => screen.toggleMobileView(); KeyNavigation.down: firstChip }
         }
 
         // Category rail.
@@ -456,11 +468,161 @@ FocusScope {
             font.pixelSize: 16
         }
 
+        // The phone's list: a channel per entry with its programme now and next.
+        ListView {
+            id: nowNextList
+            objectName: "guideNowNextList"
+            anchors.fill: parent
+            visible: page.phoneList && screen.body === LiveTvGuideScreenModel.Grid
+            clip: true
+            spacing: 10
+            topMargin: 4
+            bottomMargin: 16
+            model: screen.nowNextRows
+            cacheBuffer: 200
+            keyNavigationEnabled: false
+            function reportShown() {
+                if (!visible)
+                    return
+                const first = Math.max(0, indexAt(8, contentY + 8))
+                const lastAt = indexAt(8, contentY + height - 8)
+                screen.rowsShown(first, lastAt < 0 ? count - 1 : lastAt)
+            }
+            onContentYChanged: reportShown()
+            onCountChanged: reportShown()
+            onVisibleChanged: reportShown()
+            delegate: FocusableWrapper {
+                id: entry
+                required property int index
+                required property var model
+                objectName: "guideNowNext_" + index
+                width: nowNextList.width
+                height: 110
+                borderRadius: 14
+                semanticLabel: entry.model.name + ", " + entry.model.nowTitle
+                Accessible.role: Accessible.Button
+                Accessible.name: semanticLabel
+                tapAction: () => screen.watchEntry(entry.index)
+                upAction: () => {
+                    if (entry.index === 0)
+                        searchField.forceActiveFocus()
+                    else
+                        nowNextList.itemAtIndex(entry.index - 1).forceActiveFocus()
+                }
+                downAction: entry.index < nowNextList.count - 1
+                            ? () => { nowNextList.positionViewAtIndex(entry.index + 1, ListView.Contain)
+                                      nowNextList.itemAtIndex(entry.index + 1).forceActiveFocus() } : null
+                onActiveFocusChanged: if (activeFocus) nowNextList.positionViewAtIndex(index, ListView.Contain)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 14
+                    color: Theme.withOpacity(Theme.colors.surface, 0.55)
+                    Rectangle {
+                        id: entryLogo
+                        x: 14; y: 14
+                        width: 56; height: 56
+                        radius: 10
+                        clip: true
+                        color: Theme.withOpacity(Theme.colors.surface, 0.6)
+                        SfSymbol {
+                            anchors.centerIn: parent
+                            visible: entryImage.status !== Image.Ready
+                            icon: "tv"; size: 24
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.4)
+                        }
+                        Image {
+                            id: entryImage
+                            anchors.fill: parent
+                            source: entry.model.logoUrl
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                        }
+                    }
+                    Column {
+                        x: 84; y: 12
+                        width: parent.width - x - 14
+                        spacing: 6
+                        Row {
+                            width: parent.width
+                            spacing: 8
+                            Text {
+                                width: parent.width - (numberChip.visible ? numberChip.width + 8 : 0)
+                                text: entry.model.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.colors.onSurface
+                                font.pixelSize: 16
+                                font.weight: Font.DemiBold
+                            }
+                            Rectangle {
+                                id: numberChip
+                                visible: entry.model.number.length > 0
+                                width: chipText.implicitWidth + 16; height: chipText.implicitHeight + 4
+                                radius: 8
+                                color: Theme.colors.accent
+                                Text { id: chipText; anchors.centerIn: parent; text: entry.model.number; textFormat: Text.PlainText
+                                       color: "#062430"; font.pixelSize: 10; font.weight: Font.DemiBold }
+                            }
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 6
+                            Rectangle {
+                                visible: entry.model.isLive
+                                width: liveText.implicitWidth + 12; height: liveText.implicitHeight + 2
+                                radius: 4
+                                color: "#E0685C"
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text { id: liveText; anchors.centerIn: parent; text: "LIVE"; textFormat: Text.PlainText
+                                       color: "#3A0E0A"; font.pixelSize: 9; font.weight: Font.DemiBold }
+                            }
+                            Text {
+                                width: parent.width - (entry.model.isLive ? liveText.implicitWidth + 18 : 0)
+                                text: entry.model.nowTitle
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.colors.onSurface
+                                font.pixelSize: 14
+                            }
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 12
+                            Rectangle {
+                                width: parent.width - (leftText.visible ? leftText.implicitWidth + 12 : 0)
+                                height: 4; radius: 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.18)
+                                Rectangle { width: parent.width * Math.max(0, Math.min(1, entry.model.progress)); height: 4; radius: 2; color: Theme.colors.accent }
+                            }
+                            Text {
+                                id: leftText
+                                visible: text.length > 0
+                                text: entry.model.remainingLabel
+                                textFormat: Text.PlainText
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                                font.pixelSize: 11
+                            }
+                        }
+                        Text {
+                            visible: text.length > 0
+                            width: parent.width
+                            text: entry.model.nextLabel
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+            }
+        }
+
         FocusScope {
             id: gridArea
             objectName: "guideGrid"
             anchors.fill: parent
-            visible: screen.body === LiveTvGuideScreenModel.Grid
+            visible: screen.body === LiveTvGuideScreenModel.Grid && !page.phoneList
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
             Accessible.name: screen.focus.focusedName
@@ -727,6 +889,95 @@ FocusScope {
         objectName: "guideProgramDialog"
         screen: screen
         onClosed: screen.closeDialog()
+    }
+
+    // The day: a month of days, a week back to two weeks ahead.
+    FocusRestoringDialog {
+        id: datePicker
+        objectName: "guideDatePicker"
+        readonly property GuideDatePicker picker: screen.datePicker
+        onClosed: picker.cancel()
+        Connections {
+            target: datePicker.picker
+            function onChanged() { if (!datePicker.picker.open && datePicker.opened) datePicker.close() }
+        }
+        Rectangle {
+            objectName: "guideDatePickerSurface"
+            width: 360
+            height: dateColumn.implicitHeight + 40
+            radius: Theme.radius(16)
+            color: Theme.withOpacity(Theme.colors.surface, 0.95)
+            Column {
+                id: dateColumn
+                x: 20; y: 20
+                width: parent.width - 40
+                spacing: 8
+                Text {
+                    width: parent.width
+                    text: datePicker.picker.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    font.pixelSize: 20
+                }
+                DayOfWeekRow {
+                    width: parent.width
+                    locale: monthGrid.locale
+                    delegate: Text {
+                        required property string shortName
+                        text: shortName
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Theme.withOpacity("white", 0.6)
+                        font.pixelSize: 13
+                    }
+                }
+                MonthGrid {
+                    id: monthGrid
+                    objectName: "guideMonthGrid"
+                    width: parent.width
+                    month: datePicker.picker.month
+                    year: datePicker.picker.year
+                    focus: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Table
+                    Accessible.name: "Choose a day, " + datePicker.picker.title
+                    Keys.onPressed: event => {
+                        const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+                        if (steps[event.key] !== undefined) {
+                            datePicker.picker.move(steps[event.key])
+                            event.accepted = true
+                        } else if (!event.isAutoRepeat && DpadKeys.isSelectKey(event.key)) {
+                            datePicker.picker.pick()
+                            event.accepted = true
+                        }
+                    }
+                    onClicked: date => datePicker.picker.pickParts(date.getFullYear(), date.getMonth(), date.getDate())
+                    delegate: Rectangle {
+                        id: dayCell
+                        required property var model
+                        readonly property bool inRange: datePicker.picker.selectableDay(model.year, model.month, model.day)
+                        readonly property bool highlighted: datePicker.picker.highlighted
+                                                            && datePicker.picker.isHighlighted(model.year, model.month, model.day)
+                        implicitWidth: 44
+                        implicitHeight: 38
+                        radius: 8
+                        color: highlighted ? Theme.colors.accent : "transparent"
+                        border.width: model.today && !highlighted ? 1 : 0
+                        border.color: Theme.withOpacity("white", 0.5)
+                        Text {
+                            anchors.centerIn: parent
+                            text: dayCell.model.day
+                            textFormat: Text.PlainText
+                            color: dayCell.highlighted ? "#10242E" : "white"
+                            opacity: dayCell.inRange ? (dayCell.model.month === monthGrid.month ? 1 : 0.6) : 0.25
+                            font.pixelSize: 15
+                            font.bold: dayCell.highlighted
+                        }
+                    }
+                }
+            }
+        }
     }
 
     FocusRestoringDialog {

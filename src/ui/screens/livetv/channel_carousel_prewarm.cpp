@@ -1,11 +1,10 @@
 #include "ui/screens/livetv/channel_carousel_prewarm.h"
 
 #include "data/livetv/live_tv_guide_view_model.h"
-#include "data/services/session_request_cache.h"
+#include "ui/screens/livetv/live_tv_work_slot.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
-#include <signal_wait/await_signal_once.h>
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -14,29 +13,6 @@ Q_LOGGING_CATEGORY(lcPrewarm, "tarvotv.livetv.prewarm")
 
 namespace tarvo {
 
-// One piece of the prewarm's work: waiters hear its end after the prewarm
-// has let it go.
-struct ChannelCarouselPrewarm::Work {
-    bool done = false;
-    SessionRequestDone signal;
-    void finish()
-    {
-        if (done)
-            return;
-        done = true;
-        emit signal.done();
-    }
-};
-
-namespace {
-
-QCoro::Task<void> waitFor(std::shared_ptr<ChannelCarouselPrewarm::Work> work)
-{
-    if (work && !work->done)
-        co_await awaitSignalOnce(&work->signal, &SessionRequestDone::done);
-}
-
-} // namespace
 
 ChannelCarouselPrewarm::ChannelCarouselPrewarm(std::unique_ptr<LiveTvGuideViewModel> viewModel,
                                                std::shared_ptr<Clock> clock, QObject *parent)
@@ -91,7 +67,8 @@ QCoro::Task<void> ChannelCarouselPrewarm::warm()
         options.windowStart = floorToHalfHour(clock->now());
         return vm->load(options);
     };
-    co_await waitFor(runExclusive(std::move(work)));
+    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
+    co_await waitForSlot(slot);
     if (!self || self->m_disposed)
         co_return;
     m_vm->scheduleBoundaryRefresh();
@@ -128,7 +105,8 @@ QCoro::Task<void> ChannelCarouselPrewarm::refreshHourly()
             ids << c.id;
     LiveTvGuideViewModel *vm = m_vm.get();
     std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->refreshCarouselPrograms(ids); };
-    co_await waitFor(runExclusive(std::move(work)));
+    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
+    co_await waitForSlot(slot);
     if (!self || self->m_disposed)
         co_return;
     armHourly();
@@ -152,8 +130,8 @@ QCoro::Task<void> ChannelCarouselPrewarm::ensureReady()
     }
     m_warmTimer.reset();
     requestWarm();
-    if (m_exclusive)
-        co_await waitFor(m_exclusive);
+    if (const std::shared_ptr<LiveTvWorkSlot> running = m_exclusive)
+        co_await waitForSlot(running);
 }
 
 QCoro::Task<void> ChannelCarouselPrewarm::ensureVisibleChannels(QStringList ids)
@@ -163,23 +141,25 @@ QCoro::Task<void> ChannelCarouselPrewarm::ensureVisibleChannels(QStringList ids)
     const QPointer<ChannelCarouselPrewarm> self(this);
     LiveTvGuideViewModel *vm = m_vm.get();
     std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->ensureProgramsForChannels(ids); };
-    co_await waitFor(runExclusive(std::move(work)));
+    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
+    co_await waitForSlot(slot);
     if (self && !self->m_disposed)
         self->m_vm->scheduleBoundaryRefresh();
 }
 
-std::shared_ptr<ChannelCarouselPrewarm::Work> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work)
+std::shared_ptr<LiveTvWorkSlot> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work)
 {
     if (m_exclusive)
         return m_exclusive;
-    auto slot = std::make_shared<Work>();
+    auto slot = std::make_shared<LiveTvWorkSlot>();
     m_exclusive = slot;
-    runDetached(runWork(QPointer<ChannelCarouselPrewarm>(this), std::move(work), slot), lcPrewarm, "prewarm work");
+    const QPointer<ChannelCarouselPrewarm> self(this);
+    runDetached(runWork(self, work, slot), lcPrewarm, "prewarm work");
     return slot;
 }
 
 QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewarm> self,
-                                                  std::function<QCoro::Task<void>()> work, std::shared_ptr<Work> slot)
+                                                  std::function<QCoro::Task<void>()> work, std::shared_ptr<LiveTvWorkSlot> slot)
 {
     try {
         co_await work();
@@ -196,8 +176,10 @@ QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewar
 QCoro::Task<void> ChannelCarouselPrewarm::waitForExclusiveWork()
 {
     const QPointer<ChannelCarouselPrewarm> self(this);
-    while (self && !self->m_disposed && self->m_exclusive)
-        co_await waitFor(self->m_exclusive);
+    while (self && !self->m_disposed && self->m_exclusive) {
+        const std::shared_ptr<LiveTvWorkSlot> running = self->m_exclusive;
+        co_await waitForSlot(running);
+    }
 }
 
 void ChannelCarouselPrewarm::drainPending()

@@ -26,6 +26,7 @@ namespace tarvo {
 class Clock;
 class LiveTvGuideViewModel;
 class Timer;
+struct LiveTvWorkSlot;
 
 class ChannelCarouselPrewarm : public QObject {
     Q_OBJECT
@@ -52,19 +53,17 @@ public:
     QCoro::Task<void> ensureVisibleChannels(QStringList ids);
     void dispose();
 
-    struct Work;
-
 private:
     void requestWarm();
     QCoro::Task<void> warm();
     void armHourly();
     QCoro::Task<void> refreshHourly();
     // The work in flight, or this work started; the caller waits for the result.
-    std::shared_ptr<Work> runExclusive(std::function<QCoro::Task<void>()> work);
+    std::shared_ptr<LiveTvWorkSlot> runExclusive(std::function<QCoro::Task<void>()> work);
     QCoro::Task<void> waitForExclusiveWork();
     void drainPending();
     static QCoro::Task<void> runWork(QPointer<ChannelCarouselPrewarm> self, std::function<QCoro::Task<void>()> work,
-                                     std::shared_ptr<Work> slot);
+                                     std::shared_ptr<LiveTvWorkSlot> slot);
 
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     std::shared_ptr<Clock> m_clock;
@@ -72,7 +71,7 @@ private:
     std::unique_ptr<Timer> m_warmTimer;
     std::unique_ptr<Timer> m_hourlyTimer;
     std::optional<QDateTime> m_hourlyDueAt;
-    std::shared_ptr<Work> m_exclusive;
+    std::shared_ptr<LiveTvWorkSlot> m_exclusive;
     bool m_warmPending = false;
     bool m_hourlyPending = false;
     bool m_disposed = false;

@@ -36,6 +36,25 @@ LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_grid(new GuideGridModel(this))
     , m_focus(new GuideFocusController(m_grid, [this] { return now(); }, this))
+    , m_datePicker(new GuideDatePicker(
+          [this] { return now().toLocalTime().date(); },
+          [this](QDate day) {
+              // The window keeps its hour on the new day.
+              if (m_vm)
+                  runDetached(m_vm->setDate(day), lcGuideScreen, "guide day");
+          },
+          this))
+    , m_nowNextRows(new RecordListModel<GuideNowNextRow>(
+          {RecordListModel<GuideNowNextRow>::field("channelId", &GuideNowNextRow::channelId),
+           RecordListModel<GuideNowNextRow>::field("name", &GuideNowNextRow::name),
+           RecordListModel<GuideNowNextRow>::field("number", &GuideNowNextRow::number),
+           RecordListModel<GuideNowNextRow>::field("logoUrl", &GuideNowNextRow::logoUrl),
+           RecordListModel<GuideNowNextRow>::field("nowTitle", &GuideNowNextRow::nowTitle),
+           RecordListModel<GuideNowNextRow>::field("progress", &GuideNowNextRow::progress),
+           RecordListModel<GuideNowNextRow>::field("remainingLabel", &GuideNowNextRow::remainingLabel),
+           RecordListModel<GuideNowNextRow>::field("nextLabel", &GuideNowNextRow::nextLabel),
+           RecordListModel<GuideNowNextRow>::field("isLive", &GuideNowNextRow::isLive)},
+          this))
     , m_dialogActions(new RecordListModel<GuideDialogActionRow>(
           {RecordListModel<GuideDialogActionRow>::field("kind", &GuideDialogActionRow::kind),
            RecordListModel<GuideDialogActionRow>::field("label", &GuideDialogActionRow::label),
@@ -92,6 +111,8 @@ void LiveTvGuideScreenModel::begin(const QVariantMap &args)
             m_currentChannel = current.value<GuideChannel>();
         emit modeChanged();
     }
+    if (m_services->preferences)
+        m_listView = m_services->preferences->get(D::epgMobileView) == pref::EpgMobileView::list;
     if (m_services->makeGuide)
         m_vm = m_services->makeGuide();
     if (!m_vm)
@@ -106,12 +127,14 @@ void LiveTvGuideScreenModel::begin(const QVariantMap &args)
         m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
         m_grid->updatePrograms(ids);
         m_focus->clamp();
+        rebuildNowNext();
         updateHero();
     });
     // Airing marks and progress follow the clock.
     m_minuteTick->start(std::chrono::seconds(60), true, [this] {
         m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
         m_grid->relayout();
+        rebuildNowNext();
         updateHero(); // the mini player's title and the times left
     });
 }
@@ -147,6 +170,7 @@ void LiveTvGuideScreenModel::rebuildRows()
     m_focus->setWindowStart(m_vm->windowStart());
     m_grid->reset(m_vm->filteredChannels());
     m_focus->clamp();
+    rebuildNowNext();
     initializeMiniPlayerMode();
     updateHero();
     emit changed();
@@ -317,16 +341,11 @@ void LiveTvGuideScreenModel::shiftWindow(int direction)
         runDetached(m_vm->shiftWindow(direction * m_vm->windowHours()), lcGuideScreen, "window move");
 }
 
-void LiveTvGuideScreenModel::shiftDays(int days)
+bool LiveTvGuideScreenModel::openDatePicker()
 {
     if (!m_vm)
-        return;
-    const QDate today = now().date();
-    const QDate wanted = m_vm->selectedDate().date().addDays(days);
-    // The picker's range: a week back, two weeks ahead.
-    if (wanted < today.addDays(-7) || wanted > today.addDays(14))
-        return;
-    runDetached(m_vm->setDate(wanted), lcGuideScreen, "guide day");
+        return false;
+    return m_datePicker->openOn(m_vm->selectedDate().toLocalTime().date());
 }
 
 void LiveTvGuideScreenModel::goToNow()
@@ -442,6 +461,52 @@ void LiveTvGuideScreenModel::updateHero()
     m_heroMeta = meta;
     m_heroOverview = overview;
     emit heroChanged();
+}
+
+// ---- the phone guide's list ----
+
+void LiveTvGuideScreenModel::rebuildNowNext()
+{
+    QList<GuideNowNextRow> rows;
+    if (m_vm) {
+        const AppLocalizations &t = currentAppLocalizations();
+        const QDateTime at = now();
+        for (const GuideChannel &c : m_vm->filteredChannels()) {
+            GuideNowNextRow row;
+            row.channelId = c.id;
+            row.name = c.name;
+            row.number = c.channelNumber.value_or(QString());
+            row.logoUrl = channelImage(c, 112);
+            // The category filter applies to the list's programmes.
+            const LiveTvGuideViewModel::NowNext pair = m_vm->nowNextForChannel(c.id);
+            row.nowTitle = guideDisplayTitle(pair.now ? std::optional<QString>(pair.now->name) : std::nullopt, c.name);
+            if (pair.now) {
+                row.progress = std::clamp(pair.now->progressAt(at), 0.0, 1.0);
+                row.remainingLabel = remainingLabel(pair.now->endDate, at);
+                row.isLive = at > pair.now->startDate && at < pair.now->endDate;
+            }
+            if (pair.next)
+                row.nextLabel = t.guideNextProgram(clock(pair.next->startDate), pair.next->name);
+            rows << row;
+        }
+    }
+    m_nowNextRows->setRows(rows); // only changed entries are announced
+}
+
+void LiveTvGuideScreenModel::toggleMobileView()
+{
+    m_listView = !m_listView;
+    if (m_services && m_services->preferences)
+        runDetached(m_services->preferences->set(D::epgMobileView, m_listView ? pref::EpgMobileView::list : pref::EpgMobileView::grid),
+                    lcGuideScreen, "guide view");
+    emit changed();
+}
+
+void LiveTvGuideScreenModel::watchEntry(int index)
+{
+    const QList<GuideNowNextRow> &rows = m_nowNextRows->rows();
+    if (index >= 0 && index < rows.size())
+        watchChannel(rows.at(index).channelId);
 }
 
 // ---- the mini-player guide ----

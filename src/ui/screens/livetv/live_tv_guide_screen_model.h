@@ -8,6 +8,7 @@
 // and the programme dialog with its actions. The view lays out and forwards keys.
 
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/livetv/guide_date_picker.h"
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "util/models/record_list_model.h"
 
@@ -31,6 +32,20 @@ class LiveTvGuideViewModel;
 class LiveTvServices;
 class Timer;
 
+// One entry of the phone guide's list: a channel with its programme now and next.
+struct GuideNowNextRow {
+    QString channelId;
+    QString name;
+    QString number;
+    QString logoUrl;
+    QString nowTitle;
+    double progress = 0;
+    QString remainingLabel;
+    QString nextLabel;
+    bool isLive = false;
+    bool operator==(const GuideNowNextRow &) const = default;
+};
+
 struct GuideDialogActionRow {
     int kind = 0; // LiveTvGuideScreenModel::DialogAction
     QString label;
@@ -44,6 +59,10 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
     Q_PROPERTY(tarvo::GuideFocusController *focus READ focus CONSTANT)
+    Q_PROPERTY(tarvo::GuideDatePicker *datePicker READ datePicker CONSTANT)
+    // The phone guide: the list of now/next entries or the grid (stored per user).
+    Q_PROPERTY(bool listView READ listView NOTIFY changed)
+    Q_PROPERTY(QObject *nowNextRows READ nowNextRows CONSTANT)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
     Q_PROPERTY(double gridWidth READ gridWidth NOTIFY changed)
     Q_PROPERTY(QStringList rulerLabels READ rulerLabels NOTIFY changed)
@@ -107,6 +126,13 @@ public:
     Body body() const;
     QString bodyText() const;
     GuideFocusController *focus() const { return m_focus; }
+    GuideDatePicker *datePicker() const { return m_datePicker; }
+    bool listView() const { return m_listView; }
+    QObject *nowNextRows() const { return m_nowNextRows; }
+    const QList<GuideNowNextRow> &nowNextList() const { return m_nowNextRows->rows(); }
+    Q_INVOKABLE void toggleMobileView();
+    // An entry of the list activated: its channel plays.
+    Q_INVOKABLE void watchEntry(int index);
     QObject *rows() const { return m_grid->rows(); }
     GuideGridModel *grid() const { return m_grid; }
     double gridWidth() const;
@@ -182,7 +208,8 @@ public:
     Q_INVOKABLE void clearFilters();
     Q_INVOKABLE void shiftWindow(int direction);
     Q_INVOKABLE void goToNow();
-    Q_INVOKABLE void shiftDays(int days);
+    // Opens the date picker on the guide's day; false while it is open.
+    Q_INVOKABLE bool openDatePicker();
     Q_INVOKABLE void setSortOrder(int order);
     // Select on the focused cell: a programme opens its dialog, a channel plays.
     Q_INVOKABLE void activate();
@@ -228,6 +255,7 @@ private:
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
     void updatePanels();
+    void rebuildNowNext();
 
     struct Panels {
         QString miniName, miniSecondLine, miniImageUrl;
@@ -246,6 +274,9 @@ private:
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;
     GuideFocusController *m_focus;
+    GuideDatePicker *m_datePicker;
+    RecordListModel<GuideNowNextRow> *m_nowNextRows;
+    bool m_listView = true;
     RecordListModel<GuideDialogActionRow> *m_dialogActions;
     bool m_loadStarted = false;
     int m_appliedHours = 3;

@@ -20,6 +20,7 @@
 #include "ui/screens/livetv/channel_carousel.h"
 #include "ui/screens/livetv/channel_carousel_prewarm.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
+#include "ui/screens/livetv/live_tv_work_slot.h"
 #include "ui/screens/playback/player_services.h"
 
 #include <async_support/clock.h>
@@ -37,18 +38,6 @@ namespace tarvo {
 using D = PreferenceDeclarations;
 using namespace std::chrono_literals;
 
-// One channel open: the next waits until it has ended.
-struct LiveTvOpenSlot {
-    bool done = false;
-    SessionRequestDone signal;
-    void finish()
-    {
-        if (done)
-            return;
-        done = true;
-        emit signal.done();
-    }
-};
 
 namespace {
 
@@ -218,20 +207,19 @@ QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
     if (!current)
         co_return;
     GuideChannel channel = *current;
-    std::shared_ptr<LiveTvOpenSlot> previous = m_pendingOpen;
-    auto mine = std::make_shared<LiveTvOpenSlot>();
+    std::shared_ptr<LiveTvWorkSlot> previous = m_pendingOpen;
+    auto mine = std::make_shared<LiveTvWorkSlot>();
     m_pendingOpen = mine;
     co_await runOpen(std::move(channel), token, std::move(previous), std::move(mine));
 }
 
 void LiveTvPlayerState::retry() { runDetached(playCurrentChannel(), lcLivePlayer, "channel retry"); }
 
-QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvOpenSlot> previous,
-                                             std::shared_ptr<LiveTvOpenSlot> mine)
+QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvWorkSlot> previous,
+                                             std::shared_ptr<LiveTvWorkSlot> mine)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    if (previous && !previous->done)
-        co_await awaitSignalOnce(&previous->signal, &SessionRequestDone::done);
+    co_await waitForSlot(previous); // one channel open at a time
     if (!alive || m_exiting || token != m_tuneToken) {
         mine->finish();
         co_return;
@@ -928,7 +916,8 @@ void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
 
 void LiveTvPlayerState::chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels)
 {
-    runDetached(guideChannelSelected(channelId, guideChannelsOf(guideChannels)), lcLivePlayer, "guide choice");
+    const std::optional<QList<GuideChannel>> list = guideChannelsOf(guideChannels); // named: a coroutine's argument
+    runDetached(guideChannelSelected(channelId, list), lcLivePlayer, "guide choice");
 }
 
 QVariant LiveTvPlayerState::currentChannelValue() const

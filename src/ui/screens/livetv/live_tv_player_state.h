@@ -45,7 +45,7 @@ class PlayerPage;
 class Timer;
 class UserPreferences;
 struct LiveRecoveryStatus;
-struct LiveTvOpenSlot;
+struct LiveTvWorkSlot;
 struct PlaybackBringupState;
 
 struct LiveTvPlayerCollaborators {
@@ -269,8 +269,8 @@ signals:
 
 private:
     QCoro::Task<void> openChannel(GuideChannel channel, int token);
-    QCoro::Task<void> runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvOpenSlot> previous,
-                              std::shared_ptr<LiveTvOpenSlot> mine);
+    QCoro::Task<void> runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvWorkSlot> previous,
+                              std::shared_ptr<LiveTvWorkSlot> mine);
     QCoro::Task<void> failTune(GuideChannel channel, int token);
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
@@ -291,7 +291,7 @@ private:
     int m_currentIndex = 0;
     bool m_startInGuide = false;
     int m_tuneToken = 0;
-    std::shared_ptr<LiveTvOpenSlot> m_pendingOpen;
+    std::shared_ptr<LiveTvWorkSlot> m_pendingOpen;
     bool m_opening = false;
     bool m_switching = false;
     bool m_tuned = false;

@@ -2,6 +2,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/live_tv_services.h ui/screens/livetv/live_tv_services.cpp
   ui/screens/livetv/guide_grid_model.h ui/screens/livetv/guide_grid_model.cpp
+  ui/screens/livetv/guide_date_picker.h ui/screens/livetv/guide_date_picker.cpp
   ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp
   ui/screens/livetv/recordings_screen_model.h ui/screens/livetv/recordings_screen_model.cpp
 )
@@ -24,6 +25,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/live_tv_player_tracks.h ui/screens/livetv/live_tv_player_tracks.cpp
   ui/screens/livetv/channel_carousel.h ui/screens/livetv/channel_carousel.cpp
   ui/screens/livetv/channel_carousel_prewarm.h ui/screens/livetv/channel_carousel_prewarm.cpp
+  ui/screens/livetv/live_tv_work_slot.h
   ui/screens/livetv/live_tv_player_screen_model.h ui/screens/livetv/live_tv_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
