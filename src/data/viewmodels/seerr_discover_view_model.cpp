@@ -304,6 +304,8 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
         switch (type) {
         case SeerrRowType::shortcuts: {
             const SeerrDiscoverPage page = co_await repository->getTrending(kFirstRowSize, 0);
+            if (!ticket)
+                co_return;
             row.items = filterItems(page.results);
             std::shuffle(row.items.begin(), row.items.end(), std::mt19937(QRandomGenerator::global()->generate()));
             break;
@@ -311,8 +313,12 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
         case SeerrRowType::recentRequests: {
             try {
                 const SeerrUser user = co_await repository->getCurrentUser();
+                if (!ticket)
+                    co_return;
                 const std::optional<qint64> requestedBy = user.listedRequester();
                 const SeerrRequestListResponse answer = co_await repository->getRequests(kFirstRowSize, requestedBy);
+                if (!ticket)
+                    co_return;
                 std::vector<SeerrDiscoverItem> items;
                 for (const SeerrRequest &request : answer.results)
                     if (std::optional<SeerrDiscoverItem> item = seerrRequestItem(request))
@@ -325,6 +331,8 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
         }
         case SeerrRowType::yourWatchlist: {
             const SeerrDiscoverPage page = co_await repository->getWatchlist(1);
+            if (!ticket)
+                co_return;
             row.items = co_await completeItems(page.results);
             row.page = int(page.page);
             row.totalPages = int(page.totalPages);
@@ -332,6 +340,8 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
         }
         case SeerrRowType::recentlyAdded: {
             const std::vector<SeerrMedia> added = co_await repository->getRecentlyAdded(kFirstRowSize);
+            if (!ticket)
+                co_return;
             std::vector<SeerrDiscoverItem> items;
             for (const SeerrMedia &media : added)
                 items.push_back(seerrAddedItem(media));
@@ -359,7 +369,10 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
             break;
         default:
             try {
-                if (const std::optional<SeerrDiscoverPage> page = co_await loadPage(type, 1)) {
+                const std::optional<SeerrDiscoverPage> page = co_await loadPage(type, 1);
+                if (!ticket)
+                    co_return;
+                if (page) {
                     row.items = filterItems(page->results);
                     row.page = int(page->page);
                     row.totalPages = int(page->totalPages);
@@ -373,6 +386,10 @@ QCoro::Task<void> SeerrDiscoverViewModel::loadRow(FlowTicket ticket, int index)
     } catch (const std::exception &) {
         qCDebug(lcSeerrDiscover).noquote() << "[SeerrDiscover] a row stays empty:" << failureReason();
     }
+    // The page may be gone by now (the service's requests end when it
+    // closes): nothing of it is touched then.
+    if (!ticket)
+        co_return;
     replaceRow(ticket, index, std::move(row));
 }
 
