@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(held->arrived(), arrived); // queued, not started
         held->releaseAll();
         QTRY_VERIFY(held->arrived() > arrived); // the refresh, right after
-        held->releaseAll();
-        QTRY_VERIFY(!p.prewarm.workInFlight() && p.prewarm.hourlyDueAt());
+        // The refresh may ask in several steps: each is let through as it comes.
+        QTRY_VERIFY((held->releaseAll(), !p.prewarm.workInFlight() && p.prewarm.hourlyDueAt()));
         held->releaseAll();
         QCOMPARE(*p.prewarm.hourlyDueAt(), p.rig.clock->now().addSecs(3600));
     }
