@@ -425,6 +425,11 @@ DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QSt
     card.subtitle = crew ? credit.job.value_or(credit.department.value_or(QString())) : credit.character.value_or(QString());
     card.aspectRatio = 2.0 / 3.0;
     card.imageUrl = movieDatabaseImageUrl(imageRoot, credit.posterPath.value_or(QString()), "w342");
+    // The service's page of the title; a credit without a media type is a film's.
+    const QString named = credit.mediaType.value_or(QString()).trimmed();
+    const QString mediaType = named.isEmpty() ? QStringLiteral("movie") : named;
+    if (credit.id > 0 && (mediaType == u"movie" || mediaType == u"tv"))
+        card.route = Destinations::seerrMedia(card.id, mediaType);
     return card;
 }
 
@@ -984,12 +989,7 @@ void ClassicDetailPage::rebuild()
             const bool crew = section.id == u"detailPersonSeerrCrewCredits";
             row.title = crew ? l10n.crewContributionsSeerr() : l10n.appearancesSeerr();
             for (const SeerrDiscoverItem &credit : crew ? seerrCrew : seerrCast) {
-                DetailCard card = seerrCreditCard(credit, crew, m_tmdbRoot);
-                const QString mediaType = credit.mediaType.value_or(QString());
-                card.route = credit.id > 0 && (mediaType == u"movie" || mediaType == u"tv")
-                                 ? Destinations::seerrMedia(card.id, mediaType)
-                                 : QString();
-                cards.append(card);
+                cards.append(seerrCreditCard(credit, crew, m_tmdbRoot));
             }
             break;
         }

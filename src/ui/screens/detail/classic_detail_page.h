@@ -65,8 +65,9 @@ QString movieDatabaseImageUrl(const QString &root, const QString &path, const ch
 // title when the person-page preference asks, ordered as it says.
 std::vector<SeerrDiscoverItem> shownSeerrCredits(const std::optional<std::vector<SeerrDiscoverItem>> &credits,
                                                  bool crew, const UserPreferences *prefs);
-// A credit as a card (no route): its title, the character (cast) or the
-// job, else the department (crew), and its poster under `imageRoot`.
+// A credit as a card: its title, the character (cast) or the job, else the
+// department (crew), its poster under `imageRoot`, and the service's page of
+// its title (a film's without a media type; none for another kind).
 DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QString &imageRoot);
 // An episode as a wide card that opens its page (within `seasonContext`).
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,

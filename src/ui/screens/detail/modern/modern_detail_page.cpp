@@ -665,10 +665,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         const bool crew = tab->kind == ModernTabKind::seerrCrewContributions;
         const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
         for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerrCrew() : vm.seerrCast(), crew, prefs)) {
-            DetailCard card = seerrCreditCard(credit, crew, imageRoot);
-            const QString mediaType = credit.mediaType.value_or(QString()).trimmed();
-            card.route = Destinations::seerrMedia(card.id, mediaType.isEmpty() ? QStringLiteral("movie") : mediaType);
-            cards.append(card);
+            cards.append(seerrCreditCard(credit, crew, imageRoot));
         }
         break;
     }
