@@ -454,7 +454,7 @@ FocusScope {
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
                 }
                 objectName: "guideSearch"
-                width: page.phone ? header.width - 116 : 260
+                width: page.phone ? header.width - 152 : 260 // the number field and the jump button beside it
                 placeholderText: "Search channels"
                 Accessible.name: "Search channels"
                 onTextEdited: screen.search(text)
