@@ -173,6 +173,10 @@ public:
     }
     bool castActive() const override { return m_remote->castActive(); }
     bool syncPlayInGroup() const override { return m_remote->inGroup(); }
+    QMetaObject::Connection watch(QObject *context, std::function<void()> changed) const override
+    {
+        return QObject::connect(m_remote.get(), &RemotePlaybackStandIn::changed, context, std::move(changed));
+    }
     bool canManageSubtitles() const override
     {
         return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
