@@ -99,6 +99,16 @@ int FakeSocketEndpoint::sendToToken(const QString &token, const QString &text)
     return sent;
 }
 
+void FakeSocketEndpoint::close(int connectionId)
+{
+    QWebSocket *socket = nullptr;
+    for (const Open &open : m_sockets)
+        if (open.connection.id == connectionId)
+            socket = open.socket;
+    if (socket)
+        socket->abort(); // its disconnected signal removes it
+}
+
 void FakeSocketEndpoint::closeAll()
 {
     QList<QWebSocket *> sockets;

@@ -54,6 +54,8 @@ public:
     // To every open socket whose upgrade carried the token (a session's
     // sockets); answers how many got it.
     int sendToToken(const QString &token, const QString &text);
+    // Drops one socket (the client sees its connection lost), or all.
+    void close(int connectionId);
     void closeAll();
 
 signals:
