@@ -20,8 +20,9 @@ StyledPlayerDialog {
     function openFor(viewModel, is4k, qualityToggle, isContinuing, season) {
         requestModel.setUp(viewModel, is4k, qualityToggle, isContinuing, season)
         open()
-        Qt.callLater(focusFirst)
     }
+    // Once shown (the focus it restores later is taken by then).
+    onOpened: focusFirst()
     function focusFirst() {
         if (qualitySwitch.visible)
             qualitySwitch.forceActiveFocus()
