@@ -2,6 +2,9 @@
 
 #include "auth/repositories/session_repository.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/viewmodels/home_view_model.h"
+#include "preference/seerr_preferences.h"
+#include <server_core/media_server_client.h>
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
 #include "preference/user_preferences.h"
@@ -9,11 +12,18 @@
 #include "ui/screens/settings/settings_panel_model.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/detached_task.h>
 #include <design/theme_tokens.h>
+
+#include <QLoggingCategory>
 
 #include <QPointer>
 
 namespace tarvo {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSettingsWiring, "tarvotv.settings.wiring")
+}
 
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
                                                    ThemeTokens &theme)
@@ -40,6 +50,23 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     // The achievements plugin's client is still a placeholder
     // (pending_services.h): its social features count as unavailable.
     services->socialAvailable = [] { return false; };
+    const SessionService<SeerrPreferences> seerr = registry.whenRegistered<SeerrPreferences>();
+    services->seerrEnabled = [seerr] {
+        const std::shared_ptr<SeerrPreferences> preferences = seerr.current();
+        return preferences && preferences->enabled();
+    };
+    const std::shared_ptr<PluginSyncService> plugin = services->plugin;
+    const SessionService<MediaServerClient> client = registry.whenRegistered<MediaServerClient>();
+    services->pushPersonalizationSync = [plugin, client] {
+        const std::shared_ptr<MediaServerClient> active = client.current();
+        if (active && plugin->pluginAvailable())
+            runDetached(plugin->pushSettings(active), lcSettingsWiring, "pushing the settings");
+    };
+    const SessionService<HomeViewModel> home = registry.whenRegistered<HomeViewModel>();
+    services->reloadHomeRows = [home] {
+        if (const std::shared_ptr<HomeViewModel> rows = home.current())
+            runDetached(rows->load(false, true), lcSettingsWiring, "reloading home's rows");
+    };
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

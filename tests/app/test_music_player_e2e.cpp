@@ -258,11 +258,14 @@ private slots:
         shot(QStringLiteral("lyrics_timed"));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("lyricCursorList")), 5000);
+        // The cursor starts on the line being sung (a line every 5 s).
+        const int sung = player()->lyricCursor();
+        QVERIFY(sung >= 0 && sung < 4);
         press(Qt::Key_Down, 3);
-        QCOMPARE(player()->lyricCursor(), 3);
+        QCOMPARE(player()->lyricCursor(), sung + 3);
         shot(QStringLiteral("lyrics_cursor"));
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= 15'000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= (sung + 3) * 5'000, 10000);
         press(Qt::Key_Escape);
         QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
         QCOMPARE(router().path(), QStringLiteral("/player/audio"));

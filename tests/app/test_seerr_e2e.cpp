@@ -7,8 +7,6 @@
 // of the plugin through the server's socket shows a banner over home whose
 // tap opens its request-service route. TARVO_E2E_LAYOUT picks the layout
 // (desktop by default); TARVO_E2E_SHOTS a folder for screenshots.
-#include "app/tarvo_application.h"
-#include "application_start.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -27,7 +25,7 @@
 #include "fakes/fake_seerr_service.h"
 #include "fakes/fake_server_frames.h"
 #include "session_fakes/session_fakes.h"
-#include "quick_items.h"
+#include "seerr_app_rig.h"
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
@@ -83,38 +81,24 @@ QQuickItem *seerrItemWithText(QQuickItem *root, const QString &text)
 class SeerrEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    SeerrAppRig m_rig;
     QString m_layout;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeSeerrService> m_requests;
+    FakeMediaServer *m_server = nullptr;
+    FakeSeerrService *m_requests = nullptr;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
-    std::unique_ptr<TarvoApplication> m_app;
+    TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    void key(Qt::Key k) { QTest::keyClick(m_window, k); }
-    HomeScreenModel *homeModel()
-    {
-        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
+    AppRouter &router() { return m_rig.router(); }
+    QString focusedName() const { return m_rig.focusedName(); }
+    void key(Qt::Key k) { m_rig.key(k); }
+    HomeScreenModel *homeModel() { return m_rig.homeModel(); }
     QString activeRowId()
     {
         HomeScreenModel *m = homeModel();
         return m && m->activeRow() >= 0 ? m->rows()->entries()[size_t(m->activeRow())].id : QString();
     }
-    int rowIndex(const QString &id)
-    {
-        HomeScreenModel *m = homeModel();
-        if (!m)
-            return -1;
-        const auto &entries = m->rows()->entries();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].id == id)
-                return int(i);
-        return -1;
-    }
+    int rowIndex(const QString &id) { return m_rig.homeRowIndex(id); }
     // The item of the focused card; empty when no card of a row has focus.
     QString focusedCardItemId()
     {
@@ -133,10 +117,10 @@ class SeerrEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
+        QVERIFY(m_rig.startServer());
+        m_layout = m_rig.layout;
+        m_server = m_rig.server.get();
+        m_requests = m_rig.requests.get();
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         // No library item has a backdrop: home opens on its rows.
         json items = json::array();
@@ -145,14 +129,6 @@ private slots:
             items.push_back(item);
         }
         m_server->putItems(items);
-        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
-        m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
-        FakeMediaServer *server = m_server.get();
-        m_requests = std::make_unique<FakeSeerrService>(
-            m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
-        m_requests->authenticated = true;
-        // The plugin forwards the service's answers in its envelope.
-        m_requests->envelope = true;
         json downloading = FakeSeerrService::movieDetails(kDownloading, "Tide Clock", "Almost here.", 3);
         downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
@@ -161,22 +137,12 @@ private slots:
         for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
 
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
-        presetClassicDetailLayout(options.dependencies.preferenceFile);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = openAtHomeInLayout(*m_app, m_layout);
-        QVERIFY(m_window);
-        QTest::mouseMove(m_window, QPoint(-50, -50));
+        QVERIFY(m_rig.start());
+        m_app = m_rig.app.get();
+        m_window = m_rig.window;
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_rig.stop(); }
 
     void aTrendingTitleOpensByKeysOnItsPage()
     {

@@ -6,22 +6,18 @@
 // count shows what needs attention, and Select opens the requests hub.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_E2E_SHOTS a
 // folder for screenshots.
-#include "app/tarvo_application.h"
-#include "application_start.h"
 #include "data/services/plugin_sync_service.h"
+#include "preference/home_section_config.h"
+#include "preference/user_preferences.h"
+#include "data/viewmodels/home_view_model.h"
+#include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/screens/seerr/seerr_discover_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
 #include "util/services/service_registry.h"
 
-#include "fakes/fake_media_server.h"
-#include "fakes/fake_seerr_service.h"
-#include "quick_items.h"
+#include "fakes/await_task.h"
+#include "seerr_app_rig.h"
 #include "test_registry.h"
-
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +29,7 @@ namespace {
 
 constexpr qint64 kFirst = 880001;
 constexpr qint64 kSecond = 880002;
+constexpr qint64 kBrowseFirst = 990001;
 
 // Every visible item's text below root.
 void seerrScreenTexts(QQuickItem *root, QStringList &out)
@@ -52,27 +49,19 @@ void seerrScreenTexts(QQuickItem *root, QStringList &out)
 class SeerrScreensEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    SeerrAppRig m_rig;
     QString m_layout;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeSeerrService> m_requests;
-    std::unique_ptr<TarvoApplication> m_app;
+    FakeSeerrService *m_requests = nullptr;
+    TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    void key(Qt::Key k) { QTest::keyClick(m_window, k); }
+    AppRouter &router() { return m_rig.router(); }
+    QString focusedName() const { return m_rig.focusedName(); }
+    void key(Qt::Key k) { m_rig.key(k); }
     QQuickItem *discoverPage() { return visibleOnTop(*m_app, m_window, QStringLiteral("seerrDiscoverScreen")); }
-    SeerrRequestsScreenModel *hubModel()
-    {
-        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrRequestsScreen"));
-        return page ? qobject_cast<SeerrRequestsScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
-    }
-    SeerrDiscoverScreenModel *discoverModel()
-    {
-        QQuickItem *page = discoverPage();
-        return page ? qobject_cast<SeerrDiscoverScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
-    }
+    SeerrRequestsScreenModel *hubModel() { return m_rig.pageModel<SeerrRequestsScreenModel>(QStringLiteral("seerrRequestsScreen")); }
+    SeerrDiscoverScreenModel *discoverModel() { return m_rig.pageModel<SeerrDiscoverScreenModel>(QStringLiteral("seerrDiscoverScreen")); }
+    SeerrBrowseScreenModel *browseModel() { return m_rig.pageModel<SeerrBrowseScreenModel>(QStringLiteral("seerrBrowseScreen")); }
     // The focused row's index on discover, and its focused tile; -1 when no row has focus.
     int focusedRow()
     {
@@ -89,27 +78,53 @@ class SeerrScreensEndToEndTest : public QObject {
                    ? item->property("focusedIndex").toInt()
                    : -1;
     }
-    void shot(const QString &name)
+    void shot(const QString &name) { m_rig.shot(name); }
+    // Presses `k` until the focus is on `name` (a press may be swallowed while the page moves).
+    bool walkTo(Qt::Key k, const QString &name, int tries = 12)
     {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder, QStringLiteral("seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
+        for (int i = 0; i < tries && focusedName() != name; ++i) {
+            const QString from = focusedName();
+            key(k);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 1500);
+        }
+        return focusedName() == name;
+    }
+    // Home's row `rowId` by keys, then Right to its tile `index`; Select opens it.
+    void openHomeTile(const QString &rowId, int index)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.homeRowIndex(rowId) >= 0, 30000);
+        const QString row = QStringLiteral("LockedFocusRow:home_") + rowId;
+        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("LockedFocusRow:")); ++i)
+            if (!QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }, 1500))
+                key(Qt::Key_Down);
+        const int target = m_rig.homeRowIndex(rowId);
+        for (int i = 0; i < 20 && focusedName() != row; ++i) {
+            const QString from = focusedName();
+            const int at = m_rig.homeRowIndex(from.mid(QStringLiteral("LockedFocusRow:home_").size()));
+            key(at > target ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row, 5000);
+        const auto focusedIndex = [this] { return m_window->activeFocusItem()->property("focusedIndex").toInt(); };
+        for (int i = 0; i < 8 && focusedIndex() != index; ++i) {
+            const int from = focusedIndex();
+            key(focusedIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+            (void)QTest::qWaitFor([&] { return focusedIndex() != from; }, 1500);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedIndex(), index, 5000);
+        const QString from = router().path();
+        for (int i = 0; i < 3 && router().path() == from; ++i) {
+            key(Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return router().path() != from; }, 5000);
+        }
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
-        m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
-        FakeMediaServer *server = m_server.get();
-        m_requests = std::make_unique<FakeSeerrService>(
-            m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
-        m_requests->authenticated = true;
-        m_requests->envelope = true;
+        QVERIFY(m_rig.startServer());
+        m_layout = m_rig.layout;
+        m_requests = m_rig.requests.get();
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFirst, "Quiet <b>Harbour</b>", "A film."),
                                  FakeSeerrService::movieDetails(kSecond, "Second Tide", "Another <i>film</i>.")});
         json &trending = m_requests->answers[QStringLiteral("GET discover/trending")]["results"];
@@ -132,23 +147,29 @@ private slots:
                                       {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
                                       {"createdAt", "2024-05-18T10:00:00.000Z"},
                                       {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}}})}};
-
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
-        presetClassicDetailLayout(options.dependencies.preferenceFile);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = openAtHomeInLayout(*m_app, m_layout);
-        QVERIFY(m_window);
-        QTest::mouseMove(m_window, QPoint(-50, -50));
+        // The browse grid's films (the discover query, with its sort): thirty
+        // a page, two pages, markup in a title.
+        m_requests->route = [](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
+            if (key != QLatin1String("GET discover/movies") || !r.queryValue(QStringLiteral("sortBy")))
+                return std::nullopt;
+            const int number = r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+            json results = json::array();
+            for (int i = 0; i < 30; ++i) {
+                const qint64 id = kBrowseFirst + (number - 1) * 30 + i;
+                json entry = FakeSeerrService::discoverEntry(id, "movie", i == 0 ? "Browse <b>One</b>" : "Film " + std::to_string(id));
+                entry["posterPath"] = "/p" + std::to_string(id) + ".jpg";
+                entry["releaseDate"] = "2021-03-04";
+                entry["voteAverage"] = 6.5;
+                results.push_back(entry);
+            }
+            return std::pair<int, json>{200, FakeSeerrService::discoverPage(results, number, 2)};
+        };
+        QVERIFY(m_rig.start());
+        m_app = m_rig.app.get();
+        m_window = m_rig.window;
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_rig.stop(); }
 
     void discoverByKeysOpensATitleAndTheHub()
     {
@@ -249,6 +270,107 @@ private slots:
         QStringList texts;
         seerrScreenTexts(discoverPage(), texts);
         QVERIFY2(texts.contains(QStringLiteral("Requests")), qPrintable(texts.join(u'|')));
+    }
+    // Home's request-service tiles by keys: the Movies shortcut opens the
+    // browse grid of all films, whose cards, letters, sort dialog and home
+    // button work by keys; a studio tile opens the grid of its films; the
+    // Issues shortcut opens the hub on its Issues tab.
+    void homeTilesOpenBrowseAndTheIssuesTab()
+    {
+        using T = pref::HomeSectionType;
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->setHomeSectionsConfig({HomeSectionConfig::builtin(T::seerrShortcuts, true, 0),
+                                                      HomeSectionConfig::builtin(T::seerrStudios, true, 1)}));
+        router().go(QStringLiteral("/home"));
+        const auto home = m_app->registry().get<HomeViewModel>();
+        awaitTask(home->load(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.homeRowIndex(QStringLiteral("seerr_shortcuts")) >= 0
+                                     && m_rig.homeRowIndex(QStringLiteral("seerr_studios")) >= 0, 30000);
+        const auto browseReads = [this] {
+            QList<FakeRequest> out;
+            for (const FakeRequest &r : m_requests->requests(QStringLiteral("/Api/discover/movies$")))
+                if (r.queryValue(QStringLiteral("sortBy")))
+                    out << r;
+            return out;
+        };
+        if (m_rig.phone()) {
+            // No focus on a phone: the route opens the grid.
+            router().push(QStringLiteral("/seerr/browse?filterName=Movies&mediaType=movie"));
+            QTRY_VERIFY_WITH_TIMEOUT(browseModel() && browseModel()->itemCount() == 30, 20000);
+            QVERIFY(browseModel()->compact());
+            shot(QStringLiteral("browse"));
+            return;
+        }
+
+        openHomeTile(QStringLiteral("seerr_shortcuts"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/browse")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(browseModel() && browseModel()->itemCount() == 30, 20000);
+        SeerrBrowseScreenModel *browse = browseModel();
+        QCOMPARE(browse->title(), QStringLiteral("Movies"));
+        QCOMPARE(browseReads().size(), 1);
+        QCOMPARE(browseReads().at(0).queryValue(QStringLiteral("studio")), std::nullopt);
+        QCOMPARE(browseReads().at(0).queryValue(QStringLiteral("sortBy")), std::optional(QStringLiteral("popularity.desc")));
+
+        // The home button takes the focus; down through the letters to the first card.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseHome"), 5000);
+        const QString firstCard = QStringLiteral("seerrBrowseCard_%1").arg(kBrowseFirst);
+        QVERIFY2(walkTo(Qt::Key_Down, firstCard, 4), qPrintable(focusedName()));
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
+        QQuickItem *hud = findNamedItem(page, QStringLiteral("seerrBrowseHudTitle"));
+        QVERIFY(hud);
+        QCOMPARE(hud->property("text").toString(), QStringLiteral("Browse <b>One</b>"));
+        QCOMPARE(hud->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("browse"));
+        // Down to the last row and along it: a card among the last eight loads the next page.
+        for (int i = 0; i < 20 && browse->itemCount() == 30; ++i) {
+            key(i < 6 ? Qt::Key_Down : Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return browse->itemCount() > 30; }, 800);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(browse->itemCount(), 60, 10000);
+        QCOMPARE(browseReads().constLast().queryValue(QStringLiteral("page")), std::optional(QStringLiteral("2")));
+        // Select opens the focused title's page; back returns to the grid.
+        const QString card = focusedName();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/") + card.mid(16)), 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/browse")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), card, 5000);
+
+        // Up to the toolbar, Right to sort: the dialog opens on its first row;
+        // Down to Title and Select sorts by title and closes it.
+        QVERIFY2(walkTo(Qt::Key_Up, QStringLiteral("seerrBrowseHome"), 16), qPrintable(focusedName()));
+        QVERIFY(walkTo(Qt::Key_Right, QStringLiteral("seerrBrowseSort"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrSortRow_Popularity"), 5000);
+        shot(QStringLiteral("browse-sort"));
+        QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrSortRow_Title"), 4), qPrintable(focusedName()));
+        const int reads = browseReads().size();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(browseReads().size() > reads, 10000);
+        QCOMPARE(browseReads().constLast().queryValue(QStringLiteral("sortBy")), std::optional(QStringLiteral("original_title.asc")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseSort"), 5000);
+        // The home button goes home.
+        QVERIFY(walkTo(Qt::Key_Left, QStringLiteral("seerrBrowseHome"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+
+        // A studio's tile: the grid of its films.
+        openHomeTile(QStringLiteral("seerr_studios"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/browse")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(browseModel() && browseModel()->itemCount() == 30, 20000);
+        const HomeRowEntry studios = m_rig.homeModel()->rows()->entries()[size_t(m_rig.homeRowIndex(QStringLiteral("seerr_studios")))];
+        QCOMPARE(browseModel()->title(), studios.cards.at(0).title);
+        QVERIFY(browseReads().constLast().queryValue(QStringLiteral("studio")).has_value());
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+
+        // The Issues shortcut: the hub on its Issues tab.
+        openHomeTile(QStringLiteral("seerr_shortcuts"), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/requests"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hubModel() && hubModel()->selectedTab() == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 };
 

@@ -372,6 +372,21 @@ private slots:
         QCOMPARE(player.health(), LiveTvPlayerState::Health::None);
     }
 
+    // The engine draws the subtitles itself, in the viewer's look, from the
+    // player's start on.
+    void subtitleLookReachesTheEngine()
+    {
+        PlayerRig rig;
+        awaitTask(rig.preferences->set(UserPreferences::subtitlesTextColor, qint64(0xFFFFFF00)));
+        awaitTask(rig.preferences->set(UserPreferences::subtitlesTextSize, 30.0));
+        LiveTvPlayerState &player = rig.open(0);
+        QVERIFY(!rig.backend->subtitleStyles.isEmpty());
+        const FakePlayerBackend::SubtitleStyle look = rig.backend->subtitleStyles.first();
+        QCOMPARE(look.text, quint32(0xFFFFFF00));
+        QCOMPARE(look.size, 30.0);
+        QTRY_VERIFY(player.tuned());
+    }
+
     // No wrap at either end; a step while a switch tunes is ignored; the
     // previous channel's stop and live stream close come before the next
     // resolution.

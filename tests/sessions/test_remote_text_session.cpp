@@ -20,13 +20,36 @@ private slots:
         QTest::addColumn<QList<Args>>("sent");
         QTest::addColumn<QStringList>("applied");
         QTest::newRow("texts in turn") << "" << QList<Args>{{{"String", "a"}}, {{"String", "ab"}}} << QStringList{"", "a", "ab"};
-        QTest::newRow("another sender is ignored")
-            << "in-1" << QList<Args>{{{"String", "a"}, {"VelkoraInputId", "in-2"}}, {{"String", "b"}, {"VelkoraInputId", "in-1"}}}
-            << QStringList{"", "b"};
-        QTest::newRow("an older revision is ignored")
-            << "" << QList<Args>{{{"String", "new"}, {"VelkoraRevision", "5"}}, {{"String", "old"}, {"VelkoraRevision", "4"}},
-                                 {{"String", "same"}, {"VelkoraRevision", "5"}}}
-            << QStringList{"", "new"};
+        QTest::newRow("revisions 1, 3, 2: 2 is dropped")
+            << "in-1"
+            << QList<Args>{{{"String", "one"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "1"}},
+                           {{"String", "three"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "3"}},
+                           {{"String", "two"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "2"}}}
+            << QStringList{"", "one", "three"};
+        QTest::newRow("revision 0 is taken on a fresh session, -1 is not")
+            << "in-1"
+            << QList<Args>{{{"String", "minus"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "-1"}},
+                           {{"String", "zero"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "0"}}}
+            << QStringList{"", "zero"};
+        QTest::newRow("a foreign id is dropped even with a higher revision")
+            << "in-1"
+            << QList<Args>{{{"String", "a"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "1"}},
+                           {{"String", "b"}, {"VelkoraInputId", "in-2"}, {"VelkoraRevision", "9"}}}
+            << QStringList{"", "a"};
+        QTest::newRow("a tagged text without a number is dropped")
+            << "in-1"
+            << QList<Args>{{{"String", "none"}, {"VelkoraInputId", "in-1"}},
+                           {{"String", "word"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "x"}}}
+            << QStringList{""};
+        QTest::newRow("an untagged text is taken and leaves the revision")
+            << "in-1"
+            << QList<Args>{{{"String", "a"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "2"}},
+                           {{"String", "plain"}, {"VelkoraRevision", "1"}},
+                           {{"String", "b"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "3"}}}
+            << QStringList{"", "a", "plain", "b"};
+        QTest::newRow("a plain session takes no tagged text")
+            << "" << QList<Args>{{{"String", "t"}, {"VelkoraInputId", "in-1"}, {"VelkoraRevision", "1"}}}
+            << QStringList{""};
         QTest::newRow("no text, nothing") << "" << QList<Args>{{{"Other", "x"}}} << QStringList{""};
     }
     void receive()

@@ -28,6 +28,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
+#include <QWebSocket>
 #include <QTemporaryDir>
 #include "test_registry.h"
 
@@ -323,6 +324,48 @@ private slots:
         QCOMPARE(client.attempt(), 0);
         client.dispose();
         QVERIFY(!reconnect->isActive());
+    }
+
+    // The fake speaks to one session as a server does: a text sent to one
+    // socket (by its number or its session's token) reaches no other.
+    void fakeEndpointSendsToOneSocket()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        FakeSocketEndpoint endpoint(fake.http());
+        const QString base = QStringLiteral("ws://127.0.0.1:%1").arg(fake.http().port());
+        QWebSocket ann;
+        QWebSocket bob;
+        QSignalSpy annGot(&ann, &QWebSocket::textMessageReceived);
+        QSignalSpy bobGot(&bob, &QWebSocket::textMessageReceived);
+        QSignalSpy from(&endpoint, &FakeSocketEndpoint::textReceivedFrom);
+        ann.open(QUrl(base + "/socket?ApiKey=ann-token"));
+        QTRY_COMPARE(endpoint.openCount(), 1);
+        bob.open(QUrl(base + "/embywebsocket?api_key=bob-token&deviceId=d%201"));
+        QTRY_COMPARE(endpoint.openCount(), 2);
+        const QList<FakeSocketEndpoint::Connection> open = endpoint.connections();
+        QCOMPARE(open.at(0).token, QString("ann-token"));
+        QCOMPARE(open.at(0).deviceId, QString()); // Jellyfin's address names no device
+        QCOMPARE(open.at(1).token, QString("bob-token"));
+        QCOMPARE(open.at(1).deviceId, QString("d 1"));
+
+        QCOMPARE(endpoint.sendToToken("bob-token", "to bob"), 1);
+        QVERIFY(endpoint.sendTo(open.at(0).id, "to ann"));
+        QCOMPARE(endpoint.sendToToken("nobody's", "to nobody"), 0);
+        QTRY_COMPARE(annGot.size(), 1);
+        QTRY_COMPARE(bobGot.size(), 1);
+        QCOMPARE(annGot.at(0).at(0).toString(), QString("to ann"));
+        QCOMPARE(bobGot.at(0).at(0).toString(), QString("to bob"));
+
+        // A text says which socket it came on; a closed socket is reached no more.
+        bob.sendTextMessage("from bob");
+        QTRY_COMPARE(from.size(), 1);
+        QCOMPARE(from.at(0).at(0).toInt(), open.at(1).id);
+        ann.close();
+        QTRY_COMPARE(endpoint.openCount(), 1);
+        QVERIFY(!endpoint.sendTo(open.at(0).id, "late"));
+        QCOMPARE(endpoint.connections().at(0).id, open.at(1).id);
+        QCOMPARE(annGot.size(), 1);
     }
 
     void discoversServersOnLoopback()

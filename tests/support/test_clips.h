@@ -117,4 +117,26 @@ inline bool makeLiveClip(const QString &path, int seconds)
                       QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts"), path});
 }
 
+// A live channel carrying a caption track beside its picture and sound:
+// the same picture and key frames as makeLiveClip, in Matroska (MPEG-TS
+// takes no text subtitles), stream 2 the captions "eng".
+inline bool makeLiveCaptionClip(const QString &path, int seconds)
+{
+    const QString srt = QFileInfo(path).absolutePath() + QStringLiteral("/live-captions.srt");
+    if (!writeFile(srt, "1\n00:00:00,000 --> 01:00:00,000\nlive caption\n\n"))
+        return false;
+    const QString duration = QString::number(seconds);
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=320x180:rate=25").arg(duration),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=duration=%1").arg(duration), QStringLiteral("-i"), srt,
+                      QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a"),
+                      QStringLiteral("-map"), QStringLiteral("2:s"),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-keyint_min"), QStringLiteral("50"),
+                      QStringLiteral("-sc_threshold"), QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-c:s"), QStringLiteral("srt"),
+                      QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"), path});
+}
+
 } // namespace tarvo::test

@@ -2,20 +2,23 @@
 
 // The server's side of one SyncPlay group over the loopback fake: it reads
 // the members' requests as they reach the fake server (told apart by their
-// device ids) and answers each member with the group updates and commands a
-// Jellyfin server sends, handed to that member's coordinator as parsed socket
-// frames: GroupJoined to who created or joined, UserJoined and UserLeft to
-// the others, the queue to everyone on SetNewQueue and to a newcomer, Unpause
-// at "When" = now + the largest ping + 300 ms, Pause and Seek at once,
-// Waiting while someone buffers, GroupLeft to who leaves. Commands can be sent
-// twice (duplicates), and frames held back per member (a slow socket).
+// device ids) and answers each member on that member's own socket with the
+// group updates and commands a Jellyfin server sends: GroupJoined to who
+// created or joined, UserJoined and UserLeft to the others, the queue to
+// everyone on SetNewQueue and to a newcomer, Unpause at "When" = now + the
+// largest ping + 300 ms, Pause and Seek at once, Waiting while someone
+// buffers, GroupLeft to who leaves. Times are on the server's clock
+// (FakeAdminServer::setClock). Commands can be sent twice (duplicates),
+// frames held back per member (a slow socket) or lost, and a member's socket
+// dropped (it reconnects as the application's does).
 
 #include "syncplay_rig.h"
 
+#include "auth/services/socket_handler.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
-#include "server_core/models/server_websocket_message.h"
 
 #include "fakes/fake_server_frames.h"
+#include "session_fakes/session_fakes.h"
 
 #include <QDateTime>
 #include <map>
@@ -26,25 +29,49 @@ namespace tarvo::test {
 
 class FakeSyncPlayGroup : public QObject {
 public:
-    explicit FakeSyncPlayGroup(SyncPlayServer &host) : m_host(host)
+    explicit FakeSyncPlayGroup(SyncPlayServer &host) : m_host(host), m_endpoint(host.server.http())
     {
         m_pump.setInterval(5);
         QObject::connect(&m_pump, &QTimer::timeout, this, [this] { pump(); });
         m_pump.start();
     }
 
+    // The member's socket opens and its coordinator follows it, as the
+    // application wires them.
     void add(SyncPlayMember &member, const QString &userName)
     {
         Member m;
         m.member = &member;
         m.name = userName;
-        m.coordinator = std::make_unique<SyncPlayRuntimeCoordinator>(member.manager, nullptr);
+        m.token = member.client->accessToken().value_or(QString());
+        m.socket = std::make_shared<SocketHandler>();
+        m.coordinator = std::make_unique<SyncPlayRuntimeCoordinator>(member.manager, m.socket);
+        const std::shared_ptr<MediaServerClient> client = member.client;
+        m.coordinator->start([client] { return client; });
+        m.socket->connectTo(client);
+        const QString token = m.token;
         m_members[member.deviceId] = std::move(m);
+        QVERIFY(QTest::qWaitFor([&] { return connectionOf(token) != 0; }, 10000));
     }
     // Every command goes out twice (as a server resends after a reconnect).
     void setDuplicateCommands(bool on) { m_duplicates = on; }
     // Frames to this member arrive this many real milliseconds late.
     void setDelay(SyncPlayMember &member, int ms) { m_members[member.deviceId].delayMs = ms; }
+    // The next frames to this member whose text contains `what` are lost.
+    void drop(SyncPlayMember &member, const QString &what, int count = 1)
+    {
+        m_members[member.deviceId].drops.append({what, count});
+    }
+    // The member's socket goes down; it comes back on its own.
+    void dropSocket(SyncPlayMember &member)
+    {
+        m_endpoint.close(connectionOf(m_members[member.deviceId].token));
+    }
+    bool socketOpen(SyncPlayMember &member) const
+    {
+        return connectionOf(m_members.at(member.deviceId).token) != 0;
+    }
+    FakeSocketEndpoint &endpoint() { return m_endpoint; }
     // The server restarts: every member is told.
     void restart()
     {
@@ -61,31 +88,65 @@ private:
     struct Member {
         SyncPlayMember *member = nullptr;
         QString name;
+        QString token;
+        std::shared_ptr<SocketHandler> socket;
         std::unique_ptr<SyncPlayRuntimeCoordinator> coordinator;
         bool inGroup = false;
         qint64 pingMs = 0;
         int delayMs = 0;
+        QList<std::pair<QString, int>> drops;
     };
 
     static QString iso(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
-    static qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+    qint64 nowMs() const { return m_host.admin->serverNowMs(); }
 
+    int connectionOf(const QString &token) const
+    {
+        for (const FakeSocketEndpoint::Connection &c : m_endpoint.connections())
+            if (c.token == token)
+                return c.id;
+        return 0;
+    }
+    bool lost(Member &m, const QString &frame)
+    {
+        for (auto &[what, count] : m.drops) {
+            if (count > 0 && frame.contains(what)) {
+                --count;
+                return true;
+            }
+        }
+        return false;
+    }
     void send(Member &m, const QString &frame)
     {
+        if (lost(m, frame))
+            return;
         const int copies = m_duplicates && frame.contains(QLatin1String("\"SyncPlayCommand\"")) ? 2 : 1;
         for (int i = 0; i < copies; ++i) {
-            SyncPlayRuntimeCoordinator *to = m.coordinator.get();
-            const auto deliver = [to, frame] {
-                const std::optional<ServerWebSocketMessage> message =
-                    serverWebSocketMessageFromJson(nlohmann::json::parse(frame.toStdString()));
-                if (message)
-                    to->route(*message);
-            };
+            const QString token = m.token;
+            const auto deliver = [this, token, frame] { m_endpoint.sendToToken(token, frame); };
             if (m.delayMs > 0)
-                QTimer::singleShot(m.delayMs, to, deliver);
+                QTimer::singleShot(m.delayMs, this, deliver);
             else
                 deliver();
         }
+    }
+    // The group as the server lists it ("/SyncPlay/List", "/SyncPlay/{id}"),
+    // with the members' names (the members may be one user of the fake).
+    void setListedState(const char *state)
+    {
+        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
+            if (g.value("GroupId", "") == m_groupId.toStdString())
+                g["State"] = state;
+    }
+    void setListedMembers()
+    {
+        nlohmann::json people = nlohmann::json::array();
+        for (const QString &name : names())
+            people.push_back(name.toStdString());
+        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
+            if (g.value("GroupId", "") == m_groupId.toStdString())
+                g["Participants"] = people;
     }
     void toAll(const QString &frame)
     {
@@ -149,6 +210,7 @@ private:
             if (action == u"New")
                 m_groupId = QString::fromStdString(m_host.admin->syncPlayGroups().back().value("GroupId", ""));
             m.inGroup = true;
+            setListedMembers();
             send(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupJoined"),
                                                 frames::syncPlayGroup(m_groupId, QStringLiteral("Night"),
                                                                       m_playing ? QStringLiteral("Playing")
@@ -163,6 +225,7 @@ private:
         } else if (action == u"Leave") {
             send(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupLeft"), std::nullopt));
             m.inGroup = false;
+            setListedMembers();
             toAll(frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserLeft"),
                                               nlohmann::ordered_json(m.name.toStdString())));
         } else if (action == u"SetNewQueue") {
@@ -183,10 +246,12 @@ private:
                 ping = std::max(ping, each.pingMs);
             m_playing = true;
             m_lastWhen = nowMs() + ping + 300;
+            setListedState("Playing");
             toAll(command(QStringLiteral("Unpause"), m_lastWhen));
             toAll(state(QStringLiteral("Playing")));
         } else if (action == u"Pause") {
             m_playing = false;
+            setListedState("Paused");
             toAll(command(QStringLiteral("Pause"), nowMs()));
             toAll(state(QStringLiteral("Paused")));
         } else if (action == u"Seek") {
@@ -199,6 +264,7 @@ private:
     }
 
     SyncPlayServer &m_host;
+    FakeSocketEndpoint m_endpoint; // outlives the members' sockets
     std::map<QString, Member> m_members;
     QTimer m_pump;
     qsizetype m_seen = 0;

@@ -1,12 +1,15 @@
 // Two members of one group against one fake server: the server's side
-// (FakeSyncPlayGroup) answers their requests as a Jellyfin server does, so
-// creating, joining, the shared queue, unpause, pause, seek, buffering,
-// leaving and a server restart travel from one member through the server to
-// both, with duplicate commands and a slow socket for the second member.
+// (FakeSyncPlayGroup) answers their requests as a Jellyfin server does, on
+// each member's own socket, so creating, joining, the shared queue, unpause,
+// pause, seek, buffering, leaving and a server restart travel from one member
+// through the server to both, with duplicate commands, a slow socket for the
+// second member, a server clock ahead or behind with uneven delays, and a
+// lost command that the socket's reconnect mends.
 
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include "api_catalog.h"
 #include "fake_syncplay_group.h"
 #include "syncplay_rig.h"
 
@@ -22,6 +25,32 @@ bool sought(const FakePlayerBackend &backend, qint64 ms)
     return backend.log.contains(QStringLiteral("seek %1").arg(ms));
 }
 
+// The group's requests ("/SyncPlay/...", "/GetUtcTime") that the server's
+// published operations do not describe, with what is wrong; empty when the
+// descriptions are not found.
+QStringList unpublishedGroupRequests(const QList<FakeRequest> &requests)
+{
+    ApiCatalog api;
+    if (!api.load(apiDescriptionFolder())) {
+        qWarning() << "API descriptions not found:" << api.error();
+        return {};
+    }
+    QStringList problems;
+    for (const FakeRequest &r : requests) {
+        if (!r.path.startsWith(QLatin1String("/SyncPlay/")) && r.path != u"/GetUtcTime")
+            continue;
+        const QString where = QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+        const std::optional<ApiCatalog::Operation> op = api.match(ApiCatalog::Kind::jellyfin, r.method, r.path);
+        if (!op)
+            problems << QStringLiteral("no published operation for ") + where;
+        else if (const QStringList unknown = ApiCatalog::unknownKeys(*op, r.queryKeys()); !unknown.isEmpty())
+            problems << where + QStringLiteral(" sends unpublished keys: ") + unknown.join(QLatin1Char(','));
+        else if (r.method == "POST" && op->body != !r.body.isEmpty())
+            problems << where + (op->body ? QStringLiteral(" sends no body") : QStringLiteral(" sends a body"));
+    }
+    return problems;
+}
+
 } // namespace
 
 class TestSyncPlayGroup : public QObject {
@@ -31,15 +60,28 @@ private slots:
     {
         QTest::addColumn<bool>("duplicates");
         QTest::addColumn<int>("slowMs");
-        QTest::newRow("plain") << false << 0;
-        QTest::newRow("duplicate commands") << true << 0;
-        QTest::newRow("slow socket of the second member") << false << 300;
+        QTest::addColumn<int>("skewMs");
+        QTest::addColumn<int>("toServerMs");
+        QTest::addColumn<int>("fromServerMs");
+        QTest::addColumn<bool>("losePause");
+        QTest::newRow("plain") << false << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("duplicate commands") << true << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("slow socket of the second member") << false << 300 << 0 << 0 << 0 << false;
+        QTest::newRow("server clock ahead, uneven delays") << false << 0 << 3700 << 40 << 10 << false;
+        QTest::newRow("server clock behind") << false << 0 << -3700 << 0 << 0 << false;
+        // The first member's socket loses the pause; its reconnect re-reads the group.
+        QTest::newRow("lost pause, reconnect") << false << 0 << 0 << 0 << 0 << true;
     }
     void twoMembers()
     {
         QFETCH(bool, duplicates);
         QFETCH(int, slowMs);
+        QFETCH(int, skewMs);
+        QFETCH(int, toServerMs);
+        QFETCH(int, fromServerMs);
+        QFETCH(bool, losePause);
         SyncPlayServer host;
+        host.admin->setClock(skewMs, toServerMs, fromServerMs);
         SyncPlayMember ann(host);
         SyncPlayMember bob(host);
         // The members' fake clocks stand still while the server's runs: drift
@@ -92,7 +134,18 @@ private slots:
         TARVO_COMPARE_EQ(bob.backend->log.count(QStringLiteral("play")), 1);
 
         // Bob pauses the group.
+        if (losePause)
+            group.drop(ann, QStringLiteral(R"("Command":"Pause")"));
         awaitTask(bob.playback->pause());
+        if (losePause) {
+            // The group's state says paused; without the command Ann plays on
+            // until her socket comes back and the group is read again.
+            QTRY_VERIFY(ann.manager->state().groupState == SyncPlayGroupState::paused);
+            QVERIFY(ann.playback->state().isPlaying());
+            const int groupReads = host.count(QStringLiteral("^/SyncPlay/[0-9a-f]{32}$"));
+            group.dropSocket(ann);
+            QTRY_VERIFY_WITH_TIMEOUT(host.count(QStringLiteral("^/SyncPlay/[0-9a-f]{32}$")) > groupReads, 10000);
+        }
         QTRY_VERIFY(!ann.playback->state().isPlaying());
         QTRY_VERIFY(!bob.playback->state().isPlaying());
         QTRY_VERIFY(bob.manager->state().groupState == SyncPlayGroupState::paused);
@@ -127,6 +180,10 @@ private slots:
         group.restart();
         QTRY_VERIFY(!ann.manager->state().isInGroup);
         TARVO_COMPARE_EQ(ann.manager->error().value_or(QString()), QStringLiteral("Server is restarting"));
+
+        // Every request the two members made is one the server describes.
+        const QStringList problems = unpublishedGroupRequests(host.server.http().requests());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

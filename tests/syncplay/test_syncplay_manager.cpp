@@ -324,6 +324,11 @@ private slots:
         awaitTask(member.playback->pause());
         QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Pause")).size(), 1);
         QVERIFY(!member.backend->log.contains(QStringLiteral("pause")));
+        // Handing playback to a cast target pauses here only: the group plays on.
+        awaitTask(member.playback->pause(TransportOrigin::castHandoff));
+        QVERIFY(member.backend->log.contains(QStringLiteral("pause")));
+        awaitTask(member.playback->resume(TransportOrigin::castHandoff));
+        member.backend->log.clear();
         member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::stateUpdate,
                                                       SyncPlayStateUpdatePayload{{SyncPlayGroupState::waiting}}));
         awaitTask(member.playback->pause());
@@ -344,6 +349,9 @@ private slots:
         QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/NextItem")).size(), 1);
         TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/NextItem"))[0], json({{"PlaylistItemId", "p1"}}));
         TARVO_COMPARE_EQ(member.playback->queue().currentIndex(), index);
+        // The cast hand-off's pause and resume never reached the group.
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Pause")).size(), 2);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Unpause")).size(), 1);
     }
 
     void groupQueueIsPlayedHere()

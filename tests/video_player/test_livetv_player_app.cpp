@@ -3,13 +3,15 @@
 // (2 s between key frames) through libmpv under Xvfb: by keys a channel
 // chosen in the guide plays, Page Down zaps twice (each channel's stop and
 // live stream close reach the server before the next channel's playback
-// information), and Back hides the overlay, then leaves the player.
+// information), a caption track chosen on one channel comes on again on the
+// next, and Back hides the overlay, then leaves the player.
 //
 // With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, and with
 // TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
 // in that layout.
 
 #include "app/tarvo_application.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "ui/navigation/app_router.h"
@@ -96,6 +98,9 @@ private slots:
         QVERIFY(!media.isEmpty());
         const QString clip = media + QStringLiteral("/default.ts");
         QVERIFY(makeLiveClip(clip, 90));
+        // The fourth and fifth channels carry a caption track.
+        QVERIFY(makeLiveCaptionClip(media + QStringLiteral("/ch-4.mkv"), 90));
+        QVERIFY(QFile::copy(media + QStringLiteral("/ch-4.mkv"), media + QStringLiteral("/ch-5.mkv")));
         m_server->installLiveTvLibrary(6);
         // Markup in a channel name shows as it is.
         m_server->liveTv().channels[1]["Name"] = "<b>Bold</b> Sports";
@@ -165,6 +170,40 @@ private slots:
         }
         const FakeRequest close = m_server->http().requests().at(closes.first());
         QCOMPARE(close.queryValue(QStringLiteral("LiveStreamId")).value_or(QString()), QStringLiteral("live-ch-1"));
+    }
+
+    // A caption track chosen on one channel is switched on again on the next
+    // channel as soon as the engine lists a track of that number.
+    void captionFollowsToTheNextChannel()
+    {
+        LiveTvPlayerState *st = player();
+        MpvPlayerBackend &engine = *m_app->registry().get<MpvPlayerBackend>();
+        const auto captionNumber = [&engine]() -> int {
+            for (const EmbeddedCaptionTrack &t : engine.embeddedCaptionTracks())
+                if (t.language == QStringLiteral("eng"))
+                    return t.number;
+            return 0;
+        };
+        key(Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-4")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(captionNumber() > 0, 10000);
+        QTRY_VERIFY(st->subtitleChoices());
+        const int number = captionNumber();
+        const QVariantMap picker = st->openSubtitlePicker();
+        const QVariantList options = picker.value(QStringLiteral("options")).toList();
+        QCOMPARE(options.size(), 1 + engine.embeddedCaptionTracks().size()); // Off, then the engine's tracks
+        QCOMPARE(picker.value(QStringLiteral("selected")).toInt(), 0);
+        st->subtitleChosen(number);
+        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
+
+        key(Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-5")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
+        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
+        QCOMPARE(st->openSubtitlePicker().value(QStringLiteral("selected")).toInt(), number);
+        st->subtitleChosen(-1); // dismissed: nothing changes
+        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
     }
 
     // The channels control opens the guide over the running picture: the

@@ -22,19 +22,15 @@ void RemoteTextSession::receive(const Arguments &arguments)
     const std::optional<QString> text = argumentOf(arguments, QStringLiteral("String"));
     if (!text)
         return;
-    if (m_inputId) {
-        const std::optional<QString> sender = argumentOf(arguments, QStringLiteral("VelkoraInputId"));
-        if (sender && *sender != *m_inputId)
-            return;
-    }
-    if (const std::optional<QString> revision = argumentOf(arguments, QStringLiteral("VelkoraRevision"))) {
+    // A tagged text counts only from the sender that opened the session and
+    // only with a revision above the last one; an untagged one always counts.
+    if (const std::optional<QString> sender = argumentOf(arguments, QStringLiteral("VelkoraInputId"))) {
         bool ok = false;
-        const qint64 number = revision->trimmed().toLongLong(&ok);
-        if (ok) {
-            if (number <= m_revision)
-                return;
-            m_revision = number;
-        }
+        const qint64 revision =
+            argumentOf(arguments, QStringLiteral("VelkoraRevision")).value_or(QString()).trimmed().toLongLong(&ok);
+        if (!m_inputId || *sender != *m_inputId || !ok || revision < 0 || revision <= m_revision)
+            return;
+        m_revision = revision;
     }
     m_text = *text;
     if (m_apply)

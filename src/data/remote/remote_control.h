@@ -36,9 +36,10 @@ public:
     virtual void attach(Apply apply) = 0;
 };
 
-// Remote typing as another client of the server sends it: the latest text,
-// accepted only from the sender that opened the session (when it named
-// itself) and only with a revision above the last one (when it numbers them).
+// Remote typing as another client of the server sends it: the latest text.
+// A text tagged with an input id is accepted only from the sender that opened
+// the session (a plain session takes no tagged text) and only with a revision
+// above the last one; an untagged text is always accepted.
 class RemoteTextSession : public RemoteSearchSession {
 public:
     explicit RemoteTextSession(std::optional<QString> inputId) : m_inputId(std::move(inputId)) {}

@@ -37,6 +37,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/server_messages_service.h data/services/server_messages_service.cpp
   data/services/plugin_themes.h data/services/plugin_themes.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
+  data/services/remote_command_senders.h data/services/remote_command_senders.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

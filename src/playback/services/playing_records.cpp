@@ -39,6 +39,23 @@ MediaStreamList resolvedStreams(const StreamResolutionResult &resolution)
     return itemrecords::mediaStreams(&resolution.mediaStreams);
 }
 
+SubtitleLook subtitleLookOf(const PlaybackManager &manager, const UserPreferences &preferences)
+{
+    const std::optional<StreamResolutionResult> &resolution = manager.currentResolution();
+    const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
+    std::optional<QString> range;
+    if (resolution) {
+        for (const MediaStream &s : resolvedStreams(*resolution)) {
+            if (s.type.toUpper() == QLatin1String("VIDEO")) {
+                if (!s.videoRange.isEmpty())
+                    range = s.videoRange;
+                break;
+            }
+        }
+    }
+    return subtitleLookForStream(preferences, transcoded, range);
+}
+
 std::optional<AggregatedItem> offlineRecord(const PlaybackManager &manager)
 {
     std::optional<Json> meta = manager.currentOfflineMetadata();

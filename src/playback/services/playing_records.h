@@ -5,6 +5,7 @@
 // copy's record, and the changes the player makes to an entry's record.
 
 #include "data/models/aggregated_item.h"
+#include "playback/profile/hdr_support.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -17,6 +18,7 @@ namespace tarvo {
 class MediaServerClient;
 class PlaybackManager;
 class QueueEntry;
+class UserPreferences;
 struct StreamResolutionResult;
 
 namespace playing {
@@ -26,6 +28,9 @@ namespace playing {
 AggregatedItem recordOf(const QueueEntry &entry);
 // The streams the resolution reported.
 MediaStreamList resolvedStreams(const StreamResolutionResult &resolution);
+// The subtitle look for what the manager plays now: the HDR set for a stream
+// played untranscoded whose first video stream names a range other than SDR.
+SubtitleLook subtitleLookOf(const PlaybackManager &manager, const UserPreferences &preferences);
 // The current item's offline copy, when the manager holds one that is a map.
 std::optional<AggregatedItem> offlineRecord(const PlaybackManager &manager);
 // The entry's favourite flag: only a JSON true in its "UserData" counts.

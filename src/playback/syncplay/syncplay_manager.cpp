@@ -1318,7 +1318,8 @@ bool SyncPlayManager::isEchoOfGroupSeek(qint64 positionMs) const
 QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, std::optional<qint64> position,
                                                       TransportOrigin origin)
 {
-    if (!isMember() || origin == TransportOrigin::syncPlay)
+    // A hand-off to a cast target moves this player only; the group plays on.
+    if (!isMember() || origin == TransportOrigin::syncPlay || origin == TransportOrigin::castHandoff)
         co_return false;
     switch (action) {
     case TransportAction::resume:

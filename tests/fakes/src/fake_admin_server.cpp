@@ -827,10 +827,17 @@ void FakeAdminServer::install()
     }
     // The clock answers without a sign-in.
     m_routes.append({"GET", QStringLiteral("/GetUtcTime")});
-    m_server.http().route("GET", QStringLiteral("/GetUtcTime"), [](const FakeRequest &) {
-        const std::string now = serverTime(QDateTime::currentDateTimeUtc());
-        return FakeResponse::json(json{{"RequestReceptionTime", now}, {"ResponseTransmissionTime", now}});
+    m_server.http().route("GET", QStringLiteral("/GetUtcTime"), [this](const FakeRequest &) {
+        // The request reaches the server toServerMs after it was sent, and
+        // the answer comes back fromServerMs after that.
+        const QDateTime received = QDateTime::fromMSecsSinceEpoch(serverNowMs() + m_toServerMs, Qt::UTC);
+        const std::string at = serverTime(received);
+        FakeResponse answer = FakeResponse::json(json{{"RequestReceptionTime", at}, {"ResponseTransmissionTime", at}});
+        answer.delayMs = m_toServerMs + m_fromServerMs;
+        return answer;
     });
 }
+
+qint64 FakeAdminServer::serverNowMs() const { return QDateTime::currentMSecsSinceEpoch() + m_clockSkewMs; }
 
 } // namespace tarvo::test

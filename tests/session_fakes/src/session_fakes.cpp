@@ -18,14 +18,23 @@ FakeSocketEndpoint::FakeSocketEndpoint(FakeHttpServer &http, QObject *parent)
     connect(m_server.get(), &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
-            m_sockets.append(socket);
-            ++m_accepted;
-            connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+            const QUrlQuery query(socket->requestUrl());
+            Open open;
+            open.socket = socket;
+            open.connection.id = ++m_accepted;
+            open.connection.token = query.hasQueryItem(QStringLiteral("api_key"))
+                                        ? query.queryItemValue(QStringLiteral("api_key"), QUrl::FullyDecoded)
+                                        : query.queryItemValue(QStringLiteral("ApiKey"), QUrl::FullyDecoded);
+            open.connection.deviceId = query.queryItemValue(QStringLiteral("deviceId"), QUrl::FullyDecoded);
+            m_sockets.append(open);
+            const int id = open.connection.id;
+            connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString &text) {
                 m_received.append(text);
                 emit textReceived(text);
+                emit textReceivedFrom(id, text);
             });
             connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-                m_sockets.removeAll(socket);
+                m_sockets.removeIf([socket](const Open &o) { return o.socket == socket; });
                 socket->deleteLater();
             });
             emit clientConnected();
@@ -53,15 +62,58 @@ FakeSocketEndpoint::~FakeSocketEndpoint() { m_http.setUpgradeHandler({}); }
 
 int FakeSocketEndpoint::openCount() const { return int(m_sockets.size()); }
 
+QList<FakeSocketEndpoint::Connection> FakeSocketEndpoint::connections() const
+{
+    QList<Connection> out;
+    for (const Open &open : m_sockets)
+        out.append(open.connection);
+    return out;
+}
+
 void FakeSocketEndpoint::broadcast(const QString &text)
 {
-    for (QWebSocket *socket : m_sockets)
-        socket->sendTextMessage(text);
+    for (const Open &open : m_sockets)
+        open.socket->sendTextMessage(text);
+}
+
+bool FakeSocketEndpoint::sendTo(int connectionId, const QString &text)
+{
+    for (const Open &open : m_sockets) {
+        if (open.connection.id == connectionId) {
+            open.socket->sendTextMessage(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+int FakeSocketEndpoint::sendToToken(const QString &token, const QString &text)
+{
+    int sent = 0;
+    for (const Open &open : m_sockets) {
+        if (open.connection.token == token) {
+            open.socket->sendTextMessage(text);
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+void FakeSocketEndpoint::close(int connectionId)
+{
+    QWebSocket *socket = nullptr;
+    for (const Open &open : m_sockets)
+        if (open.connection.id == connectionId)
+            socket = open.socket;
+    if (socket)
+        socket->abort(); // its disconnected signal removes it
 }
 
 void FakeSocketEndpoint::closeAll()
 {
-    const QList<QWebSocket *> sockets = m_sockets;
+    QList<QWebSocket *> sockets;
+    for (const Open &open : m_sockets)
+        sockets.append(open.socket);
     for (QWebSocket *socket : sockets)
         socket->abort();
 }

@@ -9,6 +9,7 @@
 #include "playback/livetv/tarvo_now_next.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/playback_failure_lookup.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/recent_channels.h"
@@ -99,6 +100,7 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     // The caption track chosen before comes back with every track list that offers it.
     if (m_c.mpvBackend)
         connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
+    applySubtitleStyle();
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -403,6 +405,18 @@ void LiveTvPlayerState::watchPreviousChannel()
 }
 
 // ---- the 2 s check ----
+
+// The engine draws the subtitles in the viewer's look (the HDR set for an
+// HDR picture played as it is).
+void LiveTvPlayerState::applySubtitleStyle()
+{
+    PlayerBackend *backend = m_c.manager->backend();
+    if (!backend || !m_c.preferences)
+        return;
+    const SubtitleLook look = playing::subtitleLookOf(*m_c.manager, *m_c.preferences);
+    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
+                                    look.offset);
+}
 
 void LiveTvPlayerState::checkLiveStall()
 {

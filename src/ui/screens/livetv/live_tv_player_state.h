@@ -276,6 +276,7 @@ private:
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
     void readRecentHistory();
+    void applySubtitleStyle();
     bool historyStillOwned() const;
     void scheduleHide();
     bool overlayInteractionActive() const;

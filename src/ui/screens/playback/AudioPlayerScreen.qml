@@ -829,14 +829,18 @@ FocusScope {
         }
     }
 
-    // An audiobook plays in its own view over the same page.
-    AudiobookPlayerView {
-        id: audiobookView
+    // An audiobook plays in its own view over the same page, made only while
+    // its state exists.
+    Loader {
         anchors.fill: parent
-        visible: page.ready && page.st.audiobookView && book !== null
-        focus: visible
-        book: screenModel.audiobook
-        onCloseRequested: screenModel.close()
+        active: page.ready && page.st.audiobookView && screenModel.audiobook !== null
+        visible: active
+        focus: active
+        sourceComponent: AudiobookPlayerView {
+            focus: true
+            book: screenModel.audiobook
+            onCloseRequested: screenModel.close()
+        }
     }
 
     // ---- sheets ------------------------------------------------------------
@@ -997,7 +1001,23 @@ FocusScope {
                     objectName: "playlistNameField"
                     width: parent.width
                     placeholderText: "Playlist name"
+                    color: Theme.colors.onSurface
+                    placeholderTextColor: Theme.withOpacity(Theme.colors.onSurface, 0.4)
+                    font.pixelSize: 16
+                    leftPadding: 12
+                    rightPadding: 12
                     Accessible.name: "Playlist name"
+                    background: Rectangle {
+                        implicitHeight: 44
+                        radius: 8
+                        color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
+                        FocusRing {
+                            anchors.fill: parent
+                            focused: nameField.activeFocus
+                            radius: 8
+                            ringColor: Theme.colors.accent
+                        }
+                    }
                     onAccepted: playlistPrompt.save()
                 }
                 Row {

@@ -51,16 +51,6 @@ bool isRemoteCommandKey(const DpadKeyInput &input)
 // Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
 bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
 
-// The first video stream's "VideoRange".
-QString videoRangeOf(const MediaStreamList &streams)
-{
-    for (const MediaStream &s : streams) {
-        if (s.type.toUpper() == QLatin1String("VIDEO"))
-            return s.videoRange;
-    }
-    return {};
-}
-
 } // namespace
 
 const QList<double> &VideoPlayerState::speedSteps()
@@ -436,11 +426,7 @@ void VideoPlayerState::applySubtitleStyle(bool force)
     PlayerBackend *backend = m_manager->backend();
     if (!backend)
         return;
-    const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-    const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
-    const QString range = resolution ? videoRangeOf(playing::resolvedStreams(*resolution)) : QString();
-    const SubtitleLook look = subtitleLookForStream(*m_c.preferences, transcoded,
-                                                    range.isEmpty() ? std::nullopt : std::optional<QString>(range));
+    const SubtitleLook look = playing::subtitleLookOf(*m_manager, *m_c.preferences);
     const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
                                      m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedFontSizes));
     if (!force && m_lastSubtitleStyle == key)

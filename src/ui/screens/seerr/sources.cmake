@@ -5,6 +5,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/seerr/seerr_discover_screen_model.h ui/screens/seerr/seerr_discover_screen_model.cpp
   ui/screens/seerr/seerr_hub_layout.h ui/screens/seerr/seerr_hub_layout.cpp
   ui/screens/seerr/seerr_requests_screen_model.h ui/screens/seerr/seerr_requests_screen_model.cpp
+  ui/screens/seerr/seerr_browse_layout.h ui/screens/seerr/seerr_browse_layout.cpp
+  ui/screens/seerr/seerr_browse_screen_model.h ui/screens/seerr/seerr_browse_screen_model.cpp
+  ui/screens/seerr/seerr_browse_dialogs.h ui/screens/seerr/seerr_browse_dialogs.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrDiscoverScreen.qml
@@ -17,4 +20,11 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrRequestCard.qml
   ui/screens/seerr/SeerrIssueCard.qml
   ui/screens/seerr/SeerrCardActionButton.qml
+  ui/screens/seerr/SeerrBrowseScreen.qml
+  ui/screens/seerr/SeerrBrowseControl.qml
+  ui/screens/seerr/SeerrBrowseToolbarButton.qml
+  ui/screens/seerr/SeerrBrowseFilterChip.qml
+  ui/screens/seerr/SeerrSortDialog.qml
+  ui/screens/seerr/SeerrBrowseSettingsDialog.qml
+  ui/screens/seerr/SeerrRadioRow.qml
 )

@@ -58,6 +58,13 @@ public:
     std::function<bool()> activeUserIsAutoLoginTarget;
     std::function<std::optional<QString>()> autoLoginTargetName;
     std::function<QCoro::Task<void>(pref::UserSelectBehavior)> applyAutoLogin;
+    // The user's own request-service switch.
+    std::function<bool()> seerrEnabled;
+    // Sends the profile's settings to the companion plugin now, without
+    // waiting, while the plugin is available.
+    std::function<void()> pushPersonalizationSync;
+    // Home's rows load again, keeping those shown meanwhile.
+    std::function<void()> reloadHomeRows;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.

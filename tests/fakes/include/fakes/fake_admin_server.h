@@ -57,6 +57,19 @@ public:
     const QList<std::pair<QString, nlohmann::json>> &syncPlayLog() const { return m_syncPlayLog; }
     bool restartRequested() const { return m_restart; }
 
+    // The server's clock ("/GetUtcTime"): skewMs ahead of this machine's (a
+    // negative skew is behind), and the answer reaching the client after a
+    // one-way delay each way, so the client's estimate of the offset is off by
+    // half their difference.
+    void setClock(qint64 skewMs, int toServerMs = 0, int fromServerMs = 0)
+    {
+        m_clockSkewMs = skewMs;
+        m_toServerMs = toServerMs;
+        m_fromServerMs = fromServerMs;
+    }
+    // Now on the server's clock, in milliseconds since the epoch.
+    qint64 serverNowMs() const;
+
     // The route templates this fake adds, for checks against the API description.
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
@@ -86,6 +99,9 @@ private:
     QByteArray m_splashType;
     QList<std::pair<QString, nlohmann::json>> m_syncPlayLog;
     bool m_restart = false;
+    qint64 m_clockSkewMs = 0;
+    int m_toServerMs = 0;
+    int m_fromServerMs = 0;
     QList<std::pair<QByteArray, QString>> m_routes;
 };
 

@@ -101,6 +101,16 @@ public:
     void setVolume(int volume) override { m_volume = volume; }
     void setAudioTrack(int index) override { log << QStringLiteral("audio %1").arg(index); }
     void setSubtitleTrack(int index) override { log << QStringLiteral("subtitle %1").arg(index); }
+    struct SubtitleStyle {
+        quint32 background, outline, text;
+        int weight;
+        double size, offset;
+    };
+    void configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb, quint32 textArgb,
+                                double fontSize, double verticalOffset) override
+    {
+        subtitleStyles.append({backgroundArgb, outlineArgb, textArgb, fontWeight, fontSize, verticalOffset});
+    }
 
     bool isPlaying() const override { return m_playing; }
     qint64 positionMs() const override
@@ -116,6 +126,8 @@ public:
 
     QList<MediaOpenRequest> opens;
     QStringList log;
+    // Every subtitle look the engine was given, in order.
+    QList<SubtitleStyle> subtitleStyles;
 
 private:
     struct Step {

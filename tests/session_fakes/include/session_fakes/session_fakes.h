@@ -20,7 +20,8 @@ namespace tarvo::test {
 
 // WebSocket endpoints "/socket" (Jellyfin) and "/embywebsocket" (Emby) on a
 // fake media server: accepts upgrades that carry a valid token, records what
-// clients send, and pushes messages to every open socket.
+// clients send, and pushes messages to every open socket or to one of them
+// (a server speaks to one session: a member of a group, a controlled device).
 class FakeSocketEndpoint : public QObject {
     Q_OBJECT
 public:
@@ -32,21 +33,46 @@ public:
     // Refuse every upgrade (the server is "down" for sockets).
     void setRefuse(bool refuse) { m_refuse = refuse; }
 
+    // An open socket: its number (1, 2, ... in the order they were accepted,
+    // never reused) and the token and device id its upgrade carried (the
+    // device id is empty where the address has none, as on Jellyfin).
+    struct Connection {
+        int id = 0;
+        QString token;
+        QString deviceId;
+    };
+
     int openCount() const;
     int acceptedTotal() const { return m_accepted; }
     const QStringList &received() const { return m_received; }
     const QStringList &paths() const { return m_paths; }
+    // The open sockets, oldest first.
+    QList<Connection> connections() const;
     void broadcast(const QString &text);
+    // To one open socket; false when it is not open (closed, or never was).
+    bool sendTo(int connectionId, const QString &text);
+    // To every open socket whose upgrade carried the token (a session's
+    // sockets); answers how many got it.
+    int sendToToken(const QString &token, const QString &text);
+    // Drops one socket (the client sees its connection lost), or all.
+    void close(int connectionId);
     void closeAll();
 
 signals:
     void clientConnected();
     void textReceived(const QString &text);
+    // The same text, with the socket it came on.
+    void textReceivedFrom(int connectionId, const QString &text);
 
 private:
+    struct Open {
+        QWebSocket *socket = nullptr;
+        Connection connection;
+    };
+
     FakeHttpServer &m_http;
     std::unique_ptr<QWebSocketServer> m_server;
-    QList<QWebSocket *> m_sockets;
+    QList<Open> m_sockets;
     QStringList m_tokens;
     QStringList m_received;
     QStringList m_paths;

@@ -1,0 +1,196 @@
+#include "ui/screens/settings/settings_category_model.h"
+
+#include "data/services/plugin_sync_service.h"
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/settings/settings_panel_model.h"
+#include "util/device/platform_detection.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettingsCategory, "tarvotv.settings.category")
+
+using settings_rules::DeviceLayout;
+
+DeviceLayout currentLayout()
+{
+    if (PlatformDetection::isTV())
+        return DeviceLayout::tv;
+    return PlatformDetection::useMobileUi() ? DeviceLayout::phone : DeviceLayout::desktop;
+}
+
+bool callOrFalse(const std::function<bool()> &fn) { return fn && fn(); }
+
+} // namespace
+
+SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
+
+SettingsCategoryModel::SettingsCategoryModel(SettingsServices &services, QObject *parent)
+    : SettingsCategoryModel(parent)
+{
+    attach(services);
+}
+
+SettingsCategoryModel::~SettingsCategoryModel() = default;
+
+void SettingsCategoryModel::classBegin()
+{
+    if (!m_services)
+        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
+}
+
+void SettingsCategoryModel::attach(SettingsServices &services)
+{
+    m_services = &services;
+    connect(&services, &SettingsServices::changed, this, &SettingsCategoryModel::bump);
+    if (services.preferences)
+        connect(services.preferences.get(), &UserPreferences::keysChanged, this, &SettingsCategoryModel::bump);
+    if (services.plugin)
+        connect(services.plugin.get(), &PluginSyncService::changed, this, &SettingsCategoryModel::bump);
+}
+
+void SettingsCategoryModel::bump()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+bool SettingsCategoryModel::tvLayout() const { return PlatformDetection::isTV(); }
+
+bool SettingsCategoryModel::phoneLayout() const { return PlatformDetection::useMobileUi(); }
+
+settings_rules::SettingsRowContext SettingsCategoryModel::context() const
+{
+    settings_rules::SettingsRowContext c;
+    c.layout = currentLayout();
+    if (!m_services)
+        return c;
+    const SettingsServices &s = *m_services;
+    c.glassTheme = callOrFalse(s.glassTheme);
+    c.socialAvailable = callOrFalse(s.socialAvailable);
+    c.coreBuildTarget = callOrFalse(s.coreDownloads);
+    c.seerrEnabled = callOrFalse(s.seerrEnabled);
+    if (s.plugin)
+        c.seerrAvailable = s.plugin->seerrAvailable();
+    if (const std::shared_ptr<UserPreferences> &p = s.preferences) {
+        c.homeRowsStyle = p->get(UserPreferences::homeRowsStyle());
+        c.fullScreenRows = p->get(UserPreferences::fullScreenRows);
+        c.homeRowInfoOverlay = p->get(UserPreferences::homeRowInfoOverlay());
+        c.navbarPosition = p->get(UserPreferences::navbarPosition);
+        c.showShuffleButton = p->get(UserPreferences::showShuffleButton);
+        if (settings_rules::bottomBarInUse(c)) {
+            const BottomNavTabGates gates = BottomNavTabGates::fromPreferences(*p, c.seerrAvailable);
+            c.pinnedTabs = gates.resolvePins(p->get(UserPreferences::bottomNavbarTabs));
+        }
+        c.nativeEmulator = p->get(UserPreferences::useNativeEmulator);
+        c.segmentActions = p->get(UserPreferences::mediaSegmentActions);
+        c.nextUp = p->get(UserPreferences::nextUpBehavior);
+        c.trickplayMode = p->get(UserPreferences::trickPlayMode);
+        c.passthroughMode = p->get(UserPreferences::audioPassthroughMode);
+        c.detailStyle = p->get(UserPreferences::detailScreenStyle);
+        c.radarrCalendar = p->get(UserPreferences::enableRadarrCalendar);
+        c.sonarrCalendar = p->get(UserPreferences::enableSonarrCalendar);
+    }
+    return c;
+}
+
+bool SettingsCategoryModel::shows(SettingsRows::Row row) const { return settings_rules::isRowShown(row, context()); }
+
+QVariantList SettingsCategoryModel::navbarPositions() const
+{
+    QVariantList names;
+    for (pref::NavbarPosition position : settings_rules::offeredNavbarPositions(currentLayout())) {
+        switch (position) {
+        case pref::NavbarPosition::top: names.append(QStringLiteral("top")); break;
+        case pref::NavbarPosition::left: names.append(QStringLiteral("left")); break;
+        case pref::NavbarPosition::bottom: names.append(QStringLiteral("bottom")); break;
+        }
+    }
+    return names;
+}
+
+QString SettingsCategoryModel::bottomTabsSummary() const
+{
+    if (!m_services || !m_services->preferences)
+        return {};
+    const UserPreferences &p = *m_services->preferences;
+    const bool seerr = m_services->plugin && m_services->plugin->seerrAvailable();
+    return settings_rules::bottomTabsSummary(currentAppLocalizations(), p.get(UserPreferences::bottomNavbarTabs),
+                                             BottomNavTabGates::fromPreferences(p, seerr));
+}
+
+QVariantMap SettingsCategoryModel::homeRowsPadding() const
+{
+    const settings_rules::SliderRange range = settings_rules::homeRowsPaddingRange(context().homeRowsStyle);
+    return {{QStringLiteral("key"), range.key},
+            {QStringLiteral("minimum"), range.minimum},
+            {QStringLiteral("maximum"), range.maximum},
+            {QStringLiteral("divisions"), range.divisions}};
+}
+
+QString SettingsCategoryModel::timePreview(const QString &slotKey) const
+{
+    if (!m_services || !m_services->preferences)
+        return {};
+    const UserPreferences &p = *m_services->preferences;
+    const QString stored = p.value(slotKey).toString();
+    const auto &names = EnumTraits<pref::PlaybackTimeSlot>::names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (stored == QLatin1String(names[i]))
+            return settings_rules::playbackTimePreview(currentAppLocalizations(), pref::PlaybackTimeSlot(i),
+                                                       p.get(UserPreferences::use24HourClock));
+    }
+    return {};
+}
+
+QString SettingsCategoryModel::camelCaseLabel(const QString &name)
+{
+    QString label;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (i == 0)
+            label.append(ch.toUpper());
+        else if (ch.isUpper())
+            label.append(QLatin1Char(' ')).append(ch);
+        else
+            label.append(ch);
+    }
+    return label;
+}
+
+bool SettingsCategoryModel::repairNavbarPosition()
+{
+    if (m_repairPending || !m_services || !m_services->preferences)
+        return false;
+    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
+    if (!settings_rules::bottomPositionNeedsRepair(preferences->get(UserPreferences::navbarPosition), currentLayout()))
+        return false;
+    m_repairPending = true;
+    runDetached(preferences->set(UserPreferences::navbarPosition, pref::NavbarPosition::top), lcSettingsCategory,
+                "put the navigation bar back on top");
+    m_repairPending = false;
+    pushPersonalizationSync();
+    return true;
+}
+
+void SettingsCategoryModel::pushPersonalizationSync()
+{
+    if (m_services && m_services->pushPersonalizationSync)
+        m_services->pushPersonalizationSync();
+}
+
+void SettingsCategoryModel::reloadHomeRows()
+{
+    if (m_services && m_services->reloadHomeRows)
+        m_services->reloadHomeRows();
+}
+
+} // namespace tarvo

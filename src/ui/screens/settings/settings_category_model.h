@@ -1,0 +1,80 @@
+#pragma once
+
+// What the settings category screens ask beyond their tiles: which
+// conditional rows show (SettingsRow gates over the device, the plugin and
+// the other settings), the texts a row computes (the bottom tabs' summary,
+// the time-layout preview, a camel-case value written out), and what some
+// rows do after their tile wrote (push the profile to the companion plugin,
+// reload home's rows, keep home sections in step with a switch). `revision`
+// moves whenever a setting, the plugin or the user changed: a binding that
+// reads it follows at once.
+
+#include "ui/screens/settings/settings_category_rules.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+class SettingsServices;
+
+class SettingsCategoryModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
+    Q_PROPERTY(bool phoneLayout READ phoneLayout CONSTANT)
+    Q_PROPERTY(bool desktopLayout READ desktopLayout CONSTANT)
+    Q_PROPERTY(double timePreviewProgress READ timePreviewProgress CONSTANT)
+
+public:
+    explicit SettingsCategoryModel(QObject *parent = nullptr);
+    SettingsCategoryModel(SettingsServices &services, QObject *parent = nullptr);
+    ~SettingsCategoryModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    int revision() const { return m_revision; }
+    bool tvLayout() const;
+    bool phoneLayout() const;
+    bool desktopLayout() const { return !tvLayout() && !phoneLayout(); }
+    double timePreviewProgress() const { return settings_rules::kPlaybackTimePreviewProgress; }
+
+    settings_rules::SettingsRowContext context() const;
+    Q_INVOKABLE bool shows(tarvo::SettingsRows::Row row) const;
+
+    // "topBar", "leftSidebar", "bottomBar" value names offered here.
+    Q_INVOKABLE QVariantList navbarPositions() const;
+    Q_INVOKABLE QString bottomTabsSummary() const;
+    // {key, minimum, maximum, divisions} of the home rows' spacing slider.
+    Q_INVOKABLE QVariantMap homeRowsPadding() const;
+    // The preview of one time place, by its preference key.
+    Q_INVOKABLE QString timePreview(const QString &slotKey) const;
+    // darkBlue -> "Dark Blue".
+    Q_INVOKABLE static QString camelCaseLabel(const QString &name);
+
+    // A stored bottom position on a device without the bottom bar goes back
+    // to the top bar once (published and pushed); true when it did.
+    Q_INVOKABLE bool repairNavbarPosition();
+    Q_INVOKABLE void pushPersonalizationSync();
+    Q_INVOKABLE void reloadHomeRows();
+
+signals:
+    void revisionChanged();
+
+private:
+    void attach(SettingsServices &services);
+    void bump();
+
+    QPointer<SettingsServices> m_services;
+    int m_revision = 0;
+    bool m_repairPending = false;
+};
+
+} // namespace tarvo
