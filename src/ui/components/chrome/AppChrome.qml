@@ -45,6 +45,22 @@ Item {
         active: false
         sourceComponent: SeerrRequestDialog { }
     }
+    // Its report-issue, cancel and manage dialogs, built when each first opens.
+    Loader {
+        id: seerrReportIssueSlot
+        active: false
+        sourceComponent: SeerrReportIssueDialog { }
+    }
+    Loader {
+        id: seerrCancelSlot
+        active: false
+        sourceComponent: SeerrCancelRequestDialog { }
+    }
+    Loader {
+        id: seerrManageSlot
+        active: false
+        sourceComponent: SeerrManageRequestsSheet { }
+    }
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
@@ -130,6 +146,18 @@ Item {
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
+        }
+        function onSeerrReportIssueDialogRequested(viewModel, season, episode) {
+            seerrReportIssueSlot.active = true
+            seerrReportIssueSlot.item.openFor(viewModel, season, episode)
+        }
+        function onSeerrCancelRequestDialogRequested(viewModel, is4k) {
+            seerrCancelSlot.active = true
+            seerrCancelSlot.item.openFor(viewModel, is4k)
+        }
+        function onSeerrManageRequestsSheetRequested(viewModel) {
+            seerrManageSlot.active = true
+            seerrManageSlot.item.openFor(viewModel)
         }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title

@@ -151,6 +151,8 @@ QString SettingsCategoryModel::timePreview(const QString &slotKey) const
     return {};
 }
 
+int SettingsCategoryModel::screenOf(const QString &section) const { return SettingsPanelModel::screenOf(section); }
+
 QString SettingsCategoryModel::camelCaseLabel(const QString &name)
 {
     QString label;

@@ -56,6 +56,8 @@ public:
     Q_INVOKABLE QVariantMap homeRowsPadding() const;
     // The preview of one time place, by its preference key.
     Q_INVOKABLE QString timePreview(const QString &slotKey) const;
+    // The screen a section id opens (a SettingsPanelModel::Screen).
+    Q_INVOKABLE int screenOf(const QString &section) const;
     // darkBlue -> "Dark Blue".
     Q_INVOKABLE static QString camelCaseLabel(const QString &name);
 

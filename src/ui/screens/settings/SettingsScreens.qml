@@ -1,0 +1,34 @@
+import QtQuick
+import TarvoTV
+
+// Opens a settings screen by its section id inside a panel's navigator (the
+// side sheet or the "/settings" page): the built screen, else its stand-in.
+QtObject {
+    id: screens
+
+    property var host: null
+    readonly property SettingsCategoryModel router: SettingsCategoryModel {}
+
+    function open(section, title) {
+        if (!host)
+            return null
+        let component = standIn
+        switch (router.screenOf(section)) {
+        case SettingsPanelModel.AccountSecurityScreen: component = account; break
+        case SettingsPanelModel.PersonalizationScreen: component = personalization; break
+        case SettingsPanelModel.GeneralStyleScreen: component = generalStyle; break
+        case SettingsPanelModel.NavigationScreen: component = navigation; break
+        case SettingsPanelModel.BottomNavTabsScreen: component = bottomNavTabs; break
+        case SettingsPanelModel.HomeSettingsScreen: component = home; break
+        }
+        return host.pushSettingsScreen(component, { section: section, title: title, host: host })
+    }
+
+    readonly property Component standIn: Component { SettingsScreenStandIn {} }
+    readonly property Component account: Component { AccountSecurityScreen {} }
+    readonly property Component personalization: Component { PersonalizationScreen {} }
+    readonly property Component generalStyle: Component { GeneralStyleScreen {} }
+    readonly property Component navigation: Component { NavigationScreen {} }
+    readonly property Component bottomNavTabs: Component { BottomNavTabsScreen {} }
+    readonly property Component home: Component { HomeSettingsScreen {} }
+}
