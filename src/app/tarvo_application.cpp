@@ -8,6 +8,7 @@
 
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
+#include "ui/components/cast/cast_services.h"
 #include "playback/hdr/native_hdr.h"
 
 #include "app/adapters/playback_lifecycle_handler.h"
@@ -563,6 +564,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_syncPlay.get());
+    provideQmlSingleton(m_engine.get(), m_registry.get<CastServices>().get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
@@ -580,6 +582,7 @@ void TarvoApplication::runRootWindow()
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_itemDetail->castPicker = m_registry.get<CastServices>().get();
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
@@ -745,7 +748,8 @@ void TarvoApplication::shutdown()
     AppExit::setCloseHook(AppExit::Stage::stopPlayback, nullptr);
     if (m_geometryKeeper)
         m_geometryKeeper->saveNow();
-    if (auto store = m_registry.maybeGet<PreferenceStore>())
+    const std::shared_ptr<PreferenceStore> store = m_registry.maybeGet<PreferenceStore>();
+    if (store)
         store->flushBlocking();
     m_engine.reset();
     // Links and state wiring hold on to session services: they go first.
@@ -760,6 +764,10 @@ void TarvoApplication::shutdown()
     m_authScreenServices.reset();
     m_navigation = nullptr;
     m_registry.reset();
+    // What the run wrote while it ended is saved; whatever of it still runs
+    // later writes nothing more to the file, which is the next run's.
+    if (store)
+        store->close();
 }
 
 void TarvoApplication::sweepImageCaches() { sweepImageCache(false); }

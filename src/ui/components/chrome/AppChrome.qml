@@ -18,6 +18,18 @@ Item {
 
     OverlaySheetHost { }
 
+    // What plays on another target, at the bottom of every page but the
+    // player, start and sign-in ones.
+    CastMiniPlayer {
+        width: parent.width
+        anchors.bottom: parent.bottom
+        z: 800
+    }
+    Component {
+        id: castTargetSheet
+        CastTargetSheet { }
+    }
+
     Column {
         id: banners
         width: parent.width
@@ -164,6 +176,13 @@ Item {
             alertDialog.message = message
             alertDialog.okLabel = okLabel
             alertDialog.open()
+        }
+    }
+    Connections {
+        target: CastServices
+        function onPickerRequested(sheet) {
+            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
+            state.finished.connect(() => sheet.dismiss())
         }
     }
 }
