@@ -177,6 +177,10 @@ public:
     }
     QString castKind() const override { return m_cast->castKind(); }
     bool syncPlayInGroup() const override { return m_remote->inGroup(); }
+    QMetaObject::Connection watch(QObject *context, std::function<void()> changed) const override
+    {
+        return QObject::connect(m_remote.get(), &RemotePlaybackStandIn::changed, context, std::move(changed));
+    }
     bool canManageSubtitles() const override
     {
         return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
