@@ -10,9 +10,8 @@
 // "ratio storm/bare: X".
 #include "playback/backend/mpv_player_backend.h"
 
+#include "../support/bare_mpv.h"
 #include "../support/clip_server.h"
-
-#include <mpv/client.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,19 +74,14 @@ public:
     }
     bool open(const QString &url)
     {
-        m_handle = mpv_create();
+        m_handle = bench::startBareMpv();
         if (!m_handle)
-            return false;
-        mpv_set_option_string(m_handle, "vo", "null");
-        mpv_set_option_string(m_handle, "ao", "null");
-        mpv_set_option_string(m_handle, "hwdec", "no");
-        if (mpv_initialize(m_handle) < 0)
             return false;
         const QByteArray address = url.toUtf8();
         const char *command[] = {"loadfile", address.constData(), nullptr};
         if (mpv_command(m_handle, command) < 0)
             return false;
-        return waitEvent(MPV_EVENT_PLAYBACK_RESTART, 30.0);
+        return bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 30000);
     }
     // Milliseconds from the command to the restart; negative on a failure.
     double seek(qint64 targetMs)
@@ -98,25 +92,12 @@ public:
         clock.start();
         if (mpv_command(m_handle, command) < 0)
             return -1;
-        if (!waitEvent(MPV_EVENT_PLAYBACK_RESTART, 10.0))
+        if (!bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 10000))
             return -1;
         return double(clock.nsecsElapsed()) / 1e6;
     }
 
 private:
-    bool waitEvent(mpv_event_id wanted, double limitSeconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < qint64(limitSeconds * 1000)) {
-            mpv_event *event = mpv_wait_event(m_handle, 1.0);
-            if (event->event_id == wanted)
-                return true;
-            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
-                return false;
-        }
-        return false;
-    }
     mpv_handle *m_handle = nullptr;
 };
 

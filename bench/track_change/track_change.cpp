@@ -27,8 +27,6 @@
 
 #include "test_clips.h"
 
-#include <mpv/client.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -46,6 +44,7 @@
 #include <optional>
 #include <vector>
 
+#include "../support/bare_mpv.h"
 #include "../support/bench_figures.h"
 
 using namespace tarvo;
@@ -233,16 +232,9 @@ public:
     }
     bool open(const QByteArray &headerFields)
     {
-        m_handle = mpv_create();
-        if (!m_handle)
-            return false;
-        mpv_set_option_string(m_handle, "vo", "null");
-        mpv_set_option_string(m_handle, "ao", "null");
-        mpv_set_option_string(m_handle, "hwdec", "no");
-        mpv_set_option_string(m_handle, "terminal", "no");
-        if (!headerFields.isEmpty())
-            mpv_set_option_string(m_handle, "http-header-fields", headerFields.constData());
-        return mpv_initialize(m_handle) >= 0;
+        m_handle = headerFields.isEmpty() ? bench::startBareMpv({{"terminal", "no"}})
+                                          : bench::startBareMpv({{"terminal", "no"}, {"http-header-fields", headerFields}});
+        return m_handle != nullptr;
     }
     // Nanoseconds from "loadfile <url> replace" to its playback restart; negative on a failure.
     qint64 load(const QString &url)
@@ -251,22 +243,9 @@ public:
         const char *command[] = {"loadfile", address.constData(), "replace", nullptr};
         QElapsedTimer clock;
         clock.start();
-        if (mpv_command(m_handle, command) < 0)
+        if (mpv_command(m_handle, command) < 0 || !bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, kLimitMs))
             return -1;
-        while (clock.elapsed() < kLimitMs) {
-            mpv_event *event = mpv_wait_event(m_handle, 1.0);
-            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART)
-                return clock.nsecsElapsed();
-            if (event->event_id == MPV_EVENT_END_FILE) {
-                const auto *end = static_cast<mpv_event_end_file *>(event->data);
-                // The file replaced ends first; an error of the new one is a failure.
-                if (end->reason == MPV_END_FILE_REASON_ERROR)
-                    return -1;
-            }
-            if (event->event_id == MPV_EVENT_SHUTDOWN)
-                return -1;
-        }
-        return -1;
+        return clock.nsecsElapsed();
     }
 
 private:
