@@ -25,6 +25,7 @@
 #include "preference/user_preferences.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
+#include "../support/bare_mpv.h"
 #include "../support/clip_server.h"
 
 #include <async_support/clock.h>
@@ -173,18 +174,12 @@ public:
     }
     bool open(const QString &url)
     {
-        m_handle = mpv_create();
+        m_handle = tarvo::bench::startBareMpv({{"pause", "yes"}});
         if (!m_handle)
-            return false;
-        mpv_set_option_string(m_handle, "vo", "null");
-        mpv_set_option_string(m_handle, "ao", "null");
-        mpv_set_option_string(m_handle, "hwdec", "no");
-        mpv_set_option_string(m_handle, "pause", "yes");
-        if (mpv_initialize(m_handle) < 0)
             return false;
         const QByteArray address = url.toUtf8();
         const char *load[] = {"loadfile", address.constData(), nullptr};
-        return mpv_command(m_handle, load) >= 0 && waitEvent(MPV_EVENT_PLAYBACK_RESTART, 30.0);
+        return mpv_command(m_handle, load) >= 0 && tarvo::bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 30000);
     }
     bool seekAsync(qint64 targetMs)
     {
@@ -192,7 +187,7 @@ public:
         const char *seek[] = {"seek", seconds.constData(), "absolute", nullptr};
         return mpv_command(m_handle, seek) >= 0;
     }
-    bool waitRestart() { return waitEvent(MPV_EVENT_PLAYBACK_RESTART, 10.0); }
+    bool waitRestart() { return tarvo::bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 10000); }
     void unpause()
     {
         int paused = 0;
@@ -206,19 +201,6 @@ public:
     }
 
 private:
-    bool waitEvent(mpv_event_id wanted, double limitSeconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < qint64(limitSeconds * 1000)) {
-            mpv_event *event = mpv_wait_event(m_handle, 1.0);
-            if (event->event_id == wanted)
-                return true;
-            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
-                return false;
-        }
-        return false;
-    }
     mpv_handle *m_handle = nullptr;
 };
 
