@@ -11,8 +11,10 @@
 #include "preference/user_preferences.h"
 #include "data/viewmodels/home_view_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
+#include "ui/screens/seerr/seerr_collection_screen_model.h"
 #include "ui/screens/seerr/seerr_discover_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
+#include "ui/navigation/destinations.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr qint64 kFirst = 880001;
 constexpr qint64 kSecond = 880002;
 constexpr qint64 kBrowseFirst = 990001;
+constexpr qint64 kPartFirst = 660001;
 
 // Every visible item's text below root.
 void seerrScreenTexts(QQuickItem *root, QStringList &out)
@@ -61,6 +64,10 @@ class SeerrScreensEndToEndTest : public QObject {
     QQuickItem *discoverPage() { return visibleOnTop(*m_app, m_window, QStringLiteral("seerrDiscoverScreen")); }
     SeerrRequestsScreenModel *hubModel() { return m_rig.pageModel<SeerrRequestsScreenModel>(QStringLiteral("seerrRequestsScreen")); }
     SeerrDiscoverScreenModel *discoverModel() { return m_rig.pageModel<SeerrDiscoverScreenModel>(QStringLiteral("seerrDiscoverScreen")); }
+    SeerrCollectionScreenModel *collectionModel()
+    {
+        return m_rig.pageModel<SeerrCollectionScreenModel>(QStringLiteral("seerrCollectionScreen"));
+    }
     SeerrBrowseScreenModel *browseModel() { return m_rig.pageModel<SeerrBrowseScreenModel>(QStringLiteral("seerrBrowseScreen")); }
     // The focused row's index on discover, and its focused tile; -1 when no row has focus.
     int focusedRow()
@@ -125,8 +132,21 @@ private slots:
         QVERIFY(m_rig.startServer());
         m_layout = m_rig.layout;
         m_requests = m_rig.requests.get();
-        m_requests->serveMovies({FakeSeerrService::movieDetails(kFirst, "Quiet <b>Harbour</b>", "A film."),
-                                 FakeSeerrService::movieDetails(kSecond, "Second Tide", "Another <i>film</i>.")});
+        json first = FakeSeerrService::movieDetails(kFirst, "Quiet <b>Harbour</b>", "A film.");
+        first["collection"] = {{"id", 10}, {"name", "Harbour Saga"}, {"posterPath", "/c10.jpg"}};
+        m_requests->serveMovies({first, FakeSeerrService::movieDetails(kSecond, "Second Tide", "Another <i>film</i>.")});
+        // Its collection: one film available, two to request.
+        json parts = json::array();
+        for (int i = 0; i < 3; ++i) {
+            json part = FakeSeerrService::discoverEntry(kPartFirst + i, "movie", "Harbour Part " + std::to_string(i + 1));
+            if (i == 0)
+                part["mediaInfo"] = {{"id", 5001}, {"tmdbId", kPartFirst}, {"status", 5}};
+            parts.push_back(part);
+        }
+        m_requests->answers[QStringLiteral("GET collection/10")] = {
+            {"id", 10}, {"name", "Harbour <b>Saga</b>"}, {"overview", "Three films."}, {"parts", parts}};
+        m_requests->answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}}}};
+        m_requests->answers[QStringLiteral("POST request")] = {{"id", 90}, {"status", 1}, {"type", "movie"}};
         json &trending = m_requests->answers[QStringLiteral("GET discover/trending")]["results"];
         for (json &entry : trending) {
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -371,6 +391,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A film's collection banner opens its collection; the request sheet
+    // chooses the two films still to request and sends one request each.
+    void aCollectionRequestsItsMissingFilms()
+    {
+        const QString page = QStringLiteral("/seerr/collection/10");
+        if (m_rig.phone()) {
+            router().push(page);
+            QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && collectionModel()->partCount() == 3, 20000);
+            shot(QStringLiteral("collection"));
+            return;
+        }
+        // The film's page by its link, then Down to its collection banner.
+        router().push(Destinations::seerrMedia(QString::number(kFirst), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionBanner")), 20000);
+        QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrCollectionBanner"), 20), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), page, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && collectionModel()->partCount() == 3, 20000);
+        SeerrCollectionScreenModel *collection = collectionModel();
+        QCOMPARE(collection->summary(), QStringLiteral("3 movies · 1 available"));
+        QQuickItem *name = findNamedItem(visibleOnTop(*m_app, m_window, QStringLiteral("seerrCollectionScreen")),
+                                         QStringLiteral("seerrCollectionName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Harbour <b>Saga</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestCollection"), 5000);
+        shot(QStringLiteral("collection"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
+        shot(QStringLiteral("collection-sheet"));
+        QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrCollectionSubmit"), 10), qPrintable(focusedName()));
+        const int before = m_requests->count(QStringLiteral("/Api/request$"), "POST");
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request$"), "POST"), before + 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(collection->lastMessage(), QStringLiteral("Requested 2 movies"), 10000);
+        const QList<FakeRequest> sent = m_requests->requests(QStringLiteral("/Api/request$"));
+        QVERIFY(sent.at(sent.size() - 2).body.contains(QByteArray::number(kPartFirst + 1)));
+        QVERIFY(sent.constLast().body.contains(QByteArray::number(kPartFirst + 2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionSelectAll")), 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != page, 10000);
     }
 };
 

@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/seerr/seerr_browse_layout.h ui/screens/seerr/seerr_browse_layout.cpp
   ui/screens/seerr/seerr_browse_screen_model.h ui/screens/seerr/seerr_browse_screen_model.cpp
   ui/screens/seerr/seerr_browse_dialogs.h ui/screens/seerr/seerr_browse_dialogs.cpp
+  ui/screens/seerr/seerr_collection_screen_model.h ui/screens/seerr/seerr_collection_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrDiscoverScreen.qml
@@ -27,4 +28,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrSortDialog.qml
   ui/screens/seerr/SeerrBrowseSettingsDialog.qml
   ui/screens/seerr/SeerrRadioRow.qml
+  ui/screens/seerr/SeerrCollectionScreen.qml
+  ui/screens/seerr/SeerrCollectionRequestSheet.qml
 )
