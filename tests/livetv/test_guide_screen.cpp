@@ -8,6 +8,7 @@
 
 #include "data/livetv/recordings_view_models.h"
 #include "ui/screens/livetv/guide_grid_model.h"
+#include "ui/screens/livetv/guide_header_bands.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/livetv/recordings_screen_model.h"
@@ -15,6 +16,8 @@
 #include "fakes/await_task.h"
 #include "test_registry.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +73,89 @@ bool waitReady(LiveTvGuideScreenModel &screen)
 class TestGuideScreen : public QObject {
     Q_OBJECT
 private slots:
+    // The header's bands on TV, both forms of the guide.
+    void headerBands_data()
+    {
+        using B = GuideHeaderBands::Band;
+        QTest::addColumn<bool>("mini");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("fallback");
+        QTest::newRow("toolbar up passes on") << false << int(B::Top) << true << int(B::None) << int(B::None);
+        QTest::newRow("toolbar down") << false << int(B::Top) << false << int(B::Type) << int(B::None);
+        QTest::newRow("mini player down") << true << int(B::Top) << false << int(B::Search) << int(B::None);
+        QTest::newRow("rail up") << false << int(B::Type) << true << int(B::Top) << int(B::None);
+        QTest::newRow("rail down") << false << int(B::Type) << false << int(B::Hero) << int(B::Search);
+        QTest::newRow("hero up") << false << int(B::Hero) << true << int(B::Type) << int(B::None);
+        QTest::newRow("hero down") << false << int(B::Hero) << false << int(B::Search) << int(B::None);
+        QTest::newRow("controls up") << false << int(B::Search) << true << int(B::Hero) << int(B::Type);
+        QTest::newRow("controls up, mini") << true << int(B::Search) << true << int(B::Top) << int(B::Type);
+        QTest::newRow("controls down") << false << int(B::Search) << false << int(B::Facet) << int(B::None);
+        QTest::newRow("facets up") << true << int(B::Facet) << true << int(B::Search) << int(B::None);
+        QTest::newRow("facets down: the grid") << false << int(B::Facet) << false << int(B::None) << int(B::None);
+    }
+    void headerBands()
+    {
+        QFETCH(bool, mini);
+        QFETCH(int, from);
+        QFETCH(bool, up);
+        QFETCH(int, target);
+        QFETCH(int, fallback);
+        const auto band = GuideHeaderBands::Band(from);
+        const GuideHeaderBands::Move move = up ? GuideHeaderBands::above(band, mini) : GuideHeaderBands::below(band, mini);
+        QCOMPARE(int(move.target), target);
+        QCOMPARE(int(move.fallback), fallback);
+    }
+
+    // Up from the grid goes to the band entered last, the facets before any;
+    // entering a band restores its last control, skips one that cannot take
+    // focus, and a band with none goes to the fallback.
+    void enteringBands()
+    {
+        GuideHeaderBands bands;
+        QCOMPARE(bands.fromGrid().target, GuideHeaderBands::Band::Facet);
+        bands.entered(GuideHeaderBands::Band::Search);
+        QCOMPARE(bands.fromGrid().target, GuideHeaderBands::Band::Search);
+
+        QQuickWindow window;
+        window.resize(200, 200);
+        const auto scope = [&window] {
+            auto *item = new QQuickItem(window.contentItem());
+            item->setFlag(QQuickItem::ItemIsFocusScope);
+            return item;
+        };
+        const auto control = [](QQuickItem *parent) {
+            auto *item = new QQuickItem(parent);
+            item->setActiveFocusOnTab(true);
+            return item;
+        };
+        QQuickItem *hero = scope();
+        new QQuickItem(hero); // text only
+        QQuickItem *controls = scope();
+        QQuickItem *disabled = control(controls);
+        disabled->setEnabled(false);
+        QQuickItem *search = control(controls);
+        QQuickItem *number = control(controls);
+        QQuickItem *grid = control(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QVERIFY(GuideHeaderBands::focusScope(hero, controls));
+        QVERIFY(search->hasActiveFocus());
+        number->forceActiveFocus();
+        grid->forceActiveFocus(); // focus leaves the band
+        QVERIFY(!number->hasActiveFocus());
+        QVERIFY(GuideHeaderBands::focusScope(controls));
+        QVERIFY(number->hasActiveFocus());
+        number->setVisible(false); // the remembered control is gone
+        QVERIFY(GuideHeaderBands::focusScope(controls));
+        QVERIFY(search->hasActiveFocus());
+        QVERIFY(!GuideHeaderBands::focusScope(hero)); // nothing there, no fallback
+    }
+
     void windowHours_data()
     {
         QTest::addColumn<double>("width");

@@ -124,8 +124,34 @@ private slots:
         router().push(QStringLiteral("/live-tv/guide"));
         QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
-        key(Qt::Key_Down); // the search field
+        key(Qt::Key_Down); // the search field (on TV past the preview's band, which has nothing to focus)
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        if (m_layout == QLatin1String("tv")) {
+            // The header's bands: the facets below the control bar, the
+            // grid below them; Up from the first row returns to the band
+            // left last, and Up walks the bands back to the toolbar.
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideFacet_0"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(guide()->focus()->area(), GuideFocusController::Area::Channels);
+            key(Qt::Key_Up);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideFacet_0"));
+            key(Qt::Key_Up);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideSearch"));
+            key(Qt::Key_Right); // the number field, whatever the cursor
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideChannelNumber"));
+            key(Qt::Key_Up); // past the preview to the rail's chip
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideCategory_0"));
+            key(Qt::Key_Up); // the toolbar
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideEarlier"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideCategory_0"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideChannelNumber")); // the control bar's last focus
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideFacet_0"));
+            shot(QStringLiteral("guide-facets"));
+        }
         key(Qt::Key_Down); // the first channel
         QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->area(), GuideFocusController::Area::Channels, 5000);
         key(Qt::Key_Return);

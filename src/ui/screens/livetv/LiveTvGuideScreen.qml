@@ -35,6 +35,59 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: "black"; visible: !page.overlayMode }
 
+    // The header's bands on TV (Up and Down between them by a fixed table).
+    GuideHeaderBands { id: bands; miniPlayerGuide: page.mini }
+    function bandItem(band) {
+        switch (band) {
+        case GuideHeaderBands.Top: return topBand
+        case GuideHeaderBands.Type: return typeBand
+        case GuideHeaderBands.Hero: return heroBand
+        case GuideHeaderBands.Search: return searchBand
+        case GuideHeaderBands.Facet: return facetBand
+        }
+        return null
+    }
+    function enterBand(band, fallback) { return bands.focusScope(bandItem(band), bandItem(fallback)) }
+    // Up or Down that reached a band on TV: whether the header took it.
+    function bandKey(band, up) {
+        const move = up ? bands.up(band) : bands.down(band)
+        if (move.target === GuideHeaderBands.None) {
+            if (up)
+                return false
+            if (band === GuideHeaderBands.Facet)
+                page.enterGrid()
+            return true
+        }
+        page.enterBand(move.target, move.fallback)
+        return true
+    }
+    // The text fields' arrows. On TV Left and Right leave for the
+    // neighbours and Up and Down go to the bands; elsewhere Up goes to the
+    // rail and Down into the grid (Left and Right move the cursor first).
+    function fieldKey(event, left, right) {
+        const up = DpadKeys.isUpKey(event.key)
+        const down = DpadKeys.isDownKey(event.key)
+        if (page.isTV) {
+            if (event.key === Qt.Key_Left && left) {
+                left.forceActiveFocus()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Right && right) {
+                right.forceActiveFocus()
+                event.accepted = true
+            } else if (up || down) {
+                event.accepted = page.bandKey(GuideHeaderBands.Search, up)
+            }
+            return
+        }
+        if (up) {
+            firstChip.forceActiveFocus()
+            event.accepted = true
+        } else if (down) {
+            page.enterGrid()
+            event.accepted = true
+        }
+    }
+
     onWidthChanged: if (width > 0) screen.setAvailableWidth(width)
     Component.onCompleted: Qt.callLater(() => { if (page.width > 0) screen.setAvailableWidth(page.width) })
 
@@ -63,7 +116,14 @@ FocusScope {
     property bool firstFocusDone: false
     Connections {
         target: screen.focus
-        function onHeaderRequested() { (page.mini ? searchField : firstChip).forceActiveFocus() }
+        function onHeaderRequested() {
+            if (page.isTV) {
+                const move = bands.upFromGrid()
+                page.enterBand(move.target, move.fallback)
+            } else {
+                (page.mini ? searchField : firstChip).forceActiveFocus()
+            }
+        }
         function onScrollToRow(row) {
             const target = Math.max(0, Math.min(row * page.rowHeight, rows.contentHeight - rows.height))
             rowScroll.to = target
@@ -101,6 +161,14 @@ FocusScope {
 
         // Toolbar: back, an earlier window, now, a later window, the window's day and hours, sort, day, recordings.
         // The mini-player guide: the live picture beside the focused programme.
+        GuideHeaderBand {
+            id: topBand
+            which: GuideHeaderBands.Top
+            tv: page.isTV
+            moveAction: page.bandKey
+            onEntered: bands.entered(which)
+            width: header.width
+            height: page.mini ? infoHeader.height : toolbar.height
         Rectangle {
             id: infoHeader
             objectName: "guideInfoHeader"
@@ -128,8 +196,11 @@ FocusScope {
                     videoOutput: page.overlayMode ? null : page.videoOutput
                     onActivated: screen.activateMiniPlayer()
                     onKeyPressed: event => {
-                        if (event.key === Qt.Key_Down) {
-                            screen.focusRowFromMiniPlayer()
+                        if (DpadKeys.isDownKey(event.key)) {
+                            if (page.isTV)
+                                page.enterBand(GuideHeaderBands.Search, GuideHeaderBands.None)
+                            else
+                                screen.focusRowFromMiniPlayer()
                             event.accepted = true
                         }
                     }
@@ -182,6 +253,45 @@ FocusScope {
                 }
             }
         }
+        Flow {
+            id: toolbar
+            visible: !page.mini
+            width: header.width
+            spacing: 6
+            GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
+                action: () => AppRouter.go("/home"); KeyNavigation.right: earlierPill; KeyNavigation.down: page.isTV ? null : firstChip }
+            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
+                action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: page.isTV ? null : firstChip }
+            GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
+                KeyNavigation.right: laterPill; KeyNavigation.down: page.isTV ? null : firstChip }
+            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: "Later"
+                action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: page.isTV ? null : firstChip }
+            Text {
+                objectName: "guideWindowText"
+                width: page.phone ? header.width - 100 : Math.max(120, header.width - 620)
+                height: 40
+                verticalAlignment: Text.AlignVCenter
+                text: screen.windowText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.withOpacity("white", 0.8)
+                font.pixelSize: 14
+            }
+            GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
+                action: () => sortDialog.open(); KeyNavigation.right: datePill; KeyNavigation.down: page.isTV ? null : firstChip }
+            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: "Choose a day"
+                action: () => { if (screen.openDatePicker()) datePicker.open() }
+                KeyNavigation.right: recordingsPill; KeyNavigation.down: page.isTV ? null : firstChip }
+            GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
+                action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: page.isTV ? null : firstChip
+                KeyNavigation.right: page.phone ? viewPill : null }
+            // The phone: the list of now/next entries or the grid; the icon shows the other one.
+            GuidePill { id: viewPill; objectName: "guideViewToggle"; visible: page.phone
+                icon: screen.listView ? "grid_view" : "view_agenda"; tooltip: screen.listView ? "Grid" : "List"
+                action: () => screen.toggleMobileView(); KeyNavigation.down: page.isTV ? null : firstChip }
+        }
+
+        }
         // Narrow windows: the now/next lines below the picture.
         TarvoPickerNowNext {
             visible: page.mini && !infoHeader.wide
@@ -195,45 +305,16 @@ FocusScope {
             nextTime: screen.nextTime
         }
 
-        Flow {
-            id: toolbar
+        // Category rail.
+        GuideHeaderBand {
+            id: typeBand
+            which: GuideHeaderBands.Type
+            tv: page.isTV
+            moveAction: page.bandKey
+            onEntered: bands.entered(which)
             visible: !page.mini
             width: header.width
-            spacing: 6
-            GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
-                action: () => AppRouter.go("/home"); KeyNavigation.right: earlierPill; KeyNavigation.down: firstChip }
-            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
-                action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: firstChip }
-            GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
-                KeyNavigation.right: laterPill; KeyNavigation.down: firstChip }
-            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: "Later"
-                action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: firstChip }
-            Text {
-                objectName: "guideWindowText"
-                width: page.phone ? header.width - 100 : Math.max(120, header.width - 620)
-                height: 40
-                verticalAlignment: Text.AlignVCenter
-                text: screen.windowText
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Theme.withOpacity("white", 0.8)
-                font.pixelSize: 14
-            }
-            GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
-                action: () => sortDialog.open(); KeyNavigation.right: datePill; KeyNavigation.down: firstChip }
-            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: "Choose a day"
-                action: () => { if (screen.openDatePicker()) datePicker.open() }
-                KeyNavigation.right: recordingsPill; KeyNavigation.down: firstChip }
-            GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
-                action: () => AppRouter.push("/live-tv/recordings"); KeyNavigation.down: firstChip
-                KeyNavigation.right: page.phone ? viewPill : null }
-            // The phone: the list of now/next entries or the grid; the icon shows the other one.
-            GuidePill { id: viewPill; objectName: "guideViewToggle"; visible: page.phone
-                icon: screen.listView ? "grid_view" : "view_agenda"; tooltip: screen.listView ? "Grid" : "List"
-                action: () => screen.toggleMobileView(); KeyNavigation.down: firstChip }
-        }
-
-        // Category rail.
+            height: rail.height
         ListView {
             id: rail
             objectName: "guideCategoryRail"
@@ -262,8 +343,11 @@ FocusScope {
                 tapAction: () => screen.selectCategory(chip.index)
                 leftAction: index > 0 ? () => rail.itemAtIndex(chip.index - 1).forceActiveFocus() : null
                 rightAction: index < rail.count - 1 ? () => rail.itemAtIndex(chip.index + 1).forceActiveFocus() : null
-                upAction: () => nowPill.forceActiveFocus()
-                downAction: () => searchField.forceActiveFocus()
+                // On TV Up reaches the band; Down goes to the preview's band, which has nothing to focus.
+                upAction: page.isTV ? null : () => nowPill.forceActiveFocus()
+                downAction: page.isTV ? () => page.enterBand(page.mini ? GuideHeaderBands.Search : GuideHeaderBands.Hero,
+                                                             GuideHeaderBands.Search)
+                                      : () => searchField.forceActiveFocus()
                 onActiveFocusChanged: if (activeFocus) rail.positionViewAtIndex(index, ListView.Contain)
                 Rectangle {
                     anchors.fill: parent
@@ -285,7 +369,18 @@ FocusScope {
             }
         }
 
+        }
+
         // Preview of the focused programme (or channel).
+        GuideHeaderBand {
+            id: heroBand
+            which: GuideHeaderBands.Hero
+            tv: page.isTV
+            moveAction: page.bandKey
+            onEntered: bands.entered(which)
+            visible: hero.visible
+            width: header.width
+            height: hero.height
         Rectangle {
             id: hero
             objectName: "guideHero"
@@ -330,10 +425,24 @@ FocusScope {
             }
         }
 
-        // Controls: search, jump by number, the facet count and clearing.
+        }
+
+        // The control bar (search, jump by number) and the channel facets
+        // with their count and clearing: a band each on TV, one flow.
         Flow {
             width: header.width
             spacing: 8
+            GuideHeaderBand {
+                id: searchBand
+                which: GuideHeaderBands.Search
+                tv: page.isTV
+                moveAction: page.bandKey
+                onEntered: bands.entered(which)
+                width: searchRow.width
+                height: searchRow.height
+            Row {
+                id: searchRow
+                spacing: 8
             TextField {
                 id: searchField
                 color: "white"
@@ -345,13 +454,13 @@ FocusScope {
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
                 }
                 objectName: "guideSearch"
-                width: page.phone ? header.width - 116 : 260
+                width: page.phone ? header.width - 152 : 260 // the number field and the jump button beside it
                 placeholderText: "Search channels"
                 Accessible.name: "Search channels"
                 onTextEdited: screen.search(text)
+                KeyNavigation.priority: KeyNavigation.AfterItem
                 KeyNavigation.right: numberField
-                KeyNavigation.up: firstChip
-                Keys.onDownPressed: page.enterGrid()
+                Keys.onPressed: event => page.fieldKey(event, null, numberField)
             }
             TextField {
                 id: numberField
@@ -369,10 +478,10 @@ FocusScope {
                 Accessible.name: "Channel #"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 onAccepted: if (screen.jumpToChannel(text)) gridArea.forceActiveFocus()
+                KeyNavigation.priority: KeyNavigation.AfterItem
                 KeyNavigation.left: searchField
                 KeyNavigation.right: jumpButton
-                KeyNavigation.up: firstChip
-                Keys.onDownPressed: page.enterGrid()
+                Keys.onPressed: event => page.fieldKey(event, searchField, jumpButton)
             }
             GuidePill {
                 id: jumpButton
@@ -382,9 +491,22 @@ FocusScope {
                 action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
                 KeyNavigation.left: numberField
                 KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
-                KeyNavigation.up: firstChip
-                downAction: () => page.enterGrid()
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
             }
+            }
+            }
+            GuideHeaderBand {
+                id: facetBand
+                which: GuideHeaderBands.Facet
+                tv: page.isTV
+                moveAction: page.bandKey
+                onEntered: bands.entered(which)
+                width: facetRow.width
+                height: facetRow.height
+            Row {
+                id: facetRow
+                spacing: 8
             Repeater {
                 id: facets
                 model: [
@@ -413,10 +535,21 @@ FocusScope {
                                 : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
                     displayText: modelData.label + ": " + (currentIndex > 0 ? currentText : "All")
                     onActivated: idx => screen.chooseFacet(facetBox.modelData.facet, idx)
-                    KeyNavigation.up: page.firstChip
                     KeyNavigation.left: index > 0 ? facets.itemAt(index - 1) : jumpButton
                     KeyNavigation.right: index < 2 ? facets.itemAt(index + 1) : clearButton
-                    Keys.onDownPressed: event => { if (!facetBox.popup.visible) page.enterGrid(); else event.accepted = false }
+                    // Up and Down leave the closed box (they would change its choice).
+                    Keys.onPressed: event => {
+                        const up = DpadKeys.isUpKey(event.key)
+                        if (facetBox.popup.visible || !(up || DpadKeys.isDownKey(event.key)))
+                            return
+                        event.accepted = true
+                        if (page.isTV)
+                            page.bandKey(GuideHeaderBands.Facet, up)
+                        else if (up)
+                            page.firstChip.forceActiveFocus()
+                        else
+                            page.enterGrid()
+                    }
                 }
             }
             Text {
@@ -436,8 +569,10 @@ FocusScope {
                 enabledAction: screen.filtersActive
                 action: () => screen.clearFilters()
                 KeyNavigation.left: facets.count > 0 && !page.phone ? facets.itemAt(2) : jumpButton
-                KeyNavigation.up: firstChip
-                downAction: () => page.enterGrid()
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
+            }
+            }
             }
         }
     }

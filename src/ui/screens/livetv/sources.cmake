@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/live_tv_services.h ui/screens/livetv/live_tv_services.cpp
   ui/screens/livetv/guide_grid_model.h ui/screens/livetv/guide_grid_model.cpp
   ui/screens/livetv/guide_date_picker.h ui/screens/livetv/guide_date_picker.cpp
+  ui/screens/livetv/guide_header_bands.h ui/screens/livetv/guide_header_bands.cpp
   ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp
   ui/screens/livetv/recordings_screen_model.h ui/screens/livetv/recordings_screen_model.cpp
 )
@@ -17,6 +18,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/livetv/RecordingsBody.qml
   ui/screens/livetv/LiveTvSectionHeader.qml
   ui/screens/livetv/GuidePill.qml
+  ui/screens/livetv/GuideHeaderBand.qml
 )
 # The channel player: its page, its state and the tune observer.
 list(APPEND TARVO_APP_SOURCES
