@@ -12,6 +12,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
+#include "ui/screens/seerr/seerr_person_screen_model.h"
 #include "ui/screens/seerr/seerr_discover_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
 #include "ui/navigation/destinations.h"
@@ -68,6 +69,7 @@ class SeerrScreensEndToEndTest : public QObject {
     {
         return m_rig.pageModel<SeerrCollectionScreenModel>(QStringLiteral("seerrCollectionScreen"));
     }
+    SeerrPersonScreenModel *personModel() { return m_rig.pageModel<SeerrPersonScreenModel>(QStringLiteral("seerrPersonScreen")); }
     SeerrBrowseScreenModel *browseModel() { return m_rig.pageModel<SeerrBrowseScreenModel>(QStringLiteral("seerrBrowseScreen")); }
     // The focused row's index on discover, and its focused tile; -1 when no row has focus.
     int focusedRow()
@@ -147,6 +149,16 @@ private slots:
             {"id", 10}, {"name", "Harbour <b>Saga</b>"}, {"overview", "Three films."}, {"parts", parts}};
         m_requests->answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}}}};
         m_requests->answers[QStringLiteral("POST request")] = {{"id", 90}, {"status", 1}, {"type", "movie"}};
+        // A person with a biography and one appearance in each film.
+        m_requests->answers[QStringLiteral("GET person/31")] = {
+            {"id", 31}, {"name", "Ada <b>Lane</b>"}, {"biography", "Keeper of the <i>light</i>."},
+            {"birthday", "1970-01-05"}, {"placeOfBirth", "Harbour Town"}, {"knownForDepartment", "Acting"}};
+        m_requests->answers[QStringLiteral("GET person/31/combined_credits")] = {
+            {"cast", json::array({{{"id", kSecond}, {"mediaType", "movie"}, {"title", "Second Tide"},
+                                   {"posterPath", "/p2.jpg"}, {"character", "Keeper"}},
+                                  {{"id", kFirst}, {"mediaType", "movie"}, {"title", "Quiet Harbour"},
+                                   {"posterPath", "/p1.jpg"}, {"character", "Guard"}}})},
+            {"crew", json::array()}};
         json &trending = m_requests->answers[QStringLiteral("GET discover/trending")]["results"];
         for (json &entry : trending) {
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -435,6 +447,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionSelectAll")), 5000);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != page, 10000);
+    }
+
+    // A person's page by its link: the name as plain text, the appearances
+    // sorted by title; Down reaches the first card and Select opens its title.
+    void aPersonPageOpensItsCredits()
+    {
+        router().push(Destinations::seerrPerson(QStringLiteral("31")));
+        QTRY_VERIFY_WITH_TIMEOUT(personModel() && personModel()->hasPerson(), 20000);
+        SeerrPersonScreenModel *person = personModel();
+        QCOMPARE(person->castCount(), 2);
+        QCOMPARE(person->castCards().at(0).title, QStringLiteral("Quiet Harbour"));
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrPersonScreen"));
+        QQuickItem *name = findNamedItem(page, QStringLiteral("seerrPersonName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Ada <b>Lane</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        if (m_rig.phone()) {
+            shot(QStringLiteral("person"));
+            return;
+        }
+        const QString first = QStringLiteral("seerrPersonCast_%1").arg(kFirst);
+        QVERIFY2(walkTo(Qt::Key_Down, first, 4), qPrintable(focusedName()));
+        shot(QStringLiteral("person"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/%1").arg(kFirst)), 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/31"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), first, 5000);
     }
 };
 

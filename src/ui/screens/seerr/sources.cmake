@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/seerr/seerr_browse_screen_model.h ui/screens/seerr/seerr_browse_screen_model.cpp
   ui/screens/seerr/seerr_browse_dialogs.h ui/screens/seerr/seerr_browse_dialogs.cpp
   ui/screens/seerr/seerr_collection_screen_model.h ui/screens/seerr/seerr_collection_screen_model.cpp
+  ui/screens/seerr/seerr_person_screen_model.h ui/screens/seerr/seerr_person_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrDiscoverScreen.qml
@@ -30,4 +31,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrRadioRow.qml
   ui/screens/seerr/SeerrCollectionScreen.qml
   ui/screens/seerr/SeerrCollectionRequestSheet.qml
+  ui/screens/seerr/SeerrPersonScreen.qml
+  ui/screens/seerr/SeerrCreditsRow.qml
 )
