@@ -174,11 +174,15 @@ private slots:
         approved["status"] = 2;
         m_requests->answers[QStringLiteral("GET request/77")] = approved;
         m_requests->answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}};
-        m_requests->answers[QStringLiteral("GET issue")] = {
-            {"results", json::array({{{"id", 40}, {"issueType", 1}, {"status", 1}, {"problemSeason", 1}, {"problemEpisode", 2},
-                                      {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
-                                      {"createdAt", "2024-05-18T10:00:00.000Z"},
-                                      {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}}})}};
+        const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"problemSeason", 1}, {"problemEpisode", 2},
+                            {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
+                            {"createdAt", "2024-05-18T10:00:00.000Z"},
+                            {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}};
+        m_requests->answers[QStringLiteral("GET issue")] = {{"results", json::array({issue})}};
+        // Fetched again when its thread opens: with a reply.
+        json thread = issue;
+        thread["comments"].push_back({{"id", 2}, {"user", FakeSeerrService::user(3, 2)}, {"message", "Which <i>file</i>?"}});
+        m_requests->answers[QStringLiteral("GET issue/40")] = thread;
         // The browse grid's films (the discover query, with its sort): thirty
         // a page, two pages, markup in a title.
         m_requests->route = [](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
@@ -290,11 +294,27 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request/77/approve$"), "POST"), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->requestCards().at(0).actions, int(SeerrCardActions::None), 10000);
-        // The Issues tab loads its list when first shown.
-        hubModel()->selectTab(1);
+        // The Issues tab, by keys from the card up to the tabs, loads its list when first shown.
+        QVERIFY(walkTo(Qt::Key_Left, card, 2));
+        QVERIFY2(walkTo(Qt::Key_Up, QStringLiteral("seerrRequestsTab"), 6), qPrintable(focusedName()));
+        QVERIFY(walkTo(Qt::Key_Right, QStringLiteral("seerrIssuesTab"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->selectedTab(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
         QCOMPARE(hubModel()->issueCards().at(0).kindLine, QStringLiteral("VIDEO · S1 E2"));
         shot(QStringLiteral("issues"));
+        // Select on its card opens the thread; closing it reads the list again.
+        const QString issueCard = QStringLiteral("seerrIssueCard_") + QString::fromUtf8("Quiet <b>Harbour</b>");
+        QVERIFY2(walkTo(Qt::Key_Down, issueCard, 6), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrThreadComment_0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue/40$"), "GET"), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("seerrThreadComment_1")), 10000);
+        shot(QStringLiteral("issue-thread"));
+        const int lists = m_requests->count(QStringLiteral("/Api/issue$"), "GET");
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), issueCard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue$"), "GET") > lists, 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/discover"), 10000);
         // Coming back from the hub asks for the count again.
