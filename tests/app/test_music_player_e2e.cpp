@@ -4,7 +4,9 @@
 // music bar (desktop) and the mini player (phone) reopen it without a second
 // start; the lyrics tab and its cursor by keys; the phone layout's overflow
 // sheet by keys, choosing a speed and saving the queue as a playlist. With
-// TARVO_MUSIC_SHOTS naming a folder, every state is saved there for looking.
+// TARVO_E2E_FLAVOUR=emby the server is an Emby one: the player attaches, asks
+// no lyrics and plays from its queue by keys. With TARVO_MUSIC_SHOTS naming a
+// folder, every state is saved there for looking.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -103,6 +105,7 @@ class MusicPlayerEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_form;
+    bool m_emby = false;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -119,14 +122,16 @@ class MusicPlayerEndToEndTest : public QObject {
         return page ? qobject_cast<AudioPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
     }
     std::shared_ptr<PlaybackManager> manager() { return m_app->registry().get<PlaybackManager>(); }
-    int playbackInfoRequests() const
+    int requestsEndingIn(QLatin1String tail) const
     {
         int count = 0;
         for (const FakeRequest &r : m_server->http().requests())
-            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
+            if (r.path.endsWith(tail))
                 ++count;
         return count;
     }
+    int playbackInfoRequests() const { return requestsEndingIn(QLatin1String("/PlaybackInfo")); }
+
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -176,7 +181,9 @@ private slots:
         const QString media = m_dir.filePath(QStringLiteral("media"));
         QVERIFY(QDir().mkpath(media));
         QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        m_emby = qEnvironmentVariable("TARVO_E2E_FLAVOUR") == QLatin1String("emby");
+        m_server = std::make_unique<FakeMediaServer>(
+            FakeMediaServerOptions{.flavour = m_emby ? FakeFlavour::emby : FakeFlavour::jellyfin, .mediaDir = media});
         QVERIFY(m_server->start());
         m_server->putItems(musicAlbum());
         m_server->detail().lyrics[QStringLiteral("music-track-0")] = timedLyrics();
@@ -232,7 +239,13 @@ private slots:
         const qint64 before = manager()->state().positionMs();
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() > before + 500, 10000);
         QCOMPARE(playbackInfoRequests(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        if (m_emby) {
+            // Emby's client answers no lyrics without asking: no lyrics tab.
+            QVERIFY(!player()->lyricsAvailable());
+            QCOMPARE(requestsEndingIn(QLatin1String("/Lyrics")), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        }
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
@@ -247,6 +260,8 @@ private slots:
     {
         if (m_form == QLatin1String("phone"))
             QSKIP("the phone layout has no key areas");
+        if (m_emby)
+            QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(3));
         QVERIFY(openPlayer());
         QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
@@ -286,6 +301,8 @@ private slots:
     // Plain lyrics and a track without any, as they show.
     void plainAndMissingLyrics()
     {
+        if (m_emby)
+            QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(1));
         QVERIFY(openPlayer());
         QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
@@ -307,6 +324,42 @@ private slots:
             player()->toggleQueuePanel();
         }
         shot(QStringLiteral("no_lyrics"));
+        leavePlayer();
+    }
+
+    // On an Emby server, as the library's end-to-end test does on Jellyfin:
+    // the queue entered by keys from the tabs, its second row played, Back
+    // to the tabs and out of the page while the song goes on.
+    void queueByKeysOnEmby()
+    {
+        if (!m_emby || m_form == QLatin1String("phone"))
+            QSKIP("the Jellyfin walk is the library's end-to-end test's");
+        QVERIFY(playAlbum(0));
+        QTRY_VERIFY_WITH_TIMEOUT(playbackInfoRequests() > 0, 10000);
+        const int started = playbackInfoRequests();
+        QVERIFY(openPlayer());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
+        // Without lyrics the tabs hold "Up Next" alone: Right stays on it.
+        press(Qt::Key_Up, 2);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        press(Qt::Key_Right);
+        QCOMPARE(player()->tabIndex(), 0);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioQueue")), 5000);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::PanelBody);
+        press(Qt::Key_Down);
+        QCOMPARE(player()->queueFocusRow(), 1);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager()->queue().currentIndex(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 2"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying(), 20000);
+        QCOMPARE(playbackInfoRequests(), started + 1); // the queue's row; none for the page
+        press(Qt::Key_Escape);
+        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/audio"), 10000);
+        QVERIFY(manager()->state().isPlaying());
         leavePlayer();
     }
 

@@ -25,6 +25,7 @@
 #include "fakes/fake_seerr_service.h"
 #include "fakes/fake_server_frames.h"
 #include "session_fakes/session_fakes.h"
+#include "detail_row_walk.h"
 #include "seerr_app_rig.h"
 #include "test_registry.h"
 
@@ -46,6 +47,7 @@ namespace {
 constexpr qint64 kFilm = 770002;
 constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 constexpr qint64 kSeries = 880100;      // two seasons, never requested
+constexpr qint64 kAvailable = 880200;   // an available film, with requests pending
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -430,6 +432,11 @@ private slots:
                 key(Qt::Key_Right);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestSubmit"), 5000);
+        // Half the dialog's width keeps the label whole, on a phone too.
+        QQuickItem *submitLabel =
+            seerrItemWithText(findNamedItem(dialog, QStringLiteral("seerrRequestSubmit")), QStringLiteral("Submit Request"));
+        QVERIFY(submitLabel);
+        QVERIFY(!submitLabel->property("truncated").toBool());
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(requested, 10000);
@@ -442,6 +449,174 @@ private slots:
                                      || findNamedItem(detailPage(), QStringLiteral("detailPlayButton"))->property("label").toString()
                                             != QStringLiteral("Request"),
                                  10000);
+        m_requests->route = nullptr;
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // An available film only the service knows, with two HD requests pending
+    // approval (the demo user's own and another's): by keys its Report Issue
+    // sends the chosen kind and the message; Manage Requests approves one;
+    // Cancel Request asks about both (the demo user manages requests) and
+    // Keep deletes nothing, while the red button deletes them in order.
+    void anAvailableFilmsIssuesAndRequestsByKeys()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        int approved = 0;
+        json issue;
+        QList<QString> deleted;
+        const auto filmJson = [&approved] {
+            json requests = json::array();
+            for (qint64 id : {71, 72})
+                requests.push_back({{"id", id}, {"status", id - 70 <= approved ? 2 : 1}, {"type", "movie"}, {"is4k", false},
+                                    {"requestedBy", {{"id", id == 71 ? 7 : 8}, {"username", id == 71 ? "ada" : "bo"}}}});
+            json details = FakeSeerrService::movieDetails(kAvailable, "Quay <b>Song</b>", "Here already.", 4);
+            details["mediaInfo"]["requests"] = requests;
+            return details;
+        };
+        m_requests->route = [&](const QString &key, const FakeRequest &request) -> std::optional<std::pair<int, json>> {
+            if (key == QStringLiteral("GET movie/%1").arg(kAvailable))
+                return std::pair<int, json>{200, filmJson()};
+            if (key.startsWith(QStringLiteral("GET movie/%1/").arg(kAvailable)))
+                return std::pair<int, json>{200, FakeSeerrService::discoverPage(json::array())};
+            if (key == QStringLiteral("POST issue")) {
+                issue = json::parse(request.body.toStdString());
+                return std::pair<int, json>{201, json{{"id", 3}, {"issueType", issue["issueType"]}, {"status", 1}}};
+            }
+            if (key == QStringLiteral("POST request/71/approve")) {
+                approved = 1;
+                return std::pair<int, json>{200, json::object()};
+            }
+            if (key.startsWith(QStringLiteral("DELETE request/"))) {
+                deleted << key.section(u'/', -1);
+                return std::pair<int, json>{200, json::object()};
+            }
+            return std::nullopt;
+        };
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        const auto shot = [&](const QString &name) {
+            if (folder.isEmpty())
+                return;
+            QTest::qWait(600);
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
+        };
+        router().push(Destinations::seerrMedia(QString::number(kAvailable), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.allKeys().contains(QStringLiteral("seerrManage")), 20000);
+        QVERIFY2(walk.allKeys().contains(QStringLiteral("seerrReportIssue")), qPrintable(walk.allKeys().join(u',')));
+        // Partly available: Request More leads, its cancel right after it.
+        QCOMPARE(walk.allKeys().mid(0, 2), (QStringList{QStringLiteral("seerrRequest"), QStringLiteral("seerrCancel")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!walk.focusedKey().isEmpty(), 10000);
+
+        // Report Issue: Audio, a message, Submit Report.
+        QVERIFY(walk.focusEntry(QStringLiteral("seerrReportIssue")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrIssueKind_1"), 10000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrIssueKind_2"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *dialog = findNamedItem(m_window->contentItem(), QStringLiteral("seerrReportIssueBody"));
+        QVERIFY(dialog);
+        QObject *issueModel = nullptr;
+        for (QQuickItem *p = dialog; p && !issueModel; p = p->parentItem())
+            if (p->property("model").value<QObject *>() && p->property("model").value<QObject *>()->property("issueType").isValid())
+                issueModel = p->property("model").value<QObject *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!issueModel || issueModel->property("issueType").toInt() == 2, 5000);
+        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("seerrTextField")) && focusedName() != u"seerrIssueMessage"; ++i) {
+            const QString at = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
+        }
+        QQuickItem *field = findNamedItem(dialog, QStringLiteral("seerrIssueMessage"));
+        QVERIFY(field);
+        QVERIFY2(field->hasActiveFocus(), qPrintable(focusedName()));
+        const QString message = QStringLiteral("  no sound <b>after</b> the intro ");
+        if (m_layout == u"tv") {
+            // The on-screen keyboard's typing belongs to its own tests: Select
+            // opens it, Back closes only it, and the text is set.
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(field->property("keyboardOpen").toBool(), 5000);
+            shot(QStringLiteral("report-issue-keyboard"));
+            key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!field->property("keyboardOpen").toBool(), 5000);
+            QVERIFY(field->hasActiveFocus());
+            QVERIFY(dialog->isVisible());
+            field->setProperty("text", message);
+            QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, message));
+        } else {
+            for (const QChar c : message)
+                QTest::keyClick(m_window, c.toLatin1());
+        }
+        shot(QStringLiteral("report-issue"));
+        for (int i = 0; i < 4 && focusedName() != u"seerrIssueSubmit"; ++i) {
+            const QString at = focusedName();
+            key(focusedName() == u"seerrIssueCancel" ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrIssueSubmit"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!issue.is_null(), 10000);
+        QCOMPARE(issue["issueType"].get<int>(), 2);
+        QCOMPARE(issue["message"].get<std::string>(), std::string("no sound <b>after</b> the intro"));
+        QCOMPARE(issue["mediaId"].get<qint64>(), kAvailable + 100000);
+        QCOMPARE(issue["problemSeason"].get<int>(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(walk.focusedKey(), QStringLiteral("seerrReportIssue"), 5000);
+
+        // Manage Requests: both rows, the first approved; the sheet stays
+        // with the other.
+        QVERIFY(walk.focusEntry(QStringLiteral("seerrManage")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrApprove_71"), 10000);
+        QQuickItem *sheet = findNamedItem(m_window->contentItem(), QStringLiteral("seerrManageRequestsBody"));
+        QVERIFY(sheet);
+        QVERIFY(seerrItemWithText(sheet, QStringLiteral("Requested by bo")));
+        shot(QStringLiteral("manage-requests"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(approved, 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(sheet, QStringLiteral("seerrApprove_71")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrApprove_72"), 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isVisible(), 5000);
+
+        // Cancel Request: Keep deletes nothing; the red button both, in order.
+        QTRY_VERIFY_WITH_TIMEOUT(walk.focusEntry(QStringLiteral("seerrCancel")), 10000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCancelKeep"), 10000);
+        QQuickItem *question = findNamedItem(m_window->contentItem(), QStringLiteral("seerrCancelQuestion"));
+        QVERIFY(question);
+        QCOMPARE(question->property("text").toString(), QStringLiteral("Cancel 2 requests for \"Quay <b>Song</b>\"?"));
+        shot(QStringLiteral("cancel-request"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!question->isVisible(), 5000);
+        QVERIFY(deleted.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(walk.focusedKey(), QStringLiteral("seerrCancel"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCancelKeep"), 10000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCancelConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(deleted, (QList<QString>{QStringLiteral("71"), QStringLiteral("72")}), 10000);
+
+        // Genres and Tags: Close first, Down to the first genre, which opens
+        // the browse grid filtered by it.
+        for (int i = 0; i < 8 && focusedName() != u"seerrTagsChip"; ++i) {
+            const QString at = focusedName() + walk.focusedKey();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() + walk.focusedKey() != at; }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("seerrTagsChip"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsClose"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagChip_genre_0"), 5000);
+        shot(QStringLiteral("tags"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            router().location(),
+            QStringLiteral("/seerr/browse?filterId=18&filterName=Drama&mediaType=movie&filterType=genre"), 10000);
         m_requests->route = nullptr;
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

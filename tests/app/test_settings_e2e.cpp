@@ -140,6 +140,46 @@ class SettingsEndToEndTest : public QObject {
         }
     }
     bool pinDialogShown() const { return named(QStringLiteral("pinKey_1")) != nullptr; }
+    // Home's cards of played items or of series with unplayed episodes, and
+    // those of them that carry the watched mark or the unplayed count.
+    static void countPlayedCards(QQuickItem *item, int &played, int &marked)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("tarvo::MediaCardItem")
+            && (item->property("isPlayed").toBool() || item->property("unplayedCount").toInt() > 0)) {
+            ++played;
+            const int mark = item->property("cornerMark").toInt();
+            if (mark == 2 || mark == 3)
+                ++marked;
+        }
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            countPlayedCards(child, played, marked);
+    }
+    std::pair<int, int> playedCards() const
+    {
+        int played = 0;
+        int marked = 0;
+        countPlayedCards(m_window->contentItem(), played, marked);
+        return {played, marked};
+    }
+    static bool isInside(QQuickItem *item, QQuickItem *ancestor)
+    {
+        for (QQuickItem *p = item; p; p = p->parentItem()) {
+            if (p == ancestor)
+                return true;
+        }
+        return false;
+    }
+    bool pressDownUntil(const QString &name, int limit)
+    {
+        for (int i = 0; i < limit && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(60);
+        }
+        return focusedName() == name;
+    }
 
 private slots:
     void initTestCase()
@@ -263,10 +303,10 @@ private slots:
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsScreenStandIn")), 5000);
-        QCOMPARE(named(QStringLiteral("settingsScreenStandIn"))->property("title").toString(), QStringLiteral("Personalization"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("generalStyleEntry"), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsScreenStandIn")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
         QCOMPARE(router.path(), QStringLiteral("/settings"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
         press(Qt::Key_Escape);
@@ -314,6 +354,92 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsCategory_1")), 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+    }
+
+    // Personalization, General Style by keys: Watched Indicators "Never"
+    // takes the watched mark off home's played cards.
+    void watchedIndicatorsNeverRemovesHomeMarks()
+    {
+        if (phone())
+            QSKIP("driven by keys on TV and desktop");
+        // Down through home's rows until the latest films and series show.
+        for (int i = 0; i < 8 && playedCards().second == 0; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(400);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(playedCards().second > 0, 15000);
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("generalStyleEntry"), 5000);
+        QTest::qWait(300);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("interfaceStyleTile"), 5000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("watchedIndicatorsTile"), 30), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_never")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_always"), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_never"), 5), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_never")), 5000);
+        QCOMPARE(m_app->registry().get<UserPreferences>()->get(UserPreferences::watchedIndicatorBehavior),
+                 pref::WatchedIndicatorBehavior::never);
+        // Back out of the style screen, the personalization hub and the panel.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("generalStyleScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entryName(), 5000);
+        shot(QStringLiteral("home_after_never"));
+        // Focus went back to the toolbar: down to those rows again.
+        for (int i = 0; i < 10 && playedCards().first == 0; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(400);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(playedCards().first > 0 && playedCards().second == 0,
+                                  qPrintable(QStringLiteral("%1 cards, %2 marked").arg(playedCards().first).arg(playedCards().second)), 5000);
+    }
+
+    // Each category screen built so far opens in the panel by its section
+    // id; with TARVO_SETTINGS_SHOTS set, one picture each.
+    void categoryScreensOpen_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("personalization") << "personalization" << "personalizationScreen";
+        QTest::newRow("style") << "style" << "generalStyleScreen";
+        QTest::newRow("navigation") << "navigation" << "navigationScreen";
+        QTest::newRow("home") << "home" << "homeSettingsScreen";
+        QTest::newRow("bottom tabs") << "bottom-nav-tabs" << "bottomNavTabsScreen";
+        QTest::newRow("playback") << "playback" << "playbackCategoryScreen";
+        QTest::newRow("video") << "video" << "videoPlaybackScreen";
+        QTest::newRow("audio") << "audio" << "audioPreferencesScreen";
+        QTest::newRow("time layout") << "playback-time" << "playbackTimeLayoutScreen";
+        QTest::newRow("player buttons") << "osd-buttons" << "osdButtonsScreen";
+        QTest::newRow("automation") << "automation" << "automationQueueScreen";
+    }
+    void categoryScreensOpen()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, screen);
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, section), Q_ARG(QVariant, section));
+        QTRY_VERIFY_WITH_TIMEOUT(named(screen), 5000);
+        if (!phone())
+            QTRY_VERIFY2_WITH_TIMEOUT(isInside(m_window->activeFocusItem(), named(screen)), qPrintable(focusedName()), 5000);
+        shot(QStringLiteral("screen_") + section);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(screen), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTest::qWait(300);
     }
 };
 

@@ -115,6 +115,83 @@ private slots:
         QCOMPARE(keysOf(entries), keys);
     }
 
+    // The request service's buttons: a cancel after its request's place even
+    // without the request, report issue and manage only when offered, and on a
+    // title only the service knows the cancel leading when nothing can be
+    // requested (and not standing twice).
+    void requestServiceButtons_data()
+    {
+        QTest::addColumn<bool>("seerrOnly");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("cancel4k");
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<bool>("manage");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("library film, request and its cancel")
+            << false << "Request More" << "Cancel Request" << "" << false << false
+            << "play+advanced,seerrRequest,seerrCancel,trailer,watched,favorite,personalRating,playlist,seerrWatchlist";
+        QTest::newRow("library film, cancels without a request")
+            << false << "" << "Cancel Request" << "Cancel 4K Request" << true << true
+            << "play+advanced,seerrCancel,seerrCancel4k,trailer,watched,favorite,personalRating,playlist,seerrWatchlist,"
+               "seerrReportIssue,seerrManage";
+        QTest::newRow("service-only title, request leads, its cancel stays")
+            << true << "Request" << "Cancel Request" << "" << false << true
+            << "seerrRequest*,seerrCancel,trailer,seerrWatchlist,seerrManage";
+        QTest::newRow("service-only title, the cancel leads once")
+            << true << "" << "Cancel Request" << "Cancel 4K Request" << true << false
+            << "seerrCancel*,seerrCancel4k,trailer,seerrWatchlist,seerrReportIssue";
+    }
+    void requestServiceButtons()
+    {
+        QFETCH(bool, seerrOnly);
+        QFETCH(QString, request);
+        QFETCH(QString, cancel);
+        QFETCH(QString, cancel4k);
+        QFETCH(bool, report);
+        QFETCH(bool, manage);
+        QFETCH(QString, keys);
+        DetailRowInputs inputs;
+        inputs.context.kidsMode = false;
+        inputs.context.seerrAvailable = true;
+        inputs.seerr.resolved = true;
+        inputs.seerr.seerrOnly = seerrOnly;
+        inputs.seerr.request = request;
+        inputs.seerr.cancel = cancel;
+        inputs.seerr.cancel4k = cancel4k;
+        inputs.seerr.canReportIssue = report;
+        inputs.seerr.canManage = manage;
+        inputs.features = {detailItem({{"Type", "Video"}, {"ExtraType", "Trailer"}}, QStringLiteral("t1"))};
+        const QList<DetailRowEntry> entries = detail_row::entries(detailItem({{"Type", "Movie"}, {"MediaType", "Video"}}),
+                                                                  inputs, nullptr, currentAppLocalizations());
+        QStringList got;
+        for (const DetailRowEntry &e : entries)
+            got << e.key + (e.longPress.isEmpty() ? QString() : u'+' + e.longPress)
+                       + (e.primary && seerrOnly ? QStringLiteral("*") : QString());
+        QCOMPARE(got.join(u','), keys);
+        for (const DetailRowEntry &e : entries)
+            if (e.key == u"seerrCancel4k")
+                QCOMPARE(e.label, QStringLiteral("Cancel 4K Request"));
+    }
+    void requestServiceIssuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("season");
+        QTest::addColumn<int>("episode");
+        QTest::newRow("episode") << dumped({{"Type", "Episode"}, {"ParentIndexNumber", 2}, {"IndexNumber", 5}}) << 2 << 5;
+        QTest::newRow("season") << dumped({{"Type", "Season"}, {"IndexNumber", 3}}) << 3 << -1;
+        QTest::newRow("series") << dumped({{"Type", "Series"}, {"IndexNumber", 3}}) << -1 << -1;
+    }
+    void requestServiceIssuePlace()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, season);
+        QFETCH(int, episode);
+        const auto [s, e] = detail_row::seerrIssuePlaceOf(detailItem(json::parse(raw.toStdString())));
+        QCOMPARE(s, season);
+        QCOMPARE(e, episode);
+    }
+
     void personalRating_data()
     {
         QTest::addColumn<QString>("style");

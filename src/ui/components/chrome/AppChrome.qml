@@ -18,6 +18,18 @@ Item {
 
     OverlaySheetHost { }
 
+    // What plays on another target, at the bottom of every page but the
+    // player, start and sign-in ones.
+    CastMiniPlayer {
+        width: parent.width
+        anchors.bottom: parent.bottom
+        z: 800
+    }
+    Component {
+        id: castTargetSheet
+        CastTargetSheet { }
+    }
+
     Column {
         id: banners
         width: parent.width
@@ -44,6 +56,22 @@ Item {
         id: seerrRequestSlot
         active: false
         sourceComponent: SeerrRequestDialog { }
+    }
+    // Its report-issue, cancel and manage dialogs, built when each first opens.
+    Loader {
+        id: seerrReportIssueSlot
+        active: false
+        sourceComponent: SeerrReportIssueDialog { }
+    }
+    Loader {
+        id: seerrCancelSlot
+        active: false
+        sourceComponent: SeerrCancelRequestDialog { }
+    }
+    Loader {
+        id: seerrManageSlot
+        active: false
+        sourceComponent: SeerrManageRequestsSheet { }
     }
     Connections {
         target: ItemActionDialogs
@@ -127,9 +155,28 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+    }
+    Connections {
+        target: CastServices
+        function onPickerRequested(sheet) {
+            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
+            state.finished.connect(() => sheet.dismiss())
+        }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
+        }
+        function onSeerrReportIssueDialogRequested(viewModel, season, episode) {
+            seerrReportIssueSlot.active = true
+            seerrReportIssueSlot.item.openFor(viewModel, season, episode)
+        }
+        function onSeerrCancelRequestDialogRequested(viewModel, is4k) {
+            seerrCancelSlot.active = true
+            seerrCancelSlot.item.openFor(viewModel, is4k)
+        }
+        function onSeerrManageRequestsSheetRequested(viewModel) {
+            seerrManageSlot.active = true
+            seerrManageSlot.item.openFor(viewModel)
         }
         function onAlertRequested(title, message, okLabel) {
             alertDialog.title = title

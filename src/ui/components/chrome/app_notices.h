@@ -74,6 +74,26 @@ public:
         if (viewModel)
             emit seerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season);
     }
+    // The report-issue dialog of a request-service title, with a season and
+    // an episode to preselect (-1: none). Returns at once.
+    Q_INVOKABLE void showSeerrReportIssueDialog(QObject *viewModel, int season, int episode)
+    {
+        if (viewModel)
+            emit seerrReportIssueDialogRequested(viewModel, season, episode);
+    }
+    // Asks before cancelling the title's requests of one quality that the
+    // user may cancel; nothing opens when there are none.
+    Q_INVOKABLE void showSeerrCancelRequestDialog(QObject *viewModel, bool is4k)
+    {
+        if (viewModel)
+            emit seerrCancelRequestDialogRequested(viewModel, is4k);
+    }
+    // The title's requests pending approval, to approve or decline.
+    Q_INVOKABLE void showSeerrManageRequestsSheet(QObject *viewModel)
+    {
+        if (viewModel)
+            emit seerrManageRequestsSheetRequested(viewModel);
+    }
 
     // The address of the upstream project's donation page (a build setting).
     static QString supportAddress();
@@ -91,6 +111,9 @@ public:
 signals:
     void guardsChanged();
     void seerrRequestDialogRequested(QObject *viewModel, bool is4k, bool qualityToggle, bool isContinuing, int season);
+    void seerrReportIssueDialogRequested(QObject *viewModel, int season, int episode);
+    void seerrCancelRequestDialogRequested(QObject *viewModel, bool is4k);
+    void seerrManageRequestsSheetRequested(QObject *viewModel);
     void exitConfirmationRequested();
     void serverMessagesRequested();
     void qrRequested(const QString &title, const QString &address);

@@ -38,7 +38,8 @@ FocusScope {
     // A drag of a reorderable row ended: the index before which it lands,
     // counted before it was taken out.
     signal dropped(int dropIndex)
-    readonly property bool dragging: dragHandler.active
+    readonly property bool dragging: handleLoader.item ? handleLoader.item.dragActive : false
+    readonly property real dragOffset: handleLoader.item ? handleLoader.item.dragY : 0
 
     readonly property bool active: fstate.isFocused || fstate.isHovered
 
@@ -49,7 +50,7 @@ FocusScope {
     height: 56
     z: dragging ? 2 : 0
     // A dragged row follows the pointer above its neighbours.
-    transform: Translate { y: root.dragging ? dragHandler.translation.y : 0 }
+    transform: Translate { y: root.dragging ? root.dragOffset : 0 }
 
     function keepVisible() {
         Qt.callLater(() => { if (root && root.visible) FocusScroll.ensureVisible(root, 0.5, 180) })
@@ -110,48 +111,51 @@ FocusScope {
             font.pixelSize: Theme.text.bodyMedium.size || 14
             color: Theme.withOpacity("white", root.active ? 1 : 0.5)
         }
-        Item {
-            visible: root.showThumbnail
-            width: visible ? 72 + 12 : 0
+        // The thumbnail and its marks are built only on rows that show them.
+        Loader {
+            active: root.showThumbnail
+            visible: active
+            width: active ? 72 + 12 : 0
             height: parent.height
-            Rectangle {
-                id: thumb
-                anchors.verticalCenter: parent.verticalCenter
-                width: 72
-                height: 40
-                radius: 6
-                clip: true
-                color: Theme.withOpacity("white", 0.06)
-                border.width: 1
-                border.color: Theme.withOpacity("white", 0.12)
-                ArtworkImage {
-                    anchors.fill: parent
-                    anchors.margins: 1
-                    active: root.showThumbnail
-                    source: root.thumbnailUrl
-                    authorization: true
-                    cornerRadius: 5
-                    fillMode: root.thumbnailFitsInside ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                    errorView: Item {
-                        SfSymbol { anchors.centerIn: parent; icon: "movie"; size: 16; color: Theme.withOpacity("white", 0.4) }
+            sourceComponent: Item {
+                Rectangle {
+                    id: thumb
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 72
+                    height: 40
+                    radius: 6
+                    clip: true
+                    color: Theme.withOpacity("white", 0.06)
+                    border.width: 1
+                    border.color: Theme.withOpacity("white", 0.12)
+                    ArtworkImage {
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        source: root.thumbnailUrl
+                        authorization: true
+                        cornerRadius: 5
+                        fillMode: root.thumbnailFitsInside ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                        errorView: Item {
+                            SfSymbol { anchors.centerIn: parent; icon: "movie"; size: 16; color: Theme.withOpacity("white", 0.4) }
+                        }
                     }
-                }
-                Rectangle {
-                    visible: root.played
-                    anchors { top: parent.top; right: parent.right; margins: 3 }
-                    width: 14; height: 14; radius: 7
-                    color: Theme.colors.accent
-                    SfSymbol { anchors.centerIn: parent; icon: "check"; size: 10; color: "white" }
-                }
-                Rectangle {
-                    visible: !root.played && root.playedPercentage > 0
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: 3
-                    color: Theme.withOpacity("black", 0.4)
                     Rectangle {
-                        width: parent.width * Math.min(1, root.playedPercentage / 100)
-                        height: parent.height
+                        visible: root.played
+                        anchors { top: parent.top; right: parent.right; margins: 3 }
+                        width: 14; height: 14; radius: 7
                         color: Theme.colors.accent
+                        SfSymbol { anchors.centerIn: parent; icon: "check"; size: 10; color: "white" }
+                    }
+                    Rectangle {
+                        visible: !root.played && root.playedPercentage > 0
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                        height: 3
+                        color: Theme.withOpacity("black", 0.4)
+                        Rectangle {
+                            width: parent.width * Math.min(1, root.playedPercentage / 100)
+                            height: parent.height
+                            color: Theme.colors.accent
+                        }
                     }
                 }
             }
@@ -203,36 +207,48 @@ FocusScope {
             TapHandler { enabled: button.enabled; onTapped: button.clicked() }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
-        PointerButton {
-            visible: Theme.isTV && root.reorderable
-            objectName: "trackMoveUp"
-            icon: "arrow_back"
-            enabled: root.index > 0 && typeof root.moveUpAction === "function"
-            onClicked: { root.moveUpAction(root.index); root.keepVisible() }
+        // The move arrows and the drag handle are built only on reorderable rows.
+        Loader {
+            active: Theme.isTV && root.reorderable
+            visible: active
+            sourceComponent: Row {
+                spacing: 4
+                PointerButton {
+                    objectName: "trackMoveUp"
+                    icon: "arrow_back"
+                    enabled: root.index > 0 && typeof root.moveUpAction === "function"
+                    onClicked: { root.moveUpAction(root.index); root.keepVisible() }
+                }
+                PointerButton {
+                    objectName: "trackMoveDown"
+                    icon: "arrow_forward"
+                    enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
+                    onClicked: { root.moveDownAction(root.index); root.keepVisible() }
+                }
+            }
         }
-        PointerButton {
-            visible: Theme.isTV && root.reorderable
-            objectName: "trackMoveDown"
-            icon: "arrow_forward"
-            enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
-            onClicked: { root.moveDownAction(root.index); root.keepVisible() }
-        }
-        Item {
-            id: handle
-            objectName: "trackDragHandle"
-            visible: !Theme.isTV && root.reorderable
-            width: 36
-            height: 56
-            SfSymbol { anchors.centerIn: parent; icon: "drag_handle"; size: 20; color: Theme.withOpacity("white", 0.7) }
-            HoverHandler { cursorShape: root.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor }
-            DragHandler {
-                id: dragHandler
-                target: null
-                xAxis.enabled: false
-                onActiveChanged: if (!active) {
-                    const drop = logic.dropIndex(translation.y, root.height)
-                    if (drop !== root.index)
-                        root.dropped(drop)
+        Loader {
+            id: handleLoader
+            active: !Theme.isTV && root.reorderable
+            visible: active
+            sourceComponent: Item {
+                id: handle
+                readonly property bool dragActive: dragHandler.active
+                readonly property real dragY: dragHandler.translation.y
+                objectName: "trackDragHandle"
+                width: 36
+                height: 56
+                SfSymbol { anchors.centerIn: parent; icon: "drag_handle"; size: 20; color: Theme.withOpacity("white", 0.7) }
+                HoverHandler { cursorShape: root.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor }
+                DragHandler {
+                    id: dragHandler
+                    target: null
+                    xAxis.enabled: false
+                    onActiveChanged: if (!active) {
+                        const drop = logic.dropIndex(translation.y, root.height)
+                        if (drop !== root.index)
+                            root.dropped(drop)
+                    }
                 }
             }
         }

@@ -42,6 +42,7 @@ FocusableWrapper {
                 size: 18
             }
             AdaptiveIcon {
+                id: iconMark
                 visible: !root.isLoading && root.icon.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 icon: root.icon
@@ -51,11 +52,15 @@ FocusableWrapper {
             Text {
                 visible: !root.isLoading || root.loadingLabel.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.width - 32)
+                // A narrow button (two side by side on a phone) keeps its
+                // label whole: the text shrinks to 12 before it is cut.
+                width: Math.min(implicitWidth, root.width - 16 - (iconMark.visible ? iconMark.width + content.spacing : 0))
                 text: root.isLoading ? root.loadingLabel : root.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: root.foreground

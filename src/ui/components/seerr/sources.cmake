@@ -2,6 +2,7 @@
 # and the request service's screens.
 list(APPEND TARVO_APP_SOURCES
   ui/components/seerr/seerr_request_dialog.h ui/components/seerr/seerr_request_dialog.cpp
+  ui/components/seerr/seerr_issue_dialogs.h ui/components/seerr/seerr_issue_dialogs.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/components/seerr/SeerrRequestDialog.qml
@@ -9,4 +10,9 @@ list(APPEND TARVO_APP_QML
   ui/components/seerr/SeerrToggleRow.qml
   ui/components/seerr/SeerrChoiceChip.qml
   ui/components/seerr/SeerrQuotaRow.qml
+  ui/components/seerr/SeerrReportIssueDialog.qml
+  ui/components/seerr/SeerrCancelRequestDialog.qml
+  ui/components/seerr/SeerrManageRequestsSheet.qml
+  ui/components/seerr/SeerrSelectorRow.qml
+  ui/components/seerr/SeerrTextField.qml
 )

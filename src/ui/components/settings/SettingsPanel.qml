@@ -68,6 +68,9 @@ Popup {
         return page
     }
 
+    // Opens a settings screen by its section id.
+    function openSection(section, title) { return screens.open(section, title) }
+
     // Back from a settings page: the page before it, or the panel closes.
     function popScreen() {
         if (navigator.depth > 1)
@@ -108,6 +111,8 @@ Popup {
         focusTimer.attempt = 0
         focusTimer.restart()
     }
+
+    readonly property SettingsScreens screens: SettingsScreens { host: panel }
 
     parent: Overlay.overlay
     modal: true

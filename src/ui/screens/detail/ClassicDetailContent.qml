@@ -20,10 +20,11 @@ FocusScope {
     // The page's route is the one shown.
     property bool routeActive: true
     readonly property alias page: pageModel
-    readonly property alias actionRow: actions
-    // An album or playlist has an action row of its own.
+    // The page's action row: an album or playlist has one of its own. Only
+    // the row the page shows is built, and the header only where it shows.
+    readonly property Item actionRow: actionsLoader.item
     readonly property bool albumPage: pageModel.pageKind === "album"
-    readonly property Item activeRow: albumPage ? albumActions : actions
+    readonly property Item activeRow: albumPage ? albumActionsLoader.item : actionsLoader.item
     readonly property real inset: compact ? 16 : 48
     // A person's page in the desktop detail layout: the fixed profile panel
     // at the left, the page beside it.
@@ -371,16 +372,46 @@ FocusScope {
                 focus: true
                 Component.onCompleted: {
                     root.trackListBody = trackList
-                    trackList.placeInPage()
+                    // The column places the sections after they are made:
+                    // the rows wait for the list's place in the page, so the
+                    // first frame builds only those it shows.
+                    Qt.callLater(trackList.placeInPage)
                 }
                 // Every track has its slot at its place; a slot builds its row
                 // once it comes near the page's visible part, or when the
                 // focus asks for it, and keeps it. The page opens with the
                 // rows it shows.
                 property real pageTop: 0
-                // The view and 320 beyond each edge, as a list view's cache.
-                readonly property real viewTop: flick.contentY - pageTop - 320
-                readonly property real viewBottom: flick.contentY - pageTop + flick.height + 320
+                property bool placed: false
+                // The view and, once the page has shown, 320 beyond each
+                // edge, as a list view's cache.
+                property real cacheMargin: 0
+                readonly property real viewTop: flick.contentY - pageTop - cacheMargin
+                readonly property real viewBottom: flick.contentY - pageTop + flick.height + cacheMargin
+                Connections {
+                    target: trackList.Window.window
+                    enabled: trackList.placed && trackList.cacheMargin === 0
+                    function onFrameSwapped() { trackList.cacheMargin = 320 }
+                }
+                // The slots near the view, told by their index (the column
+                // places the rows only after they are made; disc headers are
+                // few, and the margins cover them); none before the list is
+                // placed.
+                readonly property int nearFirst: Math.max(0, Math.floor(viewTop / 56))
+                readonly property int nearLast: placed ? Math.min(trackRows.count, Math.ceil(viewBottom / 56)) - 1 : -1
+                onNearFirstChanged: buildNear()
+                onNearLastChanged: buildNear()
+                // Builds the rows of the slots near the view; a row once
+                // built is kept. (One pass over the slots that came near,
+                // rather than a binding per slot that every scroll step
+                // would evaluate.)
+                function buildNear() {
+                    for (let i = trackList.nearFirst; i <= trackList.nearLast; ++i) {
+                        const row = trackRows.itemAt(i)
+                        if (row && !row.wanted)
+                            row.wanted = true
+                    }
+                }
                 // The slots, one per track (built rows or not).
                 readonly property int rowCount: trackRows.count
                 TextMetrics {
@@ -389,10 +420,17 @@ FocusScope {
                     font.pixelSize: Theme.text.titleSmall.size || 14
                     font.weight: Font.DemiBold
                 }
-                function placeInPage() { trackList.pageTop = trackList.mapToItem(column, 0, 0).y }
+                function placeInPage() {
+                    trackList.pageTop = trackList.mapToItem(column, 0, 0).y
+                    trackList.placed = true
+                }
                 Connections {
                     target: column
                     function onHeightChanged() { trackList.placeInPage() }
+                }
+                Connections {
+                    target: trackList.section
+                    function onYChanged() { trackList.placeInPage() }
                 }
                 function tileAt(i) {
                     const row = trackRows.itemAt(i)
@@ -419,6 +457,7 @@ FocusScope {
                     Repeater {
                         id: trackRows
                         model: pageModel.tracks
+                        onCountChanged: trackList.buildNear()
                         // One object per track until its row is built: the slot
                         // has the row's height from the start (a disc header
                         // adds its line above the row).
@@ -431,11 +470,7 @@ FocusScope {
                             property bool wanted: false
                             width: trackColumn.width
                             height: (discStart ? discMetrics.height + 8 + (index === 0 ? 0 : 16) : 0) + 56
-                            // Where the row stands, told by its index (the column
-                            // places the rows only after they are made; disc
-                            // headers are few, and the margins cover them).
-                            active: wanted || (index * 56 + 56 > trackList.viewTop && index * 56 < trackList.viewBottom)
-                            onLoaded: wanted = true
+                            active: wanted
                             sourceComponent: Column {
                                 readonly property alias tile: tileItem
                                 width: trackColumn.width
@@ -646,20 +681,24 @@ FocusScope {
             width: flick.width
             onPositioningComplete: builder.buildInView()
 
-            DetailHeaderSection {
-                id: header
+            Loader {
+                id: headerLoader
                 width: parent.width
-                visible: pageModel.showHeader
-                height: visible ? implicitHeight : 0
-                page: pageModel
-                compact: root.compact
-                uiScale: pageModel.scale
-                downloaded: !!root.screenModel && root.screenModel.itemDownloaded
-                collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                overviewUp: () => root.focusNavbar()
-                overviewDown: () => root.focusPrimary()
-                overviewLeft: () => root.focusSidebar()
-                backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                active: pageModel.showHeader
+                visible: active
+                sourceComponent: DetailHeaderSection {
+                    width: parent ? parent.width : 0
+                    height: implicitHeight
+                    page: pageModel
+                    compact: root.compact
+                    uiScale: pageModel.scale
+                    downloaded: !!root.screenModel && root.screenModel.itemDownloaded
+                    collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                    overviewUp: () => root.focusNavbar()
+                    overviewDown: () => root.focusPrimary()
+                    overviewLeft: () => root.focusSidebar()
+                    backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                }
             }
 
             ClassicPageHeader {
@@ -679,51 +718,67 @@ FocusScope {
                 onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
             }
 
-            AlbumActionRow {
-                id: albumActions
-                objectName: "albumActions"
+            Loader {
+                id: albumActionsLoader
                 width: parent.width
-                visible: root.albumPage
-                height: visible ? implicitHeight : 0
+                active: root.albumPage
+                visible: active
                 focus: root.albumPage
-                compact: root.compact
-                screenModel: root.albumPage ? root.screenModel : null
-                focusedAction: () => root.scrollTo(0)
-                // Down reaches the first track; without tracks it goes nowhere.
-                downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
+                sourceComponent: AlbumActionRow {
+                    objectName: "albumActions"
+                    width: parent ? parent.width : 0
+                    height: implicitHeight
+                    focus: true
+                    compact: root.compact
+                    screenModel: root.albumPage ? root.screenModel : null
+                    focusedAction: () => root.scrollTo(0)
+                    // Down reaches the first track; without tracks it goes nowhere.
+                    downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
+                }
             }
 
-            DetailActionRow {
-                id: actions
-                objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+            Loader {
+                id: actionsLoader
                 width: parent.width
-                visible: !root.albumPage
-                height: visible ? implicitHeight : 0
+                // Once the page's kind is known (read from the kind itself, so
+                // no binding order builds the row for a moment on an album).
+                active: pageModel.pageKind.length > 0 && pageModel.pageKind !== "album"
+                visible: active
                 focus: !root.albumPage
-                compact: root.compact
-                centred: !root.personPanel
-                screenModel: root.screenModel
-                sidebarAction: () => root.focusSidebar()
-                focusedAction: (overflow) => {
-                    if (overflow)
-                        Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actions.y, actions.height, flick.height,
-                                                                                   flick.contentHeight)))
-                    else
-                        root.scrollTo(0)
+                onLoaded: {
+                    if (root.tv)
+                        root.setChromePlayButton(item.primary)
                 }
-                onDisplayOptionsRequested: root.openDisplayOptions()
-                upAction: () => {
-                    if (pageHeader.visible && (pageHeader.focusBiography() || pageHeader.focusLink())) {
-                        root.scrollTo(0)
-                    } else if (pageModel.overviewFocusable && header.overview.overflows) {
-                        header.overview.forceActiveFocus()
-                        root.scrollTo(0)
-                    } else {
-                        root.focusNavbar()
+                sourceComponent: DetailActionRow {
+                    objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+                    width: parent ? parent.width : 0
+                    height: implicitHeight
+                    focus: true
+                    compact: root.compact
+                    centred: !root.personPanel
+                    screenModel: root.screenModel
+                    sidebarAction: () => root.focusSidebar()
+                    focusedAction: (overflow) => {
+                        if (overflow)
+                            Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actionsLoader.y, actionsLoader.height, flick.height,
+                                                                                       flick.contentHeight)))
+                        else
+                            root.scrollTo(0)
                     }
+                    onDisplayOptionsRequested: root.openDisplayOptions()
+                    upAction: () => {
+                        if (pageHeader.visible && (pageHeader.focusBiography() || pageHeader.focusLink())) {
+                            root.scrollTo(0)
+                        } else if (pageModel.overviewFocusable && headerLoader.item && headerLoader.item.overview.overflows) {
+                            headerLoader.item.overview.forceActiveFocus()
+                            root.scrollTo(0)
+                        } else {
+                            root.focusNavbar()
+                        }
+                    }
+                    downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
+                                                                 : root.focusNeighbour(-1, 1)
                 }
-                downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
-                                                             : root.focusNeighbour(-1, 1)
             }
 
             Repeater {
@@ -837,7 +892,7 @@ FocusScope {
         const id = tvAlbumFocusRetry.itemId
         if (!root.routeActive || root.tvAlbumFocusItemId === id || id !== pageModel.itemId)
             return
-        const play = albumActions.primary
+        const play = albumActionsLoader.item ? albumActionsLoader.item.primary : null
         if (play && play.visible && play.enabled) {
             play.forceActiveFocus()
             if (play.activeFocus) {
@@ -861,18 +916,22 @@ FocusScope {
 
     Component.onCompleted: {
         builder.start()
-        if (root.tv)
-            NavigationChrome.setDetailsPlayButton(actions.primary)
         // Content that arrives after the page was left takes no focus from
         // the page now shown.
         Qt.callLater(() => {
-            if (root.activeRow && root.activeRow.primary && root.routeActive)
+            if (root && root.activeRow && root.activeRow.primary && root.routeActive)
                 root.activeRow.primary.forceActiveFocus()
         })
         root.ensureTvAlbumPlayFocus()
     }
+    // On TV the navigation chrome knows the row's Play button.
+    property Item chromePlayButton: null
+    function setChromePlayButton(button) {
+        root.chromePlayButton = button
+        NavigationChrome.setDetailsPlayButton(button)
+    }
     Component.onDestruction: {
-        if (actions && actions.primary)
-            NavigationChrome.clearDetailsPlayButton(actions.primary)
+        if (root.chromePlayButton)
+            NavigationChrome.clearDetailsPlayButton(root.chromePlayButton)
     }
 }

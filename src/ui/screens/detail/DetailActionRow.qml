@@ -47,6 +47,10 @@ FocusScope {
         onDisplayOptionsRequested: root.displayOptionsRequested()
         onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>
             AppDialogs.showSeerrRequestDialog(viewModel, is4k, qualityToggle, isContinuing, season)
+        onSeerrCancelRequestDialogRequested: (viewModel, is4k) => AppDialogs.showSeerrCancelRequestDialog(viewModel, is4k)
+        onSeerrReportIssueDialogRequested: (viewModel, season, episode) =>
+            AppDialogs.showSeerrReportIssueDialog(viewModel, season, episode)
+        onSeerrManageRequestsSheetRequested: (viewModel) => AppDialogs.showSeerrManageRequestsSheet(viewModel)
         onPickerRequested: (name, title, options, selected, subtitle) => {
             pickerSlot.active = true
             const picker = pickerSlot.item

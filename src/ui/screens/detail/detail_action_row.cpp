@@ -5,6 +5,7 @@
 #include "data/catalogue/trailer_helpers.h"
 #include "data/downloads/download_helpers.h"
 #include "data/services/remote_playback_stand_in.h"
+#include "ui/components/cast/cast_picker.h"
 #include "async_support/detached_task.h"
 #include <async_support/clock.h>
 #include "data/text/error_description.h"
@@ -335,6 +336,18 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.icon = QStringLiteral("add");
         return e;
     }
+    case DetailButton::seerrReportIssue:
+        if (!inputs.seerr.resolved || !inputs.seerr.canReportIssue)
+            return std::nullopt;
+        e.label = text(l10n, "reportIssue");
+        e.icon = QStringLiteral("report_problem");
+        return e;
+    case DetailButton::seerrManage:
+        if (!inputs.seerr.resolved || !inputs.seerr.canManage)
+            return std::nullopt;
+        e.label = text(l10n, "manageRequests");
+        e.icon = QStringLiteral("rule");
+        return e;
     case DetailButton::seerrWatchlist:
         if (!inputs.seerr.resolved)
             return std::nullopt;
@@ -480,6 +493,34 @@ bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs)
     return false;
 }
 
+std::pair<int, int> seerrIssuePlaceOf(const AggregatedItem &item)
+{
+    const QString type = actionItemType(item);
+    const auto number = [](std::optional<std::int64_t> n) { return n ? int(*n) : -1; };
+    if (type == u"Episode")
+        return {number(item.parentIndexNumber()), number(item.indexNumber())};
+    if (type == u"Season")
+        return {number(item.indexNumber()), -1};
+    return {-1, -1};
+}
+
+// The cancel button standing after a request button's place: "seerrCancel"
+// or "seerrCancel4k", while the user may cancel a request of that quality.
+static std::optional<DetailRowEntry> seerrCancelEntry(DetailButton button, const DetailRowInputs &inputs)
+{
+    if (!inputs.seerr.resolved || (button != DetailButton::seerrRequest && button != DetailButton::seerrRequest4k))
+        return std::nullopt;
+    const bool uhd = button == DetailButton::seerrRequest4k;
+    const QString &label = uhd ? inputs.seerr.cancel4k : inputs.seerr.cancel;
+    if (label.isEmpty())
+        return std::nullopt;
+    DetailRowEntry e;
+    e.key = uhd ? QStringLiteral("seerrCancel4k") : QStringLiteral("seerrCancel");
+    e.label = label;
+    e.icon = QStringLiteral("close");
+    return e;
+}
+
 QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs &inputs,
                               const UserPreferences *preferences, const AppLocalizations &l10n)
 {
@@ -514,14 +555,24 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
     if (inputs.seerr.seerrOnly) {
         // A title only the request service knows: its request action leads,
         // and only the buttons that need no library copy stay.
+        // Without a request to make, the first cancel (HD, then 4K) leads.
         std::optional<DetailRowEntry> primary = optionalEntry(DetailButton::seerrRequest, item, inputs, l10n);
         if (!primary)
             primary = optionalEntry(DetailButton::seerrRequest4k, item, inputs, l10n);
+        if (!primary)
+            primary = seerrCancelEntry(DetailButton::seerrRequest, inputs);
+        if (!primary)
+            primary = seerrCancelEntry(DetailButton::seerrRequest4k, inputs);
         if (primary) {
             primary->primary = true;
             out.append(*primary);
         }
         for (DetailButton button : order) {
+            if (std::optional<DetailRowEntry> cancel = seerrCancelEntry(button, inputs)) {
+                if (!primary || cancel->key != primary->key)
+                    out.append(*cancel);
+                continue;
+            }
             if (!detail_buttons::availableInSeerrOnly(button) || button == DetailButton::seerrRequest)
                 continue;
             if (std::optional<DetailRowEntry> e = optionalEntry(button, item, inputs, l10n))
@@ -533,6 +584,9 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
     for (DetailButton button : order) {
         if (std::optional<DetailRowEntry> e = optionalEntry(button, item, inputs, l10n))
             out.append(*e);
+        // A cancel stands after its request's place, with or without it.
+        if (std::optional<DetailRowEntry> cancel = seerrCancelEntry(button, inputs))
+            out.append(*cancel);
     }
     return out;
 }
@@ -869,7 +923,7 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, vm.seerrAvailable() || vm.isSeerrOnly(),
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
-    inputs.castAvailable = remote != nullptr;
+    inputs.castAvailable = m_screen && m_screen->services() && m_screen->services()->castPicker;
     if (actionItemType(item) == u"Person") {
         const std::optional<QString> tmdb = item.tmdbId();
         inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerrAvailable();
@@ -910,6 +964,10 @@ DetailSeerrInputs DetailActionRowModel::seerrInputsFor(const ItemDetailViewModel
     const SeerrRequestAction uhd = seerrRequestActionOf(state, true, model->canRequest4k(), l10n);
     if (uhd.kind == SeerrRequestActionKind::request)
         seerr.request4k = uhd.label;
+    seerr.cancel = seerrCancelLabelFor(state.hd(), l10n).value_or(QString());
+    seerr.cancel4k = seerrCancelLabelFor(state.uhd(), l10n).value_or(QString());
+    seerr.canReportIssue = model->canReportIssue();
+    seerr.canManage = model->canManageRequests() && !seerrPendingRequests(state).empty();
     return seerr;
 }
 
@@ -972,6 +1030,17 @@ void DetailActionRowModel::press(const QString &key)
         emit displayOptionsRequested();
     } else if (key == u"seerrRequest" || key == u"seerrRequest4k") {
         openSeerrRequest(key == u"seerrRequest4k");
+    } else if (key == u"seerrCancel" || key == u"seerrCancel4k") {
+        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+            emit seerrCancelRequestDialogRequested(model, key == u"seerrCancel4k");
+    } else if (key == u"seerrReportIssue") {
+        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel()) {
+            const auto [season, episode] = detail_row::seerrIssuePlaceOf(*vm->item());
+            emit seerrReportIssueDialogRequested(model, season, episode);
+        }
+    } else if (key == u"seerrManage") {
+        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+            emit seerrManageRequestsSheetRequested(model);
     } else if (key == u"seerrWatchlist") {
         if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
             runDetached(model->toggleWatchlist(), lcDetailPlayback, "changing the request service's watchlist");
@@ -1388,72 +1457,35 @@ std::optional<int> castStreamIndex(const std::optional<qint64> &chosen, const Me
     return std::nullopt;
 }
 
-QCoro::Task<void> castTo(QPointer<ItemDetailScreenModel> screen, std::shared_ptr<RemotePlaybackStandIn> remote,
-                         CastRequest request)
-{
-    try {
-        co_await remote->playToTarget(std::move(request));
-        if (screen && NavigationX::isMounted(screen->route()))
-            screen->tell(currentAppLocalizations().castingStarted());
-    } catch (...) {
-        const AppLocalizations l10n = currentAppLocalizations();
-        const QString reason = describeError(std::current_exception(), l10n);
-        qCWarning(lcDetailPlayback) << "casting failed:" << reason;
-        if (screen && NavigationX::isMounted(screen->route()))
-            screen->tell(l10n.castingFailed(reason));
-    }
-}
-
 } // namespace
 
 void DetailActionRowModel::castToDevice()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
-    if (!vm || !vm->item() || !services || !services->remotePlayback)
+    if (!vm || !vm->item() || !services || !services->castPicker)
         return;
-    const AppLocalizations l10n = currentAppLocalizations();
     const AggregatedItem item = *vm->item();
-    CastRequest request;
+    std::optional<CastPlayArguments> arguments;
     if (item.mediaSources().empty()) {
         // A series, season, collection or playlist: its next-up entry.
         const std::optional<AggregatedItem> next = vm->nextUp();
         if (!next) {
-            m_screen->tell(l10n.failedToLoad());
+            m_screen->tell(currentAppLocalizations().failedToLoad());
             return;
         }
-        request.itemId = next->id();
-        request.startTicks = castStartTicks(*next);
+        arguments = CastPlayArguments{*next, castStartTicks(*next), {}, {}, {}, {}};
     } else {
-        request.itemId = item.id();
-        request.startTicks = castStartTicks(item);
+        arguments = CastPlayArguments{item, castStartTicks(item), {}, {}, {}, {}};
         if (!m_screen->mediaSourceId().isEmpty())
-            request.mediaSourceId = m_screen->mediaSourceId();
-        const MediaStreamList streams = mediaStreamsForItem(item, selectedMediaSourceForItem(item, request.mediaSourceId));
-        request.audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
-        request.subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
+            arguments->mediaSourceId = m_screen->mediaSourceId();
+        const MediaStreamList streams =
+            mediaStreamsForItem(item, selectedMediaSourceForItem(item, arguments->mediaSourceId));
+        arguments->audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
+        arguments->subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
     }
-    const std::shared_ptr<RemotePlaybackStandIn> remote = services->remotePlayback;
-    const QList<CastTarget> targets = remote->castTargets();
-    if (targets.isEmpty()) {
-        m_screen->tell(l10n.noRemoteDevices());
-        return;
-    }
-    QList<TrackOption> rows;
-    for (const CastTarget &target : targets) {
-        TrackOption row;
-        row.label = target.name;
-        row.labelLineLimit = 1;
-        rows.append(row);
-    }
-    const QPointer<ItemDetailScreenModel> screen(m_screen);
-    openPicker(QStringLiteral("cast"), l10n.cast(), rows, -1, [screen, remote, targets, request](int row) {
-        if (!screen || row >= targets.size())
-            return;
-        CastRequest chosen = request;
-        chosen.targetId = targets.at(row).id;
-        runDetached(castTo(screen, remote, std::move(chosen)), lcDetailPlayback, "casting");
-    });
+    runDetached(services->castPicker->showPlayTo(std::move(*arguments), QPointer<QObject>(m_screen)), lcDetailPlayback,
+                "casting");
 }
 
 void DetailActionRowModel::watchWithGroup()

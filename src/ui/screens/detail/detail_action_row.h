@@ -68,7 +68,11 @@ struct DetailSeerrInputs {
     bool seerrOnly = false; // the title is not in the library
     QString request;        // the HD request action's label
     QString request4k;
+    QString cancel;   // the HD cancel action's label ("Cancel Request")
+    QString cancel4k; // "Cancel 4K Request"
     bool onWatchlist = false;
+    bool canReportIssue = false;
+    bool canManage = false; // a manager, with requests pending approval
 };
 
 // What the row is built from besides the item.
@@ -178,6 +182,9 @@ QString formatResumePosition(std::optional<qint64> positionMs);
 // Every entry in order: the primary first, then the offered buttons.
 QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs &inputs,
                               const UserPreferences *preferences, const AppLocalizations &l10n);
+// The season and episode a report of the item's issue starts on (-1: none):
+// an episode's season and number, a season's number, else neither.
+std::pair<int, int> seerrIssuePlaceOf(const AggregatedItem &item);
 // Whether shuffle is offered for the item and its loaded lists.
 bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs);
 // How many controls (the more control included) may stand in the first row.
@@ -264,6 +271,11 @@ signals:
     // A request button: the request dialog over the title's request-service
     // view model (AppDialogs.showSeerrRequestDialog takes these).
     void seerrRequestDialogRequested(QObject *viewModel, bool is4k, bool qualityToggle, bool isContinuing, int season);
+    // The cancel, report-issue and manage buttons: their dialogs over the same
+    // view model (AppDialogs' functions of those names take these).
+    void seerrCancelRequestDialogRequested(QObject *viewModel, bool is4k);
+    void seerrReportIssueDialogRequested(QObject *viewModel, int season, int episode);
+    void seerrManageRequestsSheetRequested(QObject *viewModel);
     // A press that asks the viewer to choose: the picker's name, its title,
     // its rows (TrackOption maps), the row marked as current (-1: none) and
     // a line under the title (a question to confirm). A picker asked for

@@ -17,7 +17,7 @@ CleanSettingsTypography {
 
     function open(section, title) {
         if (host)
-            host.pushSettingsScreen(standIn, { section: section, title: title, host: host })
+            host.openSection(section, title)
     }
 
     AccountSecurityScreenModel { id: account }
@@ -38,10 +38,6 @@ CleanSettingsTypography {
             if (++attempt < 10)
                 restart()
         }
-    }
-    Component {
-        id: standIn
-        SettingsScreenStandIn {}
     }
 
     Item {

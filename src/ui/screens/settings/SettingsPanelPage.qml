@@ -26,8 +26,7 @@ CleanSettingsTypography {
     function openSection(section, title) {
         if (!host)
             return
-        const screen = panelModel.screenOf(section) === SettingsPanelModel.AccountSecurityScreen ? accountScreen : screenStandIn
-        host.pushSettingsScreen(screen, { section: section, title: title, host: host })
+        host.openSection(section, title)
     }
     function focusFirstRow() {
         const list = page.activeList
@@ -74,15 +73,6 @@ CleanSettingsTypography {
         onKidsModeEntered: if (page.host) page.host.popToFirst()
         onShowingResultsChanged: page.focusSearchIfOrphaned()
         onKidsModeChanged: { if (!panelModel.phoneLayout) { kidsFocus.attempt = 0; kidsFocus.restart() } }
-    }
-
-    Component {
-        id: screenStandIn
-        SettingsScreenStandIn {}
-    }
-    Component {
-        id: accountScreen
-        AccountSecurityScreen {}
     }
 
     // Kids mode switched: once the PIN dialog gave focus back, the first row

@@ -25,6 +25,7 @@ FocusScope {
         }
         return page
     }
+    function openSection(section, title) { return screens.open(section, title) }
     function popScreen() {
         if (navigator.depth > 1)
             navigator.pop()
@@ -43,6 +44,11 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.background
+    }
+
+    SettingsScreens {
+        id: screens
+        host: root
     }
 
     BackInterceptor {

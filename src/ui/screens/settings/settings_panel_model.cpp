@@ -11,6 +11,7 @@
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -232,9 +233,22 @@ void SettingsPanelModel::chooseResult(int row)
 
 SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
 {
-    if (section == QLatin1String("account") || section == QLatin1String("kids-mode"))
-        return AccountSecurityScreen;
-    return StandInScreen;
+    static const QHash<QString, Screen> screens{
+        {QStringLiteral("account"), AccountSecurityScreen},
+        {QStringLiteral("kids-mode"), AccountSecurityScreen},
+        {QStringLiteral("personalization"), PersonalizationScreen},
+        {QStringLiteral("style"), GeneralStyleScreen},
+        {QStringLiteral("navigation"), NavigationScreen},
+        {QStringLiteral("bottom-nav-tabs"), BottomNavTabsScreen},
+        {QStringLiteral("home"), HomeSettingsScreen},
+        {QStringLiteral("playback"), PlaybackCategoryScreen},
+        {QStringLiteral("video"), VideoPlaybackScreen},
+        {QStringLiteral("audio"), AudioPreferencesScreen},
+        {QStringLiteral("playback-time"), PlaybackTimeLayoutScreen},
+        {QStringLiteral("osd-buttons"), OsdButtonsScreen},
+        {QStringLiteral("automation"), AutomationQueueScreen},
+    };
+    return screens.value(section, StandInScreen);
 }
 
 void SettingsPanelModel::enableKidsMode() { runDetached(settingsPanelDiscardAnswer(runEnableKidsMode()), lcSettingsPanel, "switch kids mode on"); }

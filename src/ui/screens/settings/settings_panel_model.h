@@ -110,7 +110,11 @@ public:
     enum Category { Administration, AccountSecurity, Personalization, Playback, Integrations, About, ExitKidsMode };
     Q_ENUM(Category)
     // The page a settings section opens; a stand-in while its screen is not built.
-    enum Screen { StandInScreen, AccountSecurityScreen };
+    enum Screen {
+        StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
+        BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
+        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen
+    };
     Q_ENUM(Screen)
 
     explicit SettingsPanelModel(QObject *parent = nullptr);

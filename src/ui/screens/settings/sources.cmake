@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/account_security_screen_model.h ui/screens/settings/account_security_screen_model.cpp
   ui/screens/settings/settings_category_rules.h ui/screens/settings/settings_category_rules.cpp
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
+  ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -13,4 +14,19 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSearchField.qml
   ui/screens/settings/SettingsScreenStandIn.qml
   ui/screens/settings/AccountSecurityScreen.qml
+  ui/screens/settings/SettingsScreens.qml
+  ui/screens/settings/SettingsCategoryPage.qml
+  ui/screens/settings/SettingsNote.qml
+  ui/screens/settings/SettingsIconButton.qml
+  ui/screens/settings/PersonalizationScreen.qml
+  ui/screens/settings/GeneralStyleScreen.qml
+  ui/screens/settings/NavigationScreen.qml
+  ui/screens/settings/BottomNavTabsScreen.qml
+  ui/screens/settings/HomeSettingsScreen.qml
+  ui/screens/settings/PlaybackCategoryScreen.qml
+  ui/screens/settings/VideoPlaybackScreen.qml
+  ui/screens/settings/AudioPreferencesScreen.qml
+  ui/screens/settings/PlaybackTimeLayoutScreen.qml
+  ui/screens/settings/OsdButtonsScreen.qml
+  ui/screens/settings/AutomationQueueScreen.qml
 )

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The frame of a settings category screen: the settings app bar with back,
+// then its rows in a scrolling list. `category` answers which conditional
+// rows show and follows every settings change; `initialItem` takes the
+// first focus once the page shows, else the first row that can.
+CleanSettingsTypography {
+    id: page
+
+    property string section
+    property string title
+    property var host: null
+    property string heading: title
+    property Item initialItem: null
+    default property alias rows: column.data
+    readonly property alias category: categoryModel
+    readonly property alias list: list
+
+    // Opens another settings screen inside the same panel.
+    function open(section, title) {
+        if (host)
+            host.openSection(section, title)
+    }
+    function back() {
+        if (host)
+            host.popScreen()
+    }
+    function firstFocusable() {
+        for (let i = 0; i < column.children.length; ++i) {
+            const child = column.children[i]
+            if (child.visible && child.activeFocusOnTab)
+                return child
+        }
+        return null
+    }
+
+    SettingsCategoryModel { id: categoryModel }
+
+    Timer {
+        property int attempt: 0
+        interval: 16
+        running: true
+        onTriggered: {
+            const target = page.initialItem && page.initialItem.visible ? page.initialItem : page.firstFocusable()
+            if (page.visible && target) {
+                target.forceActiveFocus()
+                return
+            }
+            if (++attempt < 10)
+                restart()
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        SettingsAppBar {
+            id: bar
+            width: parent.width
+            title: page.heading
+            leadingName: L10n.tr.back
+            onLeadingPressed: page.back()
+        }
+
+        Flickable {
+            id: list
+            objectName: "settingsCategoryList"
+            anchors.top: bar.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            contentHeight: column.implicitHeight + (categoryModel.tvLayout ? 96 : 24)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: column
+                width: list.width
+            }
+        }
+    }
+}

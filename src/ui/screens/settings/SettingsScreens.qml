@@ -1,0 +1,46 @@
+import QtQuick
+import TarvoTV
+
+// Opens a settings screen by its section id inside a panel's navigator (the
+// side sheet or the "/settings" page): the built screen, else its stand-in.
+QtObject {
+    id: screens
+
+    property var host: null
+    readonly property SettingsCategoryModel router: SettingsCategoryModel {}
+
+    function open(section, title) {
+        if (!host)
+            return null
+        let component = standIn
+        switch (router.screenOf(section)) {
+        case SettingsPanelModel.AccountSecurityScreen: component = account; break
+        case SettingsPanelModel.PersonalizationScreen: component = personalization; break
+        case SettingsPanelModel.GeneralStyleScreen: component = generalStyle; break
+        case SettingsPanelModel.NavigationScreen: component = navigation; break
+        case SettingsPanelModel.BottomNavTabsScreen: component = bottomNavTabs; break
+        case SettingsPanelModel.HomeSettingsScreen: component = home; break
+        case SettingsPanelModel.PlaybackCategoryScreen: component = playback; break
+        case SettingsPanelModel.VideoPlaybackScreen: component = video; break
+        case SettingsPanelModel.AudioPreferencesScreen: component = audio; break
+        case SettingsPanelModel.PlaybackTimeLayoutScreen: component = timeLayout; break
+        case SettingsPanelModel.OsdButtonsScreen: component = osdButtons; break
+        case SettingsPanelModel.AutomationQueueScreen: component = automation; break
+        }
+        return host.pushSettingsScreen(component, { section: section, title: title, host: host })
+    }
+
+    readonly property Component standIn: Component { SettingsScreenStandIn {} }
+    readonly property Component account: Component { AccountSecurityScreen {} }
+    readonly property Component personalization: Component { PersonalizationScreen {} }
+    readonly property Component generalStyle: Component { GeneralStyleScreen {} }
+    readonly property Component navigation: Component { NavigationScreen {} }
+    readonly property Component bottomNavTabs: Component { BottomNavTabsScreen {} }
+    readonly property Component home: Component { HomeSettingsScreen {} }
+    readonly property Component playback: Component { PlaybackCategoryScreen {} }
+    readonly property Component video: Component { VideoPlaybackScreen {} }
+    readonly property Component audio: Component { AudioPreferencesScreen {} }
+    readonly property Component timeLayout: Component { PlaybackTimeLayoutScreen {} }
+    readonly property Component osdButtons: Component { OsdButtonsScreen {} }
+    readonly property Component automation: Component { AutomationQueueScreen {} }
+}
