@@ -155,13 +155,6 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
-    }
-    Connections {
-        target: CastServices
-        function onPickerRequested(sheet) {
-            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
-            state.finished.connect(() => sheet.dismiss())
-        }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
@@ -183,6 +176,13 @@ Item {
             alertDialog.message = message
             alertDialog.okLabel = okLabel
             alertDialog.open()
+        }
+    }
+    Connections {
+        target: CastServices
+        function onPickerRequested(sheet) {
+            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
+            state.finished.connect(() => sheet.dismiss())
         }
     }
 }
