@@ -35,6 +35,17 @@ DeviceLayout currentLayout()
 
 bool callOrFalse(const std::function<bool()> &fn) { return fn && fn(); }
 
+// An enum value by its stored name.
+template <class E>
+std::optional<E> enumNamed(const QString &name)
+{
+    const auto &names = EnumTraits<E>::names;
+    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return name == QLatin1String(n); });
+    if (found == names.end())
+        return std::nullopt;
+    return E(found - names.begin());
+}
+
 } // namespace
 
 SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
@@ -147,14 +158,10 @@ QString SettingsCategoryModel::timePreview(const QString &slotKey) const
     if (!m_services || !m_services->preferences)
         return {};
     const UserPreferences &p = *m_services->preferences;
-    const QString stored = p.value(slotKey).toString();
-    const auto &names = EnumTraits<pref::PlaybackTimeSlot>::names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (stored == QLatin1String(names[i]))
-            return settings_rules::playbackTimePreview(currentAppLocalizations(), pref::PlaybackTimeSlot(i),
-                                                       p.get(UserPreferences::use24HourClock));
-    }
-    return {};
+    const std::optional<pref::PlaybackTimeSlot> slot = enumNamed<pref::PlaybackTimeSlot>(p.value(slotKey).toString());
+    if (!slot)
+        return {};
+    return settings_rules::playbackTimePreview(currentAppLocalizations(), *slot, p.get(UserPreferences::use24HourClock));
 }
 
 QVariantList SettingsCategoryModel::audioLanguageOptions(bool fallback) const
@@ -181,14 +188,9 @@ void SettingsCategoryModel::applyPassthroughMode(const QString &mode)
 {
     if (!m_services || !m_services->preferences)
         return;
-    const auto &names = EnumTraits<pref::AudioPassthroughMode>::names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (mode == QLatin1String(names[i])) {
-            runDetached(m_services->preferences->setAudioPassthroughMode(pref::AudioPassthroughMode(i)),
-                        lcSettingsCategory, "writing the passthrough mode");
-            return;
-        }
-    }
+    if (const std::optional<pref::AudioPassthroughMode> value = enumNamed<pref::AudioPassthroughMode>(mode))
+        runDetached(m_services->preferences->setAudioPassthroughMode(*value), lcSettingsCategory,
+                    "writing the passthrough mode");
 }
 
 QString SettingsCategoryModel::transcodeTargetCodecs() const
@@ -245,14 +247,12 @@ void SettingsCategoryModel::syncHomeSection(const QString &type, bool enabled)
 {
     if (!m_services || !m_services->preferences)
         return;
-    const auto &names = EnumTraits<pref::HomeSectionType>::names;
-    const auto found = std::find_if(names.begin(), names.end(), [&](const char *name) { return type == QLatin1String(name); });
-    if (found == names.end())
+    const std::optional<pref::HomeSectionType> section = enumNamed<pref::HomeSectionType>(type);
+    if (!section)
         return;
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
     // The list changes in memory before the push starts, so the push sends it.
-    if (const auto sections = settings_rules::withSectionEnabled(preferences->homeSectionsConfig(),
-                                                                 pref::HomeSectionType(found - names.begin()), enabled))
+    if (const auto sections = settings_rules::withSectionEnabled(preferences->homeSectionsConfig(), *section, enabled))
         runDetached(preferences->setHomeSectionsConfig(*sections), lcSettingsCategory, "writing home's sections");
     pushPersonalizationSync();
 }
