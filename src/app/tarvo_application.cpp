@@ -8,6 +8,7 @@
 
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
+#include "ui/components/cast/cast_services.h"
 #include "playback/hdr/native_hdr.h"
 
 #include "app/adapters/playback_lifecycle_handler.h"
@@ -563,6 +564,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_syncPlay.get());
+    provideQmlSingleton(m_engine.get(), m_registry.get<CastServices>().get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
@@ -580,6 +582,7 @@ void TarvoApplication::runRootWindow()
     m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_itemDetail->castPicker = m_registry.get<CastServices>().get();
     m_itemDetail->listDialogs = m_itemDialogs.get();
     m_contextActions->setStartPlayback(m_itemDetail->play);
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());

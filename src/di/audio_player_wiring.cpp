@@ -4,7 +4,8 @@
 #include "data/downloads/storage_path_service.h"
 #include "data/text/error_description.h"
 #include "data/services/audiobook_marks.h"
-#include "data/services/remote_playback_stand_in.h"
+#include "data/services/cast/cast_service.h"
+#include "ui/components/cast/cast_services.h"
 #include "di/player_screen_wiring.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/music_queue_sources.h"
@@ -105,71 +106,90 @@ private:
     std::shared_ptr<StoragePathService> m_storage;
 };
 
-// Casting as the stand-in answers it: a server session is active only while
-// the stand-in says something is cast; no other kind exists here. Without a
-// target found the picker says that no device is available.
-class StandInCast final : public AudioCastService {
+// Casting through the cast service: the active target's state, its
+// transport and volume, and the picker for a new target.
+class ServiceCast final : public AudioCastService {
 public:
-    StandInCast(std::shared_ptr<RemotePlaybackStandIn> remote, SnackBarQueue *snackBars)
-        : m_remote(std::move(remote))
-        , m_snackBars(snackBars)
+    explicit ServiceCast(std::shared_ptr<CastServices> picker) : m_picker(std::move(picker)), m_cast(m_picker->service())
     {
-        connect(m_remote.get(), &RemotePlaybackStandIn::changed, this, &AudioCastService::changed);
+        for (auto signal : {&CastService::activeKindChanged, &CastService::playbackStateChanged,
+                            &CastService::positionTicksChanged, &CastService::volumeChanged})
+            connect(m_cast.get(), signal, this, &AudioCastService::changed);
     }
     AudioCastKind::Kind activeKind() const override
     {
-        return m_remote->castActive() ? AudioCastKind::ServerSession : AudioCastKind::None;
+        const std::optional<CastTargetKind> kind = m_cast->activeKind();
+        if (!kind)
+            return AudioCastKind::None;
+        switch (*kind) {
+        case CastTargetKind::jellyfinSession:
+            return AudioCastKind::ServerSession;
+        case CastTargetKind::googleCast:
+            return AudioCastKind::GoogleCast;
+        case CastTargetKind::airPlay:
+            return AudioCastKind::AirPlay;
+        case CastTargetKind::dlna:
+            return AudioCastKind::Dlna;
+        }
+        return AudioCastKind::None;
     }
-    QString remoteState() const override { return {}; }
-    qint64 remotePositionTicks() const override { return 0; }
-    std::optional<double> remoteVolume() const override { return m_volume; }
-    void setShownVolume(std::optional<double> volume) override
+    QString remoteState() const override { return m_cast->playbackState().value_or(QString()); }
+    qint64 remotePositionTicks() const override { return m_cast->positionTicks(); }
+    std::optional<double> remoteVolume() const override { return m_cast->volume(); }
+    void setShownVolume(std::optional<double> volume) override { m_cast->setKnownVolume(volume); }
+    QCoro::Task<std::optional<double>> readVolume() override
     {
-        m_volume = volume;
-        emit changed();
+        const std::shared_ptr<CastService> cast = m_cast;
+        const std::optional<CastTargetKind> kind = cast->activeKind();
+        if (!kind)
+            co_return std::nullopt;
+        co_return co_await cast->getVolume(*kind);
     }
-    QCoro::Task<std::optional<double>> readVolume() override { co_return std::nullopt; }
-    QCoro::Task<void> writeVolume(double) override
+    QCoro::Task<void> writeVolume(double volume) override
     {
-        throw std::runtime_error("a server session has no volume to set");
-        co_return;
+        const std::shared_ptr<CastService> cast = m_cast;
+        if (const std::optional<CastTargetKind> kind = cast->activeKind())
+            co_await cast->setVolume(*kind, volume);
     }
-    QCoro::Task<void> run(Action, qint64) override
+    QCoro::Task<void> run(Action action, qint64 localPositionTicks) override
     {
-        throw std::runtime_error("no remote session is controlled");
-        co_return;
+        const std::shared_ptr<CastService> cast = m_cast;
+        const std::optional<CastTargetKind> kind = cast->activeKind();
+        if (!kind)
+            co_return;
+        switch (action) {
+        case Action::play:
+            co_await cast->play(*kind);
+            break;
+        case Action::pause:
+            co_await cast->pause(*kind);
+            break;
+        case Action::syncPosition:
+            co_await cast->seek(*kind, localPositionTicks);
+            break;
+        case Action::stop:
+            co_await cast->stop(*kind);
+            break;
+        }
     }
     QCoro::Task<void> pickAndPlay(PlayRequest request) override
     {
-        if (m_remote->castTargets().isEmpty()) {
-            if (m_snackBars)
-                m_snackBars->show(currentAppLocalizations().noRemoteDevices());
-            co_return;
+        const std::shared_ptr<CastServices> picker = m_picker;
+        CastPlayArguments arguments{request.item, request.positionTicks, request.audioStreamIndex,
+                                    request.subtitleStreamIndex, {}, {}};
+        if (!request.queueIds.isEmpty()) {
+            QList<AggregatedItem> queue;
+            for (const QString &id : request.queueIds)
+                queue.append(id == request.item.id() ? request.item
+                                                     : AggregatedItem(id, request.item.serverId(), nlohmann::json::object()));
+            arguments.queueItems = queue;
         }
-        CastRequest cast;
-        cast.targetId = m_remote->castTargets().first().id;
-        cast.itemId = request.item.id();
-        cast.startTicks = request.positionTicks;
-        cast.audioStreamIndex = request.audioStreamIndex;
-        cast.subtitleStreamIndex = request.subtitleStreamIndex;
-        const std::shared_ptr<RemotePlaybackStandIn> remote = m_remote;
-        const QPointer<SnackBarQueue> snackBars = m_snackBars;
-        const AppLocalizations l10n = currentAppLocalizations();
-        try {
-            co_await remote->playToTarget(cast);
-            if (snackBars)
-                snackBars->show(l10n.castingStarted());
-        } catch (const std::exception &) {
-            const QString reason = describeError(std::current_exception(), l10n);
-            if (snackBars)
-                snackBars->show(l10n.castingFailed(reason));
-        }
+        co_await picker->showPlayTo(std::move(arguments), QPointer<QObject>(this));
     }
 
 private:
-    std::shared_ptr<RemotePlaybackStandIn> m_remote;
-    QPointer<SnackBarQueue> m_snackBars;
-    std::optional<double> m_volume;
+    std::shared_ptr<CastServices> m_picker;
+    std::shared_ptr<CastService> m_cast;
 };
 
 // The offline root the downloads use, for the audiobook's CSV exports.
@@ -200,7 +220,7 @@ std::unique_ptr<AudioPlayerServices> audioPlayerServices(ServiceRegistry &regist
     c.server = std::make_shared<MusicServers>(registry.required<MediaServerClientFactory>(screen),
                                               playerItemServices(registry, screen), playerImages(artwork),
                                               registry.maybeGet<StoragePathService>());
-    c.cast = std::make_shared<StandInCast>(registry.required<RemotePlaybackStandIn>(screen), snackBars);
+    c.cast = std::make_shared<ServiceCast>(registry.required<CastServices>(screen));
     c.layout = playerLayout();
     const char *const book = "The audiobook player";
     AudiobookPlayerCollaborators &a = services->audiobook;

@@ -42,14 +42,6 @@ private:
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
 TARVO_PENDING_SERVICE(SetupWizardGate)
-TARVO_PENDING_SERVICE(NativeCastChannel)
-TARVO_PENDING_SERVICE(NativeDlnaChannel)
-TARVO_PENDING_SERVICE(NativeAirPlayChannel)
-class AirPlayCommandBridge final : public PendingService {
-public:
-    AirPlayCommandBridge() : PendingService("AirPlayCommandBridge") {}
-    void start() {}
-};
 TARVO_PENDING_SERVICE(AchievementsService)
 
 // User-scoped services.
@@ -82,6 +74,11 @@ TARVO_PENDING_SERVICE(GameLibraryRegistry)
 #include "data/services/sync_service.h"
 #include "preference/seerr_preferences.h"
 #include "auth/services/headless_session_bootstrap.h"
+
+// Casting: the native channels, the AirPlay bridge and the cast service.
+#include "data/services/cast/airplay_command_bridge.h"
+#include "data/services/cast/cast_service.h"
+#include "data/services/cast/native_cast_channels.h"
 
 // The player's services that replaced their placeholders.
 #include "playback/services/external_player_service.h"

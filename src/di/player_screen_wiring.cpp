@@ -1,6 +1,7 @@
 #include "di/player_screen_wiring.h"
 
 #include "data/services/remote_playback_stand_in.h"
+#include "ui/components/cast/cast_services.h"
 
 #include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
@@ -163,16 +164,23 @@ private:
     ArtworkPipeline *m_artwork;
 };
 
-// Casting and SyncPlay as their stand-in answers, and the signed-in user's rights.
+// Casting as the cast service has it, SyncPlay as its stand-in answers, and
+// the signed-in user's rights.
 class PlayerSession final : public PlayerSessionFacts {
 public:
-    PlayerSession(std::shared_ptr<UserRepository> users, std::shared_ptr<RemotePlaybackStandIn> remote)
+    PlayerSession(std::shared_ptr<UserRepository> users, std::shared_ptr<RemotePlaybackStandIn> remote,
+                  std::shared_ptr<CastServices> cast)
         : m_users(std::move(users))
         , m_remote(std::move(remote))
+        , m_cast(std::move(cast))
     {
     }
-    bool castActive() const override { return m_remote->castActive(); }
+    QString castKind() const override { return m_cast->castKind(); }
     bool syncPlayInGroup() const override { return m_remote->inGroup(); }
+    QMetaObject::Connection watch(QObject *context, std::function<void()> changed) const override
+    {
+        return QObject::connect(m_remote.get(), &RemotePlaybackStandIn::changed, context, std::move(changed));
+    }
     bool canManageSubtitles() const override
     {
         return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
@@ -181,6 +189,7 @@ public:
 private:
     std::shared_ptr<UserRepository> m_users;
     std::shared_ptr<RemotePlaybackStandIn> m_remote;
+    std::shared_ptr<CastServices> m_cast;
 };
 
 } // namespace
@@ -231,7 +240,8 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.window = window;
     c.layout = playerLayout();
     c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen),
-                                                      registry.required<RemotePlaybackStandIn>(screen));
+                                                      registry.required<RemotePlaybackStandIn>(screen),
+                                                      registry.required<CastServices>(screen));
     c.activity = playerActivity(registry, screen, PlayerActivityCount::onePlayer);
     c.items = playerItemServices(registry, screen);
     c.images = playerImages(artwork);

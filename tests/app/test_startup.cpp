@@ -172,7 +172,7 @@ private slots:
         // waits for its first use.
         QVERIFY(registry.isCreated<OfflineCatalog>());
         QVERIFY(registry.isCreated<PlaybackManager>());
-        QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
+        QVERIFY(!registry.isCreated<AirPlayCommandBridge>());
         PendingService::setTraceHook(nullptr);
         registry.get<PreferenceStore>()->flushBlocking();
 

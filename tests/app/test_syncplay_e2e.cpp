@@ -1,14 +1,18 @@
 // Watching together as main composes the application, against the loopback
 // fake server with its SyncPlay routes and socket: signed in by keys, the
 // toolbar's SyncPlay entry opens the screen by keys, a typed name creates a
-// group, a second client of the same server joins it, and the group's
-// updates and commands over the socket reach the screen and both members.
+// group, a second client of the same server (a group client of its own, with
+// its own socket) joins it, and the group's updates and commands, each sent
+// on the socket of the member it is for, reach the screen and both members.
 // With TARVO_SYNCPLAY_SHOTS naming a folder, the window is saved at each step
 // (TARVO_SYNCPLAY_SHOT_FORM: tv, desktop or phone).
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "auth/services/socket_handler.h"
+#include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
+#include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
@@ -21,6 +25,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/fake_player_backend.h"
 #include "fakes/fake_server_frames.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
@@ -37,6 +42,56 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
+namespace {
+
+// Another client of the same server, as a second device runs it: its own
+// token and socket, a playback core over a scripted engine, and its group
+// client following that socket.
+struct OtherMember {
+    OtherMember(FakeMediaServer &server, const QString &preferencesFile)
+    {
+        client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
+                                                             DeviceInfo{"dev-2", "Other PC", "TarvoTV", "0.1.0"});
+        client->setUserId(server.demoUserId());
+        token = server.issueToken(server.demoUserId());
+        client->setAccessToken(token);
+        store = std::make_unique<PreferenceStore>(preferencesFile);
+        store->initBlocking();
+        preferences = std::make_shared<UserPreferences>(*store);
+        awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, true));
+        backend = std::make_shared<FakePlayerBackend>();
+        playback = std::make_shared<PlaybackManager>(Clock::system());
+        playback->setBackend(backend);
+        SyncPlayManager::Collaborators c;
+        c.playback = playback;
+        c.playStart = std::make_shared<PlayStartService>(playback);
+        c.preferences = preferences;
+        c.clock = Clock::system();
+        const std::shared_ptr<MediaServerClient> own = client;
+        const QString serverId = server.serverId();
+        c.sessionClient = [own] { return own; };
+        c.serverIdOf = [serverId](const MediaServerClient &) { return serverId; };
+        c.showPlayer = [](const AggregatedItem &) {};
+        manager = std::make_shared<SyncPlayManager>(std::move(c));
+        socket = std::make_shared<SocketHandler>();
+        coordinator = std::make_unique<SyncPlayRuntimeCoordinator>(manager, socket);
+        coordinator->start([own] { return own; });
+        socket->connectTo(client);
+    }
+
+    std::shared_ptr<JellyfinMediaServerClient> client;
+    QString token;
+    std::unique_ptr<PreferenceStore> store;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<FakePlayerBackend> backend;
+    std::shared_ptr<PlaybackManager> playback;
+    std::shared_ptr<SyncPlayManager> manager;
+    std::shared_ptr<SocketHandler> socket;
+    std::unique_ptr<SyncPlayRuntimeCoordinator> coordinator;
+};
+
+} // namespace
+
 class SyncPlayEndToEndTest : public QObject {
     Q_OBJECT
 
@@ -47,6 +102,7 @@ class SyncPlayEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_form;
+    int m_appSocket = 0; // the application's connection to the fake
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -77,6 +133,7 @@ private slots:
         awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, true));
         awaitTask(preferences->set(PreferenceDeclarations::showSyncPlayButton, true));
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        m_appSocket = m_socket->connections().at(0).id;
     }
 
     void cleanupTestCase()
@@ -120,29 +177,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("syncPlayIgnoreWait"), 10000);
 
         // A second client of the same server joins the group.
-        JellyfinMediaServerClient other(m_server->baseUrl(), DeviceInfo{"dev-2", "Other PC", "TarvoTV", "0.1.0"});
-        other.setUserId(m_server->demoUserId());
-        other.setAccessToken(m_server->issueToken(m_server->demoUserId()));
-        const QString joined = groupId();
-        awaitTask(other.syncPlayApi()->joinGroup(joined));
+        OtherMember other(*m_server, m_dir.filePath(QStringLiteral("other.json")));
+        const auto otherOpen = [&] {
+            const QList<FakeSocketEndpoint::Connection> open = m_socket->connections();
+            return std::any_of(open.begin(), open.end(), [&](const auto &c) { return c.token == other.token; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(otherOpen(), 10000);
+        const QString id = groupId();
+        awaitTask(other.manager->joinGroup(id));
+        QVERIFY(other.manager->state().isInGroup);
         QCOMPARE(m_admin->syncPlayGroups().at(0)["Participants"].size(), size_t(2));
 
-        // The server tells the creator: its group, the member who came, and an
-        // unpause for everyone.
-        const QString id = groupId();
-        m_socket->broadcast(frames::syncPlayGroupUpdate(
-            id, QStringLiteral("GroupJoined"),
-            frames::syncPlayGroup(id, QStringLiteral("<b>Evil</b>"), QStringLiteral("Idle"), {QStringLiteral("guest")})));
-        m_socket->broadcast(frames::syncPlayGroupUpdate(id, QStringLiteral("UserJoined"), nlohmann::ordered_json("<b>Evil</b>")));
+        // The server tells each member on its own socket: the group to the
+        // one who came, the member who came to the creator.
+        const auto group = [&](const QStringList &members) {
+            return frames::syncPlayGroupUpdate(id, QStringLiteral("GroupJoined"),
+                                               frames::syncPlayGroup(id, QStringLiteral("<b>Evil</b>"),
+                                                                     QStringLiteral("Idle"), members));
+        };
+        QVERIFY(m_socket->sendTo(m_appSocket, group({QStringLiteral("guest")})));
+        QCOMPARE(m_socket->sendToToken(other.token, group({QStringLiteral("guest"), QStringLiteral("<b>Evil</b>")})), 1);
+        QVERIFY(m_socket->sendTo(m_appSocket, frames::syncPlayGroupUpdate(id, QStringLiteral("UserJoined"),
+                                                                          nlohmann::ordered_json("<b>Evil</b>"))));
         QTRY_COMPARE_WITH_TIMEOUT(manager()->state().participants, (QStringList{"guest", "<b>Evil</b>"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.manager->state().groupName, std::optional<QString>("<b>Evil</b>"), 10000);
         QTRY_VERIFY(named(QStringLiteral("syncPlayActiveGroupName")));
         QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("text").toString(), QStringLiteral("<b>Evil</b>"));
         QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("textFormat").toInt(), int(Qt::PlainText));
         shot(QStringLiteral("in_group"));
 
+        // The unpause goes to everyone and reaches both members.
         const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
         m_socket->broadcast(frames::syncPlayCommand(id, QString(), now, 0, QStringLiteral("Unpause"), now));
         QTRY_COMPARE_WITH_TIMEOUT(int(manager()->state().groupState), int(SyncPlayGroupState::playing), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(other.manager->state().groupState), int(SyncPlayGroupState::playing), 10000);
 
         // Leave by keys: back on the create card.
         QTRY_VERIFY(named(QStringLiteral("syncPlayLeave")));

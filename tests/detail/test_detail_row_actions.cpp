@@ -6,6 +6,7 @@
 
 #include "fakes/stand_in_download_service.h"
 #include "data/services/remote_playback_stand_in.h"
+#include "ui/components/cast/cast_picker.h"
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_player_media.h"
@@ -56,10 +57,25 @@ QStringList labelsOf(const QVariantList &options)
 }
 
 // A page of one item with the row, its services and what it told.
+// The play-to picker as the row calls it: what it was opened with.
+class RecordingCastPicker final : public CastPicker {
+public:
+    QList<CastPlayArguments> shown;
+    QCoro::Task<void> showPlayTo(CastPlayArguments arguments, QPointer<QObject>) override
+    {
+        shown.append(std::move(arguments));
+        co_return;
+    }
+    QCoro::Task<void> pauseLocalPlaybackForCastHandoff() override { co_return; }
+    bool castActive() const override { return false; }
+    QString castKind() const override { return {}; }
+};
+
 struct RowRig {
     DetailRig rig;
     std::shared_ptr<StandInDownloadService> downloads;
     std::shared_ptr<RemotePlaybackStandIn> remote = std::make_shared<RemotePlaybackStandIn>();
+    RecordingCastPicker picker;
     DetailUserRights rights;
     QStringList told;
     QStringList wentTo;
@@ -85,6 +101,7 @@ struct RowRig {
         };
         services.downloads = downloads;
         services.remotePlayback = remote;
+        services.castPicker = &picker;
         services.currentUser = [this] { return std::optional<DetailUserRights>(rights); };
         services.goTo = [this](const QString &location) { wentTo << location; };
         services.refreshHome = [this] { ++homeRefreshes; };
@@ -603,9 +620,8 @@ private slots:
         QVERIFY(s.downloads->requests().isEmpty());
     }
 
-    // Cast hands the chosen version and its tracks to the chosen target; a
-    // page without media sources casts its next-up entry or says it
-    // cannot; without a target the page says so.
+    // Cast opens the picker with the chosen version and its tracks; a page
+    // without media sources casts its next-up entry or says it cannot.
     void cast()
     {
         RowRig r;
@@ -613,38 +629,25 @@ private slots:
         r.rig.server.putItems(json::array({film(id)}));
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("cast")), 10000);
-        r.row.press(QStringLiteral("cast"));
-        TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("No remote playback devices available."));
-        r.remote->setCastTargets({{QStringLiteral("tv-1"), QStringLiteral("Living Room")}});
         r.screen->setMediaSourceId(QStringLiteral("v2"));
         r.screen->viewModel()->setSelectedSubtitleIndex(2);
         r.row.press(QStringLiteral("cast"));
-        TARVO_COMPARE_EQ(labelsOf(r.lastRows()), QStringList{"Living Room"});
-        r.row.choose(QStringLiteral("cast"), 0);
-        QTRY_COMPARE(r.told.last(), QStringLiteral("Casting started on selected device"));
-        CastRequest expected;
-        expected.targetId = QStringLiteral("tv-1");
-        expected.itemId = id;
-        expected.startTicks = 6'000'000'000LL;
-        expected.mediaSourceId = QStringLiteral("v2");
-        expected.audioStreamIndex = 1;
-        expected.subtitleStreamIndex = 2;
-        QCOMPARE(r.remote->castRequests().size(), 1);
-        QVERIFY(r.remote->castRequests().first() == expected);
-        r.remote->setCastFailure(QStringLiteral("refused"));
-        r.row.press(QStringLiteral("cast"));
-        r.row.choose(QStringLiteral("cast"), 0);
-        QTRY_VERIFY(r.told.last().startsWith(QStringLiteral("Failed to start casting: ")));
+        QCOMPARE(r.picker.shown.size(), 1);
+        const CastPlayArguments &shown = r.picker.shown.first();
+        QCOMPARE(shown.item.id(), id);
+        QCOMPARE(shown.startPositionTicks, std::optional<qint64>(6'000'000'000LL));
+        QCOMPARE(shown.mediaSourceId, std::optional<QString>(QStringLiteral("v2")));
+        QCOMPARE(shown.audioStreamIndex, std::optional<int>(1));
+        QCOMPARE(shown.subtitleStreamIndex, std::optional<int>(2));
 
         RowRig s;
         const QString boxSet = QStringLiteral("b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0");
         s.rig.server.putItems(json::array({{{"Id", boxSet.toStdString()}, {"Type", "BoxSet"}, {"Name", "Set"}}}));
-        s.remote->setCastTargets({{QStringLiteral("tv-1"), QStringLiteral("Living Room")}});
         s.open(boxSet);
         QTRY_VERIFY_WITH_TIMEOUT(s.keys().contains(QStringLiteral("cast")), 10000);
         s.row.press(QStringLiteral("cast"));
         TARVO_COMPARE_EQ(s.told.last(), QStringLiteral("Failed to load"));
-        QVERIFY(s.remote->castRequests().isEmpty());
+        QVERIFY(s.picker.shown.isEmpty());
     }
 
     // Watch with group shows while the viewer is in a group; its press

@@ -12,6 +12,7 @@
 // that layout.
 #include "app/tarvo_application.h"
 #include "di/app_state_providers.h"
+#include "playback/syncplay/syncplay_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -35,6 +36,7 @@
 #include "test_registry.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -244,13 +246,68 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!visible(QStringLiteral("streamInfoList")));
 
-        // The group button's sheet, focus on its ignore-wait switch; back closes it.
-        state->controls()->press(QStringLiteral("syncPlay"));
+        // In a group the controls carry the group button; reached by keys it
+        // opens the sheet, focus on its ignore-wait switch; back closes it.
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::syncPlayEnabled, true));
+        const std::shared_ptr<SyncPlayManager> group = m_app->registry().get<SyncPlayManager>();
+        SyncPlayGroupUpdate joined;
+        joined.type = SyncPlayGroupUpdateType::groupJoined;
+        joined.payload = SyncPlayGroupJoinedPayload{
+            SyncPlayGroupInfo{QStringLiteral("g1"), QStringLiteral("<b>Evil</b>"), SyncPlayGroupState::idle,
+                              {QStringLiteral("ann"), QStringLiteral("<b>Evil</b>")}, std::nullopt}};
+        group->handleGroupUpdate(joined);
+        QVERIFY(group->state().isInGroup);
+        const auto leaveAtTheEnd = qScopeGuard([group] {
+            if (group->state().isInGroup)
+                awaitTask(group->leaveGroup());
+        });
+        // TV: Up shows the controls on the seek bar, Down reaches the
+        // transport row, Right walks along it; the desktop walks by Tab.
+        QStringList walked;
+        state->showControls();
+        QTRY_VERIFY(visible(QStringLiteral("osd_syncPlay")));
+        if (tv() && !focusedName().startsWith(QLatin1String("osd_")) && focusedName() != u"playPauseButton") {
+            key(Qt::Key_Up);
+            QTRY_VERIFY2(focusedName() == u"seekBar", qPrintable(focusedName()));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
+        }
+        for (int i = 0; i < 30 && focusedName() != QLatin1String("osd_syncPlay"); ++i) {
+            walked << focusedName();
+            key(tv() ? Qt::Key_Right : Qt::Key_Tab);
+            QTest::qWait(30);
+        }
+        QVERIFY2(focusedName() == QLatin1String("osd_syncPlay"), qPrintable(walked.join(QLatin1Char(','))));
+        key(Qt::Key_Return);
         QTRY_VERIFY(visible(QStringLiteral("syncPlayPlayerSheet")));
         QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("syncPlaySheetIgnoreWait"));
+        QCOMPARE(visible(QStringLiteral("syncPlaySheetGroupName"))->property("text").toString(),
+                 QStringLiteral("<b>Evil</b>"));
+        // Inside the window, whatever its form, once it has faded in.
+        QQuickItem *sheet = visible(QStringLiteral("syncPlayPlayerSheet"));
+        const QRectF onScreen = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+        QVERIFY2(onScreen.left() >= 0 && onScreen.right() <= m_window->width(), qPrintable(QString::number(onScreen.left())));
+        const auto shownOpacity = [sheet] {
+            qreal o = 1;
+            for (const QQuickItem *i = sheet; i; i = i->parentItem())
+                o *= i->opacity();
+            return o;
+        };
+        QTRY_COMPARE(shownOpacity(), 1.0);
         shot(QStringLiteral("syncplay-sheet"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!visible(QStringLiteral("syncPlayPlayerSheet")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("osd_syncPlay")); // the focus comes back
+
+        // Leaving from the sheet closes it first; the player's transport is its own again.
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("syncPlaySheetIgnoreWait"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("syncPlaySheetLeave"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!visible(QStringLiteral("syncPlayPlayerSheet")));
+        QTRY_VERIFY(!group->state().isInGroup);
+        QTRY_VERIFY(!visible(QStringLiteral("osd_syncPlay")));
     }
 
     // The series' cast from its button; Enter on the first card pauses and

@@ -38,6 +38,12 @@ list(APPEND TARVO_APP_SOURCES
   data/services/plugin_themes.h data/services/plugin_themes.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
   data/services/remote_command_senders.h data/services/remote_command_senders.cpp
+  data/services/cast/cast_types.h data/services/cast/cast_service.h data/services/cast/cast_service.cpp
+  data/services/cast/native_cast_channels.h
+  data/services/cast/native_cast_providers.h data/services/cast/native_cast_providers.cpp
+  data/services/cast/remote_session_cast_provider.h data/services/cast/remote_session_cast_provider.cpp
+  data/services/cast/receiver_profiles.h data/services/cast/receiver_profiles.cpp
+  data/services/cast/airplay_command_bridge.h data/services/cast/airplay_command_bridge.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

@@ -25,6 +25,7 @@
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
 #include "data/viewmodels/seerr_discover_view_model.h"
+#include "di/cast_wiring.h"
 #include "di/pending_services.h"
 #include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
@@ -338,10 +339,7 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
     registerLazyDefault<SetupWizardGate>(r);
-    registerLazyDefault<NativeCastChannel>(r);
-    registerLazyDefault<NativeDlnaChannel>(r);
-    registerLazyDefault<NativeAirPlayChannel>(r);
-    registerLazyDefault<AirPlayCommandBridge>(r, true);
+    registerCastServices(r);
     // Casting and SyncPlay answer through one stand-in until they are built.
     r.registerLazySingleton<RemotePlaybackStandIn>([] { return std::make_shared<RemotePlaybackStandIn>(); });
     // Downloads go to the active server's download service; whether anything

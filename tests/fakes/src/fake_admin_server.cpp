@@ -1,6 +1,7 @@
 #include "fakes/fake_admin_server.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace tarvo::test {
@@ -827,13 +828,17 @@ void FakeAdminServer::install()
     }
     // The clock answers without a sign-in.
     m_routes.append({"GET", QStringLiteral("/GetUtcTime")});
-    m_server.http().route("GET", QStringLiteral("/GetUtcTime"), [this](const FakeRequest &) {
+    m_server.http().route("GET", QStringLiteral("/GetUtcTime"), [this](const FakeRequest &r) {
         // The request reaches the server toServerMs after it was sent, and
         // the answer comes back fromServerMs after that.
-        const QDateTime received = QDateTime::fromMSecsSinceEpoch(serverNowMs() + m_toServerMs, Qt::UTC);
+        static const QRegularExpression device(QStringLiteral("DeviceId=\"([^\"]*)\""));
+        const QRegularExpressionMatch match = device.match(QString::fromUtf8(r.header("Authorization")));
+        const auto own = m_deviceClockDelays.constFind(match.hasMatch() ? match.captured(1) : QString());
+        const auto [to, from] = own != m_deviceClockDelays.constEnd() ? *own : std::pair(m_toServerMs, m_fromServerMs);
+        const QDateTime received = QDateTime::fromMSecsSinceEpoch(serverNowMs() + to, Qt::UTC);
         const std::string at = serverTime(received);
         FakeResponse answer = FakeResponse::json(json{{"RequestReceptionTime", at}, {"ResponseTransmissionTime", at}});
-        answer.delayMs = m_toServerMs + m_fromServerMs;
+        answer.delayMs = to + from;
         return answer;
     });
 }

@@ -113,6 +113,7 @@ json listAnswer(const json &items, int startIndex = 0, std::optional<int> total 
 } // namespace
 
 struct FakeMediaServer::State {
+    std::optional<json> sessions;      // what "/Sessions" lists, when set
     json library;                      // {"ServerId", "ServerName", "Users", "Items"}
     std::map<std::string, std::size_t> index; // item id -> position in Items
     std::map<QString, QString> tokens; // token -> user id
@@ -384,6 +385,8 @@ void FakeMediaServer::giveTitlesLocalTrailer(const QString &trailerId)
         for (const QString &id : itemIds(type))
             detail().localTrailers[id] = json::array({trailer});
 }
+
+void FakeMediaServer::setSessions(const nlohmann::json &sessions) { m_state->sessions = sessions; }
 
 void FakeMediaServer::putItems(const nlohmann::json &items)
 {
@@ -1310,6 +1313,8 @@ void FakeMediaServer::installRoutes()
 
     // ---- sessions ----
     authed("GET", QStringLiteral("/Sessions"), [st](const FakeRequest &, const QString &user) {
+        if (st->sessions)
+            return FakeResponse::json(*st->sessions);
         const json *u = st->user(user);
         json session = {{"Id", "session-1"}, {"UserId", s(user)}, {"UserName", u ? (*u)["Name"] : json("")},
                         {"Client", "TarvoTV for Windows"}, {"DeviceName", "Demo"}, {"DeviceId", "demo-device"},
@@ -1317,6 +1322,23 @@ void FakeMediaServer::installRoutes()
         return FakeResponse::json(json::array({session}));
     });
     authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    // Remote control of another session: accepted (and logged) when the session is listed.
+    const auto command = [st](const FakeRequest &r, const QString &) {
+        const QStringList segments = r.path.split('/');
+        const QString id = segments.value(segments.indexOf(QStringLiteral("Sessions")) + 1);
+        if (st->sessions) {
+            for (const json &session : *st->sessions)
+                if (session.value("Id", std::string()) == id.toStdString())
+                    return FakeResponse::empty(204);
+            return FakeResponse::text("no such session", 404);
+        }
+        return FakeResponse::empty(204);
+    };
+    authed("POST", QStringLiteral("/Sessions/{id}/Playing"), command);
+    authed("POST", QStringLiteral("/Sessions/{id}/Playing/{command}"), command);
+    authed("POST", QStringLiteral("/Sessions/{id}/Command"), command);
+    authed("POST", QStringLiteral("/Sessions/{id}/Command/{command}"), command);
+    authed("POST", QStringLiteral("/Sessions/{id}/Message"), command);
 
     installLiveTvRoutes();
     installDetailRoutes();

@@ -18,6 +18,18 @@ Item {
 
     OverlaySheetHost { }
 
+    // What plays on another target, at the bottom of every page but the
+    // player, start and sign-in ones.
+    CastMiniPlayer {
+        width: parent.width
+        anchors.bottom: parent.bottom
+        z: 800
+    }
+    Component {
+        id: castTargetSheet
+        CastTargetSheet { }
+    }
+
     Column {
         id: banners
         width: parent.width
@@ -143,6 +155,13 @@ Item {
                 AppRouter.pushPage("SyncPlayScreen")
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+    }
+    Connections {
+        target: CastServices
+        function onPickerRequested(sheet) {
+            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
+            state.finished.connect(() => sheet.dismiss())
+        }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)

@@ -15,6 +15,8 @@ FocusScope {
     property string trailingIcon
     property real trailingIconSize: 24
     property color trailingIconColor: FocusTheme.onSurface
+    property color leadingIconColor: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
+    property color titleColor: FocusTheme.onSurface
     property real contentPadding: 16
     property real tvPadding: 0
     property bool settingsIcon: false
@@ -68,7 +70,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             icon: root.leadingIcon
             size: 20
-            color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
+            color: root.leadingIconColor
         }
         Column {
             id: column
@@ -79,7 +81,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 text: root.title
                 font.pixelSize: 16
-                color: FocusTheme.onSurface
+                color: root.titleColor
                 elide: Text.ElideRight
             }
             Text {

@@ -5,6 +5,7 @@
 #include "data/catalogue/trailer_helpers.h"
 #include "data/downloads/download_helpers.h"
 #include "data/services/remote_playback_stand_in.h"
+#include "ui/components/cast/cast_picker.h"
 #include "async_support/detached_task.h"
 #include <async_support/clock.h>
 #include "data/text/error_description.h"
@@ -922,7 +923,7 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, vm.seerrAvailable() || vm.isSeerrOnly(),
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
-    inputs.castAvailable = remote != nullptr;
+    inputs.castAvailable = m_screen && m_screen->services() && m_screen->services()->castPicker;
     if (actionItemType(item) == u"Person") {
         const std::optional<QString> tmdb = item.tmdbId();
         inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerrAvailable();
@@ -1456,72 +1457,35 @@ std::optional<int> castStreamIndex(const std::optional<qint64> &chosen, const Me
     return std::nullopt;
 }
 
-QCoro::Task<void> castTo(QPointer<ItemDetailScreenModel> screen, std::shared_ptr<RemotePlaybackStandIn> remote,
-                         CastRequest request)
-{
-    try {
-        co_await remote->playToTarget(std::move(request));
-        if (screen && NavigationX::isMounted(screen->route()))
-            screen->tell(currentAppLocalizations().castingStarted());
-    } catch (...) {
-        const AppLocalizations l10n = currentAppLocalizations();
-        const QString reason = describeError(std::current_exception(), l10n);
-        qCWarning(lcDetailPlayback) << "casting failed:" << reason;
-        if (screen && NavigationX::isMounted(screen->route()))
-            screen->tell(l10n.castingFailed(reason));
-    }
-}
-
 } // namespace
 
 void DetailActionRowModel::castToDevice()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
-    if (!vm || !vm->item() || !services || !services->remotePlayback)
+    if (!vm || !vm->item() || !services || !services->castPicker)
         return;
-    const AppLocalizations l10n = currentAppLocalizations();
     const AggregatedItem item = *vm->item();
-    CastRequest request;
+    std::optional<CastPlayArguments> arguments;
     if (item.mediaSources().empty()) {
         // A series, season, collection or playlist: its next-up entry.
         const std::optional<AggregatedItem> next = vm->nextUp();
         if (!next) {
-            m_screen->tell(l10n.failedToLoad());
+            m_screen->tell(currentAppLocalizations().failedToLoad());
             return;
         }
-        request.itemId = next->id();
-        request.startTicks = castStartTicks(*next);
+        arguments = CastPlayArguments{*next, castStartTicks(*next), {}, {}, {}, {}};
     } else {
-        request.itemId = item.id();
-        request.startTicks = castStartTicks(item);
+        arguments = CastPlayArguments{item, castStartTicks(item), {}, {}, {}, {}};
         if (!m_screen->mediaSourceId().isEmpty())
-            request.mediaSourceId = m_screen->mediaSourceId();
-        const MediaStreamList streams = mediaStreamsForItem(item, selectedMediaSourceForItem(item, request.mediaSourceId));
-        request.audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
-        request.subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
+            arguments->mediaSourceId = m_screen->mediaSourceId();
+        const MediaStreamList streams =
+            mediaStreamsForItem(item, selectedMediaSourceForItem(item, arguments->mediaSourceId));
+        arguments->audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
+        arguments->subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
     }
-    const std::shared_ptr<RemotePlaybackStandIn> remote = services->remotePlayback;
-    const QList<CastTarget> targets = remote->castTargets();
-    if (targets.isEmpty()) {
-        m_screen->tell(l10n.noRemoteDevices());
-        return;
-    }
-    QList<TrackOption> rows;
-    for (const CastTarget &target : targets) {
-        TrackOption row;
-        row.label = target.name;
-        row.labelLineLimit = 1;
-        rows.append(row);
-    }
-    const QPointer<ItemDetailScreenModel> screen(m_screen);
-    openPicker(QStringLiteral("cast"), l10n.cast(), rows, -1, [screen, remote, targets, request](int row) {
-        if (!screen || row >= targets.size())
-            return;
-        CastRequest chosen = request;
-        chosen.targetId = targets.at(row).id;
-        runDetached(castTo(screen, remote, std::move(chosen)), lcDetailPlayback, "casting");
-    });
+    runDetached(services->castPicker->showPlayTo(std::move(*arguments), QPointer<QObject>(m_screen)), lcDetailPlayback,
+                "casting");
 }
 
 void DetailActionRowModel::watchWithGroup()

@@ -39,6 +39,7 @@ struct DeleteItemFailure;
 class DownloadService;
 class OfflineRepository;
 class RemotePlaybackStandIn;
+class CastPicker;
 class ItemDetailViewModel;
 class Timer;
 class Clock;
@@ -111,8 +112,10 @@ public:
     std::shared_ptr<DownloadService> downloads;
     // The offline store's rows: whether a track's copy is complete.
     std::shared_ptr<OfflineRepository> offline;
-    // Casting and SyncPlay; none: no cast or group buttons.
+    // SyncPlay; none: no group buttons.
     std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
+    // The play-to picker; none: no cast button.
+    CastPicker *castPicker = nullptr;
     // The signed-in user's rights; none (or no user): none granted.
     std::function<std::optional<DetailUserRights>()> currentUser;
     // Marks an item's resolved streams outdated (a subtitle was added on

@@ -155,6 +155,7 @@ OsdControls::OsdControls(OsdControlsParts parts, QObject *parent)
     connect(&m_volume, &PlayerVolume::volumeChanged, this, &OsdControls::rebuild);
     connect(&m_window, &PlayerWindowState::fullscreenChanged, this, &OsdControls::rebuild);
     connect(&m_window, &PlayerWindowState::alwaysOnTopChanged, this, &OsdControls::rebuild);
+    m_session->watch(this, [this] { rebuild(); }); // the group button comes and goes with the group
     m_preferences->watch(this, [this] { rebuild(); }, D::hiddenOsdButtonsTv, D::hiddenOsdButtonsMobile,
                          D::hiddenOsdButtonsDesktop, D::osdButtonOrderTv, D::osdButtonOrderMobile,
                          D::osdButtonOrderDesktop, D::desktopUiScale, D::skipBackLength, D::skipForwardLength,

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
+
+#include <functional>
+
+class QObject;
 
 namespace tarvo {
 
@@ -21,6 +26,15 @@ public:
     virtual bool syncPlayInGroup() const { return false; }
     // The signed-in user may fetch subtitles from the server's providers.
     virtual bool canManageSubtitles() const { return false; }
+    // Calls changed (in context) whenever the cast or group facts may have
+    // changed, so a control shown by them follows at once; facts that never
+    // change connect nothing.
+    virtual QMetaObject::Connection watch(QObject *context, std::function<void()> changed) const
+    {
+        (void)context;
+        (void)changed;
+        return {};
+    }
 };
 
 } // namespace tarvo

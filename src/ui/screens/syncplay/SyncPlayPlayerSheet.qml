@@ -10,7 +10,8 @@ FocusScope {
     id: sheet
     objectName: "syncPlayPlayerSheet"
     focus: true
-    implicitWidth: 460
+    // 460 wide, narrower on a phone so it stays inside the window.
+    implicitWidth: Window.width > 0 ? Math.min(460, Window.width - 24) : 460
     implicitHeight: column.implicitHeight + 24
 
     SyncPlayScreenModel { id: sp; services: SyncPlayScreenServices }
@@ -76,7 +77,9 @@ FocusScope {
             objectName: "syncPlaySheetLeave"
             leadingIcon: "logout"
             title: L10n.tr.syncPlayLeaveGroup
-            trailingIconColor: "#FF5252"
+            // Red accent, icon and text alike.
+            leadingIconColor: "#FF5252"
+            titleColor: "#FF5252"
             Accessible.role: Accessible.Button
             Accessible.name: L10n.tr.syncPlayLeaveGroup
             tapAction: () => {

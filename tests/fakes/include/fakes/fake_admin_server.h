@@ -2,6 +2,7 @@
 
 #include "fakes/fake_media_server.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -67,6 +68,12 @@ public:
         m_toServerMs = toServerMs;
         m_fromServerMs = fromServerMs;
     }
+    // Other one-way delays for the client of that device (the DeviceId of
+    // its authorization header).
+    void setClockDelaysFor(const QString &deviceId, int toServerMs, int fromServerMs)
+    {
+        m_deviceClockDelays[deviceId] = {toServerMs, fromServerMs};
+    }
     // Now on the server's clock, in milliseconds since the epoch.
     qint64 serverNowMs() const;
 
@@ -102,6 +109,7 @@ private:
     qint64 m_clockSkewMs = 0;
     int m_toServerMs = 0;
     int m_fromServerMs = 0;
+    QHash<QString, std::pair<int, int>> m_deviceClockDelays;
     QList<std::pair<QByteArray, QString>> m_routes;
 };
 

@@ -85,6 +85,9 @@ public:
     // The signed-in user a request's token belongs to, or empty; for routes
     // added from outside (administration, plugins).
     QString userForRequest(const FakeRequest &request) const;
+    // What "/Sessions" lists (one fixed session of another device unless
+    // set); commands to a session not listed then fail with 404.
+    void setSessions(const nlohmann::json &sessions);
     // Adds items to the library, or replaces those with the same "Id"; an
     // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);

@@ -1,0 +1,326 @@
+#include "data/services/cast/native_cast_providers.h"
+
+#include "data/services/cast/native_cast_channels.h"
+#include "data/services/cast/receiver_profiles.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "l10n/app_localizations.h"
+#include "server_core/api/image_api.h"
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+#include "server_core/server_type.h"
+
+#include "playback_core/queue_entry.h"
+
+#include <QUrl>
+
+namespace tarvo {
+
+namespace {
+
+QueueEntry entryOf(const AggregatedItem &item) { return QueueEntry::item(item.id(), item.serverId(), item.sharedRawData()); }
+
+QString containerText(const StreamResolutionResult &result) { return result.container.value_or(QStringLiteral("?")); }
+
+QString posterFor(MediaServerClient &client, const AggregatedItem &item)
+{
+    const std::optional<QString> tag = item.primaryImageTag();
+    if (!tag || tag->isEmpty())
+        return {};
+    return client.imageApi().getPrimaryImageUrl(item.id(), 800, std::nullopt, tag);
+}
+
+QVariantMap streamDescription(const StreamResolutionResult &result, const AggregatedItem &entry, const QString &poster)
+{
+    QVariantMap description;
+    description.insert(QStringLiteral("streamUrl"), result.streamUrl);
+    description.insert(QStringLiteral("contentType"), castContentTypeFor(result));
+    description.insert(QStringLiteral("title"), entry.name());
+    if (const std::optional<QString> overview = entry.overview(); overview && !overview->isEmpty())
+        description.insert(QStringLiteral("subtitle"), *overview);
+    if (!poster.isEmpty())
+        description.insert(QStringLiteral("posterUrl"), poster);
+    return description;
+}
+
+} // namespace
+
+QString castContentTypeFor(const StreamResolutionResult &result)
+{
+    if (result.playMethod == StreamPlayMethod::transcode || result.streamUrl.contains(QLatin1String(".m3u8")))
+        return QStringLiteral("application/x-mpegURL");
+    const QString first = result.container.value_or(QString()).split(',').value(0).trimmed().toLower();
+    return first == u"webm" ? QStringLiteral("video/webm") : QStringLiteral("video/mp4");
+}
+
+QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, bool emby)
+{
+    const QString lower = url.toLower();
+    if (token && !token->isEmpty() && !lower.contains(QLatin1String("api_key=")) && !lower.contains(QLatin1String("apikey="))) {
+        url += url.contains('?') ? QStringLiteral("&") : QStringLiteral("?");
+        url += (emby ? QStringLiteral("api_key=") : QStringLiteral("ApiKey="))
+               + QString::fromLatin1(QUrl::toPercentEncoding(*token));
+    }
+    const qsizetype joined = url.indexOf(QLatin1String("?&"));
+    if (joined >= 0)
+        url.replace(joined, 2, QStringLiteral("?"));
+    return url;
+}
+
+std::shared_ptr<MediaServerClient> NativeProviderBase::clientFor(const AggregatedItem &item) const
+{
+    std::shared_ptr<MediaServerClient> client = m_c.clients ? m_c.clients->getClientIfExists(item.serverId()) : nullptr;
+    if (!client && m_c.clients)
+        client = m_c.clients->clientOfItem(QString());
+    if (!client)
+        throw StateError("No active server clients");
+    return client;
+}
+
+void NativeProviderBase::diag(const QString &message, const std::optional<QString> &error) const
+{
+    if (m_c.diagnostics)
+        m_c.diagnostics(QStringLiteral("[Cast] ") + message, error.has_value(), error);
+}
+
+void NativeProviderBase::checkKind(CastTargetKind kind, const char *message) const
+{
+    if (!supportedKinds().contains(kind))
+        throw UnsupportedOperationError(message);
+}
+
+// ---- Google Cast
+
+GoogleCastProvider::GoogleCastProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> channel)
+    : NativeProviderBase(std::move(c)), m_channel(std::move(channel))
+{
+}
+
+QCoro::Task<StreamResolutionResult> GoogleCastProvider::resolveForItem(std::shared_ptr<MediaServerClient> client,
+                                                                       AggregatedItem item,
+                                                                       std::optional<QString> mediaSourceId,
+                                                                       std::optional<int> audioIndex,
+                                                                       std::optional<int> subtitleIndex)
+{
+    const bool explicitTracks = audioIndex.has_value() || (subtitleIndex && *subtitleIndex >= 0);
+    const std::shared_ptr<MediaStreamResolver> resolver = m_c.resolverFor(client);
+    StreamRequest request;
+    request.deviceProfile = nlohmann::json(chromecastDeviceProfile(m_c.maxBitrateMbps ? m_c.maxBitrateMbps() : std::nullopt));
+    request.enableDirectPlay = !explicitTracks;
+    request.enableDirectStream = !explicitTracks;
+    request.mediaSourceId = mediaSourceId;
+    request.audioStreamIndex = audioIndex;
+    request.subtitleStreamIndex = subtitleIndex;
+    std::exception_ptr failure;
+    try {
+        StreamResolutionResult result = co_await resolver->resolve(entryOf(item), request);
+        diag(QStringLiteral("resolved %1: %2, container=%3, explicitTracks=%4")
+                 .arg(item.id(), streamPlayMethodName(result.playMethod), containerText(result),
+                      explicitTracks ? QStringLiteral("true") : QStringLiteral("false")));
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!explicitTracks) {
+        diag(QStringLiteral("resolve failed for ") + item.id(), failureReason(failure));
+        std::rethrow_exception(failure);
+    }
+    diag(QStringLiteral("constrained resolve failed for %1, retrying open").arg(item.id()), failureReason(failure));
+    request.enableDirectPlay = true;
+    request.enableDirectStream = true;
+    StreamResolutionResult result = co_await resolver->resolve(entryOf(item), request);
+    diag(QStringLiteral("open retry for %1: %2, container=%3")
+             .arg(item.id(), streamPlayMethodName(result.playMethod), containerText(result)));
+    co_return result;
+}
+
+QCoro::Task<void> GoogleCastProvider::playToTarget(CastTarget target, CastPlayArguments arguments)
+{
+    const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
+    const AggregatedItem item = arguments.item;
+    const StreamResolutionResult first = co_await resolveForItem(client, item, arguments.mediaSourceId,
+                                                                 arguments.audioStreamIndex, arguments.subtitleStreamIndex);
+    const QList<AggregatedItem> entries =
+        arguments.queueItems && !arguments.queueItems->isEmpty() ? *arguments.queueItems : QList<AggregatedItem>{item};
+    QList<QVariantMap> queue;
+    for (const AggregatedItem &entry : entries) {
+        if (entry.id() == item.id()) {
+            queue.append(streamDescription(first, entry, posterFor(*client, entry)));
+            continue;
+        }
+        const StreamResolutionResult resolved =
+            co_await resolveForItem(client, entry, std::nullopt, std::nullopt, std::nullopt);
+        queue.append(streamDescription(resolved, entry, posterFor(*client, entry)));
+    }
+    diag(QStringLiteral("loading on %1: %2, queue=%3, url=%4")
+             .arg(target.id, castContentTypeFor(first), QString::number(queue.size()), first.streamUrl));
+    NativeCastChannel::Session session;
+    session.targetId = target.id;
+    session.streamUrl = first.streamUrl;
+    session.contentType = castContentTypeFor(first);
+    session.title = item.name();
+    session.subtitle = item.overview().value_or(QString());
+    session.posterUrl = posterFor(*client, item);
+    session.startPositionTicks = arguments.startPositionTicks.value_or(0);
+    if (queue.size() > 1)
+        session.queue = queue;
+    try {
+        co_await m_channel->startGoogleCastSession(session);
+    } catch (...) {
+        diag(QStringLiteral("native cast load failed"), failureReason());
+        throw;
+    }
+}
+
+namespace {
+const char googleCastKind[] = "Unsupported cast kind for GoogleCastProvider.";
+const char dlnaKind[] = "Unsupported cast kind for DlnaProvider.";
+const char airPlayKind[] = "Unsupported cast kind for AirPlayProvider.";
+} // namespace
+
+QCoro::Task<void> GoogleCastProvider::play(CastTargetKind kind)
+{
+    checkKind(kind, googleCastKind);
+    co_await m_channel->resumeGoogleCast();
+}
+QCoro::Task<void> GoogleCastProvider::pause(CastTargetKind kind)
+{
+    checkKind(kind, googleCastKind);
+    co_await m_channel->pauseGoogleCast();
+}
+QCoro::Task<void> GoogleCastProvider::stop(CastTargetKind kind)
+{
+    checkKind(kind, googleCastKind);
+    co_await m_channel->stopGoogleCast();
+}
+QCoro::Task<void> GoogleCastProvider::seek(CastTargetKind kind, qint64 positionTicks)
+{
+    checkKind(kind, googleCastKind);
+    co_await m_channel->seekGoogleCast(positionTicks);
+}
+QCoro::Task<std::optional<double>> GoogleCastProvider::getVolume(CastTargetKind kind)
+{
+    checkKind(kind, googleCastKind);
+    co_return co_await m_channel->getGoogleCastVolume();
+}
+QCoro::Task<void> GoogleCastProvider::setVolume(CastTargetKind kind, double volume)
+{
+    checkKind(kind, googleCastKind);
+    co_await m_channel->setGoogleCastVolume(volume);
+}
+
+// ---- DLNA
+
+DlnaProvider::DlnaProvider(NativeCastCollaborators c, std::shared_ptr<NativeDlnaChannel> channel)
+    : NativeProviderBase(std::move(c)), m_channel(std::move(channel))
+{
+}
+
+QCoro::Task<void> DlnaProvider::playToTarget(CastTarget target, CastPlayArguments arguments)
+{
+    const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
+    const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
+    StreamRequest request;
+    request.deviceProfile = m_c.generalProfile ? m_c.generalProfile() : nlohmann::json::object();
+    request.enableDirectPlay = !explicitTracks;
+    request.enableDirectStream = !explicitTracks;
+    request.mediaSourceId = arguments.mediaSourceId;
+    request.audioStreamIndex = arguments.audioStreamIndex;
+    request.subtitleStreamIndex = arguments.subtitleStreamIndex;
+    const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
+    co_await m_channel->playToDlnaDevice(arguments.startPositionTicks.value_or(0), result.streamUrl, target.id,
+                                         arguments.item.name());
+}
+
+QCoro::Task<void> DlnaProvider::play(CastTargetKind kind)
+{
+    checkKind(kind, dlnaKind);
+    co_await m_channel->resumeDlna();
+}
+QCoro::Task<void> DlnaProvider::pause(CastTargetKind kind)
+{
+    checkKind(kind, dlnaKind);
+    co_await m_channel->pauseDlna();
+}
+QCoro::Task<void> DlnaProvider::stop(CastTargetKind kind)
+{
+    checkKind(kind, dlnaKind);
+    co_await m_channel->stopDlna();
+}
+QCoro::Task<void> DlnaProvider::seek(CastTargetKind kind, qint64 positionTicks)
+{
+    checkKind(kind, dlnaKind);
+    co_await m_channel->seekDlna(positionTicks);
+}
+QCoro::Task<std::optional<double>> DlnaProvider::getVolume(CastTargetKind kind)
+{
+    checkKind(kind, dlnaKind);
+    co_return co_await m_channel->getDlnaVolume();
+}
+QCoro::Task<void> DlnaProvider::setVolume(CastTargetKind kind, double volume)
+{
+    checkKind(kind, dlnaKind);
+    co_await m_channel->setDlnaVolume(volume);
+}
+
+// ---- AirPlay
+
+AirPlayProvider::AirPlayProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> castChannel,
+                                 std::shared_ptr<NativeAirPlayChannel> channel)
+    : NativeProviderBase(std::move(c)), m_castChannel(std::move(castChannel)), m_channel(std::move(channel))
+{
+}
+
+QCoro::Task<void> AirPlayProvider::playToTarget(CastTarget, CastPlayArguments arguments)
+{
+    const bool picked = co_await m_castChannel->showAirPlayRoutePicker();
+    if (!picked)
+        throw StateError(currentAppLocalizations().airPlayRoutePickerUnavailable().toStdString());
+    const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
+    const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
+    StreamRequest request;
+    request.deviceProfile = nlohmann::json(airPlayDeviceProfile());
+    request.enableDirectPlay = !explicitTracks;
+    request.enableDirectStream = !explicitTracks;
+    request.mediaSourceId = arguments.mediaSourceId;
+    request.audioStreamIndex = arguments.audioStreamIndex;
+    request.subtitleStreamIndex = arguments.subtitleStreamIndex;
+    const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
+    const QString url =
+        airPlayUrlWithCredential(result.streamUrl, client->accessToken(), client->serverType() == ServerType::emby);
+    co_await m_channel->loadAirPlay(arguments.startPositionTicks.value_or(0), arguments.item.name(), url);
+    co_await m_castChannel->afterAirPlayLoad();
+}
+
+QCoro::Task<void> AirPlayProvider::play(CastTargetKind kind)
+{
+    checkKind(kind, airPlayKind);
+    co_await m_channel->resumeAirPlay();
+}
+QCoro::Task<void> AirPlayProvider::pause(CastTargetKind kind)
+{
+    checkKind(kind, airPlayKind);
+    co_await m_channel->pauseAirPlay();
+}
+QCoro::Task<void> AirPlayProvider::stop(CastTargetKind kind)
+{
+    checkKind(kind, airPlayKind);
+    co_await m_channel->stopAirPlay();
+}
+QCoro::Task<void> AirPlayProvider::seek(CastTargetKind kind, qint64 positionTicks)
+{
+    checkKind(kind, airPlayKind);
+    co_await m_channel->seekAirPlay(positionTicks);
+}
+QCoro::Task<std::optional<double>> AirPlayProvider::getVolume(CastTargetKind kind)
+{
+    checkKind(kind, airPlayKind);
+    co_return std::nullopt;
+}
+QCoro::Task<void> AirPlayProvider::setVolume(CastTargetKind kind, double)
+{
+    checkKind(kind, airPlayKind);
+    co_return;
+}
+
+} // namespace tarvo

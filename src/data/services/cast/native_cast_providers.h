@@ -1,0 +1,107 @@
+#pragma once
+
+// The providers of Google Cast, DLNA and AirPlay: each resolves a stream for
+// its receiver through the item's server and hands it to its platform
+// channel. Their discovery offers nothing: such devices are announced by the
+// channels' "deviceFound" events. Without a native layer (this desktop build)
+// they never get a target, and AirPlay fails because no route can be picked.
+
+#include "data/services/cast/cast_types.h"
+
+#include "playback_core/stream_resolution.h"
+
+#include <functional>
+#include <memory>
+
+namespace tarvo {
+
+class MediaServerClient;
+class MediaServerClientFactory;
+class NativeAirPlayChannel;
+class NativeCastChannel;
+class NativeDlnaChannel;
+
+struct NativeCastCollaborators {
+    std::shared_ptr<MediaServerClientFactory> clients;
+    // The stream resolver of a client's server kind.
+    std::function<std::shared_ptr<MediaStreamResolver>(const std::shared_ptr<MediaServerClient> &)> resolverFor;
+    // The local player's general device profile (for DLNA renderers).
+    std::function<nlohmann::json()> generalProfile;
+    // The user's maximum bitrate preference in Mbps, when it is a number.
+    std::function<std::optional<int>()> maxBitrateMbps;
+    CastDiagnostics diagnostics;
+};
+
+// "application/x-mpegURL" for a transcode or an HLS address, else by the
+// first container: "video/webm" for webm, "video/mp4" otherwise.
+QString castContentTypeFor(const StreamResolutionResult &result);
+// The stream address with the client's token appended as the receiver needs
+// it, unless it already carries one ("api_key=" or "apikey=" in any case).
+QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, bool emby);
+
+class NativeProviderBase : public CastProvider, public CastTransportControls {
+public:
+    explicit NativeProviderBase(NativeCastCollaborators c) : m_c(std::move(c)) {}
+    QCoro::Task<QList<CastTarget>> discoverTargets(AggregatedItem) override { co_return {}; }
+
+protected:
+    std::shared_ptr<MediaServerClient> clientFor(const AggregatedItem &item) const;
+    void diag(const QString &message, const std::optional<QString> &error = std::nullopt) const;
+    void checkKind(CastTargetKind kind, const char *message) const;
+    NativeCastCollaborators m_c;
+};
+
+class GoogleCastProvider final : public NativeProviderBase {
+public:
+    GoogleCastProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> channel);
+    QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::googleCast}; }
+    QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
+    QCoro::Task<void> play(CastTargetKind kind) override;
+    QCoro::Task<void> pause(CastTargetKind kind) override;
+    QCoro::Task<void> stop(CastTargetKind kind) override;
+    QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
+    QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
+    QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
+
+private:
+    QCoro::Task<StreamResolutionResult> resolveForItem(std::shared_ptr<MediaServerClient> client, AggregatedItem item,
+                                                       std::optional<QString> mediaSourceId,
+                                                       std::optional<int> audioIndex, std::optional<int> subtitleIndex);
+    std::shared_ptr<NativeCastChannel> m_channel;
+};
+
+class DlnaProvider final : public NativeProviderBase {
+public:
+    DlnaProvider(NativeCastCollaborators c, std::shared_ptr<NativeDlnaChannel> channel);
+    QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::dlna}; }
+    QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
+    QCoro::Task<void> play(CastTargetKind kind) override;
+    QCoro::Task<void> pause(CastTargetKind kind) override;
+    QCoro::Task<void> stop(CastTargetKind kind) override;
+    QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
+    QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
+    QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
+
+private:
+    std::shared_ptr<NativeDlnaChannel> m_channel;
+};
+
+class AirPlayProvider final : public NativeProviderBase {
+public:
+    AirPlayProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> castChannel,
+                    std::shared_ptr<NativeAirPlayChannel> channel);
+    QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::airPlay}; }
+    QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
+    QCoro::Task<void> play(CastTargetKind kind) override;
+    QCoro::Task<void> pause(CastTargetKind kind) override;
+    QCoro::Task<void> stop(CastTargetKind kind) override;
+    QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
+    QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
+    QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
+
+private:
+    std::shared_ptr<NativeCastChannel> m_castChannel;
+    std::shared_ptr<NativeAirPlayChannel> m_channel;
+};
+
+} // namespace tarvo
