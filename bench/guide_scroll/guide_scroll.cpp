@@ -23,7 +23,7 @@
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 
-#include "application_start.h"
+#include "app_bench.h"
 #include "bench_figures.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
@@ -159,18 +159,6 @@ std::vector<double> scroll(QQuickWindow &window, QQuickItem *rows, QQuickItem *a
     return frames.stop();
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 // Every row on screen has its programmes laid out.
 bool rowsOnScreenFilled(LiveTvGuideScreenModel &screen, QQuickItem *rows)
 {
@@ -203,26 +191,16 @@ int main(int argc, char *argv[])
         origin = server.server().origin();
     });
 
-    ApplicationOptions options;
-    options.dependencies.preferenceFile = home.filePath(QStringLiteral("preferences.json"));
-    options.dependencies.mediaEngineOptions = {{"ao", "null"}, {"hwdec", "no"}};
-    options.serverAddress = origin;
-    options.imageCacheRoot = home.filePath(QStringLiteral("cache"));
-    TarvoApplication app(options);
-    QQuickWindow *window = startApplicationWindow(app);
-    if (!window || !signInGuestByKeys(window)) {
-        std::fprintf(stderr, "the guest could not sign in\n");
+    TarvoApplication app(bench::benchApplicationOptions(home, origin));
+    QQuickWindow *window = bench::openAtHome(app, QSize(1920, 1080));
+    if (!window)
         return 1;
-    }
-    window->resize(1920, 1080);
     AppRouter &router = app.navigation().router();
-    if (!QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000))
-        return 1;
     router.push(QStringLiteral("/live-tv/guide"));
     QQuickItem *page = nullptr;
     LiveTvGuideScreenModel *screen = nullptr;
     if (!QTest::qWaitFor([&] {
-            page = findNamed(window->contentItem(), QStringLiteral("liveTvGuideScreen"));
+            page = bench::findNamed(window->contentItem(), QStringLiteral("liveTvGuideScreen"));
             screen = page ? page->findChild<LiveTvGuideScreenModel *>() : nullptr;
             return screen && screen->body() == LiveTvGuideScreenModel::Body::Grid
                    && screen->grid()->count() == kChannels;
@@ -232,7 +210,7 @@ int main(int argc, char *argv[])
     }
     LiveTvGuideViewModel *vm = screen->viewModel();
     auto hours = vm->setWindowHours(kWindowHours);
-    QQuickItem *rows = findNamed(page, QStringLiteral("guideRows"));
+    QQuickItem *rows = bench::findNamed(page, QStringLiteral("guideRows"));
     QQuickItem *across = rows ? rows->parentItem()->parentItem() : nullptr;
     if (!across || !QTest::qWaitFor([&] { return screen->gridWidth() >= kWindowHours * 360.0 && rowsOnScreenFilled(*screen, rows); },
                                     30000)) {
