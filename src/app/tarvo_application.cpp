@@ -748,7 +748,8 @@ void TarvoApplication::shutdown()
     AppExit::setCloseHook(AppExit::Stage::stopPlayback, nullptr);
     if (m_geometryKeeper)
         m_geometryKeeper->saveNow();
-    if (auto store = m_registry.maybeGet<PreferenceStore>())
+    const std::shared_ptr<PreferenceStore> store = m_registry.maybeGet<PreferenceStore>();
+    if (store)
         store->flushBlocking();
     m_engine.reset();
     // Links and state wiring hold on to session services: they go first.
@@ -763,6 +764,10 @@ void TarvoApplication::shutdown()
     m_authScreenServices.reset();
     m_navigation = nullptr;
     m_registry.reset();
+    // What the run wrote while it ended is saved; whatever of it still runs
+    // later writes nothing more to the file, which is the next run's.
+    if (store)
+        store->close();
 }
 
 void TarvoApplication::sweepImageCaches() { sweepImageCache(false); }

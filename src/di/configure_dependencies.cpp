@@ -157,7 +157,10 @@ void registerPreferenceModule(ServiceRegistry &r, std::shared_ptr<PreferenceStor
     // never through a process-wide switch, so nothing is read here for them.
     r.registerSingleton(store);
     r.registerLazySingleton<UserPreferences>([store] {
-        return std::make_shared<UserPreferences>(*store, std::make_shared<KeychainSecretStore>());
+        // The settings keep their store: a holder that outlives the run
+        // still reads a store, one the run closed at its end.
+        auto *preferences = new UserPreferences(*store, std::make_shared<KeychainSecretStore>());
+        return std::shared_ptr<UserPreferences>(preferences, [store](UserPreferences *p) { delete p; });
     });
 }
 

@@ -2,7 +2,8 @@
 // the loopback fake server streaming a tone made with ffmpeg through real
 // libmpv: a book opened from its page by keys plays in the audiobook view;
 // its chapters are reached and jumped to by keys, a bookmark added by keys
-// shows in the drawer's bookmarks tab and is stored by the bookmark service,
+// shows in the drawer's bookmarks tab and is stored by the bookmark service
+// (and is there again after a restart),
 // the sleep sheet sets a timer by keys, and the timer's end shows the expiry
 // dialog. Names with markup show as text. With TARVO_AUDIOBOOK_SHOTS naming a
 // folder, every state is saved there for looking.
@@ -83,6 +84,7 @@ class AudiobookPlayerEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_form;
+    ApplicationOptions m_options;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -125,10 +127,10 @@ private slots:
         QVERIFY(m_server->start());
         m_server->putItems(audiobookLibrary());
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
-        m_app = std::make_unique<TarvoApplication>(options);
+        m_options = applicationOptions(m_dir, m_server->origin());
+        m_options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        presetInterfaceLayout(m_options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(m_options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
         QVERIFY(resizeToForm(m_window, m_form));
@@ -349,6 +351,34 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!book()->speedSheetOpen(), 5000);
         awaitTask(manager()->setPlaybackSpeed(1.0));
+    }
+
+    // The application shut down and started again in this process, as the
+    // next run: the guest, the picker's first user now, signs in again, the
+    // book opens from its page by Play, and the bookmark of the first run is
+    // still there.
+    void theBookmarkSurvivesARestart()
+    {
+        QVERIFY(m_app);
+        const qsizetype stored = storedBookmarks().size();
+        QVERIFY(stored >= 1);
+        m_app->shutdown();
+        m_app.reset();
+        m_app = std::make_unique<TarvoApplication>(m_options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 30000);
+        settle();
+        router().push(Destinations::item(QString::fromLatin1(kBookId)));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->bookmarkCount(), int(stored), 10000);
+        QCOMPARE(storedBookmarks().size(), stored);
     }
 };
 

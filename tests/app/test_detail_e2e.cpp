@@ -404,7 +404,8 @@ private slots:
         QQuickItem *dialog = findNamedItem(m_window->contentItem(), QStringLiteral("seerrTagsDialog"));
         QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isVisible(), 5000);
         const QStringList tags = plainTexts(dialog);
-        QVERIFY2(tags.contains(u"Crime") && tags.contains(u"harbour") && tags.count(u"Drama") == 1,
+        // The genre Drama and the keyword Drama filter differently: a chip each.
+        QVERIFY2(tags.contains(u"Crime") && tags.contains(u"harbour") && tags.count(u"Drama") == 2,
                  qPrintable(tags.join(u',')));
         shot(QStringLiteral("request-only-tags"));
         key(Qt::Key_Escape);

@@ -599,6 +599,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCancelConfirm"), 5000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(deleted, (QList<QString>{QStringLiteral("71"), QStringLiteral("72")}), 10000);
+
+        // Genres and Tags: Close first, Down to the first genre, which opens
+        // the browse grid filtered by it.
+        for (int i = 0; i < 8 && focusedName() != u"seerrTagsChip"; ++i) {
+            const QString at = focusedName() + walk.focusedKey();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() + walk.focusedKey() != at; }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("seerrTagsChip"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsClose"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagChip_genre_0"), 5000);
+        shot(QStringLiteral("tags"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            router().location(),
+            QStringLiteral("/seerr/browse?filterId=18&filterName=Drama&mediaType=movie&filterType=genre"), 10000);
         m_requests->route = nullptr;
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

@@ -1,6 +1,7 @@
 #include "util/services/service_registry.h"
 
 #include <QCoroTimer>
+#include "fakes/await_task.h"
 #include "test_registry.h"
 #include <QTimer>
 
@@ -72,6 +73,28 @@ private slots:
         QCOMPARE(session.current()->value, 0);
         registry.registerSingleton(std::make_shared<Other>());
         QVERIFY(signedIn.current());
+    }
+
+    // Handles given out during a run see nothing once it ended: neither after
+    // the reset that ends it, also of what is registered again, nor once the
+    // registry is gone.
+    void handlesEndWithTheRun()
+    {
+        auto registry = std::make_unique<ServiceRegistry>();
+        registry->registerSingleton(std::make_shared<Counter>());
+        const SessionService<Counter> session = registry->whenRegistered<Counter>();
+        const RegistryRef run = registry->ref();
+        QVERIFY(session.current());
+        QCOMPARE(run.get(), registry.get());
+        registry->reset();
+        registry->registerSingleton(std::make_shared<Counter>());
+        QVERIFY(!session.current());
+        QVERIFY(!run.get());
+        QVERIFY(registry->whenRegistered<Counter>().current());
+        const SessionService<Counter> later = registry->whenRegistered<Counter>();
+        registry.reset();
+        QVERIFY(!later.current());
+        QVERIFY_THROWS_EXCEPTION(ServiceNotRegistered, test::awaitTask(later.currentAsync()));
     }
 
     void disposerRunsOnlyForExistingInstances()

@@ -416,6 +416,12 @@ private slots:
         QTest::newRow("navigation") << "navigation" << "navigationScreen";
         QTest::newRow("home") << "home" << "homeSettingsScreen";
         QTest::newRow("bottom tabs") << "bottom-nav-tabs" << "bottomNavTabsScreen";
+        QTest::newRow("playback") << "playback" << "playbackCategoryScreen";
+        QTest::newRow("video") << "video" << "videoPlaybackScreen";
+        QTest::newRow("audio") << "audio" << "audioPreferencesScreen";
+        QTest::newRow("time layout") << "playback-time" << "playbackTimeLayoutScreen";
+        QTest::newRow("player buttons") << "osd-buttons" << "osdButtonsScreen";
+        QTest::newRow("automation") << "automation" << "automationQueueScreen";
     }
     void categoryScreensOpen()
     {

@@ -275,21 +275,21 @@ private slots:
             "keywords": [{"id": 1, "name": "heist"}, {"id": 2, "name": "Drama"}, {"id": 3, "name": " "}],
             "collection": {"id": 8, "name": "Saga", "posterPath": "/s.jpg"}})";
         const QStringList all{"tags", "stats", "recommendations", "similar", "collection"};
-        QTest::newRow("film: tags without repeats, facts with content, its collection")
+        QTest::newRow("film: genres and keywords (a blank one left out), facts with content, its collection")
             << film << QByteArray() << 2 << DetailSectionVisibility() << all
-            << QStringList{"Crime", "Drama", "heist"}
+            << QStringList{"genre:Crime", "genre:Drama", "keyword:heist", "keyword:Drama"}
             << QStringList{"Release Date=December 15, 1995", "Budget=$60,000,000.00", "Runtime=2h 50m"} << "Available";
         QTest::newRow("film, every request-service section hidden")
             << film << QByteArray() << 2
             << hiding({DetailSection::seerrGenresTags, DetailSection::seerrStats, DetailSection::seerrRecommendations,
                        DetailSection::seerrSimilar, DetailSection::seerrCollection})
-            << QStringList{} << QStringList{"Crime", "Drama", "heist"}
+            << QStringList{} << QStringList{"genre:Crime", "genre:Drama", "keyword:heist", "keyword:Drama"}
             << QStringList{"Release Date=December 15, 1995", "Budget=$60,000,000.00", "Runtime=2h 50m"} << "Available";
         QTest::newRow("series: keywords as results, seasons and episodes, no collection")
             << QByteArray() << QByteArray(R"({"id": 1396, "name": "Desert", "firstAirDate": "2008-01",
                 "numberOfSeasons": 5, "numberOfEpisodes": 62, "networks": [{"id": 174, "name": "AMC"}],
                 "keywords": {"results": [{"id": 4, "name": "desert"}]}, "collection": {"id": 3, "name": "No"}})")
-            << 0 << DetailSectionVisibility() << QStringList{"tags", "stats"} << QStringList{"desert"}
+            << 0 << DetailSectionVisibility() << QStringList{"tags", "stats"} << QStringList{"network:AMC", "keyword:desert"}
             << QStringList{"Seasons=5", "Episodes=62"} << "";
         QTest::newRow("a title with facts but nothing to browse shows nothing")
             << QByteArray(R"({"id": 5, "title": "Bare", "runtime": 90, "mediaInfo": {"status": 2}})") << QByteArray()
@@ -300,6 +300,21 @@ private slots:
         QTest::newRow("no record") << QByteArray() << QByteArray() << 0 << DetailSectionVisibility() << QStringList{}
                                    << QStringList{} << QStringList{} << "";
     }
+    // A series without genres but with two networks: the network chips lead
+    // and open the browse grid filtered by network, for series.
+    void seerrTagRoutes()
+    {
+        SeerrTitleState state;
+        state.tv = SeerrTvDetails::fromJson(nlohmann::json::parse(R"({"id": 77, "name": "S",
+            "networks": [{"id": 49, "name": "H&O"}, {"id": 50, "name": "Two"}]})"));
+        const SeerrDetailPieces pieces =
+            seerrDetailPieces(&state, DetailSectionVisibility(), lookupAppLocalizations(LocaleTag::parse(u"en")));
+        QCOMPARE(pieces.tagChips.size(), 2);
+        QCOMPARE(pieces.tagChips.at(0).kind, QStringLiteral("network"));
+        QCOMPARE(pieces.tagChips.at(0).route,
+                 QStringLiteral("/seerr/browse?filterId=49&filterName=H%26O&mediaType=tv&filterType=network"));
+    }
+
     // Each quality whose download runs gets a bar under the action row, HD
     // first and labelled only beside a 4K bar; an available quality has none.
     void seerrDownloadRows()
@@ -353,7 +368,10 @@ private slots:
         }
         QCOMPARE(set, flags);
         QCOMPARE(pieces.any(), !flags.isEmpty());
-        QTEST(pieces.tagNames, "tags");
+        QStringList chips;
+        for (const SeerrTagChip &chip : pieces.tagChips)
+            chips << chip.kind + u':' + chip.name;
+        QTEST(chips, "tags");
         QStringList facts;
         for (const SeerrFact &fact : pieces.facts)
             facts << fact.label + u'=' + fact.value;

@@ -116,6 +116,28 @@ private slots:
         QCOMPARE(store.getInt(QStringLiteral("late")), std::optional<qint64>(7));
     }
 
+    // A closed store saved what it had; what an ended run writes later stays
+    // in its memory and never replaces the next run's file.
+    void aClosedStoreLeavesTheFileToTheNextRun()
+    {
+        PreferenceStore first(path());
+        first.initBlocking();
+        auto unflushed = first.setInt(QStringLiteral("before"), 1); // never awaited
+        first.close();
+        QVERIFY(first.isClosed());
+        PreferenceStore next(path());
+        next.initBlocking();
+        QCOMPARE(next.getInt(QStringLiteral("before")), std::optional<qint64>(1));
+        QCoro::waitFor(next.setInt(QStringLiteral("next"), 2));
+        QCoro::waitFor(first.setInt(QStringLiteral("after"), 3));
+        QCOMPARE(first.getInt(QStringLiteral("after")), std::optional<qint64>(3));
+        first.flushBlocking();
+        PreferenceStore reopened(path());
+        reopened.initBlocking();
+        QCOMPARE(reopened.getInt(QStringLiteral("next")), std::optional<qint64>(2));
+        QCOMPARE(reopened.getInt(QStringLiteral("after")), std::nullopt);
+    }
+
     void aWriteIsVisibleBeforeItCompletes()
     {
         PreferenceStore store(path());

@@ -15,6 +15,7 @@
 
 #include "await_task.h"
 #include "compare_eq.h"
+#include "fakes/held_answers.h"
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -33,6 +34,10 @@ struct MusicServerStub final : AudioPlayerServer {
     QCoro::Task<LyricsData> lyrics(AggregatedItem item, std::optional<QString>) override
     {
         lyricAsks << item.id();
+        // A held item's answer comes when the test lets it go: true its
+        // lyrics, false a failure.
+        if (heldLyrics.contains(item.id()) && !co_await lyricGate.ask())
+            throw std::runtime_error("lyrics request failed");
         auto it = lyricsById.constFind(item.id());
         if (it == lyricsById.constEnd())
             throw std::runtime_error("no lyrics");
@@ -65,6 +70,8 @@ struct MusicServerStub final : AudioPlayerServer {
 
     QStringList lyricAsks;
     QMap<QString, LyricsData> lyricsById;
+    QStringList heldLyrics;
+    HeldAnswers<bool> lyricGate;
     QStringList mixAsks;
     QList<QueueEntry> mix;
     bool mixFails = false;
@@ -404,6 +411,36 @@ private slots:
         QVERIFY(!state.lyricsAvailable());
         QCOMPARE(state.lyricsModel()->rowCount(), 0);
         TARVO_COMPARE_EQ(rig.server->lyricAsks, (QStringList{"s0", "s1"}));
+    }
+
+    // Lyrics of a track that come, or fail, after the next track became
+    // current are dropped: the next track's lyrics stay as loaded.
+    void lateLyricsAreDropped_data()
+    {
+        QTest::addColumn<bool>("arrive");
+        QTest::newRow("the answer comes late") << true;
+        QTest::newRow("the request fails late") << false;
+    }
+
+    void lateLyricsAreDropped()
+    {
+        QFETCH(bool, arrive);
+        AudioRig rig;
+        rig.server->lyricsById.insert(QStringLiteral("s0"), lyricsOf({{1000, "first"}, {2000, "song"}}));
+        rig.server->lyricsById.insert(QStringLiteral("s1"), lyricsOf({{0, "second song"}}));
+        rig.server->heldLyrics << QStringLiteral("s0");
+        rig.manager->queue().setQueue(songs(3), 0);
+        AudioPlayerState &state = rig.open();
+        QCOMPARE(rig.server->lyricGate.asked(), 1);
+        rig.manager->queue().setCurrentIndex(1);
+        QVERIFY(state.lyricsAvailable());
+        QVERIFY(!state.lyricsSynced());
+        rig.server->lyricGate.answer(0, arrive);
+        QTRY_COMPARE(rig.server->lyricGate.answered(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(state.lyricsModel()->rowCount(), 1);
+        QCOMPARE(state.lyricsData().lines.front().text, QStringLiteral("second song"));
+        QVERIFY(!state.lyricsSynced());
     }
 
     // The wide layout's areas: key sequences from the starting transport focus.

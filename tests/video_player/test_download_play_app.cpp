@@ -5,6 +5,9 @@
 // file through libmpv and its position lands in the download's row; once the
 // server is back, the offline sync tells it where the viewer stopped. A
 // download that fails says so in a snack bar, the item's name as plain text.
+// On TV the page's row offers no Download button, even with the TV's offline
+// downloads switched on: the film is saved through the download service, as
+// from another device kind, and then shows and plays the same way.
 //
 // With TARVO_E2E_SHOTS=<folder> the states are saved, and with
 // TARVO_E2E_LAYOUT=tv|desktop|phone (default desktop) the application starts
@@ -71,10 +74,26 @@ class TestDownloadPlayApp : public QObject {
         return awaitTask(m_app->registry().get<OfflineRepository>()->getItem(id));
     }
     void openPage(const QString &itemId) { QVERIFY(openItemPage(*m_app, m_window, itemId)); }
+    bool tv() const { return m_layout == u"tv"; }
     // Right along the row to its Download button, Return, and Return on the
-    // quality picker's first choice (original).
+    // quality picker's first choice (original). On TV, where the row has
+    // none, along the whole row, then through the download service.
     void downloadByKeys()
     {
+        if (tv()) {
+            QStringList walked;
+            for (int i = 0; i < 16 && !walked.contains(focusedName()); ++i) {
+                walked.append(focusedName());
+                key(Qt::Key_Right);
+                QTest::qWait(100);
+            }
+            QVERIFY2(walked.contains(QStringLiteral("detailPlayButton")), qPrintable(walked.join(u' ')));
+            QVERIFY2(!walked.contains(QStringLiteral("detailAction_download")), qPrintable(walked.join(u' ')));
+            ItemDetailViewModel *vm = detailViewModelOf(currentDetailScreen(router()));
+            QVERIFY(vm && vm->item());
+            m_app->registry().get<DownloadService>()->downloadItem(*vm->item(), DownloadQuality::original);
+            return;
+        }
         for (int i = 0; i < 16 && focusedName() != u"detailAction_download"; ++i) {
             // The phone's row opens its further buttons below from "More".
             if (focusedName() == u"detailMoreButton") {
@@ -121,6 +140,9 @@ private slots:
         users->setCurrentUser(guest);
         // The offline store of an earlier run (the test's home is kept) goes first.
         awaitTask(m_app->registry().get<DownloadService>()->clearAllDownloads());
+        // On TV the download actions are switched on.
+        if (tv())
+            awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::tvOfflineDownloads, true));
         // The classic page, whose poster carries the badge.
         const auto classic = pref::DetailScreenStyle::classic;
         awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::detailScreenStyle, classic));
@@ -136,8 +158,6 @@ private slots:
     // Download by keys: the file, its row, the chrome's entry and the badge.
     void downloadsAFilm()
     {
-        if (m_layout == u"tv")
-            QSKIP("a TV offers no download buttons");
         openPage(m_film);
         QVERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailDownloadedBadge")));
         downloadByKeys();
@@ -151,14 +171,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("toolbar_downloads")), 10000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(m_app->registry().get<ChromeSystem>()->services().savedMedia().saved(), 10000);
+        // A TV's chrome has no downloads entry.
+        if (tv())
+            QVERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("toolbar_downloads")));
         shot(QStringLiteral("saved"));
     }
 
     // A failed download tells why, the name shown as it is.
     void failureIsTold()
     {
-        if (m_layout == u"tv")
-            QSKIP("a TV offers no download buttons");
         openPage(m_failing);
         downloadByKeys();
         SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
@@ -172,8 +193,6 @@ private slots:
     // the row and reaches the server once it is back.
     void playsTheLocalCopyWithTheServerAway()
     {
-        if (m_layout == u"tv")
-            QSKIP("a TV offers no download buttons");
         QCOMPARE(router().path(), QStringLiteral("/item/") + m_film);
         const quint16 port = m_server->http().port();
         m_server->http().stop();

@@ -229,6 +229,7 @@ struct PreferenceStore::Private {
     PreferenceStore::FileReader reader;
     QString loadProblem;
     bool savesDisabled = false; // the file could not be read: it is never replaced
+    bool closed = false;        // close(): later writes stay in memory
     bool settingsReset = false;
 };
 
@@ -670,6 +671,17 @@ QCoro::Task<void> PreferenceStore::flushPendingWrites()
         co_await WriteAwaiter{batch, false};
     }
 }
+
+void PreferenceStore::close()
+{
+    if (d->closed)
+        return;
+    flushBlocking();
+    d->closed = true;
+    d->savesDisabled = true;
+}
+
+bool PreferenceStore::isClosed() const { return d->closed; }
 
 void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)
 {

@@ -94,6 +94,8 @@ struct MediaBarRepository::Load {
     QStringList libraryIds;
     QStringList collectionIds;
     QSet<QString> excludedGenres;
+    // Read with the other settings when the load starts.
+    std::shared_ptr<const ParentalFilter> filter;
     QStringList itemTypes;
     QStringList collectionTypes;
     std::optional<QString> cacheKey;
@@ -167,6 +169,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     load->collectionIds = media_bar_detail::splitSetting(m_preferences.get(P::mediaBarCollectionIds));
     const QStringList genres = media_bar_detail::splitSetting(m_preferences.get(P::mediaBarExcludedGenres));
     load->excludedGenres = QSet<QString>(genres.begin(), genres.end());
+    load->filter = parentalFilterOf(m_preferences);
     if (load->contentType == QLatin1String("movies")) {
         load->itemTypes = {QStringLiteral("Movie")};
         load->collectionTypes = {QStringLiteral("movies")};
@@ -202,8 +205,10 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     if (load->cacheKey && m_cache && load->onEarly) {
         try {
             const std::optional<std::vector<Json>> cached = co_await m_cache->read(*load->cacheKey);
+            if (!isCurrent())
+                co_return MediaBarDisabled{};
             if (cached) {
-                const std::vector<Json> selection = select(*cached, load->count, load->excludedGenres);
+                const std::vector<Json> selection = select(*cached, *load);
                 if (!selection.empty())
                     load->onEarly(slides(selection));
             }
@@ -214,7 +219,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     }
 
     co_await resolveSources(load);
-    if (load->sources.isEmpty())
+    if (!isCurrent() || load->sources.isEmpty())
         co_return MediaBarDisabled{};
     load->budget.start();
 
@@ -227,7 +232,9 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     }
     const std::vector<Json> rescued = co_await withinBudget(
         load, fetchFromFirstSeriesOrMoviesLibrary(load->itemTypes, load->fetchLimit(), load->collectionTypes, load->sourceType));
-    const std::vector<Json> selection = select(rescued, load->count, load->excludedGenres);
+    if (!isCurrent())
+        co_return MediaBarDisabled{};
+    const std::vector<Json> selection = select(rescued, *load);
     if (selection.empty())
         co_return MediaBarError{failure};
     keep(load, selection);
@@ -239,9 +246,9 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
 {
     std::vector<QString> keys(load->sources.begin(), load->sources.end());
     std::function<void(const std::vector<Json> &)> onBatch = [this, load](const std::vector<Json> &batch) {
-        if (load->earlyFromBatch)
+        if (load->earlyFromBatch || !isCurrent())
             return;
-        const std::vector<Json> selection = select(batch, load->count, load->excludedGenres);
+        const std::vector<Json> selection = select(batch, *load);
         if (selection.empty())
             return;
         load->earlyFromBatch = true;
@@ -251,19 +258,25 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
     auto fetch = [this, load](const QString &source) { return perSource(load, source); };
     QCoro::Task<std::vector<Json>> collecting = collectProgressiveBatches(std::move(keys), fetch, onBatch, m_timing.catalogue);
     const std::vector<Json> gathered = co_await std::move(collecting);
-    std::vector<Json> selection = select(gathered, load->count, load->excludedGenres);
+    if (!isCurrent())
+        co_return MediaBarDisabled{};
+    std::vector<Json> selection = select(gathered, *load);
     if (selection.empty()) {
         const QString first = load->sources.first();
         const std::vector<Json> again = co_await withinBudget(
             load, fetchItems(load->libraryItemTypes.value(first, load->itemTypes), load->fetchLimit(), first,
                              load->sourceType));
-        selection = select(again, load->count, load->excludedGenres);
+        if (!isCurrent())
+            co_return MediaBarDisabled{};
+        selection = select(again, *load);
     }
     if (selection.empty()) {
         const std::vector<Json> last = co_await withinBudget(
             load, fetchFromFirstSeriesOrMoviesLibrary(load->itemTypes, load->fetchLimit(), load->collectionTypes,
                                                       load->sourceType));
-        selection = select(last, load->count, load->excludedGenres);
+        if (!isCurrent())
+            co_return MediaBarDisabled{};
+        selection = select(last, *load);
     }
     if (selection.empty())
         co_return MediaBarError{std::make_exception_ptr(std::runtime_error("No items with backdrop images found"))};
@@ -300,7 +313,7 @@ QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
         // The configured sources, as far as permitted.
         qCDebug(lcRepositories).noquote() << "[MediaBar] views unavailable:" << failureReason();
     }
-    if (resolved)
+    if (resolved || !isCurrent())
         co_return;
     load->libraryItemTypes.clear();
     QStringList permitted = load->libraryIds;
@@ -380,6 +393,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchItems(QStringList itemTy
 
 QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemTypes, QString parentId)
 {
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     ItemsQuery count;
     count.includeItemTypes = itemTypes;
     count.sortBy = QStringLiteral("SortName");
@@ -389,6 +404,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemT
     count.limit = 1;
     count.enableTotalRecordCount = true;
     const Json counted = co_await query(count);
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     const qint64 total = jsonread::toInt(jsonread::find(counted, "TotalRecordCount")).value_or(0);
     if (total < 1)
         co_return std::vector<Json>{};
@@ -411,6 +428,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemT
 QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourceType, QStringList itemTypes, int limit,
                                                                    QString parentId)
 {
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     std::exception_ptr failure;
     try {
         Json answer;
@@ -439,7 +458,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
         failure = std::current_exception();
     }
     const int status = httpFailureStatus(failure).value_or(0);
-    if (status == 401 || status == 403)
+    if (status == 401 || status == 403 || !isCurrent())
         co_return std::vector<Json>{};
     std::vector<Json> fallback = co_await fetchFromFallbackSource(itemTypes, limit, parentId);
     co_return fallback;
@@ -449,6 +468,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
                                                                            QString parentId)
 {
     const int capped = std::min(limit, kFallbackCap);
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     try {
         LatestQuery latest;
         latest.limit = capped;
@@ -463,6 +484,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
         // On to the plain item query.
         qCDebug(lcRepositories).noquote() << "[MediaBar] latest items failed:" << failureReason();
     }
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     try {
         ItemsQuery plain;
         plain.includeItemTypes = itemTypes;
@@ -486,10 +509,12 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFirstSeriesOrMoviesL
                                                                                        QStringList collectionTypes,
                                                                                        QString sourceType)
 {
+    if (!isCurrent())
+        co_return std::vector<Json>{};
     try {
         const Json views = co_await userViews();
         const std::vector<Json> list = media_bar_detail::itemsOf(views);
-        if (list.empty())
+        if (!isCurrent() || list.empty())
             co_return std::vector<Json>{};
         QString chosen;
         for (const QString &type : std::as_const(collectionTypes)) {
@@ -523,14 +548,13 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFirstSeriesOrMoviesL
 
 // ---- selection and slides -----------------------------------------------------------------
 
-std::vector<Json> MediaBarRepository::select(const std::vector<Json> &items, int count,
-                                             const QSet<QString> &excludedGenres)
+std::vector<Json> MediaBarRepository::select(const std::vector<Json> &items, const Load &load)
 {
-    const std::shared_ptr<const ParentalFilter> filter = parentalFilterOf(m_preferences);
+    const int count = load.count;
     std::vector<Json> kept;
     for (const Json &item : items) {
         if (!item.is_object() || !media_bar_detail::hasBackdrop(item) || media_bar_detail::isBoxSet(item)
-            || media_bar_detail::hasExcludedGenre(item, excludedGenres) || filter->isBlockedRaw(item))
+            || media_bar_detail::hasExcludedGenre(item, load.excludedGenres) || load.filter->isBlockedRaw(item))
             continue;
         kept.push_back(item);
     }

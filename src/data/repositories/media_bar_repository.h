@@ -73,7 +73,9 @@ public:
     void setTiming(Timing timing) { m_timing = timing; }
     void setPermittedLibraries(PermittedLibraries permitted) { m_permitted = std::move(permitted); }
     // Whether this instance still serves the current session; a stale one asks
-    // nothing more.
+    // nothing more, and a load still running when it turns stale (a sign-out,
+    // the application's shutdown) ends without touching the settings or the
+    // cache again.
     void setCurrentCheck(std::function<bool()> check) { m_isCurrent = std::move(check); }
     bool isCurrent() const { return !m_isCurrent || m_isCurrent(); }
 
@@ -105,7 +107,7 @@ private:
     QCoro::Task<Json> userViews();
     QCoro::Task<Json> query(ItemsQuery request);
 
-    std::vector<Json> select(const std::vector<Json> &items, int count, const QSet<QString> &excludedGenres);
+    std::vector<Json> select(const std::vector<Json> &items, const Load &load);
     MediaBarReady slides(const std::vector<Json> &items) const;
     void keep(const std::shared_ptr<Load> &load, const std::vector<Json> &selection);
 

@@ -425,7 +425,7 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
 
     if (m_rows.empty()) {
         const std::optional<std::vector<HomeRow>> cached = co_await rowCache().read(homeCacheKey());
-        if (!alive)
+        if (!alive || m_disposed)
             co_return;
         if (cached && !cached->empty() && m_rows.empty()) {
             HomeRowList rows;
@@ -478,7 +478,7 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
 
     if (mergedWanted) {
         co_await awaitAtMost(loadResumeAndNextUpInBackground(), m_clock, kPriorityWait);
-        if (!alive)
+        if (!alive || m_disposed)
             co_return;
     }
 
@@ -491,11 +491,11 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
     if (!priority.isEmpty()) {
         co_await awaitAtMost(loadSectionsBounded(priority, forceRefresh, preserveExisting, loadedFromCache), m_clock,
                              kPriorityWait);
-        if (!alive)
+        if (!alive || m_disposed)
             co_return;
     }
     co_await loadSectionsBounded(others, forceRefresh, preserveExisting, loadedFromCache);
-    if (!alive)
+    if (!alive || m_disposed)
         co_return;
     co_await saveRowCache();
 }
@@ -524,7 +524,7 @@ QCoro::Task<void> HomeViewModel::sectionWorker(std::shared_ptr<SectionQueue> que
     while (queue->next < int(queue->sections.size())) {
         const HomeSectionConfig config = queue->sections.at(queue->next++);
         co_await loadConfigItem(config, forceRefresh, preserve, loadedFromCache);
-        if (!alive)
+        if (!alive || m_disposed)
             break;
     }
     if (--queue->running == 0)
@@ -544,7 +544,7 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
         failed = true;
         qDebug().noquote() << "[Home] Failed to load section" << config.stableId() + QStringLiteral(":") << error.what();
     }
-    if (!alive)
+    if (!alive || m_disposed)
         co_return;
     if (failed && (preserve || *loadedFromCache)) {
         for (const HomeRowPtr &row : m_rows) {

@@ -28,11 +28,15 @@ bool isRegisteredInstance(ServiceRegistry &registry, const T *self)
     return registry.isCreated<T>() && registry.get<T>().get() == self;
 }
 
-// A check bound to the registry for one instance.
+// A check bound to the registry for one instance: false for good once the
+// registry's run ended (the application shut down).
 template <class T>
 std::function<bool()> registeredInstanceCheck(ServiceRegistry &registry, const T *self)
 {
-    return [&registry, self] { return isRegisteredInstance<T>(registry, self); };
+    return [run = registry.ref(), self] {
+        ServiceRegistry *registry = run.get();
+        return registry && isRegisteredInstance<T>(*registry, self);
+    };
 }
 
 // The user-scoped repositories as lazily created services of the registry,

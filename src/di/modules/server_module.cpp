@@ -54,11 +54,15 @@ std::shared_ptr<MediaServerClient> wrapForOffline(ServiceRegistry &r, std::share
     // Downloaded artwork and lyrics are kept in the offline store's image folder.
     const std::shared_ptr<StoragePathService> storage = r.get<StoragePathService>();
     parts.imageFolder = [storage] { return storage->imageFolder().value_or(QString()); };
-    parts.parentalFilter = [&r] {
-        const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
-        return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
+    // The client may outlive the run (a flow still holding it after shutdown):
+    // the settings and connectivity of the run only while it lasts.
+    parts.parentalFilter = [preferences = r.whenRegistered<UserPreferences>()] {
+        const std::shared_ptr<UserPreferences> current = preferences.current();
+        return current ? parentalFilterOf(*current) : ParentalFilter::empty();
     };
-    parts.useOffline = [&r] { return shouldUseOfflineCatalog(r.maybeGet<ConnectivityService>().get()); };
+    parts.useOffline = [connectivity = r.whenRegistered<ConnectivityService>()] {
+        return shouldUseOfflineCatalog(connectivity.current().get());
+    };
     return std::make_shared<ConnectivityAwareMediaServerClient>(std::move(client), std::move(parts));
 }
 
@@ -71,7 +75,10 @@ void registerServerModule(ServiceRegistry &r)
         const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
         factory->setApplicationClient([active] { return active.current(); });
         if (offlineStorageRegistered(r)) {
-            factory->setWrapper([&r](std::shared_ptr<MediaServerClient> client) { return wrapForOffline(r, std::move(client)); });
+            factory->setWrapper([run = r.ref()](std::shared_ptr<MediaServerClient> client) {
+                ServiceRegistry *registry = run.get();
+                return registry ? wrapForOffline(*registry, std::move(client)) : client;
+            });
             factory->setUnwrapper([](MediaServerClient *client) -> MediaServerClient * {
                 auto *wrapper = dynamic_cast<ConnectivityAwareMediaServerClient *>(client);
                 return wrapper ? &wrapper->inner() : client;

@@ -102,6 +102,8 @@ void ServiceRegistry::remove(std::type_index type)
         entry.disposer(entry.instance.get());
 }
 
+ServiceRegistry::~ServiceRegistry() = default;
+
 void ServiceRegistry::reset()
 {
     std::vector<std::pair<std::uint64_t, std::type_index>> order;
@@ -110,6 +112,7 @@ void ServiceRegistry::reset()
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (const auto &[_, type] : order)
         remove(type);
+    m_run = std::make_shared<int>(0);
 }
 
 } // namespace tarvo

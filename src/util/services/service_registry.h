@@ -46,10 +46,26 @@ private:
 
 class ServiceRegistry;
 
+// A registry as seen from something that may outlive its run (a detached
+// flow, a client a coroutine still holds): null once the registry was reset
+// at the end of its run, or destroyed.
+class RegistryRef {
+public:
+    RegistryRef() = default;
+    ServiceRegistry *get() const { return m_run.expired() ? nullptr : m_registry; }
+
+private:
+    friend class ServiceRegistry;
+    RegistryRef(ServiceRegistry &registry, std::weak_ptr<const void> run) : m_registry(&registry), m_run(std::move(run)) {}
+    ServiceRegistry *m_registry = nullptr;
+    std::weak_ptr<const void> m_run;
+};
+
 // The instance a service has at each call, for services made again for every
 // session (the signed-in user's repositories, the active server's client):
 // the composition root hands a screen this handle instead of the registry.
-// Null while none is registered (nobody signed in, for the server's client).
+// Null while none is registered (nobody signed in, for the server's client),
+// and for good once the registry's run ended.
 template <class T>
 class SessionService {
 public:
@@ -61,8 +77,8 @@ public:
 
 private:
     friend class ServiceRegistry;
-    explicit SessionService(ServiceRegistry &registry) : m_registry(&registry) {}
-    ServiceRegistry *m_registry = nullptr;
+    explicit SessionService(RegistryRef registry) : m_registry(std::move(registry)) {}
+    RegistryRef m_registry;
 };
 
 // A service registry: singletons, lazy singletons created on first request,
@@ -75,6 +91,7 @@ public:
     using Disposer = std::function<void(T &)>;
 
     ServiceRegistry() = default;
+    ~ServiceRegistry();
     ServiceRegistry(const ServiceRegistry &) = delete;
     ServiceRegistry &operator=(const ServiceRegistry &) = delete;
 
@@ -155,13 +172,16 @@ public:
     SessionService<T> perSession(const char *neededBy)
     {
         requireFor(typeid(T), typeName<T>(), neededBy);
-        return SessionService<T>(*this);
+        return SessionService<T>(ref());
     }
     // The same without the check, for a service that exists only while a
     // session does (the active server's client) or that a later module
     // registers: null at each call while none is registered.
     template <class T>
-    SessionService<T> whenRegistered() { return SessionService<T>(*this); }
+    SessionService<T> whenRegistered() { return SessionService<T>(ref()); }
+
+    // This registry for as long as its run lasts (see RegistryRef).
+    RegistryRef ref() { return RegistryRef(*this, m_run); }
 
     // Awaits an asynchronous entry's factory; synchronous entries answer at once.
     template <class T>
@@ -177,7 +197,9 @@ public:
     void unregister() { remove(typeid(T)); }
 
     // Drops every registration, running the disposers of existing instances in
-    // the reverse order of registration.
+    // the reverse order of registration. This ends the registry's run: the
+    // handles given out before (RegistryRef, SessionService) see nothing
+    // afterwards, also of what is registered again.
     void reset();
 
     std::size_t size() const { return m_entries.size(); }
@@ -214,20 +236,22 @@ private:
 
     std::unordered_map<std::type_index, Entry> m_entries;
     std::uint64_t m_nextOrder = 0;
+    std::shared_ptr<const void> m_run = std::make_shared<int>(0);
 };
 
 template <class T>
 std::shared_ptr<T> SessionService<T>::current() const
 {
-    return m_registry ? m_registry->template maybeGet<T>() : nullptr;
+    ServiceRegistry *registry = m_registry.get();
+    return registry ? registry->template maybeGet<T>() : nullptr;
 }
 
 template <class T>
 QCoro::Task<std::shared_ptr<T>> SessionService<T>::currentAsync() const
 {
-    if (!m_registry)
+    ServiceRegistry *registry = m_registry.get();
+    if (!registry)
         throw ServiceNotRegistered("No registry behind the session service");
-    ServiceRegistry *registry = m_registry;
     co_return co_await registry->template getAsync<T>();
 }
 

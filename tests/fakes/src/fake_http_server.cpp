@@ -254,6 +254,14 @@ std::shared_ptr<FakeHold> FakeHttpServer::hold(const QByteArray &method, const Q
     return held;
 }
 
+std::shared_ptr<FakeHold> FakeHttpServer::holdWhen(const QByteArray &method, const QString &pathPattern,
+                                                   std::function<bool(const FakeRequest &)> when, int times)
+{
+    auto held = std::make_shared<FakeHold>();
+    m_holds.append(Hold{method, QRegularExpression(pathPattern), held, times, std::move(when)});
+    return held;
+}
+
 void FakeHold::add(std::function<void()> send)
 {
     m_answers.append(std::move(send));
@@ -438,7 +446,8 @@ void FakeHttpServer::onReadable(QTcpSocket *socket)
             deliver();
     };
     for (auto it = m_holds.begin(); it != m_holds.end(); ++it) {
-        if ((!it->method.isEmpty() && it->method != request.method) || !it->path.match(request.path).hasMatch())
+        if ((!it->method.isEmpty() && it->method != request.method) || !it->path.match(request.path).hasMatch()
+            || (it->when && !it->when(request)))
             continue;
         const std::shared_ptr<FakeHold> held = it->hold;
         if (it->times > 0 && --it->times == 0)

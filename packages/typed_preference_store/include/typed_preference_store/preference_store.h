@@ -159,6 +159,12 @@ public:
     // already running on the worker is waited for at most inFlightLimit; after
     // that its content is written here instead.
     void flushBlocking(std::chrono::milliseconds inFlightLimit = std::chrono::milliseconds(2000));
+    // Ends the store's run: writes what is still unwritten now, and keeps
+    // every later write in memory only, so the file is left to whoever opens
+    // it next (a flow of an application that shut down cannot overwrite the
+    // next run's settings).
+    void close();
+    bool isClosed() const;
 
 private:
     QCoro::Task<void> typedWrite(const QString &key, PreferenceValue value);

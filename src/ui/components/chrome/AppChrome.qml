@@ -29,6 +29,10 @@ Item {
         id: castTargetSheet
         CastTargetSheet { }
     }
+    Component {
+        id: remoteControlSheet
+        RemoteControlSheet { }
+    }
 
     Column {
         id: banners
@@ -153,15 +157,13 @@ Item {
                 settingsPanel.openWith(downloadsFirstPage, true)
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")
+            else if (name === "remoteControl") {
+                const remote = CastServices.openRemoteControl()
+                const state = OverlaySheetController.show(remoteControlSheet, { properties: { model: remote } })
+                state.finished.connect(() => remote.close())
+            }
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
-    }
-    Connections {
-        target: CastServices
-        function onPickerRequested(sheet) {
-            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
-            state.finished.connect(() => sheet.dismiss())
-        }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)
@@ -183,6 +185,13 @@ Item {
             alertDialog.message = message
             alertDialog.okLabel = okLabel
             alertDialog.open()
+        }
+    }
+    Connections {
+        target: CastServices
+        function onPickerRequested(sheet) {
+            const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
+            state.finished.connect(() => sheet.dismiss())
         }
     }
 }

@@ -25,8 +25,8 @@ StyledPlayerDialog {
         if (manageModel.requests.length === 0)
             return
         open()
-        Qt.callLater(focusFirst)
     }
+    onOpened: focusFirst()
     function focusFirst() {
         const row = rows.itemAt(0)
         if (row)

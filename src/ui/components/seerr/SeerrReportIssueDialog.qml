@@ -24,8 +24,8 @@ StyledPlayerDialog {
     function openFor(viewModel, season, episode) {
         issueModel.setUp(viewModel, season, episode)
         open()
-        Qt.callLater(() => kinds.itemAt(0) && kinds.itemAt(0).forceActiveFocus())
     }
+    onOpened: if (kinds.itemAt(0)) kinds.itemAt(0).forceActiveFocus()
 
     // The season and episode pickers; the answer is dropped once the dialog
     // has closed.

@@ -20,8 +20,9 @@ StyledPlayerDialog {
     function openFor(viewModel, is4k, qualityToggle, isContinuing, season) {
         requestModel.setUp(viewModel, is4k, qualityToggle, isContinuing, season)
         open()
-        Qt.callLater(focusFirst)
     }
+    // Once shown (the focus it restores later is taken by then).
+    onOpened: focusFirst()
     function focusFirst() {
         if (qualitySwitch.visible)
             qualitySwitch.forceActiveFocus()
@@ -107,6 +108,8 @@ StyledPlayerDialog {
                 label: L10n.tr.uhd4k
                 value: requestModel.is4k
                 onToggled: value => requestModel.setIs4k(value)
+                // Down stays in the dialog: the seasons, else the buttons.
+                downAction: () => (allSeasonsRow.visible ? allSeasonsRow : submitButton).forceActiveFocus()
             }
 
             Rectangle { visible: requestModel.isTv; width: parent.width; height: 1; color: Theme.withOpacity("white", 0.12) }

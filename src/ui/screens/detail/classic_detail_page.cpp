@@ -330,6 +330,16 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
 
 QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
 
+QVariantList ClassicDetailPage::seerrTags() const
+{
+    QVariantList out;
+    for (const SeerrTagChip &chip : m_seerrPieces.tagChips)
+        out.append(QVariantMap{{QStringLiteral("kind"), chip.kind},
+                               {QStringLiteral("name"), chip.name},
+                               {QStringLiteral("route"), chip.route}});
+    return out;
+}
+
 QString ClassicDetailPage::seerrCollectionImageUrl() const
 {
     return tmdbUrl(m_seerrPieces.collectionPosterPath, "w342");

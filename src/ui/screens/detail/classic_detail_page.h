@@ -157,7 +157,8 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString seerrLabel READ seerrLabel WRITE setSeerrLabel NOTIFY seerrLabelChanged FINAL)
     Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot WRITE setMovieDatabaseImageRoot NOTIFY movieDatabaseImageRootChanged FINAL)
     // The request service's pieces of the title (with the page).
-    Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
+    // The genre, network and keyword chips: {kind, name, route} each.
+    Q_PROPERTY(QVariantList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
     Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
@@ -235,7 +236,7 @@ public:
     bool navbarTop() const { return m_navbarTop; }
     QString seerrLabel() const { return m_seerrLabel; }
     void setSeerrLabel(const QString &label);
-    QStringList seerrTags() const { return m_seerrPieces.tagNames; }
+    QVariantList seerrTags() const;
     QString seerrStatus() const { return m_seerrPieces.status; }
     QObject *seerrFactsObject() const;
     QString seerrCollectionName() const { return m_seerrPieces.collectionName; }

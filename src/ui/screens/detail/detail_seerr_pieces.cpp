@@ -5,6 +5,7 @@
 #include "data/viewmodels/seerr_detail_facts.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
+#include "ui/navigation/destinations.h"
 
 
 namespace tarvo {
@@ -21,6 +22,18 @@ QString statusText(std::optional<qint64> status, const AppLocalizations &l10n)
     case 4: return l10n.partiallyAvailable();
     case 5: return l10n.seerrAvailableStatus();
     default: return {};
+    }
+}
+
+template <class Named>
+void appendChips(QList<SeerrTagChip> &chips, const std::vector<Named> &list, const QString &kind,
+                 const QString &mediaType)
+{
+    for (const Named &entry : list) {
+        const QString name = entry.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        chips.append({kind, name, Destinations::seerrBrowseWith(QString::number(entry.id), name, kind, mediaType)});
     }
 }
 
@@ -43,10 +56,14 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
         return pieces;
     const SeerrTitleFacts facts = state->facts();
 
-    pieces.tagNames = facts.genres;
-    for (const QString &keyword : facts.keywords) {
-        if (!pieces.tagNames.contains(keyword))
-            pieces.tagNames.append(keyword);
+    const QString mediaType = state->tv && !state->movie ? QStringLiteral("tv") : QStringLiteral("movie");
+    if (state->movie) {
+        appendChips(pieces.tagChips, state->movie->genres, QStringLiteral("genre"), mediaType);
+        appendChips(pieces.tagChips, state->movie->keywords, QStringLiteral("keyword"), mediaType);
+    } else if (state->tv) {
+        appendChips(pieces.tagChips, state->tv->genres, QStringLiteral("genre"), mediaType);
+        appendChips(pieces.tagChips, state->tv->networks, QStringLiteral("network"), mediaType);
+        appendChips(pieces.tagChips, state->tv->keywords, QStringLiteral("keyword"), mediaType);
     }
 
     pieces.status = statusText(facts.status, l10n);
@@ -59,7 +76,7 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
         pieces.collectionPosterPath = facts.collectionPosterPath;
     }
 
-    pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagNames.isEmpty();
+    pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagChips.isEmpty();
     pieces.stats = visibility.shows(DetailSection::seerrStats) &&
                    (!pieces.facts.isEmpty() || !pieces.status.isEmpty());
     pieces.recommendations = visibility.shows(DetailSection::seerrRecommendations) && !state->recommendations.empty();

@@ -33,6 +33,15 @@ struct SeerrDownloadRow {
     bool operator==(const SeerrDownloadRow &) const = default;
 };
 
+// A genre, network or keyword of the title: its chip opens the request
+// service's browse grid filtered by it.
+struct SeerrTagChip {
+    QString kind; // "genre", "network" or "keyword"
+    QString name;
+    QString route; // "/seerr/browse?filterId=…&filterName=…&mediaType=…&filterType=…"
+    bool operator==(const SeerrTagChip &) const = default;
+};
+
 struct SeerrDetailPieces {
     // Each flag: its section is visible and has something to show.
     bool tags = false;
@@ -41,7 +50,7 @@ struct SeerrDetailPieces {
     bool similar = false;
     bool collection = false;
 
-    QStringList tagNames;     // genres, then keywords
+    QList<SeerrTagChip> tagChips; // genres, networks, then keywords, as listed
     QString status;           // the title's availability, empty for none
     QList<SeerrFact> facts;
     QString collectionId;

@@ -20,6 +20,12 @@ QtObject {
         case SettingsPanelModel.NavigationScreen: component = navigation; break
         case SettingsPanelModel.BottomNavTabsScreen: component = bottomNavTabs; break
         case SettingsPanelModel.HomeSettingsScreen: component = home; break
+        case SettingsPanelModel.PlaybackCategoryScreen: component = playback; break
+        case SettingsPanelModel.VideoPlaybackScreen: component = video; break
+        case SettingsPanelModel.AudioPreferencesScreen: component = audio; break
+        case SettingsPanelModel.PlaybackTimeLayoutScreen: component = timeLayout; break
+        case SettingsPanelModel.OsdButtonsScreen: component = osdButtons; break
+        case SettingsPanelModel.AutomationQueueScreen: component = automation; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -31,4 +37,10 @@ QtObject {
     readonly property Component navigation: Component { NavigationScreen {} }
     readonly property Component bottomNavTabs: Component { BottomNavTabsScreen {} }
     readonly property Component home: Component { HomeSettingsScreen {} }
+    readonly property Component playback: Component { PlaybackCategoryScreen {} }
+    readonly property Component video: Component { VideoPlaybackScreen {} }
+    readonly property Component audio: Component { AudioPreferencesScreen {} }
+    readonly property Component timeLayout: Component { PlaybackTimeLayoutScreen {} }
+    readonly property Component osdButtons: Component { OsdButtonsScreen {} }
+    readonly property Component automation: Component { AutomationQueueScreen {} }
 }

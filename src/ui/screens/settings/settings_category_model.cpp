@@ -1,6 +1,10 @@
 #include "ui/screens/settings/settings_category_model.h"
 
 #include "data/services/plugin_sync_service.h"
+#include "data/tracks/language_utils.h"
+#include "playback/profile/device_profile_builder.h"
+#include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/video_player_state.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
@@ -9,6 +13,7 @@
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -149,6 +154,90 @@ QString SettingsCategoryModel::timePreview(const QString &slotKey) const
                                                        p.get(UserPreferences::use24HourClock));
     }
     return {};
+}
+
+QVariantList SettingsCategoryModel::audioLanguageOptions(bool fallback) const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    QVariantList options;
+    const auto option = [](const QString &value, const QString &label) {
+        return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
+    };
+    options.append(fallback ? option(QString(), l10n.none()) : option(QStringLiteral("auto"), l10n.autoServerDefault()));
+    for (const auto &[code, name] : supportedLanguageOptions())
+        options.append(option(code, name));
+    return options;
+}
+
+QVariantList SettingsCategoryModel::passthroughModes() const
+{
+    if (phoneLayout())
+        return {QStringLiteral("auto"), QStringLiteral("disabled")};
+    return {QStringLiteral("auto"), QStringLiteral("manual"), QStringLiteral("disabled")};
+}
+
+void SettingsCategoryModel::applyPassthroughMode(const QString &mode)
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const auto &names = EnumTraits<pref::AudioPassthroughMode>::names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (mode == QLatin1String(names[i])) {
+            runDetached(m_services->preferences->setAudioPassthroughMode(pref::AudioPassthroughMode(i)),
+                        lcSettingsCategory, "writing the passthrough mode");
+            return;
+        }
+    }
+}
+
+QString SettingsCategoryModel::transcodeTargetCodecs() const
+{
+    if (!m_services || !m_services->preferences)
+        return {};
+    const QString fallback = m_services->preferences->value(QStringLiteral("audio_fallback_codec")).toString();
+    QStringList shown;
+    for (const QString &codec : DeviceProfileBuilder::transcodeTargetAudioCodecs(fallback, false))
+        shown.append(codec == QLatin1String("opus") ? QStringLiteral("Opus") : codec.toUpper());
+    return shown.join(QStringLiteral(", "));
+}
+
+QVariantList SettingsCategoryModel::segmentActionOptions(const QString &type) const
+{
+    if (!m_services || !m_services->preferences)
+        return {};
+    static const QHash<QString, MediaSegmentType> types{
+        {QStringLiteral("intro"), MediaSegmentType::intro}, {QStringLiteral("recap"), MediaSegmentType::recap},
+        {QStringLiteral("preview"), MediaSegmentType::preview},
+        {QStringLiteral("commercial"), MediaSegmentType::commercial},
+        {QStringLiteral("outro"), MediaSegmentType::outro}};
+    const auto found = types.constFind(type);
+    if (found == types.constEnd())
+        return {};
+    const QString stored = m_services->preferences->get(UserPreferences::mediaSegmentActions);
+    const AppLocalizations l10n = currentAppLocalizations();
+    const auto option = [&](MediaSegmentAction action, const QString &label) {
+        return QVariantMap{{QStringLiteral("value"), settings_rules::segmentActionChoice(stored, *found, action)},
+                           {QStringLiteral("label"), label}};
+    };
+    return {option(MediaSegmentAction::askToSkip, l10n.settingsPromptUser()),
+            option(MediaSegmentAction::skip, l10n.settingsSkip()),
+            option(MediaSegmentAction::nothing, l10n.settingsDoNothing())};
+}
+
+QVariantList SettingsCategoryModel::osdButtonEntries() const
+{
+    const PlayerLayout layout = tvLayout() ? PlayerLayout::tv : phoneLayout() ? PlayerLayout::phone : PlayerLayout::desktop;
+    QVariantList entries;
+    for (int i = 0; i < osd::kButtonCount; ++i) {
+        const auto button = OsdButton(i);
+        if (!osd::isOffered(button, layout))
+            continue;
+        entries.append(QVariantMap{{QStringLiteral("id"), osd::id(button)},
+                                   {QStringLiteral("title"), osd::label(button)},
+                                   {QStringLiteral("icon"), osd::settingsIcon(button)},
+                                   {QStringLiteral("toggleable"), true}});
+    }
+    return entries;
 }
 
 int SettingsCategoryModel::screenOf(const QString &section) const { return SettingsPanelModel::screenOf(section); }

@@ -56,6 +56,22 @@ public:
     Q_INVOKABLE QVariantMap homeRowsPadding() const;
     // The preview of one time place, by its preference key.
     Q_INVOKABLE QString timePreview(const QString &slotKey) const;
+    // Audio languages offered as [{value, label}]: "auto" (the server's
+    // default) first, or the empty text (none) first for the fallback.
+    Q_INVOKABLE QVariantList audioLanguageOptions(bool fallback) const;
+    // The passthrough modes offered here, and writing one (manual seeds the
+    // switches never stored from the audio output's capabilities).
+    Q_INVOKABLE QVariantList passthroughModes() const;
+    Q_INVOKABLE void applyPassthroughMode(const QString &mode);
+    // "AAC, AC3, ..." the server may transcode audio to, after the stored
+    // fallback codec.
+    Q_INVOKABLE QString transcodeTargetCodecs() const;
+    // A segment type's three choices as [{value, label}], each value the
+    // whole text it stores ("intro", "recap", "preview", "commercial", "outro").
+    Q_INVOKABLE QVariantList segmentActionOptions(const QString &type) const;
+    // The player's buttons offered on this layout as ButtonLayoutList entries.
+    Q_INVOKABLE QVariantList osdButtonEntries() const;
+
     // The screen a section id opens (a SettingsPanelModel::Screen).
     Q_INVOKABLE int screenOf(const QString &section) const;
     // darkBlue -> "Dark Blue".

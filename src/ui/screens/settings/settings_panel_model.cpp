@@ -241,6 +241,12 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("navigation"), NavigationScreen},
         {QStringLiteral("bottom-nav-tabs"), BottomNavTabsScreen},
         {QStringLiteral("home"), HomeSettingsScreen},
+        {QStringLiteral("playback"), PlaybackCategoryScreen},
+        {QStringLiteral("video"), VideoPlaybackScreen},
+        {QStringLiteral("audio"), AudioPreferencesScreen},
+        {QStringLiteral("playback-time"), PlaybackTimeLayoutScreen},
+        {QStringLiteral("osd-buttons"), OsdButtonsScreen},
+        {QStringLiteral("automation"), AutomationQueueScreen},
     };
     return screens.value(section, StandInScreen);
 }

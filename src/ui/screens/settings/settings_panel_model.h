@@ -112,7 +112,8 @@ public:
     // The page a settings section opens; a stand-in while its screen is not built.
     enum Screen {
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
-        BottomNavTabsScreen, HomeSettingsScreen
+        BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
+        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen
     };
     Q_ENUM(Screen)
 

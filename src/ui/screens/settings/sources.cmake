@@ -23,4 +23,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/NavigationScreen.qml
   ui/screens/settings/BottomNavTabsScreen.qml
   ui/screens/settings/HomeSettingsScreen.qml
+  ui/screens/settings/PlaybackCategoryScreen.qml
+  ui/screens/settings/VideoPlaybackScreen.qml
+  ui/screens/settings/AudioPreferencesScreen.qml
+  ui/screens/settings/PlaybackTimeLayoutScreen.qml
+  ui/screens/settings/OsdButtonsScreen.qml
+  ui/screens/settings/AutomationQueueScreen.qml
 )

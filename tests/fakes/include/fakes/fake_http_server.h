@@ -181,6 +181,9 @@ public:
     // Holds the answers of the next `times` matching requests (-1: all) until
     // the returned hold releases them.
     std::shared_ptr<FakeHold> hold(const QByteArray &method, const QString &pathPattern, int times = -1);
+    // The same for the matching requests that `when` also accepts (their query, headers).
+    std::shared_ptr<FakeHold> holdWhen(const QByteArray &method, const QString &pathPattern,
+                                       std::function<bool(const FakeRequest &)> when, int times = -1);
 
     // Called for requests that ask for a protocol upgrade; return true to take
     // the socket over (it has not been read from).
@@ -218,6 +221,7 @@ private:
         QRegularExpression path;
         std::shared_ptr<FakeHold> hold;
         int times = -1;
+        std::function<bool(const FakeRequest &)> when;
     };
     QList<Hold> m_holds;
     int m_latencyMs = 0;

@@ -1,0 +1,99 @@
+// The application shut down and started again in one process, as main does
+// against the loopback fake server: what the first run still had under way at
+// its shutdown (home's media bar waiting for its catalogue, home's rows)
+// ends with it without touching its closed settings and the media bar asks
+// the server nothing more; the second run signs in and shows home's media bar
+// over the same files.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/repositories/media_bar_repository.h"
+#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// The media bar's first question about a library: how many titles it holds.
+bool isCatalogueCount(const FakeRequest &request)
+{
+    return request.queryValue(QStringLiteral("Limit")) == QLatin1String("1")
+           && request.queryValue(QStringLiteral("EnableTotalRecordCount")) == QLatin1String("true");
+}
+
+// A question of the media bar's catalogue: a count, or candidates with the
+// fields the bar reads.
+bool isCatalogueQuery(const FakeRequest &request)
+{
+    return isCatalogueCount(request) || request.queryValue(QStringLiteral("Fields")) == MediaBarRepository::itemFields();
+}
+
+MediaBarController *mediaBarOf(QQuickWindow *window)
+{
+    QQuickItem *home = findNamedItem(window->contentItem(), QStringLiteral("homeScreen"));
+    auto *model = home ? qobject_cast<HomeScreenModel *>(home->property("homeModel").value<QObject *>()) : nullptr;
+    return model ? model->mediaBar() : nullptr;
+}
+
+} // namespace
+
+class RestartEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSecondRunFindsNothingOfTheFirst()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const ApplicationOptions options = applicationOptions(dir, server.origin());
+
+        const std::shared_ptr<FakeHold> held = server.http().holdWhen("GET", QStringLiteral("/Items$"), isCatalogueCount, 1);
+        auto first = std::make_unique<TarvoApplication>(options);
+        QQuickWindow *window = startApplicationWindow(*first);
+        QVERIFY(window);
+        QVERIFY(signInGuestAtHome(*first, window));
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+        const std::weak_ptr<MediaBarRepository> firstBar = first->registry().get<MediaBarRepository>();
+        first->shutdown();
+        first.reset();
+
+        // The answer reaches the first run's flow only now: it ends there.
+        const qsizetype asked = server.http().requests().size();
+        held->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(firstBar.expired(), 20000);
+        QStringList after;
+        for (qsizetype i = asked; i < server.http().requests().size(); ++i) {
+            if (isCatalogueQuery(server.http().requests().at(i)))
+                after.append(QString::fromLatin1(server.http().requests().at(i).target));
+        }
+        QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char(' '))));
+
+        auto second = std::make_unique<TarvoApplication>(options);
+        window = startApplicationWindow(*second);
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(window), QStringLiteral("userCard_0"), 20000);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(second->navigation().router().path(), QStringLiteral("/home"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaBarOf(window) && mediaBarOf(window)->state() == MediaBarController::Ready, 30000);
+        second->shutdown();
+    }
+};
+
+TARVO_TEST_MAIN(RestartEndToEndTest)
+#include "test_restart_e2e.moc"
