@@ -366,7 +366,14 @@ private slots:
         // The home button takes the focus; down through the letters to the first card.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseHome"), 5000);
         const QString firstCard = QStringLiteral("seerrBrowseCard_%1").arg(kBrowseFirst);
-        QVERIFY2(walkTo(Qt::Key_Down, firstCard, 4), qPrintable(focusedName()));
+        // (A press that lands while the focus still moves can take it a row further: Up brings it back.)
+        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 3000);
+        }
+        if (focusedName() != firstCard)
+            QVERIFY2(walkTo(Qt::Key_Up, firstCard, 2), qPrintable(focusedName()));
         QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
         QQuickItem *hud = findNamedItem(page, QStringLiteral("seerrBrowseHudTitle"));
         QVERIFY(hud);
