@@ -63,44 +63,6 @@ double untilSeekFinished(PlayerBackend &backend, const QElapsedTimer &since)
     return at;
 }
 
-// A bare libmpv player of the same stream: opens it and times one absolute
-// seek to its playback restart.
-class BareMpv {
-public:
-    ~BareMpv()
-    {
-        if (m_handle)
-            mpv_terminate_destroy(m_handle);
-    }
-    bool open(const QString &url)
-    {
-        m_handle = bench::startBareMpv();
-        if (!m_handle)
-            return false;
-        const QByteArray address = url.toUtf8();
-        const char *command[] = {"loadfile", address.constData(), nullptr};
-        if (mpv_command(m_handle, command) < 0)
-            return false;
-        return bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 30000);
-    }
-    // Milliseconds from the command to the restart; negative on a failure.
-    double seek(qint64 targetMs)
-    {
-        const QByteArray seconds = QByteArray::number(double(targetMs) / 1000.0, 'f', 3);
-        const char *command[] = {"seek", seconds.constData(), "absolute", nullptr};
-        QElapsedTimer clock;
-        clock.start();
-        if (mpv_command(m_handle, command) < 0)
-            return -1;
-        if (!bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 10000))
-            return -1;
-        return double(clock.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    mpv_handle *m_handle = nullptr;
-};
-
 // The window of the zoomed bar around the position: a drag wanders within it.
 qint64 dragTarget(QRandomGenerator &random, qint64 centre)
 {
@@ -148,7 +110,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the stream did not open\n");
         return 1;
     }
-    BareMpv bare;
+    bench::BareMpv bare;
     if (!bare.open(url)) {
         std::fprintf(stderr, "bare libmpv did not open the stream\n");
         return 1;

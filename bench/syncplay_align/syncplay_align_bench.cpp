@@ -33,8 +33,6 @@
 #include <fakes/fake_admin_server.h>
 #include <typed_preference_store/preference_store.h>
 
-#include <mpv/client.h>
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -164,46 +162,6 @@ SyncPlayCommand command(const QString &groupId, SyncPlayCommandType type, qint64
     return c;
 }
 
-// A bare libmpv player of the same stream, opened paused at the start.
-class BareMpv {
-public:
-    ~BareMpv()
-    {
-        if (m_handle)
-            mpv_terminate_destroy(m_handle);
-    }
-    bool open(const QString &url)
-    {
-        m_handle = tarvo::bench::startBareMpv({{"pause", "yes"}});
-        if (!m_handle)
-            return false;
-        const QByteArray address = url.toUtf8();
-        const char *load[] = {"loadfile", address.constData(), nullptr};
-        return mpv_command(m_handle, load) >= 0 && tarvo::bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 30000);
-    }
-    bool seekAsync(qint64 targetMs)
-    {
-        const QByteArray seconds = QByteArray::number(double(targetMs) / 1000.0, 'f', 3);
-        const char *seek[] = {"seek", seconds.constData(), "absolute", nullptr};
-        return mpv_command(m_handle, seek) >= 0;
-    }
-    bool waitRestart() { return tarvo::bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, 10000); }
-    void unpause()
-    {
-        int paused = 0;
-        mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &paused);
-    }
-    double positionMs() const
-    {
-        double seconds = 0;
-        mpv_get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
-        return seconds * 1000.0;
-    }
-
-private:
-    mpv_handle *m_handle = nullptr;
-};
-
 // |a - b| every 100 ms for 10 s, while the event loop runs.
 std::vector<double> sampleDifferences(const std::function<double()> &a, const std::function<double()> &b)
 {
@@ -331,9 +289,9 @@ int main(int argc, char **argv)
     awaitTask(bob.playback->stop(false));
 
     // The reference: two bare handles, one direct call each.
-    BareMpv first;
-    BareMpv second;
-    if (!first.open(clip->url) || !second.open(clip->url))
+    bench::BareMpv first;
+    bench::BareMpv second;
+    if (!first.open(clip->url, true) || !second.open(clip->url, true))
         return fail("bare libmpv did not open the stream");
     QElapsedTimer bareSeekToPlaying;
     bareSeekToPlaying.start();

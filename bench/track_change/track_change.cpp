@@ -221,37 +221,6 @@ private:
     std::optional<qint64> m_loadedAt;
 };
 
-// ---- bare libmpv ----
-
-class BareMpv {
-public:
-    ~BareMpv()
-    {
-        if (m_handle)
-            mpv_terminate_destroy(m_handle);
-    }
-    bool open(const QByteArray &headerFields)
-    {
-        m_handle = headerFields.isEmpty() ? bench::startBareMpv({{"terminal", "no"}})
-                                          : bench::startBareMpv({{"terminal", "no"}, {"http-header-fields", headerFields}});
-        return m_handle != nullptr;
-    }
-    // Nanoseconds from "loadfile <url> replace" to its playback restart; negative on a failure.
-    qint64 load(const QString &url)
-    {
-        const QByteArray address = url.toUtf8();
-        const char *command[] = {"loadfile", address.constData(), "replace", nullptr};
-        QElapsedTimer clock;
-        clock.start();
-        if (mpv_command(m_handle, command) < 0 || !bench::waitMpvEvent(m_handle, MPV_EVENT_PLAYBACK_RESTART, kLimitMs))
-            return -1;
-        return clock.nsecsElapsed();
-    }
-
-private:
-    mpv_handle *m_handle = nullptr;
-};
-
 // The stream request the backend made for a song, from the server's log.
 struct SentStream {
     QByteArray target;
@@ -336,8 +305,8 @@ int main(int argc, char *argv[])
         target.replace(songId(0), songId(song));
         return origin + target;
     };
-    BareMpv bare;
-    if (!bare.open(first->headerFields) || bare.load(addressOf(0)) < 0)
+    bench::BareMpv bare;
+    if (!bare.open(addressOf(0)) || (!first->headerFields.isEmpty() && !bare.setHeaderFields(first->headerFields)))
         fail("bare libmpv did not play the first song");
 
     std::printf("next() to the following song on %s: %d changes per side\n", qPrintable(baseUrl), changes);
@@ -349,10 +318,10 @@ int main(int argc, char *argv[])
     std::vector<double> bareMs;
     for (int i = 1; i <= changes; ++i) {
         const auto bareOnce = [&] {
-            const qint64 ns = bare.load(addressOf(i));
-            if (ns < 0)
+            const double ms = bare.replace(addressOf(i));
+            if (ms < 0)
                 fail("bare libmpv did not play the song");
-            bareMs.push_back(double(ns) / 1e6);
+            bareMs.push_back(ms);
         };
         if (i % 2)
             bareOnce();
