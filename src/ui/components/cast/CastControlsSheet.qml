@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -10,7 +11,7 @@ FocusScope {
     id: content
     objectName: "castControlsSheet"
     readonly property string stateLine: CastServices.stateLine()
-    width: Math.min(480, (parent ? parent.width : 500) - 24)
+    width: Math.min(480, (Window.width > 0 ? Window.width : 500) - 24)
     height: column.implicitHeight + 32
 
     function run(action) {
@@ -27,7 +28,7 @@ FocusScope {
         Text {
             width: parent.width
             textFormat: Text.PlainText
-            text: L10n.tr.castKindControls(CastServices.kindLabel)
+            text: L10n.tr.format("castKindControls", [CastServices.kindLabel])
             color: Theme.colors.onSurface
             font.pixelSize: 18
             font.weight: Font.DemiBold
@@ -109,7 +110,7 @@ FocusScope {
             objectName: "castStopTile"
             width: parent.width
             icon: "stop"
-            text: L10n.tr.castStopKind(CastServices.kindLabel)
+            text: L10n.tr.format("castStopKind", [CastServices.kindLabel])
             Accessible.role: Accessible.Button
             Accessible.name: text
             pressAction: () => content.run(CastServices.stop)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -11,9 +12,11 @@ FocusScope {
     objectName: "castTargetSheet"
     property CastPickerSheet sheet: null
     readonly property var rows: sheet ? sheet.targets : []
+    // The first card takes the focus once one has arrived.
+    onRowsChanged: if (rows.length > 0 && !list.activeFocus) Qt.callLater(() => { list.currentIndex = Math.max(0, list.currentIndex); list.forceActiveFocus() })
 
-    width: Math.min(560, (parent ? parent.width : 600) - 24)
-    height: Math.min(Math.max(260, column.implicitHeight + 32), (parent ? parent.height : 800) * 0.85)
+    width: Math.min(560, (Window.width > 0 ? Window.width : 600) - 24)
+    height: Math.min(Math.max(260, column.implicitHeight + 32), (Window.height > 0 ? Window.height : 800) * 0.85)
 
     function choose(index) {
         if (!sheet)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -10,8 +11,8 @@ FocusScope {
     objectName: "castTrackSheet"
     property bool audio: true
     readonly property var rows: CastServices.tracks(audio)
-    width: Math.min(480, (parent ? parent.width : 500) - 24)
-    height: Math.min(column.implicitHeight + 32, (parent ? parent.height : 800) * 0.8)
+    width: Math.min(480, (Window.width > 0 ? Window.width : 500) - 24)
+    height: Math.min(column.implicitHeight + 32, (Window.height > 0 ? Window.height : 800) * 0.8)
 
     Rectangle { anchors.fill: parent; radius: Theme.radius(20); color: Theme.colors.surface }
     Column {
