@@ -15,7 +15,9 @@ FocusScope {
     // The first card takes the focus once one has arrived.
     onRowsChanged: if (rows.length > 0 && !list.activeFocus) Qt.callLater(() => { list.currentIndex = Math.max(0, list.currentIndex); list.forceActiveFocus() })
 
-    width: Math.min(560, (Window.width > 0 ? Window.width : 600) - 24)
+    // Sized by the window: the sheet's loader takes its size from this item.
+    focus: true
+    width: Window.width > 0 ? Math.min(560, Window.width - 24) : 560
     height: Math.min(Math.max(260, column.implicitHeight + 32), (Window.height > 0 ? Window.height : 800) * 0.85)
 
     function choose(index) {
