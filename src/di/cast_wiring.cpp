@@ -9,6 +9,7 @@
 #include "data/services/cast/native_cast_providers.h"
 #include "data/services/cast/remote_session_cast_provider.h"
 #include "playback_core/playback_manager.h"
+#include <server_core/media_server_client.h>
 #include "playback_core/player_backend.h"
 #include "preference/user_preferences.h"
 #include "ui/components/cast/cast_services.h"
@@ -82,6 +83,8 @@ void registerCastServices(ServiceRegistry &r)
         const std::shared_ptr<ChromeSystem> chrome = r.maybeGet<ChromeSystem>();
         services->attach(r.required<CastService>("The cast picker"), r.required<MediaServerClientFactory>("The cast picker"),
                          r.maybeGet<PlaybackManager>(), chrome ? &chrome->snackBars() : nullptr);
+        const SessionService<MediaServerClient> client = r.whenRegistered<MediaServerClient>();
+        services->setCurrentClient([client] { return client.current(); });
         return services;
     });
 }

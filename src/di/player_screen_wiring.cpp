@@ -246,6 +246,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.items = playerItemServices(registry, screen);
     c.images = playerImages(artwork);
     c.diagnostics = registry.required<PlaybackProfileDiagnostics>(screen);
+    c.cast = registry.required<CastServices>(screen);
     services->router = &router;
     services->keys = &keys;
     return services;

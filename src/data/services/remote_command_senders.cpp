@@ -56,9 +56,11 @@ struct RemoteCommandQueue::State {
     }
     void fail(std::exception_ptr error)
     {
+        // The action may drop the queue that owns this state.
+        const Failure action = failure;
         close();
-        if (failure)
-            failure(error);
+        if (action)
+            action(error);
     }
 };
 
@@ -105,7 +107,8 @@ void RemoteCommandQueue::add(const QString &command)
     if (m_state->closed)
         return;
     if (qsizetype(m_state->pending.size()) >= maxWaiting) {
-        m_state->fail(std::make_exception_ptr(OperationTimeout(notKeepingUp)));
+        const std::shared_ptr<State> state = m_state; // the failure action may drop this queue
+        state->fail(std::make_exception_ptr(OperationTimeout(notKeepingUp)));
         return;
     }
     m_state->pending.emplace_back(command, m_state->clock->elapsedMs());

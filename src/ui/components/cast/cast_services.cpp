@@ -1,4 +1,5 @@
 #include "ui/components/cast/cast_services.h"
+#include "ui/components/cast/remote_control_model.h"
 
 #include "data/services/cast/cast_service.h"
 #include "data/text/error_description.h"
@@ -214,6 +215,11 @@ QCoro::Task<void> CastServices::showPlayTo(CastPlayArguments arguments, QPointer
     auto *sheet = new CastPickerSheet(m_cast->discoverTargetsStreamed(arguments.item), this);
     emit pickerRequested(sheet);
     co_await castFlow(QPointer<CastServices>(this), m_cast, m_snackBars, sheet, std::move(arguments), std::move(screen));
+}
+
+RemoteControlModel *CastServices::openRemoteControl()
+{
+    return new RemoteControlModel(m_currentClient, m_snackBars, nullptr, this);
 }
 
 QCoro::Task<void> CastServices::pauseLocalPlaybackForCastHandoff()

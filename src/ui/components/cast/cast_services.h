@@ -4,6 +4,7 @@
 // sheet of one play-to request, and the active target's state and commands.
 
 #include "ui/components/cast/cast_picker.h"
+#include "ui/components/cast/remote_control_model.h"
 
 #include "async_support/flow_guard.h"
 
@@ -12,6 +13,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,7 +24,9 @@ namespace tarvo {
 
 class CastDiscovery;
 class CastService;
+class MediaServerClient;
 class MediaServerClientFactory;
+class RemoteControlModel;
 class PlaybackManager;
 class SnackBarQueue;
 
@@ -98,6 +102,13 @@ public:
     void attach(std::shared_ptr<CastService> cast, std::shared_ptr<MediaServerClientFactory> clients,
                 std::shared_ptr<PlaybackManager> playback, SnackBarQueue *snackBars);
     const std::shared_ptr<CastService> &service() const { return m_cast; }
+    // The signed-in server's client, for the remote control sheet.
+    void setCurrentClient(std::function<std::shared_ptr<MediaServerClient>()> currentClient)
+    {
+        m_currentClient = std::move(currentClient);
+    }
+    // A new remote control sheet's state; it deletes itself when closed.
+    Q_INVOKABLE tarvo::RemoteControlModel *openRemoteControl();
 
     // CastPicker
     QCoro::Task<void> showPlayTo(CastPlayArguments arguments, QPointer<QObject> screen) override;
@@ -149,6 +160,7 @@ private:
 
     std::shared_ptr<CastService> m_cast;
     std::shared_ptr<MediaServerClientFactory> m_clients;
+    std::function<std::shared_ptr<MediaServerClient>()> m_currentClient;
     std::shared_ptr<PlaybackManager> m_playback;
     QPointer<SnackBarQueue> m_snackBars;
     FlowGeneration m_lifetime;

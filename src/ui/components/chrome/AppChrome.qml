@@ -29,6 +29,10 @@ Item {
         id: castTargetSheet
         CastTargetSheet { }
     }
+    Component {
+        id: remoteControlSheet
+        RemoteControlSheet { }
+    }
 
     Column {
         id: banners
@@ -153,6 +157,11 @@ Item {
                 settingsPanel.openWith(downloadsFirstPage, true)
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")
+            else if (name === "remoteControl") {
+                const remote = CastServices.openRemoteControl()
+                const state = OverlaySheetController.show(remoteControlSheet, { properties: { model: remote } })
+                state.finished.connect(() => remote.close())
+            }
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {

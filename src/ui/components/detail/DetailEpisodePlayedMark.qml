@@ -6,8 +6,9 @@ import TarvoTV.Design
 Rectangle {
     required property DetailEpisodeCardItem card
     objectName: "episodePlayedMark"
-    anchors.top: parent.top
-    anchors.right: parent.right
+    // (A dropped mark leaves its parent before it goes.)
+    anchors.top: parent ? parent.top : undefined
+    anchors.right: parent ? parent.right : undefined
     anchors.margins: 6
     width: 20
     height: 20

@@ -30,23 +30,27 @@ Item {
         anchors.fill: parent
         pressGrowth: root.pressGrowth
 
-        // Drop shadow and glow, glass style only.
-        Rectangle {
-            visible: root.focused && root.appleStyle
+        // Drop shadow and glow, glass style only (built while they show).
+        Loader {
             anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: -8
-            radius: root.cornerRadius
-            color: "#22000000"
-        }
-        Rectangle {
-            visible: root.focused && root.appleStyle
-            anchors.fill: parent
-            anchors.margins: -4
-            radius: root.cornerRadius + 4
-            color: "transparent"
-            border.width: 4
-            border.color: "#40FFFFFF"
+            active: root.focused && root.appleStyle
+            sourceComponent: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 8
+                    anchors.bottomMargin: -8
+                    radius: root.cornerRadius
+                    color: "#22000000"
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    radius: root.cornerRadius + 4
+                    color: "transparent"
+                    border.width: 4
+                    border.color: "#40FFFFFF"
+                }
+            }
         }
         Rectangle {
             anchors.fill: parent

@@ -7,9 +7,10 @@ Rectangle {
     id: track
     required property MediaCard card
     objectName: "progressTrack"
-    anchors.left: parent.left
-    anchors.right: parent.right
-    anchors.bottom: parent.bottom
+    // (A dropped bar leaves its parent before it goes.)
+    anchors.left: parent ? parent.left : undefined
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
     anchors.margins: 6
     height: 6
     radius: 3

@@ -5,8 +5,9 @@ import TarvoTV
 MediaUnplayedBadge {
     required property MediaCard card
     objectName: "unplayedBadge"
-    anchors.top: parent.top
-    anchors.right: parent.right
+    // (A dropped mark leaves its parent before it goes.)
+    anchors.top: parent ? parent.top : undefined
+    anchors.right: parent ? parent.right : undefined
     anchors.margins: 6
     count: Number(card.unplayedCount)
 }

@@ -8,6 +8,7 @@
 #include "playback/services/media_segment_service.h"
 #include "playback/services/playing_records.h"
 #include "playback_core/player_state.h"
+#include "ui/components/cast/cast_picker.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
@@ -35,6 +36,16 @@ QCoro::Task<void> loadSegmentsInto(std::shared_ptr<MediaSegmentService> service,
 {
     co_await service->loadSegments(itemId);
     loaded();
+}
+
+// The play-to picker with what plays here; once it closed, local playback
+// pauses when a target is active.
+QCoro::Task<void> castFromPlayer(std::shared_ptr<CastPicker> picker, CastPlayArguments arguments,
+                                 QPointer<QObject> screen)
+{
+    co_await picker->showPlayTo(std::move(arguments), screen);
+    if (screen)
+        co_await picker->pauseLocalPlaybackForCastHandoff();
 }
 
 QCoro::Task<void> markEntryPlayed(std::shared_ptr<PlayerItemServices> items, QueueEntry entry)
@@ -82,6 +93,8 @@ void VideoPlayerState::connectControls()
             emit subtitlePickerRequested();
         else if (id == QLatin1String("syncPlay"))
             emit syncPlaySheetRequested();
+        else if (id == QLatin1String("cast") || id == QLatin1String("castControls"))
+            openCastPicker();
         else if (!m_panels)
             return;
         else if (id == QLatin1String("audio"))
@@ -264,6 +277,23 @@ QString VideoPlayerState::pausedDescription() const
 double VideoPlayerState::logoHeight(double aspectRatio, double screenWidth)
 {
     return playertext::logoHeight(aspectRatio > 0 ? std::optional(aspectRatio) : std::nullopt, screenWidth);
+}
+
+void VideoPlayerState::openCastPicker()
+{
+    const std::optional<QueueEntry> entry = m_manager->currentItem();
+    if (!m_c.cast || !entry || entry->kind() != QueueEntry::Kind::item)
+        return;
+    CastPlayArguments arguments{playing::recordOf(*entry), m_manager->state().positionMs() * 10'000, m_manager->audioStreamIndex(),
+                                m_manager->subtitleStreamIndex(), std::nullopt, std::nullopt};
+    const QList<QueueEntry> items = m_manager->queue().items();
+    QList<AggregatedItem> queue;
+    for (int i = std::max(0, m_manager->queue().currentIndex()); i < items.size(); ++i)
+        if (items[i].kind() == QueueEntry::Kind::item)
+            queue.append(playing::recordOf(items[i]));
+    if (queue.size() > 1)
+        arguments.queueItems = queue;
+    runDetached(castFromPlayer(m_c.cast, std::move(arguments), QPointer<QObject>(this)), lcPlayerExtras, "casting");
 }
 
 } // namespace tarvo

@@ -25,6 +25,7 @@
 namespace tarvo {
 
 class AutoHdrSwitcher;
+class CastPicker;
 class HdrDisplayChannel;
 class HdrOutput;
 class HdrOverlayChannel;
@@ -78,6 +79,8 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<PlayerImages> images;
     // The device profile decision of the last start.
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
+    // The play-to picker of the cast button (none: the button does nothing).
+    std::shared_ptr<CastPicker> cast;
 };
 
 
@@ -298,6 +301,8 @@ public:
     Q_INVOKABLE void cyclePlayerZoom();
     Q_INVOKABLE void toggleDesktopFullscreen();
     Q_INVOKABLE void toggleAlwaysOnTop();
+    // The play-to picker with the current item, position, tracks and the queue from it on.
+    void openCastPicker();
     Q_INVOKABLE void exitPlayback();
     // One track, subtitle or speed change at a time: false (and nothing run)
     // while another runs.

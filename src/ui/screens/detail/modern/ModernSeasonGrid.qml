@@ -99,16 +99,19 @@ FocusScope {
                         GradientStop { position: 1; color: "#D9000000" }
                     }
                 }
-                MediaWatchedBadge {
-                    visible: season.model.watched
+                // Only the badge the season shows is built.
+                Loader {
+                    active: season.model.watched
                     anchors { top: parent.top; right: parent.right; margins: 6 }
-                    size: 22
+                    sourceComponent: MediaWatchedBadge { size: 22 }
                 }
-                MediaUnplayedBadge {
-                    visible: !season.model.watched && season.model.unwatchedCount > 0
+                Loader {
+                    active: !season.model.watched && season.model.unwatchedCount > 0
                     anchors { top: parent.top; right: parent.right; margins: 6 }
-                    count: Math.max(0, season.model.unwatchedCount)
-                    size: 22
+                    sourceComponent: MediaUnplayedBadge {
+                        count: Math.max(0, season.model.unwatchedCount)
+                        size: 22
+                    }
                 }
                 Column {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }

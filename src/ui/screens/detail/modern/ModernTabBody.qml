@@ -37,9 +37,10 @@ FocusScope {
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
-                                     && (seasonGrid ? seasons.count > 0 : episodesBody || tracksBody || studiosBody || gridBody
+                                     && (seasonGrid ? page.seasonCards.count > 0 : episodesBody || tracksBody || studiosBody || gridBody
                                                                           || collectionPlaylistBody || sectionsBody || page.bodyCards.count > 0)
 
+    // Only the body the tab shows is built.
     implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
                   : collectionPlaylistBody ? collectionPlaylist.implicitHeight
                   : sectionsBody ? sectionRows.implicitHeight
@@ -55,27 +56,27 @@ FocusScope {
 
     // A track's row takes the focus (the list's first when it has no other).
     function focusTrack(i) {
-        if (!root.tracksBody || !tracks.focusRow(i))
+        if (!root.tracksBody || !tracks.item || !tracks.item.focusRow(i))
             root.upAction && root.upAction()
     }
     // Gives the focus to the body's first element.
     function enter() {
         if (root.collectionPlaylistBody) {
-            collectionPlaylist.enter()
+            collectionPlaylist.item && collectionPlaylist.item.enter()
         } else if (root.sectionsBody) {
-            sectionRows.enter()
+            sectionRows.item && sectionRows.item.enter()
         } else if (root.hasCards && root.seasonGrid) {
-            seasons.enter()
+            seasons.item && seasons.item.enter()
         } else if (root.tracksBody) {
-            tracks.enter()
+            tracks.item && tracks.item.enter()
         } else if (root.studiosBody) {
-            studios.enter()
+            studios.item && studios.item.enter()
         } else if (root.gridBody) {
-            mediaGrid.enter()
+            mediaGrid.item && mediaGrid.item.enter()
         } else if (root.detailsBody) {
-            details.enter()
+            details.item && details.item.enter()
         } else if (root.episodesBody) {
-            episodes.enter()
+            episodes.item && episodes.item.enter()
         } else if (root.hasCards) {
             row.reset()
             row.forceActiveFocus()
@@ -84,85 +85,156 @@ FocusScope {
         }
     }
 
-    ModernSeasonGrid {
+    Loader {
         id: seasons
-        objectName: "modernSeasons"
-        visible: root.hasCards && root.seasonGrid
+        readonly property bool shown: root.hasCards && root.seasonGrid
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        upAction: root.upAction
-        focusedAction: root.focusedAction
-        readonly property int count: root.page ? root.page.seasonCards.count : 0
+        sourceComponent: ModernSeasonGrid {
+            objectName: "modernSeasons"
+            width: root.width
+            page: root.page
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+        }
     }
-    ModernMediaGrid {
+    Loader {
         id: mediaGrid
-        visible: root.gridBody
+        readonly property bool shown: root.gridBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        tv: root.tv
-        upAction: root.upAction
-        focusedAction: root.focusedAction
-        menuAction: root.menuAction
+        sourceComponent: ModernMediaGrid {
+            width: root.width
+            page: root.page
+            tv: root.tv
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+            menuAction: root.menuAction
+        }
     }
-    ModernCollectionPlaylistBody {
+    Loader {
         id: collectionPlaylist
-        objectName: "modernCollectionPlaylist"
-        visible: root.collectionPlaylistBody
+        readonly property bool shown: root.collectionPlaylistBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        screenModel: root.screenModel
-        upAction: root.upAction
-        focusedAction: root.focusedAction
-        revealAction: root.revealAction
-        sortAction: root.sortAction
+        sourceComponent: ModernCollectionPlaylistBody {
+            objectName: "modernCollectionPlaylist"
+            width: root.width
+            page: root.page
+            screenModel: root.screenModel
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+            revealAction: root.revealAction
+            sortAction: root.sortAction
+        }
     }
-    ModernSectionsBody {
+    Loader {
         id: sectionRows
-        visible: root.sectionsBody
+        readonly property bool shown: root.sectionsBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        compact: root.compact
-        tv: root.tv
-        upAction: root.upAction
-        focusedAction: root.focusedAction
-        revealAction: root.revealAction
+        sourceComponent: ModernSectionsBody {
+            width: root.width
+            page: root.page
+            compact: root.compact
+            tv: root.tv
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+            revealAction: root.revealAction
+        }
     }
-    ModernStudiosBody {
+    Loader {
         id: studios
-        visible: root.studiosBody
+        readonly property bool shown: root.studiosBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        landscape: root.landscape
-        upAction: root.upAction
+        sourceComponent: ModernStudiosBody {
+            width: root.width
+            page: root.page
+            landscape: root.landscape
+            upAction: root.upAction
+        }
     }
-    ModernTracksBody {
+    Loader {
         id: tracks
-        visible: root.tracksBody
+        readonly property bool shown: root.tracksBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        screenModel: root.screenModel
-        upAction: root.trackUpAction
-        focusedAction: root.focusedAction
-        revealAction: root.revealAction
-        actionsAction: root.trackActionsAction
+        sourceComponent: ModernTracksBody {
+            width: root.width
+            page: root.page
+            screenModel: root.screenModel
+            upAction: root.trackUpAction
+            focusedAction: root.focusedAction
+            revealAction: root.revealAction
+            actionsAction: root.trackActionsAction
+        }
     }
-    ModernDetailsBody {
+    Loader {
         id: details
-        visible: root.detailsBody
+        readonly property bool shown: root.detailsBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        tab: root.page ? root.page.details : null
-        upAction: root.upAction
-        revealAction: root.revealAction
+        sourceComponent: ModernDetailsBody {
+            width: root.width
+            tab: root.page ? root.page.details : null
+            upAction: root.upAction
+            revealAction: root.revealAction
+        }
     }
-    ModernEpisodesBody {
+    Loader {
         id: episodes
-        visible: root.episodesBody
+        readonly property bool shown: root.episodesBody
+        // Built when first shown, then kept for the next visit.
+        property bool kept: false
+        onShownChanged: if (shown) kept = true
+        Component.onCompleted: kept = shown
+        active: shown || kept
+        visible: shown
         width: root.width
-        page: root.page
-        compact: root.compact
-        upAction: root.upAction
-        focusedAction: root.focusedAction
-        revealAction: root.revealAction
+        sourceComponent: ModernEpisodesBody {
+            width: root.width
+            page: root.page
+            compact: root.compact
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+            revealAction: root.revealAction
+        }
     }
     DetailCardRow {
         id: row
@@ -195,17 +267,21 @@ FocusScope {
         focusedAction: root.focusedAction
         chapterAction: root.chapterAction
     }
-    SkeletonHomeRow {
+    Loader {
         id: skeleton
-        objectName: "modernTabSkeleton"
-        visible: root.reserving
-        y: 8
+        active: root.reserving
+        visible: active
         width: root.width
-        cardWidth: root.page ? root.page.placeholderWidth : 150
-        imageHeight: root.page ? root.page.placeholderHeight : 225
-        spacing: 16
-        leftPadding: 16
-        count: 8
+        sourceComponent: SkeletonHomeRow {
+            objectName: "modernTabSkeleton"
+            y: 8
+            width: root.width
+            cardWidth: root.page ? root.page.placeholderWidth : 150
+            imageHeight: root.page ? root.page.placeholderHeight : 225
+            spacing: 16
+            leftPadding: 16
+            count: 8
+        }
     }
     Text {
         id: message

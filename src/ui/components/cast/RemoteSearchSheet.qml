@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// Typing into the controlled session's search: live (each pause of 200 ms
+// sends the whole text) for this application, one Send otherwise.
+FocusScope {
+    id: search
+    objectName: "remoteSearch"
+    property RemoteControlModel model: null
+    property string label
+    height: column.implicitHeight
+    Column {
+        id: column
+        width: parent.width
+        spacing: 10
+        Text {
+            width: parent.width
+            textFormat: Text.PlainText
+            text: L10n.tr.search + (search.label.length > 0 ? " \u00b7 " + search.label : "")
+            color: Theme.colors.onSurface
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+        TextField {
+            id: field
+            objectName: "remoteSearchField"
+            width: parent.width
+            focus: true
+            placeholderText: L10n.tr.searchEllipsis
+            Accessible.name: L10n.tr.searchEllipsis
+            onTextEdited: if (search.model) search.model.setSearchText(text)
+            onAccepted: if (search.model) search.model.finishSearch()
+            KeyNavigation.down: mainButton
+        }
+        Text {
+            visible: search.model && search.model.searchError.length > 0
+            width: parent.width
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: search.model ? search.model.searchError : ""
+            color: Theme.colors.error
+            font.pixelSize: 13
+        }
+        Row {
+            spacing: 10
+            ChromeButton {
+                id: mainButton
+                objectName: "remoteSearchDone"
+                text: search.model && search.model.searchLive ? L10n.tr.done : L10n.tr.send
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                pressAction: () => { if (search.model) search.model.finishSearch() }
+            }
+            ChromeButton {
+                text: L10n.tr.clear
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                pressAction: () => { field.text = ""; if (search.model) search.model.setSearchText("") }
+            }
+        }
+    }
+}

@@ -1,0 +1,664 @@
+#include "ui/components/cast/remote_control_model.h"
+
+#include "data/services/remote_command_senders.h"
+#include "data/text/error_description.h"
+
+#include "async_support/clock.h"
+#include "async_support/detached_task.h"
+#include "l10n/app_localizations.h"
+#include "server_core/api/session_api.h"
+#include "server_core/device_info.h"
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+#include "ui/components/chrome/app_notices.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcRemotePanel, "tarvotv.remote.panel")
+
+namespace tarvo {
+
+namespace {
+
+using json = nlohmann::json;
+
+QString textOf(const json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return {};
+    if (found->is_string())
+        return QString::fromStdString(found->get<std::string>());
+    if (found->is_number_integer())
+        return QString::number(found->get<qint64>());
+    if (found->is_number())
+        return QString::number(found->get<double>());
+    return {};
+}
+
+const json *mapAt(const json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found != object.end() && found->is_object() ? &*found : nullptr;
+}
+
+std::optional<double> numberAt(const json *object, const char *key)
+{
+    if (!object)
+        return std::nullopt;
+    const auto found = object->find(key);
+    return found != object->end() && found->is_number() ? std::optional<double>(found->get<double>()) : std::nullopt;
+}
+
+bool boolAt(const json *object, const char *key)
+{
+    if (!object)
+        return false;
+    const auto found = object->find(key);
+    return found != object->end() && found->is_boolean() && found->get<bool>();
+}
+
+const json *commandList(const json &session)
+{
+    if (!session.is_object())
+        return nullptr;
+    if (const auto found = session.find("SupportedCommands"); found != session.end())
+        return found->is_array() ? &*found : nullptr;
+    if (const json *capabilities = mapAt(session, "Capabilities"))
+        if (const auto found = capabilities->find("SupportedCommands"); found != capabilities->end() && found->is_array())
+            return &*found;
+    return nullptr;
+}
+
+} // namespace
+
+struct RemoteControlFlows {
+    static QCoro::Task<void> load(QPointer<RemoteControlModel> self, SessionApi *api, QString userId)
+    {
+        QList<json> first;
+        try {
+            const json answer = co_await api->getSessions(userId);
+            if (answer.is_array())
+                for (const json &entry : answer)
+                    first.append(entry);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        QList<json> second;
+        if (first.isEmpty()) {
+            try {
+                const json answer = co_await api->getSessions();
+                if (answer.is_array())
+                    for (const json &entry : answer)
+                        second.append(entry);
+            } catch (...) {
+            }
+        }
+        if (!self)
+            co_return;
+        self->applyLoad(RemoteControlModel::mergeUniqueSessions(first + second));
+    }
+
+    static QCoro::Task<void> transport(QPointer<RemoteControlModel> self, SessionApi *api, QString id, QString command,
+                                       std::optional<qint64> ticks, std::shared_ptr<Clock> clock)
+    {
+        try {
+            co_await api->sendPlayStateCommand(id, command, ticks);
+            co_await clock->after(std::chrono::milliseconds(300));
+            if (self)
+                self->refresh();
+        } catch (...) {
+            if (self)
+                self->tell(std::current_exception());
+        }
+        if (self) {
+            self->m_busy = false;
+            emit self->changed();
+        }
+    }
+
+    static QCoro::Task<void> volume(QPointer<RemoteControlModel> self, QFuture<void> sent, int generation, bool level)
+    {
+        try {
+            co_await sent;
+        } catch (...) {
+            if (!self || self->m_volumeGeneration != generation)
+                co_return;
+            self->cancelVolume();
+            emit self->changed();
+            self->tell(std::current_exception());
+            co_return;
+        }
+        if (!self || self->m_volumeGeneration != generation)
+            co_return;
+        if (level) {
+            // The requested level shows until a refresh reports it or 6 s pass.
+            const QPointer<RemoteControlModel> model = self;
+            self->m_volumeSettle = self->m_clock->singleShot(std::chrono::milliseconds(6000), [model, generation] {
+                if (!model || model->m_volumeGeneration != generation)
+                    return;
+                model->m_pendingVolume.reset();
+                emit model->changed();
+            });
+        }
+        self->refresh();
+    }
+
+    static QCoro::Task<void> typing(QPointer<RemoteControlModel> self, RemoteSearchSender *sender, QFuture<void> flushed,
+                                    bool finish)
+    {
+        QString error;
+        try {
+            co_await flushed;
+        } catch (...) {
+            error = describeError(std::current_exception(), currentAppLocalizations());
+        }
+        if (!self || self->m_searchSender.get() != sender)
+            co_return;
+        self->m_searchError = error.isEmpty() ? QString() : currentAppLocalizations().remoteCommandFailed(error);
+        emit self->searchChanged();
+        if (finish && error.isEmpty())
+            self->closeSearch();
+    }
+};
+
+RemoteControlModel::RemoteControlModel(CurrentClient currentClient, SnackBarQueue *snackBars,
+                                       std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_currentClient(std::move(currentClient)), m_snackBars(snackBars),
+      m_clock(clock ? std::move(clock) : Clock::system())
+{
+    m_client = m_currentClient ? m_currentClient() : nullptr;
+    if (m_client) {
+        m_sessionApi = &m_client->sessionApi();
+        m_userId = m_client->userId().value_or(QString());
+        m_deviceId = m_client->deviceInfo().deviceId;
+    }
+    reload();
+    m_refresh = m_clock->repeating(std::chrono::milliseconds(refreshMs), [this] { refresh(); });
+}
+
+RemoteControlModel::~RemoteControlModel()
+{
+    m_lifetime.close();
+    cancelNavigation();
+    cancelVolume();
+    if (m_searchSender)
+        m_searchSender->close();
+}
+
+bool RemoteControlModel::sameAccount() const
+{
+    if (m_closed || !m_sessionApi || !m_currentClient)
+        return false;
+    const std::shared_ptr<MediaServerClient> current = m_currentClient();
+    return current && &current->sessionApi() == m_sessionApi && current->userId().value_or(QString()) == m_userId;
+}
+
+void RemoteControlModel::reload()
+{
+    if (m_loadInFlight)
+        return;
+    if (!sameAccount()) {
+        cancelNavigation();
+        cancelVolume();
+        m_sessions.clear();
+        m_selected.reset();
+        m_loading = false;
+        emit changed();
+        return;
+    }
+    m_loadInFlight = true;
+    runDetached(RemoteControlFlows::load(QPointer<RemoteControlModel>(this), m_sessionApi, m_userId), lcRemotePanel,
+                "remote sessions");
+}
+
+void RemoteControlModel::refresh()
+{
+    if (!m_loadInFlight)
+        reload();
+}
+
+void RemoteControlModel::applyLoad(QList<json> sessions)
+{
+    m_loadInFlight = false;
+    if (!sameAccount()) {
+        cancelNavigation();
+        cancelVolume();
+        m_sessions.clear();
+        m_selected.reset();
+        m_loading = false;
+        emit changed();
+        return;
+    }
+    QList<json> shown;
+    for (json &session : sessions)
+        if (textOf(session, "DeviceId") != m_deviceId && isPotentiallyControllable(session))
+            shown.append(std::move(session));
+    m_sessions = shown;
+    m_loading = false;
+    m_failed = false;
+    if (m_selected) {
+        std::optional<json> again;
+        for (const json &session : m_sessions)
+            if (session.value("Id", json()) == m_selected->value("Id", json())
+                && session.value("DeviceId", json()) == m_selected->value("DeviceId", json()))
+                again = session;
+        if (!again) {
+            cancelNavigation();
+            cancelVolume();
+        }
+        m_selected = again;
+    }
+    if (m_searchSender && std::none_of(m_sessions.begin(), m_sessions.end(), [this](const json &session) {
+            return textOf(session, "Id") == m_searchSessionId;
+        }))
+        closeSearch();
+    // A level the session now reports ends the optimistic one.
+    if (m_pendingVolume && m_selected) {
+        const std::optional<double> reported = numberAt(mapAt(*m_selected, "PlayState"), "VolumeLevel");
+        if (reported && std::lround(*reported) == std::lround(*m_pendingVolume) && !m_navigation)
+            cancelVolume();
+    }
+    emit changed();
+}
+
+void RemoteControlModel::loadFailed(const QString &)
+{
+    m_loadInFlight = false;
+    m_failed = true;
+    m_loading = false;
+    cancelNavigation();
+    cancelVolume();
+    emit changed();
+}
+
+const json *RemoteControlModel::selected() const { return m_selected ? &*m_selected : nullptr; }
+QString RemoteControlModel::selectedId() const { return m_selected ? textOf(*m_selected, "Id") : QString(); }
+
+QVariantList RemoteControlModel::sessionRows() const
+{
+    QVariantList rows;
+    const AppLocalizations l10n = currentAppLocalizations();
+    for (const json &session : m_sessions) {
+        const QString user = textOf(session, "UserName");
+        const QString client = textOf(session, "Client");
+        const json *playing = mapAt(session, "NowPlayingItem");
+        const json *state = mapAt(session, "PlayState");
+        QString subtitle;
+        double progress = -1;
+        if (playing) {
+            subtitle = textOf(*playing, "Name");
+            if (subtitle.isEmpty())
+                subtitle = l10n.unknownUser();
+            const std::optional<double> runtime = numberAt(playing, "RunTimeTicks");
+            if (runtime && *runtime > 0)
+                progress = std::clamp(numberAt(state, "PositionTicks").value_or(0) / *runtime, 0.0, 1.0);
+        } else {
+            subtitle = client + QStringLiteral(" \u00b7 ") + textOf(session, "DeviceName");
+        }
+        rows.append(QVariantMap{
+            {QStringLiteral("title"), user.isEmpty() ? l10n.unknownUser() : user},
+            {QStringLiteral("avatar"), user.isEmpty() ? QStringLiteral("?") : user.left(1).toUpper()},
+            {QStringLiteral("subtitle"), subtitle},
+            {QStringLiteral("icon"), platformIcon(client)},
+            {QStringLiteral("playing"), playing != nullptr},
+            {QStringLiteral("paused"), boolAt(state, "IsPaused")},
+            {QStringLiteral("progress"), progress},
+            {QStringLiteral("selected"), m_selected && textOf(session, "Id") == selectedId()},
+        });
+    }
+    return rows;
+}
+
+int RemoteControlModel::selectedIndex() const
+{
+    for (int i = 0; i < m_sessions.size(); ++i)
+        if (m_selected && textOf(m_sessions[i], "Id") == selectedId())
+            return i;
+    return -1;
+}
+
+QVariantMap RemoteControlModel::panel() const
+{
+    const json *session = selected();
+    if (!session)
+        return {};
+    const auto supports = [session](const char *command) { return supportsCommand(*session, QString::fromLatin1(command)); };
+    QVariantMap out;
+    QVariantMap pad;
+    for (const char *command : {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select"})
+        pad.insert(QString::fromLatin1(command), supports(command));
+    out.insert(QStringLiteral("pad"), pad);
+    out.insert(QStringLiteral("padShown"), std::any_of(pad.begin(), pad.end(), [](const QVariant &v) { return v.toBool(); }));
+    out.insert(QStringLiteral("back"), supports("Back"));
+    out.insert(QStringLiteral("home"), supports("GoHome"));
+    out.insert(QStringLiteral("search"), supports("GoToSearch") && supports("SendString"));
+    const json *playing = mapAt(*session, "NowPlayingItem");
+    const json *state = mapAt(*session, "PlayState");
+    out.insert(QStringLiteral("playing"), playing != nullptr);
+    const QString client = textOf(*session, "Client").toLower();
+    out.insert(QStringLiteral("idleVolume"), !playing && (client == u"velkora for webos" || client == u"velkora for tizen"));
+    out.insert(QStringLiteral("volumeDown"), supports("VolumeDown"));
+    out.insert(QStringLiteral("volumeUp"), supports("VolumeUp"));
+    out.insert(QStringLiteral("toggleMute"), supports("ToggleMute"));
+    if (!playing)
+        return out;
+    out.insert(QStringLiteral("name"), textOf(*playing, "Name"));
+    const QString series = textOf(*playing, "SeriesName");
+    out.insert(QStringLiteral("secondLine"), series.isEmpty() ? textOf(*playing, "ProductionYear") : series);
+    out.insert(QStringLiteral("paused"), boolAt(state, "IsPaused"));
+    const std::optional<double> position = numberAt(state, "PositionTicks");
+    const std::optional<double> runtime = numberAt(playing, "RunTimeTicks");
+    const bool seekable = position && runtime && *runtime >= 1;
+    out.insert(QStringLiteral("seekable"), seekable);
+    if (seekable) {
+        out.insert(QStringLiteral("fraction"), m_seekDrag.value_or(std::clamp(*position / *runtime, 0.0, 1.0)));
+        out.insert(QStringLiteral("positionText"), ticksToTime(qint64(*position)));
+        out.insert(QStringLiteral("runtimeText"), ticksToTime(qint64(*runtime)));
+    }
+    const bool muted = boolAt(state, "IsMuted");
+    const QString mute = muted && supports("Unmute")   ? QStringLiteral("Unmute")
+                         : !muted && supports("Mute") ? QStringLiteral("Mute")
+                         : supports("ToggleMute")     ? QStringLiteral("ToggleMute")
+                                                      : QString();
+    out.insert(QStringLiteral("muted"), muted);
+    out.insert(QStringLiteral("muteCommand"), mute);
+    out.insert(QStringLiteral("slider"), supports("SetVolume"));
+    const double level =
+        std::clamp(m_pendingVolume.value_or(numberAt(state, "VolumeLevel").value_or(100)), 0.0, 100.0);
+    out.insert(QStringLiteral("level"), level);
+    out.insert(QStringLiteral("levelText"), QString::number(std::lround(level)) + '%');
+    return out;
+}
+
+void RemoteControlModel::select(int index)
+{
+    cancelNavigation();
+    cancelVolume();
+    m_seekDrag.reset();
+    if (index < 0 || index >= m_sessions.size() || (m_selected && textOf(m_sessions[index], "Id") == selectedId()))
+        m_selected.reset();
+    else
+        m_selected = m_sessions[index];
+    emit changed();
+}
+
+void RemoteControlModel::navigate(const QString &command)
+{
+    const json *session = selected();
+    if (m_searchSender || !sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command)) {
+        cancelNavigation();
+        return;
+    }
+    if (!m_navigation) {
+        const QString id = selectedId();
+        const json device = session->value("DeviceId", json());
+        SessionApi *api = m_sessionApi;
+        const QPointer<RemoteControlModel> self(this);
+        auto send = [self, api, id, device](QString name) -> QCoro::Task<void> {
+            if (!self || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+                || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name)) {
+                if (self)
+                    self->cancelNavigation();
+                co_return;
+            }
+            co_await api->sendGeneralCommand(id, name);
+        };
+        auto failure = [self](std::exception_ptr error) {
+            if (!self)
+                return;
+            // The next press makes a new queue.
+            self->m_navigation.reset();
+            self->tell(error);
+        };
+        m_navigation = std::make_unique<RemoteCommandQueue>(send, failure, m_clock);
+    }
+    m_navigation->add(command);
+}
+
+void RemoteControlModel::cancelNavigation()
+{
+    if (m_navigation) {
+        m_navigation->close();
+        m_navigation.reset();
+    }
+}
+
+void RemoteControlModel::transport(const QString &command)
+{
+    if (m_busy || selectedId().isEmpty() || !sameAccount())
+        return;
+    m_busy = true;
+    emit changed();
+    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_sessionApi, selectedId(), command,
+                                              std::nullopt, m_clock),
+                lcRemotePanel, "remote transport");
+}
+
+void RemoteControlModel::seekToFraction(double fraction)
+{
+    const json *session = selected();
+    const std::optional<double> runtime = session ? numberAt(mapAt(*session, "NowPlayingItem"), "RunTimeTicks") : std::nullopt;
+    m_seekDrag.reset();
+    if (!runtime || *runtime < 1 || m_busy || !sameAccount())
+        return;
+    m_busy = true;
+    emit changed();
+    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_sessionApi, selectedId(),
+                                              QStringLiteral("Seek"), qint64(std::llround(std::clamp(fraction, 0.0, 1.0) * *runtime)),
+                                              m_clock),
+                lcRemotePanel, "remote seek");
+}
+
+void RemoteControlModel::volumeDragged(double level)
+{
+    ++m_volumeGeneration;
+    m_volumeSettle.reset();
+    m_pendingVolume = level;
+    emit changed();
+}
+
+void RemoteControlModel::volumeReleased(double level) { sendVolume(QStringLiteral("SetVolume"), int(std::lround(level))); }
+
+void RemoteControlModel::volumeCommand(const QString &command) { sendVolume(command, std::nullopt); }
+
+void RemoteControlModel::sendVolume(const QString &command, std::optional<int> volume)
+{
+    const json *session = selected();
+    if (!sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command))
+        return;
+    if (!m_volume) {
+        const QString id = selectedId();
+        const json device = session->value("DeviceId", json());
+        SessionApi *api = m_sessionApi;
+        const QPointer<RemoteControlModel> self(this);
+        m_volume = std::make_unique<RemoteVolumeSender>([self, api, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
+            if (!self || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+                || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name))
+                throw StateError("Remote volume target is unavailable");
+            std::optional<QMap<QString, QString>> arguments;
+            if (level)
+                arguments = QMap<QString, QString>{{QStringLiteral("Volume"), QString::number(*level)}};
+            co_await api->sendGeneralCommand(id, name, arguments);
+        });
+    }
+    const int generation = ++m_volumeGeneration;
+    m_volumeSettle.reset();
+    m_pendingVolume = volume ? std::optional<double>(*volume) : std::nullopt;
+    emit changed();
+    runDetached(RemoteControlFlows::volume(QPointer<RemoteControlModel>(this), m_volume->add(command, volume), generation,
+                                           volume.has_value()),
+                lcRemotePanel, "remote volume");
+}
+
+void RemoteControlModel::cancelVolume()
+{
+    m_volumeSettle.reset();
+    if (m_volume) {
+        m_volume->close();
+        m_volume.reset();
+    }
+    ++m_volumeGeneration;
+    m_pendingVolume.reset();
+}
+
+void RemoteControlModel::openSearch()
+{
+    const json *session = selected();
+    if (m_searchSender || !session || selectedId().isEmpty() || !sameAccount())
+        return;
+    cancelNavigation();
+    m_searchSessionId = selectedId();
+    m_searchLive = textOf(*session, "Client").toLower().contains(QLatin1String("velkora"));
+    SessionApi *api = m_sessionApi;
+    const QString id = m_searchSessionId;
+    const bool live = m_searchLive;
+    const QPointer<RemoteControlModel> self(this);
+    m_searchSender = std::make_unique<RemoteSearchSender>(
+        [self, api, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
+            if (!self || !self->sameAccount())
+                throw StateError("Remote search target is unavailable");
+            if (!live) {
+                // Another client gets only the text.
+                RemoteSearchSender::Arguments plain;
+                if (arguments.contains(QStringLiteral("String")))
+                    plain.insert(QStringLiteral("String"), arguments.value(QStringLiteral("String")));
+                arguments = plain;
+            }
+            co_await api->sendGeneralCommand(id, command, arguments);
+        });
+    m_searchText.clear();
+    m_lastSentText.clear();
+    m_searchError.clear();
+    emit searchChanged();
+    runDetached(RemoteControlFlows::typing(self, m_searchSender.get(), m_searchSender->flush(), false), lcRemotePanel,
+                "remote search");
+}
+
+void RemoteControlModel::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    if (!m_searchSender || !m_searchLive || text == m_lastSentText || !sameAccount())
+        return;
+    m_typingPause.reset();
+    m_lastSentText = text;
+    m_searchSender->setText(text);
+    if (!m_searchError.isEmpty())
+        return;
+    const QPointer<RemoteControlModel> self(this);
+    RemoteSearchSender *sender = m_searchSender.get();
+    m_typingPause = m_clock->singleShot(std::chrono::milliseconds(typingPauseMs), [self, sender] {
+        if (!self || self->m_searchSender.get() != sender)
+            return;
+        runDetached(RemoteControlFlows::typing(self, sender, sender->flush(), false), lcRemotePanel, "remote typing");
+    });
+}
+
+void RemoteControlModel::finishSearch()
+{
+    if (!m_searchSender || !sameAccount())
+        return;
+    m_typingPause.reset();
+    if (!m_searchLive || m_searchText != m_lastSentText)
+        m_searchSender->setText(m_searchText);
+    m_lastSentText = m_searchText;
+    runDetached(RemoteControlFlows::typing(QPointer<RemoteControlModel>(this), m_searchSender.get(),
+                                           m_searchSender->flush(), true),
+                lcRemotePanel, "remote search");
+}
+
+void RemoteControlModel::closeSearch()
+{
+    if (!m_searchSender)
+        return;
+    m_typingPause.reset();
+    m_searchSender->close();
+    m_searchSender.reset();
+    m_searchSessionId.clear();
+    emit searchChanged();
+    emit searchFinished();
+}
+
+void RemoteControlModel::close()
+{
+    m_closed = true;
+    m_refresh.reset();
+    cancelNavigation();
+    cancelVolume();
+    closeSearch();
+    deleteLater();
+}
+
+void RemoteControlModel::tell(std::exception_ptr error)
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    if (m_snackBars)
+        m_snackBars->show(l10n.remoteCommandFailed(describeError(error, l10n)), 4000, SnackBarQueue::Tone::Error);
+}
+
+QString RemoteControlModel::ticksToTime(qint64 ticks)
+{
+    const qint64 hours = ticks / 36'000'000'000LL;
+    const qint64 minutes = ticks / 600'000'000LL - hours * 60;
+    const qint64 seconds = ticks / 10'000'000LL - (ticks / 600'000'000LL) * 60;
+    const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
+    const QString ss = QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
+    return hours < 1 ? mm + ':' + ss : QString::number(hours) + ':' + mm + ':' + ss;
+}
+
+bool RemoteControlModel::supportsCommand(const json &session, const QString &command)
+{
+    const json *commands = commandList(session);
+    if (!commands)
+        return false;
+    const std::string wanted = command.toStdString();
+    return std::any_of(commands->begin(), commands->end(),
+                       [&wanted](const json &entry) { return entry.is_string() && entry.get<std::string>() == wanted; });
+}
+
+bool RemoteControlModel::isPotentiallyControllable(const json &session)
+{
+    if (boolAt(&session, "SupportsRemoteControl") || boolAt(&session, "SupportsMediaControl"))
+        return true;
+    const json *commands = commandList(session);
+    return commands && std::any_of(commands->begin(), commands->end(), [](const json &entry) { return entry.is_string(); });
+}
+
+QList<json> RemoteControlModel::mergeUniqueSessions(const QList<json> &sessions)
+{
+    QList<json> out;
+    QSet<QString> seen;
+    for (const json &session : sessions) {
+        const QString id = textOf(session, "Id");
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        out.append(session);
+    }
+    return out;
+}
+
+QString RemoteControlModel::platformIcon(const QString &client)
+{
+    const QString c = client.toLower();
+    for (const char *tv : {"android tv", "fire tv", "apple tv", "roku"})
+        if (c.contains(QLatin1String(tv)))
+            return QStringLiteral("tv");
+    if (c.contains(QLatin1String("android")))
+        return QStringLiteral("android");
+    for (const char *phone : {"ios", "iphone", "ipad", "apple"})
+        if (c.contains(QLatin1String(phone)))
+            return QStringLiteral("smartphone");
+    if (c.contains(QLatin1String("web")) || c.contains(QLatin1String("browser")))
+        return QStringLiteral("language");
+    return QStringLiteral("devices");
+}
+
+} // namespace tarvo

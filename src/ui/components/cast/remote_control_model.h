@@ -1,0 +1,142 @@
+#pragma once
+
+// The remote control sheet: the other controllable sessions of the signed-in
+// server, refreshed every 5 s, and the panel of the selected one. Navigation
+// goes through a command queue, volume through a collapsing sender, transport
+// one command at a time, typed search text through a search sender. Nothing
+// goes out once the account the sheet opened with has changed.
+
+#include "async_support/flow_guard.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class Clock;
+class MediaServerClient;
+class RemoteCommandQueue;
+class RemoteSearchSender;
+class RemoteVolumeSender;
+class SessionApi;
+class SnackBarQueue;
+class Timer;
+
+class RemoteControlModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by CastServices.openRemoteControl")
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QVariantList sessions READ sessionRows NOTIFY changed)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged)
+    Q_PROPERTY(QString searchError READ searchError NOTIFY searchChanged)
+    Q_PROPERTY(bool searchLive READ searchLive NOTIFY searchChanged)
+
+public:
+    using CurrentClient = std::function<std::shared_ptr<MediaServerClient>()>;
+    RemoteControlModel(CurrentClient currentClient, SnackBarQueue *snackBars, std::shared_ptr<Clock> clock,
+                       QObject *parent = nullptr);
+    ~RemoteControlModel() override;
+
+    static constexpr int refreshMs = 5000;
+    static constexpr int typingPauseMs = 200;
+
+    bool loading() const { return m_loading; }
+    bool failed() const { return m_failed; }
+    bool busy() const { return m_busy; }
+    QVariantList sessionRows() const;
+    int selectedIndex() const;
+    // The selected session's controls: what is offered and what it shows.
+    QVariantMap panel() const;
+    const QList<nlohmann::json> &sessions() const { return m_sessions; }
+
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void select(int index);
+    Q_INVOKABLE void navigate(const QString &command);
+    Q_INVOKABLE void transport(const QString &command);
+    // The seek slider released at a fraction of the runtime.
+    Q_INVOKABLE void seekToFraction(double fraction);
+    Q_INVOKABLE void volumeDragged(double level);
+    Q_INVOKABLE void volumeReleased(double level);
+    Q_INVOKABLE void volumeCommand(const QString &command);
+    Q_INVOKABLE void openSearch();
+    Q_INVOKABLE void setSearchText(const QString &text);
+    Q_INVOKABLE void finishSearch();
+    Q_INVOKABLE void closeSearch();
+    Q_INVOKABLE void close();
+
+    QString searchText() const { return m_searchText; }
+    bool searchOpen() const { return m_searchSender != nullptr; }
+    QString searchError() const { return m_searchError; }
+    bool searchLive() const { return m_searchLive; }
+
+    // "1:01:01", "09:59".
+    static QString ticksToTime(qint64 ticks);
+    static bool supportsCommand(const nlohmann::json &session, const QString &command);
+    static bool isPotentiallyControllable(const nlohmann::json &session);
+    static QList<nlohmann::json> mergeUniqueSessions(const QList<nlohmann::json> &sessions);
+    static QString platformIcon(const QString &client);
+
+signals:
+    void changed();
+    void searchChanged();
+    void searchFinished();
+
+private:
+    friend struct RemoteControlFlows;
+    bool sameAccount() const;
+    void refresh();
+    void applyLoad(QList<nlohmann::json> sessions);
+    void loadFailed(const QString &error);
+    void cancelNavigation();
+    void cancelVolume();
+    void sendVolume(const QString &command, std::optional<int> volume);
+    void tell(std::exception_ptr error);
+    const nlohmann::json *selected() const;
+    QString selectedId() const;
+
+    CurrentClient m_currentClient;
+    QPointer<SnackBarQueue> m_snackBars;
+    std::shared_ptr<Clock> m_clock;
+    SessionApi *m_sessionApi = nullptr;
+    std::shared_ptr<MediaServerClient> m_client; // held so that the api object stays
+    QString m_userId;
+    QString m_deviceId;
+    QList<nlohmann::json> m_sessions;
+    std::optional<nlohmann::json> m_selected;
+    bool m_loading = true;
+    bool m_failed = false;
+    bool m_loadInFlight = false;
+    bool m_busy = false;
+    bool m_closed = false;
+    std::unique_ptr<Timer> m_refresh;
+    std::unique_ptr<RemoteCommandQueue> m_navigation;
+    std::unique_ptr<RemoteVolumeSender> m_volume;
+    int m_volumeGeneration = 0;
+    std::optional<double> m_pendingVolume;
+    std::unique_ptr<Timer> m_volumeSettle;
+    std::optional<double> m_seekDrag;
+    std::unique_ptr<RemoteSearchSender> m_searchSender;
+    std::unique_ptr<Timer> m_typingPause;
+    QString m_searchText;
+    QString m_lastSentText;
+    QString m_searchError;
+    QString m_searchSessionId;
+    bool m_searchLive = false;
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

@@ -1,0 +1,186 @@
+// The remote control sheet's state against the loopback fake: which
+// sessions are listed, what the panel offers, and the commands each control
+// sends; nothing after the account changed.
+
+#include "ui/components/cast/remote_control_model.h"
+
+#include "fakes/fake_clock.h"
+
+#include "signed_in_server.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using tarvo::test::FakeClock;
+using tarvo::test::FakeFlavour;
+using tarvo::test::FakeRequest;
+using json = nlohmann::json;
+
+namespace {
+
+json session(const char *id, json extra = json::object())
+{
+    json s = {{"Id", id}, {"UserName", std::string("user-") + id}, {"DeviceId", std::string("device-") + id},
+              {"Client", "Velkora for Linux"}, {"DeviceName", "PC"},
+              {"SupportedCommands", {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select", "Back", "GoHome",
+                                     "GoToSearch", "SendString", "SetVolume", "ToggleMute"}}};
+    s.update(extra);
+    return s;
+}
+
+QString bodyName(const FakeRequest &request) { return QString::fromStdString(json::parse(request.body.toStdString()).value("Name", "")); }
+
+} // namespace
+
+class TestRemoteControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ticksToTime_data()
+    {
+        QTest::addColumn<qint64>("ticks");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "00:00";
+        QTest::newRow("under ten minutes") << qint64(5'990'000'000) << "09:59";
+        QTest::newRow("over an hour") << qint64(36'610'000'000) << "1:01:01";
+    }
+    void ticksToTime()
+    {
+        QFETCH(qint64, ticks);
+        QFETCH(QString, text);
+        QCOMPARE(RemoteControlModel::ticksToTime(ticks), text);
+    }
+
+    void platformIcons_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("android tv before android") << "Android TV Client" << "tv";
+        QTest::newRow("android") << "Jellyfin Android" << "android";
+        QTest::newRow("iphone") << "Swiftfin iPhone" << "smartphone";
+        QTest::newRow("web") << "Jellyfin Web" << "language";
+        QTest::newRow("other") << "Kodi" << "devices";
+    }
+    void platformIcons()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, icon);
+        QCOMPARE(RemoteControlModel::platformIcon(client), icon);
+    }
+
+    // Listed: controllable sessions of other devices, one per id, in server
+    // order; the command list may sit under "Capabilities".
+    void listing_data()
+    {
+        QTest::addColumn<QString>("filtered");
+        QTest::addColumn<QString>("unfiltered");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("askedUnfiltered");
+        QTest::newRow("filtered answer only")
+            << R"([{"Id":"a","UserName":"ann","SupportsRemoteControl":true},{"Id":"own","DeviceId":"dev-1","SupportsRemoteControl":true}])"
+            << R"([{"Id":"b","UserName":"bob","SupportsRemoteControl":true}])" << QStringList{"ann"} << false;
+        QTest::newRow("nothing controllable: empty")
+            << "[]" << R"([{"Id":"own","DeviceId":"dev-1","SupportsRemoteControl":true},{"Id":"w","UserName":"web"}])"
+            << QStringList{} << true;
+        QTest::newRow("capabilities list, one tile per id, no empty id")
+            << R"([{"Id":"c","UserName":"cap","Capabilities":{"SupportedCommands":["DisplayMessage"]}},{"Id":"c","UserName":"again","SupportsRemoteControl":true},{"Id":"","UserName":"none","SupportsRemoteControl":true}])"
+            << "[]" << QStringList{"cap"} << false;
+    }
+    void listing()
+    {
+        QFETCH(QString, filtered);
+        QFETCH(QString, unfiltered);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, askedUnfiltered);
+        test::SignedInFakeServer fake(FakeFlavour::jellyfin);
+        // The filtered query names the user; the fake answers it apart.
+        const json filteredAnswer = json::parse(filtered.toStdString());
+        const json unfilteredAnswer = json::parse(unfiltered.toStdString());
+        fake.server.http().route("GET", QStringLiteral("/Sessions"), [filteredAnswer, unfilteredAnswer](const FakeRequest &r) {
+            return test::FakeResponse::json(r.queryValue(QStringLiteral("controllableByUserId")) ? filteredAnswer : unfilteredAnswer);
+        });
+        auto clock = std::make_shared<FakeClock>();
+        RemoteControlModel model([&fake] { return fake.client; }, nullptr, clock);
+        QTRY_VERIFY(!model.loading());
+        QStringList shown;
+        for (const QVariant &row : model.sessionRows())
+            shown << row.toMap().value("title").toString();
+        QCOMPARE(shown, titles);
+        QCOMPARE(fake.count(QStringLiteral("^/Sessions$"), "GET"), askedUnfiltered ? 2 : 1);
+    }
+
+    // The panel's commands: arrows through the queue, volume 37.6 as "38",
+    // a seek to the middle of two hours, typed text as GoToSearch then one
+    // SendString; after a user switch nothing more goes out.
+    void commands()
+    {
+        test::SignedInFakeServer fake(FakeFlavour::jellyfin);
+        fake.server.setSessions(json::array(
+            {session("s2", {{"NowPlayingItem", {{"Id", "i"}, {"Name", "Film"}, {"RunTimeTicks", 72'000'000'000LL}}},
+                            {"PlayState", {{"PositionTicks", 0}, {"VolumeLevel", 20}}}})}));
+        auto clock = std::make_shared<FakeClock>();
+        std::shared_ptr<MediaServerClient> current = fake.client;
+        RemoteControlModel model([&current] { return current; }, nullptr, clock);
+        QTRY_COMPARE(model.sessions().size(), 1);
+        model.select(0);
+        QVERIFY(model.panel().value("padShown").toBool());
+        for (const char *key : {"MoveUp", "MoveRight", "Select"})
+            model.navigate(QString::fromLatin1(key));
+        QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 3);
+        QStringList names;
+        for (const FakeRequest &r : fake.requests(QStringLiteral("^/Sessions/s2/Command$"), "POST"))
+            names << bodyName(r);
+        QCOMPARE(names, (QStringList{"MoveUp", "MoveRight", "Select"}));
+
+        model.volumeDragged(37.6);
+        QCOMPARE(model.panel().value("levelText").toString(), QStringLiteral("38%"));
+        model.volumeReleased(37.6);
+        QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 4);
+        const json volume = json::parse(fake.requests(QStringLiteral("^/Sessions/s2/Command$"), "POST").last().body.toStdString());
+        QCOMPARE(QString::fromStdString(volume["Arguments"]["Volume"].get<std::string>()), QStringLiteral("38"));
+        // The requested level stays until the session reports it or 6 s pass.
+        QCOMPARE(model.panel().value("levelText").toString(), QStringLiteral("38%"));
+        clock->advance(6000);
+        QTRY_COMPARE(model.panel().value("levelText").toString(), QStringLiteral("20%"));
+
+        model.seekToFraction(0.5);
+        QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Playing/Seek$"), "POST"), 1);
+        QCOMPARE(fake.requests(QStringLiteral("^/Sessions/s2/Playing/Seek$"), "POST").first().queryValue("seekPositionTicks"),
+                 std::optional<QString>(QStringLiteral("36000000000")));
+        clock->advance(300);
+        QTRY_VERIFY(!model.busy());
+
+        model.openSearch();
+        QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 5);
+        for (const char *typed : {"a", "ab", "abc"}) {
+            model.setSearchText(QString::fromLatin1(typed));
+            clock->advance(100);
+        }
+        clock->advance(RemoteControlModel::typingPauseMs);
+        QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 6);
+        const QList<FakeRequest> typedRequests = fake.requests(QStringLiteral("^/Sessions/s2/Command$"), "POST");
+        QCOMPARE(bodyName(typedRequests[4]), QStringLiteral("GoToSearch"));
+        const json typed = json::parse(typedRequests[5].body.toStdString());
+        QVERIFY(typed["Name"] == "SendString");
+        QVERIFY(typed["Arguments"]["String"] == "abc");
+        QVERIFY(typed["Arguments"]["VelkoraRevision"] == "1");
+        model.finishSearch();
+        QTRY_VERIFY(!model.searchOpen());
+
+        // Another user signed in: nothing more is sent for the old one.
+        current = std::make_shared<JellyfinMediaServerClient>(fake.server.baseUrl(), fake.client->deviceInfo());
+        const int before = fake.count(QStringLiteral("^/Sessions/s2/"), "POST");
+        model.navigate(QStringLiteral("MoveDown"));
+        model.transport(QStringLiteral("PlayPause"));
+        model.volumeCommand(QStringLiteral("ToggleMute"));
+        clock->advance(RemoteControlModel::refreshMs);
+        QTRY_VERIFY(model.sessions().isEmpty());
+        QCOMPARE(fake.count(QStringLiteral("^/Sessions/s2/"), "POST"), before);
+    }
+};
+
+TARVO_TEST_MAIN(TestRemoteControl)
+#include "test_remote_control.moc"
