@@ -220,6 +220,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
     store.initBlocking();
+    // The classic series page is the one measured (the modern layout is the default).
+    QCoro::waitFor(store.setString(QStringLiteral("pref_detail_screen_style"), QStringLiteral("classic")));
     auto preferences = std::make_shared<UserPreferences>(store);
     const DeviceInfo device{QStringLiteral("bench"), QStringLiteral("Bench"), QStringLiteral("TarvoTV"),
                             QStringLiteral("0.1.0")};

@@ -10,9 +10,8 @@
 // "ratio storm/bare: X".
 #include "playback/backend/mpv_player_backend.h"
 
+#include "../support/bare_mpv.h"
 #include "../support/clip_server.h"
-
-#include <mpv/client.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,62 +63,6 @@ double untilSeekFinished(PlayerBackend &backend, const QElapsedTimer &since)
     return at;
 }
 
-// A bare libmpv player of the same stream: opens it and times one absolute
-// seek to its playback restart.
-class BareMpv {
-public:
-    ~BareMpv()
-    {
-        if (m_handle)
-            mpv_terminate_destroy(m_handle);
-    }
-    bool open(const QString &url)
-    {
-        m_handle = mpv_create();
-        if (!m_handle)
-            return false;
-        mpv_set_option_string(m_handle, "vo", "null");
-        mpv_set_option_string(m_handle, "ao", "null");
-        mpv_set_option_string(m_handle, "hwdec", "no");
-        if (mpv_initialize(m_handle) < 0)
-            return false;
-        const QByteArray address = url.toUtf8();
-        const char *command[] = {"loadfile", address.constData(), nullptr};
-        if (mpv_command(m_handle, command) < 0)
-            return false;
-        return waitEvent(MPV_EVENT_PLAYBACK_RESTART, 30.0);
-    }
-    // Milliseconds from the command to the restart; negative on a failure.
-    double seek(qint64 targetMs)
-    {
-        const QByteArray seconds = QByteArray::number(double(targetMs) / 1000.0, 'f', 3);
-        const char *command[] = {"seek", seconds.constData(), "absolute", nullptr};
-        QElapsedTimer clock;
-        clock.start();
-        if (mpv_command(m_handle, command) < 0)
-            return -1;
-        if (!waitEvent(MPV_EVENT_PLAYBACK_RESTART, 10.0))
-            return -1;
-        return double(clock.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    bool waitEvent(mpv_event_id wanted, double limitSeconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < qint64(limitSeconds * 1000)) {
-            mpv_event *event = mpv_wait_event(m_handle, 1.0);
-            if (event->event_id == wanted)
-                return true;
-            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
-                return false;
-        }
-        return false;
-    }
-    mpv_handle *m_handle = nullptr;
-};
-
 // The window of the zoomed bar around the position: a drag wanders within it.
 qint64 dragTarget(QRandomGenerator &random, qint64 centre)
 {
@@ -167,7 +110,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the stream did not open\n");
         return 1;
     }
-    BareMpv bare;
+    bench::BareMpv bare;
     if (!bare.open(url)) {
         std::fprintf(stderr, "bare libmpv did not open the stream\n");
         return 1;

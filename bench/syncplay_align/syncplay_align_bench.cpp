@@ -25,14 +25,13 @@
 #include "preference/user_preferences.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
+#include "../support/bare_mpv.h"
 #include "../support/clip_server.h"
 
 #include <async_support/clock.h>
 #include <fakes/await_task.h>
 #include <fakes/fake_admin_server.h>
 #include <typed_preference_store/preference_store.h>
-
-#include <mpv/client.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -163,65 +162,6 @@ SyncPlayCommand command(const QString &groupId, SyncPlayCommandType type, qint64
     return c;
 }
 
-// A bare libmpv player of the same stream, opened paused at the start.
-class BareMpv {
-public:
-    ~BareMpv()
-    {
-        if (m_handle)
-            mpv_terminate_destroy(m_handle);
-    }
-    bool open(const QString &url)
-    {
-        m_handle = mpv_create();
-        if (!m_handle)
-            return false;
-        mpv_set_option_string(m_handle, "vo", "null");
-        mpv_set_option_string(m_handle, "ao", "null");
-        mpv_set_option_string(m_handle, "hwdec", "no");
-        mpv_set_option_string(m_handle, "pause", "yes");
-        if (mpv_initialize(m_handle) < 0)
-            return false;
-        const QByteArray address = url.toUtf8();
-        const char *load[] = {"loadfile", address.constData(), nullptr};
-        return mpv_command(m_handle, load) >= 0 && waitEvent(MPV_EVENT_PLAYBACK_RESTART, 30.0);
-    }
-    bool seekAsync(qint64 targetMs)
-    {
-        const QByteArray seconds = QByteArray::number(double(targetMs) / 1000.0, 'f', 3);
-        const char *seek[] = {"seek", seconds.constData(), "absolute", nullptr};
-        return mpv_command(m_handle, seek) >= 0;
-    }
-    bool waitRestart() { return waitEvent(MPV_EVENT_PLAYBACK_RESTART, 10.0); }
-    void unpause()
-    {
-        int paused = 0;
-        mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &paused);
-    }
-    double positionMs() const
-    {
-        double seconds = 0;
-        mpv_get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
-        return seconds * 1000.0;
-    }
-
-private:
-    bool waitEvent(mpv_event_id wanted, double limitSeconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < qint64(limitSeconds * 1000)) {
-            mpv_event *event = mpv_wait_event(m_handle, 1.0);
-            if (event->event_id == wanted)
-                return true;
-            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
-                return false;
-        }
-        return false;
-    }
-    mpv_handle *m_handle = nullptr;
-};
-
 // |a - b| every 100 ms for 10 s, while the event loop runs.
 std::vector<double> sampleDifferences(const std::function<double()> &a, const std::function<double()> &b)
 {
@@ -349,9 +289,9 @@ int main(int argc, char **argv)
     awaitTask(bob.playback->stop(false));
 
     // The reference: two bare handles, one direct call each.
-    BareMpv first;
-    BareMpv second;
-    if (!first.open(clip->url) || !second.open(clip->url))
+    bench::BareMpv first;
+    bench::BareMpv second;
+    if (!first.open(clip->url, true) || !second.open(clip->url, true))
         return fail("bare libmpv did not open the stream");
     QElapsedTimer bareSeekToPlaying;
     bareSeekToPlaying.start();

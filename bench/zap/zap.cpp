@@ -28,11 +28,11 @@
 #include "ui/screens/livetv/live_tv_player_state.h"
 #include "util/services/service_registry.h"
 
-#include "application_start.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
 #include "test_clips.h"
 
+#include "../support/app_bench.h"
 #include "../support/bench_figures.h"
 
 #include <QElapsedTimer>
@@ -120,18 +120,6 @@ std::optional<double> mpvFirstFrame(const QString &mpv, const QString &url)
     return m.captured(1).toDouble() * 1000.0;
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 // Presses the key and waits for the channel's bring-up to be ready: the time
 // in ms, or none.
 std::optional<double> zapTo(QQuickWindow *window, PlaybackManager &manager, int key, const QString &channel)
@@ -214,22 +202,12 @@ int main(int argc, char *argv[])
         reference.push_back(*ms);
     }
 
-    ApplicationOptions options;
-    options.dependencies.preferenceFile = home.filePath(QStringLiteral("preferences.json"));
-    options.dependencies.mediaEngineOptions = {{"ao", "null"}, {"hwdec", "no"}};
-    options.serverAddress = origin;
-    options.imageCacheRoot = home.filePath(QStringLiteral("cache"));
-    TarvoApplication app(options);
-    QQuickWindow *window = startApplicationWindow(app);
-    if (!window || !signInGuestByKeys(window)) {
-        std::fprintf(stderr, "the guest could not sign in\n");
+    TarvoApplication app(bench::benchApplicationOptions(home, origin));
+    QQuickWindow *window = bench::openAtHome(app, QSize(1280, 720));
+    if (!window)
         return 1;
-    }
-    window->resize(1280, 720);
     AppRouter &router = app.navigation().router();
     PlaybackManager &manager = *app.registry().get<PlaybackManager>();
-    if (!QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000))
-        return 1;
     const auto playing = [&](const QString &channel) {
         return manager.currentItem() && manager.currentItem()->id() == channel && manager.state().isPlaying();
     };
@@ -240,7 +218,7 @@ int main(int argc, char *argv[])
                      int(manager.state().isPlaying()));
         return 1;
     }
-    QQuickItem *page = findNamed(window->contentItem(), QStringLiteral("liveTvChannelPlayerLoader"));
+    QQuickItem *page = bench::findNamed(window->contentItem(), QStringLiteral("liveTvChannelPlayerLoader"));
     LiveTvPlayerState *player = page ? qobject_cast<LiveTvPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
     if (!player) {
         std::fprintf(stderr, "the channel player is not shown\n");

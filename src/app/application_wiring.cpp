@@ -58,6 +58,9 @@ NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
         return user && user->isAdministrator.value_or(false);
     };
     env.kidsMode = [preferences] { return preferences->get(PreferenceDeclarations::kidsModeEnabled); };
+    env.detailStyleIsClassic = [preferences] {
+        return preferences->get(PreferenceDeclarations::detailScreenStyle) == pref::DetailScreenStyle::classic;
+    };
     env.networkUp = [connectivity] { return connectivity->isOnline(); };
     env.activeServerReachable = [connectivity] { return connectivity->isServerReachable(); };
     return env;

@@ -142,7 +142,12 @@ TarvoApplication::TarvoApplication(ApplicationOptions options, QObject *parent)
 {
 }
 
-TarvoApplication::~TarvoApplication() = default;
+TarvoApplication::~TarvoApplication()
+{
+    // The process-wide metrics read this run's image memory no more.
+    if (m_artwork)
+        TarvoLoadMetrics::setImageCacheStatsProvider(nullptr);
+}
 
 QCoro::Task<> TarvoApplication::start()
 {

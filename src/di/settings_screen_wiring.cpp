@@ -1,6 +1,7 @@
 #include "di/settings_screen_wiring.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/seerr_preferences.h"
@@ -62,6 +63,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
         if (active && plugin->pluginAvailable())
             runDetached(plugin->pushSettings(active), lcSettingsWiring, "pushing the settings");
     };
+    services->serverGroupsIntoCollections = [client] { return serverGroupsBothIntoCollections(client.current()); };
     const SessionService<HomeViewModel> home = registry.whenRegistered<HomeViewModel>();
     services->reloadHomeRows = [home] {
         if (const std::shared_ptr<HomeViewModel> rows = home.current())

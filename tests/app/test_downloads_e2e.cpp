@@ -274,9 +274,10 @@ private slots:
     // list in selection mode with a row chosen.
     void activeTabAndSelection()
     {
-        if (m_form == QLatin1String("tv"))
-            QSKIP("a TV offers no downloads unless the setting allows them");
         const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        // A TV offers downloads once its setting allows them.
+        if (m_form == QLatin1String("tv"))
+            awaitTask(preferences->set(PreferenceDeclarations::tvOfflineDownloads, true));
         const qint64 one = 1;
         awaitTask(preferences->set(PreferenceDeclarations::downloadConcurrentCount, one));
         m_server->http().addFault("GET", QStringLiteral("^/(Items|Videos|Audio)/dl-bad/(Download|File|stream)"), FakeResponse::text("gone", 404));
@@ -325,6 +326,8 @@ private slots:
         for (int i = 0; i < 4 && homeOpen(); ++i)
             press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
+        if (m_form == QLatin1String("tv"))
+            awaitTask(preferences->set(PreferenceDeclarations::tvOfflineDownloads, false));
     }
 };
 

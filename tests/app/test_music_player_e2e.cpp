@@ -3,7 +3,8 @@
 // an album started as the library starts it opens the player; the toolbar's
 // music bar (desktop) and the mini player (phone) reopen it without a second
 // start; the lyrics tab and its cursor by keys; the phone layout's overflow
-// sheet by keys, choosing a speed and saving the queue as a playlist. With
+// sheet by keys, choosing a speed and saving the queue as a playlist; its
+// cast button and the remote controls of the chosen session. With
 // TARVO_E2E_FLAVOUR=emby the server is an Emby one: the player attaches, asks
 // no lyrics and plays from its queue by keys. With TARVO_MUSIC_SHOTS naming a
 // folder, every state is saved there for looking.
@@ -360,6 +361,61 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/audio"), 10000);
         QVERIFY(manager()->state().isPlaying());
+        leavePlayer();
+    }
+
+    // The phone layout's cast button by keys: the play-to sheet lists the
+    // server's other session, which is sent the queue from the current song
+    // on; local playback pauses, the remote controls appear and Pause goes
+    // to that session.
+    void castControlsByKeys()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the cast button belongs to the phone layout's top bar");
+        QVERIFY(playAlbum(1));
+        QVERIFY(openPlayer());
+        QVERIFY(!named(QStringLiteral("castControlsButton")));
+        QVERIFY(tabTo(QStringLiteral("castButton")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castTarget_0"), 10000);
+        // The sheet stands inside the window.
+        QQuickItem *sheet = named(QStringLiteral("castTargetSheet"));
+        QVERIFY(sheet && sheet->width() > 200 && sheet->width() <= m_window->width());
+        shot(QStringLiteral("cast_picker"));
+        press(Qt::Key_Return);
+        const auto sent = [this](const QString &path) {
+            for (const FakeRequest &r : m_server->http().requests())
+                if (r.method == "POST" && r.path == path)
+                    return std::optional<FakeRequest>(r);
+            return std::optional<FakeRequest>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sent(QStringLiteral("/Sessions/session-1/Playing")), 10000);
+        const FakeRequest play = *sent(QStringLiteral("/Sessions/session-1/Playing"));
+        QCOMPARE(play.queryValue(QStringLiteral("ItemIds")).value_or(QString()),
+                 QStringLiteral("music-track-1,music-track-2,music-track-3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isPlaying(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::ServerSession, 10000);
+        // The closed sheet gives the focus back to the cast button.
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castTargetSheet")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castButton"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("castControlsButton")), 5000);
+        QVERIFY(tabTo(QStringLiteral("castControlsButton")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("castControlsContent")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castPlayRow"), 5000);
+        shot(QStringLiteral("cast_controls"));
+        QVERIFY(tabTo(QStringLiteral("castPauseRow")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(sent(QStringLiteral("/Sessions/session-1/Playing/Pause")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castControlsContent")), 5000);
+        // Casting ends with the session's Stop row.
+        QVERIFY(tabTo(QStringLiteral("castControlsButton")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("castControlsContent")), 5000);
+        QVERIFY(tabTo(QStringLiteral("castStopRow")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::None, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castControlsButton")), 5000);
         leavePlayer();
     }
 

@@ -2,7 +2,7 @@
 // runs them against the loopback fake server: the first sign-in by keys waits
 // for the sync, and home opens with the server's home rows; the toolbar's
 // messages entry opens the administrator's message, which is still read after
-// a restart.
+// a restart. TARVO_E2E_LAYOUT picks the layout (desktop by default).
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
@@ -40,11 +40,15 @@ class PluginSyncEndToEndTest : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<TarvoApplication> m_app;
 
+    QString m_form;
+
     std::unique_ptr<TarvoApplication> startAtHome(QQuickWindow **window)
     {
-        auto app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
+        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        auto app = std::make_unique<TarvoApplication>(options);
         *window = startApplicationWindow(*app);
-        if (!*window || !signInGuestAtHome(*app, *window))
+        if (!*window || !resizeToForm(*window, m_form) || !signInGuestAtHome(*app, *window))
             return nullptr;
         return app;
     }
@@ -52,6 +56,7 @@ class PluginSyncEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         FakeContentPlugin &plugin = m_server->contentPlugin();
@@ -62,11 +67,14 @@ private slots:
         nlohmann::ordered_json night = builtIn.resolveById(QStringLiteral("neon_pulse"))->toJson();
         night["id"] = "plugin_night";
         plugin.themes = json::array({json::parse(night.dump())});
-        plugin.resolvedProfiles.insert(QStringLiteral("desktop"),
-                                       {{"cardFocusExpansion", true},
-                                        {"customThemeId", "plugin_night"},
-                                        {"showServerMessagesButton", true},
-                                        {"homeSections", {{{"type", "smalllibrarytiles"}, {"enabled", true}, {"order", 0}}}}});
+        // Each device kind's profile alike.
+        for (const char *profile : {"desktop", "tv", "mobile"}) {
+            plugin.resolvedProfiles.insert(QString::fromLatin1(profile),
+                                           {{"cardFocusExpansion", true},
+                                            {"customThemeId", "plugin_night"},
+                                            {"showServerMessagesButton", true},
+                                            {"homeSections", {{{"type", "smalllibrarytiles"}, {"enabled", true}, {"order", 0}}}}});
+        }
         plugin.messages = json::array({{{"id", "m1"},
                                         {"title", "<b>Maintenance</b> tonight"},
                                         {"body", "The server restarts at <i>22:00</i>."},
@@ -88,7 +96,7 @@ private slots:
         QCOMPARE(home->rows().size(), std::size_t(1));
         QCOMPARE(home->rows().front()->id, QStringLiteral("libraryTiles"));
         QTRY_COMPARE_WITH_TIMEOUT(registry.get<ThemeRegistry>()->active()->id, QStringLiteral("plugin_night"), 10000);
-        saveShot(window, "TARVO_SHOTS", QStringLiteral("plugin_home"));
+        saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_home"));
 
         // The toolbar's messages entry, by keys: the dialog shows the message.
         const auto messages = registry.get<ServerMessagesService>();
@@ -106,7 +114,7 @@ private slots:
                                  10000);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(messages->unreadCount(), 0, 10000);
-        saveShot(window, "TARVO_SHOTS", QStringLiteral("plugin_messages"));
+        saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_messages"));
         QTest::keyClick(window, Qt::Key_Escape);
         registry.get<PreferenceStore>()->flushBlocking();
     }

@@ -11,8 +11,11 @@
 #include "preference/user_preferences.h"
 #include "data/viewmodels/home_view_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
+#include "ui/screens/seerr/seerr_collection_screen_model.h"
+#include "ui/screens/seerr/seerr_person_screen_model.h"
 #include "ui/screens/seerr/seerr_discover_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
+#include "ui/navigation/destinations.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -30,6 +33,7 @@ namespace {
 constexpr qint64 kFirst = 880001;
 constexpr qint64 kSecond = 880002;
 constexpr qint64 kBrowseFirst = 990001;
+constexpr qint64 kPartFirst = 660001;
 
 // Every visible item's text below root.
 void seerrScreenTexts(QQuickItem *root, QStringList &out)
@@ -61,6 +65,11 @@ class SeerrScreensEndToEndTest : public QObject {
     QQuickItem *discoverPage() { return visibleOnTop(*m_app, m_window, QStringLiteral("seerrDiscoverScreen")); }
     SeerrRequestsScreenModel *hubModel() { return m_rig.pageModel<SeerrRequestsScreenModel>(QStringLiteral("seerrRequestsScreen")); }
     SeerrDiscoverScreenModel *discoverModel() { return m_rig.pageModel<SeerrDiscoverScreenModel>(QStringLiteral("seerrDiscoverScreen")); }
+    SeerrCollectionScreenModel *collectionModel()
+    {
+        return m_rig.pageModel<SeerrCollectionScreenModel>(QStringLiteral("seerrCollectionScreen"));
+    }
+    SeerrPersonScreenModel *personModel() { return m_rig.pageModel<SeerrPersonScreenModel>(QStringLiteral("seerrPersonScreen")); }
     SeerrBrowseScreenModel *browseModel() { return m_rig.pageModel<SeerrBrowseScreenModel>(QStringLiteral("seerrBrowseScreen")); }
     // The focused row's index on discover, and its focused tile; -1 when no row has focus.
     int focusedRow()
@@ -125,8 +134,31 @@ private slots:
         QVERIFY(m_rig.startServer());
         m_layout = m_rig.layout;
         m_requests = m_rig.requests.get();
-        m_requests->serveMovies({FakeSeerrService::movieDetails(kFirst, "Quiet <b>Harbour</b>", "A film."),
-                                 FakeSeerrService::movieDetails(kSecond, "Second Tide", "Another <i>film</i>.")});
+        json first = FakeSeerrService::movieDetails(kFirst, "Quiet <b>Harbour</b>", "A film.");
+        first["collection"] = {{"id", 10}, {"name", "Harbour Saga"}, {"posterPath", "/c10.jpg"}};
+        m_requests->serveMovies({first, FakeSeerrService::movieDetails(kSecond, "Second Tide", "Another <i>film</i>.")});
+        // Its collection: one film available, two to request.
+        json parts = json::array();
+        for (int i = 0; i < 3; ++i) {
+            json part = FakeSeerrService::discoverEntry(kPartFirst + i, "movie", "Harbour Part " + std::to_string(i + 1));
+            if (i == 0)
+                part["mediaInfo"] = {{"id", 5001}, {"tmdbId", kPartFirst}, {"status", 5}};
+            parts.push_back(part);
+        }
+        m_requests->answers[QStringLiteral("GET collection/10")] = {
+            {"id", 10}, {"name", "Harbour <b>Saga</b>"}, {"overview", "Three films."}, {"parts", parts}};
+        m_requests->answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}}}};
+        m_requests->answers[QStringLiteral("POST request")] = {{"id", 90}, {"status", 1}, {"type", "movie"}};
+        // A person with a biography and one appearance in each film.
+        m_requests->answers[QStringLiteral("GET person/31")] = {
+            {"id", 31}, {"name", "Ada <b>Lane</b>"}, {"biography", "Keeper of the <i>light</i>."},
+            {"birthday", "1970-01-05"}, {"placeOfBirth", "Harbour Town"}, {"knownForDepartment", "Acting"}};
+        m_requests->answers[QStringLiteral("GET person/31/combined_credits")] = {
+            {"cast", json::array({{{"id", kSecond}, {"mediaType", "movie"}, {"title", "Second Tide"},
+                                   {"posterPath", "/p2.jpg"}, {"character", "Keeper"}},
+                                  {{"id", kFirst}, {"mediaType", "movie"}, {"title", "Quiet Harbour"},
+                                   {"posterPath", "/p1.jpg"}, {"character", "Guard"}}})},
+            {"crew", json::array()}};
         json &trending = m_requests->answers[QStringLiteral("GET discover/trending")]["results"];
         for (json &entry : trending) {
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -142,11 +174,15 @@ private slots:
         approved["status"] = 2;
         m_requests->answers[QStringLiteral("GET request/77")] = approved;
         m_requests->answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}};
-        m_requests->answers[QStringLiteral("GET issue")] = {
-            {"results", json::array({{{"id", 40}, {"issueType", 1}, {"status", 1}, {"problemSeason", 1}, {"problemEpisode", 2},
-                                      {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
-                                      {"createdAt", "2024-05-18T10:00:00.000Z"},
-                                      {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}}})}};
+        const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"problemSeason", 1}, {"problemEpisode", 2},
+                            {"media", media}, {"createdBy", FakeSeerrService::user(9, 32)},
+                            {"createdAt", "2024-05-18T10:00:00.000Z"},
+                            {"comments", json::array({{{"id", 1}, {"message", "<b>no</b> sound"}}})}};
+        m_requests->answers[QStringLiteral("GET issue")] = {{"results", json::array({issue})}};
+        // Fetched again when its thread opens: with a reply.
+        json thread = issue;
+        thread["comments"].push_back({{"id", 2}, {"user", FakeSeerrService::user(3, 2)}, {"message", "Which <i>file</i>?"}});
+        m_requests->answers[QStringLiteral("GET issue/40")] = thread;
         // The browse grid's films (the discover query, with its sort): thirty
         // a page, two pages, markup in a title.
         m_requests->route = [](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
@@ -258,11 +294,27 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request/77/approve$"), "POST"), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->requestCards().at(0).actions, int(SeerrCardActions::None), 10000);
-        // The Issues tab loads its list when first shown.
-        hubModel()->selectTab(1);
+        // The Issues tab, by keys from the card up to the tabs, loads its list when first shown.
+        QVERIFY(walkTo(Qt::Key_Left, card, 2));
+        QVERIFY2(walkTo(Qt::Key_Up, QStringLiteral("seerrRequestsTab"), 6), qPrintable(focusedName()));
+        QVERIFY(walkTo(Qt::Key_Right, QStringLiteral("seerrIssuesTab"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->selectedTab(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
         QCOMPARE(hubModel()->issueCards().at(0).kindLine, QStringLiteral("VIDEO · S1 E2"));
         shot(QStringLiteral("issues"));
+        // Select on its card opens the thread; closing it reads the list again.
+        const QString issueCard = QStringLiteral("seerrIssueCard_") + QString::fromUtf8("Quiet <b>Harbour</b>");
+        QVERIFY2(walkTo(Qt::Key_Down, issueCard, 6), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrThreadComment_0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue/40$"), "GET"), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("seerrThreadComment_1")), 10000);
+        shot(QStringLiteral("issue-thread"));
+        const int lists = m_requests->count(QStringLiteral("/Api/issue$"), "GET");
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), issueCard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue$"), "GET") > lists, 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/discover"), 10000);
         // Coming back from the hub asks for the count again.
@@ -314,7 +366,14 @@ private slots:
         // The home button takes the focus; down through the letters to the first card.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseHome"), 5000);
         const QString firstCard = QStringLiteral("seerrBrowseCard_%1").arg(kBrowseFirst);
-        QVERIFY2(walkTo(Qt::Key_Down, firstCard, 4), qPrintable(focusedName()));
+        // (A press that lands while the focus still moves can take it a row further: Up brings it back.)
+        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 3000);
+        }
+        if (focusedName() != firstCard)
+            QVERIFY2(walkTo(Qt::Key_Up, firstCard, 2), qPrintable(focusedName()));
         QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
         QQuickItem *hud = findNamedItem(page, QStringLiteral("seerrBrowseHudTitle"));
         QVERIFY(hud);
@@ -371,6 +430,78 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A film's collection banner opens its collection; the request sheet
+    // chooses the two films still to request and sends one request each.
+    void aCollectionRequestsItsMissingFilms()
+    {
+        const QString page = QStringLiteral("/seerr/collection/10");
+        if (m_rig.phone()) {
+            router().push(page);
+            QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && collectionModel()->partCount() == 3, 20000);
+            shot(QStringLiteral("collection"));
+            return;
+        }
+        // The film's page by its link, then Down to its collection banner.
+        router().push(Destinations::seerrMedia(QString::number(kFirst), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionBanner")), 20000);
+        QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrCollectionBanner"), 20), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), page, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && collectionModel()->partCount() == 3, 20000);
+        SeerrCollectionScreenModel *collection = collectionModel();
+        QCOMPARE(collection->summary(), QStringLiteral("3 movies · 1 available"));
+        QQuickItem *name = findNamedItem(visibleOnTop(*m_app, m_window, QStringLiteral("seerrCollectionScreen")),
+                                         QStringLiteral("seerrCollectionName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Harbour <b>Saga</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestCollection"), 5000);
+        shot(QStringLiteral("collection"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
+        shot(QStringLiteral("collection-sheet"));
+        QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrCollectionSubmit"), 10), qPrintable(focusedName()));
+        const int before = m_requests->count(QStringLiteral("/Api/request$"), "POST");
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request$"), "POST"), before + 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(collection->lastMessage(), QStringLiteral("Requested 2 movies"), 10000);
+        const QList<FakeRequest> sent = m_requests->requests(QStringLiteral("/Api/request$"));
+        QVERIFY(sent.at(sent.size() - 2).body.contains(QByteArray::number(kPartFirst + 1)));
+        QVERIFY(sent.constLast().body.contains(QByteArray::number(kPartFirst + 2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionSelectAll")), 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != page, 10000);
+    }
+
+    // A person's page by its link: the name as plain text, the appearances
+    // sorted by title; Down reaches the first card and Select opens its title.
+    void aPersonPageOpensItsCredits()
+    {
+        router().push(Destinations::seerrPerson(QStringLiteral("31")));
+        QTRY_VERIFY_WITH_TIMEOUT(personModel() && personModel()->hasPerson(), 20000);
+        SeerrPersonScreenModel *person = personModel();
+        QCOMPARE(person->castCount(), 2);
+        QCOMPARE(person->castCards().at(0).title, QStringLiteral("Quiet Harbour"));
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrPersonScreen"));
+        QQuickItem *name = findNamedItem(page, QStringLiteral("seerrPersonName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Ada <b>Lane</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        if (m_rig.phone()) {
+            shot(QStringLiteral("person"));
+            return;
+        }
+        const QString first = QStringLiteral("seerrPersonCast_%1").arg(kFirst);
+        QVERIFY2(walkTo(Qt::Key_Down, first, 4), qPrintable(focusedName()));
+        shot(QStringLiteral("person"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/seerr/media/%1").arg(kFirst)), 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/31"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), first, 5000);
     }
 };
 

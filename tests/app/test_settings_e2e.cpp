@@ -422,6 +422,16 @@ private slots:
         QTest::newRow("time layout") << "playback-time" << "playbackTimeLayoutScreen";
         QTest::newRow("player buttons") << "osd-buttons" << "osdButtonsScreen";
         QTest::newRow("automation") << "automation" << "automationQueueScreen";
+        QTest::newRow("syncplay") << "syncplay" << "syncPlaySettingsScreen";
+        QTest::newRow("tmdb") << "tmdb" << "tmdbListsScreen";
+        QTest::newRow("calendars") << "calendars" << "upcomingCalendarsScreen";
+        QTest::newRow("seasonal-row") << "seasonal-row" << "seasonalRowScreen";
+        QTest::newRow("seasonal") << "seasonal" << "seasonalEffectsScreen";
+        QTest::newRow("libraries") << "libraries" << "librariesSettingsScreen";
+        QTest::newRow("metadata") << "metadata" << "metadataRatingsScreen";
+        QTest::newRow("integrations") << "integrations" << "integrationsScreen";
+        QTest::newRow("external-lists") << "external-lists" << "externalListsScreen";
+        QTest::newRow("details") << "details" << "detailsSettingsScreen";
     }
     void categoryScreensOpen()
     {

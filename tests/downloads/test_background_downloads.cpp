@@ -110,6 +110,36 @@ private slots:
         QCOMPARE(QDir(rig.root() + QStringLiteral("/.incoming")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // The downloader's own rate and time left reach the progress record:
+    // megabytes per second and microseconds, as bytes per second and whole
+    // seconds.
+    void theDownloadersRateReachesTheRecord()
+    {
+        DownloadRig rig(FakeFlavour::jellyfin, {}, nullptr, true);
+        const QByteArray content = mediaBytes(QStringLiteral("mkv"), 400 * 1024);
+        const AggregatedItem item = rig.put(backgroundFilm("film-b8", "Slow Current"), QStringLiteral("mkv"), content);
+        const std::shared_ptr<FakeHold> held = rig.server.http().hold("GET", kMediaRoutes.arg(QStringLiteral("film-b8")), 1);
+        StatusLog log;
+        QObject::connect(&rig.coordinator->downloader(), &BackgroundDownloader::statusChanged, rig.service.get(),
+                         [&log](const BackgroundStatusUpdate &u) { log.updates << u; });
+        rig.service->downloadItem(item, DownloadQuality::original);
+        QTRY_VERIFY_WITH_TIMEOUT(held->arrived() == 1 && log.names().contains(QStringLiteral("running")), 20000);
+        BackgroundProgressUpdate update;
+        update.task = log.updates.first().task;
+        update.progress = 0.5;
+        update.expectedFileSize = content.size();
+        update.networkSpeed = 2.5;
+        update.timeRemainingUs = 7'900'000;
+        emit rig.coordinator->downloader().progressChanged(update);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.progress(QStringLiteral("film-b8")).bytesPerSecond, std::optional<qint64>(2'500'000),
+                                  5000);
+        QCOMPARE(rig.progress(QStringLiteral("film-b8")).etaSeconds, std::optional<qint64>(7));
+        QCOMPARE(rig.progress(QStringLiteral("film-b8")).bytesReceived, qint64(content.size() / 2));
+        held->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(QStringLiteral("film-b8")), 20000);
+        QVERIFY(rig.progress(QStringLiteral("film-b8")).complete);
+    }
+
     // A transcode never pauses nor retries: one failed answer fails the item.
     void transcodeIsNeverRetried()
     {

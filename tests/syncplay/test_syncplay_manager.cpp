@@ -275,6 +275,55 @@ private slots:
         QVERIFY2(qAbs(seek.mid(5).toLongLong() - seekTo) <= 50, qPrintable(seek));
     }
 
+    // A player 1,500 ms behind the group is sped up, for as long as the
+    // speed the engine really plays at needs: 7,500 ms at 1.2, 15,000 ms when
+    // the engine clamps it to 1.1; an engine that keeps normal speed is put
+    // back at once.
+    void speedCorrectionFollowsTheEngine_data()
+    {
+        QTest::addColumn<double>("maxSpeed");
+        QTest::addColumn<qint64>("restoredAfter");
+        QTest::newRow("plays at 1.2") << 2.0 << qint64(7500);
+        QTest::newRow("clamps to 1.1") << 1.1 << qint64(15'000);
+        QTest::newRow("keeps 1.0") << 1.0 << qint64(0);
+    }
+    void speedCorrectionFollowsTheEngine()
+    {
+        QFETCH(double, maxSpeed);
+        QFETCH(qint64, restoredAfter);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.backend->maxSpeed = maxSpeed;
+        member.playLocally({member.itemId("Movie")});
+        awaitTask(member.playback->pause(TransportOrigin::syncPlay));
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::paused);
+        // As a server sends it: to be carried out a moment from now.
+        member.manager->handlePlaybackCommand(
+            command("g1", SyncPlayCommandType::unpause, member.serverNow() + 500, 60'000));
+        member.clock->advance(500);
+        QTRY_VERIFY(member.playback->state().isPlaying());
+        // The checks at 2.5 s and 4.5 s see the resume land and settle in step.
+        for (int i = 0; i < 45; ++i)
+            member.clock->advance(100);
+        QVERIFY(!member.backend->log.join(',').contains(QStringLiteral("speed 1.2")));
+        // The picture stalls for 1,500 ms, until the check at 6.5 s finds it behind.
+        member.backend->log.clear();
+        member.backend->freezePosition(true);
+        member.clock->advance(1500);
+        member.backend->freezePosition(false);
+        QCOMPARE(member.backend->log, (QStringList{QStringLiteral("speed 1.2")}
+                                       << (restoredAfter == 0 ? QStringList{QStringLiteral("speed 1")} : QStringList{})));
+        if (restoredAfter == 0)
+            return;
+        TARVO_COMPARE_EQ(member.playback->state().speed(), std::min(1.2, maxSpeed));
+        member.clock->advance(restoredAfter - 1);
+        QVERIFY(!member.backend->log.contains(QStringLiteral("speed 1")));
+        member.clock->advance(1);
+        QTRY_VERIFY(member.backend->log.contains(QStringLiteral("speed 1")));
+        TARVO_COMPARE_EQ(member.playback->state().speed(), 1.0);
+    }
+
     void commandsAreFilteredAndDeduplicated()
     {
         SyncPlayServer host;

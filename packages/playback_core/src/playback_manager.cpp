@@ -1229,7 +1229,8 @@ QCoro::Task<void> PlaybackManager::setPlaybackSpeed(double speed)
 {
     if (m_backend)
         m_backend->setSpeed(speed);
-    m_state->setSpeed(speed);
+    // What the engine plays at: it may clamp what was asked.
+    m_state->setSpeed(m_backend ? m_backend->speed().value_or(speed) : speed);
     co_return;
 }
 

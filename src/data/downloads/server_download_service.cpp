@@ -282,7 +282,7 @@ struct ServerDownloadService::NativeContext {
     DownloadQuality quality = DownloadQuality::original;
     QString savePath;
     QString url;
-    std::function<void(qint64 received, qint64 total)> progress;
+    TransferProgress progress;
     QPromise<std::shared_ptr<NativeOutcome>> result;
     bool settled = false;
     QString taskId;
@@ -1044,8 +1044,10 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             });
         }
 
-        const auto progress = [this, id, name, quality, estimate, label](qint64 received, qint64 total) {
-            onProgress(id, name, quality, estimate, label, received, total);
+        const TransferProgress progress = [this, id, name, quality, estimate, label](
+                                              qint64 received, qint64 total, std::optional<qint64> rate,
+                                              std::optional<qint64> eta) {
+            onProgress(id, name, quality, estimate, label, received, total, rate, eta);
         };
         std::optional<DownloadEngineResponse> response;
         std::exception_ptr first;
@@ -1303,7 +1305,8 @@ void ServerDownloadService::reportActivity(int phase, const QString &itemId,
 // ---- progress ----
 
 void ServerDownloadService::onProgress(const QString &itemId, const QString &fileName, DownloadQuality quality,
-                                       qint64 estimate, const QString &label, qint64 received, qint64 total)
+                                       qint64 estimate, const QString &label, qint64 received, qint64 total,
+                                       std::optional<qint64> engineRate, std::optional<qint64> engineEta)
 {
     double fraction = -1;
     if (total >= 1)
@@ -1338,12 +1341,12 @@ void ServerDownloadService::onProgress(const QString &itemId, const QString &fil
             return;
     }
     m_lastSample.insert(itemId, {now, fraction});
-    std::optional<qint64> eta;
+    std::optional<qint64> eta = engineEta;
     if (const auto transcode = m_transcodeEta.constFind(itemId); transcode != m_transcodeEta.constEnd())
         eta = *transcode;
     std::optional<qint64> rate;
     if (tracked) {
-        rate = tracker->bytesPerSecond();
+        rate = engineRate ? engineRate : tracker->bytesPerSecond();
         if (!eta)
             eta = tracker->etaSeconds(received, total);
     }
@@ -2010,7 +2013,7 @@ QCoro::Task<> ServerDownloadService::waitForNativeHandoff(std::chrono::milliseco
 
 QCoro::Task<DownloadEngineResponse> ServerDownloadService::transferAttempt(
     QString url, std::shared_ptr<CancelToken> token, HeaderList headers, AggregatedItem full, qint64 estimate,
-    LegacyDownloadEngine::Progress progress, DownloadQuality quality, QString savePath, std::shared_ptr<bool> native)
+    TransferProgress progress, DownloadQuality quality, QString savePath, std::shared_ptr<bool> native)
 {
     const FlowTicket alive = m_lifetime.join(this);
     if (*native) {
@@ -2031,14 +2034,18 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::transferAttempt(
             runDetached(markServerNeedsLegacyTls(), lcDownloads, "the legacy-TLS server list");
         }
     }
+    // The worker engine reports bytes only: the rate is measured here.
+    const LegacyDownloadEngine::Progress bytes = [progress](qint64 received, qint64 total) {
+        progress(received, total, std::nullopt, std::nullopt);
+    };
     const DownloadEngineResponse answer
-        = co_await m_engine.downloadWithHangGuard(url, savePath, token, estimate, progress, headers);
+        = co_await m_engine.downloadWithHangGuard(url, savePath, token, estimate, bytes, headers);
     co_return answer;
 }
 
 QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
     QString url, std::shared_ptr<CancelToken> token, HeaderList headers, AggregatedItem full,
-    LegacyDownloadEngine::Progress progress, DownloadQuality quality, QString savePath)
+    TransferProgress progress, DownloadQuality quality, QString savePath)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
@@ -2123,9 +2130,16 @@ void ServerDownloadService::onTaskProgress(const BackgroundProgressUpdate &updat
         return;
     if (update.progress < 0 || update.progress > 1 || update.expectedFileSize <= 0)
         return;
+    // The downloader's own measure: megabytes per second and microseconds left.
+    std::optional<qint64> rate;
+    if (update.networkSpeed >= 0)
+        rate = qint64(std::llround(update.networkSpeed * 1e6));
+    std::optional<qint64> eta;
+    if (update.timeRemainingUs >= 0)
+        eta = update.timeRemainingUs / 1'000'000;
     if (context->progress)
         context->progress(qint64(std::llround(update.progress * double(update.expectedFileSize))),
-                          update.expectedFileSize);
+                          update.expectedFileSize, rate, eta);
 }
 
 void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
@@ -2406,8 +2420,9 @@ void ServerDownloadService::adoptRunningTask(const DownloadedItem &row, const Ba
     context->savePath = *savePath;
     context->url = record.task.url;
     context->taskId = record.task.taskId;
-    context->progress = [this, id, fileName, quality, label](qint64 received, qint64 total) {
-        onProgress(id, fileName, quality, 0, label, received, total);
+    context->progress = [this, id, fileName, quality, label](qint64 received, qint64 total, std::optional<qint64> rate,
+                                                             std::optional<qint64> eta) {
+        onProgress(id, fileName, quality, 0, label, received, total, rate, eta);
     };
     context->result.start();
     m_nativeContexts.insert(id, context);

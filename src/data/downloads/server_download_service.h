@@ -163,14 +163,18 @@ private:
     // One attempt at a URL: the background downloader while `native` holds
     // (a TLS rejection clears it and adds the server to the legacy-TLS list),
     // else the worker engine.
+    // A transfer's bytes so far and in all, with the rate and the seconds
+    // left when the engine measures them itself (the background downloader).
+    using TransferProgress = std::function<void(qint64 received, qint64 total, std::optional<qint64> bytesPerSecond,
+                                                std::optional<qint64> etaSeconds)>;
     QCoro::Task<DownloadEngineResponse> transferAttempt(QString url, std::shared_ptr<CancelToken> token,
                                                         HeaderList headers, AggregatedItem full, qint64 estimate,
-                                                        LegacyDownloadEngine::Progress progress,
+                                                        TransferProgress progress,
                                                         DownloadQuality quality, QString savePath,
                                                         std::shared_ptr<bool> native);
     QCoro::Task<DownloadEngineResponse> downloadWithPlugin(QString url, std::shared_ptr<CancelToken> token,
                                                            HeaderList headers, AggregatedItem full,
-                                                           LegacyDownloadEngine::Progress progress,
+                                                           TransferProgress progress,
                                                            DownloadQuality quality, QString savePath);
     void onTaskStatus(const BackgroundStatusUpdate &update);
     void onTaskProgress(const BackgroundProgressUpdate &update);
@@ -191,7 +195,8 @@ private:
     QCoro::Task<> followCompleted();
     void applyCompleted(const QList<DownloadedItem> &rows);
     void onProgress(const QString &itemId, const QString &fileName, DownloadQuality quality, qint64 estimate,
-                    const QString &label, qint64 received, qint64 total);
+                    const QString &label, qint64 received, qint64 total,
+                    std::optional<qint64> engineRate = std::nullopt, std::optional<qint64> engineEta = std::nullopt);
     void startTranscodePoll(const QString &itemId, const QString &playSessionId);
     QCoro::Task<> pollTranscode(QString itemId, QString playSessionId);
     void reportActivity(int phase, const QString &itemId, const std::optional<QString> &mediaSourceId,

@@ -31,6 +31,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/background_service.h data/services/background_service.cpp
   data/services/shuffle_picker.h data/services/shuffle_picker.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
+  data/services/library_grouping.h data/services/library_grouping.cpp
   data/services/synced_fields.h data/services/synced_fields.cpp
   data/services/plugin_home_sections.h data/services/plugin_home_sections.cpp
   data/services/settings_stream.h data/services/settings_stream.cpp

@@ -364,6 +364,9 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
 QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchForFallback(FlowTicket ticket, qint64 id,
                                                                                           QString title, const char *what)
 {
+    // Reached after the details call came back: the model may be gone by now.
+    if (!ticket)
+        co_return std::nullopt;
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
     std::optional<SeerrDiscoverPage> answer;
     try {

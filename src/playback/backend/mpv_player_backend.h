@@ -104,6 +104,7 @@ public:
     qint64 durationMs() const override { return m_durationMs; }
     std::optional<int> activeSubtitleServerIndex() const override;
     std::optional<bool> canChangeSpeed() const override { return true; }
+    std::optional<double> speed() const override { return m_speed; }
     bool confirmsSeeks() const override { return true; }
     // The profile of DeviceProfileBuilder with the viewer's bitrate,
     // resolution and pass-through settings.

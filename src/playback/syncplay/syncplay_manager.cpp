@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcSyncPlay, "tarvotv.syncplay")
@@ -782,17 +783,31 @@ void SyncPlayManager::performDriftCorrection()
             m_policy.onSkipDropped();
         scheduleDriftCorrection();
         break;
-    case SyncCorrectionAction::speed:
+    case SyncCorrectionAction::speed: {
         m_playbackRateChanged = true;
+        // Setting the speed does not suspend: the player state holds the
+        // engine's speed when it returns.
         runDetached(m_c.playback->setPlaybackSpeed(decision.rate), lcSyncPlay, "speed correction");
+        // The engine may clamp the speed asked for: the correction lasts as
+        // long as the speed it really plays at needs to make up the drift.
+        const double change = std::abs(m_c.playback->state().speed() - 1.0);
+        if (change < 0.01) { // it plays on at normal speed
+            restorePlaybackRate();
+            scheduleDriftCorrection();
+            break;
+        }
+        const qint64 durationMs = std::abs(std::abs(decision.rate - 1.0) - change) < 1e-9
+                                      ? decision.durationMs
+                                      : qRound64(double(std::abs(decision.driftMs)) / change);
         m_rateRestoreTimer = preciseTimer();
-        m_rateRestoreTimer->start(std::chrono::milliseconds(decision.durationMs), false, [this, alive] {
+        m_rateRestoreTimer->start(std::chrono::milliseconds(durationMs), false, [this, alive] {
             if (!alive)
                 return;
             restorePlaybackRate();
             scheduleDriftCorrection();
         });
         break;
+    }
     case SyncCorrectionAction::wait:
         applyLocalPause();
         m_syncWaitTimer = preciseTimer();

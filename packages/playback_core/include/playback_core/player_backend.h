@@ -89,6 +89,9 @@ public:
     virtual qint64 typicalSeekLatencyMs() const { return 1500; }
     // None counts as able.
     virtual std::optional<bool> canChangeSpeed() const { return std::nullopt; }
+    // The speed the engine plays at, after its own limits; none when it does
+    // not say (the speed asked for then stands).
+    virtual std::optional<double> speed() const { return std::nullopt; }
     // True when every seek() is answered by seekFinished.
     virtual bool confirmsSeeks() const { return false; }
 

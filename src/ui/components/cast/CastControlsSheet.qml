@@ -10,7 +10,9 @@ FocusScope {
     id: content
     objectName: "castControlsSheet"
     readonly property string stateLine: CastServices.stateLine()
-    width: Math.min(480, (parent ? parent.width : 500) - 24)
+    // Sized by the window: the sheet's loader takes its size from this item.
+    focus: true
+    width: Window.width > 0 ? Math.min(480, Window.width - 24) : 480
     height: column.implicitHeight + 32
 
     function run(action) {

@@ -12,8 +12,10 @@ FocusScope {
     property CastPickerSheet sheet: null
     readonly property var rows: sheet ? sheet.targets : []
 
-    width: Math.min(560, (parent ? parent.width : 600) - 24)
-    height: Math.min(Math.max(260, column.implicitHeight + 32), (parent ? parent.height : 800) * 0.85)
+    // Sized by the window: the sheet's loader takes its size from this item.
+    focus: true
+    width: Window.width > 0 ? Math.min(560, Window.width - 24) : 560
+    height: Math.min(Math.max(260, column.implicitHeight + 32), (Window.height > 0 ? Window.height : 800) * 0.85)
 
     function choose(index) {
         if (!sheet)

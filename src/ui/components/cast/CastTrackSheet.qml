@@ -10,8 +10,10 @@ FocusScope {
     objectName: "castTrackSheet"
     property bool audio: true
     readonly property var rows: CastServices.tracks(audio)
-    width: Math.min(480, (parent ? parent.width : 500) - 24)
-    height: Math.min(column.implicitHeight + 32, (parent ? parent.height : 800) * 0.8)
+    // Sized by the window: the sheet's loader takes its size from this item.
+    focus: true
+    width: Window.width > 0 ? Math.min(480, Window.width - 24) : 480
+    height: Math.min(column.implicitHeight + 32, (Window.height > 0 ? Window.height : 800) * 0.8)
 
     Rectangle { anchors.fill: parent; radius: Theme.radius(20); color: Theme.colors.surface }
     Column {

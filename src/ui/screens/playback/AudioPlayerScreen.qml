@@ -1100,18 +1100,22 @@ FocusScope {
                 }
                 ChromeButton {
                     id: castPlay
+                    objectName: "castPlayRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "play_arrow"; text: L10n.tr.play
                     pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Play) }
                 }
                 ChromeButton {
+                    objectName: "castPauseRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "pause"; text: L10n.tr.pause
                     pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Pause) }
                 }
                 ChromeButton {
+                    objectName: "castSyncRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "sync"; text: L10n.tr.syncPosition
                     pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.SyncPosition) }
                 }
                 ChromeButton {
+                    objectName: "castStopRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "stop"
                     text: L10n.tr.format("stopCast", [page.ready ? page.st.castName : ""])
                     pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Stop) }

@@ -42,6 +42,14 @@ FocusScope {
         return Theme.colors.accent
     }
 
+    // A button that goes away with the focus (approved, declined, retried)
+    // hands it back to the card.
+    property bool buttonHadFocus: false
+    onActionsChanged: if (buttonHadFocus && root.buttons.length === 0) {
+        buttonHadFocus = false
+        surface.forceActiveFocus()
+    }
+
     Keys.onPressed: event => {
         if (event.key !== Qt.Key_Right && event.key !== Qt.Key_Left)
             return
@@ -67,6 +75,7 @@ FocusScope {
     Item {
         id: surface
         objectName: "seerrRequestCard_" + root.title
+        onActiveFocusChanged: if (activeFocus) root.buttonHadFocus = false
         anchors.fill: parent
         anchors.topMargin: root.tile ? 12 : 0
         anchors.bottomMargin: root.tile ? 12 : 12 * root.uiScale
@@ -228,6 +237,7 @@ FocusScope {
                 BusyIndicatorRing { visible: root.actions === SeerrCardActions.Busy; width: 18; height: 18 }
                 SeerrCardActionButton {
                     id: approveButton
+                    onActiveFocusChanged: if (activeFocus) root.buttonHadFocus = true
                     objectName: "seerrApprove"
                     visible: root.actions === SeerrCardActions.ApproveDecline
                     label: L10n.tr.approve
@@ -239,6 +249,7 @@ FocusScope {
                 }
                 SeerrCardActionButton {
                     id: declineButton
+                    onActiveFocusChanged: if (activeFocus) root.buttonHadFocus = true
                     objectName: "seerrDecline"
                     visible: root.actions === SeerrCardActions.ApproveDecline
                     label: L10n.tr.declineAction
@@ -250,6 +261,7 @@ FocusScope {
                 }
                 SeerrCardActionButton {
                     id: retryButton
+                    onActiveFocusChanged: if (activeFocus) root.buttonHadFocus = true
                     objectName: "seerrRetry"
                     visible: root.actions === SeerrCardActions.Retry
                     label: L10n.tr.retry

@@ -293,9 +293,17 @@ FocusScope {
                         canResolve: model.canResolve
                         busy: model.busy
                         onToggleRequested: page.screenModel.toggleIssue(model.issueId)
+                        onTapped: threadDialog.openFor(model.issueId)
                     }
                 }
             }
         }
+    }
+
+    // An issue's thread; the list is read again when it closes.
+    SeerrIssueThreadDialog {
+        id: threadDialog
+        hub: model
+        onClosed: model.refresh(1)
     }
 }

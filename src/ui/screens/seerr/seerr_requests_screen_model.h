@@ -106,6 +106,7 @@ public:
     QObject *requests() const { return m_requests; }
     QObject *issues() const { return m_issues; }
     const QList<SeerrRequestCard> &requestCards() const { return m_requestRows; }
+    SeerrIssuesViewModel *issuesViewModel() const { return m_issuesVm.get(); }
     const QList<SeerrIssueCard> &issueCards() const { return m_issueRows; }
     bool requestsLoading() const;
     QString requestsError() const;

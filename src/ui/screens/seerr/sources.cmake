@@ -8,6 +8,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/seerr/seerr_browse_layout.h ui/screens/seerr/seerr_browse_layout.cpp
   ui/screens/seerr/seerr_browse_screen_model.h ui/screens/seerr/seerr_browse_screen_model.cpp
   ui/screens/seerr/seerr_browse_dialogs.h ui/screens/seerr/seerr_browse_dialogs.cpp
+  ui/screens/seerr/seerr_collection_screen_model.h ui/screens/seerr/seerr_collection_screen_model.cpp
+  ui/screens/seerr/seerr_person_screen_model.h ui/screens/seerr/seerr_person_screen_model.cpp
+  ui/screens/seerr/seerr_issue_thread.h ui/screens/seerr/seerr_issue_thread.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrDiscoverScreen.qml
@@ -27,4 +30,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrSortDialog.qml
   ui/screens/seerr/SeerrBrowseSettingsDialog.qml
   ui/screens/seerr/SeerrRadioRow.qml
+  ui/screens/seerr/SeerrCollectionScreen.qml
+  ui/screens/seerr/SeerrCollectionRequestSheet.qml
+  ui/screens/seerr/SeerrPersonScreen.qml
+  ui/screens/seerr/SeerrCreditsRow.qml
+  ui/screens/seerr/SeerrIssueThreadDialog.qml
 )

@@ -15,8 +15,7 @@ ToolButton {
     opacity: enabled ? 1 : 0.38
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    ToolTip.visible: hovered
-    ToolTip.text: accessibleName
+    PlainToolTip { visible: button.hovered; text: button.accessibleName }
     contentItem: SfSymbol {
         icon: button.glyph
         size: 20

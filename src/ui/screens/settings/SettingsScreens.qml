@@ -26,6 +26,16 @@ QtObject {
         case SettingsPanelModel.PlaybackTimeLayoutScreen: component = timeLayout; break
         case SettingsPanelModel.OsdButtonsScreen: component = osdButtons; break
         case SettingsPanelModel.AutomationQueueScreen: component = automation; break
+        case SettingsPanelModel.SyncPlaySettingsScreen: component = syncPlay; break
+        case SettingsPanelModel.TmdbListsScreen: component = tmdbLists; break
+        case SettingsPanelModel.UpcomingCalendarsScreen: component = calendars; break
+        case SettingsPanelModel.SeasonalRowScreen: component = seasonalRow; break
+        case SettingsPanelModel.SeasonalEffectsScreen: component = seasonalEffects; break
+        case SettingsPanelModel.LibrariesSettingsScreen: component = libraries; break
+        case SettingsPanelModel.MetadataRatingsScreen: component = metadataRatings; break
+        case SettingsPanelModel.IntegrationsScreen: component = integrations; break
+        case SettingsPanelModel.ExternalListsScreen: component = externalLists; break
+        case SettingsPanelModel.DetailsSettingsScreen: component = details; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -43,4 +53,14 @@ QtObject {
     readonly property Component timeLayout: Component { PlaybackTimeLayoutScreen {} }
     readonly property Component osdButtons: Component { OsdButtonsScreen {} }
     readonly property Component automation: Component { AutomationQueueScreen {} }
+    readonly property Component syncPlay: Component { SyncPlaySettingsScreen {} }
+    readonly property Component tmdbLists: Component { TmdbListsScreen {} }
+    readonly property Component calendars: Component { UpcomingCalendarsScreen {} }
+    readonly property Component seasonalRow: Component { SeasonalRowScreen {} }
+    readonly property Component seasonalEffects: Component { SeasonalEffectsScreen {} }
+    readonly property Component libraries: Component { LibrariesSettingsScreen {} }
+    readonly property Component metadataRatings: Component { MetadataRatingsScreen {} }
+    readonly property Component integrations: Component { IntegrationsScreen {} }
+    readonly property Component externalLists: Component { ExternalListsScreen {} }
+    readonly property Component details: Component { DetailsSettingsScreen {} }
 }

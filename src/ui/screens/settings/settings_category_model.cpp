@@ -1,5 +1,6 @@
 #include "ui/screens/settings/settings_category_model.h"
 
+#include "data/catalogue/home_row_titles.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/tracks/language_utils.h"
 #include "playback/profile/device_profile_builder.h"
@@ -34,6 +35,17 @@ DeviceLayout currentLayout()
 
 bool callOrFalse(const std::function<bool()> &fn) { return fn && fn(); }
 
+// An enum value by its stored name.
+template <class E>
+std::optional<E> enumNamed(const QString &name)
+{
+    const auto &names = EnumTraits<E>::names;
+    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return name == QLatin1String(n); });
+    if (found == names.end())
+        return std::nullopt;
+    return E(found - names.begin());
+}
+
 } // namespace
 
 SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
@@ -44,7 +56,7 @@ SettingsCategoryModel::SettingsCategoryModel(SettingsServices &services, QObject
     attach(services);
 }
 
-SettingsCategoryModel::~SettingsCategoryModel() = default;
+SettingsCategoryModel::~SettingsCategoryModel() { m_lifetime.close(); }
 
 void SettingsCategoryModel::classBegin()
 {
@@ -146,14 +158,10 @@ QString SettingsCategoryModel::timePreview(const QString &slotKey) const
     if (!m_services || !m_services->preferences)
         return {};
     const UserPreferences &p = *m_services->preferences;
-    const QString stored = p.value(slotKey).toString();
-    const auto &names = EnumTraits<pref::PlaybackTimeSlot>::names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (stored == QLatin1String(names[i]))
-            return settings_rules::playbackTimePreview(currentAppLocalizations(), pref::PlaybackTimeSlot(i),
-                                                       p.get(UserPreferences::use24HourClock));
-    }
-    return {};
+    const std::optional<pref::PlaybackTimeSlot> slot = enumNamed<pref::PlaybackTimeSlot>(p.value(slotKey).toString());
+    if (!slot)
+        return {};
+    return settings_rules::playbackTimePreview(currentAppLocalizations(), *slot, p.get(UserPreferences::use24HourClock));
 }
 
 QVariantList SettingsCategoryModel::audioLanguageOptions(bool fallback) const
@@ -180,14 +188,9 @@ void SettingsCategoryModel::applyPassthroughMode(const QString &mode)
 {
     if (!m_services || !m_services->preferences)
         return;
-    const auto &names = EnumTraits<pref::AudioPassthroughMode>::names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (mode == QLatin1String(names[i])) {
-            runDetached(m_services->preferences->setAudioPassthroughMode(pref::AudioPassthroughMode(i)),
-                        lcSettingsCategory, "writing the passthrough mode");
-            return;
-        }
-    }
+    if (const std::optional<pref::AudioPassthroughMode> value = enumNamed<pref::AudioPassthroughMode>(mode))
+        runDetached(m_services->preferences->setAudioPassthroughMode(*value), lcSettingsCategory,
+                    "writing the passthrough mode");
 }
 
 QString SettingsCategoryModel::transcodeTargetCodecs() const
@@ -238,6 +241,92 @@ QVariantList SettingsCategoryModel::osdButtonEntries() const
                                    {QStringLiteral("toggleable"), true}});
     }
     return entries;
+}
+
+void SettingsCategoryModel::syncHomeSection(const QString &type, bool enabled)
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const std::optional<pref::HomeSectionType> section = enumNamed<pref::HomeSectionType>(type);
+    if (!section)
+        return;
+    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
+    // The list changes in memory before the push starts, so the push sends it.
+    if (const auto sections = settings_rules::withSectionEnabled(preferences->homeSectionsConfig(), *section, enabled))
+        runDetached(preferences->setHomeSectionsConfig(*sections), lcSettingsCategory, "writing home's sections");
+    pushPersonalizationSync();
+}
+
+void SettingsCategoryModel::syncSeasonalSection(bool enabled)
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
+    runDetached(preferences->setHomeSectionsConfig(
+                    settings_rules::withSeasonalSection(preferences->homeSectionsConfig(), enabled)),
+                lcSettingsCategory, "writing home's sections");
+    pushPersonalizationSync();
+}
+
+QVariantList SettingsCategoryModel::seasonalHolidays() const
+{
+    QVariantList holidays;
+    if (!m_services || !m_services->preferences)
+        return holidays;
+    const QSet<QString> hidden = UserPreferences::parseSeasonalRowHiddenHolidays(
+        m_services->preferences->get(UserPreferences::seasonalRowHiddenHolidays));
+    const AppLocalizations l10n = currentAppLocalizations();
+    for (const QString &id : settings_rules::seasonalHolidayIds())
+        holidays.append(QVariantMap{{QStringLiteral("id"), id},
+                                    {QStringLiteral("title"), seasonalHolidayTitle(id, l10n)},
+                                    {QStringLiteral("hidden"), hidden.contains(id)}});
+    return holidays;
+}
+
+void SettingsCategoryModel::toggleHoliday(const QString &id)
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
+    runDetached(preferences->set(UserPreferences::seasonalRowHiddenHolidays,
+                                 settings_rules::toggledHiddenHolidays(
+                                     preferences->get(UserPreferences::seasonalRowHiddenHolidays), id)),
+                lcSettingsCategory, "writing the hidden holidays");
+}
+
+void SettingsCategoryModel::repairCalendarMerge()
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const std::shared_ptr<UserPreferences> p = m_services->preferences;
+    const bool both = p->get(UserPreferences::enableRadarrCalendar) && p->get(UserPreferences::enableSonarrCalendar);
+    if (!both && p->get(UserPreferences::mergeRadarrSonarrCalendars))
+        runDetached(p->set(UserPreferences::mergeRadarrSonarrCalendars, false), lcSettingsCategory,
+                    "turning the calendar merge off");
+}
+
+bool SettingsCategoryModel::tmdbAvailable() const
+{
+    return m_services && m_services->plugin && m_services->plugin->tmdbAvailable();
+}
+
+void SettingsCategoryModel::checkGrouping()
+{
+    runDetached(runGroupingCheck(), lcSettingsCategory, "checking the server's grouping");
+}
+
+QCoro::Task<void> SettingsCategoryModel::runGroupingCheck()
+{
+    pushPersonalizationSync();
+    if (!m_services || !m_services->preferences || !m_services->preferences->get(UserPreferences::groupItemsIntoCollections))
+        co_return;
+    const FlowTicket ticket = m_lifetime.join();
+    const auto check = m_services->serverGroupsIntoCollections;
+    const bool both = check ? co_await check() : false;
+    if (!ticket)
+        co_return;
+    if (!both)
+        emit groupingNoticeRequested();
 }
 
 int SettingsCategoryModel::screenOf(const QString &section) const { return SettingsPanelModel::screenOf(section); }

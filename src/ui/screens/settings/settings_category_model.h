@@ -11,6 +11,9 @@
 
 #include "ui/screens/settings/settings_category_rules.h"
 
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -72,6 +75,27 @@ public:
     // The player's buttons offered on this layout as ButtonLayoutList entries.
     Q_INVOKABLE QVariantList osdButtonEntries() const;
 
+    // After a home-row switch stored its value: the built-in section of that
+    // type (its stored name, "tmdbPopularMovies") follows, then the profile
+    // is pushed; the seasonal row also moves to its place.
+    Q_INVOKABLE void syncHomeSection(const QString &type, bool enabled);
+    Q_INVOKABLE void syncSeasonalSection(bool enabled);
+    // The seasonal row's holidays: [{id, title, hidden}] in their fixed order,
+    // and toggling one.
+    Q_INVOKABLE QVariantList seasonalHolidays() const;
+    Q_INVOKABLE void toggleHoliday(const QString &id);
+    // With both calendars not on, a stored merge goes off.
+    Q_INVOKABLE void repairCalendarMerge();
+
+    // The companion plugin offers the movie database's lists.
+    Q_INVOKABLE bool tmdbAvailable() const;
+
+    // After the grouping switch stored its value: pushes the profile and,
+    // when grouping went on and the server does not group both films and
+    // series, asks for the notice (groupingNoticeRequested).
+    Q_INVOKABLE void checkGrouping();
+    QCoro::Task<void> runGroupingCheck();
+
     // The screen a section id opens (a SettingsPanelModel::Screen).
     Q_INVOKABLE int screenOf(const QString &section) const;
     // darkBlue -> "Dark Blue".
@@ -85,6 +109,7 @@ public:
 
 signals:
     void revisionChanged();
+    void groupingNoticeRequested();
 
 private:
     void attach(SettingsServices &services);
@@ -93,6 +118,7 @@ private:
     QPointer<SettingsServices> m_services;
     int m_revision = 0;
     bool m_repairPending = false;
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -247,6 +247,16 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("playback-time"), PlaybackTimeLayoutScreen},
         {QStringLiteral("osd-buttons"), OsdButtonsScreen},
         {QStringLiteral("automation"), AutomationQueueScreen},
+        {QStringLiteral("syncplay"), SyncPlaySettingsScreen},
+        {QStringLiteral("tmdb"), TmdbListsScreen},
+        {QStringLiteral("calendars"), UpcomingCalendarsScreen},
+        {QStringLiteral("seasonal-row"), SeasonalRowScreen},
+        {QStringLiteral("seasonal"), SeasonalEffectsScreen},
+        {QStringLiteral("libraries"), LibrariesSettingsScreen},
+        {QStringLiteral("metadata"), MetadataRatingsScreen},
+        {QStringLiteral("integrations"), IntegrationsScreen},
+        {QStringLiteral("external-lists"), ExternalListsScreen},
+        {QStringLiteral("details"), DetailsSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

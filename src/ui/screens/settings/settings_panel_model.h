@@ -63,6 +63,9 @@ public:
     // Sends the profile's settings to the companion plugin now, without
     // waiting, while the plugin is available.
     std::function<void()> pushPersonalizationSync;
+    // Whether the signed-in server groups films and series into collections
+    // (false when it cannot be read).
+    std::function<QCoro::Task<bool>()> serverGroupsIntoCollections;
     // Home's rows load again, keeping those shown meanwhile.
     std::function<void()> reloadHomeRows;
 
@@ -113,7 +116,7 @@ public:
     enum Screen {
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
-        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen
+        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen
     };
     Q_ENUM(Screen)
 

@@ -18,6 +18,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml
+  ui/screens/settings/SettingsGroupingNotice.qml
   ui/screens/settings/PersonalizationScreen.qml
   ui/screens/settings/GeneralStyleScreen.qml
   ui/screens/settings/NavigationScreen.qml
@@ -29,4 +30,14 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/PlaybackTimeLayoutScreen.qml
   ui/screens/settings/OsdButtonsScreen.qml
   ui/screens/settings/AutomationQueueScreen.qml
+  ui/screens/settings/SyncPlaySettingsScreen.qml
+  ui/screens/settings/TmdbListsScreen.qml
+  ui/screens/settings/UpcomingCalendarsScreen.qml
+  ui/screens/settings/SeasonalRowScreen.qml
+  ui/screens/settings/SeasonalEffectsScreen.qml
+  ui/screens/settings/LibrariesSettingsScreen.qml
+  ui/screens/settings/MetadataRatingsScreen.qml
+  ui/screens/settings/IntegrationsScreen.qml
+  ui/screens/settings/ExternalListsScreen.qml
+  ui/screens/settings/DetailsSettingsScreen.qml
 )

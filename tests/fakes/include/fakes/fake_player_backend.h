@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -97,7 +98,12 @@ public:
         m_pendingOpen = false;
         setPlayingFlag(false);
     }
-    void setSpeed(double speed) override { log << QStringLiteral("speed %1").arg(speed); }
+    void setSpeed(double speed) override
+    {
+        log << QStringLiteral("speed %1").arg(speed);
+        m_speed = maxSpeed ? std::min(speed, *maxSpeed) : speed;
+    }
+    std::optional<double> speed() const override { return m_speed; }
     void setVolume(int volume) override { m_volume = volume; }
     void setAudioTrack(int index) override { log << QStringLiteral("audio %1").arg(index); }
     void setSubtitleTrack(int index) override { log << QStringLiteral("subtitle %1").arg(index); }
@@ -126,6 +132,8 @@ public:
 
     QList<MediaOpenRequest> opens;
     QStringList log;
+    // The fastest speed the engine plays at (it clamps faster ones); none: any.
+    std::optional<double> maxSpeed;
     // Every subtitle look the engine was given, in order.
     QList<SubtitleStyle> subtitleStyles;
 
@@ -156,6 +164,7 @@ private:
     qint64 m_since = 0;
     qint64 m_duration = 0;
     int m_volume = 100;
+    double m_speed = 1.0;
     std::optional<nlohmann::json> m_profile = nlohmann::json{{"Name", "fake"}};
 };
 
