@@ -235,7 +235,7 @@ private slots:
             {"releaseDate", "2019-06-21"}, {"runtime", 128}, {"budget", 42000000}, {"revenue", 0},
             {"genres", {{{"id", 18}, {"name", "Drama"}}, {{"id", 80}, {"name", "Crime"}}}},
             {"keywords", {{{"id", 1}, {"name", "harbour"}}, {{"id", 2}, {"name", "Drama"}}}},
-            {"collection", {{"id", 9001}, {"name", "Harbour Collection"}, {"posterPath", "/c.jpg"}}},
+            {"collection", {{"id", 9001}, {"name", "Harbour Collection"}, {"posterPath", "/c.jpg"}, {"backdropPath", "/cb.jpg"}}},
             {"mediaInfo", {{"status", 3}, {"downloadStatus", {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}}}}},
             {"credits", {{"cast", {{{"id", 31}, {"name", "Ada Lane"}, {"character", "Keeper"}}}}}}};
         m_requests->answers[QStringLiteral("GET movie/770001/recommendations")] = titles(880001);
@@ -395,7 +395,12 @@ private slots:
         QCOMPARE(download->width() <= 320, !m_compact);
         QQuickItem *banner = nullptr;
         QTRY_VERIFY((banner = findNamedItem(page, QStringLiteral("seerrCollectionName"))));
-        QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));
+        QCOMPARE(banner->property("text").toString(), QStringLiteral("Part of Harbour Collection"));
+        // The collection's backdrop at w1280 under the gradient, at most 560 wide.
+        QQuickItem *backdrop = findNamedItem(page, QStringLiteral("seerrCollectionBackdrop"));
+        QVERIFY(backdrop);
+        QCOMPARE(backdrop->property("source").toString(), m_server->origin() + QStringLiteral("/moviedb/t/p/w1280/cb.jpg"));
+        QVERIFY(findNamedItem(page, QStringLiteral("seerrCollectionBanner"))->width() <= 560);
         shot(QStringLiteral("request-only"));
         walkSections(QStringLiteral("detailAction_seerrWatchlist"));
 
@@ -412,6 +417,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QCOMPARE(focusedSection(), QStringLiteral("detailSeerrChips"));
         QVERIFY(router().path().startsWith(u"/seerr/media/"));
+        // The collection's banner, last, by keys.
+        downTo(QStringLiteral("detailSeerrCollection"));
+        shot(QStringLiteral("request-only-collection"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
     }

@@ -541,6 +541,23 @@ private slots:
         QVERIFY(!empty.chosen());
     }
 
+    // The player's volume keys with a target: from 1.0 when its level is
+    // unknown, and the level sent to the target.
+    void volumeKeysMoveTheTarget()
+    {
+        auto provider = std::make_shared<FakeProvider>("p", QSet<CastTargetKind>{CastTargetKind::jellyfinSession});
+        auto hub = std::make_shared<Hub>(QList<std::shared_ptr<CastProvider>>{provider});
+        std::shared_ptr<CastService> service(hub, hub->service.get());
+        CastServices services(nullptr);
+        services.attach(service, nullptr, nullptr, nullptr);
+        services.changeCastVolumeBy(-0.05);
+        QVERIFY(!service->volume());
+        awaitTask(service->playToTarget({"s1", CastTargetKind::jellyfinSession, "Den", ""}, {film("a"), {}, {}, {}, {}, {}}));
+        services.changeCastVolumeBy(-0.05);
+        QCOMPARE(service->volume(), std::optional<double>(0.95));
+        QCOMPARE(services.volumeText(), QStringLiteral("95%"));
+    }
+
     void durations_data()
     {
         QTest::addColumn<qint64>("ticks");

@@ -64,6 +64,7 @@ struct SeerrDialogRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<SeerrRepository> repository;
     std::shared_ptr<SeerrPreferences> preferences;
+    bool background = false; // the application runs in the background
     std::unique_ptr<SeerrMediaDetailViewModel> model;
 
     explicit SeerrDialogRig(qint64 permissions = 2)
@@ -83,7 +84,7 @@ struct SeerrDialogRig {
             clock);
         preferences = std::make_shared<SeerrPreferences>(*store, [] { return QStringLiteral("u1"); });
         model = std::make_unique<SeerrMediaDetailViewModel>(
-            SeerrMediaDetailViewModel::Collaborators{repository, preferences, clock, {}});
+            SeerrMediaDetailViewModel::Collaborators{repository, preferences, clock, [this] { return background; }});
     }
     void save(const char *name, const QString &value)
     {

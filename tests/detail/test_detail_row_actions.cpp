@@ -68,6 +68,7 @@ public:
     }
     QCoro::Task<void> pauseLocalPlaybackForCastHandoff() override { co_return; }
     bool castActive() const override { return false; }
+    void changeCastVolumeBy(double) override {}
     QString castKind() const override { return {}; }
 };
 

@@ -11,6 +11,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
+#include "seerr_dialog_rig.h"
 #include "test_registry.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -28,36 +29,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct SeerrTitleRig {
-    FakeSeerrService service;
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<MediaServerClient> serverClient;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<SeerrRepository> repository;
-    std::shared_ptr<SeerrPreferences> preferences;
-    bool background = false;
-    std::unique_ptr<SeerrMediaDetailViewModel> model;
-
-    SeerrTitleRig()
-    {
-        service.authenticated = true;
-        service.answers[QStringLiteral("GET auth/me")] = FakeSeerrService::user(7, 2);
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
-        store->initBlocking();
-        serverClient = std::make_shared<JellyfinMediaServerClient>(
-            service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
-                                          QStringLiteral("0.1.0")});
-        serverClient->setAccessToken(service.token);
-        serverClient->setUserId(QStringLiteral("u1"));
-        repository = std::make_shared<SeerrRepository>(
-            *store, [] { return std::optional<QString>(QStringLiteral("u1")); }, serverClient, SeerrProxyClientFactory{},
-            clock);
-        preferences = std::make_shared<SeerrPreferences>(*store, [] { return QStringLiteral("u1"); });
-        model = std::make_unique<SeerrMediaDetailViewModel>(
-            SeerrMediaDetailViewModel::Collaborators{repository, preferences, clock, [this] { return background; }});
-    }
-
+// The dialogs' rig, with a title's answers served without loading it.
+struct SeerrTitleRig : SeerrDialogRig {
     void movie(qint64 id, json mediaInfo = nullptr, json extra = json::object())
     {
         json details = FakeSeerrService::movieDetails(id, "Film " + std::to_string(id), "");

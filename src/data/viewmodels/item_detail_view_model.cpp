@@ -128,7 +128,7 @@ SeerrTitleFacts SeerrTitleState::facts() const
         if (movie->collection && movie->collection->id != 0) {
             facts.collectionId = movie->collection->id;
             facts.collectionName = movie->collection->name.value_or(QString());
-            facts.collectionPosterPath = movie->collection->posterPath.value_or(QString());
+            facts.collectionBackdropPath = movie->collection->backdropPath.value_or(QString());
         }
     } else {
         facts.genres = seerrNamesOf(tv->genres);

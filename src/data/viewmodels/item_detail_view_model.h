@@ -93,7 +93,7 @@ struct SeerrTitleFacts {
     std::optional<qint64> episodes;
     qint64 collectionId = 0; // a movie's collection; 0 for none
     QString collectionName;
-    QString collectionPosterPath;
+    QString collectionBackdropPath;
 };
 
 // What the request service knows of one title: its details (movie or series,

@@ -20,6 +20,20 @@ namespace {
 
 QueueEntry entryOf(const AggregatedItem &item) { return QueueEntry::item(item.id(), item.serverId(), item.sharedRawData()); }
 
+// The resolution request of a receiver: direct play and direct stream only
+// when no track was asked for.
+StreamRequest receiverRequest(nlohmann::json profile, const CastPlayArguments &arguments, bool explicitTracks)
+{
+    StreamRequest request;
+    request.deviceProfile = std::move(profile);
+    request.enableDirectPlay = !explicitTracks;
+    request.enableDirectStream = !explicitTracks;
+    request.mediaSourceId = arguments.mediaSourceId;
+    request.audioStreamIndex = arguments.audioStreamIndex;
+    request.subtitleStreamIndex = arguments.subtitleStreamIndex;
+    return request;
+}
+
 QString containerText(const StreamResolutionResult &result) { return result.container.value_or(QStringLiteral("?")); }
 
 QString posterFor(MediaServerClient &client, const AggregatedItem &item)
@@ -220,13 +234,8 @@ QCoro::Task<void> DlnaProvider::playToTarget(CastTarget target, CastPlayArgument
 {
     const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
     const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
-    StreamRequest request;
-    request.deviceProfile = m_c.generalProfile ? m_c.generalProfile() : nlohmann::json::object();
-    request.enableDirectPlay = !explicitTracks;
-    request.enableDirectStream = !explicitTracks;
-    request.mediaSourceId = arguments.mediaSourceId;
-    request.audioStreamIndex = arguments.audioStreamIndex;
-    request.subtitleStreamIndex = arguments.subtitleStreamIndex;
+    const StreamRequest request =
+        receiverRequest(m_c.generalProfile ? m_c.generalProfile() : nlohmann::json::object(), arguments, explicitTracks);
     const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
     co_await m_channel->playToDlnaDevice(arguments.startPositionTicks.value_or(0), result.streamUrl, target.id,
                                          arguments.item.name());
@@ -278,13 +287,7 @@ QCoro::Task<void> AirPlayProvider::playToTarget(CastTarget, CastPlayArguments ar
         throw StateError(currentAppLocalizations().airPlayRoutePickerUnavailable().toStdString());
     const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
     const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
-    StreamRequest request;
-    request.deviceProfile = nlohmann::json(airPlayDeviceProfile());
-    request.enableDirectPlay = !explicitTracks;
-    request.enableDirectStream = !explicitTracks;
-    request.mediaSourceId = arguments.mediaSourceId;
-    request.audioStreamIndex = arguments.audioStreamIndex;
-    request.subtitleStreamIndex = arguments.subtitleStreamIndex;
+    const StreamRequest request = receiverRequest(nlohmann::json(airPlayDeviceProfile()), arguments, explicitTracks);
     const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
     const QString url =
         airPlayUrlWithCredential(result.streamUrl, client->accessToken(), client->serverType() == ServerType::emby);

@@ -15,7 +15,17 @@ namespace tarvo {
 
 namespace {
 
-QString textOf(const nlohmann::json &object, const char *key)
+const nlohmann::json *objectAt(const nlohmann::json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found != object.end() && found->is_object() ? &*found : nullptr;
+}
+
+} // namespace
+
+QString RemoteSessionCastProvider::sessionText(const nlohmann::json &object, const char *key)
 {
     if (!object.is_object())
         return {};
@@ -32,16 +42,6 @@ QString textOf(const nlohmann::json &object, const char *key)
         return found->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     return {};
 }
-
-const nlohmann::json *objectAt(const nlohmann::json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found != object.end() && found->is_object() ? &*found : nullptr;
-}
-
-} // namespace
 
 RemoteSessionCastProvider::RemoteSessionCastProvider(std::shared_ptr<MediaServerClientFactory> clients)
     : m_clients(std::move(clients))
@@ -76,26 +76,26 @@ QList<CastTarget> RemoteSessionCastProvider::targetsFrom(const nlohmann::json &s
     if (!sessions.is_array())
         return targets;
     for (const nlohmann::json &session : sessions) {
-        const QString id = textOf(session, "Id");
+        const QString id = sessionText(session, "Id");
         if (id.isEmpty())
             continue;
         const auto media = session.find("SupportsMediaControl");
         if (media != session.end() && media->is_boolean() && !media->get<bool>())
             continue;
-        if (textOf(session, "DeviceId") == ownDeviceId)
+        if (sessionText(session, "DeviceId") == ownDeviceId)
             continue;
-        const QString user = textOf(session, "UserName");
-        const QString device = textOf(session, "DeviceName");
+        const QString user = sessionText(session, "UserName");
+        const QString device = sessionText(session, "DeviceName");
         CastTarget target;
         target.id = id;
         target.kind = CastTargetKind::jellyfinSession;
         target.title = !user.isEmpty() ? user : !device.isEmpty() ? device : QStringLiteral("Unknown device");
         if (session.contains("NowPlayingItem") && !session["NowPlayingItem"].is_null()) {
-            const QString playing = textOf(session["NowPlayingItem"], "Name");
+            const QString playing = sessionText(session["NowPlayingItem"], "Name");
             target.subtitle = playing.isEmpty() ? QStringLiteral("Now playing") : playing;
         } else {
             QStringList parts;
-            if (const QString client = textOf(session, "Client"); !client.isEmpty())
+            if (const QString client = sessionText(session, "Client"); !client.isEmpty())
                 parts << client;
             if (!device.isEmpty())
                 parts << device;
@@ -193,7 +193,7 @@ QCoro::Task<std::optional<nlohmann::json>> RemoteSessionCastProvider::fetchActiv
         const nlohmann::json sessions = co_await client->sessionApi().getSessions();
         if (sessions.is_array())
             for (const nlohmann::json &entry : sessions)
-                if (textOf(entry, "Id") == session)
+                if (sessionText(entry, "Id") == session)
                     co_return entry;
     } catch (...) {
     }

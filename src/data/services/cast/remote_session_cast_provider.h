@@ -37,6 +37,8 @@ public:
     // The targets a session list offers: sessions with an id, not refusing
     // media control, and not of this device; in server order.
     static QList<CastTarget> targetsFrom(const nlohmann::json &sessions, const QString &ownDeviceId);
+    // A session key's value as text (numbers in decimal), empty when absent.
+    static QString sessionText(const nlohmann::json &session, const char *key);
     // "PlayState"."VolumeLevel" / 100, clamped; none when absent.
     static std::optional<double> volumeFrom(const nlohmann::json &session);
 

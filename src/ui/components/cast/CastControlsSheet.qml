@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -29,7 +30,7 @@ FocusScope {
         Text {
             width: parent.width
             textFormat: Text.PlainText
-            text: L10n.tr.castKindControls(CastServices.kindLabel)
+            text: L10n.tr.format("castKindControls", [CastServices.kindLabel])
             color: Theme.colors.onSurface
             font.pixelSize: 18
             font.weight: Font.DemiBold
@@ -111,7 +112,7 @@ FocusScope {
             objectName: "castStopTile"
             width: parent.width
             icon: "stop"
-            text: L10n.tr.castStopKind(CastServices.kindLabel)
+            text: L10n.tr.format("castStopKind", [CastServices.kindLabel])
             Accessible.role: Accessible.Button
             Accessible.name: text
             pressAction: () => content.run(CastServices.stop)

@@ -92,7 +92,7 @@ FocusScope {
                 id: stopButton
                 objectName: "castStop"
                 icon: "stop"
-                tooltip: L10n.tr.castStopKind(CastServices.kindLabel)
+                tooltip: L10n.tr.format("castStopKind", [CastServices.kindLabel])
                 onActivated: CastServices.stop()
                 KeyNavigation.right: subtitlesButton.visible ? subtitlesButton : null
             }
@@ -116,7 +116,7 @@ FocusScope {
             CastIconButton {
                 objectName: "castMore"
                 icon: "expand_less"
-                tooltip: L10n.tr.castKindControls(CastServices.kindLabel)
+                tooltip: L10n.tr.format("castKindControls", [CastServices.kindLabel])
                 onActivated: bar.openControls()
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -11,6 +12,8 @@ FocusScope {
     objectName: "castTargetSheet"
     property CastPickerSheet sheet: null
     readonly property var rows: sheet ? sheet.targets : []
+    // The first card takes the focus once one has arrived.
+    onRowsChanged: if (rows.length > 0 && !list.activeFocus) Qt.callLater(() => { list.currentIndex = Math.max(0, list.currentIndex); list.forceActiveFocus() })
 
     // Sized by the window: the sheet's loader takes its size from this item.
     focus: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n

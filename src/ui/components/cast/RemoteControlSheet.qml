@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -13,8 +14,8 @@ FocusScope {
     readonly property var panel: model ? model.panel : ({})
     readonly property bool hasPanel: model && model.selectedIndex >= 0
 
-    width: Math.min(560, (parent ? parent.width : 600) - 24)
-    height: Math.min(flick.contentHeight + 32, (parent ? parent.height : 900) * 0.9)
+    width: Math.min(560, (Window.width > 0 ? Window.width : 600) - 24)
+    height: Math.min(flick.contentHeight + 32, (Window.height > 0 ? Window.height : 900) * 0.9)
 
     Rectangle {
         anchors.fill: parent
@@ -25,6 +26,12 @@ FocusScope {
     }
     Flickable {
         id: flick
+        function activeFocusItemInside() {
+            for (let item = sheet.Window.activeFocusItem; item; item = item.parent)
+                if (item === column)
+                    return true
+            return false
+        }
         x: 16; y: 16
         width: parent.width - 32
         height: parent.height - 32
@@ -71,6 +78,8 @@ FocusScope {
             Repeater {
                 id: tiles
                 model: sheet.model && !sheet.model.loading ? sheet.model.sessions : []
+                // The first tile takes the focus when the list first shows.
+                onItemAdded: (index, item) => { if (index === 0 && !sheet.hasPanel && !flick.activeFocusItemInside()) item.forceActiveFocus() }
                 delegate: FocusScope {
                     id: tile
                     required property var modelData
@@ -160,7 +169,7 @@ FocusScope {
                 visible: sheet.hasPanel
                 width: parent.width
                 height: visible ? panelColumn.implicitHeight : 0
-                onActiveFocusChanged: if (activeFocus && !padItem.visible) backButton.forceActiveFocus()
+                onActiveFocusChanged: if (activeFocus) (padItem.visible ? padItem.firstButton : backButton).forceActiveFocus()
                 Column {
                     id: panelColumn
                     width: parent.width

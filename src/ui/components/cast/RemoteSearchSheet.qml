@@ -42,7 +42,7 @@ FocusScope {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: search.model ? search.model.searchError : ""
-            color: Theme.colors.error
+            color: "#C62828"
             font.pixelSize: 13
         }
         Row {

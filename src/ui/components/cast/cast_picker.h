@@ -19,6 +19,9 @@ public:
     // Pauses local playback when a target is active and the player plays.
     virtual QCoro::Task<void> pauseLocalPlaybackForCastHandoff() = 0;
     virtual bool castActive() const = 0;
+    // The player's volume keys while a target is active: the target's level
+    // (1.0 when unknown) moved by the delta.
+    virtual void changeCastVolumeBy(double delta) = 0;
     // The active kind's name ("jellyfinSession"), empty when nothing is cast.
     virtual QString castKind() const = 0;
 };

@@ -230,6 +230,13 @@ QCoro::Task<void> CastServices::pauseLocalPlaybackForCastHandoff()
     co_await playback->pause(TransportOrigin::castHandoff);
 }
 
+void CastServices::changeCastVolumeBy(double delta)
+{
+    if (!castActive())
+        return;
+    changeVolume(std::clamp(m_cast->volume().value_or(1.0) + delta, 0.0, 1.0));
+}
+
 bool CastServices::castActive() const { return m_cast && m_cast->activeKind().has_value(); }
 
 QString CastServices::castKind() const

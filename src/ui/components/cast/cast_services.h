@@ -114,6 +114,7 @@ public:
     QCoro::Task<void> showPlayTo(CastPlayArguments arguments, QPointer<QObject> screen) override;
     QCoro::Task<void> pauseLocalPlaybackForCastHandoff() override;
     bool castActive() const override;
+    void changeCastVolumeBy(double delta) override;
     QString castKind() const override;
 
     bool active() const;

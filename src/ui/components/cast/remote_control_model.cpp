@@ -1,5 +1,6 @@
 #include "ui/components/cast/remote_control_model.h"
 
+#include "data/services/cast/remote_session_cast_provider.h"
 #include "data/services/remote_command_senders.h"
 #include "data/text/error_description.h"
 
@@ -24,21 +25,7 @@ namespace {
 
 using json = nlohmann::json;
 
-QString textOf(const json &object, const char *key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return {};
-    if (found->is_string())
-        return QString::fromStdString(found->get<std::string>());
-    if (found->is_number_integer())
-        return QString::number(found->get<qint64>());
-    if (found->is_number())
-        return QString::number(found->get<double>());
-    return {};
-}
+QString textOf(const json &object, const char *key) { return RemoteSessionCastProvider::sessionText(object, key); }
 
 const json *mapAt(const json &object, const char *key)
 {
@@ -645,17 +632,35 @@ QList<json> RemoteControlModel::mergeUniqueSessions(const QList<json> &sessions)
     return out;
 }
 
+namespace {
+
+// Client names by platform, first match wins (a TV client also names its system).
+const QStringList &televisionClients()
+{
+    static const QStringList names = QStringLiteral("android tv|fire tv|apple tv|roku").split('|');
+    return names;
+}
+const QStringList &phoneClients()
+{
+    static const QStringList names = QStringLiteral("ios|iphone|ipad|apple").split('|');
+    return names;
+}
+bool namesAny(const QString &client, const QStringList &names)
+{
+    return std::any_of(names.begin(), names.end(), [&client](const QString &name) { return client.contains(name); });
+}
+
+} // namespace
+
 QString RemoteControlModel::platformIcon(const QString &client)
 {
     const QString c = client.toLower();
-    for (const char *tv : {"android tv", "fire tv", "apple tv", "roku"})
-        if (c.contains(QLatin1String(tv)))
-            return QStringLiteral("tv");
+    if (namesAny(c, televisionClients()))
+        return QStringLiteral("tv");
     if (c.contains(QLatin1String("android")))
         return QStringLiteral("android");
-    for (const char *phone : {"ios", "iphone", "ipad", "apple"})
-        if (c.contains(QLatin1String(phone)))
-            return QStringLiteral("smartphone");
+    if (namesAny(c, phoneClients()))
+        return QStringLiteral("smartphone");
     if (c.contains(QLatin1String("web")) || c.contains(QLatin1String("browser")))
         return QStringLiteral("language");
     return QStringLiteral("devices");

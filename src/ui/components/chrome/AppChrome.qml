@@ -160,7 +160,7 @@ Item {
             else if (name === "remoteControl") {
                 const remote = CastServices.openRemoteControl()
                 const state = OverlaySheetController.show(remoteControlSheet, { properties: { model: remote } })
-                state.finished.connect(() => remote.close())
+                state.finished.connect(() => { if (remote) remote.close() })
             }
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
@@ -191,7 +191,7 @@ Item {
         target: CastServices
         function onPickerRequested(sheet) {
             const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
-            state.finished.connect(() => sheet.dismiss())
+            state.finished.connect(() => { if (sheet) sheet.dismiss() })
         }
     }
 }

@@ -342,7 +342,7 @@ QVariantList ClassicDetailPage::seerrTags() const
 
 QString ClassicDetailPage::seerrCollectionImageUrl() const
 {
-    return tmdbUrl(m_seerrPieces.collectionPosterPath, "w342");
+    return tmdbUrl(m_seerrPieces.collectionBackdropPath, "w1280");
 }
 
 QString ClassicDetailPage::seerrCollectionRoute() const

@@ -73,7 +73,7 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     if (facts.collectionId != 0) {
         pieces.collectionId = QString::number(facts.collectionId);
         pieces.collectionName = facts.collectionName;
-        pieces.collectionPosterPath = facts.collectionPosterPath;
+        pieces.collectionBackdropPath = facts.collectionBackdropPath;
     }
 
     pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagChips.isEmpty();

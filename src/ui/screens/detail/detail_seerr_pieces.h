@@ -55,7 +55,7 @@ struct SeerrDetailPieces {
     QList<SeerrFact> facts;
     QString collectionId;
     QString collectionName;
-    QString collectionPosterPath;
+    QString collectionBackdropPath;
 
     bool any() const { return tags || stats || recommendations || similar || collection; }
 };

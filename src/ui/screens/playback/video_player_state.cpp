@@ -1,4 +1,5 @@
 #include "ui/screens/playback/video_player_state.h"
+#include "ui/components/cast/cast_picker.h"
 
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_prompts.h"
@@ -1263,8 +1264,12 @@ QCoro::Task<void> VideoPlayerState::toggleSubtitles()
 
 void VideoPlayerState::changeVolumeBy(double delta)
 {
-    if (castActive())
-        return; // the cast target's volume belongs to the cast controls
+    if (castActive()) {
+        // The keys move the cast target's volume.
+        if (m_c.cast)
+            m_c.cast->changeCastVolumeBy(delta);
+        return;
+    }
     PlayerBackend *backend = m_manager->backend();
     if (!backend)
         return;

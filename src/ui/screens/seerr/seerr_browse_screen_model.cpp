@@ -22,15 +22,6 @@ Q_LOGGING_CATEGORY(lcSeerrBrowseScreen, "tarvotv.seerr.browse.screen")
 
 namespace {
 
-QList<RecordListModel<SeerrBrowseCard>::Role> cardRoles()
-{
-    using M = RecordListModel<SeerrBrowseCard>;
-    using C = SeerrBrowseCard;
-    return {M::field("key", &C::key),           M::field("title", &C::title),
-            M::field("subtitle", &C::subtitle), M::field("imageUrl", &C::imageUrl),
-            M::field("mediaType", &C::mediaType), M::field("status", &C::status)};
-}
-
 std::optional<QString> textArg(const QVariantMap &args, const char *name)
 {
     const QVariant value = args.value(QString::fromLatin1(name));
@@ -49,8 +40,17 @@ const SeerrBrowseFilter kBrowseChips[] = {SeerrBrowseFilter::all, SeerrBrowseFil
 
 } // namespace
 
+QList<RecordListModel<SeerrBrowseCard>::Role> seerrCardRoles()
+{
+    using M = RecordListModel<SeerrBrowseCard>;
+    using C = SeerrBrowseCard;
+    return {M::field("key", &C::key),           M::field("title", &C::title),
+            M::field("subtitle", &C::subtitle), M::field("imageUrl", &C::imageUrl),
+            M::field("mediaType", &C::mediaType), M::field("status", &C::status)};
+}
+
 SeerrBrowseScreenModel::SeerrBrowseScreenModel(QObject *parent)
-    : RouteScreenModel(parent), m_cards(new RecordListModel<SeerrBrowseCard>(cardRoles(), this))
+    : RouteScreenModel(parent), m_cards(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
     m_tv = PlatformDetection::isTV();
     m_phone = PlatformDetection::hasMobileFormFactor() && !m_tv;
@@ -97,14 +97,8 @@ void SeerrBrowseScreenModel::begin(const QVariantMap &args)
 QCoro::Task<void> SeerrBrowseScreenModel::init()
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    const auto repositoryOf = m_services->repository;
-    std::shared_ptr<SeerrRepository> repository;
-    try {
-        if (repositoryOf)
-            repository = co_await repositoryOf();
-    } catch (const std::exception &error) {
-        qCDebug(lcSeerrBrowseScreen) << "nothing to browse for this session:" << error.what();
-    }
+    const std::shared_ptr<SeerrRepository> repository =
+        co_await seerrRepositoryOrNone(m_services, lcSeerrBrowseScreen(), "nothing to browse for this session:");
     if (!ticket || !repository)
         co_return;
     m_vm = std::make_unique<SeerrBrowseViewModel>(repository, m_filterId, m_filterType, m_mediaType);
@@ -186,13 +180,7 @@ QString SeerrBrowseScreenModel::letter() const { return m_vm ? m_vm->state().let
 
 bool SeerrBrowseScreenModel::compact() const { return seerr_browse::isCompact(m_tv, m_phone, m_windowWidth); }
 
-QColor SeerrBrowseScreenModel::focusColor() const
-{
-    const pref::AppTheme theme = m_services && m_services->preferences
-                                     ? m_services->preferences->get(UserPreferences::focusColor)
-                                     : pref::AppTheme::white;
-    return QColor::fromRgba(pref::color(theme));
-}
+QColor SeerrBrowseScreenModel::focusColor() const { return seerrFocusColor(m_services); }
 
 bool SeerrBrowseScreenModel::focusExpansion() const
 {

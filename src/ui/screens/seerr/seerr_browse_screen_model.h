@@ -39,6 +39,8 @@ struct SeerrBrowseCard {
 
     bool operator==(const SeerrBrowseCard &other) const = default;
 };
+// The roles the views read of a card: key, title, subtitle, imageUrl, mediaType, status.
+QList<RecordListModel<SeerrBrowseCard>::Role> seerrCardRoles();
 
 class SeerrBrowseScreenModel : public RouteScreenModel {
     Q_OBJECT

@@ -65,15 +65,6 @@ ResultMessage resultMessage(const SeerrCollectionRequestResult &result, const Ap
 
 namespace {
 
-QList<RecordListModel<SeerrBrowseCard>::Role> partRoles()
-{
-    using M = RecordListModel<SeerrBrowseCard>;
-    using C = SeerrBrowseCard;
-    return {M::field("key", &C::key),           M::field("title", &C::title),
-            M::field("subtitle", &C::subtitle), M::field("imageUrl", &C::imageUrl),
-            M::field("mediaType", &C::mediaType), M::field("status", &C::status)};
-}
-
 QString collectionTitleOf(const SeerrDiscoverItem &item)
 {
     return item.title ? *item.title : item.name.value_or(QString());
@@ -92,7 +83,7 @@ qint64 qualityStatus(const SeerrDiscoverItem &item, bool is4k)
 // ---- the page --------------------------------------------------------------------------------
 
 SeerrCollectionScreenModel::SeerrCollectionScreenModel(QObject *parent)
-    : RouteScreenModel(parent), m_parts(new RecordListModel<SeerrBrowseCard>(partRoles(), this))
+    : RouteScreenModel(parent), m_parts(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
     m_phone = PlatformDetection::hasMobileFormFactor() && !PlatformDetection::isTV();
 }
@@ -129,14 +120,8 @@ void SeerrCollectionScreenModel::begin(const QVariantMap &args)
 QCoro::Task<void> SeerrCollectionScreenModel::init(QString collectionId)
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    const auto repositoryOf = m_services->repository;
-    std::shared_ptr<SeerrRepository> repository;
-    try {
-        if (repositoryOf)
-            repository = co_await repositoryOf();
-    } catch (const std::exception &error) {
-        qCDebug(lcSeerrCollection) << "no collection for this session:" << error.what();
-    }
+    const std::shared_ptr<SeerrRepository> repository =
+        co_await seerrRepositoryOrNone(m_services, lcSeerrCollection(), "no collection for this session:");
     if (!ticket)
         co_return;
     bool ok = false;
@@ -240,13 +225,7 @@ bool SeerrCollectionScreenModel::showAllRequested() const
 
 bool SeerrCollectionScreenModel::requesting() const { return m_vm && m_vm->state().isRequesting; }
 
-QColor SeerrCollectionScreenModel::focusColor() const
-{
-    const pref::AppTheme theme = m_services && m_services->preferences
-                                     ? m_services->preferences->get(UserPreferences::focusColor)
-                                     : pref::AppTheme::white;
-    return QColor::fromRgba(pref::color(theme));
-}
+QColor SeerrCollectionScreenModel::focusColor() const { return seerrFocusColor(m_services); }
 
 QString SeerrCollectionScreenModel::activate(int index) const
 {

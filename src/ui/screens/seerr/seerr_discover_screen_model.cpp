@@ -210,13 +210,7 @@ double SeerrDiscoverScreenModel::scale() const
     return pref::scaleFactor(m_services->preferences->get(UserPreferences::desktopUiScale));
 }
 
-QColor SeerrDiscoverScreenModel::focusColor() const
-{
-    const pref::AppTheme theme = m_services && m_services->preferences
-                                     ? m_services->preferences->get(UserPreferences::focusColor)
-                                     : pref::AppTheme::white;
-    return QColor::fromRgba(pref::color(theme));
-}
+QColor SeerrDiscoverScreenModel::focusColor() const { return seerrFocusColor(m_services); }
 
 bool SeerrDiscoverScreenModel::showError() const
 {

@@ -75,23 +75,10 @@ QString birthInfo(const SeerrPersonDetails &person, const QDate &today, const Ap
 
 } // namespace seerr_person
 
-namespace {
-
-QList<RecordListModel<SeerrBrowseCard>::Role> creditRoles()
-{
-    using M = RecordListModel<SeerrBrowseCard>;
-    using C = SeerrBrowseCard;
-    return {M::field("key", &C::key),           M::field("title", &C::title),
-            M::field("subtitle", &C::subtitle), M::field("imageUrl", &C::imageUrl),
-            M::field("mediaType", &C::mediaType), M::field("status", &C::status)};
-}
-
-} // namespace
-
 SeerrPersonScreenModel::SeerrPersonScreenModel(QObject *parent)
     : RouteScreenModel(parent)
-    , m_cast(new RecordListModel<SeerrBrowseCard>(creditRoles(), this))
-    , m_crew(new RecordListModel<SeerrBrowseCard>(creditRoles(), this))
+    , m_cast(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
+    , m_crew(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
 }
 
@@ -122,14 +109,8 @@ void SeerrPersonScreenModel::begin(const QVariantMap &args)
 QCoro::Task<void> SeerrPersonScreenModel::init()
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    const auto repositoryOf = m_services->repository;
-    std::shared_ptr<SeerrRepository> repository;
-    try {
-        if (repositoryOf)
-            repository = co_await repositoryOf();
-    } catch (const std::exception &error) {
-        qCDebug(lcSeerrPerson) << "no person for this session:" << error.what();
-    }
+    const std::shared_ptr<SeerrRepository> repository =
+        co_await seerrRepositoryOrNone(m_services, lcSeerrPerson(), "no person for this session:");
     if (!ticket)
         co_return;
     m_initialising = false;
@@ -221,13 +202,7 @@ QString SeerrPersonScreenModel::profileUrl() const
         .value_or(QString());
 }
 
-QColor SeerrPersonScreenModel::focusColor() const
-{
-    const pref::AppTheme theme = m_services && m_services->preferences
-                                     ? m_services->preferences->get(UserPreferences::focusColor)
-                                     : pref::AppTheme::white;
-    return QColor::fromRgba(pref::color(theme));
-}
+QColor SeerrPersonScreenModel::focusColor() const { return seerrFocusColor(m_services); }
 
 QString SeerrPersonScreenModel::activate(int row, int index) const
 {

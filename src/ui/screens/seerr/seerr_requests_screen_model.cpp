@@ -115,16 +115,10 @@ void SeerrRequestsScreenModel::begin(const QVariantMap &args)
 QCoro::Task<void> SeerrRequestsScreenModel::init()
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    const auto repositoryOf = m_services->repository;
     const auto seerrPreferencesOf = m_services->seerrPreferences;
     const std::shared_ptr<Clock> clock = m_services->clock;
-    std::shared_ptr<SeerrRepository> repository;
-    try {
-        if (repositoryOf)
-            repository = co_await repositoryOf();
-    } catch (const std::exception &error) {
-        qCDebug(lcSeerrHub) << "no requests for this session:" << error.what();
-    }
+    const std::shared_ptr<SeerrRepository> repository =
+        co_await seerrRepositoryOrNone(m_services, lcSeerrHub(), "no requests for this session:");
     if (!ticket || !repository)
         co_return;
     SeerrRequestsViewModel::Collaborators c;

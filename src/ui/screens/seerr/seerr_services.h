@@ -4,7 +4,9 @@
 // fills it. An engine given none gets an empty one, and its screens show
 // their error text.
 
+#include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,6 +17,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QLoggingCategory;
 
 namespace tarvo {
 
@@ -42,5 +45,12 @@ public:
     // The movie database's image service ("/t/p/w300" and the path follow).
     QString movieDatabaseImageRoot;
 };
+
+// The signed-in user's repository, or none (logged under `category` with
+// `what`) while nobody is signed in or without services.
+QCoro::Task<std::shared_ptr<SeerrRepository>> seerrRepositoryOrNone(QPointer<SeerrServices> services,
+                                                                    const QLoggingCategory &category, const char *what);
+// The focus colour preference as a colour; white without preferences.
+QColor seerrFocusColor(const SeerrServices *services);
 
 } // namespace tarvo
