@@ -18,6 +18,8 @@ public:
 
     bool isMounted(RoutePage *) override { return mounted; }
     bool hasFocusedDescendant(RoutePage *) override { return succeedOnCall >= 0 && focusCalls >= succeedOnCall; }
+    bool popup = false;
+    bool popupHoldsFocus(RoutePage *) override { return popup; }
     void focusFirstContent(RoutePage *, const QList<QQuickItem *> &) override { ++focusCalls; }
 };
 
@@ -187,6 +189,15 @@ private slots:
         router.push("/item/2");
         QTRY_COMPARE(observer.attemptsMade(), 1);
         QCOMPARE(script->focusCalls, 5);
+        // A dialog opened over a page that has not taken the focus yet keeps
+        // it: no attempt moves it to the page.
+        script->focusCalls = 0;
+        script->succeedOnCall = -1;
+        script->popup = true;
+        router.push("/item/3");
+        QTRY_COMPARE(observer.attemptsMade(), 1);
+        QVERIFY(!observer.retrying());
+        QCOMPARE(script->focusCalls, 0);
     }
 };
 

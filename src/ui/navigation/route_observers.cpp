@@ -3,6 +3,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/navigation_system.h"
+#include "util/focus/focus_traversal.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -140,6 +141,17 @@ bool FocusRestorer::hasFocusedDescendant(RoutePage *route)
     return focused && focused != scope && scope->isAncestorOf(focused) && takesKeys(focused);
 }
 
+bool FocusRestorer::popupHoldsFocus(RoutePage *route)
+{
+    QQuickItem *scope = route->item();
+    QQuickWindow *window = scope ? scope->window() : nullptr;
+    for (QQuickItem *item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem()) {
+        if (FocusTraversal::isPopupItem(item))
+            return true;
+    }
+    return false;
+}
+
 void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *> &chromeRoots)
 {
     QQuickItem *scope = route->item();
@@ -206,7 +218,9 @@ void FocusRouteObserver::attempt(int n)
     if (!route || !m_restorer->isMounted(route))
         return;
     ++m_attempts;
-    if (m_restorer->hasFocusedDescendant(route))
+    // A dialog opened over the new page (a quick key on its first control)
+    // keeps the focus: the page's later attempts take nothing from it.
+    if (m_restorer->hasFocusedDescendant(route) || m_restorer->popupHoldsFocus(route))
         return;
     m_restorer->focusFirstContent(route, m_chromeRoots ? m_chromeRoots() : QList<QQuickItem *>());
     if (!m_restorer->hasFocusedDescendant(route) && n + 1 < kMaxAttempts) {

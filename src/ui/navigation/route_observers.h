@@ -81,6 +81,9 @@ public:
     virtual ~FocusRestorer() = default;
     virtual bool isMounted(RoutePage *route);
     virtual bool hasFocusedDescendant(RoutePage *route);
+    // A dialog or sheet (a popup over the pages) holds the focus: the page
+    // leaves it there.
+    virtual bool popupHoldsFocus(RoutePage *route);
     virtual void focusFirstContent(RoutePage *route, const QList<QQuickItem *> &chromeRoots);
 };
 
