@@ -85,16 +85,19 @@ FocusScope {
         }
     }
 
-    Loader {
-        id: seasons
-        readonly property bool shown: root.hasCards && root.seasonGrid
-        // Built when first shown, then kept for the next visit.
+    // A body built when first shown, then kept (hidden) for the next visit.
+    component KeptBody: Loader {
+        property bool shown: false
         property bool kept: false
         onShownChanged: if (shown) kept = true
         Component.onCompleted: kept = shown
         active: shown || kept
         visible: shown
-        width: root.width
+        width: parent ? parent.width : 0
+    }
+    KeptBody {
+        id: seasons
+        shown: root.hasCards && root.seasonGrid
         sourceComponent: ModernSeasonGrid {
             objectName: "modernSeasons"
             width: root.width
@@ -103,16 +106,9 @@ FocusScope {
             focusedAction: root.focusedAction
         }
     }
-    Loader {
+    KeptBody {
         id: mediaGrid
-        readonly property bool shown: root.gridBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.gridBody
         sourceComponent: ModernMediaGrid {
             width: root.width
             page: root.page
@@ -122,16 +118,9 @@ FocusScope {
             menuAction: root.menuAction
         }
     }
-    Loader {
+    KeptBody {
         id: collectionPlaylist
-        readonly property bool shown: root.collectionPlaylistBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.collectionPlaylistBody
         sourceComponent: ModernCollectionPlaylistBody {
             objectName: "modernCollectionPlaylist"
             width: root.width
@@ -143,16 +132,9 @@ FocusScope {
             sortAction: root.sortAction
         }
     }
-    Loader {
+    KeptBody {
         id: sectionRows
-        readonly property bool shown: root.sectionsBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.sectionsBody
         sourceComponent: ModernSectionsBody {
             width: root.width
             page: root.page
@@ -163,16 +145,9 @@ FocusScope {
             revealAction: root.revealAction
         }
     }
-    Loader {
+    KeptBody {
         id: studios
-        readonly property bool shown: root.studiosBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.studiosBody
         sourceComponent: ModernStudiosBody {
             width: root.width
             page: root.page
@@ -180,16 +155,9 @@ FocusScope {
             upAction: root.upAction
         }
     }
-    Loader {
+    KeptBody {
         id: tracks
-        readonly property bool shown: root.tracksBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.tracksBody
         sourceComponent: ModernTracksBody {
             width: root.width
             page: root.page
@@ -200,16 +168,9 @@ FocusScope {
             actionsAction: root.trackActionsAction
         }
     }
-    Loader {
+    KeptBody {
         id: details
-        readonly property bool shown: root.detailsBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.detailsBody
         sourceComponent: ModernDetailsBody {
             width: root.width
             tab: root.page ? root.page.details : null
@@ -217,16 +178,9 @@ FocusScope {
             revealAction: root.revealAction
         }
     }
-    Loader {
+    KeptBody {
         id: episodes
-        readonly property bool shown: root.episodesBody
-        // Built when first shown, then kept for the next visit.
-        property bool kept: false
-        onShownChanged: if (shown) kept = true
-        Component.onCompleted: kept = shown
-        active: shown || kept
-        visible: shown
-        width: root.width
+        shown: root.episodesBody
         sourceComponent: ModernEpisodesBody {
             width: root.width
             page: root.page
