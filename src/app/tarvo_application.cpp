@@ -618,7 +618,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_seerr.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
-    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
+    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
+                                  m_themeBinding->controller());
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

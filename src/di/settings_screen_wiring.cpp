@@ -3,6 +3,7 @@
 #include "auth/repositories/session_repository.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/services/plugin_themes.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/seerr_preferences.h"
 #include <server_core/media_server_client.h>
@@ -14,6 +15,7 @@
 #include "util/services/service_registry.h"
 
 #include <async_support/detached_task.h>
+#include <design/app_theme_controller.h>
 #include <design/theme_tokens.h>
 
 #include <QLoggingCategory>
@@ -24,10 +26,21 @@ namespace tarvo {
 
 namespace {
 Q_LOGGING_CATEGORY(lcSettingsWiring, "tarvotv.settings.wiring")
+
+// A theme by its id, or (not by id) a custom theme, "" being the built-in one.
+QCoro::Task<void> applyTheme(QPointer<AppThemeController> controller, QString id, bool byId)
+{
+    if (!controller)
+        co_return;
+    if (byId)
+        co_await controller->applyThemeById(std::move(id));
+    else
+        co_await controller->applyCustomTheme(std::move(id));
+}
 }
 
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
-                                                   ThemeTokens &theme)
+                                                   ThemeTokens &theme, AppThemeController &themes)
 {
     auto services = std::make_unique<SettingsServices>(nullptr);
     const char *const who = "The settings panel";
@@ -69,6 +82,12 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
         if (const std::shared_ptr<HomeViewModel> rows = home.current())
             runDetached(rows->load(false, true), lcSettingsWiring, "reloading home's rows");
     };
+    services->themeStore = registry.required<ThemeStoreService>(who);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
+    services->appliedThemeId = [preferences] { return preferences->get(PreferenceDeclarations::customThemeId); };
+    const QPointer<AppThemeController> controller(&themes);
+    services->applyThemeById = [controller](QString id) { return applyTheme(controller, std::move(id), true); };
+    services->applyCustomTheme = [controller](QString id) { return applyTheme(controller, std::move(id), false); };
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -36,6 +36,7 @@ QtObject {
         case SettingsPanelModel.IntegrationsScreen: component = integrations; break
         case SettingsPanelModel.ExternalListsScreen: component = externalLists; break
         case SettingsPanelModel.DetailsSettingsScreen: component = details; break
+        case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -63,4 +64,5 @@ QtObject {
     readonly property Component integrations: Component { IntegrationsScreen {} }
     readonly property Component externalLists: Component { ExternalListsScreen {} }
     readonly property Component details: Component { DetailsSettingsScreen {} }
+    readonly property Component themeStore: Component { ThemeStoreScreen {} }
 }

@@ -257,6 +257,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("integrations"), IntegrationsScreen},
         {QStringLiteral("external-lists"), ExternalListsScreen},
         {QStringLiteral("details"), DetailsSettingsScreen},
+        {QStringLiteral("theme-store"), ThemeStoreScreen},
     };
     return screens.value(section, StandInScreen);
 }

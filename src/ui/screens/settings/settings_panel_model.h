@@ -30,6 +30,7 @@ namespace tarvo {
 class PinCodeUtil;
 class PinPrompts;
 class PluginSyncService;
+class ThemeStoreService;
 class UserPreferences;
 
 // What the panel is made with; filled by the composition root.
@@ -68,6 +69,13 @@ public:
     std::function<QCoro::Task<bool>()> serverGroupsIntoCollections;
     // Home's rows load again, keeping those shown meanwhile.
     std::function<void()> reloadHomeRows;
+    // The themes saved from the public catalogue, and the theme choice:
+    // the applied theme's id ("" for a built-in visual theme), applying a
+    // theme by its id, and going back to the built-in one ("").
+    std::shared_ptr<ThemeStoreService> themeStore;
+    std::function<QString()> appliedThemeId;
+    std::function<QCoro::Task<void>(QString)> applyThemeById;
+    std::function<QCoro::Task<void>(QString)> applyCustomTheme;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -116,7 +124,8 @@ public:
     enum Screen {
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
-        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen
+        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
+        ThemeStoreScreen
     };
     Q_ENUM(Screen)
 

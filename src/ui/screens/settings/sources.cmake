@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_category_rules.h ui/screens/settings/settings_category_rules.cpp
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
+  ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -40,4 +41,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/IntegrationsScreen.qml
   ui/screens/settings/ExternalListsScreen.qml
   ui/screens/settings/DetailsSettingsScreen.qml
+  ui/screens/settings/ThemeStoreScreen.qml
 )
