@@ -208,8 +208,15 @@ private slots:
             while (list && !list->inherits("QQuickFlickable"))
                 list = list->parentItem();
             QVERIFY(list);
+            // The groups listed, and the field's own scroll on taking the focus done.
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() - list->height() > 4 * field->height(), 10000);
+            QObject *reveal = nullptr;
+            for (QObject *child : field->findChildren<QObject *>())
+                if (child->inherits("QQmlTimer"))
+                    reveal = child;
+            QVERIFY(reveal);
+            QTRY_VERIFY_WITH_TIMEOUT(!reveal->property("running").toBool() && !list->property("moving").toBool(), 5000);
             const qreal end = list->property("contentHeight").toReal() - list->height();
-            QVERIFY2(end > field->height(), "the groups fit on the screen");
             list->setProperty("contentY", end);
             settleFrames(m_window);
             const auto sceneRect = [](QQuickItem *item) {
