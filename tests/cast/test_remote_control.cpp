@@ -14,6 +14,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -180,6 +181,60 @@ private slots:
         second.disconnectSocket();
         clock->advance(RemoteControlModel::refreshMs);
         QTRY_VERIFY(model.sessions().isEmpty());
+    }
+
+    // The socket's session events refresh at once: a session that ended is
+    // deselected before the answer comes; other messages change nothing.
+    // In the background nothing is sent; losing the focus is not that.
+    void socketEventsAndBackground()
+    {
+        test::SignedInFakeServer fake(FakeFlavour::jellyfin);
+        fake.server.setSessions(json::array({session("s2"), session("s3")}));
+        auto clock = std::make_shared<FakeClock>();
+        RemoteControlModel model([&fake] { return fake.client; }, nullptr, clock);
+        QTRY_COMPARE(model.sessions().size(), 2);
+        const auto lists = [&fake] { return fake.count(QStringLiteral("^/Sessions$"), "GET"); };
+        const auto commands = [&fake] { return fake.count(QStringLiteral("^/Sessions/s./Command$"), "POST"); };
+        int asked = lists();
+
+        model.handleServerMessage(ServerEventMessage{QStringLiteral("LibraryChanged")});
+        model.handleServerMessage(ServerEventMessage{QStringLiteral("SessionsStart")});
+        QTRY_COMPARE(lists(), asked + 1);
+        asked = lists();
+        model.handleServerMessage(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}});
+        QTRY_COMPARE(lists(), asked + 1);
+
+        model.select(0);
+        QCOMPARE(model.selectedIndex(), 0);
+        const auto hold = fake.server.http().hold("GET", QStringLiteral("^/Sessions$"), 1);
+        model.handleServerMessage(SessionEndedMessage{QStringLiteral("s3")});
+        QCOMPARE(model.selectedIndex(), 0);
+        QTRY_COMPARE(hold->arrived(), 1);
+        hold->release(0);
+        QTRY_VERIFY(!model.loading() && lists() == asked + 2);
+        model.handleServerMessage(SessionEndedMessage{QStringLiteral("s2")});
+        QCOMPARE(model.selectedIndex(), -1);
+        QVERIFY(model.panel().isEmpty());
+        QSignalSpy answered(&model, &RemoteControlModel::changed);
+        QTRY_VERIFY(!answered.isEmpty()); // the refresh it started came back
+
+        // Hidden: presses are dropped; inactive changes nothing; active again refreshes.
+        model.select(0);
+        model.setApplicationState(Qt::ApplicationHidden);
+        QVERIFY(model.paused());
+        model.navigate(QStringLiteral("MoveUp"));
+        model.volumeCommand(QStringLiteral("ToggleMute"));
+        model.setApplicationState(Qt::ApplicationInactive);
+        QVERIFY(model.paused());
+        model.navigate(QStringLiteral("MoveUp"));
+        const int listedBefore = lists();
+        model.setApplicationState(Qt::ApplicationActive);
+        QVERIFY(!model.paused());
+        QTRY_COMPARE(lists(), listedBefore + 1);
+        QCOMPARE(commands(), 0);
+        model.setApplicationState(Qt::ApplicationInactive);
+        model.navigate(QStringLiteral("MoveUp"));
+        QTRY_COMPARE(commands(), 1);
     }
 
     // The panel's commands: arrows through the queue, volume 37.6 as "38",
