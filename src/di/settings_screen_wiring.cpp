@@ -92,6 +92,10 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const SessionService<SeerrRepository> seerrRepository = registry.whenRegistered<SeerrRepository>();
     services->seerrRepository = [seerrRepository] { return seerrRepository.current(); };
     services->seerrPreferences = [seerr] { return seerr.current(); };
+    services->seerrLabel = [seerr] {
+        const std::shared_ptr<SeerrPreferences> preferences = seerr.current();
+        return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
+    };
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

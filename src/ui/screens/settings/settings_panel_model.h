@@ -88,6 +88,8 @@ public:
     std::function<std::shared_ptr<CustomExternalListsService>()> customLists;
     std::function<std::shared_ptr<SeerrRepository>()> seerrRepository;
     std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
+    // The request service's display name ("Seerr" when none is stored).
+    std::function<QString()> seerrLabel;
     std::shared_ptr<Clock> clock = Clock::system();
 
 signals:
@@ -138,7 +140,8 @@ public:
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
-        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen
+        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen,
+        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen
     };
     Q_ENUM(Screen)
 

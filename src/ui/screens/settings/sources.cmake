@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
+  ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -47,4 +48,12 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/ThemeMusicScreen.qml
   ui/screens/settings/LoadingAnimationScreen.qml
   ui/screens/settings/PluginScreen.qml
+  ui/screens/settings/SettingsProgressDialog.qml
+  ui/screens/settings/ImdbListsScreen.qml
+  ui/screens/settings/SeerrListsScreen.qml
+  ui/screens/settings/CustomRowsScreen.qml
+  ui/screens/settings/CustomRowDialog.qml
+  ui/screens/settings/DetailButtonsScreen.qml
+  ui/screens/settings/DetailMetadataScreen.qml
+  ui/screens/settings/DetailSectionsScreen.qml
 )
