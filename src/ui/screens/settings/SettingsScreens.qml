@@ -48,6 +48,7 @@ QtObject {
         case SettingsPanelModel.DetailButtonsScreen: component = detailButtons; break
         case SettingsPanelModel.DetailMetadataScreen: component = detailMetadata; break
         case SettingsPanelModel.DetailSectionsScreen: component = detailSections; break
+        case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -87,4 +88,5 @@ QtObject {
     readonly property Component detailButtons: Component { DetailButtonsScreen {} }
     readonly property Component detailMetadata: Component { DetailMetadataScreen {} }
     readonly property Component detailSections: Component { DetailSectionsScreen {} }
+    readonly property Component themeStore: Component { ThemeStoreScreen {} }
 }

@@ -269,6 +269,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("detail-buttons"), DetailButtonsScreen},
         {QStringLiteral("detail-metadata"), DetailMetadataScreen},
         {QStringLiteral("detail-sections"), DetailSectionsScreen},
+        {QStringLiteral("theme-store"), ThemeStoreScreen},
     };
     return screens.value(section, StandInScreen);
 }

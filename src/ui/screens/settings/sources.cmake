@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
   ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
+  ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -56,4 +57,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/DetailButtonsScreen.qml
   ui/screens/settings/DetailMetadataScreen.qml
   ui/screens/settings/DetailSectionsScreen.qml
+  ui/screens/settings/ThemeStoreScreen.qml
 )
