@@ -6,6 +6,7 @@ import TarvoTV.Design
 // centred or placed at an anchor, fading and sliding in over 200 ms.
 FocusScope {
     id: sheet
+    FocusTraversal.popup: true
     property OverlaySheetState sheetState: null
     property Component contentComponent: null
     anchors.fill: parent
