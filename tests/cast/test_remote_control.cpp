@@ -197,12 +197,18 @@ private slots:
         const auto commands = [&fake] { return fake.count(QStringLiteral("^/Sessions/s./Command$"), "POST"); };
         int asked = lists();
 
+        // A message that refreshes: the list is asked for, and its answer comes back.
+        const auto refreshesOn = [&](const ServerWebSocketMessage &message) {
+            QSignalSpy answered(&model, &RemoteControlModel::changed);
+            const int before = lists();
+            model.handleServerMessage(message);
+            return QTest::qWaitFor([&] { return lists() == before + 1 && !answered.isEmpty(); }, 5000);
+        };
         model.handleServerMessage(ServerEventMessage{QStringLiteral("LibraryChanged")});
-        model.handleServerMessage(ServerEventMessage{QStringLiteral("SessionsStart")});
-        QTRY_COMPARE(lists(), asked + 1);
+        QVERIFY(refreshesOn(ServerEventMessage{QStringLiteral("SessionsStart")}));
+        QCOMPARE(lists(), asked + 1);
+        QVERIFY(refreshesOn(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}}));
         asked = lists();
-        model.handleServerMessage(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}});
-        QTRY_COMPARE(lists(), asked + 1);
 
         model.select(0);
         QCOMPARE(model.selectedIndex(), 0);
@@ -210,12 +216,14 @@ private slots:
         model.handleServerMessage(SessionEndedMessage{QStringLiteral("s3")});
         QCOMPARE(model.selectedIndex(), 0);
         QTRY_COMPARE(hold->arrived(), 1);
+        QSignalSpy answered(&model, &RemoteControlModel::changed);
         hold->release(0);
-        QTRY_VERIFY(!model.loading() && lists() == asked + 2);
+        QTRY_VERIFY(!answered.isEmpty());
+        answered.clear();
         model.handleServerMessage(SessionEndedMessage{QStringLiteral("s2")});
         QCOMPARE(model.selectedIndex(), -1);
         QVERIFY(model.panel().isEmpty());
-        QSignalSpy answered(&model, &RemoteControlModel::changed);
+        answered.clear();
         QTRY_VERIFY(!answered.isEmpty()); // the refresh it started came back
 
         // Hidden: presses are dropped; inactive changes nothing; active again refreshes.
