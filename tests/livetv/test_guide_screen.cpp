@@ -612,6 +612,26 @@ private slots:
         QVERIFY(screen->grid()->channelAt(0)->name.toLower().contains(QLatin1String("sports 2")));
     }
 
+    // A later window drops the programmes: the rows in view fetch theirs
+    // again without being shown anew.
+    void rowsInViewRefetchAfterAShift()
+    {
+        ScreenRig rig(40);
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->rowsShown(30, 35);
+        const auto fetched = [&] { // the fetch waits 80 ms on the fake clock
+            rig.clock->advance(100);
+            return screen->viewModel()->hasProgramsFor(screen->grid()->channelAt(30)->id) && screen->grid()->cellCount(30) > 0
+                   && screen->grid()->placed(30).first().program.endDate > screen->viewModel()->windowStart();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fetched(), 10000);
+        const QDateTime before = screen->viewModel()->windowStart();
+        screen->shiftWindow(1);
+        QTRY_VERIFY(screen->viewModel()->windowStart() > before);
+        QTRY_VERIFY_WITH_TIMEOUT(fetched(), 20000);
+    }
+
     // The control bar's search field by the width the bar is given: below
     // 720 px it takes what the return and preview (or stop) controls leave.
     void controlBarWidths_data()

@@ -99,9 +99,35 @@ GuideRow GuideGridModel::rowFor(int index)
     return row;
 }
 
+bool GuideGridModel::refresh(const QList<GuideChannel> &channels)
+{
+    if (channels != m_channels || m_start != m_builtStart || m_end != m_builtEnd) {
+        reset(channels);
+        return true;
+    }
+    QList<GuideRow> rows = m_rows->rows();
+    bool any = false;
+    for (int i = 0; i < m_channels.size(); ++i) {
+        const GuideChannelLoadState state = m_states ? m_states(m_channels.at(i).id) : GuideChannelLoadState::loading;
+        const LoadState shown = LoadState(rows.at(i).loadState);
+        const bool same = state == GuideChannelLoadState::failed    ? shown == LoadState::Failed
+                          : state == GuideChannelLoadState::loading ? shown == LoadState::Loading
+                                                                    : shown == LoadState::Loaded || shown == LoadState::Empty;
+        if (!same) {
+            rows[i] = rowFor(i);
+            any = true;
+        }
+    }
+    if (any)
+        m_rows->setRows(rows);
+    return false;
+}
+
 void GuideGridModel::reset(const QList<GuideChannel> &channels)
 {
     m_channels = channels;
+    m_builtStart = m_start;
+    m_builtEnd = m_end;
     m_placed.clear();
     QList<GuideRow> rows;
     rows.reserve(channels.size());

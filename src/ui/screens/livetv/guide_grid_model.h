@@ -76,6 +76,10 @@ public:
 
     // Rebuilds every row (a filter, search, facet, sort or window change).
     void reset(const QList<GuideChannel> &channels);
+    // The same, unless the channels and the window are those the rows were
+    // built for: then only rows whose load state moved on are made again (a
+    // batch of programmes finished or failed). True when every row was rebuilt.
+    bool refresh(const QList<GuideChannel> &channels);
     void setImageUrlFor(std::function<QString(const GuideChannel &)> logo) { m_logo = std::move(logo); }
     // The programmes of these channels changed: only their rows redraw.
     void updatePrograms(const QStringList &channelIds);
@@ -105,6 +109,7 @@ private:
     StateSource m_states;
     std::function<QString(const GuideChannel &)> m_logo;
     QDateTime m_start, m_end, m_now;
+    QDateTime m_builtStart, m_builtEnd; // the window the rows were built for
 };
 
 // Where the guide's focus is, and what a key does with it.

@@ -168,12 +168,31 @@ void LiveTvGuideScreenModel::rebuildRows()
 {
     m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
     m_focus->setWindowStart(m_vm->windowStart());
-    m_grid->reset(m_vm->filteredChannels());
+    // A batch of programmes finishing tells the view model's observers too:
+    // the rows and the list stay unless the channels, window or category moved on.
+    const bool rebuilt = m_vm->filter() != m_rowsFilter ? (m_grid->reset(m_vm->filteredChannels()), true)
+                                                        : m_grid->refresh(m_vm->filteredChannels());
+    m_rowsFilter = m_vm->filter();
     m_focus->clamp();
-    rebuildNowNext();
+    if (rebuilt)
+        rebuildNowNext();
     initializeMiniPlayerMode();
     updateHero();
-    emit changed();
+    const QVariantList shown = shownState();
+    if (rebuilt || shown != m_shown) {
+        m_shown = shown;
+        emit changed();
+    }
+    // Programmes dropped by a reload (a new window or day) are fetched again for the rows in view.
+    if (m_shownLast >= 0)
+        rowsShown(m_shownFirst, m_shownLast);
+}
+
+QVariantList LiveTvGuideScreenModel::shownState() const
+{
+    return {int(body()),     bodyText(),       listView(),       gridWidth(),    rulerLabels(),    windowText(),
+            selectedCategory(), countText(),   filtersActive(),  sortOrder(),    countryChoices(), packageChoices(),
+            tagChoices(),    countryIndex(),   packageIndex(),   tagIndex(),     previewAvailable()};
 }
 
 LiveTvGuideScreenModel::Body LiveTvGuideScreenModel::body() const
@@ -391,6 +410,8 @@ void LiveTvGuideScreenModel::rowsShown(int first, int last)
 {
     if (!m_vm)
         return;
+    m_shownFirst = first;
+    m_shownLast = last;
     const QList<GuideChannel> &list = m_vm->filteredChannels();
     for (int i = std::max(0, first); i < list.size() && i <= last + LiveTvGuideViewModel::kBatchSize - 1; ++i)
         if (!m_vm->hasProgramsFor(list.at(i).id))

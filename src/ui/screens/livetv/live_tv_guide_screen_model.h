@@ -267,6 +267,8 @@ private:
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuildRows();
+    // What the `changed` properties show, to tell whether a rebuild changed any.
+    QVariantList shownState() const;
     void updateHero();
     void startLoad(int hours);
     void fetchPending();
@@ -305,6 +307,9 @@ private:
     RecordListModel<GuideNowNextRow> *m_nowNextRows;
     bool m_listView = true;
     RecordListModel<GuideDialogActionRow> *m_dialogActions;
+    GuideFilter m_rowsFilter = GuideFilter::all;
+    QVariantList m_shown;
+    int m_shownFirst = 0, m_shownLast = -1; // the rows in view, as the view said last
     bool m_loadStarted = false;
     int m_appliedHours = 3;
     QString m_heroTitle, m_heroMeta, m_heroOverview;
