@@ -519,8 +519,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(findNamedItem(page, card)->parentItem()->property("opacity").toDouble(), 1.0, 5000);
         shot(QStringLiteral("requests-tab"));
         const int requestReads = m_requests->count(QStringLiteral("/Api/request$"), "GET");
-        pullDown(findNamedItem(page, QStringLiteral("seerrRequestList")), QStringLiteral("requests-pull"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request$"), "GET") > requestReads, 10000);
+        QVERIFY(pullUntil(findNamedItem(page, QStringLiteral("seerrRequestList")), [&] {
+            return m_requests->count(QStringLiteral("/Api/request$"), "GET") > requestReads;
+        }, QStringLiteral("requests-pull")));
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->requestsRefreshing(), 10000);
         QCOMPARE(hubModel()->requestCards().size(), 1);
 
@@ -533,8 +534,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesLoading(), 10000);
         shot(QStringLiteral("issues-tab"));
         const int issueReads = m_requests->count(QStringLiteral("/Api/issue$"), "GET");
-        pullDown(findNamedItem(page, QStringLiteral("seerrIssueList")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue$"), "GET") > issueReads, 10000);
+        QVERIFY(pullUntil(findNamedItem(page, QStringLiteral("seerrIssueList")), [&] {
+            return m_requests->count(QStringLiteral("/Api/issue$"), "GET") > issueReads;
+        }));
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesRefreshing(), 10000);
         QCOMPARE(hubModel()->issueCards().size(), 1);
         key(Qt::Key_Escape);
@@ -542,6 +544,19 @@ private slots:
     }
 
 private:
+    // Pulls `list` down until `done` holds, up to three times: a pull that
+    // lands while the page still slides in or the list still moves is lost.
+    bool pullUntil(QQuickItem *list, const std::function<bool()> &done, const QString &shotName = {})
+    {
+        if (!list)
+            return false;
+        for (int i = 0; i < 3 && !done(); ++i) {
+            (void)QTest::qWaitFor([list] { return !list->property("moving").toBool(); }, 3000);
+            pullDown(list, i == 0 ? shotName : QString());
+            (void)QTest::qWaitFor(done, 5000);
+        }
+        return done();
+    }
     // Drags `list` down with the pointer from near its top, as a finger
     // pulls it; the screenshot `shotName`, when given, before letting go.
     void pullDown(QQuickItem *list, const QString &shotName = {})
