@@ -366,15 +366,21 @@ private slots:
         // The home button takes the focus; down through the letters to the first card.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseHome"), 5000);
         const QString firstCard = QStringLiteral("seerrBrowseCard_%1").arg(kBrowseFirst);
-        // (A press that lands while the focus still moves can take it a row further: Up brings it back.)
-        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
+        QVERIFY(page);
+        // The grid's first card is built and shown before the walk starts.
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(page, firstCard) && findNamedItem(page, firstCard)->isVisible(), 10000);
+        // Down until a card holds the focus (a press that lands while the
+        // page still settles is lost; one that lands while the focus still
+        // moves can take it a row further: Up brings it back).
+        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
             const QString from = focusedName();
             key(Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return focusedName() != from; }, 3000);
         }
+        QVERIFY2(focusedName().startsWith(QLatin1String("seerrBrowseCard_")), qPrintable(focusedName()));
         if (focusedName() != firstCard)
             QVERIFY2(walkTo(Qt::Key_Up, firstCard, 2), qPrintable(focusedName()));
-        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
         QQuickItem *hud = findNamedItem(page, QStringLiteral("seerrBrowseHudTitle"));
         QVERIFY(hud);
         QCOMPARE(hud->property("text").toString(), QStringLiteral("Browse <b>One</b>"));
