@@ -22,6 +22,7 @@
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -314,9 +315,13 @@ private slots:
     // that none are loaded.
     void seasonsReserveTheirPlace()
     {
-        if (m_layout == u"tv")
-            QSKIP("on TV the seasons tab shows no placeholder cards while its seasons are held back (an open fault)");
+        // A page of its own: the one the last test left refreshes the
+        // seasons it shows (back from the player) and keeps them meanwhile.
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        QPointer<QQuickItem> left = currentPage();
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(left.isNull(), 10000);
         const auto held = m_server->http().hold("GET", QStringLiteral("^/Shows/%1/Seasons$").arg(series), 1);
         openPage(series);
         QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("seasonGrid"), 20000);

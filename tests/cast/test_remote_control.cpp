@@ -300,11 +300,12 @@ private slots:
         QVERIFY(sent("s2")[3]["Name"] == "GoToSearch");
         QVERIFY(sent("s2")[3]["Arguments"]["VelkoraInputId"] != opened["Arguments"]["VelkoraInputId"]);
         QVERIFY(sent("s2")[4]["Arguments"]["VelkoraRevision"] == "1");
-        model.closeSearch();
+        // Choosing another session ends the search.
+        model.select(1);
+        QVERIFY(!model.searchOpen());
 
         // Another client: GoToSearch without arguments, nothing while typing,
         // Send delivers the text alone and closes the search.
-        model.select(1);
         model.openSearch();
         QTRY_COMPARE(sent("s3").size(), 1);
         QVERIFY(sent("s3").first() == json({{"Name", "GoToSearch"}, {"Arguments", json::object()}}));

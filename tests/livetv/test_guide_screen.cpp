@@ -74,6 +74,12 @@ bool waitReady(LiveTvGuideScreenModel &screen)
 class TestGuideScreen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The grid's rows draw through OpenGL, as in the application; before any window exists.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+
     // The header's bands on TV, both forms of the guide.
     void headerBands_data()
     {
@@ -228,8 +234,9 @@ private slots:
         QCOMPARE(placed.first().cell.width, width);
     }
 
-    // A drawn cell: the focus frame only when focused, the timer dot only
-    // where it fits, the progress bar only while airing past its start.
+    // A drawn cell, shown in a window: the focus frame only when focused,
+    // the timer dot only where it fits, the progress bar only while airing
+    // past its start.
     void drawnCell_data()
     {
         QTest::addColumn<double>("width");
@@ -260,21 +267,35 @@ private slots:
         cell.hasTimer = timer;
         cell.airing = progress > 0;
         cell.progress = progress;
-        const guide_cells::Look look{QColor(0, 200, 0), QColor(0, 0, 80), Qt::white, 6};
-        const QRectF rect = guide_cells::cellRect(cell, 84);
-        QCOMPARE(rect, QRectF(0, 2, width, 80));
-        const QImage image = guide_cells::paintCell(cell, look, focused, rect.size(), 1).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.size(), QSize(int(width), 80));
-        const auto near = [](QRgb pixel, QColor colour) { // opaque, and of about that colour
-            const QColor c = QColor::fromRgba(pixel);
-            return c.alpha() > 200 && qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 && qAbs(c.blue() - colour.blue()) < 40;
+        QCOMPARE(guide_cells::cellRect(cell, 84), QRectF(0, 2, width, 80));
+        GuideCellModel cells({GuideCellModel::field("title", &GuideCellRow::title)});
+        cells.setRows({cell});
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(200, 84);
+        GuideProgramRowItem row(window.contentItem());
+        row.setSize(QSizeF(200, 84));
+        row.setAccent(QColor(0, 200, 0));
+        row.setSurface(QColor(0, 0, 80));
+        row.setCells(&cells);
+        row.setFocusedCell(focused ? 0 : -1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage image;
+        const auto drawn = [](const QColor &c) { return c.red() + c.green() + c.blue() > 0; };
+        QTRY_VERIFY(drawn((image = window.grabWindow()).pixelColor(int(width) / 2, 60)));
+        QCOMPARE(row.drawnCount(), 1);
+        const auto near = [&image](int x, int y, QColor colour) { // in the cell's coordinates
+            const QColor c = image.pixelColor(x, y + 2);
+            return qAbs(c.red() - colour.red()) < 50 && qAbs(c.green() - colour.green()) < 50 && qAbs(c.blue() - colour.blue()) < 50;
         };
-        QCOMPARE(near(image.pixel(image.width() / 2, 1), look.accent), frame);
+        const QColor accent(0, 200, 0);
+        QCOMPARE(near(int(width) / 2, 1, accent), frame);
         if (width >= 27)
-            QCOMPARE(near(image.pixel(image.width() - 14, 14), QColor(0xe0, 0x68, 0x5c)), dot);
-        // The bar runs from x = 11 to the right edge: a full one reaches the end.
-        QCOMPARE(near(image.pixel(image.width() - 20, 77), look.accent), bar && progress >= 1);
-        QCOMPARE(near(image.pixel(13, 77), look.accent), bar);
+            QCOMPARE(near(int(width) - 14, 14, QColor(0xe0, 0x68, 0x5c)), dot);
+        // The bar runs from x = 11 towards the right edge: a full one reaches the end.
+        QCOMPARE(near(int(width) - 20, 77, accent), bar && progress >= 1);
+        QCOMPARE(near(13, 77, accent), bar);
     }
 
     // A row in a window shows its cells, a programme that arrives later

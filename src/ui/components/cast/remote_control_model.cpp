@@ -442,6 +442,7 @@ void RemoteControlModel::select(int index)
 {
     cancelNavigation();
     cancelVolume();
+    closeSearch();
     m_seekDrag.reset();
     if (index < 0 || index >= m_sessions.size() || (m_selected && textOf(m_sessions[index], "Id") == selectedId()))
         m_selected.reset();

@@ -1,11 +1,11 @@
 #pragma once
 
-// One row of the guide's programme grid drawn in C++: every programme of
-// the row's window is one image (its frame, genre stripe, title, rating,
-// timer dot and progress bar painted together), kept until what it shows
-// changes. Scrolling through hundreds of channels made a tree of eight QML
-// items and a dozen bindings per programme for every row that came into
-// view; a row is now one item whose cells share the texture atlas. Focus
+// One row of the guide's programme grid drawn in C++: the frames, genre
+// stripes, timer dots and progress bars of all its programmes are one node
+// of coloured triangles, and their titles and ratings small images in the
+// texture atlas. Scrolling through hundreds of channels made a tree of
+// eight QML items and a dozen bindings per programme for every row that
+// came into view; a row is now one item that draws in few batches. Focus
 // and taps stay with the grid: the row draws the focused cell it is told
 // and says which cell lies under a point.
 
@@ -34,8 +34,18 @@ struct Look {
 // Where a cell of a row lies in the row: 2 px in from the top and bottom,
 // with its last pixel left as the gap to the next cell.
 QRectF cellRect(const GuideCellRow &cell, qreal rowHeight);
-// The cell painted at the device pixel ratio into an image of the rect's size.
-QImage paintCell(const GuideCellRow &cell, const Look &look, bool focused, QSizeF size, qreal dpr);
+// A cell's frame, genre stripe, timer dot and progress bar as coloured
+// triangles (premultiplied), with soft edges, in the row's coordinates.
+struct Shapes {
+    struct Vertex {
+        float x, y;
+        uchar r, g, b, a;
+    };
+    QList<Vertex> vertices;
+};
+Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const QRectF &rect);
+// Its title and rating as images, each no wider than its text.
+QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr);
 // The cell under x in the row, or -1 (a gap, or past the last).
 int cellAt(const QList<GuideCellRow> &cells, qreal x);
 
@@ -73,8 +83,8 @@ public:
     void setRadius(qreal radius);
 
     Q_INVOKABLE int cellAt(qreal x) const;
-    // The cells as last drawn (tests).
-    int drawnCount() const { return int(m_drawn.size()); }
+    // The cells drawn last (tests).
+    int drawnCount() const { return m_drawnCount; }
 
 signals:
     void cellsChanged();
@@ -83,24 +93,18 @@ signals:
 
 protected:
     void drawImages(QList<DrawnImage> &images) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
 
 private:
     void setLook(const Look &look);
     QList<GuideCellRow> rows() const;
 
-    // What one cell was drawn from, and the image.
-    struct Drawn {
-        GuideCellRow cell;
-        bool focused = false;
-        qreal dpr = 0;
-        QImage image;
-        QRectF rect;
-    };
-
     QPointer<QObject> m_cells;
     int m_focusedCell = -1;
     Look m_look{QColor(0x4f, 0xc3, 0xf7), QColor(0x1c, 0x20, 0x28), Qt::white, 6};
-    QList<Drawn> m_drawn;
+    guide_cells::Shapes m_shapes;
+    bool m_shapesChanged = false;
+    int m_drawnCount = 0;
 };
 
 } // namespace tarvo
