@@ -608,11 +608,13 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     case ModernTabKind::appearances:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("itemGrid");
+        m_itemGridAspect = 2.0 / 3.0;
         cards = itemCards(vm.filmography());
         break;
     case ModernTabKind::albums:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("itemGrid");
+        m_itemGridAspect = 1.0;
         cards = itemCards(vm.albums());
         break;
     case ModernTabKind::tracks: {
