@@ -20,6 +20,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include "fakes/await_task.h"
+#include "fakes/fake_content_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
@@ -313,6 +314,7 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("generalStyleEntry"), 5000);
+        shot(QStringLiteral("route_personalization"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
         QCOMPARE(router.path(), QStringLiteral("/settings"));
@@ -411,6 +413,57 @@ private slots:
         }
         QTRY_VERIFY2_WITH_TIMEOUT(playedCards().first > 0 && playedCards().second == 0,
                                   qPrintable(QStringLiteral("%1 cards, %2 marked").arg(playedCards().first).arg(playedCards().second)), 5000);
+    }
+
+    // IMDb Lists by keys: a chart the plugin does not deliver stays off with
+    // its failure said; one it delivers is switched on in home's sections.
+    void imdbChartSwitchesOnlyWhenDelivered()
+    {
+        if (phone())
+            QSKIP("driven by keys on TV and desktop");
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        m_server->contentPlugin().customRows = {{"success", true}, {"items", nlohmann::json::array()}};
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("imdb")), Q_ARG(QVariant, QStringLiteral("IMDb Lists")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        QTest::qWait(300);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::findVisibleText(m_window->contentItem(),
+                                                       QStringLiteral("Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items."), true),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!preferences->get(UserPreferences::imdbTop250MoviesEnabled), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        shot(QStringLiteral("imdb_failed"));
+
+        m_server->contentPlugin().customRows = {
+            {"success", true}, {"items", nlohmann::json::array({{{"providerIds", {{"Imdb", "tt1"}}}, {"name", "One"}}})}};
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences->get(UserPreferences::imdbTop250MoviesEnabled), 5000);
+        const auto chartOn = [&] {
+            for (const HomeSectionConfig &section : preferences->homeSectionsConfig()) {
+                if (section.type == pref::HomeSectionType::imdbTop250Movies)
+                    return section.enabled;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(chartOn(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        // Off again asks nothing of the plugin.
+        const int asked = m_server->http().requests().size();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!chartOn(), 5000);
+        int listAsks = 0;
+        const QList<FakeRequest> all = m_server->http().requests();
+        for (qsizetype i = asked; i < all.size(); ++i)
+            listAsks += all.at(i).path.endsWith(QLatin1String("/Velkora/CustomRows/Items")) ? 1 : 0;
+        QCOMPARE(listAsks, 0);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("imdbListsScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTest::qWait(300);
     }
 
     // A saved custom row named with markup shows its name as typed; the

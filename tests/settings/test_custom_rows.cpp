@@ -3,13 +3,11 @@
 // route of the loopback fake: a row is stored only when the plugin answered
 // it with items; a failed check names the list's address and the cleaned
 // error, and stores nothing.
-#include "data/services/custom_external_lists_service.h"
 #include "ui/screens/settings/custom_rows_model.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include "await_task.h"
-#include "fakes/fake_content_plugin.h"
-#include "signed_in_server.h"
+#include "plugin_lists_world.h"
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -28,27 +26,9 @@ HomeSectionConfig customRow(const QString &id, const QString &data, bool enabled
                                             QStringLiteral("My row"), enabled, order);
 }
 
-struct EditorWorld {
-    test::SignedInFakeServer signedIn{test::FakeFlavour::jellyfin};
-    QTemporaryDir cache;
-    std::shared_ptr<CustomExternalListsService> lists;
-    SettingsServices services{nullptr};
-    int pushes = 0;
-
-    EditorWorld()
-    {
-        CustomExternalListsService::Collaborators c;
-        c.activeClient = [this] { return signedIn.client; };
-        c.cacheFolder = cache.path();
-        lists = CustomExternalListsService::create(std::move(c));
-        services.preferences = signedIn.preferences;
-        services.customLists = [this] { return lists; };
-        services.pushPersonalizationSync = [this] { ++pushes; };
-    }
-    json &answer() { return signedIn.server.contentPlugin().customRows; }
-    QList<test::FakeRequest> asked() const { return signedIn.requests(QStringLiteral("/Velkora/CustomRows/Items$")); }
+struct EditorWorld : test::PluginListsWorld {
     QList<HomeSectionConfig> rows() const { return customRowsOf(signedIn.preferences->homeSectionsConfig()); }
-    static json items() { return json::array({{{"providerIds", {{"Imdb", "tt1"}}}, {"name", "One"}}}); }
+    static json items() { return json::array({entry("tt1")}); }
 };
 
 } // namespace

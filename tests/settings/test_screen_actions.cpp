@@ -8,9 +8,8 @@
 #include "ui/screens/settings/settings_screen_actions.h"
 
 #include "await_task.h"
-#include "fakes/fake_content_plugin.h"
 #include "fakes/held_answers.h"
-#include "signed_in_server.h"
+#include "plugin_lists_world.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -24,30 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-// The companion plugin's list route on the loopback fake, its lists kept in
-// a temporary folder, the screens' services over them.
-struct ListsWorld {
-    test::SignedInFakeServer signedIn{test::FakeFlavour::jellyfin};
-    QTemporaryDir cache;
-    std::shared_ptr<CustomExternalListsService> lists;
-    SettingsServices services{nullptr};
-    int reloads = 0;
-
-    ListsWorld()
-    {
-        CustomExternalListsService::Collaborators c;
-        c.activeClient = [this] { return signedIn.client; };
-        c.cacheFolder = cache.path();
-        lists = CustomExternalListsService::create(std::move(c));
-        services.preferences = signedIn.preferences;
-        services.customLists = [this] { return lists; };
-        services.reloadHomeRows = [this] { ++reloads; };
-    }
-    json &answer() { return signedIn.server.contentPlugin().customRows; }
-    int &status() { return signedIn.server.contentPlugin().customRowsStatus; }
-    int asked() const { return int(signedIn.requests(QStringLiteral("/Velkora/CustomRows/Items$")).size()); }
-    static json entry(const char *imdb) { return {{"providerIds", {{"Imdb", imdb}}}, {"name", std::string("Title ") + imdb}}; }
-};
+using ListsWorld = test::PluginListsWorld;
 
 } // namespace
 
@@ -215,7 +191,7 @@ private slots:
         QCOMPARE(fetched.at(0).at(0).toString(), QStringLiteral("imdbTop250Movies"));
         QCOMPARE(fetched.at(0).at(1).toBool(), ok);
         QVERIFY(!actions.busy());
-        QCOMPARE(world.asked(), 1);
+        QCOMPARE(world.asked().size(), 1);
         QVERIFY(QString::fromUtf8(world.signedIn.requests(QStringLiteral("/Velkora/CustomRows/Items$")).at(0).target)
                     .contains(QStringLiteral("imdb_top_250_movies")));
         QCOMPARE(said.size(), message.isEmpty() ? 0 : 1);
@@ -245,7 +221,7 @@ private slots:
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         actions.refreshAllLists();
         QTRY_COMPARE(done.size(), 1);
-        QCOMPARE(world.asked(), 2);
+        QCOMPARE(world.asked().size(), 2);
         QCOMPARE(world.reloads, 1);
         QVERIFY(world.signedIn.preferences->get(UserPreferences::lastExternalRowsRefreshTime) >= before);
         QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Successfully refreshed all enabled lists."));
@@ -261,7 +237,7 @@ private slots:
         QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
         actions.refreshAllLists();
         QTRY_COMPARE(done.size(), 1);
-        QCOMPARE(world.asked(), 0);
+        QCOMPARE(world.asked().size(), 0);
         QCOMPARE(world.reloads, 1);
         QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Successfully refreshed all enabled lists."));
     }
