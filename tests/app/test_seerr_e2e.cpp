@@ -48,6 +48,7 @@ constexpr qint64 kFilm = 770002;
 constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 constexpr qint64 kSeries = 880100;      // two seasons, never requested
 constexpr qint64 kAvailable = 880200;   // an available film, with requests pending
+constexpr qint64 kTagged = 770004;      // pending in HD, available in 4K, in a collection
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -135,6 +136,15 @@ private slots:
         downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
                                  FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2), downloading});
+        // A film the service knows more of: a recommendation and its collection.
+        json tagged = FakeSeerrService::movieDetails(kTagged, "Lamp <b>Room</b>", "Kept lit.", 2);
+        tagged["mediaInfo"]["status4k"] = 5;
+        tagged["collection"] = {{"id", 4401}, {"name", "Lamp Set"}, {"backdropPath", "/lamp.jpg"}};
+        const QString taggedPath = QStringLiteral("GET movie/") + QString::number(kTagged);
+        m_requests->answers[taggedPath] = tagged;
+        m_requests->answers[taggedPath + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(
+            json::array({FakeSeerrService::discoverEntry(kFilm - 1, "movie", "Another film", "Before it.", std::nullopt)}));
+        m_requests->answers[taggedPath + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
         // Trending titles with posters (the image host below answers none).
         for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -270,6 +280,102 @@ private slots:
         }
         const auto classic = pref::DetailScreenStyle::classic;
         awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The modern page of a title the service knows: its status as two pills
+    // in the facts row, and its request-service tab reached by keys (the tags
+    // chip, the recommendations row, the collection banner, which opens the
+    // collection).
+    void theModernPageShowsTheStatusPillsAndTheServiceTab()
+    {
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::modern));
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *screen = detailPage();
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        const auto shot = [&](const QString &name) {
+            if (folder.isEmpty())
+                return;
+            QTest::qWait(1200); // the page's slide and its artwork settle
+            m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
+        };
+        QQuickItem *pills = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pills = findNamedItem(screen, QStringLiteral("modernSeerrPills"))) && pills->isVisible(), 20000);
+        const auto pillTexts = [pills] {
+            QStringList texts;
+            for (QQuickItem *child : pills->childItems())
+                if (child->objectName() == u"modernSeerrPill")
+                    texts << child->property("text").toString();
+            return texts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pillTexts().size(), 2, 10000);
+        QCOMPARE(pillTexts(), (QStringList{QString::fromUtf8("HD \u00B7 Pending"), QString::fromUtf8("4K \u00B7 Available")}));
+        shot(QStringLiteral("modern-pills"));
+        QObject *modern = findNamedItem(screen, QStringLiteral("modernDetailContent"))->property("page").value<QObject *>();
+        QVERIFY(modern);
+        QTRY_VERIFY_WITH_TIMEOUT(modern->property("tabIds").toStringList().contains(QStringLiteral("seerr")), 20000);
+        const int tab = int(modern->property("tabIds").toStringList().indexOf(QStringLiteral("seerr")));
+        const auto focusInside = [this](const QString &name) {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                if (item->objectName() == name)
+                    return true;
+            return false;
+        };
+        const auto pressUntil = [this](Qt::Key k, const std::function<bool()> &done) {
+            for (int i = 0; i < 12 && !done(); ++i) {
+                const QQuickItem *before = m_window->activeFocusItem();
+                key(k);
+                (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before || done(); }, 3000);
+            }
+            return done();
+        };
+        if (!m_rig.phone()) {
+            QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName().startsWith(QLatin1String("modernTab_")); }),
+                     qPrintable(focusedName()));
+            const QString tabName = QStringLiteral("modernTab_%1").arg(tab);
+            QVERIFY2(pressUntil(tab > 0 ? Qt::Key_Right : Qt::Key_Left, [&] { return focusedName() == tabName; }),
+                     qPrintable(focusedName()));
+            key(Qt::Key_Return);
+        } else {
+            QMetaObject::invokeMethod(modern, "selectTab", Q_ARG(int, tab));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(modern->property("bodyKind").toString(), QStringLiteral("seerr"), 10000);
+        QTRY_VERIFY(modern->property("seerrStats").toBool());
+        QCOMPARE(modern->property("seerrCollectionName").toString(), QStringLiteral("Lamp Set"));
+        QCOMPARE(modern->property("seerrCollectionImageUrl").toString(), m_server->origin() + QStringLiteral("/moviedb/t/p/w1280/lamp.jpg"));
+        if (m_rig.phone()) {
+            shot(QStringLiteral("modern-tab"));
+            awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+            router().go(QStringLiteral("/home"));
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+            return;
+        }
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsChip"), 10000);
+        key(Qt::Key_Down);
+        const auto focusChain = [this] {
+            QStringList names;
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                names << item->objectName();
+            return names.join(u'/');
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrRecommendationsFirst")), qPrintable(focusChain()), 10000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrCollectionBanner")), qPrintable(focusedName()), 10000);
+        shot(QStringLiteral("modern-tab"));
+        key(Qt::Key_Up);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrRecommendationsFirst")), qPrintable(focusedName()), 10000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsChip"), 10000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("modernTab_%1").arg(tab), 10000);
+        QVERIFY(pressUntil(Qt::Key_Down, [&] { return focusInside(QStringLiteral("seerrCollectionBanner")); }));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/collection/4401"), 10000);
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }

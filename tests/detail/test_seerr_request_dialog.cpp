@@ -133,6 +133,49 @@ private slots:
         QVERIFY(seerrStatusIsNoteworthy(seerrQualityOf(json{{"status", 1}, {"status4k", 5}}, true)));
     }
 
+    // The pills a title's page shows: noteworthy qualities only, labelled
+    // once 4K has a state, coloured by the effective status.
+    void statusPills_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status4k");
+        QTest::addColumn<int>("requestStatus"); // 0: no request
+        QTest::addColumn<bool>("request4k");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<qint64>>("colors");
+        const QString dot = QString::fromUtf8(" \u00B7 ");
+        QTest::newRow("pending") << 2 << 0 << 0 << false << QStringList{"Pending"} << QList<qint64>{2};
+        QTest::newRow("available in HD") << 5 << 0 << 5 << false << QStringList{} << QList<qint64>{};
+        QTest::newRow("unknown, active request") << 1 << 0 << 2 << false << QStringList{"Requested"} << QList<qint64>{3};
+        QTest::newRow("declined 4K only") << 1 << 0 << 3 << true << QStringList{"4K" + dot + "Not Requested"}
+                                          << QList<qint64>{1};
+        QTest::newRow("HD pending, 4K available") << 2 << 5 << 0 << false
+                                                  << QStringList{"HD" + dot + "Pending", "4K" + dot + "Available"}
+                                                  << QList<qint64>{2, 5};
+    }
+    void statusPills()
+    {
+        QFETCH(int, status);
+        QFETCH(int, status4k);
+        QFETCH(int, requestStatus);
+        QFETCH(bool, request4k);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<qint64>, colors);
+        json info = {{"status", status}, {"status4k", status4k}, {"requests", json::array()}};
+        if (requestStatus > 0)
+            info["requests"].push_back(seerrRequestOf(1, requestStatus, request4k));
+        SeerrMediaDetailState state;
+        state.movie = SeerrMovieDetails::fromJson(json{{"id", 5}, {"title", "F"}, {"mediaInfo", info}});
+        QStringList shownTexts;
+        QList<qint64> shownColors;
+        for (const SeerrStatusPill &pill : seerrStatusPills(state, seerrEnglish())) {
+            shownTexts << pill.text;
+            shownColors << pill.colorStatus;
+        }
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(shownColors, colors);
+    }
+
     void seasonsNeededAndQuota_data()
     {
         QTest::addColumn<bool>("tv");

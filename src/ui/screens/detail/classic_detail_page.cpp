@@ -93,12 +93,6 @@ Roles<DetailMetadataGroup> metadataRoles()
             M::field("routes", &DetailMetadataGroup::routes)};
 }
 
-Roles<SeerrFact> factRoles()
-{
-    using M = RecordListModel<SeerrFact>;
-    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
-}
-
 QString itemRoute(const AggregatedItem &item)
 {
     const QString type = item.type().value_or(QString());
@@ -251,7 +245,7 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
-    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
+    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
@@ -330,10 +324,36 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
 
 QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
 
-QVariantList ClassicDetailPage::seerrTags() const
+QVariantList ClassicDetailPage::seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
+
+QList<RecordListModel<SeerrFact>::Role> seerrFactRoles()
+{
+    using M = RecordListModel<SeerrFact>;
+    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
+}
+
+QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendations, const QString &imageRoot)
+{
+    QList<DetailCard> cards;
+    for (const SeerrTitleEntry &entry : recommendations ? state.recommendations : state.similar) {
+        DetailCard card;
+        card.id = entry.id;
+        card.serverId = QStringLiteral("seerr");
+        card.title = entry.title;
+        QString mediaType = entry.mediaType;
+        if (mediaType.isEmpty())
+            mediaType = state.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
+        card.imageUrl = movieDatabaseImageUrl(imageRoot, entry.posterPath, "w342");
+        card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
+        cards.append(card);
+    }
+    return cards;
+}
+
+QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips)
 {
     QVariantList out;
-    for (const SeerrTagChip &chip : m_seerrPieces.tagChips)
+    for (const SeerrTagChip &chip : chips)
         out.append(QVariantMap{{QStringLiteral("kind"), chip.kind},
                                {QStringLiteral("name"), chip.name},
                                {QStringLiteral("route"), chip.route}});
@@ -981,18 +1001,7 @@ void ClassicDetailPage::rebuild()
             const SeerrTitleState &seerr = *vm->seerrState();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
             row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
-            for (const SeerrTitleEntry &entry : recommendations ? seerr.recommendations : seerr.similar) {
-                DetailCard card;
-                card.id = entry.id;
-                card.serverId = QStringLiteral("seerr");
-                card.title = entry.title;
-                QString mediaType = entry.mediaType;
-                if (mediaType.isEmpty())
-                    mediaType = seerr.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
-                card.imageUrl = tmdbUrl(entry.posterPath, "w342");
-                card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
-                cards.append(card);
-            }
+            cards = seerrTitleCards(seerr, recommendations, m_tmdbRoot);
             break;
         }
         case ClassicSectionKind::seerrCredits: {

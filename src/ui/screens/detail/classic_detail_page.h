@@ -69,6 +69,13 @@ std::vector<SeerrDiscoverItem> shownSeerrCredits(const std::optional<std::vector
 // department (crew), its poster under `imageRoot`, and the service's page of
 // its title (a film's without a media type; none for another kind).
 DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QString &imageRoot);
+// The request service's recommended (else similar) titles of a title as
+// cards: their posters under `imageRoot`, each opening the service's page.
+QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendations, const QString &imageRoot);
+// The roles of the request service's facts card ("label", "value").
+QList<RecordListModel<SeerrFact>::Role> seerrFactRoles();
+// The tag chips as the views read them: {kind, name, route} each.
+QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips);
 // An episode as a wide card that opens its page (within `seasonContext`).
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
                              const std::optional<QString> &seasonContext, bool hideDescription,

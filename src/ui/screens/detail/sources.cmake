@@ -79,4 +79,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernCollectionPlaylistBody.qml
   ui/screens/detail/modern/CollectionSortDialog.qml
   ui/screens/detail/modern/ModernSectionsBody.qml
+  ui/screens/detail/modern/ModernSeerrBody.qml
 )

@@ -38,6 +38,7 @@ struct ModernFactRow {
     int kind = 0; // ModernDetailPage::FactKind
     QString text;
     bool ended = false;
+    QVariantList pills; // {text, status} of each request-service status pill
     bool operator==(const ModernFactRow &) const = default;
 };
 
@@ -162,6 +163,17 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     // Headed rows (body kinds "collectionRows" and "peopleSections"): the
     // rows, each with its cards (sectionCards).
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // The request-service tab (body kind "seerr"): the tag chips, the facts
+    // card (shown when `seerrStats`), the recommended and similar titles as
+    // headed rows (`sections`), and the banner of the film's collection
+    // (shown when it has a route).
+    Q_PROPERTY(QVariantList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool seerrStats READ seerrStats NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
+    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
     // A box set's children can leave it (the grids' context menu).
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
     // The collection's play list (body kind "collectionPlaylist"): its rows
@@ -174,7 +186,7 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY pageChanged FINAL)
 
 public:
-    enum class FactKind { Text, Runtime, Status, Upcoming };
+    enum class FactKind { Text, Runtime, Status, Upcoming, SeerrPills };
     Q_ENUM(FactKind)
     // What a key on a tab entry leads to, as the view carries it out.
     enum class TabMove { None, Consumed, Previous, Next, LeftEdge, Up, Down, Activate };
@@ -282,6 +294,13 @@ public:
     Q_INVOKABLE void dropTrack(int from, int dropIndex);
 
     QObject *sectionsObject() const;
+    QVariantList seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
+    bool seerrStats() const { return m_seerrPieces.stats; }
+    QString seerrStatus() const { return m_seerrPieces.status; }
+    QObject *seerrFactsObject() const { return m_seerrFacts.get(); }
+    QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
+    QString seerrCollectionImageUrl() const { return m_seerrCollectionImageUrl; }
+    QString seerrCollectionRoute() const;
     const RecordListModel<ModernCardSection> &sections() const { return *m_sections; }
     // The cards of headed row `index` (null past the end).
     Q_INVOKABLE QObject *sectionCards(int index) const;
@@ -418,6 +437,9 @@ private:
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     bool m_tracksEditable = false;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
+    SeerrDetailPieces m_seerrPieces; // of the open request-service tab
+    QString m_seerrCollectionImageUrl;
+    std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
     // A box set's cast (0) and crew (1) tabs: the open titles, and whether
     // the first shown title was opened, for the life of the page's item.
