@@ -12,6 +12,7 @@
 #include <server_core/media_server_client.h>
 #include "playback_core/player_backend.h"
 #include "preference/user_preferences.h"
+#include "auth/services/socket_handler.h"
 #include "ui/components/cast/cast_services.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -85,6 +86,9 @@ void registerCastServices(ServiceRegistry &r)
                          r.maybeGet<PlaybackManager>(), chrome ? &chrome->snackBars() : nullptr);
         const SessionService<MediaServerClient> client = r.whenRegistered<MediaServerClient>();
         services->setCurrentClient([client] { return client.current(); });
+        // Without the socket (a run without one) the sheet still refreshes every 5 s.
+        if (const std::shared_ptr<SocketHandler> socket = r.maybeGet<SocketHandler>())
+            services->setSocket(socket.get());
         return services;
     });
 }

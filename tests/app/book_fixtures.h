@@ -29,7 +29,7 @@ inline nlohmann::json bookItem(const char *id, const char *name, const char *pat
 
 inline QByteArray epubBook(int chapters)
 {
-    kindle::ZipWriter zip;
+    ::tarvo::kindle::ZipWriter zip;
     zip.addStored(QStringLiteral("mimetype"), "application/epub+zip");
     zip.addDeflated(QStringLiteral("META-INF/container.xml"),
                     "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
@@ -89,7 +89,7 @@ inline QByteArray pngOf(int number)
 
 inline QByteArray cbzBook(int pages)
 {
-    kindle::ZipWriter zip;
+    ::tarvo::kindle::ZipWriter zip;
     for (int i = 1; i <= pages; ++i)
         zip.addStored(QStringLiteral("pages/p%1.png").arg(i, 2, 10, QLatin1Char('0')), pngOf(i));
     zip.addDeflated(QStringLiteral("ComicInfo.xml"), "<ComicInfo/>");

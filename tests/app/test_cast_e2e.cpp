@@ -1,10 +1,11 @@
 // Casting and remote control as main composes them, against the loopback
-// fake server whose "/Sessions" lists a second client, after a sign-in by
+// fake server, whose "/Sessions" lists the clients holding its socket open,
+// and a second client connected to it as another device, after a sign-in by
 // keys: the item page's Cast opens the play-to sheet with that session and
-// sends it the film, the cast mini player then shows on home with its
-// controls sheet, and the account menu's remote control opens the sheet
-// whose pad sends arrow keys to the second session. One application per
-// process.
+// the film reaches the second client's socket, the cast mini player then
+// shows on home with its controls sheet, and the account menu's remote
+// control opens the sheet whose pad sends arrow keys that the second client
+// receives. One application per process.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -17,6 +18,7 @@
 
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
@@ -43,12 +45,13 @@ json castFilm()
             {"MediaSources", json::array({{{"Id", "v1"}, {"Container", "mkv"}, {"MediaStreams", streams}}})}};
 }
 
-json castLivingRoom()
+FakeRemoteClient::Device livingRoom()
 {
-    return {{"Id", "session-2"}, {"UserName", "<b>Evil</b>"}, {"DeviceName", "<b>Evil</b> TV"}, {"DeviceId", "living-room"},
-            {"Client", "Velkora for Linux"}, {"SupportsRemoteControl", true}, {"SupportsMediaControl", true},
-            {"SupportedCommands", {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select", "Back", "GoHome", "GoToSearch",
-                                   "SendString", "SetVolume", "ToggleMute"}}};
+    FakeRemoteClient::Device device;
+    device.deviceName = QStringLiteral("<b>Evil</b> TV");
+    device.supportedCommands = {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select", "Back", "GoHome", "GoToSearch",
+                                "SendString", "SetVolume", "ToggleMute"};
+    return device;
 }
 
 } // namespace
@@ -58,6 +61,8 @@ class CastEndToEndTest : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_sockets;
+    std::unique_ptr<FakeRemoteClient> m_livingRoom;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_form;
@@ -65,22 +70,6 @@ class CastEndToEndTest : public QObject {
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
     QQuickItem *anywhere(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    QStringList commandsTo(const QString &session) const
-    {
-        QStringList names;
-        for (const FakeRequest &r : m_server->http().requests())
-            if (r.method == "POST" && r.path == QStringLiteral("/Sessions/%1/Command").arg(session))
-                names << QString::fromStdString(json::parse(r.body.toStdString()).value("Name", ""));
-        return names;
-    }
-    QList<FakeRequest> playsTo(const QString &session) const
-    {
-        QList<FakeRequest> out;
-        for (const FakeRequest &r : m_server->http().requests())
-            if (r.method == "POST" && r.path == QStringLiteral("/Sessions/%1/Playing").arg(session))
-                out << r;
-        return out;
-    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_CAST_SHOTS");
@@ -95,7 +84,13 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_server->putItems(json::array({castFilm()}));
-        m_server->setSessions(json::array({castLivingRoom()}));
+        m_sockets = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_sockets->serveSessionsOf(*m_server);
+        // The guest may control other users' sessions, such as this one.
+        m_server->mergeUserPolicy(QStringLiteral("guest"), json{{"EnableRemoteControlOfOtherUsers", true}});
+        m_livingRoom = std::make_unique<FakeRemoteClient>(*m_server, m_server->addHiddenUser(QStringLiteral("<b>Evil</b>")),
+                                                          livingRoom());
+        QVERIFY(m_livingRoom->connectAndWait());
         m_form = formFromEnvironment("TARVO_CAST_SHOT_FORM");
         const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
@@ -112,6 +107,8 @@ private slots:
         if (m_app)
             m_app->shutdown();
         m_app.reset();
+        m_livingRoom.reset();
+        m_sockets.reset();
     }
 
     // Cast on the item page lists the second session (its name as text) and
@@ -130,13 +127,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("castTarget_0")), 10000);
         QQuickItem *card = anywhere(QStringLiteral("castTarget_0"));
         QCOMPARE(card->property("modelData").toMap().value("title").toString(), QStringLiteral("<b>Evil</b>"));
+        // The server lists this application's own session too; it is never offered.
+        QTRY_COMPARE_WITH_TIMEOUT(m_sockets->openCount(), 2, 10000);
+        QVERIFY(!anywhere(QStringLiteral("castTarget_1")));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castTarget_0"), 5000);
         shot(QStringLiteral("picker"));
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(playsTo(QStringLiteral("session-2")).size(), 1, 10000);
-        const FakeRequest play = playsTo(QStringLiteral("session-2")).first();
-        QCOMPARE(play.queryValue(QStringLiteral("playCommand")), std::optional<QString>(QStringLiteral("PlayNow")));
-        QCOMPARE(play.queryValue(QStringLiteral("itemIds")), std::optional<QString>(QString::fromLatin1(kCastFilm)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_livingRoom->framesOfType(QStringLiteral("Play")).size(), 1, 10000);
+        const json play = m_livingRoom->framesOfType(QStringLiteral("Play")).first()["Data"];
+        QCOMPARE(QString::fromStdString(play.value("PlayCommand", std::string())), QStringLiteral("PlayNow"));
+        QVERIFY(play["ItemIds"] == json::array({kCastFilm}));
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("castTargetSheet")), 5000);
 
         router().go(QStringLiteral("/home"));
@@ -166,11 +166,11 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("remote-Select"), 5000);
         shot(QStringLiteral("remote_panel"));
-        const qsizetype before = commandsTo(QStringLiteral("session-2")).size();
+        const qsizetype before = m_livingRoom->generalCommands().size();
         QTest::keyClick(m_window, Qt::Key_Up);
         QTest::keyClick(m_window, Qt::Key_Right);
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(commandsTo(QStringLiteral("session-2")).mid(before),
+        QTRY_COMPARE_WITH_TIMEOUT(m_livingRoom->generalCommands().mid(before),
                                   (QStringList{"MoveUp", "MoveRight", "Select"}), 10000);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("remoteControlSheet")), 5000);

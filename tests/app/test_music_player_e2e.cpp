@@ -364,6 +364,66 @@ private slots:
         leavePlayer();
     }
 
+    // The phone layout's queue panel: a long press picks the third song up,
+    // dragging it one row up and letting go moves it before the second in
+    // the manager's queue, the playing song staying current; Next then
+    // plays the moved song, whose stream the server is asked for.
+    void queueReorderByLongPressDrag()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the wide layout's queue is a plain list without moves");
+        QVERIFY(playAlbum(0));
+        QVERIFY(openPlayer());
+        const auto tap = [this](QQuickItem *item) {
+            QTest::mouseClick(m_window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("switchQueue")), 5000);
+        settle();
+        tap(named(QStringLiteral("switchQueue")));
+        QTRY_VERIFY_WITH_TIMEOUT(player()->showQueue(), 5000);
+        shot(QStringLiteral("queue_drag"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("queue-2")), 5000);
+        QQuickItem *row = named(QStringLiteral("queue-2"));
+        QQuickItem *mouse = findNamedItem(row, QStringLiteral("queueRowMouse"));
+        QVERIFY(mouse);
+        const QPoint from = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        QTRY_VERIFY_WITH_TIMEOUT(mouse->property("held").toBool(), 5000);
+        // In small steps, as a finger moves; the row follows the pointer.
+        const int rowHeight = int(row->height());
+        for (int dy = 8; dy <= rowHeight; dy += 8)
+            QTest::mouseMove(m_window, from - QPoint(0, dy));
+        QTest::mouseMove(m_window, from - QPoint(0, rowHeight));
+        QCOMPARE(row->property("dragOffset").toReal(), -qreal(rowHeight));
+        shot(QStringLiteral("queue_dragging"));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from - QPoint(0, rowHeight));
+        const auto order = [this] {
+            QStringList ids;
+            for (const QueueEntry &entry : manager()->queue().items())
+                ids << entry.id();
+            return ids;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(order(), (QStringList{"music-track-0", "music-track-2", "music-track-1", "music-track-3"}),
+                                  5000);
+        QCOMPARE(manager()->queue().currentIndex(), 0);
+        QVERIFY(manager()->state().isPlaying());
+        // The list shows the new order.
+        const auto rowTitle = [this](const QString &name) {
+            QQuickItem *item = named(name);
+            QObject *data = item ? item->property("model").value<QObject *>() : nullptr;
+            return data ? data->property("title").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitle(QStringLiteral("queue-1")), QStringLiteral("Track 3"), 5000);
+        QCOMPARE(rowTitle(QStringLiteral("queue-2")), QStringLiteral("Track 2"));
+        const int asked = requestsEndingIn(QLatin1String("/music-track-2/PlaybackInfo"));
+        tap(named(QStringLiteral("transportNext")));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsEndingIn(QLatin1String("/music-track-2/PlaybackInfo")), asked + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->title(), QStringLiteral("Track 3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitle(QStringLiteral("queue-1")), QStringLiteral("Track 3"), 5000);
+        leavePlayer();
+    }
+
     // The phone layout's cast button by keys: the play-to sheet lists the
     // server's other session, which is sent the queue from the current song
     // on; local playback pauses, the remote controls appear and Pause goes

@@ -113,6 +113,21 @@ class SyncPlayEndToEndTest : public QObject {
         saveSettledWindow(m_window, qEnvironmentVariable("TARVO_SYNCPLAY_SHOTS"),
                           QStringLiteral("syncplay_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
+    // Scrolls the page's list until the item stands inside the window.
+    bool revealInWindow(QQuickItem *item)
+    {
+        QQuickItem *flickable = item;
+        while (flickable && !flickable->inherits("QQuickFlickable"))
+            flickable = flickable->parentItem();
+        if (!flickable)
+            return false;
+        const qreal top = item->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(top - flickable->height() / 3, 0.0, most));
+        settleFrames(m_window);
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= 0 && r.bottom() <= m_window->height();
+    }
     QString groupId() const { return QString::fromStdString(m_admin->syncPlayGroups().at(0).value("GroupId", "")); }
 
 private slots:
@@ -211,6 +226,40 @@ private slots:
         m_socket->broadcast(frames::syncPlayCommand(id, QString(), now, 0, QStringLiteral("Unpause"), now));
         QTRY_COMPARE_WITH_TIMEOUT(int(manager()->state().groupState), int(SyncPlayGroupState::playing), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(int(other.manager->state().groupState), int(SyncPlayGroupState::playing), 10000);
+
+        // The shared queue: a long press on a row opens its actions (not its
+        // tap, which would make it the playing entry); "Move Down" asks the
+        // group to move the entry.
+        QVERIFY(m_socket->sendTo(
+            m_appSocket, frames::syncPlayGroupUpdate(
+                             id, QStringLiteral("PlayQueue"),
+                             frames::syncPlayQueue(QStringLiteral("NewPlaylist"),
+                                                   {{QStringLiteral("song-a"), QStringLiteral("pl-1")},
+                                                    {QStringLiteral("song-b"), QStringLiteral("pl-2")}},
+                                                   0, 0, false, QStringLiteral("Sorted"), QStringLiteral("RepeatNone")))));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncPlayQueueRow_1")), 10000);
+        QQuickItem *row = named(QStringLiteral("syncPlayQueueRow_0"));
+        QVERIFY(revealInWindow(row));
+        const QPoint at = row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncPlayQueueMoveDown")), 5000);
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, at);
+        QVERIFY(!named(QStringLiteral("syncPlayQueueMoveUp"))); // the first row
+        QVERIFY(!named(QStringLiteral("syncPlayQueuePlayNow"))); // the playing row
+        shot(QStringLiteral("queue_row_actions"));
+        QQuickItem *moveDown = named(QStringLiteral("syncPlayQueueMoveDown"));
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          moveDown->mapToScene(QPointF(moveDown->width() / 2, moveDown->height() / 2)).toPoint());
+        const auto posted = [this](const QString &path) {
+            for (const auto &[at, body] : m_admin->syncPlayLog())
+                if (at == path)
+                    return std::optional<nlohmann::json>(body);
+            return std::optional<nlohmann::json>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(posted(QStringLiteral("/SyncPlay/MovePlaylistItem")), 10000);
+        QCOMPARE(QString::fromStdString(posted(QStringLiteral("/SyncPlay/MovePlaylistItem"))->dump()),
+                 QStringLiteral("{\"NewIndex\":1,\"PlaylistItemId\":\"pl-1\"}"));
+        QVERIFY(!posted(QStringLiteral("/SyncPlay/SetPlaylistItem")));
 
         // Leave by keys: back on the create card.
         QTRY_VERIFY(named(QStringLiteral("syncPlayLeave")));

@@ -5,10 +5,16 @@
 #include "ui/components/cast/remote_control_model.h"
 
 #include "fakes/fake_clock.h"
+#include "server_core/api/session_api.h"
+#include "session_fakes/session_fakes.h"
 
+#include "await_task.h"
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +22,12 @@
 using namespace tarvo;
 using tarvo::test::FakeClock;
 using tarvo::test::FakeFlavour;
+using tarvo::test::FakeRemoteClient;
 using tarvo::test::FakeRequest;
+using tarvo::test::FakeSocketEndpoint;
 using json = nlohmann::json;
+
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
 
 namespace {
 
@@ -110,6 +120,121 @@ private slots:
             shown << row.toMap().value("title").toString();
         QCOMPARE(shown, titles);
         QCOMPARE(fake.count(QStringLiteral("^/Sessions$"), "GET"), askedUnfiltered ? 2 : 1);
+    }
+
+    // A second client holding the server's socket open is listed and gets
+    // the panel's commands as frames, on both kinds of server; on Emby the
+    // server takes a play-state command's parameters from the query, as
+    // sent, and from a JSON body, as Emby's own clients send them.
+    void liveSessionGetsTheFrames_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::newRow("jellyfin") << FakeFlavour::jellyfin;
+        QTest::newRow("emby") << FakeFlavour::emby;
+    }
+    void liveSessionGetsTheFrames()
+    {
+        QFETCH(FakeFlavour, flavour);
+        test::SignedInFakeServer fake(flavour);
+        FakeSocketEndpoint sockets(fake.server.http());
+        sockets.serveSessionsOf(fake.server);
+        FakeRemoteClient::Device device;
+        device.supportedCommands = {"MoveUp", "Select", "SetVolume"};
+        FakeRemoteClient second(fake.server, fake.server.demoUserId(), device);
+        QVERIFY(second.connectAndWait());
+        auto clock = std::make_shared<FakeClock>();
+        RemoteControlModel model([&fake] { return fake.client; }, nullptr, clock);
+        QTRY_COMPARE(model.sessions().size(), 1);
+        QCOMPARE(model.sessionRows().first().toMap().value("title").toString(), QStringLiteral("demo"));
+        model.select(0);
+        model.navigate(QStringLiteral("MoveUp"));
+        model.navigate(QStringLiteral("Select"));
+        QTRY_COMPARE(second.generalCommands(), (QStringList{"MoveUp", "Select"}));
+        model.volumeReleased(37.6);
+        QTRY_COMPARE(second.generalCommands().size(), 3);
+        QVERIFY(second.framesOfType(QStringLiteral("GeneralCommand")).last()["Data"]["Arguments"] == json({{"Volume", "38"}}));
+
+        // Play-state commands: as the client sends them, then in the body form.
+        const QString sessionId = QString::fromStdString(model.sessions().first().value("Id", std::string()));
+        awaitTask(fake.client->sessionApi().sendPlayStateCommand(sessionId, QStringLiteral("Seek"), 36'000'000'000LL));
+        QTRY_COMPARE(second.framesOfType(QStringLiteral("Playstate")).size(), 1);
+        json seek = second.framesOfType(QStringLiteral("Playstate")).last()["Data"];
+        QCOMPARE(QString::fromStdString(seek.value("Command", std::string())), QStringLiteral("Seek"));
+        QCOMPARE(seek.value("SeekPositionTicks", 0LL), 36'000'000'000LL);
+        QCOMPARE(fake.server.sessionCommands().last().form, QStringLiteral("query"));
+        if (flavour == FakeFlavour::emby) {
+            QNetworkAccessManager network;
+            QNetworkRequest request(QUrl(fake.server.baseUrl() + QStringLiteral("/Sessions/%1/Playing/Seek").arg(sessionId)));
+            request.setRawHeader("X-Emby-Token", fake.client->accessToken().value_or(QString()).toUtf8());
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            QNetworkReply *reply = network.post(request, QByteArrayLiteral(R"({"Command":"Seek","SeekPositionTicks":1200})"));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            reply->deleteLater();
+            QTRY_COMPARE(second.framesOfType(QStringLiteral("Playstate")).size(), 2);
+            seek = second.framesOfType(QStringLiteral("Playstate")).last()["Data"];
+            QCOMPARE(seek.value("SeekPositionTicks", 0LL), 1200LL);
+            QCOMPARE(fake.server.sessionCommands().last().form, QStringLiteral("body"));
+        }
+
+        // The second client goes away: its session leaves the list.
+        second.disconnectSocket();
+        clock->advance(RemoteControlModel::refreshMs);
+        QTRY_VERIFY(model.sessions().isEmpty());
+    }
+
+    // The socket's session events refresh at once: a session that ended is
+    // deselected before the answer comes; other messages change nothing.
+    // In the background nothing is sent; losing the focus is not that.
+    void socketEventsAndBackground()
+    {
+        test::SignedInFakeServer fake(FakeFlavour::jellyfin);
+        fake.server.setSessions(json::array({session("s2"), session("s3")}));
+        auto clock = std::make_shared<FakeClock>();
+        RemoteControlModel model([&fake] { return fake.client; }, nullptr, clock);
+        QTRY_COMPARE(model.sessions().size(), 2);
+        const auto lists = [&fake] { return fake.count(QStringLiteral("^/Sessions$"), "GET"); };
+        const auto commands = [&fake] { return fake.count(QStringLiteral("^/Sessions/s./Command$"), "POST"); };
+        int asked = lists();
+
+        model.handleServerMessage(ServerEventMessage{QStringLiteral("LibraryChanged")});
+        model.handleServerMessage(ServerEventMessage{QStringLiteral("SessionsStart")});
+        QTRY_COMPARE(lists(), asked + 1);
+        asked = lists();
+        model.handleServerMessage(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}});
+        QTRY_COMPARE(lists(), asked + 1);
+
+        model.select(0);
+        QCOMPARE(model.selectedIndex(), 0);
+        const auto hold = fake.server.http().hold("GET", QStringLiteral("^/Sessions$"), 1);
+        model.handleServerMessage(SessionEndedMessage{QStringLiteral("s3")});
+        QCOMPARE(model.selectedIndex(), 0);
+        QTRY_COMPARE(hold->arrived(), 1);
+        hold->release(0);
+        QTRY_VERIFY(!model.loading() && lists() == asked + 2);
+        model.handleServerMessage(SessionEndedMessage{QStringLiteral("s2")});
+        QCOMPARE(model.selectedIndex(), -1);
+        QVERIFY(model.panel().isEmpty());
+        QSignalSpy answered(&model, &RemoteControlModel::changed);
+        QTRY_VERIFY(!answered.isEmpty()); // the refresh it started came back
+
+        // Hidden: presses are dropped; inactive changes nothing; active again refreshes.
+        model.select(0);
+        model.setApplicationState(Qt::ApplicationHidden);
+        QVERIFY(model.paused());
+        model.navigate(QStringLiteral("MoveUp"));
+        model.volumeCommand(QStringLiteral("ToggleMute"));
+        model.setApplicationState(Qt::ApplicationInactive);
+        QVERIFY(model.paused());
+        model.navigate(QStringLiteral("MoveUp"));
+        const int listedBefore = lists();
+        model.setApplicationState(Qt::ApplicationActive);
+        QVERIFY(!model.paused());
+        QTRY_COMPARE(lists(), listedBefore + 1);
+        QCOMPARE(commands(), 0);
+        model.setApplicationState(Qt::ApplicationInactive);
+        model.navigate(QStringLiteral("MoveUp"));
+        QTRY_COMPARE(commands(), 1);
     }
 
     // The panel's commands: arrows through the queue, volume 37.6 as "38",

@@ -263,6 +263,37 @@ private slots:
         QCOMPARE(idle.view.take().count(QStringLiteral("row 0 -1")), 1);
     }
 
+    // The rows still loading, the first focus waits in the navigation bar; a
+    // key the viewer presses there ends it, and rows arriving later take
+    // nothing back. A key before the bar holds the focus leaves it waiting.
+    void keyInTheBarEndsTheFirstFocus_data()
+    {
+        QTest::addColumn<bool>("inChrome");
+        QTest::addColumn<bool>("takenByRows");
+        QTest::newRow("key in the bar") << true << false;
+        QTest::newRow("key before the bar holds the focus") << false << true;
+    }
+    void keyInTheBarEndsTheFirstFocus()
+    {
+        QFETCH(bool, inChrome);
+        QFETCH(bool, takenByRows);
+        Rig rig;
+        rig.screen.isLoading = true;
+        rig.screen.initial = FocusTarget::navbar();
+        rig.placement.placeInitialFocus();
+        rig.clock->advance(50ms);
+        rig.placement.setFocusInChrome(inChrome);
+        rig.placement.viewerPressedKey();
+        QCOMPARE(rig.placement.initialFocusDone(), !takenByRows);
+        // The rows arrive.
+        rig.screen.isLoading = false;
+        rig.screen.initial = FocusTarget::mediaBar();
+        rig.view.take();
+        rig.placement.placeInitialFocus();
+        rig.clock->advance(100ms);
+        QCOMPARE(rig.view.take().contains(QStringLiteral("bar")), takenByRows);
+    }
+
     // The navigation bar holds focus at once, after a few tries, or never
     // (the content takes it back after four tries).
     void navbarHandOver_data()

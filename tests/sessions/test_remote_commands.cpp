@@ -355,8 +355,9 @@ private slots:
         QCOMPARE(r.ui->nav.size(), 1);
     }
 
-    // A request of more than 500 items plays the first 500, fetched in pages
-    // of 25 that never overlap.
+    // A request of more than 500 items plays the first 500, fetched by one
+    // items request ("Ids=") for each page of 50, one page after the other,
+    // and plays them in the request's order (repeats kept, unknown ids left out).
     void longPlayRequestsAreCutAndPaged()
     {
         FakeMediaServer fake;
@@ -367,32 +368,37 @@ private slots:
         const QStringList movies = fake.itemIds("Movie");
         QVERIFY(movies.size() >= 2);
         PlayMessage play;
-        for (int i = 0; i < 499; ++i)
+        play.itemIds << movies[1];
+        for (int i = 0; i < 497; ++i)
             play.itemIds << QStringLiteral("missing-%1").arg(i);
-        play.itemIds << movies[0] << movies[1]; // the 500th and the 501st
+        play.itemIds << movies[1] << movies[0]; // the 499th and the 500th
         for (int i = 0; i < 200; ++i)
-            play.itemIds << movies[1];
-        // Each answer leaves on the next turn of the loop; an item of a later
-        // page must not be asked for before every answer of the pages before it.
-        const auto hold = fake.http().hold("GET", QStringLiteral("/Items/"));
+            play.itemIds << movies[0];
+        const auto hold = fake.http().hold("GET", QStringLiteral("/Items$"));
         QObject context;
-        int released = 0, early = 0;
+        int released = 0, overlapping = 0;
+        QList<QStringList> pages;
         connect(hold.get(), &FakeHold::requestHeld, &context, [&] {
             const int n = hold->arrived() - 1;
-            const QString id = fake.http().requests().last().path.section(QLatin1Char('/'), -1);
-            const int index = id.startsWith(QLatin1String("missing-")) ? id.mid(8).toInt() : id == movies[0] ? 499 : 500;
-            if (released < index / 25 * 25)
-                ++early;
+            if (n != released)
+                ++overlapping;
+            pages << fake.http().requests().last().queryValue(QStringLiteral("Ids")).value_or(QString()).split(QLatin1Char(','));
             QMetaObject::invokeMethod(&context, [&, n] {
                 hold->release(n);
                 ++released;
             }, Qt::QueuedConnection);
         });
         r.send(play);
-        QTRY_COMPARE_WITH_TIMEOUT(r.playback->played.size(), 1, 60000);
-        QCOMPARE(r.playback->played.at(0).id(), movies[0]);
-        QCOMPARE(early, 0);
-        QCOMPARE(hold->arrived(), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.playback->played.size(), 3, 30000);
+        QCOMPARE(r.playback->played.at(0).id(), movies[1]);
+        QCOMPARE(r.playback->played.at(1).id(), movies[1]);
+        QCOMPARE(r.playback->played.at(2).id(), movies[0]);
+        QCOMPARE(overlapping, 0);
+        QCOMPARE(pages.size(), 10);
+        QCOMPARE(pages.first().first(), movies[1]);
+        QCOMPARE(pages.first().size(), 50);
+        QCOMPARE(pages.last().size(), 50);
+        QCOMPARE(pages.last().last(), movies[0]);
     }
 };
 

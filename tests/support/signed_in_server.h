@@ -28,9 +28,11 @@ struct SignedInFakeServer {
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<UserPreferences> preferences;
 
-    explicit SignedInFakeServer(FakeFlavour flavour)
-        : server(FakeMediaServerOptions{flavour})
+    explicit SignedInFakeServer(FakeFlavour flavour) : SignedInFakeServer(FakeMediaServerOptions{flavour}) {}
+    explicit SignedInFakeServer(const FakeMediaServerOptions &options)
+        : server(options)
     {
+        const FakeFlavour flavour = options.flavour;
         if (!server.start())
             qFatal("fake server did not start");
         const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),

@@ -5,7 +5,7 @@
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 
-#include <QCoroSignal>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -357,38 +357,44 @@ void RemoteCommandHandler::handlePlay(const PlayMessage &message, const QString 
     guarded(playWhenFetched(message, std::move(client), serverId, std::move(ids)));
 }
 
-QCoro::Task<void> RemoteCommandHandler::fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
-                                                   std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                   QString itemId)
-{
-    try {
-        const json raw = co_await client->itemsApi().getItem(itemId);
-        batch->settle(index, AggregatedItem::fromServer(serverId, raw));
-        co_return;
-    } catch (const std::exception &error) {
-        // Left out of the request; the others still play.
-        qCWarning(lcRemote) << "Remote play leaves out an item it could not fetch:" << error.what();
-    }
-    batch->settle(index, std::nullopt);
-}
-
-// The items are fetched a page at a time, each page's at the same time, so a
-// long request never floods the server; their order is the message's.
+// The items are fetched a page at a time, one items request for a page's
+// ids, so a long request never floods the server; they play in the message's
+// order, and an id the server does not answer (or a page that fails) is left out.
 QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client,
                                                        QString serverId, QStringList ids)
 {
     const QPointer<RemoteCommandHandler> self(this);
     QList<AggregatedItem> items;
     for (qsizetype from = 0; from < ids.size(); from += kRemotePlayPage) {
-        const qsizetype count = std::min<qsizetype>(kRemotePlayPage, ids.size() - from);
-        auto batch = std::make_shared<RemoteItemBatch>(count);
-        for (qsizetype i = 0; i < count; ++i)
-            fetchPlayItem(batch, i, client, serverId, ids.at(from + i));
-        if (!batch->done())
-            co_await qCoro(batch.get(), &RemoteItemBatch::finished);
-        if (!self)
-            co_return;
-        items += batch->loaded();
+        const QStringList page = ids.mid(from, kRemotePlayPage);
+        QStringList unique = page;
+        unique.removeDuplicates();
+        QHash<QString, AggregatedItem> byId;
+        try {
+            ItemsQuery query;
+            query.ids = unique;
+            query.fields = QStringLiteral("MediaSources,MediaStreams,Chapters,Overview");
+            const json answer = co_await client->itemsApi().getItems(query);
+            if (!self)
+                co_return;
+            const auto list = answer.is_object() ? answer.find("Items") : answer.end();
+            if (list != answer.end() && list->is_array()) {
+                for (const json &raw : *list) {
+                    AggregatedItem item = AggregatedItem::fromServer(serverId, raw);
+                    if (!item.id().isEmpty())
+                        byId.insert(item.id(), std::move(item));
+                }
+            }
+        } catch (const std::exception &error) {
+            if (!self)
+                co_return;
+            qCWarning(lcRemote) << "Remote play leaves out a page of items it could not fetch:" << error.what();
+        }
+        for (const QString &id : page) {
+            const auto found = byId.constFind(id);
+            if (found != byId.cend())
+                items.append(*found);
+        }
     }
     client.reset();
     if (self)

@@ -17,9 +17,9 @@ class MediaServerClient;
 class MediaServerClientFactory;
 
 // A remote play request takes at most this many items (the rest are left
-// out), fetched this many at a time.
+// out), fetched by one items request ("Ids=") for this many at a time.
 inline constexpr qsizetype kMaxRemotePlayItems = 500;
-inline constexpr qsizetype kRemotePlayPage = 25;
+inline constexpr qsizetype kRemotePlayPage = 50;
 
 // Carries out the remote-control commands of the signed-in session: volume,
 // playback state, navigation keys, messages, going home, remote search and
@@ -72,9 +72,6 @@ private:
     void handlePlay(const PlayMessage &message, const QString &serverId);
     QCoro::Task<void> playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client, QString serverId,
                                       QStringList ids);
-    static QCoro::Task<void> fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
-                                           std::shared_ptr<MediaServerClient> client, QString serverId,
-                                           QString itemId);
     void playFetched(const PlayMessage &message, QList<AggregatedItem> items);
     QCoro::Task<void> guarded(QCoro::Task<void> task);
     void skip(qint64 deltaMs);

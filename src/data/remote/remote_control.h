@@ -64,37 +64,6 @@ private:
     Apply m_apply;
 };
 
-// The items of one remote play request, fetched at the same time; reports
-// once every fetch has ended. Failed fetches are left out.
-class RemoteItemBatch : public QObject {
-    Q_OBJECT
-public:
-    explicit RemoteItemBatch(qsizetype count) : m_items(count), m_pending(count) {}
-
-    void settle(qsizetype index, std::optional<AggregatedItem> item)
-    {
-        m_items[index] = std::move(item);
-        if (--m_pending == 0)
-            emit finished();
-    }
-    bool done() const { return m_pending <= 0; }
-    QList<AggregatedItem> loaded() const
-    {
-        QList<AggregatedItem> items;
-        for (const auto &item : m_items)
-            if (item)
-                items.append(*item);
-        return items;
-    }
-
-signals:
-    void finished();
-
-private:
-    QList<std::optional<AggregatedItem>> m_items;
-    qsizetype m_pending;
-};
-
 // The playback core as remote-control commands reach it. Each default does
 // nothing, so remote commands are safe before a player exists.
 class RemotePlaybackControl {

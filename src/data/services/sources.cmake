@@ -40,7 +40,8 @@ list(APPEND TARVO_APP_SOURCES
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
   data/services/remote_command_senders.h data/services/remote_command_senders.cpp
   data/services/cast/cast_types.h data/services/cast/cast_service.h data/services/cast/cast_service.cpp
-  data/services/cast/native_cast_channels.h
+  data/services/cast/native_cast_channels.h data/services/cast/native_cast_channels.cpp
+  data/services/cast/resilient_event_stream.h data/services/cast/resilient_event_stream.cpp
   data/services/cast/native_cast_providers.h data/services/cast/native_cast_providers.cpp
   data/services/cast/remote_session_cast_provider.h data/services/cast/remote_session_cast_provider.cpp
   data/services/cast/receiver_profiles.h data/services/cast/receiver_profiles.cpp

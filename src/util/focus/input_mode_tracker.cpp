@@ -74,6 +74,7 @@ void InputModeTracker::keyUsed()
 {
     setPointerLive(false);
     switchTo(Keyboard);
+    emit keyPressed();
 }
 
 void InputModeTracker::pointerUsed()

@@ -54,6 +54,8 @@ public:
 
 signals:
     void modeChanged();
+    // Each key press (not its release).
+    void keyPressed();
     void pointerIsLiveChanged();
     void lastPointerDownChanged();
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -114,6 +115,15 @@ json listAnswer(const json &items, int startIndex = 0, std::optional<int> total 
 
 struct FakeMediaServer::State {
     std::optional<json> sessions;      // what "/Sessions" lists, when set
+    // Live sessions: the open sockets and how to reach one.
+    std::function<QList<FakeLiveSocket>()> liveSockets;
+    std::function<bool(int, const QString &)> sendToSocket;
+    // What each token's requests told of their client ("Client",
+    // "DeviceName", "DeviceId", "ApplicationVersion"), the capabilities it
+    // posted, and what it last reported playing ("NowPlayingItem", "PlayState").
+    std::map<QString, json> clientOfToken;
+    std::map<QString, json> capabilitiesOfToken;
+    std::map<QString, json> playingOfToken;
     json library;                      // {"ServerId", "ServerName", "Users", "Items"}
     std::map<std::string, std::size_t> index; // item id -> position in Items
     std::map<QString, QString> tokens; // token -> user id
@@ -202,6 +212,28 @@ struct FakeMediaServer::State {
     // What a server keeps of a reported position: the position while
     // playing; on stopping, nothing near the start, and played (the position
     // cleared) near the end, for a short item, or without a run time.
+    // What a live session shows as playing, from its token's reports.
+    void notePlaying(const QString &token, const json &report, bool stopped)
+    {
+        if (stopped || !report.is_object()) {
+            playingOfToken.erase(token);
+            return;
+        }
+        const json *stored = item(q(report, "ItemId"));
+        if (!stored)
+            return;
+        json now = json::object();
+        for (const char *key : {"Id", "Name", "SeriesName", "ProductionYear", "RunTimeTicks", "Type", "MediaType"})
+            if (stored->contains(key))
+                now[key] = (*stored)[key];
+        json state = {{"PositionTicks", report.value("PositionTicks", 0LL)},
+                      {"IsPaused", report.value("IsPaused", false)},
+                      {"IsMuted", report.value("IsMuted", false)}};
+        if (report.contains("VolumeLevel"))
+            state["VolumeLevel"] = report["VolumeLevel"];
+        playingOfToken[token] = json{{"NowPlayingItem", now}, {"PlayState", state}};
+    }
+
     void notePlayback(const QString &userId, const json &report, bool stopped)
     {
         if (!report.is_object())
@@ -388,6 +420,174 @@ void FakeMediaServer::giveTitlesLocalTrailer(const QString &trailerId)
 
 void FakeMediaServer::setSessions(const nlohmann::json &sessions) { m_state->sessions = sessions; }
 
+QString FakeMediaServer::addHiddenUser(const QString &name)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    m_state->library["Users"].push_back(json{{"Id", s(id)}, {"Name", s(name)}, {"HasPassword", false}, {"Password", ""},
+                                             {"Policy", {{"IsAdministrator", false}, {"IsHidden", true}}}});
+    return id;
+}
+
+void FakeMediaServer::serveLiveSessions(std::function<QList<FakeLiveSocket>()> sockets,
+                                        std::function<bool(int, const QString &)> send)
+{
+    m_state->liveSockets = std::move(sockets);
+    m_state->sendToSocket = std::move(send);
+}
+
+QString FakeMediaServer::liveSessionId(int socketId) { return QStringLiteral("live-%1").arg(socketId); }
+
+json FakeMediaServer::liveSessions(const std::optional<QString> &controllableByUserId) const
+{
+    const State &st = *m_state;
+    const json *controller = controllableByUserId ? st.user(*controllableByUserId) : nullptr;
+    const bool othersToo = controller && controller->contains("Policy")
+        && ((*controller)["Policy"].value("IsAdministrator", false)
+            || (*controller)["Policy"].value("EnableRemoteControlOfOtherUsers", false));
+    json out = json::array();
+    for (const FakeLiveSocket &socket : st.liveSockets()) {
+        const auto owner = st.tokens.find(socket.token);
+        if (owner == st.tokens.end())
+            continue;
+        const QString userId = owner->second;
+        if (controllableByUserId && !othersToo && userId != *controllableByUserId)
+            continue;
+        const json *u = st.user(userId);
+        json session = {{"Id", s(liveSessionId(socket.id))}, {"UserId", s(userId)},
+                        {"UserName", u ? (*u)["Name"] : json("")}, {"Client", ""}, {"DeviceName", ""},
+                        {"DeviceId", s(socket.deviceId.isEmpty() ? QStringLiteral("socket-%1").arg(socket.id) : socket.deviceId)},
+                        {"SupportsRemoteControl", true}, {"SupportsMediaControl", false},
+                        {"SupportedCommands", json::array()}, {"PlayableMediaTypes", json::array()}};
+        if (const auto client = st.clientOfToken.find(socket.token); client != st.clientOfToken.end())
+            session.update(client->second);
+        if (!socket.deviceId.isEmpty())
+            session["DeviceId"] = s(socket.deviceId);
+        if (const auto caps = st.capabilitiesOfToken.find(socket.token); caps != st.capabilitiesOfToken.end()) {
+            for (const char *key : {"SupportsMediaControl", "SupportedCommands", "PlayableMediaTypes"})
+                if (caps->second.contains(key))
+                    session[key] = caps->second[key];
+        }
+        if (const auto playing = st.playingOfToken.find(socket.token); playing != st.playingOfToken.end())
+            session.update(playing->second);
+        out.push_back(std::move(session));
+    }
+    return out;
+}
+
+namespace {
+
+// A parameter of a session command from the query (any case) or, where the
+// server reads a JSON body too, from the body.
+struct CommandParameters {
+    const FakeRequest &request;
+    json body;
+    bool fromQuery = false;
+    bool fromBody = false;
+
+    std::optional<QString> text(const char *key)
+    {
+        if (auto value = request.queryValue(QString::fromLatin1(key))) {
+            fromQuery = true;
+            return value;
+        }
+        if (body.is_object()) {
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                if (QString::fromStdString(it.key()).compare(QLatin1String(key), Qt::CaseInsensitive) != 0)
+                    continue;
+                fromBody = true;
+                if (it->is_string())
+                    return q(*it);
+                if (it->is_array()) {
+                    QStringList parts;
+                    for (const json &part : *it)
+                        parts << (part.is_string() ? q(part) : QString::fromStdString(part.dump()));
+                    return parts.join(QLatin1Char(','));
+                }
+                return QString::fromStdString(it->dump());
+            }
+        }
+        return std::nullopt;
+    }
+    void integer(json &data, const char *key, const char *name)
+    {
+        bool ok = false;
+        const qint64 value = text(key).value_or(QString()).toLongLong(&ok);
+        if (ok)
+            data[name] = value;
+    }
+    QString form(bool pathOnly) const
+    {
+        return fromBody ? QStringLiteral("body") : fromQuery || !pathOnly ? QStringLiteral("query") : QStringLiteral("path");
+    }
+};
+
+} // namespace
+
+FakeResponse FakeMediaServer::deliverToLiveSession(const QString &sessionId, const FakeRequest &r, const QString &userId)
+{
+    int socketId = 0;
+    for (const FakeLiveSocket &socket : m_state->liveSockets())
+        if (liveSessionId(socket.id) == sessionId)
+            socketId = socket.id;
+    if (socketId == 0)
+        return FakeResponse::text("no such session", 404);
+    const bool emby = m_options.flavour == FakeFlavour::emby;
+    CommandParameters p{r, emby ? r.json() : json()};
+    const QStringList segments = r.path.split('/');
+    const qsizetype at = segments.indexOf(QStringLiteral("Sessions"));
+    const QString kind = segments.value(at + 2);
+    const QString named = segments.value(at + 3);
+    json frame = {{"MessageId", s(QUuid::createUuid().toString(QUuid::Id128))}};
+    json data = {{"ControllingUserId", s(userId)}};
+    QString form;
+    if (kind == QLatin1String("Playing") && named.isEmpty()) {
+        frame["MessageType"] = "Play";
+        json ids = json::array();
+        for (const QString &id : p.text("ItemIds").value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids.push_back(s(id));
+        data["ItemIds"] = ids;
+        data["PlayCommand"] = s(p.text("PlayCommand").value_or(QStringLiteral("PlayNow")));
+        p.integer(data, "StartPositionTicks", "StartPositionTicks");
+        p.integer(data, "AudioStreamIndex", "AudioStreamIndex");
+        p.integer(data, "SubtitleStreamIndex", "SubtitleStreamIndex");
+        p.integer(data, "StartIndex", "StartIndex");
+        if (auto source = p.text("MediaSourceId"))
+            data["MediaSourceId"] = s(*source);
+        form = p.form(false);
+    } else if (kind == QLatin1String("Playing")) {
+        frame["MessageType"] = "Playstate";
+        data["Command"] = s(named);
+        p.integer(data, "SeekPositionTicks", "SeekPositionTicks");
+        form = p.form(true);
+    } else if (kind == QLatin1String("Command")) {
+        frame["MessageType"] = "GeneralCommand";
+        const json body = r.json();
+        data["Name"] = named.isEmpty() ? body.value("Name", json("")) : json(s(named));
+        if (named.isEmpty() && body.contains("Arguments"))
+            data["Arguments"] = body["Arguments"];
+        form = named.isEmpty() ? QStringLiteral("body") : QStringLiteral("path");
+    } else {
+        frame["MessageType"] = "GeneralCommand";
+        data["Name"] = "DisplayMessage";
+        json arguments = json::object();
+        for (const char *key : {"Header", "Text", "TimeoutMs"})
+            if (auto value = p.text(key))
+                arguments[key] = s(*value);
+        if (const json body = r.json(); body.is_object())
+            for (const char *key : {"Header", "Text", "TimeoutMs"})
+                if (body.contains(key) && body[key].is_string() && !arguments.contains(key))
+                    arguments[key] = body[key];
+        data["Arguments"] = arguments;
+        form = p.form(false);
+    }
+    frame["Data"] = data;
+    const QString text = QString::fromStdString(frame.dump());
+    if (!m_state->sendToSocket(socketId, text))
+        return FakeResponse::text("session gone", 404);
+    m_sessionCommands.append(FakeSessionCommand{sessionId, text, form});
+    return FakeResponse::empty(204);
+}
+
 void FakeMediaServer::putItems(const nlohmann::json &items)
 {
     m_state->sortedOrders.clear();
@@ -466,6 +666,33 @@ QString tokenOf(const FakeRequest &r)
     return {};
 }
 
+// The client fields of an authorization header (`MediaBrowser Client="…",
+// Device="…", DeviceId="…", Version="…"`), as a session lists them.
+json clientOfRequest(const FakeRequest &r)
+{
+    static const QRegularExpression pair(QStringLiteral("(\\w+)=\"([^\"]*)\""));
+    json out = json::object();
+    for (const QByteArray &name : {QByteArray("Authorization"), QByteArray("X-Emby-Authorization")}) {
+        auto it = pair.globalMatch(QString::fromUtf8(r.header(name)));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QString value = QUrl::fromPercentEncoding(m.captured(2).toUtf8());
+            const QString key = m.captured(1);
+            if (key == QLatin1String("Client"))
+                out["Client"] = s(value);
+            else if (key == QLatin1String("Device"))
+                out["DeviceName"] = s(value);
+            else if (key == QLatin1String("DeviceId"))
+                out["DeviceId"] = s(value);
+            else if (key == QLatin1String("Version"))
+                out["ApplicationVersion"] = s(value);
+        }
+        if (!out.empty())
+            break;
+    }
+    return out;
+}
+
 int sortCompare(const json &a, const json &b, const QString &key)
 {
     auto text = [&](const json &j) {
@@ -535,6 +762,8 @@ void FakeMediaServer::installRoutes()
                 if (m_requireAuth)
                     return unauthorized();
                 user = demoUserId();
+            } else if (const json client = clientOfRequest(r); !client.empty()) {
+                m_state->clientOfToken[tokenOf(r)] = client;
             }
             return h(r, user);
         });
@@ -587,7 +816,8 @@ void FakeMediaServer::installRoutes()
     open("GET", QStringLiteral("/Users/Public"), [st](const FakeRequest &) {
         json users = json::array();
         for (const auto &u : st->library["Users"])
-            users.push_back(st->userDto(u));
+            if (!(u.contains("Policy") && u["Policy"].value("IsHidden", false)))
+                users.push_back(st->userDto(u));
         return FakeResponse::json(users);
     });
     authed("POST", QStringLiteral("/Sessions/Logout"), [st](const FakeRequest &r, const QString &) {
@@ -1292,6 +1522,7 @@ void FakeMediaServer::installRoutes()
     auto report = [this, st](const char *kind) {
         return [this, st, kind](const FakeRequest &r, const QString &user) {
             m_reports.append(FakePlaybackReport{QString::fromLatin1(kind), user, r.body});
+            st->notePlaying(tokenOf(r), r.json(), qstrcmp(kind, "stopped") == 0);
             if (qstrcmp(kind, "start") != 0)
                 st->notePlayback(user, r.json(), qstrcmp(kind, "stopped") == 0);
             return FakeResponse::empty(204);
@@ -1312,7 +1543,9 @@ void FakeMediaServer::installRoutes()
     });
 
     // ---- sessions ----
-    authed("GET", QStringLiteral("/Sessions"), [st](const FakeRequest &, const QString &user) {
+    authed("GET", QStringLiteral("/Sessions"), [this, st](const FakeRequest &r, const QString &user) {
+        if (st->liveSockets)
+            return FakeResponse::json(liveSessions(r.queryValue(QStringLiteral("controllableByUserId"))));
         if (st->sessions)
             return FakeResponse::json(*st->sessions);
         const json *u = st->user(user);
@@ -1321,11 +1554,18 @@ void FakeMediaServer::installRoutes()
                         {"SupportsRemoteControl", true}};
         return FakeResponse::json(json::array({session}));
     });
-    authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
-    // Remote control of another session: accepted (and logged) when the session is listed.
-    const auto command = [st](const FakeRequest &r, const QString &) {
+    authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [st](const FakeRequest &r, const QString &) {
+        if (const json body = r.json(); body.is_object())
+            st->capabilitiesOfToken[tokenOf(r)] = body;
+        return FakeResponse::empty(204);
+    });
+    // Remote control of another session: accepted (and logged) when the
+    // session is listed; a live session gets the command on its socket.
+    const auto command = [this, st](const FakeRequest &r, const QString &user) {
         const QStringList segments = r.path.split('/');
         const QString id = segments.value(segments.indexOf(QStringLiteral("Sessions")) + 1);
+        if (st->liveSockets)
+            return deliverToLiveSession(id, r, user);
         if (st->sessions) {
             for (const json &session : *st->sessions)
                 if (session.value("Id", std::string()) == id.toStdString())

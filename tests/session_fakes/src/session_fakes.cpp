@@ -1,6 +1,12 @@
 #include "session_fakes/session_fakes.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QUdpSocket>
@@ -33,9 +39,14 @@ FakeSocketEndpoint::FakeSocketEndpoint(FakeHttpServer &http, QObject *parent)
                 emit textReceived(text);
                 emit textReceivedFrom(id, text);
             });
-            connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            connect(socket, &QWebSocket::disconnected, this, [this, socket, id] {
                 m_sockets.removeIf([socket](const Open &o) { return o.socket == socket; });
                 socket->deleteLater();
+                if (m_announceEnded) {
+                    const nlohmann::json ended = {{"MessageType", "SessionEnded"},
+                                                  {"Data", {{"Id", FakeMediaServer::liveSessionId(id).toStdString()}}}};
+                    broadcast(QString::fromStdString(ended.dump()));
+                }
             });
             emit clientConnected();
         }
@@ -99,6 +110,21 @@ int FakeSocketEndpoint::sendToToken(const QString &token, const QString &text)
     return sent;
 }
 
+void FakeSocketEndpoint::serveSessionsOf(FakeMediaServer &server)
+{
+    m_announceEnded = true;
+    const QPointer<FakeSocketEndpoint> self(this);
+    server.serveLiveSessions(
+        [self] {
+            QList<FakeLiveSocket> out;
+            if (self)
+                for (const Connection &c : self->connections())
+                    out.append(FakeLiveSocket{c.id, c.token, c.deviceId});
+            return out;
+        },
+        [self](int socketId, const QString &frame) { return self && self->sendTo(socketId, frame); });
+}
+
 void FakeSocketEndpoint::close(int connectionId)
 {
     QWebSocket *socket = nullptr;
@@ -116,6 +142,82 @@ void FakeSocketEndpoint::closeAll()
         sockets.append(open.socket);
     for (QWebSocket *socket : sockets)
         socket->abort();
+}
+
+FakeRemoteClient::FakeRemoteClient(FakeMediaServer &server, QString userId, Device device, QObject *parent)
+    : QObject(parent), m_server(server), m_device(std::move(device)), m_token(server.issueToken(userId))
+{
+}
+
+FakeRemoteClient::~FakeRemoteClient() = default;
+
+bool FakeRemoteClient::connectAndWait(int timeoutMs)
+{
+    const bool emby = m_server.flavour() == FakeFlavour::emby;
+    const QString authorization = QStringLiteral("MediaBrowser Client=\"%1\", Device=\"%2\", DeviceId=\"%3\", Version=\"1.0\", Token=\"%4\"")
+                                      .arg(m_device.client, m_device.deviceName, m_device.deviceId, m_token);
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/Sessions/Capabilities/Full")));
+    request.setRawHeader(emby ? "X-Emby-Authorization" : "Authorization", authorization.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    nlohmann::json capabilities = {{"PlayableMediaTypes", {"Video", "Audio"}},
+                                   {"SupportsMediaControl", m_device.supportsMediaControl},
+                                   {"SupportedCommands", nlohmann::json::array()}};
+    for (const QString &command : m_device.supportedCommands)
+        capabilities["SupportedCommands"].push_back(command.toStdString());
+    QNetworkReply *reply = network.post(request, QByteArray::fromStdString(capabilities.dump()));
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    limit.start(timeoutMs);
+    loop.exec();
+    const bool posted = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    if (!posted)
+        return false;
+
+    m_socket = std::make_unique<QWebSocket>();
+    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+        m_frames.append(text);
+        emit frameReceived(text);
+    });
+    QString address = m_server.baseUrl();
+    address.replace(0, 4, QStringLiteral("ws"));
+    address += emby ? QStringLiteral("/embywebsocket?api_key=%1&deviceId=%2").arg(m_token, m_device.deviceId)
+                    : QStringLiteral("/socket?api_key=%1").arg(m_token);
+    connect(m_socket.get(), &QWebSocket::connected, &loop, &QEventLoop::quit);
+    connect(m_socket.get(), &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+    m_socket->open(QUrl(address));
+    limit.start(timeoutMs);
+    loop.exec();
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void FakeRemoteClient::disconnectSocket()
+{
+    if (m_socket)
+        m_socket->close();
+}
+
+QList<nlohmann::json> FakeRemoteClient::framesOfType(const QString &messageType) const
+{
+    QList<nlohmann::json> out;
+    for (const QString &text : m_frames) {
+        const nlohmann::json frame = nlohmann::json::parse(text.toStdString(), nullptr, false);
+        if (frame.is_object() && frame.value("MessageType", std::string()) == messageType.toStdString())
+            out.append(frame);
+    }
+    return out;
+}
+
+QStringList FakeRemoteClient::generalCommands() const
+{
+    QStringList names;
+    for (const nlohmann::json &frame : framesOfType(QStringLiteral("GeneralCommand")))
+        names << QString::fromStdString(frame["Data"].value("Name", std::string()));
+    return names;
 }
 
 FakeDiscoveryResponder::FakeDiscoveryResponder(QObject *parent) : QObject(parent) {}

@@ -1,6 +1,7 @@
 #include "data/services/cast/cast_service.h"
 
 #include "data/services/cast/native_cast_channels.h"
+#include "data/services/cast/resilient_event_stream.h"
 
 #include "async_support/clock.h"
 #include "async_support/detached_task.h"
@@ -185,6 +186,16 @@ CastService::CastService(Collaborators c) : m_c(std::move(c))
     if (m_c.airPlayChannel)
         connect(m_c.airPlayChannel.get(), &NativeAirPlayChannel::airPlayEvent, this,
                 [this](const QVariantMap &event) { handleNativeEvent(event, QStringLiteral("airPlay"), CastTargetKind::airPlay); });
+    // Where a native layer exists its event streams are listened to from now
+    // on; their errors are logged and reach no caller.
+    for (NativeEventSource *events : {m_c.castChannel ? m_c.castChannel->events() : nullptr,
+                                      m_c.dlnaChannel ? m_c.dlnaChannel->events() : nullptr}) {
+        if (!events)
+            continue;
+        connect(events, &NativeEventSource::failed, this,
+                [](const QString &message) { qCWarning(lcCast).noquote() << "native cast event stream:" << message; });
+        events->subscribe();
+    }
 }
 
 CastService::~CastService()
@@ -199,6 +210,10 @@ void CastService::dispose()
         return;
     m_disposed = true;
     stopRemotePolling();
+    for (NativeEventSource *events : {m_c.castChannel ? m_c.castChannel->events() : nullptr,
+                                      m_c.dlnaChannel ? m_c.dlnaChannel->events() : nullptr})
+        if (events)
+            events->unsubscribe();
     for (QObject *channel : {static_cast<QObject *>(m_c.castChannel.get()), static_cast<QObject *>(m_c.dlnaChannel.get()),
                              static_cast<QObject *>(m_c.airPlayChannel.get())})
         if (channel)

@@ -4,7 +4,8 @@
 // has no native layer behind them: Google Cast and DLNA report themselves
 // unsupported, every operation completes at once without effect (volumes read
 // as none, no AirPlay route is ever picked) and no event is ever raised. A
-// platform with a native layer derives from them; tests do too.
+// platform with a native layer derives from them and attaches its event
+// channels, whose events then flow through a resilient stream; tests do too.
 
 #include <QCoroTask>
 #include <QList>
@@ -12,13 +13,32 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
 
+class Clock;
+class NativeEventSource;
+class PlatformEventChannels;
+
+// The event channels of the Google Cast and DLNA platform channels.
+inline constexpr char kNativeCastEventChannel[] = "com.velkora/native_cast_events";
+inline constexpr char kNativeDlnaEventChannel[] = "com.velkora/native_dlna_events";
+
 class NativeCastChannel : public QObject {
     Q_OBJECT
 public:
+    NativeCastChannel();
+    ~NativeCastChannel() override;
+    // A platform with a native layer: the channel is supported, and its
+    // events come from the event channel named above, each raised as
+    // googleCastEvent. The platform passes the application's resumes on to
+    // events()->stream().
+    void attachPlatform(PlatformEventChannels &platform, std::shared_ptr<Clock> clock);
+    // The events' source once a platform is attached, else null.
+    NativeEventSource *events() const { return m_events.get(); }
+
     // One stream description per queue entry: "streamUrl", "contentType",
     // "title", and "subtitle" and "posterUrl" when known.
     struct Session {
@@ -32,7 +52,7 @@ public:
         std::optional<QList<QVariantMap>> queue;
     };
 
-    virtual bool supported() const { return false; }
+    virtual bool supported() const { return m_events != nullptr; }
     virtual QCoro::Task<void> startGoogleCastDiscovery() { co_return; }
     virtual QCoro::Task<void> stopGoogleCastDiscovery() { co_return; }
     virtual QCoro::Task<void> startGoogleCastSession(Session) { co_return; }
@@ -50,12 +70,20 @@ public:
 signals:
     // A map with "kind" = "googleCast" and "state", as the cast service reads it.
     void googleCastEvent(const QVariantMap &event);
+
+private:
+    std::unique_ptr<NativeEventSource> m_events;
 };
 
 class NativeDlnaChannel : public QObject {
     Q_OBJECT
 public:
-    virtual bool supported() const { return false; }
+    NativeDlnaChannel();
+    ~NativeDlnaChannel() override;
+    void attachPlatform(PlatformEventChannels &platform, std::shared_ptr<Clock> clock);
+    NativeEventSource *events() const { return m_events.get(); }
+
+    virtual bool supported() const { return m_events != nullptr; }
     virtual QCoro::Task<void> startDlnaDiscovery() { co_return; }
     virtual QCoro::Task<void> stopDlnaDiscovery() { co_return; }
     virtual QCoro::Task<void> playToDlnaDevice(qint64, QString, QString, QString) { co_return; }
@@ -68,6 +96,9 @@ public:
 
 signals:
     void dlnaEvent(const QVariantMap &event);
+
+private:
+    std::unique_ptr<NativeEventSource> m_events;
 };
 
 class NativeAirPlayChannel : public QObject {

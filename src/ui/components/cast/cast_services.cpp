@@ -1,4 +1,6 @@
 #include "ui/components/cast/cast_services.h"
+
+#include "auth/services/socket_handler.h"
 #include "ui/components/cast/remote_control_model.h"
 
 #include "data/services/cast/cast_service.h"
@@ -217,9 +219,11 @@ QCoro::Task<void> CastServices::showPlayTo(CastPlayArguments arguments, QPointer
     co_await castFlow(QPointer<CastServices>(this), m_cast, m_snackBars, sheet, std::move(arguments), std::move(screen));
 }
 
+void CastServices::setSocket(SocketHandler *socket) { m_socket = socket; }
+
 RemoteControlModel *CastServices::openRemoteControl()
 {
-    return new RemoteControlModel(m_currentClient, m_snackBars, nullptr, this);
+    return new RemoteControlModel(m_currentClient, m_snackBars, nullptr, m_socket, this);
 }
 
 QCoro::Task<void> CastServices::pauseLocalPlaybackForCastHandoff()

@@ -29,6 +29,7 @@ class MediaServerClientFactory;
 class RemoteControlModel;
 class PlaybackManager;
 class SnackBarQueue;
+class SocketHandler;
 
 // One open target sheet: the targets found so far, sorted by kind (remote
 // sessions first) and within a kind in arrival order, and whether discovery
@@ -107,6 +108,8 @@ public:
     {
         m_currentClient = std::move(currentClient);
     }
+    // The server socket whose session events the remote control sheet follows.
+    void setSocket(SocketHandler *socket);
     // A new remote control sheet's state; it deletes itself when closed.
     Q_INVOKABLE tarvo::RemoteControlModel *openRemoteControl();
 
@@ -162,6 +165,7 @@ private:
     std::shared_ptr<CastService> m_cast;
     std::shared_ptr<MediaServerClientFactory> m_clients;
     std::function<std::shared_ptr<MediaServerClient>()> m_currentClient;
+    QPointer<SocketHandler> m_socket;
     std::shared_ptr<PlaybackManager> m_playback;
     QPointer<SnackBarQueue> m_snackBars;
     FlowGeneration m_lifetime;

@@ -4,6 +4,8 @@
 #include "data/services/remote_command_senders.h"
 #include "data/text/error_description.h"
 
+#include "auth/services/socket_handler.h"
+
 #include "async_support/clock.h"
 #include "async_support/detached_task.h"
 #include "l10n/app_localizations.h"
@@ -13,6 +15,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/components/chrome/app_notices.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -157,7 +160,7 @@ struct RemoteControlFlows {
 };
 
 RemoteControlModel::RemoteControlModel(CurrentClient currentClient, SnackBarQueue *snackBars,
-                                       std::shared_ptr<Clock> clock, QObject *parent)
+                                       std::shared_ptr<Clock> clock, SocketHandler *socket, QObject *parent)
     : QObject(parent), m_currentClient(std::move(currentClient)), m_snackBars(snackBars),
       m_clock(clock ? std::move(clock) : Clock::system())
 {
@@ -169,6 +172,59 @@ RemoteControlModel::RemoteControlModel(CurrentClient currentClient, SnackBarQueu
     }
     reload();
     m_refresh = m_clock->repeating(std::chrono::milliseconds(refreshMs), [this] { refresh(); });
+    if (socket)
+        connect(socket, &SocketHandler::events, this, &RemoteControlModel::handleServerMessage);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, &RemoteControlModel::setApplicationState);
+        setApplicationState(app->applicationState());
+    }
+}
+
+void RemoteControlModel::handleServerMessage(const ServerWebSocketMessage &message)
+{
+    if (m_closed)
+        return;
+    if (const auto *event = std::get_if<ServerEventMessage>(&message)) {
+        if (event->type != u"SessionsStart" && event->type != u"SessionsStop")
+            return;
+    } else if (const auto *ended = std::get_if<SessionEndedMessage>(&message)) {
+        if (m_searchSender && ended->sessionId == m_searchSessionId)
+            closeSearch();
+        if (m_selected && ended->sessionId == selectedId()) {
+            cancelNavigation();
+            cancelVolume();
+            m_selected.reset();
+            emit changed();
+        }
+    } else if (!std::holds_alternative<GeneralCommandMessage>(message) && !std::holds_alternative<PlaystateMessage>(message)
+               && !std::holds_alternative<PlayMessage>(message)) {
+        return;
+    }
+    refresh();
+}
+
+void RemoteControlModel::setApplicationState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationInactive)
+        return;
+    const bool paused = state != Qt::ApplicationActive;
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused) {
+        cancelNavigation();
+        cancelVolume();
+        // Typing starts over with a new sender when the application is back.
+        if (m_searchSender) {
+            m_typingPause.reset();
+            m_searchSender->close();
+        }
+    } else {
+        if (m_searchSender)
+            startSearchSender();
+        refresh();
+    }
+    emit changed();
 }
 
 RemoteControlModel::~RemoteControlModel()
@@ -380,7 +436,8 @@ void RemoteControlModel::select(int index)
 void RemoteControlModel::navigate(const QString &command)
 {
     const json *session = selected();
-    if (m_searchSender || !sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command)) {
+    if (m_searchSender || m_paused || !sameAccount() || !session || selectedId().isEmpty()
+        || !supportsCommand(*session, command)) {
         cancelNavigation();
         return;
     }
@@ -390,7 +447,7 @@ void RemoteControlModel::navigate(const QString &command)
         SessionApi *api = m_sessionApi;
         const QPointer<RemoteControlModel> self(this);
         auto send = [self, api, id, device](QString name) -> QCoro::Task<void> {
-            if (!self || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+            if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
                 || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name)) {
                 if (self)
                     self->cancelNavigation();
@@ -459,7 +516,7 @@ void RemoteControlModel::volumeCommand(const QString &command) { sendVolume(comm
 void RemoteControlModel::sendVolume(const QString &command, std::optional<int> volume)
 {
     const json *session = selected();
-    if (!sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command))
+    if (m_paused || !sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command))
         return;
     if (!m_volume) {
         const QString id = selectedId();
@@ -467,7 +524,7 @@ void RemoteControlModel::sendVolume(const QString &command, std::optional<int> v
         SessionApi *api = m_sessionApi;
         const QPointer<RemoteControlModel> self(this);
         m_volume = std::make_unique<RemoteVolumeSender>([self, api, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
-            if (!self || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+            if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
                 || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name))
                 throw StateError("Remote volume target is unavailable");
             std::optional<QMap<QString, QString>> arguments;
@@ -499,18 +556,29 @@ void RemoteControlModel::cancelVolume()
 void RemoteControlModel::openSearch()
 {
     const json *session = selected();
-    if (m_searchSender || !session || selectedId().isEmpty() || !sameAccount())
+    if (m_searchSender || m_paused || !session || selectedId().isEmpty() || !sameAccount())
         return;
     cancelNavigation();
     m_searchSessionId = selectedId();
     m_searchLive = textOf(*session, "Client").toLower().contains(QLatin1String("velkora"));
+    m_searchText.clear();
+    startSearchSender();
+}
+
+// A new sender (a new input id, revisions from 1, "GoToSearch" again), which
+// opens the remote search at once unless the application is in the background.
+void RemoteControlModel::startSearchSender()
+{
     SessionApi *api = m_sessionApi;
     const QString id = m_searchSessionId;
     const bool live = m_searchLive;
     const QPointer<RemoteControlModel> self(this);
+    m_typingPause.reset();
+    if (m_searchSender)
+        m_searchSender->close();
     m_searchSender = std::make_unique<RemoteSearchSender>(
         [self, api, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
-            if (!self || !self->sameAccount())
+            if (!self || self->m_paused || !self->sameAccount())
                 throw StateError("Remote search target is unavailable");
             if (!live) {
                 // Another client gets only the text.
@@ -521,10 +589,11 @@ void RemoteControlModel::openSearch()
             }
             co_await api->sendGeneralCommand(id, command, arguments);
         });
-    m_searchText.clear();
     m_lastSentText.clear();
     m_searchError.clear();
     emit searchChanged();
+    if (m_paused)
+        return;
     runDetached(RemoteControlFlows::typing(self, m_searchSender.get(), m_searchSender->flush(), false), lcRemotePanel,
                 "remote search");
 }
@@ -532,7 +601,7 @@ void RemoteControlModel::openSearch()
 void RemoteControlModel::setSearchText(const QString &text)
 {
     m_searchText = text;
-    if (!m_searchSender || !m_searchLive || text == m_lastSentText || !sameAccount())
+    if (!m_searchSender || !m_searchLive || m_paused || text == m_lastSentText || !sameAccount())
         return;
     m_typingPause.reset();
     m_lastSentText = text;
@@ -550,7 +619,7 @@ void RemoteControlModel::setSearchText(const QString &text)
 
 void RemoteControlModel::finishSearch()
 {
-    if (!m_searchSender || !sameAccount())
+    if (!m_searchSender || m_paused || !sameAccount())
         return;
     m_typingPause.reset();
     if (!m_searchLive || m_searchText != m_lastSentText)

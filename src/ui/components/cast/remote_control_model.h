@@ -4,13 +4,18 @@
 // server, refreshed every 5 s, and the panel of the selected one. Navigation
 // goes through a command queue, volume through a collapsing sender, transport
 // one command at a time, typed search text through a search sender. Nothing
-// goes out once the account the sheet opened with has changed.
+// goes out once the account the sheet opened with has changed. The server
+// socket's session events refresh the list at once (an ended session is
+// deselected before the answer); while the application is hidden or
+// suspended nothing is sent.
 
 #include "async_support/flow_guard.h"
+#include "server_core/models/server_websocket_message.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <Qt>
 #include <QtQml/qqmlregistration.h>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +33,7 @@ class RemoteSearchSender;
 class RemoteVolumeSender;
 class SessionApi;
 class SnackBarQueue;
+class SocketHandler;
 class Timer;
 
 class RemoteControlModel : public QObject {
@@ -47,8 +53,10 @@ class RemoteControlModel : public QObject {
 
 public:
     using CurrentClient = std::function<std::shared_ptr<MediaServerClient>()>;
+    // The socket's messages and the application's state are followed when
+    // given (the application's own state otherwise: setApplicationState).
     RemoteControlModel(CurrentClient currentClient, SnackBarQueue *snackBars, std::shared_ptr<Clock> clock,
-                       QObject *parent = nullptr);
+                       SocketHandler *socket = nullptr, QObject *parent = nullptr);
     ~RemoteControlModel() override;
 
     static constexpr int refreshMs = 5000;
@@ -78,6 +86,15 @@ public:
     Q_INVOKABLE void closeSearch();
     Q_INVOKABLE void close();
 
+    // A message of the server's socket: session starts and stops, an ended
+    // session and commands addressed to this device refresh the list.
+    void handleServerMessage(const ServerWebSocketMessage &message);
+    // Hidden or suspended: the senders close and nothing is sent until the
+    // application is active again (then the list is refreshed). Losing the
+    // focus (inactive) changes nothing.
+    void setApplicationState(Qt::ApplicationState state);
+    bool paused() const { return m_paused; }
+
     QString searchText() const { return m_searchText; }
     bool searchOpen() const { return m_searchSender != nullptr; }
     QString searchError() const { return m_searchError; }
@@ -105,6 +122,7 @@ private:
     void cancelVolume();
     void sendVolume(const QString &command, std::optional<int> volume);
     void tell(std::exception_ptr error);
+    void startSearchSender();
     const nlohmann::json *selected() const;
     QString selectedId() const;
 
@@ -122,6 +140,7 @@ private:
     bool m_loadInFlight = false;
     bool m_busy = false;
     bool m_closed = false;
+    bool m_paused = false;
     std::unique_ptr<Timer> m_refresh;
     std::unique_ptr<RemoteCommandQueue> m_navigation;
     std::unique_ptr<RemoteVolumeSender> m_volume;

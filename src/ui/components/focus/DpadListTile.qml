@@ -21,6 +21,8 @@ FocusScope {
     property real tvPadding: 0
     property bool settingsIcon: false
     property var tapAction: null
+    // A long press's action; without one a long press is a tap.
+    property var longPressAction: null
     readonly property bool highlighted: activeFocus && InputModeTracker.showFocusVisuals(activeFocus)
 
     width: parent ? parent.width : implicitWidth
@@ -108,5 +110,11 @@ FocusScope {
         anchors.fill: parent
         enabled: root.enabled
         onClicked: if (typeof root.tapAction === "function") root.tapAction()
+        onPressAndHold: mouse => {
+            if (typeof root.longPressAction === "function")
+                root.longPressAction()
+            else
+                mouse.accepted = false
+        }
     }
 }

@@ -30,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -86,8 +87,9 @@ kindle::BookDocumentStyle epubStyle(const ReaderSettings &raw, const ReaderTheme
 QStringList buildChapters(const QByteArray &epub, const kindle::BookDocumentStyle &style, kindle::BookDocumentTheme theme)
 {
     QStringList chapters = kindle::BookDocumentService::extractEpubChapterHtml(epub, style, theme);
-    for (QString &chapter : chapters)
-        chapter = sanitizeChapterHtml(chapter);
+    // The chapters are independent: they are made safe side by side (the
+    // calling worker takes its share).
+    QtConcurrent::blockingMap(chapters, [](QString &chapter) { chapter = sanitizeChapterHtml(chapter); });
     return chapters;
 }
 

@@ -91,6 +91,11 @@ FocusScope {
         target: NavigationChrome
         function onSidebarFocusedChanged() { list.placement.sidebarFocusChanged(NavigationChrome.sidebarFocused) }
     }
+    Connections {
+        target: InputModeTracker
+        enabled: !list.placement.initialFocusDone
+        function onKeyPressed() { list.placement.viewerPressedKey() }
+    }
     Component.onCompleted: list.placement.placeInitialFocus()
 
     // The first load: four placeholder rows.

@@ -222,6 +222,14 @@ void HomeFocusPlacement::placeInitialFocus()
     m_initialTimer->start(std::chrono::milliseconds(50), true, [this] { initialTick(); });
 }
 
+// The rows still loading, the first focus rests in the bar; a key pressed
+// there is the viewer moving on, and rows arriving later take nothing back.
+void HomeFocusPlacement::viewerPressedKey()
+{
+    if (!m_initialDone && m_focusInChrome && m_source.tv())
+        setInitialDone();
+}
+
 void HomeFocusPlacement::setInitialDone()
 {
     m_initialTimer->stop();

@@ -122,6 +122,9 @@ public:
     Q_INVOKABLE void repairFocus();
     Q_INVOKABLE void focusNavbar(bool keepScroll = false);
     Q_INVOKABLE void placeInitialFocus();
+    // A key the viewer pressed; ends a first focus still waiting while the
+    // focus rests in the chrome.
+    Q_INVOKABLE void viewerPressedKey();
     Q_INVOKABLE void sidebarFocusChanged(bool focused);
     // The list moved to `offset`; `byUser` for a drag, flick or wheel.
     Q_INVOKABLE void scrolled(double offset, bool byUser);

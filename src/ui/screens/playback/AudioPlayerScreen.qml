@@ -376,6 +376,15 @@ FocusScope {
                 transform: Translate { y: row.dragOffset }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: model.title + (model.subtitle.length > 0 ? ", " + model.subtitle : "")
+                // A picked-up row hides the one it passes over.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 3
+                    anchors.bottomMargin: 3
+                    radius: 10
+                    visible: row.dragOffset !== 0
+                    color: Theme.colors.surface
+                }
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 3
@@ -437,7 +446,9 @@ FocusScope {
                     anchors.fill: parent
                     hoverEnabled: true
                     property bool held: false
-                    property real pressY: 0
+                    // The pointer's scene height at the press: the row moves
+                    // under the pointer, so its own coordinates move too.
+                    property real pressSceneY: 0
                     preventStealing: held
                     onContainsMouseChanged: {
                         if (containsMouse)
@@ -447,7 +458,7 @@ FocusScope {
                     }
                     onPressed: mouse => {
                         held = false
-                        pressY = mouse.y
+                        pressSceneY = mapToItem(null, mouse.x, mouse.y).y
                     }
                     onPressAndHold: {
                         if (!queueBox.reorderable)
@@ -455,7 +466,7 @@ FocusScope {
                         held = true
                         queueView.interactive = false
                     }
-                    onPositionChanged: mouse => { if (held) row.dragOffset = mouse.y - pressY }
+                    onPositionChanged: mouse => { if (held) row.dragOffset = mapToItem(null, mouse.x, mouse.y).y - pressSceneY }
                     onReleased: {
                         if (!held)
                             return

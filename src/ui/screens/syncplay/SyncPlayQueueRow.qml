@@ -22,37 +22,46 @@ DpadListTile {
     subtitle: itemId
     trailingIcon: "more_vert"
     tapAction: () => row.playRequested()
+    longPressAction: () => row.openMenu()
+
+    // The actions open under the row's trailing end, whichever way they are asked for.
+    function openMenu() { menu.popup(row, Math.max(0, row.width - menu.width), row.height) }
     Accessible.role: Accessible.Button
     Accessible.name: title
 
-    Keys.onMenuPressed: event => { menu.popup(); event.accepted = true }
+    Keys.onMenuPressed: event => { row.openMenu(); event.accepted = true }
     MouseArea {
         anchors.right: parent.right
         width: 48
         height: parent.height
-        onClicked: menu.popup()
+        onClicked: row.openMenu()
     }
     Menu {
         id: menu
+        objectName: "syncPlayQueueRowMenu"
         MenuItem {
             visible: !row.current
             height: visible ? implicitHeight : 0
+            objectName: "syncPlayQueuePlayNow"
             text: L10n.tr.syncPlayPlayNow
             onTriggered: row.playRequested()
         }
         MenuItem {
             visible: row.canMoveUp
             height: visible ? implicitHeight : 0
+            objectName: "syncPlayQueueMoveUp"
             text: L10n.tr.trackActionMoveUp
             onTriggered: row.moveRequested(-1)
         }
         MenuItem {
             visible: row.canMoveDown
             height: visible ? implicitHeight : 0
+            objectName: "syncPlayQueueMoveDown"
             text: L10n.tr.trackActionMoveDown
             onTriggered: row.moveRequested(1)
         }
         MenuItem {
+            objectName: "syncPlayQueueRemove"
             text: L10n.tr.remove
             onTriggered: row.removeRequested()
         }

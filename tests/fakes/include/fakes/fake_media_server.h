@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
+#include <optional>
 #include <memory>
 
 namespace tarvo::test {
@@ -29,6 +31,22 @@ struct FakeMediaServerOptions {
     QString password = QStringLiteral("demo");
     // The name the server gives itself; empty keeps the library's.
     QString serverName;
+};
+
+// An open socket of a client, as the server's WebSocket endpoint knows it.
+struct FakeLiveSocket {
+    int id = 0;
+    QString token;
+    QString deviceId; // from the socket's address; empty where it has none
+};
+
+// A remote-control command posted to a live session, as the server passed
+// it on: the frame sent to the session's socket, and where its parameters
+// arrived ("query", "body", or "path" when the path alone names it).
+struct FakeSessionCommand {
+    QString sessionId;
+    QString frame;
+    QString form;
 };
 
 // A playback report the server received.
@@ -69,6 +87,9 @@ public:
     // The server came back without its sessions: every token issued so far
     // is refused from now on (a new sign-in gets a new one).
     void revokeTokens();
+    // A user that "/Users/Public" does not list (signed in by issueToken);
+    // answers its id.
+    QString addHiddenUser(const QString &name);
     // Sets keys of a user's policy ("IsAdministrator", "EnableSubtitleManagement", ...).
     void mergeUserPolicy(const QString &userName, const nlohmann::json &policy);
     // Approves a pending Quick Connect request as if from another device.
@@ -88,6 +109,22 @@ public:
     // What "/Sessions" lists (one fixed session of another device unless
     // set); commands to a session not listed then fail with 404.
     void setSessions(const nlohmann::json &sessions);
+    // Sessions from live connections instead: "/Sessions" lists one session
+    // per open socket (`sockets`, oldest first), described by what its token
+    // told of its client (the authorization header's client, device and
+    // device id), the capabilities it posted and its playback reports; the
+    // filtered query keeps those the user may control (its own, or all for
+    // an administrator or with "EnableRemoteControlOfOtherUsers"). A command
+    // posted to a listed session goes to its socket through `send` as the
+    // frame the server would send (404 when the session is not listed or its
+    // socket is gone). On Emby the parameters of
+    // a play or play-state command are taken from the query (any case) or
+    // from a JSON body, and sessionCommands() says which arrived.
+    void serveLiveSessions(std::function<QList<FakeLiveSocket>()> sockets,
+                           std::function<bool(int socketId, const QString &frame)> send);
+    // The session id "/Sessions" gives a live socket.
+    static QString liveSessionId(int socketId);
+    const QList<FakeSessionCommand> &sessionCommands() const { return m_sessionCommands; }
     // Adds items to the library, or replaces those with the same "Id"; an
     // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);
@@ -131,6 +168,9 @@ private:
     void installLiveTvRoutes();
     // An item read: a downloaded subtitle appears after its reads.
     void noteItemRead(const QString &itemId);
+    // The live sessions "/Sessions" lists, and a command passed on to one.
+    nlohmann::json liveSessions(const std::optional<QString> &controllableByUserId) const;
+    FakeResponse deliverToLiveSession(const QString &sessionId, const FakeRequest &request, const QString &userId);
 
     FakeMediaServerOptions m_options;
     std::unique_ptr<FakeHttpServer> m_http;
@@ -140,6 +180,7 @@ private:
     std::unique_ptr<FakePlayerMedia> m_playerMedia;
     std::unique_ptr<FakeLiveTv> m_liveTv;
     QList<FakePlaybackReport> m_reports;
+    QList<FakeSessionCommand> m_sessionCommands;
     bool m_requireAuth = true;
 };
 

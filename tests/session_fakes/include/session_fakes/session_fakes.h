@@ -54,6 +54,11 @@ public:
     // To every open socket whose upgrade carried the token (a session's
     // sockets); answers how many got it.
     int sendToToken(const QString &token, const QString &text);
+    // Makes the server's "/Sessions" list these sockets' clients and pass the
+    // commands posted to one on to its socket (FakeMediaServer::
+    // serveLiveSessions); a socket that closes then tells the others with a
+    // "SessionEnded" frame.
+    void serveSessionsOf(FakeMediaServer &server);
     // Drops one socket (the client sees its connection lost), or all.
     void close(int connectionId);
     void closeAll();
@@ -77,7 +82,46 @@ private:
     QStringList m_received;
     QStringList m_paths;
     bool m_refuse = false;
+    bool m_announceEnded = false;
     int m_accepted = 0;
+};
+
+// A second client of a fake server, as another device would be: signed in as
+// a user, it posts its capabilities under its own client and device names
+// and holds the server's socket open, keeping every frame it receives.
+class FakeRemoteClient : public QObject {
+    Q_OBJECT
+public:
+    struct Device {
+        QString client = QStringLiteral("Velkora for Linux");
+        QString deviceName = QStringLiteral("Living Room");
+        QString deviceId = QStringLiteral("living-room");
+        QStringList supportedCommands;
+        bool supportsMediaControl = true;
+    };
+
+    FakeRemoteClient(FakeMediaServer &server, QString userId, Device device, QObject *parent = nullptr);
+    ~FakeRemoteClient() override;
+
+    // Posts the capabilities, then opens the socket; true once both are done.
+    bool connectAndWait(int timeoutMs = 10000);
+    void disconnectSocket();
+    const QString &token() const { return m_token; }
+    // The frames received, oldest first, and those of one message type.
+    const QStringList &frames() const { return m_frames; }
+    QList<nlohmann::json> framesOfType(const QString &messageType) const;
+    // Names of the general commands received, in order.
+    QStringList generalCommands() const;
+
+signals:
+    void frameReceived(const QString &text);
+
+private:
+    FakeMediaServer &m_server;
+    Device m_device;
+    QString m_token;
+    std::unique_ptr<QWebSocket> m_socket;
+    QStringList m_frames;
 };
 
 // Emby's account service on 127.0.0.1 under "/service/": sign-in by form

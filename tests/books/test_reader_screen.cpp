@@ -1,0 +1,261 @@
+// The reader's screen model without a window, against the loopback fake:
+// where an EPUB page turn leads at a chapter's ends and where a tap lands,
+// which settings rebuild the chapters, a stored PDF page beyond the end, the
+// page saved once the turns settle, and the server addresses the book's file
+// is fetched from, in their order.
+
+#include "../app/book_fixtures.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/books/book_fetcher.h"
+#include "ui/screens/books/book_page_sources.h"
+#include "ui/screens/books/book_reader_screen_model.h"
+
+#include "await_task.h"
+#include "compare_eq.h"
+#include "fakes/fake_clock.h"
+#include "signed_in_server.h"
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class ReaderScreenTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_media;
+    std::unique_ptr<SignedInFakeServer> m_fake;
+    std::shared_ptr<FakeClock> m_clock;
+    std::shared_ptr<PreferenceStore> m_store;
+    std::unique_ptr<BookReaderServices> m_services;
+
+    FakeHttpServer &http() { return m_fake->server.http(); }
+
+    // A reader of the item, loaded and prepared (in the mode expected).
+    std::unique_ptr<BookReaderScreenModel> open(const QString &id)
+    {
+        auto model = std::make_unique<BookReaderScreenModel>(m_services.get());
+        QSignalSpy prepared(model.get(), &BookReaderScreenModel::prepared);
+        model->start({{QStringLiteral("itemId"), id}, {QStringLiteral("serverId"), QStringLiteral("server-1")}});
+        if (!prepared.wait(20000) && prepared.isEmpty())
+            return nullptr;
+        return model;
+    }
+    QStringList fetchedPaths(const QString &id) const
+    {
+        QStringList out;
+        for (const FakeRequest &r : m_fake->requests(QStringLiteral("^/(Items|Videos)/%1/(Download|File|stream)$").arg(id)))
+            out << r.path.section(u'/', 3);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
+        QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 10));
+        FakeMediaServerOptions options;
+        options.mediaDir = m_media.path();
+        m_fake = std::make_unique<SignedInFakeServer>(options);
+        m_fake->server.putItems(nlohmann::json::array({books::bookItem("book-epub", "Tale", "/books/tale.epub"),
+                                                       books::bookItem("book-pdf", "Manual", "/books/manual.pdf")}));
+        std::shared_ptr<MediaServerClient> client = m_fake->client;
+        auto clients = std::make_shared<MediaServerClientFactory>(
+            client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
+        clients->getClient(m_fake->server.baseUrl(), QStringLiteral("server-1"), ServerType::jellyfin);
+        m_clock = std::make_shared<FakeClock>();
+        m_store = std::make_shared<PreferenceStore>(m_fake->dir.filePath(QStringLiteral("reader.json")));
+        m_store->initBlocking();
+        m_services = std::make_unique<BookReaderServices>(nullptr);
+        m_services->clients = clients;
+        m_services->store = m_store;
+        m_services->fetcher = std::make_shared<BookFetcher>();
+        m_services->clock = m_clock;
+        m_services->pages = std::make_shared<BookPageSources>();
+    }
+
+    void cleanup()
+    {
+        http().clearFaults();
+        http().clearRequests();
+    }
+
+    // A page turn scrolls within the chapter, and past its end (or before its
+    // start) opens the next (previous, landing at its bottom) one; the first
+    // and last chapters go no further.
+    void epubPagingAtChapterEnds()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Epub);
+        QCOMPARE(r->chapterCount(), 3);
+        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::epubScrollRequested);
+
+        r->setEpubScroll(100, 1000, 500, true);
+        r->epubPageForward();
+        QCOMPARE(scrolls.size(), 1);
+        QCOMPARE(scrolls.takeFirst().at(0).toDouble(), 0.9);
+        QCOMPARE(r->chapterIndex(), 0);
+        r->epubPageBack();
+        QCOMPARE(scrolls.takeFirst().at(0).toDouble(), -0.9);
+
+        r->setEpubScroll(993, 1000, 500, true); // within the last few pixels
+        r->epubPageForward();
+        QCOMPARE(r->chapterIndex(), 1);
+        QVERIFY(!r->landAtBottom());
+        QCOMPARE(m_store->getInt(r->epubProgressKey()), std::optional<qint64>(1));
+
+        r->setEpubScroll(5, 1000, 500, true);
+        r->epubPageBack();
+        QCOMPARE(r->chapterIndex(), 0);
+        QVERIFY(r->landAtBottom());
+        r->setEpubScroll(0, 1000, 500, true);
+        r->epubPageBack();
+        QCOMPARE(r->chapterIndex(), 0);
+
+        r->loadChapter(2);
+        r->setEpubScroll(1000, 1000, 500, true);
+        r->epubPageForward();
+        QCOMPARE(r->chapterIndex(), 2);
+        QVERIFY(scrolls.isEmpty());
+
+        // Before the view has reported its layout a turn does nothing.
+        r->setEpubScroll(0, 0, 0, false);
+        r->epubPageBack();
+        QCOMPARE(r->chapterIndex(), 2);
+    }
+
+    // The outer 30 % of the width turn the page, the middle shows or hides
+    // the bars.
+    void epubTapZones_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("left edge") << 0.0 << 0 << true;
+        QTest::newRow("inside the left zone") << 299.0 << 0 << true;
+        QTest::newRow("left of the middle") << 301.0 << 1 << false;
+        QTest::newRow("right of the middle") << 699.0 << 1 << false;
+        QTest::newRow("inside the right zone") << 701.0 << 2 << true;
+        QTest::newRow("right edge") << 1000.0 << 2 << true;
+    }
+    void epubTapZones()
+    {
+        QFETCH(double, x);
+        QFETCH(int, chapter);
+        QFETCH(bool, overlay);
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        r->loadChapter(1);
+        QVERIFY(r->overlayVisible());
+        r->setEpubScroll(0, 0, 500, true); // a chapter shorter than the view
+        r->epubTap(x, 1000);
+        QCOMPARE(r->chapterIndex(), chapter);
+        QCOMPARE(r->overlayVisible(), overlay);
+    }
+
+    // Brightness and warmth only tint the page: the chapters stay as built.
+    // The font scale restyles them (1.3 of 18 px: 23 px).
+    void brightnessRebuildsNothing()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        const QString before = r->chapterHtml();
+        QSignalSpy positions(r.get(), &BookReaderScreenModel::positionChanged);
+        QSignalSpy looks(r.get(), &BookReaderScreenModel::appearanceChanged);
+        r->setBrightness(0.4);
+        r->setWarmth(0.8);
+        QCOMPARE(looks.size(), 2);
+        QCOMPARE(r->brightness(), 0.4);
+        QVERIFY(r->dimOpacity() > 0);
+        QVERIFY(!QTest::qWaitFor([&] { return !positions.isEmpty(); }, 300));
+        TARVO_COMPARE_EQ(r->chapterHtml(), before);
+
+        r->setFontScale(1.3);
+        QCOMPARE(r->fontSizePx(), 23);
+        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty(), 10000);
+        QVERIFY(r->chapterHtml() != before);
+        QVERIFY(r->chapterHtml().contains(u"font-size: 23px"));
+        r->setFontScale(1.0);
+        r->setBrightness(1.0);
+        r->setWarmth(0.0);
+    }
+
+    // A stored page past the end opens the last page; turns store the page
+    // once, 300 ms after the last of them.
+    void pdfStoredPageAndSave()
+    {
+        awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 12));
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Pdf);
+        QCOMPARE(r->pdfPageCount(), 10);
+        QCOMPARE(r->pdfPage(), 10);
+        TARVO_COMPARE_EQ(r->pdfProgressKey(), QStringLiteral("book_reader_pdf_server-1_book-pdf_page"));
+
+        const quint64 revision = m_store->revision();
+        r->goToPdfPage(1);
+        m_clock->advance(200);
+        r->goToPdfPage(2);
+        m_clock->advance(200);
+        r->goToPdfPage(3);
+        m_clock->advance(299);
+        QCOMPARE(m_store->revision(), revision);
+        m_clock->advance(1);
+        QTRY_COMPARE(m_store->revision(), revision + 1);
+        QCOMPARE(m_store->getInt(r->pdfProgressKey()), std::optional<qint64>(3));
+        m_clock->advance(1000);
+        QCOMPARE(m_store->revision(), revision + 1);
+
+        // A turn still waiting when the reader closes is dropped.
+        r->goToPdfPage(4);
+        r.reset();
+        m_clock->advance(1000);
+        QCOMPARE(m_store->getInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page")), std::optional<qint64>(3));
+    }
+
+    // The file comes from the item's download, else its file, else its
+    // stream; when all refuse, the last refusal is named without the query.
+    void downloadCandidates_data()
+    {
+        QTest::addColumn<QList<int>>("refusals"); // Download, File, stream; 0: served
+        QTest::addColumn<QStringList>("fetched");
+        QTest::newRow("the download") << QList<int>{0, 0, 0} << QStringList{"Download"};
+        QTest::newRow("missing download: the file") << QList<int>{404, 0, 0} << QStringList{"Download", "File"};
+        QTest::newRow("then the stream") << QList<int>{404, 500, 0} << QStringList{"Download", "File", "stream"};
+        QTest::newRow("all refused") << QList<int>{404, 500, 403} << QStringList{"Download", "File", "stream"};
+    }
+    void downloadCandidates()
+    {
+        QFETCH(QList<int>, refusals);
+        QFETCH(QStringList, fetched);
+        const QStringList paths{"^/Items/book-pdf/Download$", "^/Items/book-pdf/File$", "^/Videos/book-pdf/stream$"};
+        for (int i = 0; i < 3; ++i) {
+            if (refusals[i])
+                http().addFault("GET", paths[i], FakeResponse::text("refused", refusals[i]));
+        }
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        TARVO_COMPARE_EQ(fetchedPaths(QStringLiteral("book-pdf")), fetched);
+        for (const FakeRequest &request : m_fake->requests(QStringLiteral("^/(Items|Videos)/book-pdf/")))
+            QVERIFY(request.queryValue(m_fake->client->capabilities().tokenQueryKey).has_value());
+        if (refusals[2] == 0) {
+            QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Pdf);
+            QCOMPARE(r->pdfPageCount(), 10);
+        } else {
+            QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Fallback);
+            QVERIFY2(r->error().contains(QStringLiteral("HTTP 403 while downloading book data from ") + m_fake->server.origin()
+                                         + QStringLiteral("/Videos/book-pdf/stream")),
+                     qPrintable(r->error()));
+            QVERIFY2(!r->error().contains(u'?'), qPrintable(r->error()));
+        }
+    }
+};
+
+TARVO_TEST_MAIN(ReaderScreenTest)
+#include "test_reader_screen.moc"
