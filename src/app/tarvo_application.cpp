@@ -17,6 +17,7 @@
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
 #include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_disk_cache.h"
 #include "data/artwork/image_lru.h"
 #include "ui/components/images/artwork_service.h"
 #include "app/lifecycle_observers.h"
@@ -619,6 +620,11 @@ void TarvoApplication::runRootWindow()
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
+    // The settings outlive no artwork: the stack is made before them and goes after.
+    if (ArtworkStack *artwork = m_artwork.get()) {
+        m_settings->clearImageCache = [artwork] { return artwork->disk().clear(); };
+        m_settings->enforceImageCacheBudget = [artwork](std::int64_t bytes) { artwork->sweep(bytes, false); };
+    }
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

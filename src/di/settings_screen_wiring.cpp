@@ -1,10 +1,14 @@
 #include "di/settings_screen_wiring.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/services/app_update_service.h"
+#include "data/services/custom_external_lists_service.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/seerr_preferences.h"
+#include <server_core/device_info.h>
 #include <server_core/media_server_client.h>
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
@@ -24,7 +28,16 @@ namespace tarvo {
 
 namespace {
 Q_LOGGING_CATEGORY(lcSettingsWiring, "tarvotv.settings.wiring")
+
+QCoro::Task<std::optional<bool>> pingPlugin(std::shared_ptr<PluginSyncService> plugin,
+                                            std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        co_return std::nullopt;
+    co_await plugin->refreshAvailability(client);
+    co_return plugin->pluginAvailable();
 }
+} // namespace
 
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
                                                    ThemeTokens &theme)
@@ -69,6 +82,16 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
         if (const std::shared_ptr<HomeViewModel> rows = home.current())
             runDetached(rows->load(false, true), lcSettingsWiring, "reloading home's rows");
     };
+    const std::shared_ptr<DeviceInfo> device = registry.required<DeviceInfo>(who);
+    services->appVersion = [device] { return device->version; };
+    const std::shared_ptr<AppUpdateService> updates = registry.required<AppUpdateService>(who);
+    services->checkForUpdates = [updates] { return updates->checkForUpdateNowDetailed(); };
+    services->refreshPlugin = [plugin, client] { return pingPlugin(plugin, client.current()); };
+    const SessionService<CustomExternalListsService> lists = registry.whenRegistered<CustomExternalListsService>();
+    services->customLists = [lists] { return lists.current(); };
+    const SessionService<SeerrRepository> seerrRepository = registry.whenRegistered<SeerrRepository>();
+    services->seerrRepository = [seerrRepository] { return seerrRepository.current(); };
+    services->seerrPreferences = [seerr] { return seerr.current(); };
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -492,6 +492,58 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(detailsTab));
     }
 
+    // Scrolled away from its top, the page leads back there: on TV Back
+    // scrolls to the top and gives the play button the focus, and only a
+    // second Back leaves the page; elsewhere a round button does it.
+    void scrolledPageLeadsBackToTheTop()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        const QString page = QStringLiteral("/item/") + series;
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(page);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        QQuickItem *flick = findNamedItem(content(), QStringLiteral("modernDetailScroll"));
+        QQuickItem *button = findNamedItem(content(), QStringLiteral("quickReturnButton"));
+        QVERIFY(flick && button);
+        QVERIFY(!button->isEnabled()); // at the top: nothing to return to
+        // Down the page, as its own scrolling or a flick would, once the open
+        // tab's body made it taller than the window.
+        const auto scrollDown = [&] {
+            if (!QTest::qWaitFor([&] { return flick->property("contentHeight").toDouble() > flick->height() + 40; }, 10000))
+                return false;
+            flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
+            return flick->property("contentY").toDouble() > 20;
+        };
+        if (m_layout == u"tv") {
+            QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+            QVERIFY(scrollDown());
+            key(Qt::Key_Escape);
+            QTRY_COMPARE(flick->property("contentY").toDouble(), 0.0);
+            QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+            QCOMPARE(router().path(), page);
+            key(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+            return;
+        }
+        QVERIFY(button->opacity() == 0.0);
+        QTRY_VERIFY(scrollDown() && button->isEnabled() && button->opacity() == 1.0);
+        shot(QStringLiteral("quick-return"));
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY2(qFuzzyIsNull(flick->property("contentY").toDouble()),
+                     qPrintable(QStringLiteral("y %1 at %2,%3 focus %4 enabled %5")
+                                    .arg(flick->property("contentY").toDouble())
+                                    .arg(centre.x())
+                                    .arg(centre.y())
+                                    .arg(focusedName())
+                                    .arg(button->isEnabled())));
+        QTRY_VERIFY(!button->isEnabled());
+        QCOMPARE(router().path(), page);
+    }
+
     // A playlist's tracks tab by keys: its rows under the heading that
     // replaces the tab bar; Right moves an entry on the server, the menu
     // key opens the track's sheet, Select plays the list from that track.

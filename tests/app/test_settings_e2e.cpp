@@ -432,6 +432,12 @@ private slots:
         QTest::newRow("integrations") << "integrations" << "integrationsScreen";
         QTest::newRow("external-lists") << "external-lists" << "externalListsScreen";
         QTest::newRow("details") << "details" << "detailsSettingsScreen";
+        QTest::newRow("about") << "about" << "aboutScreen";
+        QTest::newRow("keyboard shortcuts") << "keyboard_shortcuts" << "keyboardShortcutsScreen";
+        QTest::newRow("advanced") << "advanced" << "advancedOptionsScreen";
+        QTest::newRow("theme music") << "theme-music" << "themeMusicScreen";
+        QTest::newRow("loading animation") << "loading-animation" << "loadingAnimationScreen";
+        QTest::newRow("plugin") << "plugin" << "pluginScreen";
     }
     void categoryScreensOpen()
     {

@@ -559,6 +559,17 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
 
 // ---- the chart lists ----------------------------------------------------------------------
 
+HomeSectionConfig HomeViewModel::chartRowConfig(HomeSectionType type, const AppLocalizations &l10n)
+{
+    const QString id = externalRowId(type);
+    const bool imdb = isImdbSectionType(type);
+    Json data = Json::object();
+    data["source"] = imdb ? "imdb" : "tmdb_chart";
+    data["type"] = imdb ? id.toStdString() : tmdbChartType(type).toStdString();
+    return HomeSectionConfig::pluginDynamic(pref::HomeSectionPluginSource::custom, QStringLiteral("seerr"), id,
+                                            QString::fromStdString(data.dump()), externalRowTitle(type, l10n));
+}
+
 QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType type)
 {
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
@@ -569,12 +580,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType ty
         co_return out;
     const QString id = externalRowId(type);
     const QString title = externalRowTitle(type, currentAppLocalizations());
-    const bool imdb = isImdbSectionType(type);
-    Json data = Json::object();
-    data["source"] = imdb ? "imdb" : "tmdb_chart";
-    data["type"] = imdb ? id.toStdString() : tmdbChartType(type).toStdString();
-    const HomeSectionConfig config = HomeSectionConfig::pluginDynamic(
-        pref::HomeSectionPluginSource::custom, QStringLiteral("seerr"), id, QString::fromStdString(data.dump()), title);
+    const HomeSectionConfig config = chartRowConfig(type, currentAppLocalizations());
     try {
         ExternalList entries = co_await lists->loadCustomRowFromCache(config, std::chrono::seconds(86'400));
         if (entries.empty())
@@ -606,7 +612,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType ty
         items = withoutUnratedOrBlockedItems(items, *parentalFilterOf(*m_c.preferences));
         out.push_back(externalRow(id, title, std::move(items)));
     } catch (const std::exception &error) {
-        qDebug().noquote() << QString::fromLatin1(imdb ? "[ImdbRow] Failed to load IMDb row " : "[TmdbChartRow] Failed to load TMDB chart row ")
+        qDebug().noquote() << QString::fromLatin1(isImdbSectionType(type) ? "[ImdbRow] Failed to load IMDb row " : "[TmdbChartRow] Failed to load TMDB chart row ")
                 + id + QStringLiteral(": ") + QString::fromUtf8(error.what());
         out.clear();
     }

@@ -146,6 +146,8 @@ public:
     // The row id and title of an external section type.
     static QString externalRowId(pref::HomeSectionType type);
     static QString externalRowTitle(pref::HomeSectionType type, const AppLocalizations &l10n);
+    // The row description a chart's items are fetched and cached by.
+    static HomeSectionConfig chartRowConfig(pref::HomeSectionType type, const AppLocalizations &l10n);
 
     // The seasonal answer as rows: none when the holiday is missing or hidden
     // or nothing is left.

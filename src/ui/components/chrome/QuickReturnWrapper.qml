@@ -13,6 +13,8 @@ FocusScope {
     property Item returnFocusItem: null
     property int atStart: -1          // -1: the offset decides; 0/1: the page's own flag
     property var route: null
+    // Whether the wrapped page's route is the one shown (from `route` when given).
+    property bool routeActive: route ? route.active : true
     signal returned()
     default property alias content: holder.data
 
@@ -21,7 +23,7 @@ FocusScope {
         offset: wrapper.flickable ? (wrapper.horizontal ? wrapper.flickable.contentX - wrapper.flickable.originX
                                                          : wrapper.flickable.contentY - wrapper.flickable.originY) : 0
         atStart: wrapper.atStart
-        routeCurrent: wrapper.route ? wrapper.route.active : true
+        routeCurrent: wrapper.routeActive
         returnFocusItem: wrapper.returnFocusItem
         onReturnRequested: {
             if (wrapper.flickable) {
@@ -39,6 +41,7 @@ FocusScope {
 
     FocusScope {
         id: button
+        objectName: "quickReturnButton"
         visible: !NavigationChrome.isTV
         width: 48; height: 48
         anchors.right: parent.right

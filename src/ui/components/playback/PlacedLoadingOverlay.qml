@@ -23,6 +23,8 @@ Item {
     readonly property real areaH: Math.max(0, height - place[1] - place[3])
 
     property string speed: "fast"
+    // The mark's size against its own (a preview draws it smaller or larger).
+    property real markScale: 1
     BouncingMotion { id: motion; speed: root.speed }
     FrameAnimation {
         running: root.visible && root.position === "bouncing"
@@ -33,9 +35,11 @@ Item {
         id: mark
         message: root.message
         showText: root.showText
+        scale: root.markScale
+        transformOrigin: Item.TopLeft
         readonly property real alignX: root.position === "bouncing" ? motion.x : root.place[4] - 1
         readonly property real alignY: root.position === "bouncing" ? motion.y : root.place[5] - 1
-        x: root.areaX + (root.areaW - width) * (alignX + 1) / 2
-        y: root.areaY + (root.areaH - height) * (alignY + 1) / 2
+        x: root.areaX + (root.areaW - width * root.markScale) * (alignX + 1) / 2
+        y: root.areaY + (root.areaH - height * root.markScale) * (alignY + 1) / 2
     }
 }

@@ -16,6 +16,9 @@ CleanSettingsTypography {
     property var host: null
     property string heading: title
     property Item initialItem: null
+    // An action button at the bar's end (the plugin screen's refresh).
+    property Component barAction: null
+    readonly property alias barActionItem: barActionLoader.item
     default property alias rows: column.data
     readonly property alias category: categoryModel
     readonly property alias list: list
@@ -24,6 +27,10 @@ CleanSettingsTypography {
     function open(section, title) {
         if (host)
             host.openSection(section, title)
+    }
+    function closePanel() {
+        if (host && typeof host.closePanel === "function")
+            host.closePanel()
     }
     function back() {
         if (host)
@@ -64,6 +71,11 @@ CleanSettingsTypography {
             title: page.heading
             leadingName: L10n.tr.back
             onLeadingPressed: page.back()
+            Loader {
+                id: barActionLoader
+                active: page.barAction !== null
+                sourceComponent: page.barAction
+            }
         }
 
         Flickable {

@@ -36,6 +36,12 @@ QtObject {
         case SettingsPanelModel.IntegrationsScreen: component = integrations; break
         case SettingsPanelModel.ExternalListsScreen: component = externalLists; break
         case SettingsPanelModel.DetailsSettingsScreen: component = details; break
+        case SettingsPanelModel.AboutScreen: component = about; break
+        case SettingsPanelModel.KeyboardShortcutsScreen: component = keyboardShortcuts; break
+        case SettingsPanelModel.AdvancedOptionsScreen: component = advanced; break
+        case SettingsPanelModel.ThemeMusicScreen: component = themeMusic; break
+        case SettingsPanelModel.LoadingAnimationScreen: component = loadingAnimation; break
+        case SettingsPanelModel.PluginScreen: component = plugin; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -63,4 +69,10 @@ QtObject {
     readonly property Component integrations: Component { IntegrationsScreen {} }
     readonly property Component externalLists: Component { ExternalListsScreen {} }
     readonly property Component details: Component { DetailsSettingsScreen {} }
+    readonly property Component about: Component { AboutScreen {} }
+    readonly property Component keyboardShortcuts: Component { KeyboardShortcutsScreen {} }
+    readonly property Component advanced: Component { AdvancedOptionsScreen {} }
+    readonly property Component themeMusic: Component { ThemeMusicScreen {} }
+    readonly property Component loadingAnimation: Component { LoadingAnimationScreen {} }
+    readonly property Component plugin: Component { PluginScreen {} }
 }

@@ -35,17 +35,6 @@ DeviceLayout currentLayout()
 
 bool callOrFalse(const std::function<bool()> &fn) { return fn && fn(); }
 
-// An enum value by its stored name.
-template <class E>
-std::optional<E> enumNamed(const QString &name)
-{
-    const auto &names = EnumTraits<E>::names;
-    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return name == QLatin1String(n); });
-    if (found == names.end())
-        return std::nullopt;
-    return E(found - names.begin());
-}
-
 } // namespace
 
 SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
@@ -158,7 +147,7 @@ QString SettingsCategoryModel::timePreview(const QString &slotKey) const
     if (!m_services || !m_services->preferences)
         return {};
     const UserPreferences &p = *m_services->preferences;
-    const std::optional<pref::PlaybackTimeSlot> slot = enumNamed<pref::PlaybackTimeSlot>(p.value(slotKey).toString());
+    const std::optional<pref::PlaybackTimeSlot> slot = settings_rules::enumNamed<pref::PlaybackTimeSlot>(p.value(slotKey).toString());
     if (!slot)
         return {};
     return settings_rules::playbackTimePreview(currentAppLocalizations(), *slot, p.get(UserPreferences::use24HourClock));
@@ -188,7 +177,7 @@ void SettingsCategoryModel::applyPassthroughMode(const QString &mode)
 {
     if (!m_services || !m_services->preferences)
         return;
-    if (const std::optional<pref::AudioPassthroughMode> value = enumNamed<pref::AudioPassthroughMode>(mode))
+    if (const std::optional<pref::AudioPassthroughMode> value = settings_rules::enumNamed<pref::AudioPassthroughMode>(mode))
         runDetached(m_services->preferences->setAudioPassthroughMode(*value), lcSettingsCategory,
                     "writing the passthrough mode");
 }
@@ -247,7 +236,7 @@ void SettingsCategoryModel::syncHomeSection(const QString &type, bool enabled)
 {
     if (!m_services || !m_services->preferences)
         return;
-    const std::optional<pref::HomeSectionType> section = enumNamed<pref::HomeSectionType>(type);
+    const std::optional<pref::HomeSectionType> section = settings_rules::enumNamed<pref::HomeSectionType>(type);
     if (!section)
         return;
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;

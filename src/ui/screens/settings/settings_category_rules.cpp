@@ -297,4 +297,41 @@ MdbListName mdbListFromAddress(const QString &address)
     return {};
 }
 
+pref::HomeSectionType seerrRowSection(pref::SeerrRowType type)
+{
+    using R = pref::SeerrRowType;
+    using H = pref::HomeSectionType;
+    switch (type) {
+    case R::shortcuts: return H::seerrShortcuts;
+    case R::recentRequests: return H::seerrRecentRequests;
+    case R::yourWatchlist: return H::seerrWatchlist;
+    case R::recentlyAdded: return H::seerrRecentlyAdded;
+    case R::trending: return H::seerrTrending;
+    case R::popularMovies: return H::seerrPopularMovies;
+    case R::movieGenres: return H::seerrMovieGenres;
+    case R::upcomingMovies: return H::seerrUpcomingMovies;
+    case R::studios: return H::seerrStudios;
+    case R::popularSeries: return H::seerrPopularSeries;
+    case R::seriesGenres: return H::seerrSeriesGenres;
+    case R::upcomingSeries: return H::seerrUpcomingSeries;
+    case R::networks: return H::seerrNetworks;
+    }
+    return H::seerrTrending;
+}
+
+std::optional<QList<HomeSectionConfig>> withSeerrRowSections(QList<HomeSectionConfig> sections,
+                                                             const QList<SeerrRowConfig> &rows)
+{
+    bool changed = false;
+    for (const SeerrRowConfig &row : rows) {
+        if (auto next = withSectionEnabled(sections, seerrRowSection(row.type), row.enabled)) {
+            sections = std::move(*next);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    return sections;
+}
+
 } // namespace tarvo::settings_rules

@@ -10,6 +10,7 @@
 #include "preference/bottom_nav_tabs.h"
 #include "preference/home_section_config.h"
 #include "preference/preference_enum_types.h"
+#include "preference/seerr_row_config.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvo {
@@ -54,6 +56,17 @@ Q_ENUM_NS(Row)
 } // namespace SettingsRows
 
 namespace settings_rules {
+
+// An enum value by its stored name.
+template <class E>
+std::optional<E> enumNamed(const QString &name)
+{
+    const auto &names = EnumTraits<E>::names;
+    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return name == QLatin1String(n); });
+    if (found == names.end())
+        return std::nullopt;
+    return E(found - names.begin());
+}
 
 using SettingsRow = SettingsRows::Row;
 
@@ -133,6 +146,12 @@ QString segmentActionChoice(const QString &stored, MediaSegmentType type, MediaS
 // appended with order = the old length. Empty when nothing changes.
 std::optional<QList<HomeSectionConfig>> withSectionEnabled(QList<HomeSectionConfig> sections,
                                                            pref::HomeSectionType type, bool enabled);
+// The home section a request-service row stands for, and the sections after
+// the service's rows were stored: every row's section takes its flag, a
+// missing one is appended (order = the length then). Empty when none changed.
+pref::HomeSectionType seerrRowSection(pref::SeerrRowType type);
+std::optional<QList<HomeSectionConfig>> withSeerrRowSections(QList<HomeSectionConfig> sections,
+                                                             const QList<SeerrRowConfig> &rows);
 // The seasonal row switched: switched on from off it moves to just after the
 // last built-in resume or next-up section; every order is renumbered.
 QList<HomeSectionConfig> withSeasonalSection(QList<HomeSectionConfig> sections, bool enabled);

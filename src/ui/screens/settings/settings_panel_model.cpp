@@ -257,6 +257,12 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("integrations"), IntegrationsScreen},
         {QStringLiteral("external-lists"), ExternalListsScreen},
         {QStringLiteral("details"), DetailsSettingsScreen},
+        {QStringLiteral("about"), AboutScreen},
+        {QStringLiteral("keyboard_shortcuts"), KeyboardShortcutsScreen},
+        {QStringLiteral("advanced"), AdvancedOptionsScreen},
+        {QStringLiteral("theme-music"), ThemeMusicScreen},
+        {QStringLiteral("loading-animation"), LoadingAnimationScreen},
+        {QStringLiteral("plugin"), PluginScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -5,11 +5,13 @@
 // kids mode switched on and off behind the current user's own kids PIN. The
 // view (SettingsSidePanel.qml) binds to it and opens what it asks for.
 
+#include "data/services/app_update_service.h"
 #include "preference/preference_enum_types.h"
 #include "ui/screens/settings/settings_search_index.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
+#include <async_support/clock.h>
 #include <async_support/flow_guard.h>
 
 #include <QCoroTask>
@@ -27,7 +29,10 @@ class QJSEngine;
 
 namespace tarvo {
 
+class CustomExternalListsService;
 class PinCodeUtil;
+class SeerrPreferences;
+class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
 class UserPreferences;
@@ -68,6 +73,22 @@ public:
     std::function<QCoro::Task<bool>()> serverGroupsIntoCollections;
     // Home's rows load again, keeping those shown meanwhile.
     std::function<void()> reloadHomeRows;
+    // The client's version as the server sees it.
+    std::function<QString()> appVersion;
+    // The update service's check-now answer.
+    std::function<QCoro::Task<DesktopUpdateCheckResult>()> checkForUpdates;
+    // The image disk cache: emptied, or trimmed to a budget in bytes.
+    std::function<QCoro::Task<void>()> clearImageCache;
+    std::function<void(std::int64_t)> enforceImageCacheBudget;
+    // Pings the companion plugin again with the active client: whether it
+    // answered, none without a signed-in client.
+    std::function<QCoro::Task<std::optional<bool>>()> refreshPlugin;
+    // The companion plugin's chart and custom lists, the request service's
+    // repository and per-user settings: none while nobody is signed in.
+    std::function<std::shared_ptr<CustomExternalListsService>()> customLists;
+    std::function<std::shared_ptr<SeerrRepository>()> seerrRepository;
+    std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
+    std::shared_ptr<Clock> clock = Clock::system();
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -116,7 +137,8 @@ public:
     enum Screen {
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
-        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen
+        PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
+        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen
     };
     Q_ENUM(Screen)
 

@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_category_rules.h ui/screens/settings/settings_category_rules.cpp
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
+  ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -40,4 +41,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/IntegrationsScreen.qml
   ui/screens/settings/ExternalListsScreen.qml
   ui/screens/settings/DetailsSettingsScreen.qml
+  ui/screens/settings/AboutScreen.qml
+  ui/screens/settings/KeyboardShortcutsScreen.qml
+  ui/screens/settings/AdvancedOptionsScreen.qml
+  ui/screens/settings/ThemeMusicScreen.qml
+  ui/screens/settings/LoadingAnimationScreen.qml
+  ui/screens/settings/PluginScreen.qml
 )

@@ -101,377 +101,388 @@ FocusScope {
         onTriggered: if (pageModel.canEnterBody(index)) body.enter()
     }
 
-    Flickable {
-        id: flick
-        objectName: "modernDetailScroll"
+    // Away from TV a button leads back to the top once the page scrolled
+    // away; on TV Back does first, and the primary button takes the focus.
+    QuickReturnWrapper {
+        id: quickReturn
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.height
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: !Theme.isTV
-        clip: true
+        focus: true
+        flickable: flick
+        routeActive: root.routeActive
+        returnFocusItem: actions.primary
 
-        NumberAnimation {
-            id: scrollAnimation
-            target: flick
-            property: "contentY"
-            duration: 300
-            easing.type: Easing.InOutQuad
-        }
+        Flickable {
+            id: flick
+            objectName: "modernDetailScroll"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.height
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: !Theme.isTV
+            clip: true
 
-        Column {
-            id: column
-            width: flick.width
-            topPadding: root.landscape ? (root.toolbarHeight - (root.cardBeside ? 24 : 12)) / root.s
-                                       : root.height * 0.26 + root.toolbarHeight
+            NumberAnimation {
+                id: scrollAnimation
+                target: flick
+                property: "contentY"
+                duration: 300
+                easing.type: Easing.InOutQuad
+            }
 
-            Row {
-                id: heroRow
-                x: root.leading
-                topPadding: root.landscape ? 10 / root.s : 0
-                width: column.width - root.leading - root.trailing
+            Column {
+                id: column
+                width: flick.width
+                topPadding: root.landscape ? (root.toolbarHeight - (root.cardBeside ? 24 : 12)) / root.s
+                                           : root.height * 0.26 + root.toolbarHeight
 
-                Column {
-                    id: hero
-                    objectName: "modernHero"
-                    width: root.landscape ? Math.min(pageModel.heroWidth, heroRow.width) : heroRow.width
-                    spacing: 0
+                Row {
+                    id: heroRow
+                    x: root.leading
+                    topPadding: root.landscape ? 10 / root.s : 0
+                    width: column.width - root.leading - root.trailing
 
-                    Item { width: 1; height: root.cardBeside ? 24 : 0 }
-                    // The title: the logo, an episode's series line over its
-                    // name, or the name; the version badge beside it.
-                    // An episode: a band with its series' logo (or name) above its own name.
-                    Item {
-                        visible: pageModel.itemType === "Episode"
-                        width: hero.width
-                        height: visible ? (root.landscape ? 90 : 64) * root.f + 4 : 0
-                        LogoView {
-                            objectName: "modernSeriesLogo"
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 4
-                            maxWidth: (root.landscape ? 360 : 260) * root.f
-                            maxHeight: (root.landscape ? 90 : 64) * root.f
-                            source: parent.visible ? pageModel.seriesLogoUrl : ""
-                        }
-                        Text {
-                            objectName: "modernSeriesName"
-                            visible: pageModel.seriesLogoUrl.length === 0
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 4
-                            text: pageModel.seriesName
-                            textFormat: Text.PlainText
-                            font.pixelSize: Theme.text.labelLarge.size || 14
-                            font.letterSpacing: 1.2
-                            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                        }
-                    }
-                    Row {
-                        spacing: 16
-                        // A person's portrait in a ring.
-                        Rectangle {
-                            visible: pageModel.itemType === "Person"
-                            width: visible ? 126 : 0
-                            height: width
-                            radius: width / 2
-                            color: Theme.withOpacity("white", 0.1)
-                            border.width: 3
-                            border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
-                            Image {
-                                anchors.fill: parent
-                                anchors.margins: 3
-                                visible: status === Image.Ready
-                                source: parent.visible ? pageModel.posterUrl : ""
-                                fillMode: Image.PreserveAspectCrop
-                                asynchronous: true
-                            }
-                        }
-                        // A season: its series' small logo beside its name.
-                        LogoView {
-                            objectName: "modernSeasonSeriesLogo"
-                            anchors.verticalCenter: parent.verticalCenter
-                            maxWidth: 150 * root.f
-                            maxHeight: 50 * root.f
-                            source: pageModel.itemType === "Season" ? pageModel.seriesLogoUrl : ""
-                        }
-                        LogoView {
-                            objectName: "modernLogo"
-                            maxWidth: (root.landscape ? 300 : 260) * root.f
-                            maxHeight: (root.landscape ? 75 : 64) * root.f
-                            source: pageModel.logoUrl
-                        }
-                        Column {
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 8
-                            Text {
-                                objectName: "modernTitle"
-                                visible: pageModel.logoUrl.length === 0
-                                width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
-                                                - (pageModel.itemType === "Person" ? 142 : 0))
-                                text: pageModel.title
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
-                                font.bold: true
-                                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onBackground
+                    Column {
+                        id: hero
+                        objectName: "modernHero"
+                        width: root.landscape ? Math.min(pageModel.heroWidth, heroRow.width) : heroRow.width
+                        spacing: 0
+
+                        Item { width: 1; height: root.cardBeside ? 24 : 0 }
+                        // The title: the logo, an episode's series line over its
+                        // name, or the name; the version badge beside it.
+                        // An episode: a band with its series' logo (or name) above its own name.
+                        Item {
+                            visible: pageModel.itemType === "Episode"
+                            width: hero.width
+                            height: visible ? (root.landscape ? 90 : 64) * root.f + 4 : 0
+                            LogoView {
+                                objectName: "modernSeriesLogo"
+                                anchors.bottom: parent.bottom
+                                anchors.bottomMargin: 4
+                                maxWidth: (root.landscape ? 360 : 260) * root.f
+                                maxHeight: (root.landscape ? 90 : 64) * root.f
+                                source: parent.visible ? pageModel.seriesLogoUrl : ""
                             }
                             Text {
-                                objectName: "modernPersonDates"
-                                visible: text.length > 0
-                                text: pageModel.personDates
+                                objectName: "modernSeriesName"
+                                visible: pageModel.seriesLogoUrl.length === 0
+                                anchors.bottom: parent.bottom
+                                anchors.bottomMargin: 4
+                                text: pageModel.seriesName
                                 textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.bodyMedium.size || 14
-                                color: Theme.withOpacity("white", 0.7)
-                                style: Text.Raised
-                                styleColor: "#8A000000"
-                            }
-                            Text {
-                                objectName: "modernBirthplace"
-                                visible: text.length > 0
-                                text: pageModel.birthplace
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.bodyMedium.size || 14
-                                color: Theme.withOpacity("white", 0.7)
+                                font.pixelSize: Theme.text.labelLarge.size || 14
+                                font.letterSpacing: 1.2
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                             }
                         }
-                        Rectangle {
-                            id: badge
-                            objectName: "modernVersionBadge"
-                            visible: pageModel.versionBadge.length > 0
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: badgeText.implicitWidth + 20
-                            height: badgeText.implicitHeight + 8
-                            radius: 4
-                            color: Theme.withOpacity(Theme.colors.accent, 0.15)
-                            border.color: Theme.withOpacity(Theme.colors.accent, 0.4)
-                            Text {
-                                id: badgeText
-                                anchors.centerIn: parent
-                                text: pageModel.versionBadge
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.bodySmall.size || 12
-                                font.bold: true
-                                color: Theme.colors.accent
+                        Row {
+                            spacing: 16
+                            // A person's portrait in a ring.
+                            Rectangle {
+                                visible: pageModel.itemType === "Person"
+                                width: visible ? 126 : 0
+                                height: width
+                                radius: width / 2
+                                color: Theme.withOpacity("white", 0.1)
+                                border.width: 3
+                                border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+                                Image {
+                                    anchors.fill: parent
+                                    anchors.margins: 3
+                                    visible: status === Image.Ready
+                                    source: parent.visible ? pageModel.posterUrl : ""
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                }
                             }
-                        }
-                    }
-                    Item { width: 1; height: 6 }
-                    ModernFactsRow {
-                        objectName: "modernFacts"
-                        width: hero.width
-                        facts: pageModel.facts
-                    }
-                    // The file's size and technical chips (with the setting on).
-                    Flow {
-                        id: technical
-                        objectName: "modernTechnical"
-                        readonly property bool shown: !root.cardBeside
-                                                      && (pageModel.fileSize.length > 0 || pageModel.technicalChips.length > 0)
-                        visible: shown
-                        width: hero.width
-                        topPadding: 6
-                        spacing: 8
-                        height: shown ? implicitHeight : 0
-                        Text {
-                            visible: text.length > 0
-                            text: pageModel.fileSize
-                            textFormat: Text.PlainText
-                            font.pixelSize: Theme.text.bodyMedium.size || 14
-                            font.bold: true
-                            color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
-                        }
-                        Text {
-                            visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
-                            text: "\u00B7"
-                            textFormat: Text.PlainText
-                            font.pixelSize: Theme.text.bodySmall.size || 12
-                            color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
-                        }
-                        Repeater {
-                            model: pageModel.technicalChips
-                            delegate: Rectangle {
-                                required property string modelData
-                                width: chip.implicitWidth + 16
-                                height: chip.implicitHeight + 6
-                                radius: 4
-                                color: "transparent"
-                                border.color: Theme.isNeonPulse ? Theme.withOpacity(Theme.colors.accent, 0.7)
-                                                                : Theme.withOpacity("white", 0.3)
+                            // A season: its series' small logo beside its name.
+                            LogoView {
+                                objectName: "modernSeasonSeriesLogo"
+                                anchors.verticalCenter: parent.verticalCenter
+                                maxWidth: 150 * root.f
+                                maxHeight: 50 * root.f
+                                source: pageModel.itemType === "Season" ? pageModel.seriesLogoUrl : ""
+                            }
+                            LogoView {
+                                objectName: "modernLogo"
+                                maxWidth: (root.landscape ? 300 : 260) * root.f
+                                maxHeight: (root.landscape ? 75 : 64) * root.f
+                                source: pageModel.logoUrl
+                            }
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
                                 Text {
-                                    id: chip
-                                    anchors.centerIn: parent
-                                    text: parent.modelData
+                                    objectName: "modernTitle"
+                                    visible: pageModel.logoUrl.length === 0
+                                    width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
+                                                    - (pageModel.itemType === "Person" ? 142 : 0))
+                                    text: pageModel.title
                                     textFormat: Text.PlainText
-                                    font.pixelSize: Theme.text.labelSmall.size || 11
-                                    color: Theme.colors.onSurface
+                                    elide: Text.ElideRight
+                                    font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
+                                    font.bold: true
+                                    color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onBackground
+                                }
+                                Text {
+                                    objectName: "modernPersonDates"
+                                    visible: text.length > 0
+                                    text: pageModel.personDates
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.bodyMedium.size || 14
+                                    color: Theme.withOpacity("white", 0.7)
+                                    style: Text.Raised
+                                    styleColor: "#8A000000"
+                                }
+                                Text {
+                                    objectName: "modernBirthplace"
+                                    visible: text.length > 0
+                                    text: pageModel.birthplace
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.bodyMedium.size || 14
+                                    color: Theme.withOpacity("white", 0.7)
+                                }
+                            }
+                            Rectangle {
+                                id: badge
+                                objectName: "modernVersionBadge"
+                                visible: pageModel.versionBadge.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: badgeText.implicitWidth + 20
+                                height: badgeText.implicitHeight + 8
+                                radius: 4
+                                color: Theme.withOpacity(Theme.colors.accent, 0.15)
+                                border.color: Theme.withOpacity(Theme.colors.accent, 0.4)
+                                Text {
+                                    id: badgeText
+                                    anchors.centerIn: parent
+                                    text: pageModel.versionBadge
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.bodySmall.size || 12
+                                    font.bold: true
+                                    color: Theme.colors.accent
                                 }
                             }
                         }
-                    }
-                    Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
-                    Text {
-                        objectName: "modernRatings"
-                        visible: pageModel.ratingsLine.length > 0
-                        text: pageModel.ratingsLine
-                        textFormat: Text.PlainText
-                        font.pixelSize: Theme.text.bodyMedium.size || 14
-                        color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
-                    }
-                    Item { width: 1; height: pageModel.tagline.length > 0 ? 14 : 6 }
-                    Text {
-                        objectName: "modernTagline"
-                        visible: pageModel.tagline.length > 0
-                        width: Math.min(hero.width, root.landscape ? 800 : hero.width)
-                        text: pageModel.tagline
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.text.titleSmall.size || 14
-                        font.italic: true
-                        color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
-                    }
-                    Item { width: 1; height: overview.visible ? 8 : 0 }
-                    ExpandableBiography {
-                        id: overview
-                        objectName: "modernOverview"
-                        visible: pageModel.overview.length > 0
-                        width: Math.min(hero.width, root.landscape ? 800 : hero.width)
-                        text: pageModel.overview
-                        collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                        fontSize: Theme.text.bodyMedium.size || 14
-                        textColor: Theme.withOpacity(Theme.colors.onBackground, 0.85)
-                        logic.hasUp: true
-                        logic.hasDown: true
-                        logic.hasLeft: pageModel.navbarLeft
-                        logic.hasRight: root.cardBeside
-                        Connections {
-                            target: overview.logic
-                            function onUp() { NavigationChrome.focusNavbar() }
-                            function onDown() { root.focusPrimary() }
-                            function onLeft() { NavigationChrome.focusNavbar() }
-                            function onRight() { root.focusUpNext() }
-                            function onNavbarRequested() { NavigationChrome.focusNavbar() }
-                            function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                        Item { width: 1; height: 6 }
+                        ModernFactsRow {
+                            objectName: "modernFacts"
+                            width: hero.width
+                            facts: pageModel.facts
                         }
-                        BackInterceptor {
-                            stage: BackInterceptor.Inline
-                            enabled: overview.expanded && overview.activeFocus
-                            onBackRequested: event => {
-                                overview.logic.handleKey(Qt.Key_Escape, 0)
-                                event.accepted = true
+                        // The file's size and technical chips (with the setting on).
+                        Flow {
+                            id: technical
+                            objectName: "modernTechnical"
+                            readonly property bool shown: !root.cardBeside
+                                                          && (pageModel.fileSize.length > 0 || pageModel.technicalChips.length > 0)
+                            visible: shown
+                            width: hero.width
+                            topPadding: 6
+                            spacing: 8
+                            height: shown ? implicitHeight : 0
+                            Text {
+                                visible: text.length > 0
+                                text: pageModel.fileSize
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodyMedium.size || 14
+                                font.bold: true
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                            }
+                            Text {
+                                visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
+                                text: "\u00B7"
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.text.bodySmall.size || 12
+                                color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
+                            }
+                            Repeater {
+                                model: pageModel.technicalChips
+                                delegate: Rectangle {
+                                    required property string modelData
+                                    width: chip.implicitWidth + 16
+                                    height: chip.implicitHeight + 6
+                                    radius: 4
+                                    color: "transparent"
+                                    border.color: Theme.isNeonPulse ? Theme.withOpacity(Theme.colors.accent, 0.7)
+                                                                    : Theme.withOpacity("white", 0.3)
+                                    Text {
+                                        id: chip
+                                        anchors.centerIn: parent
+                                        text: parent.modelData
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: Theme.text.labelSmall.size || 11
+                                        color: Theme.colors.onSurface
+                                    }
+                                }
                             }
                         }
-                    }
-                    Item { width: 1; height: technical.shown ? 12 : 24 }
-                    DetailActionRow {
-                        id: actions
-                        objectName: pageModel.itemType === "Season" || pageModel.itemType === "Photo"
-                                    ? "detailActionButtons" : "detailActions"
-                        width: hero.width
-                        focus: true
-                        centred: false
-                        compact: root.compact
-                        screenModel: root.screenModel
-                        sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
-                        focusedAction: (overflow) => root.scrollTo(0)
-                        upAction: () => {
-                            if (overview.visible && overview.overflows)
-                                overview.forceActiveFocus()
-                            else
-                                NavigationChrome.focusNavbar()
+                        Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
+                        Text {
+                            objectName: "modernRatings"
+                            visible: pageModel.ratingsLine.length > 0
+                            text: pageModel.ratingsLine
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.text.bodyMedium.size || 14
+                            color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
                         }
-                        downAction: () => { if (pageModel.heading.length > 0) body.enter(); else root.focusSelectedTab() }
-                        rightEdgeAction: root.landscape ? () => { if (!root.focusUpNext()) root.focusSelectedTab() } : null
+                        Item { width: 1; height: pageModel.tagline.length > 0 ? 14 : 6 }
+                        Text {
+                            objectName: "modernTagline"
+                            visible: pageModel.tagline.length > 0
+                            width: Math.min(hero.width, root.landscape ? 800 : hero.width)
+                            text: pageModel.tagline
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.text.titleSmall.size || 14
+                            font.italic: true
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
+                        }
+                        Item { width: 1; height: overview.visible ? 8 : 0 }
+                        ExpandableBiography {
+                            id: overview
+                            objectName: "modernOverview"
+                            visible: pageModel.overview.length > 0
+                            width: Math.min(hero.width, root.landscape ? 800 : hero.width)
+                            text: pageModel.overview
+                            collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                            fontSize: Theme.text.bodyMedium.size || 14
+                            textColor: Theme.withOpacity(Theme.colors.onBackground, 0.85)
+                            logic.hasUp: true
+                            logic.hasDown: true
+                            logic.hasLeft: pageModel.navbarLeft
+                            logic.hasRight: root.cardBeside
+                            Connections {
+                                target: overview.logic
+                                function onUp() { NavigationChrome.focusNavbar() }
+                                function onDown() { root.focusPrimary() }
+                                function onLeft() { NavigationChrome.focusNavbar() }
+                                function onRight() { root.focusUpNext() }
+                                function onNavbarRequested() { NavigationChrome.focusNavbar() }
+                                function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                            }
+                            BackInterceptor {
+                                stage: BackInterceptor.Inline
+                                enabled: overview.expanded && overview.activeFocus
+                                onBackRequested: event => {
+                                    overview.logic.handleKey(Qt.Key_Escape, 0)
+                                    event.accepted = true
+                                }
+                            }
+                        }
+                        Item { width: 1; height: technical.shown ? 12 : 24 }
+                        DetailActionRow {
+                            id: actions
+                            objectName: pageModel.itemType === "Season" || pageModel.itemType === "Photo"
+                                        ? "detailActionButtons" : "detailActions"
+                            width: hero.width
+                            focus: true
+                            centred: false
+                            compact: root.compact
+                            screenModel: root.screenModel
+                            sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
+                            focusedAction: (overflow) => root.scrollTo(0)
+                            upAction: () => {
+                                if (overview.visible && overview.overflows)
+                                    overview.forceActiveFocus()
+                                else
+                                    NavigationChrome.focusNavbar()
+                            }
+                            downAction: () => { if (pageModel.heading.length > 0) body.enter(); else root.focusSelectedTab() }
+                            rightEdgeAction: root.landscape ? () => { if (!root.focusUpNext()) root.focusSelectedTab() } : null
+                        }
                     }
-                }
 
-                // The up-next card beside the hero, at most 310 wide.
-                Item {
-                    visible: root.cardBeside
-                    width: visible ? heroRow.width - hero.width : 0
-                    height: upNextBeside.height
+                    // The up-next card beside the hero, at most 310 wide.
                     Item {
-                        id: upNextBeside
-                        width: Math.min(310, parent.width)
-                        height: upNextLoader.parent === upNextBeside && upNextLoader.item ? upNextLoader.item.height
-                                + (pageModel.itemType === "BoxSet" ? 24 : 48) / root.s : 0
-                        anchors.horizontalCenter: pageModel.itemType === "BoxSet" ? undefined : parent.horizontalCenter
-                        anchors.right: pageModel.itemType === "BoxSet" ? parent.right : undefined
+                        visible: root.cardBeside
+                        width: visible ? heroRow.width - hero.width : 0
+                        height: upNextBeside.height
+                        Item {
+                            id: upNextBeside
+                            width: Math.min(310, parent.width)
+                            height: upNextLoader.parent === upNextBeside && upNextLoader.item ? upNextLoader.item.height
+                                    + (pageModel.itemType === "BoxSet" ? 24 : 48) / root.s : 0
+                            anchors.horizontalCenter: pageModel.itemType === "BoxSet" ? undefined : parent.horizontalCenter
+                            anchors.right: pageModel.itemType === "BoxSet" ? parent.right : undefined
+                        }
                     }
                 }
-            }
 
-            Item {
-                id: upNextBelow
-                visible: !root.landscape && pageModel.hasUpNext
-                x: 20
-                width: column.width - 40
-                height: visible && upNextLoader.item ? upNextLoader.item.height + 16 : 0
-            }
-
-            Item { width: 1; height: root.landscape ? 16 / root.s : 24 }
-
-            DetailsTabBar {
-                id: tabs
-                objectName: "modernTabBar"
-                visible: pageModel.tabLabels.length > 0 && pageModel.heading.length === 0
-                x: root.leading
-                width: column.width - root.leading - root.trailing
-                height: visible ? implicitHeight : 0
-                page: pageModel
-                labels: pageModel.tabLabels
-                selectedIndex: pageModel.selectedTab
-                upAction: () => root.focusPrimary()
-                leftEdgeAction: () => {
-                    if (pageModel.navbarLeft)
-                        NavigationChrome.focusNavbar()
-                    else
-                        root.focusPrimary()
+                Item {
+                    id: upNextBelow
+                    visible: !root.landscape && pageModel.hasUpNext
+                    x: 20
+                    width: column.width - 40
+                    height: visible && upNextLoader.item ? upNextLoader.item.height + 16 : 0
                 }
-                downAction: (index) => root.enterBody(index)
-                onActiveFocusChanged: if (activeFocus) root.ensureVisible(tabs)
-            }
-            Text {
-                objectName: "modernHeading"
-                visible: pageModel.heading.length > 0
-                x: root.leading
-                text: pageModel.heading
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.text.titleLarge.size || 22
-                font.bold: true
-                color: "white"
-                bottomPadding: 12
-            }
 
-            Item { width: 1; height: tabs.visible ? (root.landscape ? 8 / root.s : 12) : 0 }
+                Item { width: 1; height: root.landscape ? 16 / root.s : 24 }
 
-            ModernTabBody {
-                id: body
-                objectName: "modernTabBody"
-                x: root.leading
-                width: column.width - root.leading - root.trailing
-                page: pageModel
-                compact: root.compact
-                tv: root.tv
-                upAction: () => root.focusSelectedTab()
-                revealAction: (item, alignment) => root.reveal(item, alignment)
-                screenModel: root.screenModel
-                landscape: root.landscape
-                // An album or playlist has no tab bar: its list leads to the play button.
-                trackUpAction: () => { if (pageModel.heading.length > 0) root.focusPrimary(); else root.focusSelectedTab() }
-                trackActionsAction: (index) => {
-                    trackSheet.active = true
-                    trackSheet.item.showTrack(index)
+                DetailsTabBar {
+                    id: tabs
+                    objectName: "modernTabBar"
+                    visible: pageModel.tabLabels.length > 0 && pageModel.heading.length === 0
+                    x: root.leading
+                    width: column.width - root.leading - root.trailing
+                    height: visible ? implicitHeight : 0
+                    page: pageModel
+                    labels: pageModel.tabLabels
+                    selectedIndex: pageModel.selectedTab
+                    upAction: () => root.focusPrimary()
+                    leftEdgeAction: () => {
+                        if (pageModel.navbarLeft)
+                            NavigationChrome.focusNavbar()
+                        else
+                            root.focusPrimary()
+                    }
+                    downAction: (index) => root.enterBody(index)
+                    onActiveFocusChanged: if (activeFocus) root.ensureVisible(tabs)
                 }
-                chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
-                menuAction: (index) => root.openGridMenu(index)
-                sortAction: () => {
-                    dialogs.active = true
-                    dialogs.item.sort.open()
+                Text {
+                    objectName: "modernHeading"
+                    visible: pageModel.heading.length > 0
+                    x: root.leading
+                    text: pageModel.heading
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.text.titleLarge.size || 22
+                    font.bold: true
+                    color: "white"
+                    bottomPadding: 12
                 }
-                focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
-                onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
-            }
 
-            Item { width: 1; height: 40 / root.s }
+                Item { width: 1; height: tabs.visible ? (root.landscape ? 8 / root.s : 12) : 0 }
+
+                ModernTabBody {
+                    id: body
+                    objectName: "modernTabBody"
+                    x: root.leading
+                    width: column.width - root.leading - root.trailing
+                    page: pageModel
+                    compact: root.compact
+                    tv: root.tv
+                    upAction: () => root.focusSelectedTab()
+                    revealAction: (item, alignment) => root.reveal(item, alignment)
+                    screenModel: root.screenModel
+                    landscape: root.landscape
+                    // An album or playlist has no tab bar: its list leads to the play button.
+                    trackUpAction: () => { if (pageModel.heading.length > 0) root.focusPrimary(); else root.focusSelectedTab() }
+                    trackActionsAction: (index) => {
+                        trackSheet.active = true
+                        trackSheet.item.showTrack(index)
+                    }
+                    chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
+                    menuAction: (index) => root.openGridMenu(index)
+                    sortAction: () => {
+                        dialogs.active = true
+                        dialogs.item.sort.open()
+                    }
+                    focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
+                    onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
+                }
+
+                Item { width: 1; height: 40 / root.s }
+            }
         }
     }
 
