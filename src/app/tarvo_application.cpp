@@ -619,7 +619,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_seerr.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
-    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens());
+    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
+                                  m_themeBinding->controller());
     // The settings outlive no artwork: the stack is made before them and goes after.
     if (ArtworkStack *artwork = m_artwork.get()) {
         m_settings->clearImageCache = [artwork] { return artwork->disk().clear(); };

@@ -67,9 +67,10 @@ struct ApplicationOptions {
     QString serverAddress;
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
-    // The public theme catalogue's address, ending in "Themes/main/"; empty:
-    // the theme store has no catalogue to fetch (saved themes still load).
-    QString themeCatalogueBase;
+    // The public theme catalogue's address, ending in "Themes/main/" (its
+    // "index.json" and theme files are below it); empty: the theme store has
+    // no catalogue to fetch (saved themes still load).
+    QString themeCatalogueBase = QStringLiteral("https://themes.tarvotv.app/Themes/main/");
     DependencyOptions dependencies;
     // The clock the input guards measure on (the back and forward thumb
     // buttons'); empty: the system's.

@@ -6,6 +6,7 @@
 #include "data/services/custom_external_lists_service.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/services/plugin_themes.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/seerr_preferences.h"
 #include <server_core/device_info.h>
@@ -18,6 +19,7 @@
 #include "util/services/service_registry.h"
 
 #include <async_support/detached_task.h>
+#include <design/app_theme_controller.h>
 #include <design/theme_tokens.h>
 
 #include <QLoggingCategory>
@@ -37,10 +39,21 @@ QCoro::Task<std::optional<bool>> pingPlugin(std::shared_ptr<PluginSyncService> p
     co_await plugin->refreshAvailability(client);
     co_return plugin->pluginAvailable();
 }
+
+// A theme by its id, or (not by id) a custom theme, "" being the built-in one.
+QCoro::Task<void> applyTheme(QPointer<AppThemeController> controller, QString id, bool byId)
+{
+    if (!controller)
+        co_return;
+    if (byId)
+        co_await controller->applyThemeById(std::move(id));
+    else
+        co_await controller->applyCustomTheme(std::move(id));
+}
 } // namespace
 
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
-                                                   ThemeTokens &theme)
+                                                   ThemeTokens &theme, AppThemeController &themes)
 {
     auto services = std::make_unique<SettingsServices>(nullptr);
     const char *const who = "The settings panel";
@@ -92,6 +105,12 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const SessionService<SeerrRepository> seerrRepository = registry.whenRegistered<SeerrRepository>();
     services->seerrRepository = [seerrRepository] { return seerrRepository.current(); };
     services->seerrPreferences = [seerr] { return seerr.current(); };
+    services->themeStore = registry.required<ThemeStoreService>(who);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
+    services->appliedThemeId = [preferences] { return preferences->get(PreferenceDeclarations::customThemeId); };
+    const QPointer<AppThemeController> controller(&themes);
+    services->applyThemeById = [controller](QString id) { return applyTheme(controller, std::move(id), true); };
+    services->applyCustomTheme = [controller](QString id) { return applyTheme(controller, std::move(id), false); };
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppStateProviders;
+class AppThemeController;
 class ServiceRegistry;
 class SettingsServices;
 class ThemeTokens;
@@ -12,8 +13,9 @@ class ThemeTokens;
 // What the settings panel is made with: the preferences (kids mode and the
 // kids PIN's store), the companion plugin's offers, the PIN prompts, the
 // signed-in user and whether that user administers the server, and the
-// platform's and theme's answers that decide which settings exist.
+// platform's and theme's answers that decide which settings exist, the
+// theme store and the theme choice.
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
-                                                   ThemeTokens &theme);
+                                                   ThemeTokens &theme, AppThemeController &themes);
 
 } // namespace tarvo

@@ -34,6 +34,8 @@ inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QSt
     options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
     options.serverAddress = serverOrigin;
     options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
+    // No theme catalogue beyond the loopback fakes.
+    options.themeCatalogueBase.clear();
     return options;
 }
 

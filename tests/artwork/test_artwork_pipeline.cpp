@@ -7,11 +7,47 @@
 #include "data/artwork/image_disk_cache.h"
 
 #include <fakes/await_task.h>
+#include <server_core/http_client_exception.h>
 
 #include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
+
+namespace {
+
+// Closes the pipeline just before the next call posted to the application
+// object runs: where a finished decode's waiter resumes.
+class CloseBeforePostedCall : public QObject {
+public:
+    explicit CloseBeforePostedCall(std::unique_ptr<ArtworkPipeline> &pipeline) : m_pipeline(pipeline)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CloseBeforePostedCall() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            m_pipeline.reset();
+        return false;
+    }
+
+private:
+    std::unique_ptr<ArtworkPipeline> &m_pipeline;
+};
+
+QCoro::Task<QString> loadOutcome(ArtworkPipeline *pipeline, ArtworkRequest request)
+{
+    try {
+        const QImage image = co_await pipeline->load(std::move(request));
+        co_return image.isNull() ? QStringLiteral("null") : QStringLiteral("loaded");
+    } catch (const HttpClientException &error) {
+        co_return error.message();
+    }
+}
+
+} // namespace
 
 class ArtworkPipelineTest : public QObject {
     Q_OBJECT
@@ -308,6 +344,32 @@ private slots:
         QCOMPARE(rig.stack->pipeline().cached(first), std::nullopt);
         first.source = rig.image(4);
         QVERIFY(rig.stack->pipeline().cached(first));
+    }
+
+    // A decode whose result is on its way back as the pipeline closes
+    // stores nothing in the memory cache, which may be gone by then too (an
+    // application shut down and started again in one process), and the load
+    // fails as cancelled.
+    void decodeEndingAfterClose()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("poster.png"));
+        QImage source(60, 90, QImage::Format_RGB32);
+        source.fill(Qt::darkRed);
+        QVERIFY(source.save(path));
+        ImageLru memory(10, 64LL * 1024 * 1024);
+        ArtworkPipeline::Collaborators c;
+        c.memory = &memory;
+        c.ownFolders = {dir.path()};
+        auto pipeline = std::make_unique<ArtworkPipeline>(std::move(c));
+        ArtworkRequest request;
+        request.source = path;
+        request.width = 60;
+        QCoro::Task<QString> outcome = loadOutcome(pipeline.get(), request);
+        CloseBeforePostedCall closer(pipeline);
+        QCOMPARE(awaitTask(std::move(outcome)), QStringLiteral("Artwork pipeline closed"));
+        QVERIFY(!pipeline);
+        QCOMPARE(memory.count(), 0);
     }
 
     // A precache lands in memory at the width its display needs; a failed one

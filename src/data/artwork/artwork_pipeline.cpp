@@ -309,7 +309,6 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
                                                   std::shared_ptr<ArtworkCancel> cancel)
 {
     QPointer<ArtworkPipeline> self(this);
-    ImageLru *memory = m_memory;
     QImage image;
     // A cached file that does not decode is dropped and downloaded once more.
     for (int attempt = 0; image.isNull(); ++attempt) {
@@ -322,15 +321,20 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
         } catch (const HttpClientException &error) {
             failure = error;
         }
+        // A decode ending as the pipeline closes resumes here from the event
+        // loop, possibly in a later run of the application: the memory cache
+        // went with the pipeline's owner.
+        if (!self)
+            throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         if (!failure)
             break;
-        if (attempt > 0 || !self || isLocalImagePath(request.source) || !self->m_disk)
+        if (attempt > 0 || isLocalImagePath(request.source) || !m_disk)
             throw *failure;
         qCDebug(lcArtworkPipeline) << "dropping a cached file that does not decode:"
                                    << maskSecretsInUrl(request.source);
-        self->m_disk->discard(request.source);
+        m_disk->discard(request.source);
     }
-    memory->insert(key, image);
+    m_memory->insert(key, image);
     co_return image;
 }
 

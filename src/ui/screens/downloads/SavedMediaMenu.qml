@@ -2,17 +2,22 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// The small action menu of a downloads row or header: a title and one row
-// per entry of `entries` (kind, icon, label, destructive). Choosing a row
-// closes the menu, giving focus back, and then reports the entry's kind.
+// The small action menu of a downloads row or header (also a theme store
+// entry's): a title, an optional message and one row per entry of `entries`
+// (kind, icon, label, destructive). Choosing a row closes the menu, giving
+// focus back, and then reports the entry's kind.
 FocusRestoringDialog {
     id: menu
     property string title
+    property string message
     property var entries: null
     signal chosen(int kind)
 
     property int chosenKind: -1
     onAboutToShow: chosenKind = -1
+    // The first entry takes the focus at every opening, whichever rows the
+    // entries kept from the last one.
+    onOpened: if (rows.count > 0 && rows.itemAt(0)) rows.itemAt(0).forceActiveFocus()
     onClosed: if (chosenKind >= 0) menu.chosen(chosenKind)
 
     Rectangle {
@@ -39,6 +44,19 @@ FocusRestoringDialog {
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: Theme.colors.onSurface
+            }
+            Text {
+                visible: menu.message.length > 0
+                x: 20
+                width: parent.width - 40
+                bottomPadding: 8
+                textFormat: Text.PlainText
+                text: menu.message
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                font.pixelSize: 14
+                color: Theme.withOpacity(Theme.colors.onSurface, 0.74)
             }
             Repeater {
                 id: rows

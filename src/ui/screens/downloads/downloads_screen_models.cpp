@@ -93,14 +93,19 @@ DownloadsServices *DownloadsServices::create(QQmlEngine *engine, QJSEngine *)
 
 // ---- shared ----
 
+RecordListModel<SavedMenuEntry> *makeMenuEntriesModel(QObject *parent)
+{
+    using M = RecordListModel<SavedMenuEntry>;
+    return new M({M::field("kind", &SavedMenuEntry::kind), M::field("icon", &SavedMenuEntry::icon),
+                  M::field("label", &SavedMenuEntry::label), M::field("destructive", &SavedMenuEntry::destructive),
+                  M::field("checked", &SavedMenuEntry::checked)},
+                 parent);
+}
+
 SavedMediaScreenBase::SavedMediaScreenBase(DownloadsServices *services, QObject *parent)
     : QObject(parent), m_services(services), m_rows(makeRowsModel(this))
 {
-    using M = RecordListModel<SavedMenuEntry>;
-    m_menu = new M({M::field("kind", &SavedMenuEntry::kind), M::field("icon", &SavedMenuEntry::icon),
-                    M::field("label", &SavedMenuEntry::label), M::field("destructive", &SavedMenuEntry::destructive),
-                    M::field("checked", &SavedMenuEntry::checked)},
-                   this);
+    m_menu = makeMenuEntriesModel(this);
 }
 
 SavedMediaScreenBase::~SavedMediaScreenBase()

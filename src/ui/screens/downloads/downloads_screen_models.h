@@ -80,6 +80,8 @@ struct SavedMenuEntry {
     bool checked = false;
     bool operator==(const SavedMenuEntry &) const = default;
 };
+// The list model of a menu's entries, as SavedMediaMenu.qml reads them.
+RecordListModel<SavedMenuEntry> *makeMenuEntriesModel(QObject *parent);
 
 struct StorageSegmentView {
     int bucket = -1; // -1: free or empty track

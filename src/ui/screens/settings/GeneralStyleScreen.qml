@@ -52,6 +52,7 @@ SettingsCategoryPage {
                           reduced: L10n.tr.glassQualityReduced })[v] || v
     }
     SettingsListTile {
+        objectName: "themeStoreTile"
         title: L10n.tr.themeStore
         subtitle: L10n.tr.themeStoreSubtitle
         icon: "storefront"

@@ -42,6 +42,7 @@ QtObject {
         case SettingsPanelModel.ThemeMusicScreen: component = themeMusic; break
         case SettingsPanelModel.LoadingAnimationScreen: component = loadingAnimation; break
         case SettingsPanelModel.PluginScreen: component = plugin; break
+        case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -75,4 +76,5 @@ QtObject {
     readonly property Component themeMusic: Component { ThemeMusicScreen {} }
     readonly property Component loadingAnimation: Component { LoadingAnimationScreen {} }
     readonly property Component plugin: Component { PluginScreen {} }
+    readonly property Component themeStore: Component { ThemeStoreScreen {} }
 }

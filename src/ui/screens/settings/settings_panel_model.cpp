@@ -263,6 +263,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("theme-music"), ThemeMusicScreen},
         {QStringLiteral("loading-animation"), LoadingAnimationScreen},
         {QStringLiteral("plugin"), PluginScreen},
+        {QStringLiteral("theme-store"), ThemeStoreScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -35,6 +35,7 @@ class SeerrPreferences;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
+class ThemeStoreService;
 class UserPreferences;
 
 // What the panel is made with; filled by the composition root.
@@ -89,6 +90,13 @@ public:
     std::function<std::shared_ptr<SeerrRepository>()> seerrRepository;
     std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
     std::shared_ptr<Clock> clock = Clock::system();
+    // The themes saved from the public catalogue, and the theme choice:
+    // the applied theme's id ("" for a built-in visual theme), applying a
+    // theme by its id, and going back to the built-in one ("").
+    std::shared_ptr<ThemeStoreService> themeStore;
+    std::function<QString()> appliedThemeId;
+    std::function<QCoro::Task<void>(QString)> applyThemeById;
+    std::function<QCoro::Task<void>(QString)> applyCustomTheme;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -138,7 +146,7 @@ public:
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
-        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen
+        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen
     };
     Q_ENUM(Screen)
 

@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
+  ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -47,4 +48,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/ThemeMusicScreen.qml
   ui/screens/settings/LoadingAnimationScreen.qml
   ui/screens/settings/PluginScreen.qml
+  ui/screens/settings/ThemeStoreScreen.qml
 )
