@@ -34,6 +34,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -140,6 +141,10 @@ private slots:
         json tagged = FakeSeerrService::movieDetails(kTagged, "Lamp <b>Room</b>", "Kept lit.", 2);
         tagged["mediaInfo"]["status4k"] = 5;
         tagged["collection"] = {{"id", 4401}, {"name", "Lamp Set"}, {"backdropPath", "/lamp.jpg"}};
+        // Two trailers on the fake, neither of which plays.
+        const std::string origin = m_server->origin().toStdString();
+        tagged["relatedVideos"] = json::array({{{"site", "Local"}, {"type", "Trailer"}, {"key", "t1"}, {"url", origin + "/trailers/lamp-1.mp4"}},
+                                               {{"site", "Local"}, {"type", "Teaser"}, {"key", "t2"}, {"url", origin + "/trailers/lamp-2.mp4"}}});
         const QString taggedPath = QStringLiteral("GET movie/") + QString::number(kTagged);
         m_requests->answers[taggedPath] = tagged;
         m_requests->answers[taggedPath + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(
@@ -376,6 +381,33 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/collection/4401"), 10000);
         awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A title only the service knows plays its trailers from its Trailer
+    // button: the first in the trailer page, which closes when it cannot
+    // play it since another follows, then the second.
+    void aServiceTitlesTrailerButtonTriesItsTrailersInTurn()
+    {
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        const QString page = router().location();
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.focusEntry(QStringLiteral("trailer")), 20000);
+        key(Qt::Key_Return);
+        const auto trailerUrl = [this] {
+            const QUrl location(router().location());
+            return location.path() == u"/player/trailer" ? QUrlQuery(location).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded)
+                                                         : QString();
+        };
+        const QString first = m_server->origin() + QStringLiteral("/trailers/lamp-1.mp4");
+        const QString second = m_server->origin() + QStringLiteral("/trailers/lamp-2.mp4");
+        QTRY_COMPARE_WITH_TIMEOUT(trailerUrl(), first, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trailerUrl(), second, 30000);
+        // The last one shows its own failure; Back returns to the title.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().location(), page, 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
