@@ -44,6 +44,7 @@
 
 #include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
+#include "../support/grid_scroll.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,127 +83,10 @@ GridView {
     }
 })";
 
-// Where our grid lies in its window and what its cells are.
-struct GridPlace {
-    QRectF rect;
-    double cellWidth = 0;
-    double cellHeight = 0;
-    double topMargin = 0;
-    double cardWidth = 0;
-    double artHeight = 0;
-};
-
-QString bareSource(const GridPlace &place)
+QString bareSource(const bench::GridPlace &place)
 {
     return QString::fromUtf8(kBare).arg(place.cellWidth).arg(place.cellHeight).arg(place.topMargin).arg(place.cardWidth)
         .arg(place.cellHeight).arg(place.artHeight);
-}
-
-// The resident set in kilobytes.
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-struct Run {
-    double firstFrameMs = 0;
-    std::vector<double> intervals;
-    // Of each interval, the part before the scene graph's synchronisation:
-    // the UI thread's own work (events, bindings, the grid's new cells).
-    std::vector<double> uiWork;
-    long rssGrowthKb = 0;
-    int cellsShown = 0;
-};
-
-// Shows the item at `rect` of a window cleared to `background`, waits for
-// the first frame with cells in `grid` (found by its name, or the item
-// itself), then scrolls it by kStep a frame. `place`, when given, receives
-// where the grid lay and its cells.
-Run measure(QQuickItem *item, const QRectF &rect, const QString &gridName, int frames,
-            const std::function<int()> &cellCount, const QColor &background, GridPlace *place = nullptr)
-{
-    Run run;
-    QQuickWindow window;
-    window.resize(1280, 800);
-    window.setColor(background);
-    const long rssBefore = residentKb();
-    QElapsedTimer opened;
-    opened.start();
-    item->setParentItem(window.contentItem());
-    item->setPosition(rect.topLeft());
-    item->setSize(rect.size());
-    window.show();
-
-    constexpr int kWarmup = 20;
-    QElapsedTimer clock;
-    QEventLoop loop;
-    int frame = -1;
-    QQuickItem *grid = nullptr;
-    // The basic render loop synchronises and draws on this thread too.
-    double syncAt = 0;
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &loop, [&] {
-        syncAt = double(clock.nsecsElapsed()) / 1e6;
-    }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (frame < 0) {
-            grid = gridName.isEmpty() ? item : findNamed(item, gridName);
-            if (!grid || !grid->isVisible() || cellCount() == 0) {
-                window.update();
-                return;
-            }
-            run.firstFrameMs = double(opened.nsecsElapsed()) / 1e6;
-            frame = 0;
-        }
-        if (frame >= kWarmup) {
-            if (frame > kWarmup) {
-                run.intervals.push_back(double(clock.nsecsElapsed()) / 1e6);
-                run.uiWork.push_back(syncAt);
-            }
-            clock.restart();
-        }
-        const double y = grid->property("contentY").toDouble();
-        const double end = grid->property("contentHeight").toDouble() - grid->height();
-        if (++frame > kWarmup + frames || (frame > kWarmup && y >= end - 1 && cellCount() >= kFilms)) {
-            loop.quit();
-            return;
-        }
-        grid->setProperty("contentY", std::min(y + kStep, std::max(0.0, end)));
-        window.update();
-    }, Qt::QueuedConnection);
-    window.update();
-    QTimer::singleShot(180'000, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (place && grid) {
-        place->rect = grid->mapRectToItem(window.contentItem(), QRectF(0, 0, grid->width(), grid->height()));
-        place->cellWidth = grid->property("cellWidth").toDouble();
-        place->cellHeight = grid->property("cellHeight").toDouble();
-        place->topMargin = grid->property("topMargin").toDouble();
-        place->cardWidth = place->cellWidth - grid->property("gap").toDouble();
-    }
-    run.cellsShown = cellCount();
-    run.rssGrowthKb = residentKb() - rssBefore;
-    item->setParentItem(nullptr);
-    return run;
 }
 
 } // namespace
@@ -275,7 +159,7 @@ int main(int argc, char *argv[])
     long gridRss = 0, bareRss = 0;
     int gridCells = 0;
     const QRectF windowRect(0, 0, 1280, 800);
-    GridPlace place;
+    bench::GridPlace place;
     for (int turn = 0; turn < 2; ++turn) {
         RoutePage route(data);
         QQmlComponent page(&engine);
@@ -290,9 +174,15 @@ int main(int argc, char *argv[])
         }
         const double creationMs = double(created.nsecsElapsed()) / 1e6;
         auto *model = screen->findChild<LibraryBrowseScreenModel *>();
-        const Run ours = measure(screen.get(), windowRect, QStringLiteral("libraryVerticalGrid"), frames,
-                                 [model] { return model ? model->cardModel()->count() : 0; }, background,
-                                 turn == 0 ? &place : nullptr);
+        bench::GridScroll how;
+        how.rect = windowRect;
+        how.gridName = QStringLiteral("libraryVerticalGrid");
+        how.frames = frames;
+        how.step = kStep;
+        how.cellCount = [model] { return model ? model->cardModel()->count() : 0; };
+        how.allCells = kFilms;
+        how.background = background;
+        const bench::GridScrollRun ours = bench::measureGridScroll(screen.get(), how, turn == 0 ? &place : nullptr);
         if (turn == 0 && model)
             place.artHeight = place.cardWidth / model->baseRatio();
         screen.reset();
@@ -307,7 +197,11 @@ int main(int argc, char *argv[])
         const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
         if (!bareGrid)
             return 1;
-        const Run theirs = measure(bareGrid.get(), place.rect, QString(), frames, [] { return kFilms; }, background);
+        bench::GridScroll bareHow = how;
+        bareHow.rect = place.rect;
+        bareHow.gridName.clear();
+        bareHow.cellCount = [] { return kFilms; };
+        const bench::GridScrollRun theirs = bench::measureGridScroll(bareGrid.get(), bareHow);
         bareGrid.reset();
         if (ours.intervals.empty() || theirs.intervals.empty())
             return 1;

@@ -503,6 +503,58 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/31"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), first, 5000);
     }
+
+    // The hub's lists pulled down past their top read their first page
+    // again, the cards standing meanwhile; the cards have faded in. A TV has
+    // nothing to pull with.
+    void pullingAHubListRefreshesIt()
+    {
+        if (m_layout == QLatin1String("tv"))
+            QSKIP("no touch or pointer drag on a TV");
+        router().push(QStringLiteral("/seerr/requests"));
+        QTRY_VERIFY_WITH_TIMEOUT(hubModel() && hubModel()->requestCards().size() == 1, 20000);
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrRequestsScreen"));
+        const QString card = QStringLiteral("seerrRequestCard_") + QString::fromUtf8("Quiet <b>Harbour</b>");
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(page, card), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(findNamedItem(page, card)->parentItem()->property("opacity").toDouble(), 1.0, 5000);
+        shot(QStringLiteral("requests-tab"));
+        const int requestReads = m_requests->count(QStringLiteral("/Api/request$"), "GET");
+        pullDown(findNamedItem(page, QStringLiteral("seerrRequestList")), QStringLiteral("requests-pull"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request$"), "GET") > requestReads, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->requestsRefreshing(), 10000);
+        QCOMPARE(hubModel()->requestCards().size(), 1);
+
+        // The Issues tab by a tap; its list pulled the same way.
+        QQuickItem *tab = findNamedItem(page, QStringLiteral("seerrIssuesTab"));
+        QVERIFY(tab);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->selectedTab(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesLoading(), 10000);
+        shot(QStringLiteral("issues-tab"));
+        const int issueReads = m_requests->count(QStringLiteral("/Api/issue$"), "GET");
+        pullDown(findNamedItem(page, QStringLiteral("seerrIssueList")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue$"), "GET") > issueReads, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesRefreshing(), 10000);
+        QCOMPARE(hubModel()->issueCards().size(), 1);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/seerr/requests"), 10000);
+    }
+
+private:
+    // Drags `list` down with the pointer from near its top, as a finger
+    // pulls it; the screenshot `shotName`, when given, before letting go.
+    void pullDown(QQuickItem *list, const QString &shotName = {})
+    {
+        QVERIFY(list);
+        const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int moved = 10; moved <= 300; moved += 10)
+            QTest::mouseMove(m_window, from + QPoint(0, moved), 16);
+        if (!shotName.isEmpty())
+            shot(shotName);
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(0, 300), 16);
+    }
 };
 
 TARVO_TEST_MAIN(SeerrScreensEndToEndTest)

@@ -10,6 +10,8 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "auth/services/socket_handler.h"
+#include "custom_tv_text_field/custom_keyboard_model.h"
+#include "custom_tv_text_field/keyboard_controller.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
@@ -128,7 +130,16 @@ class SyncPlayEndToEndTest : public QObject {
         const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return r.top() >= 0 && r.bottom() <= m_window->height();
     }
-    QString groupId() const { return QString::fromStdString(m_admin->syncPlayGroups().at(0).value("GroupId", "")); }
+    // The group this test creates, among the others of the server.
+    nlohmann::json &createdGroup()
+    {
+        for (nlohmann::json &group : m_admin->syncPlayGroups())
+            if (group.value("GroupName", "") == "Movie night")
+                return group;
+        static nlohmann::json none = nlohmann::json::object();
+        return none;
+    }
+    QString groupId() { return QString::fromStdString(createdGroup().value("GroupId", "")); }
 
 private slots:
     void initTestCase()
@@ -147,6 +158,16 @@ private slots:
         const auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, true));
         awaitTask(preferences->set(PreferenceDeclarations::showSyncPlayButton, true));
+        // On TV the group name is typed on the on-screen keyboard, under a
+        // list of groups longer than the screen.
+        if (m_form == u"tv") {
+            awaitTask(preferences->set(PreferenceDeclarations::preferSystemImeKeyboard, false));
+            for (int i = 0; i < 20; ++i)
+                m_admin->syncPlayGroups().push_back(
+                    {{"GroupId", "other-" + std::to_string(i)}, {"GroupName", "Other group " + std::to_string(i + 1)},
+                     {"State", "Idle"}, {"Participants", nlohmann::json::array({"someone"})},
+                     {"LastUpdatedAt", "2024-05-01T12:00:00.0000000Z"}});
+        }
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         m_appSocket = m_socket->connections().at(0).id;
     }
@@ -180,12 +201,51 @@ private slots:
         // A typed name with surrounding spaces is sent trimmed. On TV, Enter
         // opens the field's input first and Enter submits it.
         if (m_form == u"tv") {
+            // Scrolled down the groups with the focus left on the field, its
+            // keyboard brings it back into sight above the keyboard.
+            QQuickItem *field = named(QStringLiteral("syncPlayGroupNameField"));
+            QQuickItem *list = field;
+            while (list && !list->inherits("QQuickFlickable"))
+                list = list->parentItem();
+            QVERIFY(list);
+            // The groups listed, and the field's own scroll on taking the focus done.
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() - list->height() > 4 * field->height(), 10000);
+            QObject *reveal = nullptr;
+            for (QObject *child : field->findChildren<QObject *>())
+                if (child->inherits("QQmlTimer"))
+                    reveal = child;
+            QVERIFY(reveal);
+            QTRY_VERIFY_WITH_TIMEOUT(!reveal->property("running").toBool() && !list->property("moving").toBool(), 5000);
+            const qreal end = list->property("contentHeight").toReal() - list->height();
+            list->setProperty("contentY", end);
+            settleFrames(m_window);
+            const auto sceneRect = [](QQuickItem *item) {
+                return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            };
+            const QRectF page = sceneRect(list);
+            QVERIFY(sceneRect(field).bottom() < page.top());
             QTest::keyClick(m_window, Qt::Key_Return);
-            QTest::qWait(300);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("tvKeyboardPanel")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(sceneRect(field).top() >= page.top(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && list->property("contentY").toReal() < end - 1, 5000);
+            settleFrames(m_window);
+            const QRectF keyboard = sceneRect(named(QStringLiteral("tvKeyboardPanel")));
+            QVERIFY2(sceneRect(field).top() >= page.top() && sceneRect(field).bottom() <= keyboard.top(),
+                     qPrintable(QStringLiteral("field %1 to %2, keyboard from %3")
+                                    .arg(sceneRect(field).top())
+                                    .arg(sceneRect(field).bottom())
+                                    .arg(keyboard.top())));
+            shot(QStringLiteral("keyboard"));
+            // Typed on the on-screen keyboard and sent with its done key.
+            CustomKeyboardModel *keys = m_window->findChild<CustomKeyboardModel *>();
+            QVERIFY(keys && keys->controller() && keys->controller()->isVisible());
+            keys->controller()->insertText(QStringLiteral("  Movie night "));
+            keys->controller()->hide(true);
+        } else {
+            for (const QChar c : QStringLiteral("  Movie night "))
+                QTest::keyClick(m_window, c.toLatin1());
+            QTest::keyClick(m_window, Qt::Key_Return);
         }
-        for (const QChar c : QStringLiteral("  Movie night "))
-            QTest::keyClick(m_window, c.toLatin1());
-        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isInGroup, 10000);
         QCOMPARE(QString::fromStdString(m_admin->syncPlayLog().value(0).second.dump()),
                  QStringLiteral("{\"GroupName\":\"Movie night\"}"));
@@ -201,7 +261,7 @@ private slots:
         const QString id = groupId();
         awaitTask(other.manager->joinGroup(id));
         QVERIFY(other.manager->state().isInGroup);
-        QCOMPARE(m_admin->syncPlayGroups().at(0)["Participants"].size(), size_t(2));
+        QCOMPARE(createdGroup()["Participants"].size(), size_t(2));
 
         // The server tells each member on its own socket: the group to the
         // one who came, the member who came to the creator.

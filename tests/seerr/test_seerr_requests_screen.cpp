@@ -5,6 +5,8 @@
 
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
 
+#include "preference/user_preferences.h"
+
 #include "seerr_screen_fixture.h"
 #include "test_registry.h"
 
@@ -140,6 +142,31 @@ private slots:
         rig.model->retry(0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
         QVERIFY(rig.model->requestsError().isEmpty());
+    }
+
+    // A pull's refresh keeps the list while it runs and says so; a card
+    // plays its entrance only the first time its id shows (requests and
+    // issues apart).
+    void refreshKeepsTheListAndCardsEnterOnce()
+    {
+        HubRig rig;
+        auto preferences = std::make_shared<UserPreferences>(*rig.store);
+        rig.services->preferences = preferences;
+        rig.open(0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
+        QVERIFY(!rig.model->requestsRefreshing());
+        const auto held = rig.service.http().hold("GET", QStringLiteral("/Api/request$"), 1);
+        rig.model->refresh(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model->requestsRefreshing(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        QCOMPARE(rig.model->requestCards().size(), 2);
+        held->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->requestsRefreshing(), 10000);
+
+        QVERIFY(rig.model->takeEntrance(0, 1));
+        QVERIFY(!rig.model->takeEntrance(0, 1));
+        QVERIFY(rig.model->takeEntrance(1, 1));
+        QVERIFY(rig.model->takeEntrance(0, 2));
     }
 
     void gridFollowsWidth()

@@ -51,6 +51,7 @@ FocusScope {
 
     Rectangle {
         id: panel
+        objectName: "tvKeyboardPanel"
         visible: root.controller !== null && root.controller.visible
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16

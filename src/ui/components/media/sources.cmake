@@ -18,6 +18,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/media_services.h ui/components/media/media_services.cpp
   ui/components/media/info_area_state.h ui/components/media/info_area_state.cpp
   ui/components/media/anime_badges.h ui/components/media/anime_badges.cpp
+  ui/components/media/pull_refresh.h ui/components/media/pull_refresh.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -60,6 +61,7 @@ list(APPEND TARVO_APP_QML
   ui/components/media/GridButtonCard.qml
   ui/components/media/GenreGridCard.qml
   ui/components/media/BusyIndicatorRing.qml
+  ui/components/media/PullToRefresh.qml
   ui/components/media/HorizontalScrollSection.qml
   ui/components/media/LibraryRow.qml
   ui/components/media/PosterOptionHeading.qml

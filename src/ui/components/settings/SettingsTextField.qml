@@ -17,11 +17,21 @@ FocusScope {
     readonly property bool tvLayout: FocusEnvironment.isTV
     readonly property bool keyboardOpen: tvLayout && tvField.isKeyboardVisible
 
+    // Where the field is brought in its list when its keyboard opens (0 the
+    // list's top, 1 its bottom), and how long that scroll takes.
+    property real keyboardAlignment: 0.5
+    property int keyboardScrollMs: 300
+
     signal edited(string text)
     // Enter in the field, or the TV keyboard's submit.
     signal submitted(string text)
 
-    function ensureVisible() { visibleTimer.restart() }
+    function ensureVisible() { reveal(0.5, 300) }
+    function reveal(alignment, durationMs) {
+        visibleTimer.alignment = alignment
+        visibleTimer.durationMs = durationMs
+        visibleTimer.restart()
+    }
 
     implicitWidth: 320
     implicitHeight: 48
@@ -31,12 +41,14 @@ FocusScope {
     Accessible.description: root.text
 
     onActiveFocusChanged: if (activeFocus) ensureVisible()
-    onKeyboardOpenChanged: if (keyboardOpen && activeFocus) ensureVisible()
+    onKeyboardOpenChanged: if (keyboardOpen && activeFocus) reveal(root.keyboardAlignment, root.keyboardScrollMs)
 
     Timer {
         id: visibleTimer
+        property real alignment: 0.5
+        property int durationMs: 300
         interval: 150
-        onTriggered: if (root.visible) FocusScroll.ensureVisible(root, 0.5, 300)
+        onTriggered: if (root.visible) FocusScroll.ensureVisible(root, alignment, durationMs)
     }
 
     Keys.onPressed: event => {

@@ -4,7 +4,8 @@ import TarvoTV.Design
 
 // The selected title over the discover rows: name, year, rating, kind and
 // three lines of overview in a box of fixed height, so the rows below never
-// move; a new title cross-fades the whole panel.
+// move; another title cross-fades the whole panel over 300 ms (the panel
+// leaving keeps what it showed while it fades), the same title does not.
 Item {
     id: root
     property SeerrDiscoverScreenModel screenModel
@@ -14,25 +15,54 @@ Item {
     readonly property real overviewSize: Theme.text.bodySmall.size || 12
     readonly property real overviewHeight: overviewSize * 1.4 * 3 + 8
     readonly property color shadowColor: neon ? "black" : Theme.withOpacity(Theme.colors.scrim, 0.54)
+    readonly property bool hasSelection: screenModel !== null && screenModel.hasSelection
+    // The title the panel shows; a change of it cross-fades.
+    property string shownKey: ""
 
     objectName: "seerrDiscoverInfoPanel"
-    height: screenModel && screenModel.hasSelection ? topPadding + column.implicitHeight + 2 : 120
+    height: hasSelection ? topPadding + shown.implicitHeight + 2 : 120
 
-    Column {
-        id: column
-        objectName: "seerrInfo_" + (root.screenModel ? root.screenModel.selectedKey : "")
-        visible: root.screenModel !== null && root.screenModel.hasSelection
+    Connections {
+        target: root.screenModel
+        function onSelectionChanged() {
+            const key = root.screenModel.hasSelection ? root.screenModel.selectedKey : ""
+            if (key === root.shownKey)
+                return
+            if (root.shownKey.length > 0) {
+                leaving.title = shown.title
+                leaving.year = shown.year
+                leaving.vote = shown.vote
+                leaving.kind = shown.kind
+                leaving.overview = shown.overview
+                leaving.opacity = shown.opacity
+            }
+            root.shownKey = key
+            crossFade.restart()
+        }
+    }
+    ParallelAnimation {
+        id: crossFade
+        NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: 300 }
+        NumberAnimation { target: leaving; property: "opacity"; to: 0; duration: 300 }
+    }
+
+    component Panel: Column {
+        id: panel
+        property bool named: false
+        property string title
+        property string year
+        property string vote
+        property string kind
+        property string overview
         x: root.leftPadding
         y: root.topPadding
         width: root.width - root.leftPadding - 48
         spacing: 0
-        opacity: 1
-        Behavior on opacity { NumberAnimation { duration: 150 } }
         Text {
-            objectName: "seerrInfoTitle"
+            objectName: panel.named ? "seerrInfoTitle" : ""
             width: parent.width
             textFormat: Text.PlainText
-            text: root.screenModel ? root.screenModel.selectedTitle : ""
+            text: panel.title
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.colors.onSurface
@@ -43,40 +73,40 @@ Item {
         }
         Item { width: 1; height: 2 }
         Row {
-            objectName: "seerrInfoFacts"
+            objectName: panel.named ? "seerrInfoFacts" : ""
             spacing: 0
             readonly property color factColor: root.neon ? Theme.colors.onSurface : Theme.withOpacity(Theme.colors.onSurface, 0.7)
             Text {
                 visible: text.length > 0
                 textFormat: Text.PlainText
-                text: root.screenModel ? root.screenModel.selectedYear : ""
+                text: panel.year
                 color: parent.factColor
                 font.pixelSize: Theme.text.bodyMedium.size || 14
             }
             Item {
-                width: root.screenModel && root.screenModel.selectedYear.length > 0 && root.screenModel.selectedVote.length > 0 ? 12 : 0
+                width: panel.year.length > 0 && panel.vote.length > 0 ? 12 : 0
                 height: 1
             }
             SfSymbol {
-                visible: root.screenModel !== null && root.screenModel.selectedVote.length > 0
+                visible: panel.vote.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "star"
                 size: 16
                 color: "#FF9800"
             }
-            Item { width: root.screenModel && root.screenModel.selectedVote.length > 0 ? 4 : 0; height: 1 }
+            Item { width: panel.vote.length > 0 ? 4 : 0; height: 1 }
             Text {
-                objectName: "seerrInfoVote"
+                objectName: panel.named ? "seerrInfoVote" : ""
                 visible: text.length > 0
                 textFormat: Text.PlainText
-                text: root.screenModel ? root.screenModel.selectedVote : ""
+                text: panel.vote
                 color: parent.factColor
                 font.pixelSize: Theme.text.bodyMedium.size || 14
             }
             Item { width: 12; height: 1 }
             Text {
                 textFormat: Text.PlainText
-                text: root.screenModel ? root.screenModel.selectedKind : ""
+                text: panel.kind
                 color: root.neon ? Theme.colors.onSurface : Theme.withOpacity(Theme.colors.onSurface, 0.54)
                 font.pixelSize: Theme.text.bodyMedium.size || 14
             }
@@ -86,10 +116,10 @@ Item {
             width: parent.width
             height: root.overviewHeight
             Text {
-                objectName: "seerrInfoOverview"
+                objectName: panel.named ? "seerrInfoOverview" : ""
                 width: parent.width
                 textFormat: Text.PlainText
-                text: root.screenModel ? root.screenModel.selectedOverview : ""
+                text: panel.overview
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
@@ -100,5 +130,23 @@ Item {
                 font.pixelSize: root.overviewSize
             }
         }
+    }
+
+    // The title shown, on top of the one leaving.
+    Panel {
+        id: leaving
+        visible: opacity > 0
+        opacity: 0
+    }
+    Panel {
+        id: shown
+        objectName: "seerrInfo_" + root.shownKey
+        named: true
+        visible: root.hasSelection
+        title: root.screenModel ? root.screenModel.selectedTitle : ""
+        year: root.screenModel ? root.screenModel.selectedYear : ""
+        vote: root.screenModel ? root.screenModel.selectedVote : ""
+        kind: root.screenModel ? root.screenModel.selectedKind : ""
+        overview: root.screenModel ? root.screenModel.selectedOverview : ""
     }
 }

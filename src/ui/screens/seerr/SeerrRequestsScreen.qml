@@ -6,7 +6,9 @@ import TarvoTV.L10n
 // "/seerr/requests": the requests hub. Two tabs: the requests with their
 // filter and sort chips, as poster tiles (TV, desktop) or rows (phone), and
 // the issues with their chips as rows. What a key or a card leads to comes
-// from the screen model; coming back to the page refreshes the tab shown.
+// from the screen model; coming back to the page refreshes the tab shown, and
+// so does a list pulled down past its top. A card fades and rises into its
+// place the first time it shows.
 FocusScope {
     id: page
     objectName: "seerrRequestsScreen"
@@ -170,8 +172,11 @@ FocusScope {
                         BusyIndicatorRing { visible: page.screenModel.requestsHaveMore; anchors.centerIn: parent; width: 24; height: 24 }
                     }
                     delegate: SeerrRequestCard {
+                        id: requestCard
                         required property int index
                         required property var model
+                        transform: SeerrCardEntrance { id: requestEntrance; card: requestCard }
+                        Component.onCompleted: if (page.screenModel.takeEntrance(0, model.requestId)) requestEntrance.play(index)
                         width: page.screenModel.tileLayout ? page.screenModel.tileWidth : requestList.width
                         height: page.screenModel.tileLayout ? page.screenModel.tileHeight : 187 * page.screenModel.scale
                         tile: page.screenModel.tileLayout
@@ -204,6 +209,16 @@ FocusScope {
                         }
                     }
                     NumberAnimation { id: snap; target: requestList; property: "contentY"; duration: 180; easing.type: Easing.OutCubic }
+                }
+                PullToRefresh {
+                    objectName: "seerrRequestsPull"
+                    flickable: requestList
+                    visible: requestList.visible
+                    x: requestList.x
+                    y: requestList.y
+                    width: requestList.width - (model.tileLayout ? model.columnSpacing : 0)
+                    refreshing: model.requestsRefreshing
+                    onRefreshRequested: model.refresh(0)
                 }
             }
 
@@ -276,7 +291,11 @@ FocusScope {
                     KeyNavigation.up: issueFilters
                     onContentYChanged: page.screenModel.listScrolled(1, contentY - originY, Math.max(0, contentHeight - height))
                     delegate: SeerrIssueCard {
+                        id: issueCard
+                        required property int index
                         required property var model
+                        transform: SeerrCardEntrance { id: issueEntrance; card: issueCard }
+                        Component.onCompleted: if (page.screenModel.takeEntrance(1, model.issueId)) issueEntrance.play(index)
                         width: issueList.width
                         height: 187 * page.screenModel.scale
                         uiScale: page.screenModel.scale
@@ -295,6 +314,16 @@ FocusScope {
                         onToggleRequested: page.screenModel.toggleIssue(model.issueId)
                         onTapped: threadDialog.openFor(model.issueId)
                     }
+                }
+                PullToRefresh {
+                    objectName: "seerrIssuesPull"
+                    flickable: issueList
+                    visible: issueList.visible
+                    x: issueList.x
+                    y: issueList.y
+                    width: issueList.width
+                    refreshing: model.issuesRefreshing
+                    onRefreshRequested: model.refresh(1)
                 }
             }
         }

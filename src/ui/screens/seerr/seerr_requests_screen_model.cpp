@@ -248,6 +248,18 @@ void SeerrRequestsScreenModel::updateGrid()
     emit gridChanged();
 }
 
+bool SeerrRequestsScreenModel::requestsRefreshing() const { return m_requestsVm && m_requestsVm->state().isRefreshing; }
+bool SeerrRequestsScreenModel::issuesRefreshing() const { return m_issuesVm && m_issuesVm->state().isRefreshing; }
+
+bool SeerrRequestsScreenModel::takeEntrance(int tab, qint64 id)
+{
+    QSet<qint64> &entered = tab == 1 ? m_enteredIssues : m_enteredRequests;
+    if (entered.contains(id))
+        return false;
+    entered.insert(id);
+    return true;
+}
+
 bool SeerrRequestsScreenModel::requestsLoading() const { return !m_requestsVm || m_requestsVm->state().isLoading; }
 QString SeerrRequestsScreenModel::requestsError() const
 {

@@ -16,6 +16,7 @@
 #include <async_support/flow_guard.h>
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -73,12 +74,14 @@ class SeerrRequestsScreenModel : public RouteScreenModel {
     Q_PROPERTY(bool requestsLoading READ requestsLoading NOTIFY changed)
     Q_PROPERTY(QString requestsError READ requestsError NOTIFY changed)
     Q_PROPERTY(bool requestsHaveMore READ requestsHaveMore NOTIFY changed)
+    Q_PROPERTY(bool requestsRefreshing READ requestsRefreshing NOTIFY changed)
     Q_PROPERTY(int requestFilter READ requestFilter NOTIFY changed)
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
     Q_PROPERTY(bool issuesLoading READ issuesLoading NOTIFY changed)
     Q_PROPERTY(QString issuesError READ issuesError NOTIFY changed)
     Q_PROPERTY(bool issuesHaveMore READ issuesHaveMore NOTIFY changed)
+    Q_PROPERTY(bool issuesRefreshing READ issuesRefreshing NOTIFY changed)
     Q_PROPERTY(int issueFilter READ issueFilter NOTIFY changed)
     Q_PROPERTY(int openCount READ openCount NOTIFY changed)
     Q_PROPERTY(bool tileLayout READ tileLayout CONSTANT)
@@ -111,12 +114,14 @@ public:
     bool requestsLoading() const;
     QString requestsError() const;
     bool requestsHaveMore() const;
+    bool requestsRefreshing() const; // a pull's refresh: the list stays while it runs
     int requestFilter() const;
     QString sortLabel() const;
     int pendingCount() const; // -1: not shown
     bool issuesLoading() const;
     QString issuesError() const;
     bool issuesHaveMore() const;
+    bool issuesRefreshing() const;
     int issueFilter() const; // 0 open, 1 resolved, 2 all (the chips' order)
     int openCount() const;   // -1: not known
     bool tileLayout() const { return !m_phone; }
@@ -151,6 +156,9 @@ public:
     Q_INVOKABLE double snapOffset(int index, double maxExtent) const;
     Q_INVOKABLE void retry(int tab);
     Q_INVOKABLE void refresh(int tab);
+    // Whether a card coming into view plays its entrance: only the first
+    // time its id shows while the page lives.
+    Q_INVOKABLE bool takeEntrance(int tab, qint64 id);
 
 signals:
     void changed();
@@ -176,6 +184,8 @@ private:
     RecordListModel<SeerrIssueCard> *m_issues;
     QList<SeerrRequestCard> m_requestRows;
     QList<SeerrIssueCard> m_issueRows;
+    QSet<qint64> m_enteredRequests;
+    QSet<qint64> m_enteredIssues;
     int m_tab = 0;
     bool m_issuesOpened = false;
     bool m_tv = false;

@@ -21,6 +21,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/seerr/SeerrRequestsScreen.qml
   ui/screens/seerr/SeerrHubChip.qml
   ui/screens/seerr/SeerrRequestCard.qml
+  ui/screens/seerr/SeerrCardEntrance.qml
   ui/screens/seerr/SeerrIssueCard.qml
   ui/screens/seerr/SeerrCardActionButton.qml
   ui/screens/seerr/SeerrBrowseScreen.qml

@@ -297,6 +297,9 @@ CleanSettingsTypography {
                     objectName: "syncPlayGroupNameField"
                     width: parent.width
                     hintText: L10n.tr.syncPlayGroupName
+                    // Near the top, well above the on-screen keyboard.
+                    keyboardAlignment: 0.12
+                    keyboardScrollMs: 220
                     onSubmitted: text => sp.create(text)
                 }
                 Item {
