@@ -117,6 +117,15 @@ class SeerrEndToEndTest : public QObject {
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
     QQuickItem *detailPage() { return currentDetailScreen(router()); }
     ItemDetailViewModel *pageModel() { return detailViewModelOf(detailPage()); }
+    // A screenshot into TARVO_E2E_SHOTS, once the page's slide and its artwork settled.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(1200);
+        m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
+    }
 
 private slots:
     void initTestCase()
@@ -300,13 +309,6 @@ private slots:
         router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QQuickItem *screen = detailPage();
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        const auto shot = [&](const QString &name) {
-            if (folder.isEmpty())
-                return;
-            QTest::qWait(1200); // the page's slide and its artwork settle
-            m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
-        };
         QQuickItem *pills = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pills = findNamedItem(screen, QStringLiteral("modernSeerrPills"))) && pills->isVisible(), 20000);
         const auto pillTexts = [pills] {
@@ -408,6 +410,64 @@ private slots:
         // The last one shows its own failure; Back returns to the title.
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().location(), page, 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The request dialog's advanced options by keys: the panel opens from its
+    // header, the server row's list picks the 4K server, and the profile row
+    // follows it.
+    void theRequestDialogsAdvancedOptionsChooseTheServer()
+    {
+        const auto server = [](qint64 id, bool uhd, const char *name, qint64 profile) {
+            return json{{"id", id}, {"name", name}, {"is4k", uhd}, {"isDefault", true},
+                        {"activeProfileId", profile}, {"activeDirectory", "/films"}};
+        };
+        const json servers = json::array({server(1, false, "Radarr <b>HD</b>", 10), server(2, true, "Radarr UHD", 20)});
+        m_requests->answers[QStringLiteral("GET service/radarr")] = servers;
+        for (const json &s : servers) {
+            const qint64 id = s["id"].get<qint64>();
+            m_requests->answers[QStringLiteral("GET service/radarr/%1").arg(id)] = {
+                {"server", s},
+                {"profiles", json::array({{{"id", id * 10}, {"name", id == 1 ? "HD-1080p" : "Ultra-HD"}}})},
+                {"rootFolders", json::array({{{"id", 1}, {"path", "/films"}}})}};
+        }
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.focusEntry(QStringLiteral("seerrRequest")), 20000);
+        key(Qt::Key_Return);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = findNamedItem(m_window->contentItem(), QStringLiteral("seerrRequestAdvanced")))
+                                     && panel->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"seerrRequest4kSwitch" || focusedName() == u"seerrRequestSubmit", 5000);
+        if (focusedName() == u"seerrRequest4kSwitch")
+            key(Qt::Key_Down);
+        else
+            key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedHeader"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *serverRow = findNamedItem(panel, QStringLiteral("seerrAdvancedServer"));
+        QQuickItem *profileRow = findNamedItem(panel, QStringLiteral("seerrAdvancedProfile"));
+        QVERIFY(serverRow && profileRow);
+        QTRY_VERIFY_WITH_TIMEOUT(serverRow->isVisible(), 10000);
+        QCOMPARE(serverRow->property("value").toString(), QStringLiteral("Radarr <b>HD</b>"));
+        QCOMPARE(profileRow->property("value").toString(), QStringLiteral("HD-1080p"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedServer"), 5000);
+        key(Qt::Key_Return);
+        // The list opens on the chosen server.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackRow_0"), 10000);
+        shot(QStringLiteral("advanced-picker"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackRow_1"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(serverRow->property("value").toString(), QStringLiteral("Radarr UHD (4K)"), 10000);
+        QCOMPARE(profileRow->property("value").toString(), QStringLiteral("Ultra-HD"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedServer"), 5000);
+        shot(QStringLiteral("advanced"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }

@@ -304,6 +304,76 @@ private slots:
         QCOMPARE(controller.effectiveProfileId(), std::optional<qint64>(anime ? 11 : 10));
     }
 
+    // The advanced panel's rows for a film: the servers with " (4K)" after a
+    // 4K one, the default server's profile, the first folder where none has
+    // the server's directory; a profile chosen, then another server, which
+    // starts the profile over; the submit sends what the rows show.
+    void advancedPanelRows()
+    {
+        SeerrDialogRig rig;
+        const auto server = [](qint64 id, bool uhd, bool isDefault, qint64 profile) {
+            return json{{"id", id}, {"name", "S" + std::to_string(id)}, {"is4k", uhd}, {"isDefault", isDefault},
+                        {"activeProfileId", profile}, {"activeDirectory", "/nowhere"}};
+        };
+        const json servers = json::array({server(1, false, true, 10), server(2, true, true, 20)});
+        rig.service.answers[QStringLiteral("GET service/radarr")] = servers;
+        for (const json &s : servers) {
+            const qint64 id = s["id"].get<qint64>();
+            rig.service.answers[QStringLiteral("GET service/radarr/%1").arg(id)] = {
+                {"server", s},
+                {"profiles", json::array({{{"id", id * 10}, {"name", "HD-" + std::to_string(id)}},
+                                          {{"id", id * 10 + 1}, {"name", "Any-" + std::to_string(id)}}})},
+                {"rootFolders", json::array({{{"id", 1}, {"path", "/films-" + std::to_string(id)}}, {{"id", 2}, {"path", "/spare"}}})}};
+        }
+        rig.movie(604);
+        SeerrRequestDialogModel dialog;
+        dialog.setUpFor(rig.model.get(), false, true, false, std::nullopt);
+        QVERIFY(dialog.showsAdvanced());
+        QTRY_VERIFY(dialog.advancedHasServers());
+        QVERIFY(!dialog.advancedLoading());
+        QCOMPARE(dialog.advancedOptions(QStringLiteral("server")), (QStringList{"S1", "S2 (4K)"}));
+        QCOMPARE(dialog.serverText(), QStringLiteral("S1"));
+        QCOMPARE(dialog.profileText(), QStringLiteral("HD-1"));
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/films-1"));
+        QCOMPARE(dialog.advancedPosition(QStringLiteral("profile")), 0);
+        dialog.chooseAdvanced(QStringLiteral("profile"), 1);
+        QCOMPARE(dialog.profileText(), QStringLiteral("Any-1"));
+        QCOMPARE(dialog.advancedPosition(QStringLiteral("profile")), 1);
+        dialog.chooseAdvanced(QStringLiteral("server"), 1);
+        QCOMPARE(dialog.serverText(), QStringLiteral("S2 (4K)"));
+        QCOMPARE(dialog.profileText(), QStringLiteral("HD-2"));
+        dialog.chooseAdvanced(QStringLiteral("rootFolder"), 1);
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/spare"));
+        dialog.chooseAdvanced(QStringLiteral("rootFolder"), 5); // past the end: nothing
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/spare"));
+        QVERIFY(dialog.submit());
+        QTRY_VERIFY(!rig.lastRequestBody().is_null());
+        const json body = rig.lastRequestBody();
+        QVERIFY2(body["serverId"] == json(2) && body["profileId"] == json(20) && body["rootFolder"] == json("/spare"),
+                 body.dump().c_str());
+    }
+
+    // Without servers the panel says so; without the right it is not shown.
+    void advancedPanelWithoutServers()
+    {
+        SeerrDialogRig rig;
+        rig.service.answers[QStringLiteral("GET service/radarr")] = json::array();
+        rig.movie(605);
+        SeerrRequestDialogModel dialog;
+        dialog.setUpFor(rig.model.get(), false, true, false, std::nullopt);
+        QTRY_VERIFY(!dialog.advancedLoading());
+        QVERIFY(dialog.showsAdvanced());
+        QVERIFY(!dialog.advancedHasServers());
+        QCOMPARE(dialog.serverText(), QString());
+        QVERIFY(dialog.advancedOptions(QStringLiteral("server")).isEmpty());
+
+        SeerrDialogRig plain(32); // may request, nothing more
+        plain.movie(606);
+        SeerrRequestDialogModel other;
+        other.setUpFor(plain.model.get(), false, false, false, std::nullopt);
+        QVERIFY(!other.showsAdvanced());
+    }
+
     // Opened from season 2's card: only S2 chosen; an available season is
     // marked and cannot be chosen, a requested one neither; submit sends the
     // chosen seasons in order.
