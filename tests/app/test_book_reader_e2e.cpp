@@ -174,6 +174,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(r->bookmarkCount(), 1, 10000);
         QCOMPARE(r->bookmarks().first().label, QStringLiteral("Chapter 2"));
 
+        // The reading settings rise over the page as an overlay sheet; a
+        // swatch there recolours the page behind it, and Back closes the
+        // sheet alone.
+        const auto click = [&](QQuickItem *item) {
+            QVERIFY(item);
+            QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        QQuickItem *sheet = nullptr;
+        click(named(QStringLiteral("readerSettingsButton")));
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = named(QStringLiteral("readerSettingsSheet"))), 10000);
+        QVERIFY(!router().currentPage()->item()->isAncestorOf(sheet));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->hasActiveFocus(), 10000);
+        // At the overlay's bottom edge, and in place (slid in) before a
+        // swatch is pressed.
+        QQuickItem *overlay = sheet->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(sheet->mapToScene(QPointF(0, sheet->height())).y()
+                                      - overlay->mapToScene(QPointF(0, overlay->height())).y()) < 0.5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(overlay->opacity(), 1.0), 10000);
+        shot(QStringLiteral("epub-settings"));
+        click(named(QStringLiteral("readerThemeSwatch1")));
+        QTRY_COMPARE_WITH_TIMEOUT(r->pageTheme(), 1, 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerSettingsSheet")), 10000);
+        QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-epub")));
+        r->setPageTheme(0);
+
+        // The contents hub is a sheet too (a side panel on the desktop): its
+        // list takes the keys, and choosing a chapter closes it.
+        click(named(QStringLiteral("readerContentsButton")));
+        QQuickItem *hub = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hub = named(QStringLiteral("readerContentsHub"))), 10000);
+        QVERIFY(!router().currentPage()->item()->isAncestorOf(hub));
+        QQuickItem *hubList = named(QStringLiteral("readerHubList"));
+        QVERIFY(hubList);
+        QTRY_VERIFY_WITH_TIMEOUT(hubList->hasActiveFocus(), 10000);
+        // Slid in to the left edge (on the desktop as tall as the window).
+        QQuickItem *hubOverlay = hub->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(hub->mapToScene(QPointF(0, 0)).x() - hubOverlay->mapToScene(QPointF(0, 0)).x()) < 0.5
+                                     && qFuzzyCompare(hubOverlay->opacity(), 1.0), 10000);
+        if (m_layout == u"desktop")
+            QCOMPARE(hub->height(), hubOverlay->height());
+        shot(QStringLiteral("epub-contents"));
+        key(Qt::Key_Return); // the first entry: chapter 1
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerContentsHub")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 0, 10000);
+        r->loadChapter(1);
+
         for (int theme = 1; theme <= 4; ++theme) {
             r->setPageTheme(theme);
             QTRY_VERIFY_WITH_TIMEOUT(r->chapterHtml().contains(r->pageBackground().name().mid(1)), 10000);

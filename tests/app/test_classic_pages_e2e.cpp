@@ -200,9 +200,21 @@ class ClassicPagesEndToEndTest : public QObject {
         }
         QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
     }
+    // Back leaves the page; on TV a page scrolled away from its top first
+    // returns there (and to its first control) unless that control already
+    // holds the focus.
     void back(const QString &to)
     {
+        QQuickItem *page = currentPage();
+        QQuickItem *scroll = page ? findNamedItem(page, QStringLiteral("detailScroll")) : nullptr;
+        const QString here = router().path();
+        const bool scrolled = scroll && scroll->property("contentY").toDouble() > 20;
         key(Qt::Key_Escape);
+        if (m_layout == u"tv" && scrolled) {
+            QTRY_VERIFY_WITH_TIMEOUT(router().path() != here || scroll->property("contentY").toDouble() < 1, 20000);
+            if (router().path() == here)
+                key(Qt::Key_Escape);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), to, 20000);
     }
     static QStringList plainTexts(QQuickItem *item)

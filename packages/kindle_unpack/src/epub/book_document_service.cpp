@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <archive.h>
@@ -509,15 +510,34 @@ QStringList extractEpubChapterHtml(QByteArrayView epub, const BookDocumentStyle 
                                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\"><style>")
                          + bookStyle + u'\n' + generatedRules(style, theme) + QStringLiteral("</style></head><body>\n");
     static const RE body(QStringLiteral("<body[^>]*>(.*)</body>"), kCiDotAll);
+    // The chapters are independent: they are built side by side (the calling
+    // thread takes its share), each failure kept for its place in the spine.
+    struct Chapter {
+        QString name;
+        std::optional<QString> document;
+        std::exception_ptr error;
+    };
+    QList<Chapter> chapters;
+    for (const QString &href : package.spine)
+        chapters.append({joinFolder(folder, href), std::nullopt, nullptr});
+    QtConcurrent::blockingMap(chapters, [&index, &head](Chapter &chapter) {
+        try {
+            const QByteArray *bytes = index.find(chapter.name);
+            if (!bytes)
+                return;
+            const QString text = strictUtf8(*bytes, chapter.name);
+            const QString content = firstGroup(text, body).value_or(text);
+            chapter.document = head + inlineLocalImages(content, folderOf(chapter.name), index) + QStringLiteral("\n</body></html>");
+        } catch (...) {
+            chapter.error = std::current_exception();
+        }
+    });
     QStringList documents;
-    for (const QString &href : package.spine) {
-        const QString name = joinFolder(folder, href);
-        const QByteArray *bytes = index.find(name);
-        if (!bytes)
-            continue;
-        const QString text = strictUtf8(*bytes, name);
-        const QString content = firstGroup(text, body).value_or(text);
-        documents << head + inlineLocalImages(content, folderOf(name), index) + QStringLiteral("\n</body></html>");
+    for (Chapter &chapter : chapters) {
+        if (chapter.error)
+            std::rethrow_exception(chapter.error);
+        if (chapter.document)
+            documents << std::move(*chapter.document);
     }
     if (documents.isEmpty())
         throw EpubError("Invalid EPUB: no readable chapters found in spine");

@@ -3,7 +3,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // One overlay sheet over every page: the tinted barrier and the content,
-// centred or placed at an anchor, fading and sliding in over 200 ms.
+// centred, placed at an anchor or at an edge, fading and sliding in over
+// 200 ms (a left-edge sheet slides its whole width in over 220 ms).
 FocusScope {
     id: sheet
     property OverlaySheetState sheetState: null
@@ -12,7 +13,11 @@ FocusScope {
 
     readonly property color barrier: Theme.withOpacity(Theme.colors.scrim, 0.7)
     opacity: 0
-    property real slide: 0.04
+    readonly property string edge: sheetState ? sheetState.edge : ""
+    readonly property bool fromLeft: edge === "left"
+    // The share of the height (of the content's width, from the left) the
+    // content is moved by while it comes and goes.
+    property real slide: fromLeft ? 1 : 0.04
 
     Component.onCompleted: {
         if (sheetState)
@@ -22,7 +27,7 @@ FocusScope {
         focusTimer.start()
     }
     Behavior on opacity { NumberAnimation { id: fade; duration: 200; easing.type: Easing.OutQuad } }
-    Behavior on slide { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on slide { NumberAnimation { duration: sheet.fromLeft ? 220 : 200; easing.type: Easing.OutCubic } }
 
     // Two frames, so the content is laid out before focus moves into it.
     Timer {
@@ -40,12 +45,12 @@ FocusScope {
         target: sheet.sheetState
         function onCloseAnimationRequested() {
             sheet.opacity = 0
-            sheet.slide = 0.04
+            sheet.slide = sheet.fromLeft ? 1 : 0.04
             closeTimer.start()
         }
         function onRemoveRequested() { sheet.destroy() }
     }
-    Timer { id: closeTimer; interval: 200; onTriggered: if (sheet.sheetState) sheet.sheetState.closeAnimationFinished() }
+    Timer { id: closeTimer; interval: sheet.fromLeft ? 220 : 200; onTriggered: if (sheet.sheetState) sheet.sheetState.closeAnimationFinished() }
     Component.onDestruction: if (sheetState) sheetState.dispose()
 
     Rectangle {
@@ -57,7 +62,10 @@ FocusScope {
         id: scope
         anchors.fill: parent
         focus: true
-        transform: Translate { y: sheet.slide * sheet.height }
+        transform: Translate {
+            x: sheet.fromLeft ? -sheet.slide * loader.width : 0
+            y: sheet.fromLeft ? 0 : sheet.slide * sheet.height
+        }
         Keys.onPressed: event => {
             if (DpadKeys.isBackKey(event.key) && !event.isAutoRepeat) {
                 if (sheet.sheetState)
@@ -71,10 +79,17 @@ FocusScope {
             focus: true
             sourceComponent: sheet.contentComponent
             readonly property OverlaySheetState sheetState: sheet.sheetState
-            x: sheet.sheetState && sheet.sheetState.hasAnchor && item
+            // The room the content has (the window's, in the overlay's own
+            // units: a TV's scaled layout has fewer than the window's pixels).
+            readonly property real overlayWidth: sheet.width
+            readonly property real overlayHeight: sheet.height
+            x: sheet.fromLeft ? 0
+               : sheet.sheetState && sheet.sheetState.hasAnchor && item
                ? OverlaySheetController.anchoredPositionFor(sheet.sheetState.anchor, item.width, item.height, sheet.width, sheet.height).x
                : (sheet.width - width) / 2
-            y: sheet.sheetState && sheet.sheetState.hasAnchor && item
+            y: sheet.fromLeft ? 0
+               : sheet.edge === "bottom" ? sheet.height - height
+               : sheet.sheetState && sheet.sheetState.hasAnchor && item
                ? OverlaySheetController.anchoredPositionFor(sheet.sheetState.anchor, item.width, item.height, sheet.width, sheet.height).y
                : (sheet.height - height) / 2
             onLoaded: {

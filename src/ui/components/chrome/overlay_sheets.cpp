@@ -192,6 +192,9 @@ OverlaySheetState::OverlaySheetState(OverlaySheetController &controller, const Q
         m_hasAnchor = true;
         m_anchor = anchor.toPointF();
     }
+    const QString edge = options.value(QStringLiteral("edge")).toString();
+    if (edge == u"bottom" || edge == u"left")
+        m_edge = edge;
     m_initialFocus = options.value(QStringLiteral("initialFocusItem")).value<QQuickItem *>();
     m_properties = options.value(QStringLiteral("properties")).toMap();
 }

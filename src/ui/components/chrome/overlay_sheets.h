@@ -51,7 +51,9 @@ public:
 
     // Opens a sheet over every page: the host (the root window's
     // OverlaySheetHost) builds `component`. Options: "anchor" (a point in
-    // window coordinates), "initialFocusItem", "properties" (given to the
+    // window coordinates), "edge" ("bottom": rising from the bottom edge;
+    // "left": full height at the left edge, sliding in from beyond it;
+    // otherwise centred), "initialFocusItem", "properties" (given to the
     // content). The returned state reports `finished(result)` once closed.
     Q_INVOKABLE tarvo::OverlaySheetState *show(QQmlComponent *component, const QVariantMap &options = {});
     // Closes the newest sheet, restoring focus; false when none is open.
@@ -108,6 +110,7 @@ class OverlaySheetState : public QObject {
     Q_PROPERTY(bool restoreFocus READ restoreFocus NOTIFY closingChanged)
     Q_PROPERTY(bool hasAnchor READ hasAnchor CONSTANT)
     Q_PROPERTY(QPointF anchor READ anchor CONSTANT)
+    Q_PROPERTY(QString edge READ edge CONSTANT)
     Q_PROPERTY(QQuickItem *initialFocusItem READ initialFocusItem CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(bool finishedClosing READ finishedClosing NOTIFY finished)
@@ -122,6 +125,8 @@ public:
     bool restoreFocus() const { return m_restoreFocus; }
     bool hasAnchor() const { return m_hasAnchor; }
     QPointF anchor() const { return m_anchor; }
+    // "bottom", "left" or empty (centred or anchored).
+    QString edge() const { return m_edge; }
     QQuickItem *initialFocusItem() const { return m_initialFocus; }
     QQuickItem *previousFocus() const { return m_previousFocus; }
     QVariantMap properties() const { return m_properties; }
@@ -158,6 +163,7 @@ private:
     QVariant m_result;
     bool m_hasAnchor = false;
     QPointF m_anchor;
+    QString m_edge;
     QPointer<QQuickItem> m_initialFocus;
     QPointer<QQuickItem> m_previousFocus;
     QVariantMap m_properties;

@@ -492,8 +492,8 @@ FocusScope {
             hasBookmarks: reader.hasBookmarks
             showSettings: reader.mode === BookReaderScreenModel.Epub
             onBack: reader.close()
-            onContents: hubView.open()
-            onSettings: settingsSheet.open()
+            onContents: page.openContents()
+            onSettings: page.openSettings()
             onBookmark: reader.addBookmark()
         }
 
@@ -608,6 +608,27 @@ FocusScope {
         }
     }
 
-    ReaderSettingsSheet { id: settingsSheet; reader: reader; onOpenedChanged: if (!opened) surface.forceActiveFocus() }
-    ReaderContentsHub { id: hubView; reader: reader; onOpenedChanged: if (!opened) surface.forceActiveFocus() }
+    // The settings sheet and the contents hub are overlay sheets in the page
+    // colours of the moment they open; closed, they give the focus back to
+    // the page, whose keys turn pages.
+    Component { id: settingsSheetComponent; ReaderSettingsSheet {} }
+    Component { id: contentsHubComponent; ReaderContentsHub {} }
+    function sheetColours() {
+        return { reader: reader, textColor: reader.pageForeground, pageBackground: reader.pageBackground,
+                 dark: reader.pageDark }
+    }
+    // The sheet open over the reader; closed with it when the page goes.
+    property var openSheet: null
+    Component.onDestruction: if (openSheet && !openSheet.closing) openSheet.close(undefined, false)
+    function openSettings() {
+        surface.forceActiveFocus()
+        openSheet = OverlaySheetController.show(settingsSheetComponent, { edge: "bottom", properties: sheetColours() })
+    }
+    function openContents() {
+        reader.openHub()
+        surface.forceActiveFocus()
+        const sheetForm = FocusEnvironment.isTV || FocusEnvironment.isPhone
+        openSheet = OverlaySheetController.show(contentsHubComponent, { edge: sheetForm ? "bottom" : "left",
+                                                                        properties: sheetColours() })
+    }
 }

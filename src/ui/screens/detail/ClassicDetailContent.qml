@@ -654,153 +654,165 @@ FocusScope {
         page: pageModel
     }
 
-    Flickable {
-        id: flick
-        objectName: "detailScroll"
-        // The page scrolls to a focused section.
-        readonly property bool scrolling: scrollAnimation.running
+    // Away from TV a button leads back to the top once the page scrolled
+    // away; on TV Back does first, and the page's first control takes the focus.
+    QuickReturnWrapper {
+        id: quickReturn
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.left: profilePanel.right
-        contentWidth: width
-        contentHeight: column.height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        focus: true
+        flickable: flick
+        ignoreBottomNavInset: true
+        routeActive: root.routeActive
+        returnFocusItem: root.activeRow ? root.activeRow.primary : null
 
-        NumberAnimation {
-            id: scrollAnimation
-            target: flick
-            property: "contentY"
-            duration: 220
-            easing.type: Easing.OutCubic
-        }
+        Flickable {
+            id: flick
+            objectName: "detailScroll"
+            // The page scrolls to a focused section.
+            readonly property bool scrolling: scrollAnimation.running
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-        Column {
-            id: column
-            width: flick.width
-            onPositioningComplete: builder.buildInView()
+            NumberAnimation {
+                id: scrollAnimation
+                target: flick
+                property: "contentY"
+                duration: 220
+                easing.type: Easing.OutCubic
+            }
 
-            Loader {
-                id: headerLoader
-                width: parent.width
-                active: pageModel.showHeader
-                visible: active
-                sourceComponent: DetailHeaderSection {
-                    width: parent ? parent.width : 0
-                    height: implicitHeight
+            Column {
+                id: column
+                width: flick.width
+                onPositioningComplete: builder.buildInView()
+
+                Loader {
+                    id: headerLoader
+                    width: parent.width
+                    active: pageModel.showHeader
+                    visible: active
+                    sourceComponent: DetailHeaderSection {
+                        width: parent ? parent.width : 0
+                        height: implicitHeight
+                        page: pageModel
+                        compact: root.compact
+                        uiScale: pageModel.scale
+                        downloaded: !!root.screenModel && root.screenModel.itemDownloaded
+                        collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                        overviewUp: () => root.focusNavbar()
+                        overviewDown: () => root.focusPrimary()
+                        overviewLeft: () => root.focusSidebar()
+                        backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                    }
+                }
+
+                ClassicPageHeader {
+                    id: pageHeader
+                    width: parent.width
+                    visible: ["album", "person", "artist", "book"].indexOf(pageModel.pageKind) >= 0
+                    height: visible ? implicitHeight : 0
                     page: pageModel
                     compact: root.compact
                     uiScale: pageModel.scale
-                    downloaded: !!root.screenModel && root.screenModel.itemDownloaded
+                    headless: root.personPanel
                     collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                    overviewUp: () => root.focusNavbar()
-                    overviewDown: () => root.focusPrimary()
-                    overviewLeft: () => root.focusSidebar()
-                    backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                    upAction: () => root.focusNavbar()
+                    downAction: () => root.focusPrimary()
+                    leftAction: () => root.focusSidebar()
+                    onRenameRequested: root.openRename()
+                    onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
                 }
-            }
 
-            ClassicPageHeader {
-                id: pageHeader
-                width: parent.width
-                visible: ["album", "person", "artist", "book"].indexOf(pageModel.pageKind) >= 0
-                height: visible ? implicitHeight : 0
-                page: pageModel
-                compact: root.compact
-                uiScale: pageModel.scale
-                headless: root.personPanel
-                collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                upAction: () => root.focusNavbar()
-                downAction: () => root.focusPrimary()
-                leftAction: () => root.focusSidebar()
-                onRenameRequested: root.openRename()
-                onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
-            }
-
-            Loader {
-                id: albumActionsLoader
-                width: parent.width
-                active: root.albumPage
-                visible: active
-                focus: root.albumPage
-                sourceComponent: AlbumActionRow {
-                    objectName: "albumActions"
-                    width: parent ? parent.width : 0
-                    height: implicitHeight
-                    focus: true
-                    compact: root.compact
-                    screenModel: root.albumPage ? root.screenModel : null
-                    focusedAction: () => root.scrollTo(0)
-                    // Down reaches the first track; without tracks it goes nowhere.
-                    downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
-                }
-            }
-
-            Loader {
-                id: actionsLoader
-                width: parent.width
-                // Once the page's kind is known (read from the kind itself, so
-                // no binding order builds the row for a moment on an album).
-                active: pageModel.pageKind.length > 0 && pageModel.pageKind !== "album"
-                visible: active
-                focus: !root.albumPage
-                onLoaded: {
-                    if (root.tv)
-                        root.setChromePlayButton(item.primary)
-                }
-                sourceComponent: DetailActionRow {
-                    objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
-                    width: parent ? parent.width : 0
-                    height: implicitHeight
-                    focus: true
-                    compact: root.compact
-                    centred: !root.personPanel
-                    screenModel: root.screenModel
-                    sidebarAction: () => root.focusSidebar()
-                    focusedAction: (overflow) => {
-                        if (overflow)
-                            Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actionsLoader.y, actionsLoader.height, flick.height,
-                                                                                       flick.contentHeight)))
-                        else
-                            root.scrollTo(0)
+                Loader {
+                    id: albumActionsLoader
+                    width: parent.width
+                    active: root.albumPage
+                    visible: active
+                    focus: root.albumPage
+                    sourceComponent: AlbumActionRow {
+                        objectName: "albumActions"
+                        width: parent ? parent.width : 0
+                        height: implicitHeight
+                        focus: true
+                        compact: root.compact
+                        screenModel: root.albumPage ? root.screenModel : null
+                        focusedAction: () => root.scrollTo(0)
+                        // Down reaches the first track; without tracks it goes nowhere.
+                        downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
                     }
-                    onDisplayOptionsRequested: root.openDisplayOptions()
-                    upAction: () => {
-                        if (pageHeader.visible && (pageHeader.focusBiography() || pageHeader.focusLink())) {
-                            root.scrollTo(0)
-                        } else if (pageModel.overviewFocusable && headerLoader.item && headerLoader.item.overview.overflows) {
-                            headerLoader.item.overview.forceActiveFocus()
-                            root.scrollTo(0)
-                        } else {
-                            root.focusNavbar()
+                }
+
+                Loader {
+                    id: actionsLoader
+                    width: parent.width
+                    // Once the page's kind is known (read from the kind itself, so
+                    // no binding order builds the row for a moment on an album).
+                    active: pageModel.pageKind.length > 0 && pageModel.pageKind !== "album"
+                    visible: active
+                    focus: !root.albumPage
+                    onLoaded: {
+                        if (root.tv)
+                            root.setChromePlayButton(item.primary)
+                    }
+                    sourceComponent: DetailActionRow {
+                        objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+                        width: parent ? parent.width : 0
+                        height: implicitHeight
+                        focus: true
+                        compact: root.compact
+                        centred: !root.personPanel
+                        screenModel: root.screenModel
+                        sidebarAction: () => root.focusSidebar()
+                        focusedAction: (overflow) => {
+                            if (overflow)
+                                Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actionsLoader.y, actionsLoader.height, flick.height,
+                                                                                           flick.contentHeight)))
+                            else
+                                root.scrollTo(0)
+                        }
+                        onDisplayOptionsRequested: root.openDisplayOptions()
+                        upAction: () => {
+                            if (pageHeader.visible && (pageHeader.focusBiography() || pageHeader.focusLink())) {
+                                root.scrollTo(0)
+                            } else if (pageModel.overviewFocusable && headerLoader.item && headerLoader.item.overview.overflows) {
+                                headerLoader.item.overview.forceActiveFocus()
+                                root.scrollTo(0)
+                            } else {
+                                root.focusNavbar()
+                            }
+                        }
+                        downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
+                                                                     : root.focusNeighbour(-1, 1)
+                    }
+                }
+
+                Repeater {
+                    id: sections
+                    model: pageModel.sections
+                    onItemAdded: builder.sectionAdded()
+                    delegate: ClassicSectionFrame {
+                        id: section
+                        x: root.inset
+                        width: column.width - 2 * root.inset
+                        bodies: sectionBodies
+
+                        function enter() {
+                            builder.buildThrough(index)
+                            reset()
+                            if (!enterBody())
+                                section.forceActiveFocus()
                         }
                     }
-                    downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
-                                                                 : root.focusNeighbour(-1, 1)
                 }
+
+                Item { width: 1; height: 48 * pageModel.scale }
             }
-
-            Repeater {
-                id: sections
-                model: pageModel.sections
-                onItemAdded: builder.sectionAdded()
-                delegate: ClassicSectionFrame {
-                    id: section
-                    x: root.inset
-                    width: column.width - 2 * root.inset
-                    bodies: sectionBodies
-
-                    function enter() {
-                        builder.buildThrough(index)
-                        reset()
-                        if (!enterBody())
-                            section.forceActiveFocus()
-                    }
-                }
-            }
-
-            Item { width: 1; height: 48 * pageModel.scale }
         }
     }
 

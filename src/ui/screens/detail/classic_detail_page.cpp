@@ -244,9 +244,8 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 }
 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
-    : QObject(parent)
+    : DetailPage(parent)
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
-    , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(trackRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
@@ -371,19 +370,6 @@ QString ClassicDetailPage::seerrCollectionRoute() const
 }
 
 QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
-QObject *ClassicDetailPage::tracksObject() const { return m_tracks.get(); }
-
-void ClassicDetailPage::moveTrack(int from, int to)
-{
-    ItemDetailViewModel *vm = m_viewModel;
-    const int count = int(m_tracks->rowCount());
-    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
-        return;
-    runDetached(vm->reorderPlaylistTrack(from, to), lcDetailLayout, "playlist reorder");
-}
-
-void ClassicDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
-
 void ClassicDetailPage::renamePlaylist(const QString &name)
 {
     ItemDetailViewModel *vm = m_viewModel;
@@ -632,7 +618,6 @@ void ClassicDetailPage::rebuild()
     const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
     const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
     const pref::NavbarPosition navbar = prefs ? prefs->get(UserPreferences::navbarPosition) : pref::NavbarPosition::top;
-    m_navbarLeft = navbar == pref::NavbarPosition::left;
     m_navbarTop = navbar == pref::NavbarPosition::top;
     const bool readableBook = isReadableBookItem(item);
     const QString type = item.type().value_or(QString());
@@ -644,9 +629,8 @@ void ClassicDetailPage::rebuild()
     const std::optional<QString> seasonContext = vm->effectiveSeasonId();
 
     m_pageKind = QString::fromLatin1(kindNames[int(kind)]);
-    m_itemId = item.id();
-    m_title = item.name();
     m_header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
+    readTexts(item, m_header, vm->ratings(), navbar == pref::NavbarPosition::left);
     m_overviewFocusable = m_header.overview.has_value() && headerOverviewFocusable(item, hideDescription, readableBook);
     m_showHeader = !(type == u"Person" || type == u"MusicArtist" || type == u"MusicAlbum" || type == u"Playlist"
                      || readableBook);
@@ -761,7 +745,6 @@ void ClassicDetailPage::rebuild()
         kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
 
     m_factsLine = metaFacts(item);
-    m_ratingsLine = m_header.showRatings ? ratingsText(item, vm->ratings()) : QString();
     m_photoFacts = photoFacts(item);
     const bool audio = type == u"Audio" || item.mediaType() == u"Audio";
     m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())

@@ -9,6 +9,7 @@
 #include "data/models/movie_database_images.h"
 #include "data/requests/seerr_title_records.h"
 #include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_page.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "util/focus/dpad_keys.h"
@@ -80,7 +81,6 @@ QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips);
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
                              const std::optional<QString> &seasonContext, bool hideDescription,
                              const AppLocalizations &l10n);
-QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 // The item's chapters as cards that play from their start, pictures for a card width.
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
                                      const AppLocalizations &l10n);
@@ -93,28 +93,6 @@ struct DetailMetadataGroup {
     bool operator==(const DetailMetadataGroup &) const = default;
 };
 
-// One row of an album's or playlist's track list.
-struct DetailTrackRow {
-    QString itemId;
-    QString entryKey;     // the playlist entry id, else the item id
-    QString number;
-    QString title;
-    QString subtitle;
-    QString thumbnailUrl; // playlist rows
-    bool thumbnailFitsInside = false;
-    bool played = false;
-    double playedPercentage = 0;
-    QString discHeader;   // "Disc 2" before the row; empty for none
-    bool operator==(const DetailTrackRow &) const = default;
-};
-
-// The rows of a track list: numbered by position in a playlist (with its
-// thumbnail), by disc and track elsewhere; disc headers when asked for and
-// the tracks span more than one disc.
-QList<RecordListModel<DetailTrackRow>::Role> detailTrackRoles();
-QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool playlist, bool audiobook,
-                                      bool discHeaders, const ImageApi &images, const AppLocalizations &l10n);
-
 // A section as QML lists it; its links are asked for (upOf, downOf), so that
 // a section added above keeps the rows below it as they are.
 struct DetailSectionRow {
@@ -126,7 +104,7 @@ struct DetailSectionRow {
 
 // Made by QML, it builds once its properties are all set; until then a
 // property set builds nothing.
-class ClassicDetailPage : public QObject, public QQmlParserStatus {
+class ClassicDetailPage : public DetailPage, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -138,25 +116,18 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     // Everything below follows from the view model's item and lists and the
     // preferences, and is rebuilt as one on each of their notifications.
     Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
     // The lyrics under the header's texts (audio on the desktop layout); empty: no panel.
     Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool showHeader READ showHeader NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString firstStop READ firstStop NOTIFY pageChanged FINAL)
     Q_PROPERTY(QStringList photoFacts READ photoFactList NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool navbarTop READ navbarTop NOTIFY pageChanged FINAL)
     // The request service's name on the page (its row titles, the tags
     // heading), and where the movie database's images come from: both set
@@ -187,10 +158,6 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString biography READ biography NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString pageOverview READ pageOverview NOTIFY pageChanged FINAL)
     Q_PROPERTY(QStringList genreChips READ genreChips NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
-    // The playlist's entries can be moved and removed.
-    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
     // The cards of these sections open the item menu with removal from the
     // collection.
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
@@ -222,24 +189,17 @@ public:
     void setMovieDatabaseImageRoot(const QString &root);
 
     QString pageKind() const { return m_pageKind; }
-    QString itemId() const { return m_itemId; }
-    QString title() const { return m_title; }
-    QString seriesName() const { return m_header.seriesName.value_or(QString()); }
     QString episodeBadge() const { return m_header.episodeBadge; }
     QString logoUrl() const { return m_logoUrl; }
     QString posterUrl() const { return m_posterUrl; }
     bool posterIsThumbnail() const { return m_header.poster == HeaderPoster::episodeThumbnail; }
     bool showPoster() const { return m_header.poster != HeaderPoster::none; }
     QString factsLine() const { return m_factsLine; }
-    QString ratingsLine() const { return m_ratingsLine; }
-    QString tagline() const { return m_header.tagline.value_or(QString()); }
-    QString overview() const { return m_header.overview.value_or(QString()); }
     bool overviewFocusable() const { return m_overviewFocusable; }
     QString lyricsText() const { return m_lyricsText; }
     bool showHeader() const { return m_showHeader; }
     QString firstStop() const { return m_firstStop; }
     QStringList photoFactList() const { return m_photoFacts; }
-    bool navbarLeft() const { return m_navbarLeft; }
     bool navbarTop() const { return m_navbarTop; }
     QString seerrLabel() const { return m_seerrLabel; }
     void setSeerrLabel(const QString &label);
@@ -255,13 +215,9 @@ public:
     QString headerMeta() const { return m_headerMeta; }
     QStringList personDateLines() const { return m_personDates; }
     bool renamable() const { return m_isPlaylist; }
-    bool isPlaylist() const { return m_isPlaylist; }
     QString biography() const { return m_biography; }
     QString pageOverview() const { return m_pageOverview; }
     QStringList genreChips() const { return m_genreChips; }
-    QObject *tracksObject() const;
-    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
-    bool tracksEditable() const { return m_tracksEditable; }
     bool collectionRemoval() const { return m_pageKind == u"boxSet"; }
     QObject *sectionsObject() const;
     QObject *metadataGroupsObject() const;
@@ -303,11 +259,7 @@ public:
     // serverId, name, type, played, favorite); empty for none.
     Q_INVOKABLE QVariantMap contextItem(const QString &sectionId, int index) const;
 
-    // The playlist's entries: one place up or down, a drag's drop (the drop
-    // index counted before the entry was taken out), the name.
-    Q_INVOKABLE void moveTrack(int from, int to);
-    Q_INVOKABLE void dropTrack(int from, int dropIndex);
-    // A non-empty name other than the current one, trimmed.
+    // The playlist's name: a non-empty one other than the current one, trimmed.
     Q_INVOKABLE void renamePlaylist(const QString &name);
 
 signals:
@@ -315,11 +267,11 @@ signals:
     void compactChanged();
     void tvChanged();
     void scaleChanged();
-    void pageChanged();
     void seerrLabelChanged();
     void movieDatabaseImageRootChanged();
 
 private:
+    ItemDetailViewModel *pageViewModel() const override { return m_viewModel.data(); }
     void rebuild();
     SectionLinks linksOf(const QString &sectionId) const;
     RecordListModel<DetailCard> *cardModel(const QString &sectionId);
@@ -337,19 +289,15 @@ private:
     QString m_tmdbRoot = MovieDatabaseImageSettings().imageBase;
 
     QString m_pageKind;
-    QString m_itemId;
-    QString m_title;
     HeaderContent m_header;
     QString m_logoUrl;
     QString m_posterUrl;
     QString m_factsLine;
-    QString m_ratingsLine;
     bool m_overviewFocusable = false;
     QString m_lyricsText;
     bool m_showHeader = false;
     QString m_firstStop;
     QStringList m_photoFacts;
-    bool m_navbarLeft = false;
     bool m_navbarTop = true;
     QString m_seerrLabel = QStringLiteral("Seerr");
     SeerrDetailPieces m_seerrPieces;
@@ -359,12 +307,9 @@ private:
     QString m_headerSublineRoute;
     QString m_headerMeta;
     QStringList m_personDates;
-    bool m_isPlaylist = false;
-    bool m_tracksEditable = false;
     QString m_biography;
     QString m_pageOverview;
     QStringList m_genreChips;
-    std::unique_ptr<RecordListModel<DetailTrackRow>> m_tracks;
     QList<ClassicSection> m_sectionList;
     std::unique_ptr<RecordListModel<DetailSectionRow>> m_sections;
     std::unique_ptr<RecordListModel<DetailMetadataGroup>> m_metadata;

@@ -10,6 +10,7 @@ list(APPEND TARVO_APP_SOURCES
 set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_sections.h ui/screens/detail/detail_sections.cpp
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
+  ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
   ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp

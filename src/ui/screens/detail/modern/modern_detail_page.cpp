@@ -74,16 +74,15 @@ QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
-    : QObject(parent)
+    : DetailPage(parent)
+    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
-    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
     m_details = new ModernDetailsTab(this);
-    m_trackRows = std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles());
     m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
@@ -161,7 +160,6 @@ QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
-QObject *ModernDetailPage::tracksObject() const { return m_trackRows.get(); }
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
@@ -217,7 +215,6 @@ void ModernDetailPage::rebuild()
     const UserPreferences *prefs = vm->preferences().get();
     const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
     const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
-    m_navbarLeft = prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left;
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
     m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
@@ -225,15 +222,12 @@ void ModernDetailPage::rebuild()
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
 
-    m_itemId = item.id();
     m_itemType = type;
-    m_title = item.name();
+    m_isPlaylist = type == u"Playlist";
     const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
+    readTexts(item, header, vm->ratings(),
+              prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
     m_logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
-    m_seriesName = header.seriesName.value_or(QString());
-    m_tagline = header.tagline.value_or(QString());
-    m_overview = header.overview.value_or(QString());
-    m_ratingsLine = header.showRatings ? detailRatingsLine(item, vm->ratings()) : QString();
     m_seriesLogoUrl.clear();
     const std::optional<QString> seriesId = item.seriesId();
     const std::optional<QString> seriesLogo = vm->seriesLogoTag();
@@ -410,7 +404,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyCards->setRows({});
         m_seasonCards->setRows({});
         m_seasonOptions->setRows({});
-        m_trackRows->setRows({});
+        m_tracks->setRows({});
         m_studios->setRows({});
         m_sections->setRows({});
         m_tracksEditable = false;
@@ -709,7 +703,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
-    m_trackRows->setRows(trackRows);
+    m_tracks->setRows(trackRows);
     m_studios->setRows(studios);
     m_sectionCards.resize(size_t(sectionCards.size()));
     for (qsizetype i = 0; i < sectionCards.size(); ++i) {
@@ -729,17 +723,6 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
 }
-
-void ModernDetailPage::moveTrack(int from, int to)
-{
-    ItemDetailViewModel *vm = viewModel();
-    const int count = int(m_trackRows->rowCount());
-    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
-        return;
-    runDetached(vm->reorderPlaylistTrack(from, to), lcModernDetail, "playlist reorder");
-}
-
-void ModernDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
 
 void ModernDetailPage::toggleSection(int index)
 {
@@ -790,7 +773,7 @@ void ModernDetailPage::chooseCollectionSort(int option)
 void ModernDetailPage::moveCollectionEntry(int from, int to)
 {
     ItemDetailViewModel *vm = viewModel();
-    const int count = int(m_trackRows->rowCount());
+    const int count = int(m_tracks->rowCount());
     if (!vm || m_bodyKind != u"collectionPlaylist" || !m_collectionReorderable || from < 0 || from >= count || to < 0
         || to >= count || from == to)
         return;

@@ -69,7 +69,7 @@ struct ModernCardSection {
     bool operator==(const ModernCardSection &) const = default;
 };
 
-class ModernDetailPage : public QObject, public QQmlParserStatus {
+class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -81,12 +81,8 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged FINAL)
     // Everything below follows from the view model and the preferences and
     // is rebuilt as one on each of their notifications.
-    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString itemType READ itemType NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
-    // An episode's series line above its name (when no series logo shows).
-    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
     // The series logo of a season (beside its name) or an episode (above it).
     Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY pageChanged FINAL)
     // A person's dates ("Born …  •  Died …" or the age) and birthplace.
@@ -98,14 +94,10 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
     Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
     // The file's technical details (with the setting on): its size and chips.
     Q_PROPERTY(QString fileSize READ fileSize NOTIFY pageChanged FINAL)
     Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
     Q_PROPERTY(double heroWidth READ heroWidth NOTIFY pageChanged FINAL)
     Q_PROPERTY(double desktopScale READ desktopScale NOTIFY pageChanged FINAL)
     // The up-next card.
@@ -149,12 +141,8 @@ class ModernDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
     Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
-    // The tracks tab (body kind "tracks"): its rows, whether a playlist's
-    // entries can be moved and removed, and whether the list stands at
-    // most 800 px wide (a playlist or album).
-    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
-    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+    // The tracks tab (body kind "tracks") stands at most 800 px wide for
+    // a playlist or album.
     Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY pageChanged FINAL)
     // The studios tab (body kind "studios").
     Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
@@ -204,11 +192,8 @@ public:
     double screenWidth() const { return m_screenWidth; }
     void setScreenWidth(double width);
 
-    QString itemId() const { return m_itemId; }
     QString itemType() const { return m_itemType; }
-    QString title() const { return m_title; }
     QString logoUrl() const { return m_logoUrl; }
-    QString seriesName() const { return m_seriesName; }
     QString versionBadge() const { return m_versionBadge; }
     QString seriesLogoUrl() const { return m_seriesLogoUrl; }
     QString personDates() const { return m_personDates; }
@@ -219,13 +204,9 @@ public:
     void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
     QObject *factsObject() const;
     QString factsLine() const { return m_factsLine; }
-    QString ratingsLine() const { return m_ratingsLine; }
     QString fileSize() const { return m_fileSize; }
     QStringList technicalChips() const { return m_technicalChips; }
-    QString tagline() const { return m_tagline; }
-    QString overview() const { return m_overview; }
     QString posterUrl() const { return m_posterUrl; }
-    bool navbarLeft() const { return m_navbarLeft; }
     double heroWidth() const;
     double desktopScale() const { return m_desktopScale; }
     bool hasUpNext() const { return m_upNext.has_value(); }
@@ -281,17 +262,9 @@ public:
     bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
     int episodeTargetIndex() const { return m_episodeTargetIndex; }
     ModernDetailsTab *details() const { return m_details; }
-    QObject *tracksObject() const;
     QObject *studiosObject() const;
     const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
-    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_trackRows; }
-    bool tracksEditable() const { return m_tracksEditable; }
-    bool isPlaylist() const { return m_itemType == u"Playlist"; }
     bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
-    // A playlist's entry moves from `from` to `to`, or is dropped before
-    // the row `dropIndex` (the view model's reorder; nothing otherwise).
-    Q_INVOKABLE void moveTrack(int from, int to);
-    Q_INVOKABLE void dropTrack(int from, int dropIndex);
 
     QObject *sectionsObject() const;
     QVariantList seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
@@ -367,7 +340,6 @@ signals:
     void compactChanged();
     void landscapeChanged();
     void screenWidthChanged();
-    void pageChanged();
     void tabsChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
@@ -378,6 +350,7 @@ private:
     void rebuild();
     void buildBody(ItemDetailViewModel &vm, const ModernTab *tab);
     ItemDetailViewModel *viewModel() const;
+    ItemDetailViewModel *pageViewModel() const override { return viewModel(); }
     void requestScroll(double y);
 
     QPointer<ItemDetailScreenModel> m_screenModel;
@@ -389,11 +362,8 @@ private:
     bool m_landscape = true;
     double m_screenWidth = 1280;
 
-    QString m_itemId;
     QString m_itemType;
-    QString m_title;
     QString m_logoUrl;
-    QString m_seriesName;
     QString m_versionBadge;
     QString m_seriesLogoUrl;
     QString m_personDates;
@@ -401,13 +371,9 @@ private:
     std::pair<QString, QString> m_personBackdrop; // person id, address
     std::function<quint32(quint32)> m_random;
     QString m_factsLine;
-    QString m_ratingsLine;
     QString m_fileSize;
     QStringList m_technicalChips;
-    QString m_tagline;
-    QString m_overview;
     QString m_posterUrl;
-    bool m_navbarLeft = false;
     double m_desktopScale = 1;
     std::optional<UpNextChoice> m_upNext;
     QString m_upNextOverview;
@@ -433,9 +399,7 @@ private:
     std::optional<AggregatedItem> m_episodeTarget;
     int m_episodeTargetIndex = -1;
     ModernDetailsTab *m_details = nullptr; // a child
-    std::unique_ptr<RecordListModel<DetailTrackRow>> m_trackRows;
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
-    bool m_tracksEditable = false;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
     SeerrDetailPieces m_seerrPieces; // of the open request-service tab
     QString m_seerrCollectionImageUrl;

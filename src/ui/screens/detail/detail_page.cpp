@@ -1,0 +1,47 @@
+#include "ui/screens/detail/detail_page.h"
+
+#include "data/catalogue/detail_page_rules.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "ui/screens/detail/detail_card_texts.h"
+#include <async_support/detached_task.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDetailPage, "tarvotv.detail.page")
+
+namespace tarvo {
+
+DetailPage::DetailPage(QObject *parent)
+    : QObject(parent)
+    , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
+{
+}
+
+DetailPage::~DetailPage() = default;
+
+QObject *DetailPage::tracksObject() const { return m_tracks.get(); }
+
+void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &header,
+                           const QMap<QString, double> &ratings, bool navbarLeft)
+{
+    m_itemId = item.id();
+    m_title = item.name();
+    m_seriesName = header.seriesName.value_or(QString());
+    m_tagline = header.tagline.value_or(QString());
+    m_overview = header.overview.value_or(QString());
+    m_ratingsLine = header.showRatings ? detailRatingsLine(item, ratings) : QString();
+    m_navbarLeft = navbarLeft;
+}
+
+void DetailPage::moveTrack(int from, int to)
+{
+    ItemDetailViewModel *vm = pageViewModel();
+    const int count = int(m_tracks->rowCount());
+    if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    runDetached(vm->reorderPlaylistTrack(from, to), lcDetailPage, "playlist reorder");
+}
+
+void DetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
+
+} // namespace tarvo

@@ -1,0 +1,114 @@
+#pragma once
+
+// What every detail layout's page model shows alike: the item's identity,
+// its header texts (title, series line, ratings, tagline, overview), the
+// navigation bar's side, and an album's or playlist's track rows with the
+// moves of a playlist's entries. Each layout's model derives from it, fills
+// these on each rebuild through readTexts and the track members, and adds
+// its own sections or tabs.
+
+#include "util/models/record_list_model.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tarvo {
+
+class AggregatedItem;
+class AppLocalizations;
+class ImageApi;
+class ItemDetailViewModel;
+struct HeaderContent;
+
+// One row of an album's or playlist's track list.
+struct DetailTrackRow {
+    QString itemId;
+    QString entryKey;     // the playlist entry id, else the item id
+    QString number;
+    QString title;
+    QString subtitle;
+    QString thumbnailUrl; // playlist rows
+    bool thumbnailFitsInside = false;
+    bool played = false;
+    double playedPercentage = 0;
+    QString discHeader;   // "Disc 2" before the row; empty for none
+    bool operator==(const DetailTrackRow &) const = default;
+};
+
+// The rows of a track list: numbered by position in a playlist (with its
+// thumbnail), by disc and track elsewhere; disc headers when asked for and
+// the tracks span more than one disc.
+QList<RecordListModel<DetailTrackRow>::Role> detailTrackRoles();
+QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool playlist, bool audiobook,
+                                      bool discHeaders, const ImageApi &images, const AppLocalizations &l10n);
+// The item's ratings as one line.
+QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
+
+class DetailPage : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
+    // An episode's series line above its name.
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
+    // The track list of an album or playlist, and whether a playlist's
+    // entries can be moved and removed.
+    Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
+    Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+
+public:
+    explicit DetailPage(QObject *parent = nullptr);
+    ~DetailPage() override;
+
+    QString itemId() const { return m_itemId; }
+    QString title() const { return m_title; }
+    QString seriesName() const { return m_seriesName; }
+    QString ratingsLine() const { return m_ratingsLine; }
+    QString tagline() const { return m_tagline; }
+    QString overview() const { return m_overview; }
+    bool navbarLeft() const { return m_navbarLeft; }
+    QObject *tracksObject() const;
+    const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
+    bool tracksEditable() const { return m_tracksEditable; }
+    bool isPlaylist() const { return m_isPlaylist; }
+
+    // A playlist's entry moves from `from` to `to`, or is dropped before the
+    // row `dropIndex` (counted before the entry was taken out): the view
+    // model's reorder; nothing when the entries cannot be moved.
+    Q_INVOKABLE void moveTrack(int from, int to);
+    Q_INVOKABLE void dropTrack(int from, int dropIndex);
+
+signals:
+    void pageChanged();
+
+protected:
+    // The view model the page reads (none while it has none).
+    virtual ItemDetailViewModel *pageViewModel() const = 0;
+    // The texts every layout shows of `item` as its header decided them
+    // (the ratings line only when the header shows ratings).
+    void readTexts(const AggregatedItem &item, const HeaderContent &header, const QMap<QString, double> &ratings,
+                   bool navbarLeft);
+
+    QString m_itemId;
+    QString m_title;
+    QString m_seriesName;
+    QString m_ratingsLine;
+    QString m_tagline;
+    QString m_overview;
+    bool m_navbarLeft = false;
+    bool m_isPlaylist = false;
+    bool m_tracksEditable = false;
+    std::unique_ptr<RecordListModel<DetailTrackRow>> m_tracks;
+};
+
+} // namespace tarvo
