@@ -19,6 +19,7 @@ StyledPlayerDialog {
 
     function openFor(viewModel, is4k, qualityToggle, isContinuing, season) {
         requestModel.setUp(viewModel, is4k, qualityToggle, isContinuing, season)
+        advancedPanel.expanded = false
         open()
     }
     // Once shown (the focus it restores later is taken by then).
