@@ -245,7 +245,6 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : DetailPage(parent)
-    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
@@ -321,15 +320,7 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
     rebuild();
 }
 
-QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
 
-QVariantList ClassicDetailPage::seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
-
-QList<RecordListModel<SeerrFact>::Role> seerrFactRoles()
-{
-    using M = RecordListModel<SeerrFact>;
-    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
-}
 
 QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendations, const QString &imageRoot)
 {
@@ -349,25 +340,7 @@ QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendat
     return cards;
 }
 
-QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips)
-{
-    QVariantList out;
-    for (const SeerrTagChip &chip : chips)
-        out.append(QVariantMap{{QStringLiteral("kind"), chip.kind},
-                               {QStringLiteral("name"), chip.name},
-                               {QStringLiteral("route"), chip.route}});
-    return out;
-}
 
-QString ClassicDetailPage::seerrCollectionImageUrl() const
-{
-    return tmdbUrl(m_seerrPieces.collectionBackdropPath, "w1280");
-}
-
-QString ClassicDetailPage::seerrCollectionRoute() const
-{
-    return m_seerrPieces.collectionId.isEmpty() ? QString() : Destinations::seerrCollection(m_seerrPieces.collectionId);
-}
 
 QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
 void ClassicDetailPage::renamePlaylist(const QString &name)
@@ -788,10 +761,11 @@ void ClassicDetailPage::rebuild()
     }
     facts.photoFactCount = int(m_photoFacts.size());
     const std::optional<SeerrTitleState> &seerrState = vm->seerrState();
-    m_seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
-                        ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
-                        : SeerrDetailPieces();
-    m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+    SeerrDetailPieces seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
+                                        ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
+                                        : SeerrDetailPieces();
+    const QString collectionImage = tmdbUrl(seerrPieces.collectionBackdropPath, "w1280");
+    readSeerrPieces(std::move(seerrPieces), collectionImage);
     facts.seerrTags = m_seerrPieces.tags;
     facts.seerrStats = m_seerrPieces.stats;
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;

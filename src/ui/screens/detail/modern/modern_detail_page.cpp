@@ -77,7 +77,6 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     : DetailPage(parent)
     , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
-    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
@@ -163,10 +162,6 @@ QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
-QString ModernDetailPage::seerrCollectionRoute() const
-{
-    return m_seerrPieces.collectionId.isEmpty() ? QString() : Destinations::seerrCollection(m_seerrPieces.collectionId);
-}
 
 QObject *ModernDetailPage::sectionCards(int index) const
 {
@@ -388,8 +383,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyKind.clear();
     m_bodyMessage.clear();
     m_bodyLoading = false;
-    m_seerrPieces = {};
-    m_seerrCollectionImageUrl.clear();
+    SeerrDetailPieces seerrPieces; // the request-service tab's, none for another
+    QString seerrCollectionImage;
     m_seasonHeading.clear();
     m_seasonWatched.clear();
     m_seasonExpanded = false;
@@ -407,6 +402,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_tracks->setRows({});
         m_studios->setRows({});
         m_sections->setRows({});
+        readSeerrPieces({}, {});
         m_tracksEditable = false;
         m_collectionReorderable = false;
         m_loadingMoreEntries = false;
@@ -685,11 +681,11 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         const std::optional<SeerrTitleState> &seerr = vm.seerrState();
         const UserPreferences *shownPrefs = vm.preferences().get();
         const DetailSectionVisibility shown = shownPrefs ? DetailSectionVisibility::of(*shownPrefs) : DetailSectionVisibility();
-        m_seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, shown, l10n);
+        seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, shown, l10n);
         const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
-        m_seerrCollectionImageUrl = movieDatabaseImageUrl(imageRoot, m_seerrPieces.collectionBackdropPath, "w1280");
+        seerrCollectionImage = movieDatabaseImageUrl(imageRoot, seerrPieces.collectionBackdropPath, "w1280");
         for (const bool recommendations : {true, false}) {
-            if (!seerr || !(recommendations ? m_seerrPieces.recommendations : m_seerrPieces.similar))
+            if (!seerr || !(recommendations ? seerrPieces.recommendations : seerrPieces.similar))
                 continue;
             const QList<DetailCard> row = seerrTitleCards(*seerr, recommendations, imageRoot);
             sections.append({recommendations ? QStringLiteral("seerrRecommendations") : QStringLiteral("seerrSimilar"),
@@ -700,7 +696,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     }
     }
     m_bodyCards->setRows(cards);
-    m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+    readSeerrPieces(std::move(seerrPieces), seerrCollectionImage);
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
     m_tracks->setRows(trackRows);

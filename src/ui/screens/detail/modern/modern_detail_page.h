@@ -151,17 +151,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // Headed rows (body kinds "collectionRows" and "peopleSections"): the
     // rows, each with its cards (sectionCards).
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
-    // The request-service tab (body kind "seerr"): the tag chips, the facts
-    // card (shown when `seerrStats`), the recommended and similar titles as
-    // headed rows (`sections`), and the banner of the film's collection
-    // (shown when it has a route).
-    Q_PROPERTY(QVariantList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool seerrStats READ seerrStats NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
-    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
+    // The request-service tab (body kind "seerr") shows the page's request
+    // service pieces, its recommended and similar titles as headed rows
+    // (`sections`).
     // A box set's children can leave it (the grids' context menu).
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
     // The collection's play list (body kind "collectionPlaylist"): its rows
@@ -267,13 +259,6 @@ public:
     bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
 
     QObject *sectionsObject() const;
-    QVariantList seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
-    bool seerrStats() const { return m_seerrPieces.stats; }
-    QString seerrStatus() const { return m_seerrPieces.status; }
-    QObject *seerrFactsObject() const { return m_seerrFacts.get(); }
-    QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
-    QString seerrCollectionImageUrl() const { return m_seerrCollectionImageUrl; }
-    QString seerrCollectionRoute() const;
     const RecordListModel<ModernCardSection> &sections() const { return *m_sections; }
     // The cards of headed row `index` (null past the end).
     Q_INVOKABLE QObject *sectionCards(int index) const;
@@ -401,9 +386,6 @@ private:
     ModernDetailsTab *m_details = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
-    SeerrDetailPieces m_seerrPieces; // of the open request-service tab
-    QString m_seerrCollectionImageUrl;
-    std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
     // A box set's cast (0) and crew (1) tabs: the open titles, and whether
     // the first shown title was opened, for the life of the page's item.
