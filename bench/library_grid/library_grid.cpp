@@ -154,80 +154,33 @@ int main(int argc, char *argv[])
     data.path = data.location = QStringLiteral("/library/films");
     data.args = {{QStringLiteral("libraryId"), QStringLiteral("films")}, {QStringLiteral("favoritesOnly"), false}};
 
-    std::vector<double> grid, bare, gridUi, bareUi;
-    std::vector<double> gridFirst, bareFirst;
-    long gridRss = 0, bareRss = 0;
-    int gridCells = 0;
-    const QRectF windowRect(0, 0, 1280, 800);
-    bench::GridPlace place;
-    for (int turn = 0; turn < 2; ++turn) {
-        RoutePage route(data);
-        QQmlComponent page(&engine);
-        page.setData(kPage, QUrl());
-        QElapsedTimer created;
-        created.start();
-        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
-            page.createWithInitialProperties({{QStringLiteral("route"), QVariant::fromValue(&route)}})));
-        if (!screen) {
-            std::fprintf(stderr, "%s\n", qPrintable(page.errorString()));
-            return 1;
-        }
-        const double creationMs = double(created.nsecsElapsed()) / 1e6;
+    bench::GridScrollPage page;
+    page.engine = &engine;
+    page.pageQml = kPage;
+    page.route = data;
+    page.how.rect = QRectF(0, 0, 1280, 800);
+    page.how.gridName = QStringLiteral("libraryVerticalGrid");
+    page.how.frames = frames;
+    page.how.step = kStep;
+    page.how.allCells = kFilms;
+    page.how.background = background;
+    page.cellsOf = [](QQuickItem *screen) -> std::function<int()> {
         auto *model = screen->findChild<LibraryBrowseScreenModel *>();
-        bench::GridScroll how;
-        how.rect = windowRect;
-        how.gridName = QStringLiteral("libraryVerticalGrid");
-        how.frames = frames;
-        how.step = kStep;
-        how.cellCount = [model] { return model ? model->cardModel()->count() : 0; };
-        how.allCells = kFilms;
-        how.background = background;
-        const bench::GridScrollRun ours = bench::measureGridScroll(screen.get(), how, turn == 0 ? &place : nullptr);
-        if (turn == 0 && model)
+        return [model] { return model ? model->cardModel()->count() : 0; };
+    };
+    page.completePlace = [](QQuickItem *screen, bench::GridPlace &place) {
+        if (auto *model = screen->findChild<LibraryBrowseScreenModel *>())
             place.artHeight = place.cardWidth / model->baseRatio();
-        screen.reset();
-        if (place.cellWidth <= 0 || place.cellHeight <= 0 || place.artHeight <= 0)
-            return 1;
-
-        QQmlComponent reference(&engine);
-        reference.setData(bareSource(place).toUtf8(), QUrl());
-        QElapsedTimer bareCreated;
-        bareCreated.start();
-        std::unique_ptr<QQuickItem> bareGrid(qobject_cast<QQuickItem *>(reference.create()));
-        const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
-        if (!bareGrid)
-            return 1;
-        bench::GridScroll bareHow = how;
-        bareHow.rect = place.rect;
-        bareHow.gridName.clear();
-        bareHow.cellCount = [] { return kFilms; };
-        const bench::GridScrollRun theirs = bench::measureGridScroll(bareGrid.get(), bareHow);
-        bareGrid.reset();
-        if (ours.intervals.empty() || theirs.intervals.empty())
-            return 1;
-        grid.insert(grid.end(), ours.intervals.begin(), ours.intervals.end());
-        bare.insert(bare.end(), theirs.intervals.begin(), theirs.intervals.end());
-        gridUi.insert(gridUi.end(), ours.uiWork.begin(), ours.uiWork.end());
-        bareUi.insert(bareUi.end(), theirs.uiWork.begin(), theirs.uiWork.end());
-        gridFirst.push_back(creationMs + ours.firstFrameMs);
-        bareFirst.push_back(bareCreationMs + theirs.firstFrameMs);
-        gridRss = std::max(gridRss, ours.rssGrowthKb);
-        bareRss = std::max(bareRss, theirs.rssGrowthKb);
-        gridCells = ours.cellsShown;
-    }
+    };
+    page.bareSource = bareSource;
+    const bench::GridScrollComparison result = bench::compareGridScroll(page);
+    if (!result.ok)
+        return 1;
+    const bench::GridPlace &place = result.place;
     std::printf("platform: %s, allocator: %s, %d films, %g px per frame\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(bench::allocatorName()), kFilms, kStep);
     std::printf("cells: %g x %g px (cards %g px wide), grid %g x %g px at (%g, %g)\n", place.cellWidth, place.cellHeight,
                 place.cardWidth, place.rect.width(), place.rect.height(), place.rect.x(), place.rect.y());
-    std::printf("first frame with cards: grid %.1f ms, bare %.1f ms (medians)\n", bench::median(gridFirst),
-                bench::median(bareFirst));
-    std::printf("scroll: grid %zu frames (%d cells loaded), bare %zu frames\n", grid.size(), gridCells, bare.size());
-    std::printf("grid: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(grid, 0.5), bench::percentile(grid, 0.95), gridRss);
-    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(bare, 0.5), bench::percentile(bare, 0.95), bareRss);
-    std::printf("UI work per frame: grid p50 %.2f ms, p95 %.2f ms; bare p50 %.2f ms, p95 %.2f ms\n",
-                bench::percentile(gridUi, 0.5), bench::percentile(gridUi, 0.95), bench::percentile(bareUi, 0.5),
-                bench::percentile(bareUi, 0.95));
-    const double ratio = bench::percentile(bare, 0.95) > 0 ? bench::percentile(grid, 0.95) / bench::percentile(bare, 0.95) : 0.0;
-    std::printf("ratio grid/bare: %.2f\n", ratio);
+    bench::printGridScrollFigures(result, "grid");
     return 0;
 }

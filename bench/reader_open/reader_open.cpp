@@ -129,29 +129,15 @@ QByteArray chapterHtml(int n, Words &words)
 
 QByteArray epubBook(QByteArray &firstChapter)
 {
-    ::tarvo::kindle::ZipWriter zip;
-    zip.addStored(QStringLiteral("mimetype"), "application/epub+zip");
-    zip.addStored(QStringLiteral("META-INF/container.xml"),
-                  "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
-                  "media-type=\"application/oebps-package+xml\"/></rootfiles></container>");
-    QByteArray manifest, spine, nav = "<html><body><nav epub:type=\"toc\"><ol>";
+    QList<QByteArray> chapters;
+    QList<QByteArray> titles;
     Words words;
     for (int i = 1; i <= kChapters; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        manifest += "<item id=\"c" + n + "\" href=\"ch" + n + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
-        spine += "<itemref idref=\"c" + n + "\"/>";
-        nav += "<li><a href=\"ch" + n + ".xhtml\">Chapter " + n + "</a></li>";
-        const QByteArray chapter = chapterHtml(i, words);
-        if (i == 1)
-            firstChapter = chapter;
-        zip.addStored(QStringLiteral("OEBPS/ch%1.xhtml").arg(i), chapter);
+        chapters << chapterHtml(i, words);
+        titles << "Chapter " + QByteArray::number(i);
     }
-    nav += "</ol></nav></body></html>";
-    manifest += "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>";
-    zip.addStored(QStringLiteral("OEBPS/content.opf"),
-                  "<package><manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>");
-    zip.addStored(QStringLiteral("OEBPS/nav.xhtml"), nav);
-    return zip.finish();
+    firstChapter = chapters.first();
+    return books::epubOf(chapters, titles, true);
 }
 
 // A 1000x1500 JPEG with the detail of a scanned page.

@@ -210,91 +210,40 @@ int main(int argc, char *argv[])
     data.args = {{QStringLiteral("filterId"), QVariant()}, {QStringLiteral("filterName"), QStringLiteral("Films")},
                  {QStringLiteral("mediaType"), QStringLiteral("movie")}, {QStringLiteral("filterType"), QVariant()}};
 
-    std::vector<double> browse, bare, browseUi, bareUi;
-    std::vector<double> browseFirst, bareFirst;
-    long browseRss = 0, bareRss = 0;
-    int browseCells = 0;
-    const QRectF windowRect(0, 0, 1280, 800);
-    bench::GridPlace place;
-    for (int turn = 0; turn < 2; ++turn) {
-        RoutePage route(data);
-        QQmlComponent page(&engine);
-        page.setData(kPage, QUrl());
-        QElapsedTimer created;
-        created.start();
-        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
-            page.createWithInitialProperties({{QStringLiteral("route"), QVariant::fromValue(&route)}})));
-        if (!screen) {
-            std::fprintf(stderr, "%s\n", qPrintable(page.errorString()));
-            return 1;
-        }
-        const double creationMs = double(created.nsecsElapsed()) / 1e6;
-        auto *model = qobject_cast<SeerrBrowseScreenModel *>(screen->property("screenModel").value<QObject *>());
-        if (!model)
-            return 1;
-        bench::GridScroll how;
-        how.rect = windowRect;
-        how.gridName = QStringLiteral("seerrBrowseGrid");
-        how.frames = frames;
-        how.step = kStep;
-        how.cellCount = [model] { return model->itemCount(); };
-        how.allCells = kTitles;
-        how.background = background;
-        const bench::GridScrollRun ours = bench::measureGridScroll(screen.get(), how, turn == 0 ? &place : nullptr);
-        if (turn == 0) {
+    bench::GridScrollPage page;
+    page.engine = &engine;
+    page.pageQml = kPage;
+    page.route = data;
+    page.how.rect = QRectF(0, 0, 1280, 800);
+    page.how.gridName = QStringLiteral("seerrBrowseGrid");
+    page.how.frames = frames;
+    page.how.step = kStep;
+    page.how.allCells = kTitles;
+    page.how.background = background;
+    const auto modelOf = [](QQuickItem *screen) {
+        return qobject_cast<SeerrBrowseScreenModel *>(screen->property("screenModel").value<QObject *>());
+    };
+    page.cellsOf = [modelOf](QQuickItem *screen) -> std::function<int()> {
+        SeerrBrowseScreenModel *model = modelOf(screen);
+        return [model] { return model ? model->itemCount() : 0; };
+    };
+    page.completePlace = [modelOf](QQuickItem *screen, bench::GridPlace &place) {
+        if (SeerrBrowseScreenModel *model = modelOf(screen)) {
             place.cardWidth = model->cardWidth();
             place.artHeight = model->posterHeight();
         }
-        screen.reset();
-        if (place.cellWidth <= 0 || place.cellHeight <= 0 || place.artHeight <= 0)
-            return 1;
-
-        QQmlComponent reference(&engine);
-        reference.setData(bareSource(place).toUtf8(), QUrl());
-        QElapsedTimer bareCreated;
-        bareCreated.start();
-        std::unique_ptr<QQuickItem> bareGrid(qobject_cast<QQuickItem *>(reference.create()));
-        const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
-        if (!bareGrid) {
-            std::fprintf(stderr, "%s\n", qPrintable(reference.errorString()));
-            return 1;
-        }
-        bench::GridScroll bareHow = how;
-        bareHow.rect = place.rect;
-        bareHow.gridName.clear();
-        bareHow.cellCount = [] { return kTitles; };
-        const bench::GridScrollRun theirs = bench::measureGridScroll(bareGrid.get(), bareHow);
-        bareGrid.reset();
-        if (ours.intervals.empty() || theirs.intervals.empty())
-            return 1;
-        browse.insert(browse.end(), ours.intervals.begin(), ours.intervals.end());
-        bare.insert(bare.end(), theirs.intervals.begin(), theirs.intervals.end());
-        browseUi.insert(browseUi.end(), ours.uiWork.begin(), ours.uiWork.end());
-        bareUi.insert(bareUi.end(), theirs.uiWork.begin(), theirs.uiWork.end());
-        browseFirst.push_back(creationMs + ours.firstFrameMs);
-        bareFirst.push_back(bareCreationMs + theirs.firstFrameMs);
-        browseRss = std::max(browseRss, ours.rssGrowthKb);
-        bareRss = std::max(bareRss, theirs.rssGrowthKb);
-        browseCells = ours.cellsShown;
-    }
+    };
+    page.bareSource = bareSource;
+    const bench::GridScrollComparison result = bench::compareGridScroll(page);
+    if (!result.ok)
+        return 1;
+    const bench::GridPlace &place = result.place;
     std::printf("platform: %s, allocator: %s, %d titles in pages of %d, %g px per frame\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(bench::allocatorName()), kTitles, kPageSize, kStep);
     std::printf("load average: %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("cells: %g x %g px (cards %g px wide, posters %g px high), grid %g x %g px at (%g, %g)\n", place.cellWidth,
                 place.cellHeight, place.cardWidth, place.artHeight, place.rect.width(), place.rect.height(), place.rect.x(),
                 place.rect.y());
-    std::printf("first frame with cards: browse %.1f ms, bare %.1f ms (medians)\n", bench::median(browseFirst),
-                bench::median(bareFirst));
-    std::printf("scroll: browse %zu frames (%d titles loaded), bare %zu frames\n", browse.size(), browseCells, bare.size());
-    std::printf("browse: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(browse, 0.5),
-                bench::percentile(browse, 0.95), browseRss);
-    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(bare, 0.5),
-                bench::percentile(bare, 0.95), bareRss);
-    std::printf("UI work per frame: browse p50 %.2f ms, p95 %.2f ms; bare p50 %.2f ms, p95 %.2f ms\n",
-                bench::percentile(browseUi, 0.5), bench::percentile(browseUi, 0.95), bench::percentile(bareUi, 0.5),
-                bench::percentile(bareUi, 0.95));
-    const double ratio =
-        bench::percentile(bare, 0.95) > 0 ? bench::percentile(browse, 0.95) / bench::percentile(bare, 0.95) : 0.0;
-    std::printf("ratio browse/bare: %.2f\n", ratio);
+    bench::printGridScrollFigures(result, "browse");
     return 0;
 }

@@ -8,18 +8,24 @@
 // side of a benchmark is measured the same way over a GridView with the
 // cells read from ours (`GridPlace`), at the same place of the window.
 
+#include "bench_figures.h"
 #include "quick_items.h"
+#include "ui/navigation/route_page.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarvo::bench {
@@ -137,6 +143,103 @@ inline GridScrollRun measureGridScroll(QQuickItem *item, const GridScroll &how, 
     run.rssGrowthKb = residentKb() - rssBefore;
     item->setParentItem(nullptr);
     return run;
+}
+
+// A page of ours against its bare grid, each opened and scrolled `turns` times.
+struct GridScrollPage {
+    QQmlEngine *engine = nullptr;
+    const char *pageQml = nullptr;   // the page, given the route as its "route" property
+    RoutePage::Data route;
+    GridScroll how;                  // for ours; the bare grid's place and cell count come from ours
+    // The count of cells the page has loaded.
+    std::function<std::function<int()>(QQuickItem *page)> cellsOf;
+    // After the first run: what `place` cannot read from the grid (the card's size).
+    std::function<void(QQuickItem *page, GridPlace &place)> completePlace;
+    std::function<QString(const GridPlace &)> bareSource;
+};
+
+struct GridScrollComparison {
+    bool ok = false;
+    GridPlace place;
+    std::vector<double> ours, bare, oursUi, bareUi, oursFirst, bareFirst;
+    long oursRss = 0, bareRss = 0;
+    int oursCells = 0;
+};
+
+inline GridScrollComparison compareGridScroll(const GridScrollPage &page, int turns = 2)
+{
+    GridScrollComparison c;
+    for (int turn = 0; turn < turns; ++turn) {
+        RoutePage route(page.route);
+        QQmlComponent component(page.engine);
+        component.setData(page.pageQml, QUrl());
+        QElapsedTimer created;
+        created.start();
+        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("route"), QVariant::fromValue(&route)}})));
+        if (!screen) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return c;
+        }
+        const double creationMs = double(created.nsecsElapsed()) / 1e6;
+        GridScroll how = page.how;
+        how.cellCount = page.cellsOf(screen.get());
+        const GridScrollRun ours = measureGridScroll(screen.get(), how, turn == 0 ? &c.place : nullptr);
+        if (turn == 0 && page.completePlace)
+            page.completePlace(screen.get(), c.place);
+        screen.reset();
+        if (c.place.cellWidth <= 0 || c.place.cellHeight <= 0 || c.place.artHeight <= 0)
+            return c;
+
+        QQmlComponent reference(page.engine);
+        reference.setData(page.bareSource(c.place).toUtf8(), QUrl());
+        QElapsedTimer bareCreated;
+        bareCreated.start();
+        std::unique_ptr<QQuickItem> bareGrid(qobject_cast<QQuickItem *>(reference.create()));
+        const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
+        if (!bareGrid) {
+            std::fprintf(stderr, "%s\n", qPrintable(reference.errorString()));
+            return c;
+        }
+        GridScroll bareHow = page.how;
+        bareHow.rect = c.place.rect;
+        bareHow.gridName.clear();
+        bareHow.cellCount = [all = page.how.allCells] { return all; };
+        const GridScrollRun theirs = measureGridScroll(bareGrid.get(), bareHow);
+        bareGrid.reset();
+        if (ours.intervals.empty() || theirs.intervals.empty())
+            return c;
+        c.ours.insert(c.ours.end(), ours.intervals.begin(), ours.intervals.end());
+        c.bare.insert(c.bare.end(), theirs.intervals.begin(), theirs.intervals.end());
+        c.oursUi.insert(c.oursUi.end(), ours.uiWork.begin(), ours.uiWork.end());
+        c.bareUi.insert(c.bareUi.end(), theirs.uiWork.begin(), theirs.uiWork.end());
+        c.oursFirst.push_back(creationMs + ours.firstFrameMs);
+        c.bareFirst.push_back(bareCreationMs + theirs.firstFrameMs);
+        c.oursRss = std::max(c.oursRss, ours.rssGrowthKb);
+        c.bareRss = std::max(c.bareRss, theirs.rssGrowthKb);
+        c.oursCells = ours.cellsShown;
+    }
+    c.ok = true;
+    return c;
+}
+
+// The figures of both sides, ours under `name`, ending with the line
+// "ratio <name>/bare: X" of the 95th percentiles.
+inline void printGridScrollFigures(const GridScrollComparison &c, const char *name)
+{
+    std::printf("first frame with cards: %s %.1f ms, bare %.1f ms (medians)\n", name, median(c.oursFirst),
+                median(c.bareFirst));
+    std::printf("scroll: %s %zu frames (%d cells loaded), bare %zu frames\n", name, c.ours.size(), c.oursCells,
+                c.bare.size());
+    std::printf("%s: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", name, percentile(c.ours, 0.5),
+                percentile(c.ours, 0.95), c.oursRss);
+    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", percentile(c.bare, 0.5), percentile(c.bare, 0.95),
+                c.bareRss);
+    std::printf("UI work per frame: %s p50 %.2f ms, p95 %.2f ms; bare p50 %.2f ms, p95 %.2f ms\n", name,
+                percentile(c.oursUi, 0.5), percentile(c.oursUi, 0.95), percentile(c.bareUi, 0.5),
+                percentile(c.bareUi, 0.95));
+    const double bare95 = percentile(c.bare, 0.95);
+    std::printf("ratio %s/bare: %.2f\n", name, bare95 > 0 ? percentile(c.ours, 0.95) / bare95 : 0.0);
 }
 
 } // namespace tarvo::bench

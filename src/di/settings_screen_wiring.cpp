@@ -105,6 +105,10 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const SessionService<SeerrRepository> seerrRepository = registry.whenRegistered<SeerrRepository>();
     services->seerrRepository = [seerrRepository] { return seerrRepository.current(); };
     services->seerrPreferences = [seerr] { return seerr.current(); };
+    services->seerrLabel = [seerr] {
+        const std::shared_ptr<SeerrPreferences> preferences = seerr.current();
+        return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
+    };
     services->themeStore = registry.required<ThemeStoreService>(who);
     const std::shared_ptr<UserPreferences> preferences = services->preferences;
     services->appliedThemeId = [preferences] { return preferences->get(PreferenceDeclarations::customThemeId); };

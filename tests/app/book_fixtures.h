@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
@@ -27,32 +28,47 @@ inline nlohmann::json bookItem(const char *id, const char *name, const char *pat
                           {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
 }
 
-inline QByteArray epubBook(int chapters)
+// An EPUB of these chapter documents, its contents listing each under its
+// title (markup as written); the entries stored or deflated.
+inline QByteArray epubOf(const QList<QByteArray> &chapters, const QList<QByteArray> &titles, bool stored = false)
 {
     ::tarvo::kindle::ZipWriter zip;
+    const auto add = [&zip, stored](const QString &name, const QByteArray &bytes) {
+        stored ? zip.addStored(name, bytes) : zip.addDeflated(name, bytes);
+    };
     zip.addStored(QStringLiteral("mimetype"), "application/epub+zip");
-    zip.addDeflated(QStringLiteral("META-INF/container.xml"),
-                    "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
-                    "media-type=\"application/oebps-package+xml\"/></rootfiles></container>");
+    add(QStringLiteral("META-INF/container.xml"),
+        "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
+        "media-type=\"application/oebps-package+xml\"/></rootfiles></container>");
     QByteArray manifest;
     QByteArray spine;
     QByteArray nav = "<html><body><nav epub:type=\"toc\"><ol>";
-    for (int i = 1; i <= chapters; ++i) {
-        const QByteArray n = QByteArray::number(i);
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
         manifest += "<item id=\"c" + n + "\" href=\"ch" + n + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
         spine += "<itemref idref=\"c" + n + "\"/>";
-        nav += "<li><a href=\"ch" + n + ".xhtml\">" + (i == 1 ? QByteArray("&lt;b&gt;Evil&lt;/b&gt;") : "Part " + n)
-               + "</a></li>";
-        zip.addDeflated(QStringLiteral("OEBPS/ch%1.xhtml").arg(i),
-                        "<html><head><title>c</title></head><body><h1>Chapter text " + n + "</h1><p>Words of part " + n
-                            + ", <b>bold</b> and <a href=\"ch1.xhtml\">a link</a>.</p></body></html>");
+        nav += "<li><a href=\"ch" + n + ".xhtml\">" + titles.value(i) + "</a></li>";
+        add(QStringLiteral("OEBPS/ch%1.xhtml").arg(i + 1), chapters.at(i));
     }
     nav += "</ol></nav></body></html>";
     manifest += "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>";
-    zip.addDeflated(QStringLiteral("OEBPS/content.opf"),
-                    "<package><manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>");
-    zip.addDeflated(QStringLiteral("OEBPS/nav.xhtml"), nav);
+    add(QStringLiteral("OEBPS/content.opf"), "<package><manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>");
+    add(QStringLiteral("OEBPS/nav.xhtml"), nav);
     return zip.finish();
+}
+
+// A few short chapters; the first one's contents entry holds markup as text.
+inline QByteArray epubBook(int chapters)
+{
+    QList<QByteArray> documents;
+    QList<QByteArray> titles;
+    for (int i = 1; i <= chapters; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        titles << (i == 1 ? QByteArray("&lt;b&gt;Evil&lt;/b&gt;") : "Part " + n);
+        documents << "<html><head><title>c</title></head><body><h1>Chapter text " + n + "</h1><p>Words of part " + n
+                         + ", <b>bold</b> and <a href=\"ch1.xhtml\">a link</a>.</p></body></html>";
+    }
+    return epubOf(documents, titles);
 }
 
 inline bool writePdf(const QString &path, int pages)

@@ -257,6 +257,33 @@ private slots:
         const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
         const QString pageKey = r->pdfProgressKey();
         QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(0), 3, 10000);
+
+        // The search bar: typed text finds its page, Return goes there with
+        // the match marked, and Escape closes the bar, the keys turning
+        // pages again.
+        QQuickItem *search = named(QStringLiteral("readerSearchButton"));
+        QVERIFY(search);
+        search->forceActiveFocus();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchOpen(), 10000);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = named(QStringLiteral("readerPdfSearchField"))) && field->hasActiveFocus(), 10000);
+        for (const char c : QByteArrayLiteral("page 2"))
+            QTest::keyClick(m_guest.window, c);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("readerPdfSearchCounter"))->property("text").toString(),
+                                  QStringLiteral("1/1"), 10000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerPdfMatch")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000);
+        shot(QStringLiteral("pdf-search"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerPdfSearchBar")), 10000);
+        QVERIFY(!named(QStringLiteral("readerPdfMatch")));
+        QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-pdf")));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(0), 3, 10000);
         back("book-pdf");
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
         QTRY_COMPARE_WITH_TIMEOUT(reader()->pdfPage(), 3, 10000);

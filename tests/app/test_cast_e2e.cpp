@@ -172,6 +172,15 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_livingRoom->generalCommands().mid(before),
                                   (QStringList{"MoveUp", "MoveRight", "Select"}), 10000);
+        // Search, then the second client goes away: the search says so.
+        QQuickItem *searchButton = anywhere(QStringLiteral("remote-Search"));
+        QVERIFY(searchButton);
+        searchButton->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("remoteSearchField")), 5000);
+        m_livingRoom->disconnectSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("remoteSearchGone")), 10000);
+        shot(QStringLiteral("remote_search_gone"));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("remoteControlSheet")), 5000);
     }

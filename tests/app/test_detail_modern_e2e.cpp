@@ -22,6 +22,7 @@
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -314,9 +315,13 @@ private slots:
     // that none are loaded.
     void seasonsReserveTheirPlace()
     {
-        if (m_layout == u"tv")
-            QSKIP("on TV the seasons tab shows no placeholder cards while its seasons are held back (an open fault)");
+        // A page of its own: the one the last test left refreshes the
+        // seasons it shows (back from the player) and keeps them meanwhile.
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        QPointer<QQuickItem> left = currentPage();
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(left.isNull(), 10000);
         const auto held = m_server->http().hold("GET", QStringLiteral("^/Shows/%1/Seasons$").arg(series), 1);
         openPage(series);
         QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("seasonGrid"), 20000);
@@ -737,6 +742,44 @@ private slots:
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + id; }, 3000);
         }
+    }
+
+    // An artist's albums in the item grid by keys: square cards in lines as
+    // many as the width holds; Up from any line returns to the tab, Select
+    // opens the album's page.
+    void artistAlbumsInAnItemGrid()
+    {
+        const std::string artist = "a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7";
+        const nlohmann::json artists = nlohmann::json::array({{{"Id", artist}, {"Name", "The Harbour Band"}}});
+        nlohmann::json items = nlohmann::json::array(
+            {{{"Id", artist}, {"Name", "The Harbour Band"}, {"Type", "MusicArtist"}, {"Overview", "A band."}}});
+        for (int i = 1; i <= 3; ++i)
+            items.push_back({{"Id", "a8a8a8a8a8a8a8a8a8a8a8a8a8a8a8a" + std::to_string(i)},
+                             {"Name", "Album <b>" + std::to_string(i) + "</b>"}, {"Type", "MusicAlbum"},
+                             {"AlbumArtists", artists}, {"ProductionYear", 2010 + i}});
+        m_server->putItems(items);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        const QString id = QString::fromStdString(artist);
+        openPage(id);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("albums")), 20000);
+        const int albumsTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("albums")));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(albumsTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("itemGrid"));
+        QCOMPARE(pageValue("itemGridAspect").toDouble(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("gridFirst"), 10000);
+        QQuickItem *card = m_window->activeFocusItem();
+        QCOMPARE(card->property("aspectRatio").toDouble(), 1.0);
+        QCOMPARE(card->property("title").toString(), QStringLiteral("Album <b>3</b>"));
+        shot(QStringLiteral("albums"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(albumsTab));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("gridFirst"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/a8a8a8a8a8a8a8a8a8a8a8a8a8a8a8a3"), 10000);
     }
 
     void personPage()

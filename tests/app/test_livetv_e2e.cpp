@@ -1,7 +1,8 @@
 // Live TV as main composes it, against the loopback fake server with a live
 // TV library, after a sign-in by keys: the navigation bar's Live TV entry
 // opens the guide, the keys move through the grid, Select on a programme
-// opens its dialog and Record reaches the server; the recordings, schedule
+// opens its dialog and Record reaches the server, the control bar's return
+// button goes home; the recordings, schedule
 // and series recordings screens list the server's recordings and timers.
 // With TARVO_LIVETV_SHOTS naming a folder (and TARVO_LIVETV_SHOT_FORM "tv",
 // "desktop" or "phone") the guide, the dialog and the recordings are saved.
@@ -213,6 +214,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideNow"), 5000);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->selectedDate().date(), today, 10000);
+    }
+
+    // The control bar by keys: Left from the empty search field reaches the
+    // return button, whose "TarvoTV" goes back to home.
+    void returnButton()
+    {
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("guideCategory_")), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideReturn"), 5000);
+        QVERIFY(findVisibleText(top(), QStringLiteral("TarvoTV")));
+        QVERIFY(findVisibleNamedItem(top(), QStringLiteral("guidePreview")));
+        shot(QStringLiteral("controls"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

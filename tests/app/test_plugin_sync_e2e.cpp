@@ -13,11 +13,8 @@
 
 #include <design/theme_registry.h>
 
-#include <server_core/device_info.h>
-#include <server_jellyfin/jellyfin_media_server_client.h>
 #include <typed_preference_store/preference_store.h>
 
-#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 
@@ -125,28 +122,47 @@ private slots:
             m_app->shutdown();
     }
 
-    // The restart reads the files the application wrote, with a messages
-    // service of its own, as the next run's: a second application in this
-    // process still meets flows of the first one resuming into its closed
-    // services (the media bar's catalogue reads the closed settings store).
+    // The application shut down and started again in this process, as the
+    // next run: the guest, the picker's first user now, signs in again, and
+    // the toolbar's messages entry opens the message, still read.
     void theMessageIsStillReadAfterARestart()
     {
-        PreferenceStore store(applicationOptions(m_dir, m_server->origin()).dependencies.preferenceFile);
-        store.initBlocking();
-        const QString serverId = store.getString(QStringLiteral("pref_last_server_id")).value_or(QString());
-        QVERIFY(!serverId.isEmpty());
-        auto client = std::make_shared<JellyfinMediaServerClient>(
-            m_server->baseUrl(), DeviceInfo{QStringLiteral("dev-2"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
-                                            QStringLiteral("0.1.0")});
-        client->setAccessToken(m_server->issueToken(m_server->demoUserId()));
-        ServerMessagesService::Collaborators c;
-        c.store = &store;
-        ServerMessagesService messages(std::move(c));
-        messages.setSupported(true);
-        awaitTask(messages.refresh(client, serverId));
-        QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(messages.unreadCount(), 0);
-        QCOMPARE(m_server->http().requestsTo(QStringLiteral("/Velkora/Settings/Resolved/{profile}")).size(), 1);
+        QVERIFY(m_app);
+        m_app->shutdown();
+        m_app.reset();
+        m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
+        QQuickWindow *window = startApplicationWindow(*m_app);
+        QVERIFY(window);
+        QVERIFY(resizeToForm(window, m_form));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(window), QStringLiteral("userCard_0"), 20000);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 30000);
+        const auto messages = m_app->registry().get<ServerMessagesService>();
+        QTRY_COMPARE_WITH_TIMEOUT(messages->messages().size(), qsizetype(1), 20000);
+        QCOMPARE(messages->unreadCount(), 0);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_messages"))),
+                                 20000);
+        const auto cardFocused = [window] {
+            return window->activeFocusItem()
+                   && QString::fromLatin1(window->activeFocusItem()->metaObject()->className())
+                          .contains(QLatin1String("MessageCard"));
+        };
+        // Home may still place its first focus while the entry takes it: the
+        // select key goes to the entry once it kept the focus a moment.
+        for (int attempt = 0; attempt < 4 && !cardFocused(); ++attempt) {
+            entry->forceActiveFocus();
+            QTRY_VERIFY(entry->hasActiveFocus());
+            QTest::qWait(300);
+            if (!entry->hasActiveFocus())
+                continue;
+            QTest::keyClick(window, Qt::Key_Return);
+            (void)QTest::qWaitFor(cardFocused, 5000);
+        }
+        QVERIFY(cardFocused());
+        QCOMPARE(messages->unreadCount(), 0);
+        saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_messages_after_restart"));
+        QTest::keyClick(window, Qt::Key_Escape);
     }
 };
 

@@ -366,15 +366,21 @@ private slots:
         // The home button takes the focus; down through the letters to the first card.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrBrowseHome"), 5000);
         const QString firstCard = QStringLiteral("seerrBrowseCard_%1").arg(kBrowseFirst);
-        // (A press that lands while the focus still moves can take it a row further: Up brings it back.)
-        for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
+        QVERIFY(page);
+        // The grid's first card is built and shown before the walk starts.
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(page, firstCard) && findNamedItem(page, firstCard)->isVisible(), 10000);
+        // Down until a card holds the focus (a press that lands while the
+        // page still settles is lost; one that lands while the focus still
+        // moves can take it a row further: Up brings it back).
+        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("seerrBrowseCard_")); ++i) {
             const QString from = focusedName();
             key(Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return focusedName() != from; }, 3000);
         }
+        QVERIFY2(focusedName().startsWith(QLatin1String("seerrBrowseCard_")), qPrintable(focusedName()));
         if (focusedName() != firstCard)
             QVERIFY2(walkTo(Qt::Key_Up, firstCard, 2), qPrintable(focusedName()));
-        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
         QQuickItem *hud = findNamedItem(page, QStringLiteral("seerrBrowseHudTitle"));
         QVERIFY(hud);
         QCOMPARE(hud->property("text").toString(), QStringLiteral("Browse <b>One</b>"));
@@ -519,8 +525,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(findNamedItem(page, card)->parentItem()->property("opacity").toDouble(), 1.0, 5000);
         shot(QStringLiteral("requests-tab"));
         const int requestReads = m_requests->count(QStringLiteral("/Api/request$"), "GET");
-        pullDown(findNamedItem(page, QStringLiteral("seerrRequestList")), QStringLiteral("requests-pull"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/request$"), "GET") > requestReads, 10000);
+        QVERIFY(pullUntil(findNamedItem(page, QStringLiteral("seerrRequestList")), [&] {
+            return m_requests->count(QStringLiteral("/Api/request$"), "GET") > requestReads;
+        }, QStringLiteral("requests-pull")));
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->requestsRefreshing(), 10000);
         QCOMPARE(hubModel()->requestCards().size(), 1);
 
@@ -533,8 +540,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesLoading(), 10000);
         shot(QStringLiteral("issues-tab"));
         const int issueReads = m_requests->count(QStringLiteral("/Api/issue$"), "GET");
-        pullDown(findNamedItem(page, QStringLiteral("seerrIssueList")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_requests->count(QStringLiteral("/Api/issue$"), "GET") > issueReads, 10000);
+        QVERIFY(pullUntil(findNamedItem(page, QStringLiteral("seerrIssueList")), [&] {
+            return m_requests->count(QStringLiteral("/Api/issue$"), "GET") > issueReads;
+        }));
         QTRY_VERIFY_WITH_TIMEOUT(!hubModel()->issuesRefreshing(), 10000);
         QCOMPARE(hubModel()->issueCards().size(), 1);
         key(Qt::Key_Escape);
@@ -542,6 +550,19 @@ private slots:
     }
 
 private:
+    // Pulls `list` down until `done` holds, up to three times: a pull that
+    // lands while the page still slides in or the list still moves is lost.
+    bool pullUntil(QQuickItem *list, const std::function<bool()> &done, const QString &shotName = {})
+    {
+        if (!list)
+            return false;
+        for (int i = 0; i < 3 && !done(); ++i) {
+            (void)QTest::qWaitFor([list] { return !list->property("moving").toBool(); }, 3000);
+            pullDown(list, i == 0 ? shotName : QString());
+            (void)QTest::qWaitFor(done, 5000);
+        }
+        return done();
+    }
     // Drags `list` down with the pointer from near its top, as a finger
     // pulls it; the screenshot `shotName`, when given, before letting go.
     void pullDown(QQuickItem *list, const QString &shotName = {})

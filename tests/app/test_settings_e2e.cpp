@@ -10,6 +10,7 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "frame_counter.h"
+#include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "ui/navigation/app_router.h"
@@ -19,6 +20,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include "fakes/await_task.h"
+#include "fakes/fake_content_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
@@ -172,6 +174,13 @@ class SettingsEndToEndTest : public QObject {
         }
         return false;
     }
+    static int custom_rows_count(const UserPreferences &preferences)
+    {
+        int count = 0;
+        for (const HomeSectionConfig &s : preferences.homeSectionsConfig())
+            count += s.pluginSource == pref::HomeSectionPluginSource::custom ? 1 : 0;
+        return count;
+    }
     bool pressDownUntil(const QString &name, int limit)
     {
         for (int i = 0; i < limit && focusedName() != name; ++i) {
@@ -305,6 +314,7 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("generalStyleEntry"), 5000);
+        shot(QStringLiteral("route_personalization"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
         QCOMPARE(router.path(), QStringLiteral("/settings"));
@@ -405,6 +415,117 @@ private slots:
                                   qPrintable(QStringLiteral("%1 cards, %2 marked").arg(playedCards().first).arg(playedCards().second)), 5000);
     }
 
+    // IMDb Lists by keys: a chart the plugin does not deliver stays off with
+    // its failure said; one it delivers is switched on in home's sections.
+    void imdbChartSwitchesOnlyWhenDelivered()
+    {
+        if (phone())
+            QSKIP("driven by keys on TV and desktop");
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        m_server->contentPlugin().customRows = {{"success", true}, {"items", nlohmann::json::array()}};
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("imdb")), Q_ARG(QVariant, QStringLiteral("IMDb Lists")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        QTest::qWait(300);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::findVisibleText(m_window->contentItem(),
+                                                       QStringLiteral("Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items."), true),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!preferences->get(UserPreferences::imdbTop250MoviesEnabled), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        shot(QStringLiteral("imdb_failed"));
+
+        m_server->contentPlugin().customRows = {
+            {"success", true}, {"items", nlohmann::json::array({{{"providerIds", {{"Imdb", "tt1"}}}, {"name", "One"}}})}};
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences->get(UserPreferences::imdbTop250MoviesEnabled), 5000);
+        const auto chartOn = [&] {
+            for (const HomeSectionConfig &section : preferences->homeSectionsConfig()) {
+                if (section.type == pref::HomeSectionType::imdbTop250Movies)
+                    return section.enabled;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(chartOn(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
+        // Off again asks nothing of the plugin.
+        const int asked = m_server->http().requests().size();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!chartOn(), 5000);
+        int listAsks = 0;
+        const QList<FakeRequest> all = m_server->http().requests();
+        for (qsizetype i = asked; i < all.size(); ++i)
+            listAsks += all.at(i).path.endsWith(QLatin1String("/Velkora/CustomRows/Items")) ? 1 : 0;
+        QCOMPARE(listAsks, 0);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("imdbListsScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTest::qWait(300);
+    }
+
+    // A saved custom row named with markup shows its name as typed; the
+    // add dialog opens by keys and back asks before it leaves.
+    void customRowsByKeys()
+    {
+        if (phone())
+            QSKIP("driven by keys on TV and desktop");
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        QList<HomeSectionConfig> sections = preferences->homeSectionsConfig();
+        sections.append(HomeSectionConfig::pluginDynamic(
+            pref::HomeSectionPluginSource::custom, QStringLiteral("custom"), QStringLiteral("custom_row_1"),
+            QStringLiteral(R"({"source":"mdblist","type":"user_list","params":{"username":"a","listname":"b"}})"),
+            QStringLiteral("<b>Evil</b>"), false, int(sections.size())));
+        awaitTask(preferences->setHomeSectionsConfig(sections));
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("custom-rows")),
+                                  Q_ARG(QVariant, QStringLiteral("Custom Home Rows Wizard")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowAddTile"), 5000);
+        QQuickItem *evil = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((evil = findVisibleText(named(QStringLiteral("customRowsScreen")), QStringLiteral("<b>Evil</b>"))), 5000);
+        QCOMPARE(evil->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(findVisibleText(named(QStringLiteral("customRowsScreen")), QStringLiteral("Source: MDBList | Type: List from User ID")));
+        // Select on the saved row switches it on.
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRow_0"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences->homeSectionsConfig().last().enabled, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRow_0"), 5000);
+        shot(QStringLiteral("custom_rows"));
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowAddTile"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("customRowDialogBody")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowSource"), 5000);
+        QVERIFY(named(QStringLiteral("tmdb_id_field")));
+        QVERIFY(!named(QStringLiteral("letterboxd_user_field")));
+        shot(QStringLiteral("custom_row_dialog"));
+        // Back asks; "No" stays, "Yes" leaves without storing anything.
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowDiscardNo"), 5000);
+        shot(QStringLiteral("custom_row_discard"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("customRowDiscardNo")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowSource"), 5000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowDiscardNo"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowDiscardYes"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("customRowDialogBody")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("customRowAddTile"), 5000);
+        QCOMPARE(custom_rows_count(*preferences), 1);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("customRowsScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTest::qWait(300);
+    }
+
     // Each category screen built so far opens in the panel by its section
     // id; with TARVO_SETTINGS_SHOTS set, one picture each.
     void categoryScreensOpen_data()
@@ -438,6 +559,12 @@ private slots:
         QTest::newRow("theme music") << "theme-music" << "themeMusicScreen";
         QTest::newRow("loading animation") << "loading-animation" << "loadingAnimationScreen";
         QTest::newRow("plugin") << "plugin" << "pluginScreen";
+        QTest::newRow("imdb") << "imdb" << "imdbListsScreen";
+        QTest::newRow("seerr lists") << "seerr-lists" << "seerrListsScreen";
+        QTest::newRow("custom rows") << "custom-rows" << "customRowsScreen";
+        QTest::newRow("detail buttons") << "detail-buttons" << "detailButtonsScreen";
+        QTest::newRow("detail metadata") << "detail-metadata" << "detailMetadataScreen";
+        QTest::newRow("detail sections") << "detail-sections" << "detailSectionsScreen";
     }
     void categoryScreensOpen()
     {

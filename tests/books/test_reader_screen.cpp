@@ -219,6 +219,53 @@ private slots:
         QCOMPARE(m_store->getInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page")), std::optional<qint64>(3));
     }
 
+    // The search finds the text on its pages, case not minded ("page 1" is
+    // on pages 1 and 10), and its matches lead there in turn.
+    void pdfSearch()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        r->goToPdfPage(5);
+        r->togglePdfSearch();
+        QVERIFY(r->pdfSearchOpen());
+        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
+        r->runPdfSearch(QStringLiteral("page 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
+        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("1/2"));
+        QCOMPARE(r->pdfPage(), 5);
+        QVERIFY(r->pdfPageMatches().isEmpty());
+        r->nextPdfMatch();
+        QCOMPARE(r->pdfPage(), 1);
+        // The heading's outline, within the page's upper half.
+        const QVariantList marks = r->pdfPageMatches();
+        QVERIFY(!marks.isEmpty());
+        for (const QVariant &each : marks) {
+            const QVariantMap mark = each.toMap();
+            QVERIFY(mark.value("current").toBool());
+            QVERIFY(mark.value("x").toDouble() > 0 && mark.value("x").toDouble() + mark.value("width").toDouble() < 1);
+            QVERIFY(mark.value("y").toDouble() > 0 && mark.value("y").toDouble() < 0.5);
+        }
+        r->nextPdfMatch();
+        QCOMPARE(r->pdfPage(), 10);
+        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("2/2"));
+        r->nextPdfMatch();
+        QCOMPARE(r->pdfPage(), 1);
+        r->previousPdfMatch();
+        QCOMPARE(r->pdfPage(), 10);
+
+        r->runPdfSearch(QStringLiteral("nowhere"));
+        QTRY_VERIFY_WITH_TIMEOUT(!r->pdfSearchHasMatches(), 10000);
+        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
+        r->runPdfSearch(QStringLiteral("Page 7"));
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfSearchCounter(), QStringLiteral("1/1"), 10000);
+        r->runPdfSearch(QStringLiteral("   ")); // blank: no search, no matches
+        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
+        r->runPdfSearch(QStringLiteral("Page 7"));
+        r->togglePdfSearch(); // closing drops the search under way
+        QVERIFY(!QTest::qWaitFor([&] { return r->pdfSearchHasMatches(); }, 500));
+        QVERIFY(!r->pdfSearchOpen());
+    }
+
     // The file comes from the item's download, else its file, else its
     // stream; when all refuse, the last refusal is named without the query.
     void downloadCandidates_data()

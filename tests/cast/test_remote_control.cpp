@@ -197,12 +197,18 @@ private slots:
         const auto commands = [&fake] { return fake.count(QStringLiteral("^/Sessions/s./Command$"), "POST"); };
         int asked = lists();
 
+        // A message that refreshes: the list is asked for, and its answer comes back.
+        const auto refreshesOn = [&](const ServerWebSocketMessage &message) {
+            QSignalSpy answered(&model, &RemoteControlModel::changed);
+            const int before = lists();
+            model.handleServerMessage(message);
+            return QTest::qWaitFor([&] { return lists() == before + 1 && !answered.isEmpty(); }, 5000);
+        };
         model.handleServerMessage(ServerEventMessage{QStringLiteral("LibraryChanged")});
-        model.handleServerMessage(ServerEventMessage{QStringLiteral("SessionsStart")});
-        QTRY_COMPARE(lists(), asked + 1);
+        QVERIFY(refreshesOn(ServerEventMessage{QStringLiteral("SessionsStart")}));
+        QCOMPARE(lists(), asked + 1);
+        QVERIFY(refreshesOn(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}}));
         asked = lists();
-        model.handleServerMessage(GeneralCommandMessage{QStringLiteral("DisplayMessage"), {}});
-        QTRY_COMPARE(lists(), asked + 1);
 
         model.select(0);
         QCOMPARE(model.selectedIndex(), 0);
@@ -210,12 +216,14 @@ private slots:
         model.handleServerMessage(SessionEndedMessage{QStringLiteral("s3")});
         QCOMPARE(model.selectedIndex(), 0);
         QTRY_COMPARE(hold->arrived(), 1);
+        QSignalSpy answered(&model, &RemoteControlModel::changed);
         hold->release(0);
-        QTRY_VERIFY(!model.loading() && lists() == asked + 2);
+        QTRY_VERIFY(!answered.isEmpty());
+        answered.clear();
         model.handleServerMessage(SessionEndedMessage{QStringLiteral("s2")});
         QCOMPARE(model.selectedIndex(), -1);
         QVERIFY(model.panel().isEmpty());
-        QSignalSpy answered(&model, &RemoteControlModel::changed);
+        answered.clear();
         QTRY_VERIFY(!answered.isEmpty()); // the refresh it started came back
 
         // Hidden: presses are dropped; inactive changes nothing; active again refreshes.
@@ -235,6 +243,78 @@ private slots:
         model.setApplicationState(Qt::ApplicationInactive);
         model.navigate(QStringLiteral("MoveUp"));
         QTRY_COMPARE(commands(), 1);
+    }
+
+    // Remote typing: a failed send shows the failure and holds further
+    // typing until Retry; the session gone disables it and, back, a fresh
+    // sender opens the search again; another client gets one plain Send.
+    void searchSheet()
+    {
+        test::SignedInFakeServer fake(FakeFlavour::jellyfin);
+        const json live = session("s2");
+        const json web = session("s3", {{"Client", "Jellyfin Web"}});
+        fake.server.setSessions(json::array({live, web}));
+        auto clock = std::make_shared<FakeClock>();
+        RemoteControlModel model([&fake] { return fake.client; }, nullptr, clock);
+        QTRY_COMPARE(model.sessions().size(), 2);
+        const auto sent = [&fake](const char *session) {
+            QList<json> out;
+            for (const FakeRequest &r : fake.requests(QStringLiteral("^/Sessions/%1/Command$").arg(QLatin1String(session)), "POST"))
+                out << json::parse(r.body.toStdString());
+            return out;
+        };
+        model.select(0);
+        model.openSearch();
+        QTRY_COMPARE(sent("s2").size(), 1);
+        const json opened = sent("s2").first();
+        QVERIFY(opened["Name"] == "GoToSearch" && opened["Arguments"].contains("VelkoraInputId"));
+
+        fake.server.http().addFault("POST", QStringLiteral("^/Sessions/s2/Command$"), test::FakeResponse::text("busy", 500), 1);
+        model.setSearchText(QStringLiteral("ab"));
+        clock->advance(RemoteControlModel::typingPauseMs);
+        QTRY_VERIFY(!model.searchError().isEmpty());
+        model.setSearchText(QStringLiteral("abc"));
+        clock->advance(RemoteControlModel::typingPauseMs * 2);
+        QCOMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 2);
+        model.retrySearch();
+        QTRY_COMPARE(sent("s2").size(), 3);
+        QVERIFY(sent("s2").last()["Arguments"] == json({{"String", "abc"}, {"VelkoraInputId", opened["Arguments"]["VelkoraInputId"]},
+                                                       {"VelkoraRevision", "2"}}));
+        QTRY_VERIFY(model.searchError().isEmpty());
+        QVERIFY(model.searchOpen());
+
+        // The session leaves the list: nothing is typed into it; back, a
+        // new sender with a new input id opens the search again.
+        fake.server.setSessions(json::array({web}));
+        clock->advance(RemoteControlModel::refreshMs);
+        QTRY_VERIFY(!model.searchConnected());
+        model.setSearchText(QStringLiteral("abcd"));
+        clock->advance(RemoteControlModel::typingPauseMs);
+        fake.server.setSessions(json::array({live, web}));
+        clock->advance(RemoteControlModel::refreshMs);
+        QTRY_VERIFY(model.searchConnected());
+        QCOMPARE(sent("s2").size(), 3);
+        model.setSearchText(QStringLiteral("x"));
+        clock->advance(RemoteControlModel::typingPauseMs);
+        QTRY_COMPARE(sent("s2").size(), 5);
+        QVERIFY(sent("s2")[3]["Name"] == "GoToSearch");
+        QVERIFY(sent("s2")[3]["Arguments"]["VelkoraInputId"] != opened["Arguments"]["VelkoraInputId"]);
+        QVERIFY(sent("s2")[4]["Arguments"]["VelkoraRevision"] == "1");
+        // Choosing another session ends the search.
+        model.select(1);
+        QVERIFY(!model.searchOpen());
+
+        // Another client: GoToSearch without arguments, nothing while typing,
+        // Send delivers the text alone and closes the search.
+        model.openSearch();
+        QTRY_COMPARE(sent("s3").size(), 1);
+        QVERIFY(sent("s3").first() == json({{"Name", "GoToSearch"}, {"Arguments", json::object()}}));
+        model.setSearchText(QStringLiteral("film"));
+        clock->advance(RemoteControlModel::typingPauseMs);
+        model.finishSearch();
+        QTRY_VERIFY(!model.searchOpen());
+        QCOMPARE(sent("s3").size(), 2);
+        QVERIFY(sent("s3").last() == json({{"Name", "SendString"}, {"Arguments", {{"String", "film"}}}}));
     }
 
     // The panel's commands: arrows through the queue, volume 37.6 as "38",

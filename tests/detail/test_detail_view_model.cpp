@@ -3,6 +3,7 @@
 // parental gate, the user-data overlay, and the similar-items fallback.
 
 #include "data/repositories/seerr_repository.h"
+#include "data/repositories/tmdb_repository.h"
 #include "data/services/upcoming_episode_service.h"
 #include "data/text/error_description.h"
 #include "detail_fixture.h"
@@ -388,6 +389,57 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
             QVERIFY(!page->upcomingEpisode());
         }
+    }
+
+    // The production companies behind a page's studio logos are asked of
+    // the companion plugin once per page, and only with the plugin and a
+    // movie database id; a series asks for the "tv" kind.
+    void productionCompaniesAskedOnce_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("withId");
+        QTest::addColumn<bool>("plugin");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("film") << "Movie" << true << true << 1;
+        QTest::newRow("series") << "Series" << true << true << 1;
+        QTest::newRow("no movie database id") << "Movie" << false << true << 0;
+        QTest::newRow("no plugin") << "Movie" << true << false << 0;
+    }
+    void productionCompaniesAskedOnce()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, withId);
+        QFETCH(bool, plugin);
+        QFETCH(int, asked);
+        DetailRig rig;
+        const QString id = QStringLiteral("c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0");
+        json item = {{"Id", id.toStdString()}, {"Name", "Harbour"}, {"Type", type.toStdString()},
+                     {"Studios", json::array({{{"Name", "Acme Films"}}})}};
+        if (withId)
+            item["ProviderIds"] = {{"Tmdb", "603"}};
+        rig.server.putItems(json::array({item}));
+        QStringList kinds;
+        rig.server.http().route("GET", QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), [&kinds](const FakeRequest &r) {
+            kinds << r.queryValue(QStringLiteral("type")).value_or(QString());
+            return FakeResponse::json({{"success", true},
+                                       {"companies", json::array({{{"id", 3}, {"name", "Acme Films Ltd."}, {"hasLogo", true}}})}});
+        });
+        ItemDetailCollaborators c = rig.collaborators();
+        c.tmdb = std::make_shared<TmdbRepository>(rig.client);
+        c.plugin.available = [plugin] { return plugin; };
+        auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{id, std::nullopt, std::nullopt, std::nullopt});
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        awaitTask(page->loadProductionCompanies());
+        awaitTask(page->loadProductionCompanies());
+        QCOMPARE(kinds.size(), asked);
+        if (asked == 0) {
+            QVERIFY(page->productionCompanies().isEmpty());
+            return;
+        }
+        QCOMPARE(kinds.first(), type == u"Series" ? QStringLiteral("tv") : QStringLiteral("movie"));
+        QCOMPARE(page->productionCompanies().size(), 1);
+        QCOMPARE(page->productionCompanies().first().name, QStringLiteral("Acme Films Ltd."));
     }
 
     void newerLoadWins()

@@ -9,6 +9,7 @@
 #include "data/livetv/recordings_view_models.h"
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "ui/screens/livetv/guide_header_bands.h"
+#include "ui/screens/livetv/guide_program_row.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/livetv/recordings_screen_model.h"
@@ -73,6 +74,12 @@ bool waitReady(LiveTvGuideScreenModel &screen)
 class TestGuideScreen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The grid's rows draw through OpenGL, as in the application; before any window exists.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+
     // The header's bands on TV, both forms of the guide.
     void headerBands_data()
     {
@@ -225,6 +232,125 @@ private slots:
         QCOMPARE(placed.size(), 1);
         QCOMPARE(placed.first().cell.left, left);
         QCOMPARE(placed.first().cell.width, width);
+    }
+
+    // A drawn cell, shown in a window: the focus frame only when focused,
+    // the timer dot only where it fits, the progress bar only while airing
+    // past its start.
+    void drawnCell_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<bool>("frame");
+        QTest::addColumn<bool>("dot");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("plain") << 179.0 << false << false << 0.0 << false << false << false;
+        QTest::newRow("focused with a timer") << 179.0 << true << true << 0.0 << true << true << false;
+        QTest::newRow("too narrow for the dot") << 26.0 << false << true << 0.0 << false << false << false;
+        QTest::newRow("airing") << 179.0 << false << false << 0.5 << false << false << true;
+        QTest::newRow("airing past its end: a full bar") << 179.0 << false << false << 1.5 << false << false << true;
+    }
+    void drawnCell()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, focused);
+        QFETCH(bool, timer);
+        QFETCH(double, progress);
+        QFETCH(bool, frame);
+        QFETCH(bool, dot);
+        QFETCH(bool, bar);
+        GuideCellRow cell;
+        cell.title = QStringLiteral("<b>News</b>");
+        cell.width = width + 1;
+        cell.hasTimer = timer;
+        cell.airing = progress > 0;
+        cell.progress = progress;
+        QCOMPARE(guide_cells::cellRect(cell, 84), QRectF(0, 2, width, 80));
+        GuideCellModel cells({GuideCellModel::field("title", &GuideCellRow::title)});
+        cells.setRows({cell});
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(200, 84);
+        GuideProgramRowItem row(window.contentItem());
+        row.setSize(QSizeF(200, 84));
+        row.setAccent(QColor(0, 200, 0));
+        row.setSurface(QColor(0, 0, 80));
+        row.setCells(&cells);
+        row.setFocusedCell(focused ? 0 : -1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage image;
+        const auto drawn = [](const QColor &c) { return c.red() + c.green() + c.blue() > 0; };
+        QTRY_VERIFY(drawn((image = window.grabWindow()).pixelColor(int(width) / 2, 60)));
+        QCOMPARE(row.drawnCount(), 1);
+        const auto near = [&image](int x, int y, QColor colour) { // in the cell's coordinates
+            const QColor c = image.pixelColor(x, y + 2);
+            return qAbs(c.red() - colour.red()) < 50 && qAbs(c.green() - colour.green()) < 50 && qAbs(c.blue() - colour.blue()) < 50;
+        };
+        const QColor accent(0, 200, 0);
+        QCOMPARE(near(int(width) / 2, 1, accent), frame);
+        if (width >= 27)
+            QCOMPARE(near(int(width) - 14, 14, QColor(0xe0, 0x68, 0x5c)), dot);
+        // The bar runs from x = 11 towards the right edge: a full one reaches the end.
+        QCOMPARE(near(int(width) - 20, 77, accent), bar && progress >= 1);
+        QCOMPARE(near(13, 77, accent), bar);
+    }
+
+    // A row in a window shows its cells, a programme that arrives later
+    // too, and the focus frame on the cell it is told.
+    void rowShowsItsCells()
+    {
+        GuideCellModel cells({GuideCellModel::field("title", &GuideCellRow::title)});
+        GuideCellRow first, second;
+        first.title = QStringLiteral("First");
+        first.width = 180;
+        second.title = QStringLiteral("Second");
+        second.left = 180;
+        second.width = 180;
+        cells.setRows({first});
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(400, 84);
+        GuideProgramRowItem row(window.contentItem());
+        row.setSize(QSizeF(400, 84));
+        row.setSurface(Qt::white);
+        row.setAccent(Qt::red);
+        row.setCells(&cells);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto at = [&window](int x, int y) { return window.grabWindow().pixelColor(x, y); };
+        QTRY_VERIFY(at(150, 60).green() > 60); // the first cell's surface
+        QCOMPARE(at(270, 60).green(), 0);
+        cells.setRows({first, second});
+        QTRY_VERIFY(at(270, 60).green() > 60);
+        QVERIFY(at(270, 3).red() < 200 || at(270, 3).green() > 60);
+        row.setFocusedCell(1);
+        QTRY_VERIFY(at(270, 3).red() > 200 && at(270, 3).green() < 60); // the accent frame
+        QCOMPARE(row.cellAt(270), 1);
+    }
+
+    // A press finds its cell; a cell's last pixel is the gap to the next.
+    void cellUnderAPoint_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("first") << 0.0 << 0;
+        QTest::newRow("the gap") << 179.5 << -1;
+        QTest::newRow("second") << 180.0 << 1;
+        QTest::newRow("past the last") << 400.0 << -1;
+        QTest::newRow("before the row") << -1.0 << -1;
+    }
+    void cellUnderAPoint()
+    {
+        QFETCH(double, x);
+        QFETCH(int, cell);
+        GuideCellRow a, b;
+        a.width = 180;
+        b.left = 180;
+        b.width = 180;
+        QCOMPARE(guide_cells::cellAt({a, b}, x), cell);
     }
 
     // Right from a channel goes to the programme on now; Left and Right set
@@ -484,6 +610,72 @@ private slots:
         QCOMPARE(screen->viewModel()->channelQuery(), QStringLiteral("sports 2"));
         QVERIFY(screen->grid()->count() >= 1);
         QVERIFY(screen->grid()->channelAt(0)->name.toLower().contains(QLatin1String("sports 2")));
+    }
+
+    // The control bar's search field by the width the bar is given: below
+    // 720 px it takes what the return and preview (or stop) controls leave.
+    void controlBarWidths_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<double>("search");
+        QTest::newRow("720: wide") << 720.0 << false << false << 260.0;
+        QTest::newRow("719: compact") << 719.0 << false << true << 603.0;
+        QTest::newRow("compact with the stop button") << 719.0 << true << true << 671.0;
+        QTest::newRow("phone") << 384.0 << false << true << 268.0;
+    }
+    void controlBarWidths()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, stop);
+        QFETCH(bool, compact);
+        QFETCH(double, search);
+        QCOMPARE(LiveTvGuideScreenModel::controlsCompact(width), compact);
+        QCOMPARE(LiveTvGuideScreenModel::searchFieldWidth(width, stop), search);
+    }
+
+    // Preview opens the player with the guide over it on the channel focused
+    // last (the first listed before any), and nothing once
+    // no channel is listed; over the player, return and stop go to the player.
+    void previewAndReturn()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        QVERIFY(screen->previewAvailable());
+        QVERIFY(!screen->previewRunning());
+        QSignalSpy opened(screen.get(), &LiveTvGuideScreenModel::openPlayer);
+        screen->preview();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.last().at(0).toMap().value(QStringLiteral("startIndex")).toInt(), 0);
+        QCOMPARE(opened.last().at(0).toMap().value(QStringLiteral("startInGuide")), QVariant(true));
+        screen->focus()->focusChannel(3);
+        screen->preview();
+        const QVariantMap extra = opened.last().at(0).toMap();
+        const QString focused = screen->grid()->channelAt(3)->id;
+        QCOMPARE(screen->viewModel()->channels().at(extra.value(QStringLiteral("startIndex")).toInt()).id, focused);
+        screen->activate(); // a channel itself opens the player without the guide
+        QCOMPARE(opened.last().at(0).toMap().value(QStringLiteral("startInGuide")), QVariant(false));
+
+        screen->search(QStringLiteral("no such channel"));
+        rig.clock->advance(240);
+        QVERIFY(!screen->previewAvailable());
+        const qsizetype before = opened.size();
+        screen->preview();
+        QCOMPARE(opened.size(), before);
+
+        LiveTvGuideScreenModel overlay(&rig.services);
+        overlay.setOverlayMode(true);
+        QVERIFY(overlay.previewRunning());
+        QSignalSpy home(&overlay, &LiveTvGuideScreenModel::returnToTarvoTvRequested);
+        QSignalSpy stop(&overlay, &LiveTvGuideScreenModel::exitPlaybackRequested);
+        QSignalSpy close(&overlay, &LiveTvGuideScreenModel::closeRequested);
+        overlay.returnHome();
+        overlay.stopPreview();
+        QCOMPARE(home.size(), 1);
+        QCOMPARE(stop.size(), 1);
+        QCOMPARE(close.size(), 0);
     }
 
     void jumpToChannel()

@@ -76,7 +76,7 @@ private slots:
     void everyDeclarationIsCatalogued()
     {
         const auto &all = allPreferenceDeclarations();
-        QCOMPARE(all.size(), 381);
+        QCOMPARE(all.size(), 382);
         QSet<QString> keys;
         int scoped = 0;
         for (const PreferenceInfo &info : all) {
@@ -89,7 +89,7 @@ private slots:
                 QVERIFY(info.enumDefaultIndex() >= 0 && info.enumDefaultIndex() < info.enumCount);
             }
         }
-        QCOMPARE(keys.size(), 381);
+        QCOMPARE(keys.size(), 382);
         QCOMPARE(scoped, 318);
         QCOMPARE(scopedPreferenceKeys().size(), 321);
         QVERIFY(scopedPreferenceKeys().contains(QStringLiteral("pref_show_clock")));

@@ -146,7 +146,7 @@ private slots:
 
     // A pull's refresh keeps the list while it runs and says so; a card
     // plays its entrance only the first time its id shows (requests and
-    // issues apart).
+    // issues apart), and none plays with reduced motion.
     void refreshKeepsTheListAndCardsEnterOnce()
     {
         HubRig rig;
@@ -167,6 +167,9 @@ private slots:
         QVERIFY(!rig.model->takeEntrance(0, 1));
         QVERIFY(rig.model->takeEntrance(1, 1));
         QVERIFY(rig.model->takeEntrance(0, 2));
+        awaitTask(preferences->set(UserPreferences::reducedMotion, true));
+        QVERIFY(!rig.model->takeEntrance(0, 3));
+        QVERIFY(!rig.model->takeEntrance(1, 40));
     }
 
     void gridFollowsWidth()

@@ -4,6 +4,7 @@
 // the bottom tabs, the passthrough mode) lands in the store with one push.
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
+#include "preference/button_layout.h"
 #include "preference/secret_store.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/bottom_nav_tabs_screen_model.h"
@@ -68,6 +69,46 @@ class TestCategoryModel : public QObject {
 
 private slots:
     void cleanup() { PlatformDetection::setInterfaceLayout(InterfaceLayout::desktop); }
+
+    // Without the request service its buttons, metadata item and section
+    // group are not offered; the sections follow the stored style.
+    void detailLayoutsOfferWhatThePageCanShow()
+    {
+        CategoryWorld world;
+        SettingsCategoryModel model(world.services);
+        const auto ids = [](const QVariantList &entries) {
+            QStringList out;
+            for (const QVariant &e : entries)
+                out.append(e.toMap().value(QStringLiteral("id")).toString());
+            return out;
+        };
+        const QStringList buttons = ids(model.detailButtonEntries());
+        QVERIFY(buttons.contains(QStringLiteral("restart")));
+        QVERIFY(!buttons.contains(QStringLiteral("seerrRequest")));
+        QVERIFY(!ids(model.detailMetadataEntries()).contains(QStringLiteral("seerrAvailability")));
+        QCOMPARE(ids(model.detailMetadataEntries()).first(), QStringLiteral("year"));
+        const auto groupKeys = [&] {
+            QStringList keys;
+            for (const QVariant &g : model.detailSectionGroups())
+                keys.append(g.toMap().value(QStringLiteral("key")).toString());
+            return keys;
+        };
+        QVERIFY(!groupKeys().contains(QStringLiteral("detailSections:seerr")));
+        QVERIFY(groupKeys().contains(QStringLiteral("detailSections:header")));
+        const auto sectionIds = [&] {
+            QStringList all;
+            for (const QVariant &g : model.detailSectionGroups())
+                all += ids(g.toMap().value(QStringLiteral("entries")).toList());
+            return all;
+        };
+        const QStringList modern = sectionIds();
+        test::awaitTask(world.prefs->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::minimalist));
+        const QStringList minimalist = sectionIds();
+        QVERIFY(!minimalist.isEmpty());
+        for (const QString &id : minimalist)
+            QVERIFY2(pref::isAvailableIn(*settings_rules::enumNamed<pref::DetailSection>(id), pref::DetailScreenStyle::minimalist), qPrintable(id));
+        QVERIFY(modern != minimalist);
+    }
 
     void chartSwitchWritesItsSectionBeforeThePush()
     {

@@ -60,6 +60,28 @@ private slots:
         QCOMPARE(segmentActionChoice(loose, MediaSegmentType::outro, MediaSegmentAction::nothing), loose);
     }
 
+    // Every request-service row is compared with its section, not only the
+    // one switched: a missing section comes with its row's flag.
+    void seerrRowsBringEverySectionInLine()
+    {
+        QList<SeerrRowConfig> rows = SeerrRowConfig::defaults();
+        QList<HomeSectionConfig> agreeing;
+        for (const SeerrRowConfig &row : rows)
+            agreeing.append(HomeSectionConfig::builtin(seerrRowSection(row.type), row.enabled, int(agreeing.size())));
+        QVERIFY(!withSeerrRowSections(agreeing, rows));
+
+        rows[0] = rows.at(0).copyWith(!rows.at(0).enabled);
+        QList<HomeSectionConfig> missingLast = agreeing;
+        missingLast.removeLast();
+        const auto synced = withSeerrRowSections(missingLast, rows);
+        QVERIFY(synced);
+        QCOMPARE(synced->size(), agreeing.size());
+        QCOMPARE(synced->at(0).enabled, rows.at(0).enabled);
+        QCOMPARE(synced->last(), HomeSectionConfig::builtin(seerrRowSection(rows.last().type), rows.last().enabled,
+                                                           int(agreeing.size()) - 1));
+        QCOMPARE(seerrRowSection(pref::SeerrRowType::yourWatchlist), Type::seerrWatchlist);
+    }
+
     void sectionSwitchAppendsOrFlipsInPlace()
     {
         const QList<HomeSectionConfig> list{HomeSectionConfig::builtin(Type::resume, true, 4),

@@ -2,17 +2,30 @@
 // (one at a time, its outcome as a message), the image cache's budget and
 // emptying, the companion plugin's refresh; nothing is said once the
 // screen is gone.
+#include "data/services/custom_external_lists_service.h"
+#include "data/services/plugin_sync_service.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "ui/screens/settings/settings_screen_actions.h"
 
 #include "await_task.h"
 #include "fakes/held_answers.h"
+#include "plugin_lists_world.h"
 #include "test_registry.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvo;
+using nlohmann::json;
+
+namespace {
+
+using ListsWorld = test::PluginListsWorld;
+
+} // namespace
 
 class TestScreenActions : public QObject {
     Q_OBJECT
@@ -142,6 +155,91 @@ private slots:
         for (const QString &m : messages)
             expected << m << m;
         QCOMPARE(texts, expected);
+    }
+
+    // A chart is switched on only when the plugin delivered items; the
+    // download is kept in the chart's cache file.
+    void chartDownloadDecidesTheSwitch_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("withItems");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("items") << 200 << true << true << QString();
+        QTest::newRow("no items") << 200 << false << false
+                                  << "Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items.";
+        QTest::newRow("server error, nothing cached") << 500 << true << false
+                                                      << "Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items.";
+    }
+    void chartDownloadDecidesTheSwitch()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, withItems);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        ListsWorld world;
+        world.status() = status;
+        world.answer() = {{"success", true}, {"items", withItems ? json::array({ListsWorld::entry("tt1"), ListsWorld::entry("tt2")}) : json::array()}};
+        SettingsScreenActions actions(world.services);
+        QSignalSpy fetched(&actions, &SettingsScreenActions::chartFetched);
+        QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
+        actions.fetchChart(QStringLiteral("imdbTop250Movies"), QStringLiteral("IMDb Top 250 Movies"));
+        QVERIFY(actions.busy());
+        // One download at a time.
+        actions.fetchChart(QStringLiteral("imdbTop250TvShows"), QStringLiteral("IMDb Top 250 TV Shows"));
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(fetched.at(0).at(0).toString(), QStringLiteral("imdbTop250Movies"));
+        QCOMPARE(fetched.at(0).at(1).toBool(), ok);
+        QVERIFY(!actions.busy());
+        QCOMPARE(world.asked().size(), 1);
+        QVERIFY(QString::fromUtf8(world.signedIn.requests(QStringLiteral("/Velkora/CustomRows/Items$")).at(0).target)
+                    .contains(QStringLiteral("imdb_top_250_movies")));
+        QCOMPARE(said.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(said.at(0).at(0).toString(), message);
+        QCOMPARE(QFile::exists(QDir(world.cache.path()).filePath(QStringLiteral("custom_chart_imdb_top_250_movies.json"))), ok);
+    }
+
+    // The refresh asks again for every enabled custom row at once, goes on
+    // past a row that fails, stores when it ran and reloads home.
+    void refreshAllAsksEveryEnabledCustomRow()
+    {
+        ListsWorld world;
+        world.answer() = {{"success", true}, {"items", json::array({ListsWorld::entry("tt9")})}};
+        const auto custom = [](const char *id, bool enabled) {
+            return HomeSectionConfig::pluginDynamic(pref::HomeSectionPluginSource::custom, QStringLiteral("custom"),
+                                                    QString::fromLatin1(id),
+                                                    QStringLiteral(R"({"source":"tmdb","type":"user_list","params":{"id":"7"}})"),
+                                                    QStringLiteral("Row"), enabled);
+        };
+        QList<HomeSectionConfig> sections = HomeSectionConfig::defaults();
+        sections << custom("custom_row_1", true) << custom("custom_row_2", false) << custom("custom_row_3", true);
+        test::awaitTask(world.signedIn.preferences->setHomeSectionsConfig(sections));
+        SettingsScreenActions actions(world.services);
+        QSignalSpy done(&actions, &SettingsScreenActions::refreshDone);
+        QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        actions.refreshAllLists();
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(world.asked().size(), 2);
+        QCOMPARE(world.reloads, 1);
+        QVERIFY(world.signedIn.preferences->get(UserPreferences::lastExternalRowsRefreshTime) >= before);
+        QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Successfully refreshed all enabled lists."));
+        QVERIFY(QFile::exists(QDir(world.cache.path()).filePath(QStringLiteral("custom_chart_custom_row_3.json"))));
+    }
+
+    void refreshAllWithoutCustomRowsStillFinishes()
+    {
+        ListsWorld world;
+        world.status() = 500;
+        SettingsScreenActions actions(world.services);
+        QSignalSpy done(&actions, &SettingsScreenActions::refreshDone);
+        QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
+        actions.refreshAllLists();
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(world.asked().size(), 0);
+        QCOMPARE(world.reloads, 1);
+        QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Successfully refreshed all enabled lists."));
     }
 };
 

@@ -124,7 +124,12 @@ private slots:
         router().push(QStringLiteral("/live-tv/guide"));
         QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
-        key(Qt::Key_Down); // the search field (on TV past the preview's band, which has nothing to focus)
+        key(Qt::Key_Down); // the control bar (on TV past the preview's band, which has nothing to focus)
+        if (m_layout == QLatin1String("tv")) {
+            // On TV the bar's first control, the return button; Right the search field.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideReturn"), 5000);
+            key(Qt::Key_Right);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
         if (m_layout == QLatin1String("tv")) {
             // The header's bands: the facets below the control bar, the
@@ -139,6 +144,14 @@ private slots:
             key(Qt::Key_Up);
             QTRY_COMPARE(focusedName(), QStringLiteral("guideSearch"));
             key(Qt::Key_Right); // the number field, whatever the cursor
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideChannelNumber"));
+            key(Qt::Key_Right);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideJump"));
+            key(Qt::Key_Right);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guidePreview"));
+            key(Qt::Key_Left);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideJump"));
+            key(Qt::Key_Left);
             QTRY_COMPARE(focusedName(), QStringLiteral("guideChannelNumber"));
             key(Qt::Key_Up); // past the preview to the rail's chip
             QTRY_COMPARE(focusedName(), QStringLiteral("guideCategory_0"));
@@ -334,6 +347,71 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!st->infoVisible());
         key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+    }
+
+    // The control bar's Preview opens the focused channel with the guide
+    // over its picture; there the bar offers the preview's stop instead,
+    // which stops the channel and leaves the player for the guide.
+    void previewFromTheControlBar()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        QQuickItem *grid = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideGrid"));
+        QVERIFY(grid);
+        guide()->focus()->focusChannel(0);
+        grid->forceActiveFocus();
+        key(Qt::Key_Up); // from the first row to the header
+        if (m_layout == QLatin1String("tv")) { // the band left last (the facets), then the control bar's last focus
+            for (int i = 0; i < 3 && focusedName() != QLatin1String("guideChannelNumber"); ++i) {
+                key(Qt::Key_Up);
+                QTest::qWait(100);
+            }
+        } else { // the rail's first chip, Down the search field
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideCategory_0"));
+            key(Qt::Key_Down);
+        }
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("guidePreview"); ++i) {
+            key(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(focusedName(), QStringLiteral("guidePreview"));
+        guide()->focus()->focusChannel(1); // the channel the viewer looked at last
+        const QString focused = guide()->grid()->channelAt(1)->id;
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/player"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->guideOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(focused), 30000);
+        LiveTvGuideScreenModel *overlay = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((overlay = guideOverlay()) && overlay->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideStopPreview")));
+        QVERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guidePreview")));
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->focus()->area(), GuideFocusController::Area::Channels, 10000);
+        // Up from the playing row to the header's control bar, then along it to the stop.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 10000);
+        while (overlay->focus()->row() > 0) {
+            const int row = overlay->focus()->row();
+            key(Qt::Key_Up);
+            QTRY_COMPARE(overlay->focus()->row(), row - 1);
+        }
+        const auto inTheBar = [this] { return focusedName() == QLatin1String("guideReturn") || focusedName() == QLatin1String("guideSearch"); };
+        // Up from the first row: the band left last on TV (the mini player,
+        // whose Down is the bar, or the facets, whose Up is), else the search field.
+        key(Qt::Key_Up);
+        QTRY_VERIFY2(inTheBar() || focusedName() == QLatin1String("liveTvMiniPlayer") || focusedName().startsWith(QLatin1String("guideFacet_")),
+                     qPrintable(focusedName()));
+        if (focusedName() == QLatin1String("liveTvMiniPlayer"))
+            key(Qt::Key_Down);
+        else if (!inTheBar())
+            key(Qt::Key_Up);
+        QTRY_VERIFY2(inTheBar(), qPrintable(focusedName()));
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("guideStopPreview"); ++i) {
+            key(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(focusedName(), QStringLiteral("guideStopPreview"));
+        shot(QStringLiteral("guide-preview"));
+        key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
     }

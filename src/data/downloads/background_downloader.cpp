@@ -31,6 +31,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -220,6 +221,7 @@ signals:
 private:
     static constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
     static constexpr qint64 kReadBlock = 1024 * 1024;
+    static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
     static constexpr int kMaxRedirects = 10;
 
     void send(const QUrl &url, bool withRange)
@@ -331,6 +333,7 @@ private:
         m_total = total;
         m_bytes = m_offset;
         m_lastCheckpoint = m_offset;
+        m_writebackFrom = m_offset;
         m_file.setFileName(m_request.stagingPath);
         QDir().mkpath(QFileInfo(m_request.stagingPath).absolutePath());
         if (!m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
@@ -368,6 +371,7 @@ private:
             }
             m_bytes += chunk.size();
             report();
+            startWriteback();
             if (m_request.checkpointBytes > 0 && m_bytes - m_lastCheckpoint >= m_request.checkpointBytes) {
                 if (m_file.flush())
                     ::fdatasync(m_file.handle());
@@ -375,6 +379,19 @@ private:
                 emit checkpoint(m_bytes);
             }
         }
+    }
+
+    // Hands what was written since the last call to the disk without waiting
+    // for it, every few MiB: the syncs of the checkpoints and of the end then
+    // wait only for the last stretch instead of the whole file.
+    void startWriteback()
+    {
+#ifdef __linux__
+        if (m_bytes - m_writebackFrom < kWritebackStep || !m_file.flush())
+            return;
+        ::sync_file_range(m_file.handle(), m_writebackFrom, m_bytes - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_bytes;
+#endif
     }
 
     void report()
@@ -450,6 +467,7 @@ private:
     qint64 m_total = -1;
     qint64 m_bytes = 0;
     qint64 m_lastCheckpoint = 0;
+    qint64 m_writebackFrom = 0;
     TransferProgressThrottle m_throttle;
     int m_redirects = 0;
     bool m_headSeen = false;

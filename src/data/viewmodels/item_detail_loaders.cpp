@@ -391,6 +391,24 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
     }
 }
 
+QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
+{
+    if (!m_item || m_companiesAsked)
+        co_return;
+    const std::optional<QString> tmdbId = m_item->tmdbId();
+    const auto tmdb = m_c.tmdb;
+    if (!tmdbId || tmdbId->isEmpty() || !tmdb || !m_c.plugin.available || !m_c.plugin.available())
+        co_return;
+    m_companiesAsked = true;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const QString kind = m_item->rawType() == "Series" ? QStringLiteral("tv") : QStringLiteral("movie");
+    const std::optional<QList<CompanyEntry>> answer = co_await tmdb->getProductionCompanies(*tmdbId, kind);
+    if (!ticket || !answer)
+        co_return;
+    m_productionCompanies = *answer;
+    notifyListeners();
+}
+
 QCoro::Task<void> ItemDetailViewModel::refreshSeriesEpisodes()
 {
     m_loadingAllSeriesEpisodes = false;

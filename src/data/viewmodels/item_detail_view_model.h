@@ -11,6 +11,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "data/repositories/mdblist_repository.h"
+#include "data/repositories/tmdb_repository.h"
 #include "data/viewmodels/detail_collections.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -226,6 +227,9 @@ public:
     const QList<AggregatedItem> &episodes() const { return m_episodes; }
     bool episodesLoaded() const { return m_episodesLoaded; }
     const QList<AggregatedItem> &allSeriesEpisodes() const { return m_allSeriesEpisodes; }
+    // The production companies the companion plugin knows for the item's
+    // movie database id (for its studios' logos); empty until asked.
+    const QList<CompanyEntry> &productionCompanies() const { return m_productionCompanies; }
     bool allSeriesEpisodesLoaded() const { return m_allSeriesEpisodesLoaded; }
     const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
     const RatingMap &ratings() const { return m_ratings; }
@@ -294,6 +298,10 @@ public:
     QCoro::Task<void> syncUserDataIfStale();
     QCoro::Task<void> loadAllSeriesEpisodes();
     QCoro::Task<void> refreshSeriesEpisodes();
+    // Asks the companion plugin for the item's production companies, once
+    // per page even when the answer is dropped; nothing without a movie
+    // database id or the plugin. Never fails.
+    QCoro::Task<void> loadProductionCompanies();
 
     // User data: shown at once, rolled back when the server refuses.
     QCoro::Task<void> toggleFavorite();
@@ -464,6 +472,8 @@ private:
     bool m_episodesLoaded = false;
     QList<AggregatedItem> m_allSeriesEpisodes;
     bool m_loadingAllSeriesEpisodes = false;
+    bool m_companiesAsked = false;
+    QList<CompanyEntry> m_productionCompanies;
     bool m_allSeriesEpisodesLoaded = false;
     std::optional<AggregatedItem> m_nextUp;
     RatingMap m_ratings;

@@ -112,7 +112,12 @@ QRectF FocusTraversal::sceneRect(const QQuickItem *item)
 
 bool FocusTraversal::isPopupItem(const QQuickItem *item)
 {
-    return item && item->inherits("QQuickPopupItem");
+    if (!item)
+        return false;
+    if (item->inherits("QQuickPopupItem"))
+        return true;
+    const FocusTraversalAttached *attached = attachedOf(item);
+    return attached && attached->popup();
 }
 
 bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)

@@ -13,7 +13,9 @@ namespace tarvo {
 // Per-item traversal settings: `FocusTraversal.scope` keeps directional moves
 // inside the item, `skip` takes the item itself out of traversal,
 // `descendantsFocusable: false` takes everything inside it out, `focusable`
-// marks an item as a target even without activeFocusOnTab.
+// marks an item as a target even without activeFocusOnTab, `popup` makes an
+// item a popup of its own, as a Controls popup is (an overlay sheet): a root
+// of traversal whose focus a page's own placements leave alone.
 class FocusTraversalAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -21,6 +23,7 @@ class FocusTraversalAttached : public QObject {
     Q_PROPERTY(bool skip MEMBER m_skip NOTIFY skipChanged)
     Q_PROPERTY(bool descendantsFocusable MEMBER m_descendantsFocusable NOTIFY descendantsFocusableChanged)
     Q_PROPERTY(bool focusable MEMBER m_focusable NOTIFY focusableChanged)
+    Q_PROPERTY(bool popup MEMBER m_popup NOTIFY popupChanged)
 
 public:
     explicit FocusTraversalAttached(QObject *parent = nullptr)
@@ -31,18 +34,21 @@ public:
     bool skip() const { return m_skip; }
     bool descendantsFocusable() const { return m_descendantsFocusable; }
     bool focusable() const { return m_focusable; }
+    bool popup() const { return m_popup; }
 
 signals:
     void scopeChanged();
     void skipChanged();
     void descendantsFocusableChanged();
     void focusableChanged();
+    void popupChanged();
 
 private:
     bool m_scope = false;
     bool m_skip = false;
     bool m_descendantsFocusable = true;
     bool m_focusable = false;
+    bool m_popup = false;
 };
 
 // Directional focus traversal over Qt Quick items by geometry: the nearest

@@ -145,7 +145,12 @@ void FakeSocketEndpoint::closeAll()
 }
 
 FakeRemoteClient::FakeRemoteClient(FakeMediaServer &server, QString userId, Device device, QObject *parent)
-    : QObject(parent), m_server(server), m_device(std::move(device)), m_token(server.issueToken(userId))
+    : FakeRemoteClient(server.baseUrl(), server.flavour(), server.issueToken(userId), std::move(device), parent)
+{
+}
+
+FakeRemoteClient::FakeRemoteClient(QString baseUrl, FakeFlavour flavour, QString token, Device device, QObject *parent)
+    : QObject(parent), m_baseUrl(std::move(baseUrl)), m_flavour(flavour), m_device(std::move(device)), m_token(std::move(token))
 {
 }
 
@@ -153,11 +158,11 @@ FakeRemoteClient::~FakeRemoteClient() = default;
 
 bool FakeRemoteClient::connectAndWait(int timeoutMs)
 {
-    const bool emby = m_server.flavour() == FakeFlavour::emby;
+    const bool emby = m_flavour == FakeFlavour::emby;
     const QString authorization = QStringLiteral("MediaBrowser Client=\"%1\", Device=\"%2\", DeviceId=\"%3\", Version=\"1.0\", Token=\"%4\"")
                                       .arg(m_device.client, m_device.deviceName, m_device.deviceId, m_token);
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/Sessions/Capabilities/Full")));
+    QNetworkRequest request(QUrl(m_baseUrl + QStringLiteral("/Sessions/Capabilities/Full")));
     request.setRawHeader(emby ? "X-Emby-Authorization" : "Authorization", authorization.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     nlohmann::json capabilities = {{"PlayableMediaTypes", {"Video", "Audio"}},
@@ -183,7 +188,7 @@ bool FakeRemoteClient::connectAndWait(int timeoutMs)
         m_frames.append(text);
         emit frameReceived(text);
     });
-    QString address = m_server.baseUrl();
+    QString address = m_baseUrl;
     address.replace(0, 4, QStringLiteral("ws"));
     address += emby ? QStringLiteral("/embywebsocket?api_key=%1&deviceId=%2").arg(m_token, m_device.deviceId)
                     : QStringLiteral("/socket?api_key=%1").arg(m_token);

@@ -96,7 +96,7 @@ FocusScope {
                             sheet.model.select(tile.index)
                             event.accepted = true
                         } else if (event.key === Qt.Key_Down) {
-                            const next = tile.index + 1 < tiles.count ? tiles.itemAt(tile.index + 1) : (sheet.hasPanel ? panelArea : null)
+                            const next = tile.index + 1 < tiles.count ? tiles.itemAt(tile.index + 1) : (panelArea.visible ? panelArea : null)
                             if (next) { next.forceActiveFocus(); event.accepted = true }
                         } else if (event.key === Qt.Key_Up && tile.index > 0) {
                             tiles.itemAt(tile.index - 1).forceActiveFocus()
@@ -166,15 +166,17 @@ FocusScope {
             FocusScope {
                 id: panelArea
                 objectName: "remotePanel"
-                visible: sheet.hasPanel
+                // The search stays while its session is gone, saying so.
+                visible: sheet.hasPanel || (sheet.model !== null && sheet.model.searchOpen)
                 width: parent.width
                 height: visible ? panelColumn.implicitHeight : 0
-                onActiveFocusChanged: if (activeFocus) (padItem.visible ? padItem.firstButton : backButton).forceActiveFocus()
+                onActiveFocusChanged: if (activeFocus) (searchSheet.visible ? searchSheet : padItem.visible ? padItem.firstButton : backButton).forceActiveFocus()
                 Column {
                     id: panelColumn
                     width: parent.width
                     spacing: 10
                     RemoteSearchSheet {
+                        id: searchSheet
                         visible: sheet.model && sheet.model.searchOpen
                         width: parent.width
                         model: sheet.model

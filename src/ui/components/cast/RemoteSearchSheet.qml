@@ -5,12 +5,14 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // Typing into the controlled session's search: live (each pause of 200 ms
-// sends the whole text) for this application, one Send otherwise.
+// sends the whole text) for this application, one Send otherwise. While the
+// session is gone nothing can be typed; a failed send offers Retry.
 FocusScope {
     id: search
     objectName: "remoteSearch"
     property RemoteControlModel model: null
     property string label
+    readonly property bool editable: search.model !== null && search.model.searchConnected && !search.model.searchFinishing
     height: column.implicitHeight
     Column {
         id: column
@@ -30,11 +32,21 @@ FocusScope {
             objectName: "remoteSearchField"
             width: parent.width
             focus: true
+            enabled: search.editable
             placeholderText: L10n.tr.searchEllipsis
             Accessible.name: L10n.tr.searchEllipsis
             onTextEdited: if (search.model) search.model.setSearchText(text)
             onAccepted: if (search.model) search.model.finishSearch()
             KeyNavigation.down: mainButton
+        }
+        Text {
+            objectName: "remoteSearchGone"
+            visible: search.model !== null && !search.model.searchConnected
+            width: parent.width
+            textFormat: Text.PlainText
+            text: L10n.tr.remoteNoSessions
+            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+            font.pixelSize: 13
         }
         Text {
             visible: search.model && search.model.searchError.length > 0
@@ -48,14 +60,24 @@ FocusScope {
         Row {
             spacing: 10
             ChromeButton {
+                objectName: "remoteSearchRetry"
+                visible: search.model !== null && search.model.searchError.length > 0
+                text: L10n.tr.retry
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                pressAction: () => { if (search.model) search.model.retrySearch() }
+            }
+            ChromeButton {
                 id: mainButton
                 objectName: "remoteSearchDone"
+                enabled: search.editable
                 text: search.model && search.model.searchLive ? L10n.tr.done : L10n.tr.send
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 pressAction: () => { if (search.model) search.model.finishSearch() }
             }
             ChromeButton {
+                enabled: search.editable
                 text: L10n.tr.clear
                 Accessible.role: Accessible.Button
                 Accessible.name: text

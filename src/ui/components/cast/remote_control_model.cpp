@@ -150,12 +150,22 @@ struct RemoteControlFlows {
         } catch (...) {
             error = describeError(std::current_exception(), currentAppLocalizations());
         }
+        // Results of a sender that has been replaced are ignored.
         if (!self || self->m_searchSender.get() != sender)
             co_return;
-        self->m_searchError = error.isEmpty() ? QString() : currentAppLocalizations().remoteCommandFailed(error);
+        if (finish)
+            self->m_searchFinishing = false;
+        if (error.isEmpty()) {
+            self->m_searchFinishPending = false;
+            self->m_searchError.clear();
+            emit self->searchChanged();
+            if (finish && self->m_searchConnected && !self->m_paused)
+                self->closeSearch();
+            co_return;
+        }
+        self->m_searchError = currentAppLocalizations().remoteCommandFailed(error);
+        self->m_searchFinishPending = self->m_searchFinishPending || finish;
         emit self->searchChanged();
-        if (finish && error.isEmpty())
-            self->closeSearch();
     }
 };
 
@@ -188,8 +198,8 @@ void RemoteControlModel::handleServerMessage(const ServerWebSocketMessage &messa
         if (event->type != u"SessionsStart" && event->type != u"SessionsStop")
             return;
     } else if (const auto *ended = std::get_if<SessionEndedMessage>(&message)) {
-        if (m_searchSender && ended->sessionId == m_searchSessionId)
-            closeSearch();
+        if (m_searchOpen && ended->sessionId == m_searchSessionId)
+            setSearchConnected(false);
         if (m_selected && ended->sessionId == selectedId()) {
             cancelNavigation();
             cancelVolume();
@@ -214,14 +224,15 @@ void RemoteControlModel::setApplicationState(Qt::ApplicationState state)
     if (paused) {
         cancelNavigation();
         cancelVolume();
-        // Typing starts over with a new sender when the application is back.
+        // Typing starts over with a new sender when the application is back;
+        // nothing is sent until the next change or press.
         if (m_searchSender) {
             m_typingPause.reset();
             m_searchSender->close();
         }
     } else {
-        if (m_searchSender)
-            startSearchSender();
+        if (m_searchOpen && m_searchConnected)
+            startSearchSender(false);
         refresh();
     }
     emit changed();
@@ -251,6 +262,8 @@ void RemoteControlModel::reload()
     if (!sameAccount()) {
         cancelNavigation();
         cancelVolume();
+        if (m_searchOpen)
+            setSearchConnected(false);
         m_sessions.clear();
         m_selected.reset();
         m_loading = false;
@@ -274,6 +287,8 @@ void RemoteControlModel::applyLoad(QList<json> sessions)
     if (!sameAccount()) {
         cancelNavigation();
         cancelVolume();
+        if (m_searchOpen)
+            setSearchConnected(false);
         m_sessions.clear();
         m_selected.reset();
         m_loading = false;
@@ -299,10 +314,10 @@ void RemoteControlModel::applyLoad(QList<json> sessions)
         }
         m_selected = again;
     }
-    if (m_searchSender && std::none_of(m_sessions.begin(), m_sessions.end(), [this](const json &session) {
-            return textOf(session, "Id") == m_searchSessionId;
-        }))
-        closeSearch();
+    if (m_searchOpen)
+        setSearchConnected(std::any_of(m_sessions.begin(), m_sessions.end(), [this](const json &session) {
+            return textOf(session, "Id") == m_searchSessionId && session.value("DeviceId", json()) == m_searchDeviceId;
+        }));
     // A level the session now reports ends the optimistic one.
     if (m_pendingVolume && m_selected) {
         const std::optional<double> reported = numberAt(mapAt(*m_selected, "PlayState"), "VolumeLevel");
@@ -319,6 +334,8 @@ void RemoteControlModel::loadFailed(const QString &)
     m_loading = false;
     cancelNavigation();
     cancelVolume();
+    if (m_searchOpen)
+        setSearchConnected(false);
     emit changed();
 }
 
@@ -425,6 +442,7 @@ void RemoteControlModel::select(int index)
 {
     cancelNavigation();
     cancelVolume();
+    closeSearch();
     m_seekDrag.reset();
     if (index < 0 || index >= m_sessions.size() || (m_selected && textOf(m_sessions[index], "Id") == selectedId()))
         m_selected.reset();
@@ -436,7 +454,7 @@ void RemoteControlModel::select(int index)
 void RemoteControlModel::navigate(const QString &command)
 {
     const json *session = selected();
-    if (m_searchSender || m_paused || !sameAccount() || !session || selectedId().isEmpty()
+    if (m_searchOpen || m_paused || !sameAccount() || !session || selectedId().isEmpty()
         || !supportsCommand(*session, command)) {
         cancelNavigation();
         return;
@@ -556,18 +574,21 @@ void RemoteControlModel::cancelVolume()
 void RemoteControlModel::openSearch()
 {
     const json *session = selected();
-    if (m_searchSender || m_paused || !session || selectedId().isEmpty() || !sameAccount())
+    if (m_searchOpen || m_paused || !session || selectedId().isEmpty() || !sameAccount())
         return;
     cancelNavigation();
+    m_searchOpen = true;
     m_searchSessionId = selectedId();
+    m_searchDeviceId = session->value("DeviceId", json());
     m_searchLive = textOf(*session, "Client").toLower().contains(QLatin1String("velkora"));
+    m_searchConnected = true;
     m_searchText.clear();
-    startSearchSender();
+    startSearchSender(true);
 }
 
-// A new sender (a new input id, revisions from 1, "GoToSearch" again), which
-// opens the remote search at once unless the application is in the background.
-void RemoteControlModel::startSearchSender()
+// A new sender (a new input id, revisions from 1, "GoToSearch" again); when
+// `open`, it opens the remote search at once.
+void RemoteControlModel::startSearchSender(bool open)
 {
     SessionApi *api = m_sessionApi;
     const QString id = m_searchSessionId;
@@ -578,7 +599,7 @@ void RemoteControlModel::startSearchSender()
         m_searchSender->close();
     m_searchSender = std::make_unique<RemoteSearchSender>(
         [self, api, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
-            if (!self || self->m_paused || !self->sameAccount())
+            if (!self || self->m_paused || !self->m_searchConnected || !self->sameAccount())
                 throw StateError("Remote search target is unavailable");
             if (!live) {
                 // Another client gets only the text.
@@ -591,53 +612,88 @@ void RemoteControlModel::startSearchSender()
         });
     m_lastSentText.clear();
     m_searchError.clear();
+    m_searchFinishing = false;
+    m_searchFinishPending = false;
     emit searchChanged();
-    if (m_paused)
+    if (open)
+        sendSearch(false);
+}
+
+void RemoteControlModel::setSearchConnected(bool connected)
+{
+    if (!m_searchOpen || connected == m_searchConnected)
         return;
-    runDetached(RemoteControlFlows::typing(self, m_searchSender.get(), m_searchSender->flush(), false), lcRemotePanel,
-                "remote search");
+    m_searchConnected = connected;
+    m_typingPause.reset();
+    if (m_searchSender)
+        m_searchSender->close();
+    if (connected && !m_paused) {
+        startSearchSender(false);
+        return;
+    }
+    m_searchSender.reset();
+    m_lastSentText.clear();
+    m_searchError.clear();
+    m_searchFinishing = false;
+    m_searchFinishPending = false;
+    emit searchChanged();
 }
 
 void RemoteControlModel::setSearchText(const QString &text)
 {
     m_searchText = text;
-    if (!m_searchSender || !m_searchLive || m_paused || text == m_lastSentText || !sameAccount())
+    if (!m_searchSender || !m_searchLive || m_paused || !m_searchConnected || text == m_lastSentText || !sameAccount())
         return;
     m_typingPause.reset();
     m_lastSentText = text;
     m_searchSender->setText(text);
-    if (!m_searchError.isEmpty())
+    // After a failure, typing only updates the pending text until Retry.
+    if (!m_searchError.isEmpty() || m_searchFinishing)
         return;
     const QPointer<RemoteControlModel> self(this);
-    RemoteSearchSender *sender = m_searchSender.get();
-    m_typingPause = m_clock->singleShot(std::chrono::milliseconds(typingPauseMs), [self, sender] {
-        if (!self || self->m_searchSender.get() != sender)
-            return;
-        runDetached(RemoteControlFlows::typing(self, sender, sender->flush(), false), lcRemotePanel, "remote typing");
+    m_typingPause = m_clock->singleShot(std::chrono::milliseconds(typingPauseMs), [self] {
+        if (self)
+            self->sendSearch(false);
     });
 }
 
-void RemoteControlModel::finishSearch()
+// One send of the current sender: a final one hands the text over first
+// (in live mode only when it changed) and closes the search once it is sent.
+void RemoteControlModel::sendSearch(bool finish)
 {
-    if (!m_searchSender || m_paused || !sameAccount())
+    if (!m_searchSender || !m_searchConnected || m_paused || m_searchFinishing || !sameAccount())
         return;
     m_typingPause.reset();
-    if (!m_searchLive || m_searchText != m_lastSentText)
-        m_searchSender->setText(m_searchText);
-    m_lastSentText = m_searchText;
+    m_searchError.clear();
+    if (finish) {
+        m_searchFinishing = true;
+        if (!m_searchLive || m_searchText != m_lastSentText)
+            m_searchSender->setText(m_searchText);
+        m_lastSentText = m_searchText;
+    }
+    emit searchChanged();
     runDetached(RemoteControlFlows::typing(QPointer<RemoteControlModel>(this), m_searchSender.get(),
-                                           m_searchSender->flush(), true),
+                                           m_searchSender->flush(), finish),
                 lcRemotePanel, "remote search");
 }
 
+void RemoteControlModel::finishSearch() { sendSearch(true); }
+
+void RemoteControlModel::retrySearch() { sendSearch(m_searchFinishPending || !m_searchLive); }
+
 void RemoteControlModel::closeSearch()
 {
-    if (!m_searchSender)
+    if (!m_searchOpen)
         return;
     m_typingPause.reset();
-    m_searchSender->close();
+    if (m_searchSender)
+        m_searchSender->close();
     m_searchSender.reset();
+    m_searchOpen = false;
     m_searchSessionId.clear();
+    m_searchDeviceId = json();
+    m_searchFinishing = false;
+    m_searchFinishPending = false;
     emit searchChanged();
     emit searchFinished();
 }

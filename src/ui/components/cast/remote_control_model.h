@@ -50,6 +50,8 @@ class RemoteControlModel : public QObject {
     Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged)
     Q_PROPERTY(QString searchError READ searchError NOTIFY searchChanged)
     Q_PROPERTY(bool searchLive READ searchLive NOTIFY searchChanged)
+    Q_PROPERTY(bool searchConnected READ searchConnected NOTIFY searchChanged)
+    Q_PROPERTY(bool searchFinishing READ searchFinishing NOTIFY searchChanged)
 
 public:
     using CurrentClient = std::function<std::shared_ptr<MediaServerClient>()>;
@@ -83,6 +85,9 @@ public:
     Q_INVOKABLE void openSearch();
     Q_INVOKABLE void setSearchText(const QString &text);
     Q_INVOKABLE void finishSearch();
+    // After a failed send: sends again, finishing when the failed send was
+    // the final one or typing is not live.
+    Q_INVOKABLE void retrySearch();
     Q_INVOKABLE void closeSearch();
     Q_INVOKABLE void close();
 
@@ -96,7 +101,11 @@ public:
     bool paused() const { return m_paused; }
 
     QString searchText() const { return m_searchText; }
-    bool searchOpen() const { return m_searchSender != nullptr; }
+    bool searchOpen() const { return m_searchOpen; }
+    // The session typed into is still listed (and the account unchanged);
+    // while it is not, nothing is sent, and a fresh sender starts when it is back.
+    bool searchConnected() const { return m_searchConnected; }
+    bool searchFinishing() const { return m_searchFinishing; }
     QString searchError() const { return m_searchError; }
     bool searchLive() const { return m_searchLive; }
 
@@ -122,7 +131,9 @@ private:
     void cancelVolume();
     void sendVolume(const QString &command, std::optional<int> volume);
     void tell(std::exception_ptr error);
-    void startSearchSender();
+    void startSearchSender(bool open);
+    void setSearchConnected(bool connected);
+    void sendSearch(bool finish);
     const nlohmann::json *selected() const;
     QString selectedId() const;
 
@@ -154,7 +165,12 @@ private:
     QString m_lastSentText;
     QString m_searchError;
     QString m_searchSessionId;
+    nlohmann::json m_searchDeviceId;
     bool m_searchLive = false;
+    bool m_searchOpen = false;
+    bool m_searchConnected = true;
+    bool m_searchFinishing = false;
+    bool m_searchFinishPending = false;
     FlowGeneration m_lifetime;
 };
 

@@ -7,6 +7,7 @@ import TarvoTV.Design
 // 200 ms (a left-edge sheet slides its whole width in over 220 ms).
 FocusScope {
     id: sheet
+    FocusTraversal.popup: true
     property OverlaySheetState sheetState: null
     property Component contentComponent: null
     anchors.fill: parent

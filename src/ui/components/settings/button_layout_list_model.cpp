@@ -3,6 +3,7 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/settings/preferences_qml.h"
+#include "ui/screens/detail/detail_buttons.h"
 #include "ui/screens/playback/osd_controls.h"
 #include "async_support/flow_guard.h"
 
@@ -19,6 +20,8 @@ const ButtonLayout *buttonLayoutNamed(const QString &name)
         return &detailSectionLayout();
     if (name == QLatin1String("detailMetadata"))
         return &detailMetadataLayout();
+    if (name == QLatin1String("detailButtons"))
+        return &detailButtonLayout();
     if (name == QLatin1String("osdButtons"))
         return &osdButtonLayout();
     return nullptr;

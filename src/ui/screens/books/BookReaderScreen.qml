@@ -288,7 +288,7 @@ FocusScope {
         Flickable {
             id: pdfView
             objectName: "readerPdfView"
-            anchors { fill: parent; topMargin: 56 }
+            anchors { fill: parent; topMargin: 56 + searchBar.height }
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
             contentWidth: Math.max(width, pdfImage.width + 16)
             contentHeight: Math.max(height, pdfImage.height + 16)
@@ -310,6 +310,20 @@ FocusScope {
                 source: reader.mode === BookReaderScreenModel.Pdf ? reader.pageImage(reader.pdfPage) : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: reader.positionLabel
+                // The search's matches on this page, the current one stronger.
+                Repeater {
+                    model: reader.pdfPageMatches
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "readerPdfMatch"
+                        x: modelData.x * pdfImage.width - 1
+                        y: modelData.y * pdfImage.height - 1
+                        width: modelData.width * pdfImage.width + 2
+                        height: modelData.height * pdfImage.height + 2
+                        radius: 2
+                        color: modelData.current ? Theme.withOpacity(Theme.colors.accent, 0.45) : Qt.rgba(1, 0.85, 0, 0.4)
+                    }
+                }
             }
             TapHandler { onTapped: (eventPoint, button) => reader.toggleOverlay() }
             WheelHandler {
@@ -491,10 +505,98 @@ FocusScope {
             dark: page.chromeDark
             hasBookmarks: reader.hasBookmarks
             showSettings: reader.mode === BookReaderScreenModel.Epub
+            showSearch: reader.mode === BookReaderScreenModel.Pdf
+            onSearch: reader.togglePdfSearch()
             onBack: reader.close()
             onContents: page.openContents()
             onSettings: page.openSettings()
             onBookmark: reader.addBookmark()
+        }
+
+        // PDF: the search bar under the top bar.
+        Rectangle {
+            id: searchBar
+            objectName: "readerPdfSearchBar"
+            anchors { left: parent.left; right: parent.right; top: topBar.bottom }
+            visible: reader.mode === BookReaderScreenModel.Pdf && reader.pdfSearchOpen
+            height: visible ? 52 : 0
+            color: page.chromeBg
+            // Back closes the bar before it closes the reader.
+            BackInterceptor {
+                stage: BackInterceptor.Inline
+                enabled: searchBar.visible
+                onBackRequested: event => { reader.togglePdfSearch(); event.accepted = true }
+            }
+            onVisibleChanged: {
+                if (visible) {
+                    searchField.text = ""
+                    Qt.callLater(() => { if (searchBar.visible) searchField.forceActiveFocus() })
+                } else if (searchField.activeFocus) {
+                    surface.forceActiveFocus()
+                }
+            }
+            Row {
+                anchors { fill: parent; leftMargin: 12; topMargin: 4; rightMargin: 8; bottomMargin: 8 }
+                spacing: 8
+                TextField {
+                    id: searchField
+                    objectName: "readerPdfSearchField"
+                    width: parent.width - counter.width - searchPrevious.width - searchNext.width - searchClose.width - 4 * parent.spacing
+                    height: parent.height
+                    placeholderText: "Search in document"
+                    placeholderTextColor: Qt.rgba(page.chromeFg.r, page.chromeFg.g, page.chromeFg.b, 0.5)
+                    color: page.chromeFg
+                    leftPadding: 34
+                    background: Rectangle {
+                        radius: 8
+                        color: "transparent"
+                        border.width: searchField.activeFocus ? 2 : 1
+                        border.color: searchField.activeFocus ? Theme.colors.accent
+                                                              : Qt.rgba(page.chromeFg.r, page.chromeFg.g, page.chromeFg.b, 0.4)
+                    }
+                    Accessible.name: "Search in document"
+                    SfSymbol { x: 8; anchors.verticalCenter: parent.verticalCenter; icon: "search"; size: 20; color: Theme.colors.accent }
+                    onTextEdited: reader.runPdfSearch(text)
+                    onAccepted: reader.nextPdfMatch()
+                }
+                Text {
+                    id: counter
+                    objectName: "readerPdfSearchCounter"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: reader.pdfSearchCounter
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Qt.rgba(page.chromeFg.r, page.chromeFg.g, page.chromeFg.b, 0.7)
+                }
+                ReaderChromeButton {
+                    id: searchPrevious
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "keyboard_arrow_up"
+                    label: "Previous match"
+                    color: page.chromeFg
+                    enabled: reader.pdfSearchHasMatches
+                    opacity: enabled ? 1 : 0.4
+                    onActivated: reader.previousPdfMatch()
+                }
+                ReaderChromeButton {
+                    id: searchNext
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "keyboard_arrow_down"
+                    label: "Next match"
+                    color: page.chromeFg
+                    enabled: reader.pdfSearchHasMatches
+                    opacity: enabled ? 1 : 0.4
+                    onActivated: reader.nextPdfMatch()
+                }
+                ReaderChromeButton {
+                    id: searchClose
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "close"
+                    label: "Close search"
+                    color: page.chromeFg
+                    onActivated: reader.togglePdfSearch()
+                }
+            }
         }
 
         Column {

@@ -8,6 +8,7 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
 #include <QRunnable>
 #include <QTemporaryFile>
 #include <QThreadPool>
@@ -142,6 +143,33 @@ QImage PdfPageSource::render(int page, int width, bool invert)
         image.invertPixels(QImage::InvertRgb);
     m_cache.insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() / 1024)));
     return image;
+}
+
+QList<PdfTextMatch> PdfPageSource::search(const QString &text)
+{
+    QList<PdfTextMatch> matches;
+    if (text.trimmed().isEmpty())
+        return matches;
+    for (int page = 0; page < m_pageCount; ++page) {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_document)
+            break;
+        const QSizeF points = m_document->pagePointSize(page);
+        if (points.width() <= 0 || points.height() <= 0)
+            continue;
+        const QString pageText = m_document->getAllText(page).text();
+        for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+             at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
+            PdfTextMatch match{page + 1, {}};
+            for (const QPolygonF &line : m_document->getSelectionAtIndex(page, int(at), int(text.size())).bounds()) {
+                const QRectF r = line.boundingRect();
+                match.rects.append(QRectF(r.x() / points.width(), r.y() / points.height(), r.width() / points.width(),
+                                          r.height() / points.height()));
+            }
+            matches.append(std::move(match));
+        }
+    }
+    return matches;
 }
 
 qint64 PdfPageSource::cachedBytes() const

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QRectF>
 #include <QQuickAsyncImageProvider>
 #include <QSize>
 #include <QString>
@@ -40,6 +41,14 @@ struct PdfOutlineEntry {
     bool operator==(const PdfOutlineEntry &) const = default;
 };
 
+// Where a searched text stands on a PDF page: the page (from 1) and the
+// outline of each line of the match, as shares of the page's width and height.
+struct PdfTextMatch {
+    int page = 1;
+    QList<QRectF> rects;
+    bool operator==(const PdfTextMatch &) const = default;
+};
+
 // A PDF held in memory: opened once, pages drawn (annotations included) into
 // a cache of at most 100 MiB of pictures, least recently used out first.
 class PdfPageSource final : public BookPageSource {
@@ -53,6 +62,10 @@ public:
     const QList<PdfOutlineEntry> &outline() const { return m_outline; }
     QImage render(int page, int width, bool invert) override;
     qint64 cachedBytes() const;
+    // Every place the text occurs, in page order, case not minded; none for
+    // a blank text. Blocks (call it on a worker); pages are drawn between
+    // the pages searched.
+    QList<PdfTextMatch> search(const QString &text);
 
     static constexpr qint64 kCacheBytes = 100LL * 1024 * 1024;
 

@@ -342,6 +342,8 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     m_chapterCache.clear();
     m_toc.clear();
     m_outline.clear();
+    clearPdfSearch();
+    m_pdfSearchOpen = false;
     m_currentComicPage = 0;
     m_comicZoom = 1.0;
     m_pdfPage = 1;
@@ -358,6 +360,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     }
     emit spineChanged();
     emit positionChanged();
+    emit searchChanged();
 
     const std::shared_ptr<AggregatedItem> item = m_item;
     const std::shared_ptr<MediaServerClient> client = resolveClient();
@@ -977,6 +980,8 @@ void BookReaderScreenModel::goToPdfPage(int page)
     m_pdfPage = bounded;
     emit positionChanged();
     emit pdfPageShown(bounded);
+    if (!m_pdfMatches.isEmpty())
+        emit searchChanged(); // the page's matches
     if (!m_pdfSaveTimer) {
         writeInt(pdfProgressKey(), bounded);
         return;
@@ -1011,6 +1016,89 @@ bool BookReaderScreenModel::pdfKey(int key, int modifiers, bool autoRepeat)
     case Qt::Key_Minus: zoomPdf(-1); return true;
     default: return false;
     }
+}
+
+QString BookReaderScreenModel::pdfSearchCounter() const
+{
+    if (m_pdfMatches.isEmpty())
+        return QStringLiteral("0");
+    return QStringLiteral("%1/%2").arg(std::max(0, m_pdfMatchIndex) + 1).arg(m_pdfMatches.size());
+}
+
+QVariantList BookReaderScreenModel::pdfPageMatches() const
+{
+    QVariantList out;
+    for (int i = 0; i < m_pdfMatches.size(); ++i) {
+        if (m_pdfMatches.at(i).page != m_pdfPage)
+            continue;
+        for (const QRectF &r : m_pdfMatches.at(i).rects)
+            out.append(QVariantMap{{QStringLiteral("x"), r.x()},
+                                   {QStringLiteral("y"), r.y()},
+                                   {QStringLiteral("width"), r.width()},
+                                   {QStringLiteral("height"), r.height()},
+                                   {QStringLiteral("current"), i == m_pdfMatchIndex}});
+    }
+    return out;
+}
+
+void BookReaderScreenModel::clearPdfSearch()
+{
+    m_pdfSearches.cancel();
+    m_pdfMatches.clear();
+    m_pdfMatchIndex = -1;
+}
+
+void BookReaderScreenModel::togglePdfSearch()
+{
+    m_pdfSearchOpen = !m_pdfSearchOpen;
+    if (!m_pdfSearchOpen)
+        clearPdfSearch();
+    emit searchChanged();
+}
+
+void BookReaderScreenModel::runPdfSearch(const QString &text)
+{
+    if (!m_pdf)
+        return;
+    if (text.trimmed().isEmpty()) {
+        clearPdfSearch();
+        emit searchChanged();
+        return;
+    }
+    m_pdfSearches.start(this); // an earlier search still running is dropped
+    runDetached(searchPdf(text), lcBookReader, "searching the PDF");
+}
+
+QCoro::Task<> BookReaderScreenModel::searchPdf(QString text)
+{
+    const FlowTicket ticket = m_pdfSearches.join(this);
+    const std::shared_ptr<PdfPageSource> pdf = m_pdf;
+    auto searching = onWorker([pdf, text] { return pdf->search(text); });
+    auto found = co_await searching;
+    if (!ticket)
+        co_return;
+    m_pdfMatches = found.take();
+    m_pdfMatchIndex = -1;
+    emit searchChanged();
+}
+
+void BookReaderScreenModel::showPdfMatch(int index)
+{
+    m_pdfMatchIndex = index;
+    goToPdfPage(m_pdfMatches.at(index).page);
+    emit searchChanged();
+}
+
+void BookReaderScreenModel::nextPdfMatch()
+{
+    if (!m_pdfMatches.isEmpty())
+        showPdfMatch((m_pdfMatchIndex + 1) % int(m_pdfMatches.size()));
+}
+
+void BookReaderScreenModel::previousPdfMatch()
+{
+    if (!m_pdfMatches.isEmpty())
+        showPdfMatch(m_pdfMatchIndex <= 0 ? int(m_pdfMatches.size()) - 1 : m_pdfMatchIndex - 1);
 }
 
 void BookReaderScreenModel::zoomPdf(int steps)

@@ -15,6 +15,7 @@
 #include "data/books/comic_archive.h"
 #include "data/books/reader_marks.h"
 #include "data/models/reader_settings.h"
+#include "ui/screens/books/book_page_sources.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -48,7 +49,6 @@ class ComicPageCache;
 class MediaServerClient;
 class MediaServerClientFactory;
 class OfflineRepository;
-class PdfPageSource;
 class PreferenceStore;
 class SnackBarQueue;
 class Timer;
@@ -151,6 +151,13 @@ class BookReaderScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int pdfPage READ pdfPage NOTIFY positionChanged)
     Q_PROPERTY(int pdfPageCount READ pdfPageCount NOTIFY positionChanged)
     Q_PROPERTY(double pdfZoom READ pdfZoom NOTIFY positionChanged)
+    // The PDF's text search: its bar, "<current>/<count>" ("0" without
+    // matches), and the matches on the page shown ({x, y, width, height} as
+    // shares of the page, current).
+    Q_PROPERTY(bool pdfSearchOpen READ pdfSearchOpen NOTIFY searchChanged)
+    Q_PROPERTY(QString pdfSearchCounter READ pdfSearchCounter NOTIFY searchChanged)
+    Q_PROPERTY(bool pdfSearchHasMatches READ pdfSearchHasMatches NOTIFY searchChanged)
+    Q_PROPERTY(QVariantList pdfPageMatches READ pdfPageMatches NOTIFY searchChanged)
     Q_PROPERTY(int comicPageCount READ comicPageCount NOTIFY positionChanged)
     Q_PROPERTY(int currentComicPage READ currentComicPage NOTIFY positionChanged)
     Q_PROPERTY(double comicZoom READ comicZoom NOTIFY positionChanged)
@@ -258,6 +265,10 @@ public:
     int pdfPage() const { return m_pdfPage; }
     int pdfPageCount() const { return m_pdfPageCount; }
     double pdfZoom() const { return m_pdfZoom; }
+    bool pdfSearchOpen() const { return m_pdfSearchOpen; }
+    QString pdfSearchCounter() const;
+    bool pdfSearchHasMatches() const { return !m_pdfMatches.isEmpty(); }
+    QVariantList pdfPageMatches() const;
     int comicPageCount() const;
     int currentComicPage() const { return m_currentComicPage; }
     double comicZoom() const { return m_comicZoom; }
@@ -330,6 +341,11 @@ public:
     Q_INVOKABLE void goToPdfPage(int page);
     Q_INVOKABLE bool pdfKey(int key, int modifiers, bool autoRepeat);
     Q_INVOKABLE void zoomPdf(int steps);
+    Q_INVOKABLE void togglePdfSearch();
+    // Searches for the text as typed; a blank text clears the matches.
+    Q_INVOKABLE void runPdfSearch(const QString &text);
+    Q_INVOKABLE void nextPdfMatch();
+    Q_INVOKABLE void previousPdfMatch();
 
     // Comics.
     Q_INVOKABLE void goToComicPage(int page);
@@ -375,6 +391,7 @@ signals:
     void overlayVisibleChanged();
     void bookmarksChanged();
     void hubOpened();
+    void searchChanged();
     // The EPUB view scrolls by a fraction of its height, or jumps to an end.
     void epubScrollRequested(double fraction);
     void epubJumpRequested(bool toEnd);
@@ -392,6 +409,9 @@ private:
     QCoro::Task<> preparePdf(QList<QUrl> candidates, QMap<QString, QString> headers);
     QCoro::Task<> prepareComic(QList<QUrl> candidates, QMap<QString, QString> headers, QString extension);
     QCoro::Task<> refreshEpubTheme();
+    QCoro::Task<> searchPdf(QString text);
+    void clearPdfSearch();
+    void showPdfMatch(int index);
     QCoro::Task<> runSetPlayed(bool played);
     std::shared_ptr<MediaServerClient> resolveClient() const;
     void loadDisplayPreferences();
@@ -460,6 +480,10 @@ private:
     double m_pdfZoom = 1.0;
     QList<std::pair<int, std::pair<int, QString>>> m_outline; // page, depth, title
     std::unique_ptr<Timer> m_pdfSaveTimer;
+    bool m_pdfSearchOpen = false;
+    QList<PdfTextMatch> m_pdfMatches;
+    int m_pdfMatchIndex = -1; // none current yet
+    FlowGeneration m_pdfSearches;
 
     std::shared_ptr<ComicPageCache> m_comic;
     int m_currentComicPage = 0;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -929,12 +930,22 @@ FocusScope {
     Component.onCompleted: {
         builder.start()
         // Content that arrives after the page was left takes no focus from
-        // the page now shown.
+        // the page now shown, nor from a dialog or sheet opened over it in
+        // the meantime (they sit in the window's overlay).
         Qt.callLater(() => {
-            if (root && root.activeRow && root.activeRow.primary && root.routeActive)
+            if (root && root.activeRow && root.activeRow.primary && root.routeActive
+                    && !root.insideOverlay(root.Window.activeFocusItem))
                 root.activeRow.primary.forceActiveFocus()
         })
         root.ensureTvAlbumPlayFocus()
+    }
+    function insideOverlay(item) {
+        const overlay = T.Overlay.overlay
+        for (let p = item; p && overlay; p = p.parent) {
+            if (p === overlay)
+                return true
+        }
+        return false
     }
     // On TV the navigation chrome knows the row's Play button.
     property Item chromePlayButton: null

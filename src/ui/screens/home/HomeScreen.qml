@@ -23,12 +23,13 @@ FocusScope {
         devicePixelRatio: Screen.devicePixelRatio
     }
 
-    // Home's own placements leave the focus where a dialog or sheet over the
-    // window (they sit in its overlay) or the item menu holds it.
+    // Home's own placements leave the focus where a dialog over the window
+    // (it sits in its overlay), an overlay sheet (the remote control, the
+    // play-to sheet) or the item menu holds it.
     Binding {
         target: screenModel.placement
         property: "focusInDialog"
-        value: menuLayer.visible || page.insideOverlay(page.Window.activeFocusItem)
+        value: menuLayer.visible || OverlaySheetController.hasOpenSheet || page.insideOverlay(page.Window.activeFocusItem)
     }
     function insideOverlay(item) {
         const overlay = T.Overlay.overlay

@@ -259,7 +259,7 @@ FocusScope {
             width: header.width
             spacing: 6
             GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
-                action: () => AppRouter.go("/home"); KeyNavigation.right: earlierPill; KeyNavigation.down: page.isTV ? null : firstChip }
+                action: () => screen.returnHome(); KeyNavigation.right: earlierPill; KeyNavigation.down: page.isTV ? null : firstChip }
             GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
                 action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: page.isTV ? null : firstChip }
             GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
@@ -427,8 +427,9 @@ FocusScope {
 
         }
 
-        // The control bar (search, jump by number) and the channel facets
-        // with their count and clearing: a band each on TV, one flow.
+        // The control bar (return, search, jump by number, preview) and the
+        // channel facets with their count and clearing: a band each on TV,
+        // one flow.
         Flow {
             width: header.width
             spacing: 8
@@ -438,13 +439,44 @@ FocusScope {
                 tv: page.isTV
                 moveAction: page.bandKey
                 onEntered: bands.entered(which)
-                width: searchRow.width
-                height: searchRow.height
-            Row {
-                id: searchRow
+                // Below 720 px the number and jump come before the search field,
+                // which takes the width the other controls leave.
+                readonly property bool compact: screen.controlsCompactFor(header.width)
+                width: compact ? header.width
+                               : returnButton.width + searchField.width + numberField.width + jumpButton.width
+                                 + previewSlot.width + 4 * controlSlots.spacing
+                height: controlSlots.height + 16
+            // Where each control lies, in the bar's reading order; the
+            // controls below sit over their slots.
+            Flow {
+                id: controlSlots
+                y: 8
+                width: parent.width
                 spacing: 8
+                Item { id: returnSlot; width: returnButton.width; height: 40 }
+                Item { id: wideSearchSlot; visible: !searchBand.compact; width: searchField.width; height: 40 }
+                Item { id: numberSlot; width: numberField.width; height: 40 }
+                Item { id: jumpSlot; width: jumpButton.width; height: 40 }
+                Item { id: compactSearchSlot; visible: searchBand.compact; width: searchField.width; height: 40 }
+                Item { id: previewSlot; width: screen.previewRunning ? 40 : 108; height: 40 }
+            }
+            readonly property Item searchSlot: compact ? compactSearchSlot : wideSearchSlot
+            GuidePill {
+                id: returnButton
+                objectName: "guideReturn"
+                x: returnSlot.x; y: controlSlots.y + returnSlot.y
+                icon: "arrow_back"
+                label: "TarvoTV"
+                tooltip: "Return to TarvoTV"
+                action: () => screen.returnHome()
+                KeyNavigation.right: searchBand.compact ? numberField : searchField
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
+            }
             TextField {
                 id: searchField
+                x: searchBand.searchSlot.x; y: controlSlots.y + searchBand.searchSlot.y
+                height: 40
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
@@ -454,16 +486,19 @@ FocusScope {
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
                 }
                 objectName: "guideSearch"
-                width: page.phone ? header.width - 152 : 260 // the number field and the jump button beside it
+                width: screen.searchFieldWidthFor(header.width)
                 placeholderText: "Search channels"
                 Accessible.name: "Search channels"
                 onTextEdited: screen.search(text)
                 KeyNavigation.priority: KeyNavigation.AfterItem
+                KeyNavigation.left: returnButton
                 KeyNavigation.right: numberField
-                Keys.onPressed: event => page.fieldKey(event, null, numberField)
+                Keys.onPressed: event => page.fieldKey(event, returnButton, numberField)
             }
             TextField {
                 id: numberField
+                x: numberSlot.x; y: controlSlots.y + numberSlot.y
+                height: 40
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
@@ -473,7 +508,7 @@ FocusScope {
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
                 }
                 objectName: "guideChannelNumber"
-                width: page.phone ? 96 : 110
+                width: searchBand.compact ? 96 : 110
                 placeholderText: "Channel #"
                 Accessible.name: "Channel #"
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -486,14 +521,44 @@ FocusScope {
             GuidePill {
                 id: jumpButton
                 objectName: "guideJump"
+                x: jumpSlot.x; y: controlSlots.y + jumpSlot.y
                 icon: "arrow_forward"
                 tooltip: "Jump to channel"
                 action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
                 KeyNavigation.left: numberField
+                KeyNavigation.right: searchBand.compact ? searchField : page.previewControl
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
+            }
+            // "Preview": the player with this guide over it; over the player, its stop.
+            GuidePill {
+                id: previewButton
+                objectName: "guidePreview"
+                visible: !screen.previewRunning
+                x: previewSlot.x; y: controlSlots.y + previewSlot.y
+                width: 108
+                icon: "play_arrow"
+                label: "Preview"
+                tooltip: "Watch preview"
+                enabledAction: screen.previewAvailable
+                action: () => screen.preview()
+                KeyNavigation.left: searchBand.compact ? searchField : jumpButton
                 KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
+            GuidePill {
+                id: stopPreviewButton
+                objectName: "guideStopPreview"
+                visible: screen.previewRunning
+                x: previewSlot.x; y: controlSlots.y + previewSlot.y
+                icon: "stop_circle"
+                tooltip: "Stop preview"
+                action: () => screen.stopPreview()
+                KeyNavigation.left: searchBand.compact ? searchField : jumpButton
+                KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
             }
             }
             GuideHeaderBand {
@@ -535,7 +600,7 @@ FocusScope {
                                 : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
                     displayText: modelData.label + ": " + (currentIndex > 0 ? currentText : "All")
                     onActivated: idx => screen.chooseFacet(facetBox.modelData.facet, idx)
-                    KeyNavigation.left: index > 0 ? facets.itemAt(index - 1) : jumpButton
+                    KeyNavigation.left: index > 0 ? facets.itemAt(index - 1) : page.previewControl
                     KeyNavigation.right: index < 2 ? facets.itemAt(index + 1) : clearButton
                     // Up and Down leave the closed box (they would change its choice).
                     Keys.onPressed: event => {
@@ -568,7 +633,7 @@ FocusScope {
                 tooltip: "Clear channel filters"
                 enabledAction: screen.filtersActive
                 action: () => screen.clearFilters()
-                KeyNavigation.left: facets.count > 0 && !page.phone ? facets.itemAt(2) : jumpButton
+                KeyNavigation.left: facets.count > 0 && !page.phone ? facets.itemAt(2) : page.previewControl
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
@@ -577,6 +642,7 @@ FocusScope {
         }
     }
     readonly property Item firstChip: page.mini ? miniPlayer : (rail.itemAtIndex(0) || rail)
+    readonly property Item previewControl: screen.previewRunning ? stopPreviewButton : previewButton
 
     // ---- body ----
     Item {
@@ -824,6 +890,7 @@ FocusScope {
                 interactive: false
                 model: screen.rows
                 cacheBuffer: 2 * page.rowHeight
+                reuseItems: true
                 contentY: rows.contentY
                 delegate: Item {
                     id: channelCell
@@ -928,12 +995,22 @@ FocusScope {
                     onContentYChanged: reportShown()
                     onHeightChanged: reportShown()
                     onCountChanged: reportShown()
-                    delegate: Item {
+                    // One drawn item per row (its cells are images); the
+                    // grid keeps the focus, the row draws it.
+                    reuseItems: true
+                    delegate: GuideProgramRowItem {
                         id: programRow
                         required property int index
                         required property var model
                         width: screen.gridWidth
                         height: page.rowHeight
+                        cells: programRow.model.cells
+                        focusedCell: gridArea.activeFocus && screen.focus.area === GuideFocusController.Programs
+                                     && screen.focus.row === programRow.index ? screen.focus.cell : -1
+                        accent: Theme.colors.accent
+                        surface: Theme.colors.surface
+                        textColor: Theme.colors.onSurface
+                        radius: Theme.radius(6)
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.withOpacity(Theme.colors.onSurface, 0.08) }
                         // Not fetched yet: a placeholder bar.
                         Rectangle {
@@ -944,73 +1021,15 @@ FocusScope {
                             radius: 6
                             color: "#0FFFFFFF"
                         }
-                        Repeater {
-                            model: programRow.model.cells
-                            delegate: Rectangle {
-                                id: cell
-                                required property int index
-                                required property var model
-                                readonly property bool focused: gridArea.activeFocus && screen.focus.area === GuideFocusController.Programs
-                                                                && screen.focus.row === programRow.index && screen.focus.cell === index
-                                readonly property color genre: cell.model.genreColor.a > 0 ? cell.model.genreColor : Theme.colors.accent
-                                x: cell.model.left
-                                y: 2
-                                width: cell.model.width - 1
-                                height: page.rowHeight - 4
-                                radius: 6
-                                clip: true
-                                color: focused ? "#FF1C2C3C" : cell.model.airing ? Theme.withOpacity(genre, 0.14)
-                                                                                 : Theme.withOpacity(Theme.colors.surface, 0.5)
-                                border.width: focused ? 2 : 0
-                                border.color: Theme.colors.accent
-                                Rectangle { width: 3; height: parent.height; color: Theme.withOpacity(cell.genre, cell.focused || cell.model.airing ? 0.9 : 0.5) }
-                                Text {
-                                    x: 12; y: 4
-                                    width: parent.width - 20 - (timerDot.visible ? 14 : 0)
-                                    text: cell.model.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    maximumLineCount: parent.width >= 116 ? 2 : 1
-                                    wrapMode: Text.Wrap
-                                    color: Theme.colors.onSurface
-                                    font.pixelSize: 18
-                                }
-                                Text {
-                                    x: 12
-                                    anchors.bottom: parent.bottom
-                                    anchors.bottomMargin: 8
-                                    visible: cell.model.rating.length > 0 && parent.width >= 116
-                                    text: cell.model.rating
-                                    textFormat: Text.PlainText
-                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.55)
-                                    font.pixelSize: 14
-                                }
-                                Rectangle {
-                                    id: timerDot
-                                    visible: cell.model.hasTimer && parent.width >= 27
-                                    anchors.right: parent.right
-                                    anchors.rightMargin: 8
-                                    y: 8
-                                    width: 12; height: 12; radius: 6
-                                    color: "#E0685C"
-                                }
-                                Rectangle {
-                                    visible: cell.model.airing && cell.model.progress > 0
-                                    x: 11
-                                    anchors.bottom: parent.bottom
-                                    width: parent.width - 11
-                                    height: 4
-                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.2)
-                                    Rectangle { width: parent.width * Math.min(1, cell.model.progress); height: parent.height; color: Theme.colors.accent }
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: {
-                                        screen.focus.focusProgram(programRow.index, cell.index)
-                                        gridArea.forceActiveFocus()
-                                        screen.activate()
-                                    }
-                                }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: mouse => {
+                                const cell = programRow.cellAt(mouse.x)
+                                if (cell < 0)
+                                    return
+                                screen.focus.focusProgram(programRow.index, cell)
+                                gridArea.forceActiveFocus()
+                                screen.activate()
                             }
                         }
                     }

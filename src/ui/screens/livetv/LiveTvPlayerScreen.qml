@@ -166,6 +166,8 @@ FocusScope {
         target: guideLoader.item ? guideLoader.item.model : null
         function onChannelChosen(channelId, channels) { page.st.chooseGuideChannelFrom(channelId, channels) }
         function onCloseRequested() { page.st.closeGuideOverlay() }
+        function onReturnToTarvoTvRequested() { page.st.returnHome() }
+        function onExitPlaybackRequested() { page.st.exitPlayback() }
     }
 
     // ---- the channel carousel (TV) ----

@@ -127,7 +127,7 @@ void LiveTvGuideScreenModel::begin(const QVariantMap &args)
         m_grid->setWindow(m_vm->windowStart(), m_vm->windowEnd(), now());
         m_grid->updatePrograms(ids);
         m_focus->clamp();
-        rebuildNowNext();
+        rebuildNowNext(&ids);
         updateHero();
     });
     // Airing marks and progress follow the clock.
@@ -465,29 +465,43 @@ void LiveTvGuideScreenModel::updateHero()
 
 // ---- the phone guide's list ----
 
-void LiveTvGuideScreenModel::rebuildNowNext()
+GuideNowNextRow LiveTvGuideScreenModel::nowNextRowFor(const GuideChannel &c, const QDateTime &at) const
+{
+    GuideNowNextRow row;
+    row.channelId = c.id;
+    row.name = c.name;
+    row.number = c.channelNumber.value_or(QString());
+    row.logoUrl = channelImage(c, 112);
+    // The category filter applies to the list's programmes.
+    const LiveTvGuideViewModel::NowNext pair = m_vm->nowNextForChannel(c.id);
+    row.nowTitle = guideDisplayTitle(pair.now ? std::optional<QString>(pair.now->name) : std::nullopt, c.name);
+    if (pair.now) {
+        row.progress = std::clamp(pair.now->progressAt(at), 0.0, 1.0);
+        row.remainingLabel = remainingLabel(pair.now->endDate, at);
+        row.isLive = at > pair.now->startDate && at < pair.now->endDate;
+    }
+    if (pair.next)
+        row.nextLabel = currentAppLocalizations().guideNextProgram(clock(pair.next->startDate), pair.next->name);
+    return row;
+}
+
+void LiveTvGuideScreenModel::rebuildNowNext(const QStringList *changedIds)
 {
     QList<GuideNowNextRow> rows;
     if (m_vm) {
-        const AppLocalizations &t = currentAppLocalizations();
         const QDateTime at = now();
-        for (const GuideChannel &c : m_vm->filteredChannels()) {
-            GuideNowNextRow row;
-            row.channelId = c.id;
-            row.name = c.name;
-            row.number = c.channelNumber.value_or(QString());
-            row.logoUrl = channelImage(c, 112);
-            // The category filter applies to the list's programmes.
-            const LiveTvGuideViewModel::NowNext pair = m_vm->nowNextForChannel(c.id);
-            row.nowTitle = guideDisplayTitle(pair.now ? std::optional<QString>(pair.now->name) : std::nullopt, c.name);
-            if (pair.now) {
-                row.progress = std::clamp(pair.now->progressAt(at), 0.0, 1.0);
-                row.remainingLabel = remainingLabel(pair.now->endDate, at);
-                row.isLive = at > pair.now->startDate && at < pair.now->endDate;
-            }
-            if (pair.next)
-                row.nextLabel = t.guideNextProgram(clock(pair.next->startDate), pair.next->name);
-            rows << row;
+        const QList<GuideChannel> &channels = m_vm->filteredChannels();
+        // A batch of programmes changes only its channels' entries.
+        const QList<GuideNowNextRow> &current = m_nowNextRows->rows();
+        const bool patch = changedIds && current.size() == channels.size();
+        const QSet<QString> changed = patch ? QSet<QString>(changedIds->cbegin(), changedIds->cend()) : QSet<QString>();
+        rows.reserve(channels.size());
+        for (qsizetype i = 0; i < channels.size(); ++i) {
+            const GuideChannel &c = channels.at(i);
+            if (patch && current.at(i).channelId == c.id && !changed.contains(c.id))
+                rows << current.at(i);
+            else
+                rows << nowNextRowFor(c, at);
         }
     }
     m_nowNextRows->setRows(rows); // only changed entries are announced
@@ -671,7 +685,53 @@ void LiveTvGuideScreenModel::updatePanels()
     m_panel = next;
 }
 
-void LiveTvGuideScreenModel::watchChannel(const QString &channelId)
+bool LiveTvGuideScreenModel::previewAvailable() const
+{
+    return m_vm && !m_vm->filteredChannels().isEmpty();
+}
+
+double LiveTvGuideScreenModel::searchFieldWidth(double barWidth, bool stopShown)
+{
+    if (!controlsCompact(barWidth))
+        return 260;
+    return std::max(0.0, barWidth - (stopShown ? 48 : 116));
+}
+
+void LiveTvGuideScreenModel::returnHome()
+{
+    if (m_overlayMode) {
+        emit returnToTarvoTvRequested();
+        return;
+    }
+    if (!m_services || !m_services->router)
+        return;
+    if (!m_miniPlayerMode)
+        m_services->router->go(QStringLiteral("/home"));
+    else
+        m_services->router->pop();
+}
+
+void LiveTvGuideScreenModel::preview()
+{
+    if (!m_vm)
+        return;
+    const QList<GuideChannel> &filtered = m_vm->filteredChannels();
+    if (filtered.isEmpty())
+        return;
+    // The channel focused last (the focus keeps its row while in the header).
+    QString channelId = filtered.constFirst().id;
+    if (const GuideChannel *focused = m_grid->channelAt(m_focus->row()); focused && m_vm->indexOfFiltered(focused->id) >= 0)
+        channelId = focused->id;
+    watchChannel(channelId, true);
+}
+
+void LiveTvGuideScreenModel::stopPreview()
+{
+    if (m_overlayMode)
+        emit exitPlaybackRequested();
+}
+
+void LiveTvGuideScreenModel::watchChannel(const QString &channelId, bool preview)
 {
     if (!m_vm)
         return;
@@ -690,7 +750,7 @@ void LiveTvGuideScreenModel::watchChannel(const QString &channelId)
         if (channels.at(i).id == channelId) {
             const QVariantMap extra{{QStringLiteral("channels"), QVariant::fromValue(channels)},
                                     {QStringLiteral("startIndex"), i},
-                                    {QStringLiteral("startInGuide"), false}};
+                                    {QStringLiteral("startInGuide"), preview}};
             // The list stays a C++ value on its way to the player's page.
             if (m_services && m_services->router)
                 m_services->router->push(QStringLiteral("/live-tv/player"), extra);

@@ -110,6 +110,11 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString nowTime READ nowTime NOTIFY heroChanged)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY heroChanged)
     Q_PROPERTY(QString nextTime READ nextTime NOTIFY heroChanged)
+    // The control bar's preview: "Preview" opens the player with the guide
+    // over it while channels are listed; over the player the running preview
+    // is stopped instead.
+    Q_PROPERTY(bool previewAvailable READ previewAvailable NOTIFY changed)
+    Q_PROPERTY(bool previewRunning READ previewRunning NOTIFY modeChanged)
 
 public:
     enum class Body { Loading, Failed, Empty, Grid };
@@ -185,6 +190,22 @@ public:
     QString nextTitle() const { return m_panel.nextTitle; }
     QString nextTime() const { return m_panel.nextTime; }
 
+    bool previewAvailable() const;
+    bool previewRunning() const { return m_overlayMode; }
+    // The control bar for the width it is given: compact below 720 px, where
+    // the search field takes what the return, preview or stop controls leave.
+    static bool controlsCompact(double barWidth) { return barWidth < 720; }
+    Q_INVOKABLE bool controlsCompactFor(double barWidth) const { return controlsCompact(barWidth); }
+    static double searchFieldWidth(double barWidth, bool stopShown);
+    Q_INVOKABLE double searchFieldWidthFor(double barWidth) const { return searchFieldWidth(barWidth, previewRunning()); }
+    // Leaves the guide: over the player back to the application's home,
+    // beside the mini player back to the opener, else home.
+    Q_INVOKABLE void returnHome();
+    // The focused channel (else the first listed) in the player with the guide over it.
+    Q_INVOKABLE void preview();
+    // Over the player: the running preview stops and the player leaves.
+    Q_INVOKABLE void stopPreview();
+
     // The mini player's width for a window width: w − 80 within 120..300.
     static double previewWidth(double windowWidth);
     Q_INVOKABLE double previewWidthFor(double windowWidth) const { return previewWidth(windowWidth); }
@@ -233,6 +254,10 @@ signals:
     void channelChosen(const QString &channelId, const QVariant &channels);
     // The overlay form: back to the full player.
     void closeRequested();
+    // The overlay form: the player stops and the application's home shows.
+    void returnToTarvoTvRequested();
+    // The overlay form: the player stops and leaves.
+    void exitPlaybackRequested();
     // The mini-player guide placed its start row: the grid takes the focus.
     void gridFocusRequested();
 
@@ -249,13 +274,15 @@ private:
     QCoro::Task<void> dialogFlow(int kind);
     QString clock(const QDateTime &t) const;
     QDateTime now() const;
-    void watchChannel(const QString &channelId);
+    void watchChannel(const QString &channelId, bool preview = false);
     void fillDialogActions();
     void initializeMiniPlayerMode();
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
     void updatePanels();
-    void rebuildNowNext();
+    // Every entry anew, or only those of the channels whose programmes changed.
+    void rebuildNowNext(const QStringList *changedIds = nullptr);
+    GuideNowNextRow nowNextRowFor(const GuideChannel &channel, const QDateTime &at) const;
 
     struct Panels {
         QString miniName, miniSecondLine, miniImageUrl;

@@ -2,6 +2,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/live_tv_services.h ui/screens/livetv/live_tv_services.cpp
   ui/screens/livetv/guide_grid_model.h ui/screens/livetv/guide_grid_model.cpp
+  ui/screens/livetv/guide_program_row.h ui/screens/livetv/guide_program_row.cpp
   ui/screens/livetv/guide_date_picker.h ui/screens/livetv/guide_date_picker.cpp
   ui/screens/livetv/guide_header_bands.h ui/screens/livetv/guide_header_bands.cpp
   ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp

@@ -253,6 +253,8 @@ bool SeerrRequestsScreenModel::issuesRefreshing() const { return m_issuesVm && m
 
 bool SeerrRequestsScreenModel::takeEntrance(int tab, qint64 id)
 {
+    if (m_services && m_services->preferences && m_services->preferences->get(UserPreferences::reducedMotion))
+        return false;
     QSet<qint64> &entered = tab == 1 ? m_enteredIssues : m_enteredRequests;
     if (entered.contains(id))
         return false;

@@ -157,7 +157,7 @@ public:
     Q_INVOKABLE void retry(int tab);
     Q_INVOKABLE void refresh(int tab);
     // Whether a card coming into view plays its entrance: only the first
-    // time its id shows while the page lives.
+    // time its id shows while the page lives, and never with reduced motion.
     Q_INVOKABLE bool takeEntrance(int tab, qint64 id);
 
 signals:

@@ -12,12 +12,30 @@ SettingsCategoryPage {
     readonly property int rev: category.revision
     function shows(row) { return screen.rev >= 0 && category.shows(row) }
 
+    SettingsScreenActions {
+        id: actions
+        onSnackBarRequested: (text, ms) => SnackBarQueue.show(text, ms)
+        onRefreshDone: progress.finish()
+        Component.onCompleted: checkDownloadManagers()
+    }
+    SettingsProgressDialog { id: progress }
+
     SettingsSectionHeader { title: "Home Row Maintenance" }
     SettingsListTile {
         title: L10n.tr.homeSections
         subtitle: L10n.tr.reorderToggleHomeRows
         icon: "list"
         tapAction: () => screen.open("home-sections", L10n.tr.homeSections)
+    }
+    SettingsListTile {
+        objectName: "refreshAllListsTile"
+        title: "Refresh All Enabled Lists"
+        subtitle: "Force a full update of TMDB and fully custom lists cache."
+        icon: "refresh"
+        tapAction: () => {
+            progress.show("Refreshing Lists", "Refreshing all enabled external lists and updating caches...")
+            actions.refreshAllLists()
+        }
     }
     SettingsSectionHeader { title: "External Home Row Display" }
     EnumPreferenceTile {
@@ -51,7 +69,8 @@ SettingsCategoryPage {
         tapAction: available ? (() => screen.open("tmdb", "TMDB Lists")) : null
     }
     SettingsListTile {
-        visible: screen.shows(SettingsRow.UpcomingCalendars)
+        objectName: "upcomingCalendarsEntry"
+        visible: actions.downloadManagersKnown
         title: "Upcoming Calendars"
         subtitle: "Toggle Upcoming Calendars from Radarr/Sonarr."
         icon: "calendar_month"

@@ -9,6 +9,7 @@ ToolButton {
     id: button
     property string glyph
     property string accessibleName
+    property color ink: FocusTheme.onSurface
     focusPolicy: Qt.NoFocus
     implicitWidth: 36
     implicitHeight: 36
@@ -19,6 +20,6 @@ ToolButton {
     contentItem: SfSymbol {
         icon: button.glyph
         size: 20
-        color: FocusTheme.onSurface
+        color: button.ink
     }
 }

@@ -42,6 +42,12 @@ QtObject {
         case SettingsPanelModel.ThemeMusicScreen: component = themeMusic; break
         case SettingsPanelModel.LoadingAnimationScreen: component = loadingAnimation; break
         case SettingsPanelModel.PluginScreen: component = plugin; break
+        case SettingsPanelModel.ImdbListsScreen: component = imdbLists; break
+        case SettingsPanelModel.SeerrListsScreen: component = seerrLists; break
+        case SettingsPanelModel.CustomRowsScreen: component = customRows; break
+        case SettingsPanelModel.DetailButtonsScreen: component = detailButtons; break
+        case SettingsPanelModel.DetailMetadataScreen: component = detailMetadata; break
+        case SettingsPanelModel.DetailSectionsScreen: component = detailSections; break
         case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
@@ -76,5 +82,11 @@ QtObject {
     readonly property Component themeMusic: Component { ThemeMusicScreen {} }
     readonly property Component loadingAnimation: Component { LoadingAnimationScreen {} }
     readonly property Component plugin: Component { PluginScreen {} }
+    readonly property Component imdbLists: Component { ImdbListsScreen {} }
+    readonly property Component seerrLists: Component { SeerrListsScreen {} }
+    readonly property Component customRows: Component { CustomRowsScreen {} }
+    readonly property Component detailButtons: Component { DetailButtonsScreen {} }
+    readonly property Component detailMetadata: Component { DetailMetadataScreen {} }
+    readonly property Component detailSections: Component { DetailSectionsScreen {} }
     readonly property Component themeStore: Component { ThemeStoreScreen {} }
 }

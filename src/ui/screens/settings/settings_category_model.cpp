@@ -4,6 +4,8 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/tracks/language_utils.h"
 #include "playback/profile/device_profile_builder.h"
+#include "preference/button_layout.h"
+#include "ui/screens/detail/detail_buttons.h"
 #include "ui/screens/playback/osd_controls.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "l10n/app_localizations.h"
@@ -230,6 +232,87 @@ QVariantList SettingsCategoryModel::osdButtonEntries() const
                                    {QStringLiteral("toggleable"), true}});
     }
     return entries;
+}
+
+QVariantList SettingsCategoryModel::detailButtonEntries() const
+{
+    const settings_rules::SettingsRowContext c = context();
+    const DetailButtonContext buttons = detail_buttons::contextFor(
+        m_services ? m_services->preferences.get() : nullptr, tvLayout(), c.seerrAvailable);
+    const AppLocalizations l10n = currentAppLocalizations();
+    QVariantList entries;
+    for (DetailButton button : detail_buttons::all()) {
+        if (!detail_buttons::isOffered(button, buttons))
+            continue;
+        entries.append(QVariantMap{{QStringLiteral("id"), detail_buttons::name(button)},
+                                   {QStringLiteral("title"), detail_buttons::label(button, l10n)},
+                                   {QStringLiteral("icon"), detail_buttons::icon(button)},
+                                   // Restart always shows.
+                                   {QStringLiteral("toggleable"), button != DetailButton::restart}});
+    }
+    return entries;
+}
+
+QVariantList SettingsCategoryModel::detailMetadataEntries() const
+{
+    using Item = pref::DetailMetadataItem;
+    const bool seerr = context().seerrAvailable;
+    const AppLocalizations l10n = currentAppLocalizations();
+    static const std::pair<Item, const char *> items[] = {
+        {Item::year, "calendar_today"}, {Item::parentalRating, "shield"}, {Item::runtimeAndSeasons, "schedule"},
+        {Item::status, "info"}, {Item::genres, "category"}, {Item::seerrAvailability, "travel_explore"},
+        {Item::upcomingEpisodeDate, "event"}};
+    QVariantList entries;
+    for (const auto &[item, icon] : items) {
+        if (!pref::isOffered(item, seerr))
+            continue;
+        QVariantMap entry{{QStringLiteral("id"), pref::layoutId(item)},
+                          {QStringLiteral("title"), l10n.formatById(AppLocalizations::messageId(pref::labelMessage(item)), {})},
+                          {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                          {QStringLiteral("toggleable"), true}};
+        if (item == Item::upcomingEpisodeDate)
+            entry.insert(QStringLiteral("subtitle"), l10n.detailMetadataUpcomingEpisodeDateSubtitle());
+        else if (item == Item::status)
+            entry.insert(QStringLiteral("subtitle"), l10n.detailMetadataStatusSubtitle());
+        else if (item == Item::seerrAvailability)
+            entry.insert(QStringLiteral("subtitle"), l10n.detailMetadataSeerrAvailabilitySubtitle());
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QVariantList SettingsCategoryModel::detailSectionGroups() const
+{
+    using Group = pref::DetailSectionGroup;
+    const settings_rules::SettingsRowContext c = context();
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString seerrName = m_services && m_services->seerrLabel ? m_services->seerrLabel() : QStringLiteral("Seerr");
+    const std::pair<Group, QString> groups[] = {
+        {Group::header, l10n.detailSectionGroupHeader()}, {Group::sections, l10n.detailSectionGroupSections()},
+        {Group::seerr, seerrName}, {Group::person, l10n.detailSectionGroupPerson()},
+        {Group::collection, l10n.detailSectionGroupCollection()}, {Group::other, l10n.detailSectionGroupOther()}};
+    QVariantList out;
+    for (const auto &[group, title] : groups) {
+        QVariantList entries;
+        for (int i = 0; i <= int(pref::DetailSection::photoExif); ++i) {
+            const auto section = pref::DetailSection(i);
+            if (pref::group(section) != group || !pref::isOffered(section, c.seerrAvailable)
+                || !pref::isAvailableIn(section, c.detailStyle))
+                continue;
+            QVariantMap entry{{QStringLiteral("id"), pref::layoutId(section)},
+                              {QStringLiteral("title"), l10n.formatById(AppLocalizations::messageId(pref::labelMessage(section)), {})},
+                              {QStringLiteral("icon"), QStringLiteral("dashboard")},
+                              {QStringLiteral("toggleable"), true}};
+            if (const std::optional<QString> subtitle = pref::subtitleMessage(section))
+                entry.insert(QStringLiteral("subtitle"), l10n.formatById(AppLocalizations::messageId(*subtitle), {}));
+            entries.append(entry);
+        }
+        if (!entries.isEmpty())
+            out.append(QVariantMap{{QStringLiteral("title"), title},
+                                   {QStringLiteral("key"), QStringLiteral("detailSections:") + QString::fromLatin1(EnumTraits<Group>::names[int(group)])},
+                                   {QStringLiteral("entries"), entries}});
+    }
+    return out;
 }
 
 void SettingsCategoryModel::syncHomeSection(const QString &type, bool enabled)

@@ -74,6 +74,11 @@ public:
     Q_INVOKABLE QVariantList segmentActionOptions(const QString &type) const;
     // The player's buttons offered on this layout as ButtonLayoutList entries.
     Q_INVOKABLE QVariantList osdButtonEntries() const;
+    // The detail page's buttons and metadata items offered here, and its
+    // sections the stored style can show, as [{title, entries}] per group.
+    Q_INVOKABLE QVariantList detailButtonEntries() const;
+    Q_INVOKABLE QVariantList detailMetadataEntries() const;
+    Q_INVOKABLE QVariantList detailSectionGroups() const;
 
     // After a home-row switch stored its value: the built-in section of that
     // type (its stored name, "tmdbPopularMovies") follows, then the profile

@@ -263,6 +263,12 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("theme-music"), ThemeMusicScreen},
         {QStringLiteral("loading-animation"), LoadingAnimationScreen},
         {QStringLiteral("plugin"), PluginScreen},
+        {QStringLiteral("imdb"), ImdbListsScreen},
+        {QStringLiteral("seerr-lists"), SeerrListsScreen},
+        {QStringLiteral("custom-rows"), CustomRowsScreen},
+        {QStringLiteral("detail-buttons"), DetailButtonsScreen},
+        {QStringLiteral("detail-metadata"), DetailMetadataScreen},
+        {QStringLiteral("detail-sections"), DetailSectionsScreen},
         {QStringLiteral("theme-store"), ThemeStoreScreen},
     };
     return screens.value(section, StandInScreen);

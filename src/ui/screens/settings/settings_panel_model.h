@@ -89,6 +89,8 @@ public:
     std::function<std::shared_ptr<CustomExternalListsService>()> customLists;
     std::function<std::shared_ptr<SeerrRepository>()> seerrRepository;
     std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
+    // The request service's display name ("Seerr" when none is stored).
+    std::function<QString()> seerrLabel;
     std::shared_ptr<Clock> clock = Clock::system();
     // The themes saved from the public catalogue, and the theme choice:
     // the applied theme's id ("" for a built-in visual theme), applying a
@@ -146,7 +148,8 @@ public:
         StandInScreen, AccountSecurityScreen, PersonalizationScreen, GeneralStyleScreen, NavigationScreen,
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
-        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen
+        AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
+        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen
     };
     Q_ENUM(Screen)
 

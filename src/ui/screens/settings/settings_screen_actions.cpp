@@ -17,6 +17,7 @@
 #include <async_support/time_limit.h>
 #include <qml_singletons/qml_singletons.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QStandardPaths>
@@ -277,6 +278,53 @@ QCoro::Task<void> SettingsScreenActions::runDownloadManagerCheck()
     m_radarrKnown = radarr;
     m_sonarrKnown = sonarr;
     emit downloadManagersChanged();
+}
+
+namespace {
+QCoro::Task<void> refreshCustomRow(std::shared_ptr<CustomExternalListsService> lists, HomeSectionConfig config)
+{
+    try {
+        co_await lists->fetchCustomRow(config, true);
+    } catch (const std::exception &e) {
+        qCWarning(lcSettingsActions).noquote() << "[RefreshAll] Failed to refresh custom row "
+                                                      + config.pluginSection.value_or(QString()) + QStringLiteral(": ")
+                                                      + QString::fromUtf8(e.what());
+    }
+}
+} // namespace
+
+void SettingsScreenActions::refreshAllLists()
+{
+    runDetached(runRefreshAllLists(), lcSettingsActions, "refreshing every list");
+}
+
+QCoro::Task<void> SettingsScreenActions::runRefreshAllLists()
+{
+    if (!m_services || !m_services->preferences)
+        co_return;
+    const FlowTicket alive = m_lifetime.join();
+    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
+    const std::shared_ptr<CustomExternalListsService> lists = m_services->customLists ? m_services->customLists() : nullptr;
+    const auto reload = m_services->reloadHomeRows;
+    QString message = QStringLiteral("Successfully refreshed all enabled lists.");
+    try {
+        std::vector<QCoro::Task<void>> running;
+        for (const HomeSectionConfig &section : preferences->homeSectionsConfig()) {
+            if (section.pluginSource == pref::HomeSectionPluginSource::custom && section.enabled && lists)
+                running.push_back(refreshCustomRow(lists, section));
+        }
+        for (QCoro::Task<void> &row : running)
+            co_await std::move(row);
+        co_await preferences->set(UserPreferences::lastExternalRowsRefreshTime, QDateTime::currentMSecsSinceEpoch());
+        if (reload)
+            reload();
+    } catch (...) {
+        message = QStringLiteral("Failed to refresh lists: ") + describeError(std::current_exception(), currentAppLocalizations());
+    }
+    if (!alive)
+        co_return;
+    emit refreshDone();
+    emit snackBarRequested(message, kMessageMs);
 }
 
 QVariantList SettingsScreenActions::seerrRows() const

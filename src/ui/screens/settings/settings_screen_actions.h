@@ -94,6 +94,11 @@ public:
     // Asks the request service for its Radarr, then its Sonarr servers.
     Q_INVOKABLE void checkDownloadManagers();
     QCoro::Task<void> runDownloadManagerCheck();
+    // Every enabled custom row fetched again at once (failures logged and
+    // skipped), the refresh time stored, home reloaded; refreshDone says
+    // whether it got that far, with the message to show.
+    Q_INVOKABLE void refreshAllLists();
+    QCoro::Task<void> runRefreshAllLists();
     QVariantList seerrRows() const;
     // Row `index` switched: every row is stored, home's sections follow,
     // then the profile is pushed.
@@ -104,6 +109,7 @@ signals:
     void downloadManagersChanged();
     void seerrRowsChanged();
     void chartFetched(const QString &type, bool ok);
+    void refreshDone();
     void checkingForUpdatesChanged();
     void pluginChanged();
     void snackBarRequested(const QString &text, int milliseconds);

@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_category_model.h ui/screens/settings/settings_category_model.cpp
   ui/screens/settings/bottom_nav_tabs_screen_model.h ui/screens/settings/bottom_nav_tabs_screen_model.cpp
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
+  ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
   ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
@@ -48,5 +49,13 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/ThemeMusicScreen.qml
   ui/screens/settings/LoadingAnimationScreen.qml
   ui/screens/settings/PluginScreen.qml
+  ui/screens/settings/SettingsProgressDialog.qml
+  ui/screens/settings/ImdbListsScreen.qml
+  ui/screens/settings/SeerrListsScreen.qml
+  ui/screens/settings/CustomRowsScreen.qml
+  ui/screens/settings/CustomRowDialog.qml
+  ui/screens/settings/DetailButtonsScreen.qml
+  ui/screens/settings/DetailMetadataScreen.qml
+  ui/screens/settings/DetailSectionsScreen.qml
   ui/screens/settings/ThemeStoreScreen.qml
 )

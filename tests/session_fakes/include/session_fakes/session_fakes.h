@@ -101,6 +101,8 @@ public:
     };
 
     FakeRemoteClient(FakeMediaServer &server, QString userId, Device device, QObject *parent = nullptr);
+    // With a token issued before (for a server on another thread).
+    FakeRemoteClient(QString baseUrl, FakeFlavour flavour, QString token, Device device, QObject *parent = nullptr);
     ~FakeRemoteClient() override;
 
     // Posts the capabilities, then opens the socket; true once both are done.
@@ -117,7 +119,8 @@ signals:
     void frameReceived(const QString &text);
 
 private:
-    FakeMediaServer &m_server;
+    QString m_baseUrl;
+    FakeFlavour m_flavour;
     Device m_device;
     QString m_token;
     std::unique_ptr<QWebSocket> m_socket;

@@ -2,26 +2,30 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// The media grid of a tab body (similar titles, a collection's titles):
-// 2:3 cards in lines, as many as the width holds (ModernDetailPage says
-// how many and how wide). Select opens a card's page; Up on the first line
-// goes back to the tab bar, on another line to the card above. A box set's
-// child has a context menu (a long press, the menu key) that can remove it
-// from the collection; the next page of children is asked as the focus
-// nears the end.
+// The card grids of a tab body, as many cards to a line as the width holds
+// (ModernDetailPage says how many and how wide). The media grid (similar
+// titles, a collection's titles) has 2:3 cards; Up on its first line goes
+// back to the tab bar, on another line to the card above; a box set's child
+// has a context menu (a long press, the menu key) that can remove it from
+// the collection, and the next page of children is asked as the focus nears
+// the end. The item grid (an artist's albums, square; a person's
+// appearances, 2:3) goes back to the tab bar on Up from any line. Select
+// opens a card's page.
 FocusScope {
     id: root
     property ModernDetailPage page: null
     property bool tv: false
+    property bool itemGrid: false
     property var upAction: null
     property var focusedAction: null
     // (index): opens grid card `index`'s context menu.
     property var menuAction: null
-    readonly property bool menus: !!page && page.collectionRemoval && typeof menuAction === "function"
-    readonly property int columns: page ? page.mediaGridColumns(width) : 3
-    readonly property real cardWidth: page ? page.mediaGridCardWidth(width) : 150
-    readonly property real hGap: page ? page.mediaGridHorizontalGap(width) : 12
-    readonly property real vGap: page ? page.mediaGridVerticalGap(width) : 16
+    readonly property bool menus: !itemGrid && !!page && page.collectionRemoval && typeof menuAction === "function"
+    readonly property real aspect: itemGrid && page ? page.itemGridAspect : 2 / 3
+    readonly property int columns: !page ? 3 : itemGrid ? page.itemGridColumns(width) : page.mediaGridColumns(width)
+    readonly property real cardWidth: !page ? 150 : itemGrid ? page.itemGridCardWidth(width) : page.mediaGridCardWidth(width)
+    readonly property real hGap: !page ? 12 : itemGrid ? page.itemGridHorizontalGap(width) : page.mediaGridHorizontalGap(width)
+    readonly property real vGap: !page ? 16 : itemGrid ? page.itemGridVerticalGap(width) : page.mediaGridVerticalGap(width)
     readonly property int count: grid.count
 
     implicitHeight: grid.height + 32
@@ -37,14 +41,15 @@ FocusScope {
         width: root.columns * cellWidth
         height: Math.ceil(count / Math.max(1, root.columns)) * cellHeight
         cellWidth: root.cardWidth + root.hGap
-        cellHeight: root.cardWidth * 1.5 + 44 + root.vGap
+        cellHeight: root.cardWidth / root.aspect + 44 + root.vGap
         interactive: false
         focus: true
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: false
         model: root.page ? root.page.bodyCards : null
         Keys.onPressed: event => {
-            if (DpadKeys.isUpKey(event.key) && currentIndex < root.columns && typeof root.upAction === "function") {
+            if (DpadKeys.isUpKey(event.key) && (root.itemGrid || currentIndex < root.columns)
+                    && typeof root.upAction === "function") {
                 root.upAction()
                 event.accepted = true
             } else if (DpadKeys.isLeftKey(event.key) && currentIndex % root.columns === 0 && root.page && root.page.navbarLeft) {
@@ -59,10 +64,10 @@ FocusScope {
             width: grid.cellWidth
             height: grid.cellHeight
             MediaCard {
-                objectName: cell.index === 0 ? "similarFirst" : "modernGridCard_" + cell.index
+                objectName: cell.index === 0 ? (root.itemGrid ? "gridFirst" : "similarFirst") : "modernGridCard_" + cell.index
                 focus: cell.GridView.isCurrentItem
                 cardWidth: root.cardWidth
-                aspectRatio: 2 / 3
+                aspectRatio: root.aspect
                 title: cell.model.title
                 imageUrl: cell.model.imageUrl
                 itemType: cell.model.itemType
@@ -76,7 +81,7 @@ FocusScope {
                 longPressAction: root.menus ? () => root.menuAction(cell.index) : null
                 onActiveFocusChanged: if (activeFocus) {
                     grid.currentIndex = cell.index
-                    if (root.page && root.page.collectionRemoval && cell.index >= grid.count - 2 * root.columns)
+                    if (!root.itemGrid && root.page && root.page.collectionRemoval && cell.index >= grid.count - 2 * root.columns)
                         root.page.loadMoreChildren()
                     if (typeof root.focusedAction === "function" && cell.model.itemId)
                         root.focusedAction(cell.model.itemId)

@@ -30,7 +30,7 @@ FocusScope {
     readonly property bool seerrBody: kind === "seerr"
     readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0
-    readonly property bool gridBody: kind === "mediaGrid" && !!page && page.bodyCards.count > 0
+    readonly property bool gridBody: (kind === "mediaGrid" || kind === "itemGrid") && !!page && page.bodyCards.count > 0
     property bool landscape: true
     readonly property bool seasonGrid: kind === "seasonGrid"
     // The episodes tab: a series' chooser, filters and season, or a season's list.
@@ -117,6 +117,7 @@ FocusScope {
             width: root.width
             page: root.page
             tv: root.tv
+            itemGrid: root.kind === "itemGrid"
             upAction: root.upAction
             focusedAction: root.focusedAction
             menuAction: root.menuAction

@@ -20,6 +20,7 @@
 #include <server_core/api/image_api.h>
 
 #include <QLoggingCategory>
+#include <QUrl>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -298,6 +299,10 @@ void ModernDetailPage::rebuild()
         m_fileSize = technical.fileSize.value_or(QString());
     }
     m_versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
+
+    // The studios' logos (asked once per page).
+    if (!item.studios().empty())
+        runDetached(vm->loadProductionCompanies(), lcModernDetail, "production companies");
 
     // The up-next card (a series asks for its whole episode list once).
     if (type == u"Series" && !vm->allSeriesEpisodesLoaded())
@@ -614,11 +619,13 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     }
     case ModernTabKind::appearances:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("itemGrid");
+        m_itemGridAspect = 2.0 / 3.0;
         cards = itemCards(vm.filmography());
         break;
     case ModernTabKind::albums:
-        m_bodyKind = QStringLiteral("similar");
+        m_bodyKind = QStringLiteral("itemGrid");
+        m_itemGridAspect = 1.0;
         cards = itemCards(vm.albums());
         break;
     case ModernTabKind::tracks: {
@@ -631,8 +638,21 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     }
     case ModernTabKind::studios: {
         m_bodyKind = QStringLiteral("studios");
-        // No company logos are loaded yet: every studio shows its name.
-        const StudioLogoIndex logos = studioLogoIndex({});
+        // A studio without a company logo (or before the companies came)
+        // shows its name.
+        // The logo's address goes without its token: the artwork pipeline
+        // authorises the signed-in server's pictures by header.
+        QList<StudioCompany> companies;
+        for (const CompanyEntry &company : vm.productionCompanies()) {
+            std::optional<QString> logo;
+            if (company.imageUrl) {
+                QUrl address(*company.imageUrl);
+                address.setQuery(QString());
+                logo = address.toString();
+            }
+            companies.append({logo, company.name});
+        }
+        const StudioLogoIndex logos = studioLogoIndex(companies);
         for (const ItemLink &studio : item.studios()) {
             if (studio.name.isEmpty())
                 continue;

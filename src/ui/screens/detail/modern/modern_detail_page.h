@@ -121,6 +121,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // empty: none open), its cards, and the text of a body without cards.
     Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
+    // The item grid's card shape (body kind "itemGrid"): square for an
+    // artist's albums, 2:3 for a person's appearances.
+    Q_PROPERTY(double itemGridAspect READ itemGridAspect NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY pageChanged FINAL)
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
@@ -234,6 +237,14 @@ public:
     {
         return modernMediaGrid(width, m_landscape, m_focusExpansion, m_tv, m_desktopScale);
     }
+    // The item grid (body kind "itemGrid") at an available width.
+    double itemGridAspect() const { return m_itemGridAspect; }
+    Q_INVOKABLE int itemGridColumns(double width) const { return itemGrid(width).columns; }
+    Q_INVOKABLE double itemGridCardWidth(double width) const { return itemGrid(width).cardWidth; }
+    Q_INVOKABLE double itemGridCellHeight(double width) const { return itemGrid(width).cardHeight; }
+    Q_INVOKABLE double itemGridHorizontalGap(double width) const { return itemGrid(width).horizontalGap; }
+    Q_INVOKABLE double itemGridVerticalGap(double width) const { return itemGrid(width).verticalGap; }
+    ModernGrid itemGrid(double width) const { return modernItemGrid(width, m_itemGridAspect, m_focusExpansion, m_tv); }
     bool bodyLoading() const { return m_bodyLoading; }
     double placeholderWidth() const { return placeholderSize().first; }
     double placeholderHeight() const { return placeholderSize().first * placeholderSize().second; }
@@ -368,6 +379,7 @@ private:
     bool m_expandedTabs = true;
     QString m_heading;
     QString m_bodyKind;
+    double m_itemGridAspect = 2.0 / 3.0;
     QString m_bodyMessage;
     bool m_bodyLoading = false;
     int m_scrollRequest = 0;
