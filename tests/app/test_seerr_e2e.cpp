@@ -623,7 +623,7 @@ private slots:
             QTest::qWait(600);
             m_window->grabWindow().save(folder + QStringLiteral("/seerr-request-series-") + m_layout + QStringLiteral(".png"));
         }
-        for (int i = 0; i < 4 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
             key(Qt::Key_Down);
             (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("seerrRequestSubmit"); }, 1000);
             if (focusedName() == QLatin1String("seerrRequestCancel"))
