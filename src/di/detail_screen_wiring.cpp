@@ -3,6 +3,7 @@
 #include "auth/models/server.h"
 #include "ui/components/dialogs/change_artwork_dialog.h"
 #include "ui/navigation/route_observers.h"
+#include "ui/navigation/route_page.h"
 
 #include "data/models/movie_database_images.h"
 #include "app/adapters/playback_entries.h"
@@ -15,6 +16,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "async_support/detached_task.h"
 #include <async_support/clock.h>
+#include <qcorosignal.h>
 #include "auth/repositories/session_repository.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
@@ -167,6 +169,15 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     services->goTo = [appRouter](const QString &location) {
         if (appRouter)
             appRouter->go(location);
+    };
+    services->pushForResult = [appRouter](QString location, QVariant extra) -> QCoro::Task<QVariant> {
+        const QPointer<AppRouter> router = appRouter; // read before the first wait
+        if (!router)
+            co_return QVariant();
+        const QPointer<RoutePage> page = router->push(location, extra);
+        if (!page || page->isClosed())
+            co_return QVariant();
+        co_return co_await qCoro(page.data(), &RoutePage::closed);
     };
     const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
     services->refreshHome = [home] {

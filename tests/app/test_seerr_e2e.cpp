@@ -34,6 +34,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,7 @@ constexpr qint64 kFilm = 770002;
 constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 constexpr qint64 kSeries = 880100;      // two seasons, never requested
 constexpr qint64 kAvailable = 880200;   // an available film, with requests pending
+constexpr qint64 kTagged = 770004;      // pending in HD, available in 4K, in a collection
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -115,6 +117,15 @@ class SeerrEndToEndTest : public QObject {
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
     QQuickItem *detailPage() { return currentDetailScreen(router()); }
     ItemDetailViewModel *pageModel() { return detailViewModelOf(detailPage()); }
+    // A screenshot into TARVO_E2E_SHOTS, once the page's slide and its artwork settled.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(1200);
+        m_window->grabWindow().save(folder + QStringLiteral("/seerr-") + name + u'-' + m_layout + QStringLiteral(".png"));
+    }
 
 private slots:
     void initTestCase()
@@ -135,6 +146,19 @@ private slots:
         downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
                                  FakeSeerrService::movieDetails(kFilm, kTitle, kOverview, 2), downloading});
+        // A film the service knows more of: a recommendation and its collection.
+        json tagged = FakeSeerrService::movieDetails(kTagged, "Lamp <b>Room</b>", "Kept lit.", 2);
+        tagged["mediaInfo"]["status4k"] = 5;
+        tagged["collection"] = {{"id", 4401}, {"name", "Lamp Set"}, {"backdropPath", "/lamp.jpg"}};
+        // Two trailers on the fake, neither of which plays.
+        const std::string origin = m_server->origin().toStdString();
+        tagged["relatedVideos"] = json::array({{{"site", "Local"}, {"type", "Trailer"}, {"key", "t1"}, {"url", origin + "/trailers/lamp-1.mp4"}},
+                                               {{"site", "Local"}, {"type", "Teaser"}, {"key", "t2"}, {"url", origin + "/trailers/lamp-2.mp4"}}});
+        const QString taggedPath = QStringLiteral("GET movie/") + QString::number(kTagged);
+        m_requests->answers[taggedPath] = tagged;
+        m_requests->answers[taggedPath + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(
+            json::array({FakeSeerrService::discoverEntry(kFilm - 1, "movie", "Another film", "Before it.", std::nullopt)}));
+        m_requests->answers[taggedPath + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
         // Trending titles with posters (the image host below answers none).
         for (json &entry : m_requests->answers[QStringLiteral("GET discover/trending")]["results"])
             entry["posterPath"] = "/p" + std::to_string(entry["id"].get<qint64>()) + ".jpg";
@@ -270,6 +294,180 @@ private slots:
         }
         const auto classic = pref::DetailScreenStyle::classic;
         awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The modern page of a title the service knows: its status as two pills
+    // in the facts row, and its request-service tab reached by keys (the tags
+    // chip, the recommendations row, the collection banner, which opens the
+    // collection).
+    void theModernPageShowsTheStatusPillsAndTheServiceTab()
+    {
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::modern));
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *screen = detailPage();
+        QQuickItem *pills = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pills = findNamedItem(screen, QStringLiteral("modernSeerrPills"))) && pills->isVisible(), 20000);
+        const auto pillTexts = [pills] {
+            QStringList texts;
+            for (QQuickItem *child : pills->childItems())
+                if (child->objectName() == u"modernSeerrPill")
+                    texts << child->property("text").toString();
+            return texts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pillTexts().size(), 2, 10000);
+        QCOMPARE(pillTexts(), (QStringList{QString::fromUtf8("HD \u00B7 Pending"), QString::fromUtf8("4K \u00B7 Available")}));
+        shot(QStringLiteral("modern-pills"));
+        QObject *modern = findNamedItem(screen, QStringLiteral("modernDetailContent"))->property("page").value<QObject *>();
+        QVERIFY(modern);
+        QTRY_VERIFY_WITH_TIMEOUT(modern->property("tabIds").toStringList().contains(QStringLiteral("seerr")), 20000);
+        const int tab = int(modern->property("tabIds").toStringList().indexOf(QStringLiteral("seerr")));
+        const auto focusInside = [this](const QString &name) {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                if (item->objectName() == name)
+                    return true;
+            return false;
+        };
+        const auto pressUntil = [this](Qt::Key k, const std::function<bool()> &done) {
+            for (int i = 0; i < 12 && !done(); ++i) {
+                const QQuickItem *before = m_window->activeFocusItem();
+                key(k);
+                (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before || done(); }, 3000);
+            }
+            return done();
+        };
+        if (!m_rig.phone()) {
+            QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName().startsWith(QLatin1String("modernTab_")); }),
+                     qPrintable(focusedName()));
+            const QString tabName = QStringLiteral("modernTab_%1").arg(tab);
+            QVERIFY2(pressUntil(tab > 0 ? Qt::Key_Right : Qt::Key_Left, [&] { return focusedName() == tabName; }),
+                     qPrintable(focusedName()));
+            key(Qt::Key_Return);
+        } else {
+            QMetaObject::invokeMethod(modern, "selectTab", Q_ARG(int, tab));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(modern->property("bodyKind").toString(), QStringLiteral("seerr"), 10000);
+        QTRY_VERIFY(modern->property("seerrStats").toBool());
+        QCOMPARE(modern->property("seerrCollectionName").toString(), QStringLiteral("Lamp Set"));
+        QCOMPARE(modern->property("seerrCollectionImageUrl").toString(), m_server->origin() + QStringLiteral("/moviedb/t/p/w1280/lamp.jpg"));
+        if (m_rig.phone()) {
+            shot(QStringLiteral("modern-tab"));
+            awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+            router().go(QStringLiteral("/home"));
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+            return;
+        }
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsChip"), 10000);
+        key(Qt::Key_Down);
+        const auto focusChain = [this] {
+            QStringList names;
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                names << item->objectName();
+            return names.join(u'/');
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrRecommendationsFirst")), qPrintable(focusChain()), 10000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrCollectionBanner")), qPrintable(focusedName()), 10000);
+        shot(QStringLiteral("modern-tab"));
+        key(Qt::Key_Up);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("seerrRecommendationsFirst")), qPrintable(focusedName()), 10000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrTagsChip"), 10000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("modernTab_%1").arg(tab), 10000);
+        QVERIFY(pressUntil(Qt::Key_Down, [&] { return focusInside(QStringLiteral("seerrCollectionBanner")); }));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/collection/4401"), 10000);
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A title only the service knows plays its trailers from its Trailer
+    // button: the first in the trailer page, which closes when it cannot
+    // play it since another follows, then the second.
+    void aServiceTitlesTrailerButtonTriesItsTrailersInTurn()
+    {
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        const QString page = router().location();
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.focusEntry(QStringLiteral("trailer")), 20000);
+        key(Qt::Key_Return);
+        const auto trailerUrl = [this] {
+            const QUrl location(router().location());
+            return location.path() == u"/player/trailer" ? QUrlQuery(location).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded)
+                                                         : QString();
+        };
+        const QString first = m_server->origin() + QStringLiteral("/trailers/lamp-1.mp4");
+        const QString second = m_server->origin() + QStringLiteral("/trailers/lamp-2.mp4");
+        QTRY_COMPARE_WITH_TIMEOUT(trailerUrl(), first, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trailerUrl(), second, 30000);
+        // The last one shows its own failure; Back returns to the title.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().location(), page, 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The request dialog's advanced options by keys: the panel opens from its
+    // header, the server row's list picks the 4K server, and the profile row
+    // follows it.
+    void theRequestDialogsAdvancedOptionsChooseTheServer()
+    {
+        const auto server = [](qint64 id, bool uhd, const char *name, qint64 profile) {
+            return json{{"id", id}, {"name", name}, {"is4k", uhd}, {"isDefault", true},
+                        {"activeProfileId", profile}, {"activeDirectory", "/films"}};
+        };
+        const json servers = json::array({server(1, false, "Radarr <b>HD</b>", 10), server(2, true, "Radarr UHD", 20)});
+        m_requests->answers[QStringLiteral("GET service/radarr")] = servers;
+        for (const json &s : servers) {
+            const qint64 id = s["id"].get<qint64>();
+            m_requests->answers[QStringLiteral("GET service/radarr/%1").arg(id)] = {
+                {"server", s},
+                {"profiles", json::array({{{"id", id * 10}, {"name", id == 1 ? "HD-1080p" : "Ultra-HD"}}})},
+                {"rootFolders", json::array({{{"id", 1}, {"path", "/films"}}})}};
+        }
+        router().push(Destinations::seerrMedia(QString::number(kTagged), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.focusEntry(QStringLiteral("seerrRequest")), 20000);
+        key(Qt::Key_Return);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = findNamedItem(m_window->contentItem(), QStringLiteral("seerrRequestAdvanced")))
+                                     && panel->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"seerrRequest4kSwitch" || focusedName() == u"seerrRequestSubmit", 5000);
+        if (focusedName() == u"seerrRequest4kSwitch")
+            key(Qt::Key_Down);
+        else
+            key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedHeader"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *serverRow = findNamedItem(panel, QStringLiteral("seerrAdvancedServer"));
+        QQuickItem *profileRow = findNamedItem(panel, QStringLiteral("seerrAdvancedProfile"));
+        QVERIFY(serverRow && profileRow);
+        QTRY_VERIFY_WITH_TIMEOUT(serverRow->isVisible(), 10000);
+        QCOMPARE(serverRow->property("value").toString(), QStringLiteral("Radarr <b>HD</b>"));
+        QCOMPARE(profileRow->property("value").toString(), QStringLiteral("HD-1080p"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedServer"), 5000);
+        key(Qt::Key_Return);
+        // The list opens on the chosen server.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackRow_0"), 10000);
+        shot(QStringLiteral("advanced-picker"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackRow_1"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(serverRow->property("value").toString(), QStringLiteral("Radarr UHD (4K)"), 10000);
+        QCOMPARE(profileRow->property("value").toString(), QStringLiteral("Ultra-HD"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedServer"), 5000);
+        shot(QStringLiteral("advanced"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
@@ -425,7 +623,7 @@ private slots:
             QTest::qWait(600);
             m_window->grabWindow().save(folder + QStringLiteral("/seerr-request-series-") + m_layout + QStringLiteral(".png"));
         }
-        for (int i = 0; i < 4 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
             key(Qt::Key_Down);
             (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("seerrRequestSubmit"); }, 1000);
             if (focusedName() == QLatin1String("seerrRequestCancel"))

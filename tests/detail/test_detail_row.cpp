@@ -127,20 +127,22 @@ private slots:
         QTest::addColumn<QString>("cancel4k");
         QTest::addColumn<bool>("report");
         QTest::addColumn<bool>("manage");
+        QTest::addColumn<bool>("serviceTrailer"); // the service lists a trailer
         QTest::addColumn<QString>("keys");
         QTest::newRow("library film, request and its cancel")
-            << false << "Request More" << "Cancel Request" << "" << false << false
+            << false << "Request More" << "Cancel Request" << "" << false << false << false
             << "play+advanced,seerrRequest,seerrCancel,trailer,watched,favorite,personalRating,playlist,seerrWatchlist";
         QTest::newRow("library film, cancels without a request")
-            << false << "" << "Cancel Request" << "Cancel 4K Request" << true << true
+            << false << "" << "Cancel Request" << "Cancel 4K Request" << true << true << false
             << "play+advanced,seerrCancel,seerrCancel4k,trailer,watched,favorite,personalRating,playlist,seerrWatchlist,"
                "seerrReportIssue,seerrManage";
         QTest::newRow("service-only title, request leads, its cancel stays")
-            << true << "Request" << "Cancel Request" << "" << false << true
+            << true << "Request" << "Cancel Request" << "" << false << true << true
             << "seerrRequest*,seerrCancel,trailer,seerrWatchlist,seerrManage";
-        QTest::newRow("service-only title, the cancel leads once")
-            << true << "" << "Cancel Request" << "Cancel 4K Request" << true << false
-            << "seerrCancel*,seerrCancel4k,trailer,seerrWatchlist,seerrReportIssue";
+        // The library's trailer features do not count for a title only the service knows.
+        QTest::newRow("service-only title, the cancel leads once, no trailer listed")
+            << true << "" << "Cancel Request" << "Cancel 4K Request" << true << false << false
+            << "seerrCancel*,seerrCancel4k,seerrWatchlist,seerrReportIssue";
     }
     void requestServiceButtons()
     {
@@ -150,10 +152,12 @@ private slots:
         QFETCH(QString, cancel4k);
         QFETCH(bool, report);
         QFETCH(bool, manage);
+        QFETCH(bool, serviceTrailer);
         QFETCH(QString, keys);
         DetailRowInputs inputs;
         inputs.context.kidsMode = false;
         inputs.context.seerrAvailable = true;
+        inputs.seerr.trailer = serviceTrailer;
         inputs.seerr.resolved = true;
         inputs.seerr.seerrOnly = seerrOnly;
         inputs.seerr.request = request;

@@ -133,6 +133,49 @@ private slots:
         QVERIFY(seerrStatusIsNoteworthy(seerrQualityOf(json{{"status", 1}, {"status4k", 5}}, true)));
     }
 
+    // The pills a title's page shows: noteworthy qualities only, labelled
+    // once 4K has a state, coloured by the effective status.
+    void statusPills_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status4k");
+        QTest::addColumn<int>("requestStatus"); // 0: no request
+        QTest::addColumn<bool>("request4k");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<qint64>>("colors");
+        const QString dot = QString::fromUtf8(" \u00B7 ");
+        QTest::newRow("pending") << 2 << 0 << 0 << false << QStringList{"Pending"} << QList<qint64>{2};
+        QTest::newRow("available in HD") << 5 << 0 << 5 << false << QStringList{} << QList<qint64>{};
+        QTest::newRow("unknown, active request") << 1 << 0 << 2 << false << QStringList{"Requested"} << QList<qint64>{3};
+        QTest::newRow("declined 4K only") << 1 << 0 << 3 << true << QStringList{"4K" + dot + "Not Requested"}
+                                          << QList<qint64>{1};
+        QTest::newRow("HD pending, 4K available") << 2 << 5 << 0 << false
+                                                  << QStringList{"HD" + dot + "Pending", "4K" + dot + "Available"}
+                                                  << QList<qint64>{2, 5};
+    }
+    void statusPills()
+    {
+        QFETCH(int, status);
+        QFETCH(int, status4k);
+        QFETCH(int, requestStatus);
+        QFETCH(bool, request4k);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<qint64>, colors);
+        json info = {{"status", status}, {"status4k", status4k}, {"requests", json::array()}};
+        if (requestStatus > 0)
+            info["requests"].push_back(seerrRequestOf(1, requestStatus, request4k));
+        SeerrMediaDetailState state;
+        state.movie = SeerrMovieDetails::fromJson(json{{"id", 5}, {"title", "F"}, {"mediaInfo", info}});
+        QStringList shownTexts;
+        QList<qint64> shownColors;
+        for (const SeerrStatusPill &pill : seerrStatusPills(state, seerrEnglish())) {
+            shownTexts << pill.text;
+            shownColors << pill.colorStatus;
+        }
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(shownColors, colors);
+    }
+
     void seasonsNeededAndQuota_data()
     {
         QTest::addColumn<bool>("tv");
@@ -259,6 +302,76 @@ private slots:
         // Another server clears the profile and folder and takes its defaults.
         controller.onServerChanged(1);
         QCOMPARE(controller.effectiveProfileId(), std::optional<qint64>(anime ? 11 : 10));
+    }
+
+    // The advanced panel's rows for a film: the servers with " (4K)" after a
+    // 4K one, the default server's profile, the first folder where none has
+    // the server's directory; a profile chosen, then another server, which
+    // starts the profile over; the submit sends what the rows show.
+    void advancedPanelRows()
+    {
+        SeerrDialogRig rig;
+        const auto server = [](qint64 id, bool uhd, bool isDefault, qint64 profile) {
+            return json{{"id", id}, {"name", "S" + std::to_string(id)}, {"is4k", uhd}, {"isDefault", isDefault},
+                        {"activeProfileId", profile}, {"activeDirectory", "/nowhere"}};
+        };
+        const json servers = json::array({server(1, false, true, 10), server(2, true, true, 20)});
+        rig.service.answers[QStringLiteral("GET service/radarr")] = servers;
+        for (const json &s : servers) {
+            const qint64 id = s["id"].get<qint64>();
+            rig.service.answers[QStringLiteral("GET service/radarr/%1").arg(id)] = {
+                {"server", s},
+                {"profiles", json::array({{{"id", id * 10}, {"name", "HD-" + std::to_string(id)}},
+                                          {{"id", id * 10 + 1}, {"name", "Any-" + std::to_string(id)}}})},
+                {"rootFolders", json::array({{{"id", 1}, {"path", "/films-" + std::to_string(id)}}, {{"id", 2}, {"path", "/spare"}}})}};
+        }
+        rig.movie(604);
+        SeerrRequestDialogModel dialog;
+        dialog.setUpFor(rig.model.get(), false, true, false, std::nullopt);
+        QVERIFY(dialog.showsAdvanced());
+        QTRY_VERIFY(dialog.advancedHasServers());
+        QVERIFY(!dialog.advancedLoading());
+        QCOMPARE(dialog.advancedOptions(QStringLiteral("server")), (QStringList{"S1", "S2 (4K)"}));
+        QCOMPARE(dialog.serverText(), QStringLiteral("S1"));
+        QCOMPARE(dialog.profileText(), QStringLiteral("HD-1"));
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/films-1"));
+        QCOMPARE(dialog.advancedPosition(QStringLiteral("profile")), 0);
+        dialog.chooseAdvanced(QStringLiteral("profile"), 1);
+        QCOMPARE(dialog.profileText(), QStringLiteral("Any-1"));
+        QCOMPARE(dialog.advancedPosition(QStringLiteral("profile")), 1);
+        dialog.chooseAdvanced(QStringLiteral("server"), 1);
+        QCOMPARE(dialog.serverText(), QStringLiteral("S2 (4K)"));
+        QCOMPARE(dialog.profileText(), QStringLiteral("HD-2"));
+        dialog.chooseAdvanced(QStringLiteral("rootFolder"), 1);
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/spare"));
+        dialog.chooseAdvanced(QStringLiteral("rootFolder"), 5); // past the end: nothing
+        QCOMPARE(dialog.rootFolderText(), QStringLiteral("/spare"));
+        QVERIFY(dialog.submit());
+        QTRY_VERIFY(!rig.lastRequestBody().is_null());
+        const json body = rig.lastRequestBody();
+        QVERIFY2(body["serverId"] == json(2) && body["profileId"] == json(20) && body["rootFolder"] == json("/spare"),
+                 body.dump().c_str());
+    }
+
+    // Without servers the panel says so; without the right it is not shown.
+    void advancedPanelWithoutServers()
+    {
+        SeerrDialogRig rig;
+        rig.service.answers[QStringLiteral("GET service/radarr")] = json::array();
+        rig.movie(605);
+        SeerrRequestDialogModel dialog;
+        dialog.setUpFor(rig.model.get(), false, true, false, std::nullopt);
+        QTRY_VERIFY(!dialog.advancedLoading());
+        QVERIFY(dialog.showsAdvanced());
+        QVERIFY(!dialog.advancedHasServers());
+        QCOMPARE(dialog.serverText(), QString());
+        QVERIFY(dialog.advancedOptions(QStringLiteral("server")).isEmpty());
+
+        SeerrDialogRig plain(32); // may request, nothing more
+        plain.movie(606);
+        SeerrRequestDialogModel other;
+        other.setUpFor(plain.model.get(), false, false, false, std::nullopt);
+        QVERIFY(!other.showsAdvanced());
     }
 
     // Opened from season 2's card: only S2 chosen; an available season is

@@ -11,6 +11,7 @@
 #include "data/catalogue/seasonal_country.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/requests/seerr_helpers.h"
+#include "data/requests/seerr_shortcuts.h"
 #include "data/services/custom_external_lists_service.h"
 #include "data/services/row_data_source.h"
 #include "l10n/app_localizations.h"
@@ -32,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <QLoggingCategory>
 
@@ -47,6 +49,9 @@ namespace {
 
 constexpr qint64 kDayMs = 86'400'000;
 constexpr int kDetailConcurrency = 5;
+// Home shows every entry point of the request service, discover first.
+constexpr std::array kHomeShortcuts{SeerrShortcut::discover, SeerrShortcut::movies, SeerrShortcut::series,
+                                    SeerrShortcut::requests, SeerrShortcut::issues};
 
 std::optional<pref::SeerrRowType> rowKindOf(HomeSectionType type)
 {
@@ -359,23 +364,19 @@ std::optional<HomeSectionType> HomeViewModel::seerrSectionTypeForRowId(const QSt
     return std::nullopt;
 }
 
-HomeRow HomeViewModel::seerrShortcutsRow(const QHash<QString, QString> &backdrops) const
+HomeRow HomeViewModel::seerrShortcutsRow(const std::map<SeerrShortcut, QString> &backdrops) const
 {
     const AppLocalizations l10n = currentAppLocalizations();
-    const std::pair<const char *, QString> shortcuts[] = {{"discover", l10n.discover()},
-                                                          {"movies", l10n.movies()},
-                                                          {"series", l10n.series()},
-                                                          {"requests", l10n.seerrRequestsTitle()},
-                                                          {"issues", l10n.seerrIssuesTitle()}};
     AggregatedItemList items;
-    for (const auto &[name, label] : shortcuts) {
-        const QString key = QString::fromLatin1(name);
-        Json raw = {{"Name", label.toStdString()},
+    for (const SeerrShortcut shortcut : kHomeShortcuts) {
+        const QString name = seerrShortcutName(shortcut);
+        const auto backdrop = backdrops.find(shortcut);
+        Json raw = {{"Name", seerrShortcutLabel(shortcut, l10n).toStdString()},
                     {"Type", "Folder"},
                     {"Overview", ""},
-                    {"SeerrShortcut", name},
-                    {"BackdropPath", backdrops.value(key).toStdString()}};
-        items.emplace_back(QStringLiteral("seerr_shortcut_") + key, QStringLiteral("seerr"), std::move(raw));
+                    {"SeerrShortcut", name.toStdString()},
+                    {"BackdropPath", backdrop == backdrops.end() ? std::string() : backdrop->second.toStdString()}};
+        items.emplace_back(QStringLiteral("seerr_shortcut_") + name, QStringLiteral("seerr"), std::move(raw));
     }
     return externalRow(QStringLiteral("seerr_shortcuts"), l10n.seerrShortcutsRow(), std::move(items));
 }
@@ -387,7 +388,7 @@ QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
     if (!m_c.seerr)
         co_return seerrShortcutsRow({});
     const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
-    QHash<QString, QString> backdrops;
+    std::map<SeerrShortcut, QString> backdrops;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
         co_await repository->ensureInitialized();
@@ -408,39 +409,7 @@ QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
             else if (type == QLatin1String("tv"))
                 series << path;
         }
-        // Each shortcut its own backdrop: movies from the films first, series
-        // from the series first, the others from both in turn.
-        QSet<QString> used;
-        const auto take = [&used](const QStringList &first, const QStringList &second) -> QString {
-            for (const QStringList *list : {&first, &second}) {
-                for (const QString &path : *list) {
-                    if (!used.contains(path)) {
-                        used.insert(path);
-                        return path;
-                    }
-                }
-            }
-            return {};
-        };
-        QStringList interleaved;
-        for (int i = 0; i < std::max(movies.size(), series.size()); ++i) {
-            if (i < series.size())
-                interleaved << series[i];
-            if (i < movies.size())
-                interleaved << movies[i];
-        }
-        for (const char *name : {"discover", "movies", "series", "requests", "issues"}) {
-            const QString key = QString::fromLatin1(name);
-            QString path;
-            if (key == QLatin1String("movies"))
-                path = take(movies, series);
-            else if (key == QLatin1String("series"))
-                path = take(series, movies);
-            else
-                path = take(interleaved, {});
-            if (!path.isEmpty())
-                backdrops.insert(key, path);
-        }
+        backdrops = pickShortcutBackdrops(movies, {kHomeShortcuts.begin(), kHomeShortcuts.end()}, series);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[SeerrHomeRow] Shortcut backdrops left out:" << error.what();
         backdrops.clear();

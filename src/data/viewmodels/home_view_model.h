@@ -8,6 +8,7 @@
 
 #include "data/models/movie_database_images.h"
 #include "data/models/shared_models.h"
+#include "data/requests/seerr_shortcuts.h"
 #include "preference/home_section_config.h"
 
 #include <QCoroTask>
@@ -219,7 +220,7 @@ private:
     // External rows.
     QCoro::Task<std::vector<HomeRow>> loadSeerrRow(pref::HomeSectionType type);
     QCoro::Task<HomeRow> loadSeerrShortcutsRow();
-    HomeRow seerrShortcutsRow(const QHash<QString, QString> &backdrops) const;
+    HomeRow seerrShortcutsRow(const std::map<SeerrShortcut, QString> &backdrops) const;
     QCoro::Task<void> loadMoreSeerrRow(QString rowId, pref::HomeSectionType type);
     static std::optional<pref::HomeSectionType> seerrSectionTypeForRowId(const QString &rowId);
     QCoro::Task<std::vector<HomeRow>> loadChartRow(pref::HomeSectionType type);

@@ -212,4 +212,48 @@ void SeerrAdvancedRequestController::onRootFolderChanged(qint64 id)
     emit changed();
 }
 
+SeerrPickerRow seerrPickerRow(std::vector<SeerrPickerChoice> choices, std::optional<qint64> selection)
+{
+    SeerrPickerRow row;
+    row.choices = std::move(choices);
+    if (row.choices.empty())
+        return row;
+    const qint64 shown = selection.value_or(row.choices.front().id);
+    row.value = row.choices.front().label;
+    for (std::size_t i = 0; i < row.choices.size(); ++i) {
+        if (row.choices[i].id == shown) {
+            row.value = row.choices[i].label;
+            row.position = int(i);
+            break;
+        }
+    }
+    return row;
+}
+
+SeerrPickerRow SeerrAdvancedRequestController::serverRow() const
+{
+    std::vector<SeerrPickerChoice> choices;
+    for (const SeerrServiceServerDetails &details : m_servers.value_or(std::vector<SeerrServiceServerDetails>()))
+        choices.push_back({details.server.id, details.server.name + (details.server.is4k ? QStringLiteral(" (4K)") : QString())});
+    return seerrPickerRow(std::move(choices), m_selectedServerId);
+}
+
+SeerrPickerRow SeerrAdvancedRequestController::profileRow() const
+{
+    std::vector<SeerrPickerChoice> choices;
+    if (const SeerrServiceServerDetails *server = activeServer())
+        for (const SeerrQualityProfile &profile : server->profiles)
+            choices.push_back({profile.id, profile.name});
+    return seerrPickerRow(std::move(choices), m_selectedProfileId);
+}
+
+SeerrPickerRow SeerrAdvancedRequestController::rootFolderRow() const
+{
+    std::vector<SeerrPickerChoice> choices;
+    if (const SeerrServiceServerDetails *server = activeServer())
+        for (const SeerrRootFolder &folder : server->rootFolders)
+            choices.push_back({folder.id, folder.path});
+    return seerrPickerRow(std::move(choices), m_selectedRootFolderId);
+}
+
 } // namespace tarvo

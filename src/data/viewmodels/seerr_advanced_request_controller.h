@@ -22,6 +22,22 @@ namespace tarvo {
 
 class SeerrRepository;
 
+// One choice of an advanced-options row: its id and what the row shows.
+struct SeerrPickerChoice {
+    qint64 id = 0;
+    QString label;
+    bool operator==(const SeerrPickerChoice &) const = default;
+};
+// A row over its choices: the value it shows (the selection's label, else
+// the first choice's, else empty) and the place the picker marks (the
+// selection's, else 0).
+struct SeerrPickerRow {
+    std::vector<SeerrPickerChoice> choices;
+    QString value;
+    int position = 0;
+};
+SeerrPickerRow seerrPickerRow(std::vector<SeerrPickerChoice> choices, std::optional<qint64> selection);
+
 class SeerrAdvancedRequestController : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +70,12 @@ public:
     std::optional<qint64> effectiveServerId() const;
     std::optional<qint64> effectiveProfileId() const;
     std::optional<QString> effectiveRootFolderPath() const;
+
+    // The panel's three rows: the servers (" (4K)" after a 4K one's name),
+    // and the active server's quality profiles and root folders.
+    SeerrPickerRow serverRow() const;
+    SeerrPickerRow profileRow() const;
+    SeerrPickerRow rootFolderRow() const;
 
     void onServerChanged(qint64 id);
     void onProfileChanged(qint64 id);

@@ -44,6 +44,19 @@ std::vector<SeerrStatusTrack> seerrStatusTracks(const SeerrMediaDetailState &sta
     return {{hd, QStringLiteral("HD")}, {uhd, l10n.uhd4k()}};
 }
 
+std::vector<SeerrStatusPill> seerrStatusPills(const SeerrMediaDetailState &state, const AppLocalizations &l10n)
+{
+    std::vector<SeerrStatusPill> pills;
+    for (const SeerrStatusTrack &track : seerrStatusTracks(state, l10n)) {
+        if (!seerrStatusIsNoteworthy(track.quality))
+            continue;
+        const QString status = seerrStatusLabel(track.quality, l10n);
+        pills.push_back({track.label.isEmpty() ? status : track.label + QStringLiteral(" \u00B7 ") + status,
+                         seerrEffectiveStatus(track.quality)});
+    }
+    return pills;
+}
+
 SeerrRequestAction seerrRequestActionFor(const SeerrQualityStatus &quality, const AppLocalizations &l10n,
                                          SeerrRequestActionInputs inputs)
 {

@@ -34,6 +34,17 @@ struct SeerrStatusTrack {
 // Both qualities labelled when 4K has any state, else HD alone unlabelled.
 std::vector<SeerrStatusTrack> seerrStatusTracks(const SeerrMediaDetailState &state, const AppLocalizations &l10n);
 
+// One pill of a title's status: "HD · Pending", or the bare status word when
+// only HD is shown, coloured by `colorStatus` (seerrEffectiveStatus).
+struct SeerrStatusPill {
+    QString text;
+    qint64 colorStatus = 1;
+    bool operator==(const SeerrStatusPill &) const = default;
+};
+// The pills of the shown qualities that are noteworthy, HD first; none when
+// neither is.
+std::vector<SeerrStatusPill> seerrStatusPills(const SeerrMediaDetailState &state, const AppLocalizations &l10n);
+
 enum class SeerrRequestActionKind { none, request, requested };
 struct SeerrRequestAction {
     SeerrRequestActionKind kind = SeerrRequestActionKind::none;

@@ -10,7 +10,8 @@ namespace tarvo {
 namespace SeerrMediaStatus {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(SeerrMediaStatus)
-enum Status { Unknown = 1, Pending = 2, Processing = 3, PartiallyAvailable = 4, Available = 5 };
+enum Status { Unknown = 1, Pending = 2, Processing = 3, PartiallyAvailable = 4, Available = 5,
+              Blocklisted = 6, Deleted = 7 };
 Q_ENUM_NS(Status)
 } // namespace SeerrMediaStatus
 

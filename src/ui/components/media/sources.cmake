@@ -37,6 +37,7 @@ list(APPEND TARVO_APP_QML
   ui/components/media/AnimeSeasonAudioBadge.qml
   ui/components/media/AnimeItemAudioBadge.qml
   ui/components/media/SeerrStatusDot.qml
+  ui/components/media/SeerrStatusPill.qml
   ui/components/media/MediaTypeBadge.qml
   ui/components/media/FocusGlowFrame.qml
   ui/components/media/SoftShadowText.qml

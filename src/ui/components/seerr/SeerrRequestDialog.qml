@@ -19,6 +19,7 @@ StyledPlayerDialog {
 
     function openFor(viewModel, is4k, qualityToggle, isContinuing, season) {
         requestModel.setUp(viewModel, is4k, qualityToggle, isContinuing, season)
+        advancedPanel.expanded = false
         open()
     }
     // Once shown (the focus it restores later is taken by then).
@@ -109,7 +110,8 @@ StyledPlayerDialog {
                 value: requestModel.is4k
                 onToggled: value => requestModel.setIs4k(value)
                 // Down stays in the dialog: the seasons, else the buttons.
-                downAction: () => (allSeasonsRow.visible ? allSeasonsRow : submitButton).forceActiveFocus()
+                downAction: () => (allSeasonsRow.visible ? allSeasonsRow
+                                   : advancedPanel.visible ? advancedPanel.header : submitButton).forceActiveFocus()
             }
 
             Rectangle { visible: requestModel.isTv; width: parent.width; height: 1; color: Theme.withOpacity("white", 0.12) }
@@ -150,6 +152,15 @@ StyledPlayerDialog {
                         onToggled: requestModel.toggleSeason(number)
                     }
                 }
+            }
+
+            SeerrAdvancedOptions {
+                id: advancedPanel
+                objectName: "seerrRequestAdvanced"
+                visible: requestModel.showsAdvanced
+                width: parent.width
+                model: requestModel
+                live: dialog.opened
             }
 
             SeerrQuotaRow {

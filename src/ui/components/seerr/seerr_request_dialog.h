@@ -45,6 +45,13 @@ class SeerrRequestDialogModel : public QObject {
     Q_PROPERTY(bool showsSeasonChips READ showsSeasonChips NOTIFY changed FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *seasonChips READ seasonChips CONSTANT FINAL)
     Q_PROPERTY(bool showsAdvanced READ showsAdvanced NOTIFY changed FINAL)
+    // The advanced options' panel: loading, servers to show, and the values
+    // of its rows ("server", "profile", "rootFolder").
+    Q_PROPERTY(bool advancedLoading READ advancedLoading NOTIFY changed FINAL)
+    Q_PROPERTY(bool advancedHasServers READ advancedHasServers NOTIFY changed FINAL)
+    Q_PROPERTY(QString serverText READ serverText NOTIFY changed FINAL)
+    Q_PROPERTY(QString profileText READ profileText NOTIFY changed FINAL)
+    Q_PROPERTY(QString rootFolderText READ rootFolderText NOTIFY changed FINAL)
     Q_PROPERTY(QString quotaText READ quotaText NOTIFY changed FINAL)
     Q_PROPERTY(bool quotaBlocked READ quotaBlocked NOTIFY changed FINAL)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed FINAL)
@@ -70,6 +77,16 @@ public:
     bool showsSeasonChips() const;
     RecordListModel<SeerrSeasonChip> *seasonChips() const { return m_chips.get(); }
     bool showsAdvanced() const;
+    bool advancedLoading() const;
+    bool advancedHasServers() const;
+    QString serverText() const;
+    QString profileText() const;
+    QString rootFolderText() const;
+    // A row's picker: its labels and the place to mark; a choice by place
+    // (a server clears the profile and folder it had).
+    Q_INVOKABLE QStringList advancedOptions(const QString &row) const;
+    Q_INVOKABLE int advancedPosition(const QString &row) const;
+    Q_INVOKABLE void chooseAdvanced(const QString &row, int index);
     QString quotaText() const;
     bool quotaBlocked() const;
     bool submitting() const { return m_submitting; }

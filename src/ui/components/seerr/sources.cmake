@@ -14,5 +14,6 @@ list(APPEND TARVO_APP_QML
   ui/components/seerr/SeerrCancelRequestDialog.qml
   ui/components/seerr/SeerrManageRequestsSheet.qml
   ui/components/seerr/SeerrSelectorRow.qml
+  ui/components/seerr/SeerrAdvancedOptions.qml
   ui/components/seerr/SeerrTextField.qml
 )

@@ -93,12 +93,6 @@ Roles<DetailMetadataGroup> metadataRoles()
             M::field("routes", &DetailMetadataGroup::routes)};
 }
 
-Roles<SeerrFact> factRoles()
-{
-    using M = RecordListModel<SeerrFact>;
-    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
-}
-
 QString itemRoute(const AggregatedItem &item)
 {
     const QString type = item.type().value_or(QString());
@@ -251,7 +245,6 @@ QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi 
 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : DetailPage(parent)
-    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
@@ -327,27 +320,27 @@ void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
     rebuild();
 }
 
-QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
 
-QVariantList ClassicDetailPage::seerrTags() const
+
+QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendations, const QString &imageRoot)
 {
-    QVariantList out;
-    for (const SeerrTagChip &chip : m_seerrPieces.tagChips)
-        out.append(QVariantMap{{QStringLiteral("kind"), chip.kind},
-                               {QStringLiteral("name"), chip.name},
-                               {QStringLiteral("route"), chip.route}});
-    return out;
+    QList<DetailCard> cards;
+    for (const SeerrTitleEntry &entry : recommendations ? state.recommendations : state.similar) {
+        DetailCard card;
+        card.id = entry.id;
+        card.serverId = QStringLiteral("seerr");
+        card.title = entry.title;
+        QString mediaType = entry.mediaType;
+        if (mediaType.isEmpty())
+            mediaType = state.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
+        card.imageUrl = movieDatabaseImageUrl(imageRoot, entry.posterPath, "w342");
+        card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
+        cards.append(card);
+    }
+    return cards;
 }
 
-QString ClassicDetailPage::seerrCollectionImageUrl() const
-{
-    return tmdbUrl(m_seerrPieces.collectionBackdropPath, "w1280");
-}
 
-QString ClassicDetailPage::seerrCollectionRoute() const
-{
-    return m_seerrPieces.collectionId.isEmpty() ? QString() : Destinations::seerrCollection(m_seerrPieces.collectionId);
-}
 
 QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
 void ClassicDetailPage::renamePlaylist(const QString &name)
@@ -768,10 +761,11 @@ void ClassicDetailPage::rebuild()
     }
     facts.photoFactCount = int(m_photoFacts.size());
     const std::optional<SeerrTitleState> &seerrState = vm->seerrState();
-    m_seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
-                        ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
-                        : SeerrDetailPieces();
-    m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+    SeerrDetailPieces seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
+                                        ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
+                                        : SeerrDetailPieces();
+    const QString collectionImage = tmdbUrl(seerrPieces.collectionBackdropPath, "w1280");
+    readSeerrPieces(std::move(seerrPieces), collectionImage);
     facts.seerrTags = m_seerrPieces.tags;
     facts.seerrStats = m_seerrPieces.stats;
     facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
@@ -964,18 +958,7 @@ void ClassicDetailPage::rebuild()
             const SeerrTitleState &seerr = *vm->seerrState();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
             row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
-            for (const SeerrTitleEntry &entry : recommendations ? seerr.recommendations : seerr.similar) {
-                DetailCard card;
-                card.id = entry.id;
-                card.serverId = QStringLiteral("seerr");
-                card.title = entry.title;
-                QString mediaType = entry.mediaType;
-                if (mediaType.isEmpty())
-                    mediaType = seerr.isMovie() ? QStringLiteral("movie") : QStringLiteral("tv");
-                card.imageUrl = tmdbUrl(entry.posterPath, "w342");
-                card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
-                cards.append(card);
-            }
+            cards = seerrTitleCards(seerr, recommendations, m_tmdbRoot);
             break;
         }
         case ClassicSectionKind::seerrCredits: {

@@ -70,6 +70,9 @@ std::vector<SeerrDiscoverItem> shownSeerrCredits(const std::optional<std::vector
 // department (crew), its poster under `imageRoot`, and the service's page of
 // its title (a film's without a media type; none for another kind).
 DetailCard seerrCreditCard(const SeerrDiscoverItem &credit, bool crew, const QString &imageRoot);
+// The request service's recommended (else similar) titles of a title as
+// cards: their posters under `imageRoot`, each opening the service's page.
+QList<DetailCard> seerrTitleCards(const SeerrTitleState &state, bool recommendations, const QString &imageRoot);
 // An episode as a wide card that opens its page (within `seasonContext`).
 DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &images, int imageWidth,
                              const std::optional<QString> &seasonContext, bool hideDescription,
@@ -129,12 +132,6 @@ class ClassicDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot WRITE setMovieDatabaseImageRoot NOTIFY movieDatabaseImageRootChanged FINAL)
     // The request service's pieces of the title (with the page).
     // The genre, network and keyword chips: {kind, name, route} each.
-    Q_PROPERTY(QVariantList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
-    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
     // The head of the album, person, artist and book pages (the other
     // pages draw the classic header): the artwork or picture, the line under
     // the name (the album artist, a person's dates, an artist's genres, a
@@ -196,12 +193,6 @@ public:
     bool navbarTop() const { return m_navbarTop; }
     QString seerrLabel() const { return m_seerrLabel; }
     void setSeerrLabel(const QString &label);
-    QVariantList seerrTags() const;
-    QString seerrStatus() const { return m_seerrPieces.status; }
-    QObject *seerrFactsObject() const;
-    QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
-    QString seerrCollectionImageUrl() const;
-    QString seerrCollectionRoute() const;
     QString headerImageUrl() const { return m_headerImageUrl; }
     QString headerSubline() const { return m_headerSubline; }
     QString headerSublineRoute() const { return m_headerSublineRoute; }
@@ -293,8 +284,6 @@ private:
     QStringList m_photoFacts;
     bool m_navbarTop = true;
     QString m_seerrLabel = QStringLiteral("Seerr");
-    SeerrDetailPieces m_seerrPieces;
-    std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
     QString m_headerImageUrl;
     QString m_headerSubline;
     QString m_headerSublineRoute;

@@ -3,6 +3,8 @@
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/trailer_helpers.h"
+#include "data/requests/seerr_helpers.h"
+#include "ui/screens/detail/seerr_trailer.h"
 #include "data/downloads/download_helpers.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "ui/components/cast/cast_picker.h"
@@ -233,8 +235,9 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.litColor = inputs.accent;
         return e;
     case DetailButton::trailer:
-        if (type != u"Series"
-            && !hasTrailer(item, AggregatedItemList(inputs.features.cbegin(), inputs.features.cend())))
+        if (inputs.seerr.seerrOnly ? !inputs.seerr.trailer
+                                   : type != u"Series"
+                                         && !hasTrailer(item, AggregatedItemList(inputs.features.cbegin(), inputs.features.cend())))
             return std::nullopt;
         e.label = text(l10n, "trailer");
         e.icon = QStringLiteral("movie_outlined");
@@ -968,6 +971,7 @@ DetailSeerrInputs DetailActionRowModel::seerrInputsFor(const ItemDetailViewModel
     seerr.cancel4k = seerrCancelLabelFor(state.uhd(), l10n).value_or(QString());
     seerr.canReportIssue = model->canReportIssue();
     seerr.canManage = model->canManageRequests() && !seerrPendingRequests(state).empty();
+    seerr.trailer = state.bestTrailer().has_value();
     return seerr;
 }
 
@@ -1009,7 +1013,10 @@ void DetailActionRowModel::press(const QString &key)
     } else if (key == u"personalRating") {
         openRatingPicker();
     } else if (key == u"trailer") {
-        playTrailer();
+        if (vm->isSeerrOnly())
+            playSeerrTrailer();
+        else
+            playTrailer();
     } else if (key == u"cast") {
         castToDevice();
     } else if (key == u"watchWithGroup") {
@@ -1428,6 +1435,33 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
             co_return;
     }
     emit navigate(Destinations::trailer(url));
+}
+
+QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
+{
+    const SeerrMediaDetailViewModel *model = m_viewModel ? m_viewModel->seerrTitleModel() : nullptr;
+    const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    if (m_trailerRunning || !model || !services || !services->pushForResult)
+        co_return;
+    const SeerrMediaDetailState &state = model->state();
+    const std::vector<SeerrVideo> related = state.movie ? state.movie->relatedVideos
+                                            : state.tv  ? state.tv->relatedVideos
+                                                        : std::vector<SeerrVideo>();
+    const QStringList candidates = seerrTrailerCandidates(state.bestTrailer(), related);
+    const QPointer<DetailActionRowModel> self(this);
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    const std::shared_ptr<UserPreferences> preferences = m_viewModel->preferences();
+    SeerrTrailerSteps steps;
+    steps.opensExternally = [preferences](const QString &candidate) {
+        return preferences && opensTrailersExternally(candidate, *preferences);
+    };
+    steps.openExternally = [](QString candidate) { return launchTrailerExternally(candidate); };
+    steps.push = services->pushForResult;
+    steps.screenAlive = [screen] { return screen && NavigationX::isMounted(screen->route()); };
+    m_trailerRunning = true;
+    co_await tarvo::playSeerrTrailer(candidates, steps);
+    if (self)
+        self->m_trailerRunning = false;
 }
 
 namespace {

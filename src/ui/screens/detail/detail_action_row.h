@@ -73,6 +73,7 @@ struct DetailSeerrInputs {
     bool onWatchlist = false;
     bool canReportIssue = false;
     bool canManage = false; // a manager, with requests pending approval
+    bool trailer = false;   // the service knows a trailer of the title
 };
 
 // What the row is built from besides the item.
@@ -316,6 +317,8 @@ private:
     void openRatingPicker();
     void openAdvancedPlayback(bool startOver);
     QCoro::Task<void> playTrailer();
+    // A title only the request service knows: the trailers it lists.
+    QCoro::Task<void> playSeerrTrailer();
 
     QPointer<ItemDetailScreenModel> m_screen;
     QPointer<ItemDetailViewModel> m_viewModel;

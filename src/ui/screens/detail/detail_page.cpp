@@ -2,6 +2,7 @@
 
 #include "data/catalogue/detail_page_rules.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "ui/navigation/destinations.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include <async_support/detached_task.h>
 
@@ -14,12 +15,43 @@ namespace tarvo {
 DetailPage::DetailPage(QObject *parent)
     : QObject(parent)
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
+    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
 {
 }
 
 DetailPage::~DetailPage() = default;
 
 QObject *DetailPage::tracksObject() const { return m_tracks.get(); }
+
+QObject *DetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
+
+QString DetailPage::seerrCollectionRoute() const
+{
+    return m_seerrPieces.collectionId.isEmpty() ? QString() : Destinations::seerrCollection(m_seerrPieces.collectionId);
+}
+
+void DetailPage::readSeerrPieces(SeerrDetailPieces pieces, const QString &collectionImageUrl)
+{
+    m_seerrPieces = std::move(pieces);
+    m_seerrCollectionImageUrl = m_seerrPieces.collectionId.isEmpty() ? QString() : collectionImageUrl;
+    m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+}
+
+QList<RecordListModel<SeerrFact>::Role> seerrFactRoles()
+{
+    using M = RecordListModel<SeerrFact>;
+    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
+}
+
+QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips)
+{
+    QVariantList out;
+    for (const SeerrTagChip &chip : chips)
+        out.append(QVariantMap{{QStringLiteral("kind"), chip.kind},
+                               {QStringLiteral("name"), chip.name},
+                               {QStringLiteral("route"), chip.route}});
+    return out;
+}
 
 void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &header,
                            const QMap<QString, double> &ratings, bool navbarLeft)

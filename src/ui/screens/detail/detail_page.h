@@ -7,12 +7,14 @@
 // these on each rebuild through readTexts and the track members, and adds
 // its own sections or tabs.
 
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -46,6 +48,10 @@ struct DetailTrackRow {
 QList<RecordListModel<DetailTrackRow>::Role> detailTrackRoles();
 QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool playlist, bool audiobook,
                                       bool discHeaders, const ImageApi &images, const AppLocalizations &l10n);
+// The roles of the request service's facts card ("label", "value").
+QList<RecordListModel<SeerrFact>::Role> seerrFactRoles();
+// The tag chips as the views read them: {kind, name, route} each.
+QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips);
 // The item's ratings as one line.
 QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
 
@@ -65,6 +71,16 @@ class DetailPage : public QObject {
     Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
     Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
+    // The request service's pieces of a movie or series: the tag chips, the
+    // facts card (shown when `seerrStats`), and the banner of the film's
+    // collection (shown when it has a route).
+    Q_PROPERTY(QVariantList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool seerrStats READ seerrStats NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
+    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
 
 public:
     explicit DetailPage(QObject *parent = nullptr);
@@ -81,6 +97,13 @@ public:
     const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
     bool tracksEditable() const { return m_tracksEditable; }
     bool isPlaylist() const { return m_isPlaylist; }
+    QVariantList seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
+    bool seerrStats() const { return m_seerrPieces.stats; }
+    QString seerrStatus() const { return m_seerrPieces.status; }
+    QObject *seerrFactsObject() const;
+    QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
+    QString seerrCollectionImageUrl() const { return m_seerrCollectionImageUrl; }
+    QString seerrCollectionRoute() const;
 
     // A playlist's entry moves from `from` to `to`, or is dropped before the
     // row `dropIndex` (counted before the entry was taken out): the view
@@ -98,6 +121,9 @@ protected:
     // (the ratings line only when the header shows ratings).
     void readTexts(const AggregatedItem &item, const HeaderContent &header, const QMap<QString, double> &ratings,
                    bool navbarLeft);
+    // The request service's pieces the page shows, with its collection's
+    // backdrop address.
+    void readSeerrPieces(SeerrDetailPieces pieces, const QString &collectionImageUrl);
 
     QString m_itemId;
     QString m_title;
@@ -109,6 +135,9 @@ protected:
     bool m_isPlaylist = false;
     bool m_tracksEditable = false;
     std::unique_ptr<RecordListModel<DetailTrackRow>> m_tracks;
+    SeerrDetailPieces m_seerrPieces;
+    QString m_seerrCollectionImageUrl;
+    std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
 };
 
 } // namespace tarvo

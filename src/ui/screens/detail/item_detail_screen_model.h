@@ -124,6 +124,9 @@ public:
     // Sends the app to a location, dropping the page stack (after a
     // deletion); none: the page stays.
     std::function<void(const QString &location)> goTo;
+    // Pushes a location with its extra value over the page and completes
+    // with the result the pushed page closed with; none: nothing is pushed.
+    std::function<QCoro::Task<QVariant>(QString location, QVariant extra)> pushForResult;
     // Asks home to load its rows again (an item was deleted); none: nothing.
     std::function<void()> refreshHome;
     // A track sheet's queue entries: after the playing item, at the end of

@@ -20,6 +20,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
+  ui/screens/detail/seerr_trailer.h ui/screens/detail/seerr_trailer.cpp
   ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/detail_row_actions.h ui/screens/detail/detail_row_actions.cpp
@@ -80,4 +81,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernCollectionPlaylistBody.qml
   ui/screens/detail/modern/CollectionSortDialog.qml
   ui/screens/detail/modern/ModernSectionsBody.qml
+  ui/screens/detail/modern/ModernSeerrBody.qml
 )

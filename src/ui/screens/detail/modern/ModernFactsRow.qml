@@ -3,8 +3,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // The modern hero's facts: one wrapping row of texts, the runtime with its
-// clock mark and the series status as a coloured badge, a "·" between two
-// entries.
+// clock mark, the series status as a coloured badge and the request
+// service's status as pills, a "·" between two entries.
 Flow {
     id: root
     property var facts: null
@@ -21,7 +21,7 @@ Flow {
             required property int index
             required property var model
             spacing: 8
-            height: Math.max(sep.implicitHeight, status.height)
+            height: Math.max(sep.implicitHeight, status.height, pills.height)
             Text {
                 id: sep
                 visible: entry.index > 0
@@ -31,12 +31,30 @@ Flow {
                 color: root.factColor
             }
             Text {
-                visible: entry.model.kind !== ModernDetailPage.Status
+                visible: entry.model.kind !== ModernDetailPage.Status && entry.model.kind !== ModernDetailPage.SeerrPills
                 anchors.verticalCenter: parent.verticalCenter
                 text: (entry.model.kind === ModernDetailPage.Runtime ? "\u23F1 " : "") + entry.model.text
                 textFormat: Text.PlainText
                 font.pixelSize: root.fontSize
                 color: entry.model.kind === ModernDetailPage.Upcoming ? Theme.colors.accent : root.factColor
+            }
+            // The request service's status: one pill per quality worth it.
+            Row {
+                id: pills
+                visible: entry.model.kind === ModernDetailPage.SeerrPills
+                objectName: visible ? "modernSeerrPills" : ""
+                anchors.verticalCenter: parent.verticalCenter
+                height: visible ? implicitHeight : 0
+                spacing: 8
+                Repeater {
+                    model: pills.visible ? entry.model.pills : []
+                    delegate: SeerrStatusPill {
+                        required property var modelData
+                        objectName: "modernSeerrPill"
+                        text: modelData.text
+                        status: modelData.status
+                    }
+                }
             }
             Rectangle {
                 id: status

@@ -27,6 +27,7 @@ FocusScope {
     readonly property bool reserving: !hasCards && !!page && page.bodyLoading && kind.length > 0 && kind !== "text"
                                       && kind !== "details" && !collectionPlaylistBody
     readonly property bool sectionsBody: (kind === "collectionRows" || kind === "peopleSections") && !!page && page.sections.count > 0
+    readonly property bool seerrBody: kind === "seerr"
     readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0
     readonly property bool gridBody: (kind === "mediaGrid" || kind === "itemGrid") && !!page && page.bodyCards.count > 0
@@ -37,13 +38,14 @@ FocusScope {
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0
-                                     && (seasonGrid ? page.seasonCards.count > 0 : episodesBody || tracksBody || studiosBody || gridBody
+                                     && (seasonGrid ? page.seasonCards.count > 0 : episodesBody || tracksBody || studiosBody || gridBody || seerrBody
                                                                           || collectionPlaylistBody || sectionsBody || page.bodyCards.count > 0)
 
     // Only the body the tab shows is built.
     implicitHeight: kind.length === 0 || (kind === "details" && !detailsBody) ? 0
                   : collectionPlaylistBody ? collectionPlaylist.implicitHeight
                   : sectionsBody ? sectionRows.implicitHeight
+                  : seerrBody ? seerrPieces.implicitHeight
                   : detailsBody ? details.implicitHeight
                   : tracksBody ? tracks.implicitHeight
                   : studiosBody ? studios.implicitHeight
@@ -65,6 +67,8 @@ FocusScope {
             collectionPlaylist.item && collectionPlaylist.item.enter()
         } else if (root.sectionsBody) {
             sectionRows.item && sectionRows.item.enter()
+        } else if (root.seerrBody) {
+            seerrPieces.item && seerrPieces.item.enter()
         } else if (root.hasCards && root.seasonGrid) {
             seasons.item && seasons.item.enter()
         } else if (root.tracksBody) {
@@ -147,6 +151,19 @@ FocusScope {
         }
     }
     KeptBody {
+        id: seerrPieces
+        shown: root.seerrBody
+        sourceComponent: ModernSeerrBody {
+            width: root.width
+            page: root.page
+            compact: root.compact
+            tv: root.tv
+            upAction: root.upAction
+            focusedAction: root.focusedAction
+            revealAction: root.revealAction
+        }
+    }
+    KeptBody {
         id: studios
         shown: root.studiosBody
         sourceComponent: ModernStudiosBody {
@@ -196,7 +213,7 @@ FocusScope {
         objectName: "modernTabCards"
         readonly property bool shown: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
                                       && !root.studiosBody && !root.gridBody && !root.collectionPlaylistBody
-                                      && !root.sectionsBody
+                                      && !root.sectionsBody && !root.seerrBody
         visible: shown
         width: root.width
         focus: true

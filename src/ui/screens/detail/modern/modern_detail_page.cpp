@@ -5,6 +5,7 @@
 #include "data/catalogue/studio_logos.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_item_glue.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
@@ -34,7 +35,7 @@ QList<RecordListModel<ModernFactRow>::Role> modernFactRoles()
 {
     using M = RecordListModel<ModernFactRow>;
     return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
-            M::field("ended", &ModernFactRow::ended)};
+            M::field("ended", &ModernFactRow::ended), M::field("pills", &ModernFactRow::pills)};
 }
 
 QString personRoute(const ItemPerson &person, const QString &serverId)
@@ -162,6 +163,7 @@ QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
+
 QObject *ModernDetailPage::sectionCards(int index) const
 {
     return index >= 0 && size_t(index) < m_sectionCards.size() ? m_sectionCards[size_t(index)].get() : nullptr;
@@ -267,6 +269,8 @@ void ModernDetailPage::rebuild()
     factInputs.item = &item;
     factInputs.source = source;
     factInputs.seasonEpisodes = type == u"Season" ? vm->episodes() : QList<AggregatedItem>();
+    if (const SeerrMediaDetailState *seerrStatus = seerrItemStatus(*vm))
+        factInputs.seerrPills = seerrStatusPills(*seerrStatus, l10n);
     if (prefs) {
         const QSet<QString> hidden = detailMetadataLayout().hidden(*prefs);
         for (const QString &id : detailMetadataLayout().ordered(*prefs, modernFactOrder(), [](const QString &id) { return id; })) {
@@ -279,8 +283,12 @@ void ModernDetailPage::rebuild()
     }
     const QList<ModernFact> facts = modernFacts(factInputs, l10n);
     QList<ModernFactRow> factRows;
-    for (const ModernFact &fact : facts)
-        factRows.append({int(fact.kind), fact.text, fact.ended});
+    for (const ModernFact &fact : facts) {
+        QVariantList pills;
+        for (const SeerrStatusPill &pill : fact.pills)
+            pills.append(QVariantMap{{QStringLiteral("text"), pill.text}, {QStringLiteral("status"), pill.colorStatus}});
+        factRows.append({int(fact.kind), fact.text, fact.ended, pills});
+    }
     m_facts->setRows(factRows);
     m_factsLine = modernFactsLine(facts);
     m_technicalChips.clear();
@@ -380,6 +388,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyKind.clear();
     m_bodyMessage.clear();
     m_bodyLoading = false;
+    SeerrDetailPieces seerrPieces; // the request-service tab's, none for another
+    QString seerrCollectionImage;
     m_seasonHeading.clear();
     m_seasonWatched.clear();
     m_seasonExpanded = false;
@@ -397,6 +407,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_tracks->setRows({});
         m_studios->setRows({});
         m_sections->setRows({});
+        readSeerrPieces({}, {});
         m_tracksEditable = false;
         m_collectionReorderable = false;
         m_loadingMoreEntries = false;
@@ -683,11 +694,29 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         }
         break;
     }
-    case ModernTabKind::seerr:
-        m_bodyKind = QStringLiteral("text");
+    case ModernTabKind::seerr: {
+        // The tags, the facts card, the recommended and similar titles and
+        // the film's collection, each where it has something to show.
+        m_bodyKind = QStringLiteral("seerr");
+        const std::optional<SeerrTitleState> &seerr = vm.seerrState();
+        const UserPreferences *shownPrefs = vm.preferences().get();
+        const DetailSectionVisibility shown = shownPrefs ? DetailSectionVisibility::of(*shownPrefs) : DetailSectionVisibility();
+        seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, shown, l10n);
+        const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
+        seerrCollectionImage = movieDatabaseImageUrl(imageRoot, seerrPieces.collectionBackdropPath, "w1280");
+        for (const bool recommendations : {true, false}) {
+            if (!seerr || !(recommendations ? seerrPieces.recommendations : seerrPieces.similar))
+                continue;
+            const QList<DetailCard> row = seerrTitleCards(*seerr, recommendations, imageRoot);
+            sections.append({recommendations ? QStringLiteral("seerrRecommendations") : QStringLiteral("seerrSimilar"),
+                             recommendations ? l10n.recommendations() : l10n.similar(), int(row.size()), true});
+            sectionCards.append(row);
+        }
         break;
     }
+    }
     m_bodyCards->setRows(cards);
+    readSeerrPieces(std::move(seerrPieces), seerrCollectionImage);
     m_seasonCards->setRows(seasons);
     m_seasonOptions->setRows(seasonOptions);
     m_tracks->setRows(trackRows);
@@ -705,7 +734,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             m_bodyMessage = l10n.noItemsLoaded(tab->label);
         return;
     }
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && sections.isEmpty() && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && m_bodyKind != u"seerr" && sections.isEmpty() && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }

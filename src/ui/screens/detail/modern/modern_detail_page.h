@@ -38,6 +38,7 @@ struct ModernFactRow {
     int kind = 0; // ModernDetailPage::FactKind
     QString text;
     bool ended = false;
+    QVariantList pills; // {text, status} of each request-service status pill
     bool operator==(const ModernFactRow &) const = default;
 };
 
@@ -153,6 +154,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // Headed rows (body kinds "collectionRows" and "peopleSections"): the
     // rows, each with its cards (sectionCards).
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // The request-service tab (body kind "seerr") shows the page's request
+    // service pieces, its recommended and similar titles as headed rows
+    // (`sections`).
     // A box set's children can leave it (the grids' context menu).
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
     // The collection's play list (body kind "collectionPlaylist"): its rows
@@ -165,7 +169,7 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY pageChanged FINAL)
 
 public:
-    enum class FactKind { Text, Runtime, Status, Upcoming };
+    enum class FactKind { Text, Runtime, Status, Upcoming, SeerrPills };
     Q_ENUM(FactKind)
     // What a key on a tab entry leads to, as the view carries it out.
     enum class TabMove { None, Consumed, Previous, Next, LeftEdge, Up, Down, Activate };

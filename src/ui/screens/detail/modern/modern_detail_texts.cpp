@@ -86,6 +86,15 @@ QList<ModernFact> modernFacts(const ModernFactInputs &in, const AppLocalizations
             const QStringList genres = item.genres();
             if (!genres.isEmpty())
                 out.append({ModernFact::Kind::text, genres.mid(0, 3).join(kSeparator)});
+        } else if (id == u"seerrAvailability") {
+            if (!in.seerrPills.empty()) {
+                QStringList texts;
+                for (const SeerrStatusPill &pill : in.seerrPills)
+                    texts << pill.text;
+                ModernFact pills{ModernFact::Kind::seerrPills, texts.join(kSeparator)};
+                pills.pills = in.seerrPills;
+                out.append(pills);
+            }
         } else if (id == u"upcomingEpisodeDate") {
             if (series && in.upcomingEpisode && !in.upcomingEpisode->isEmpty())
                 out.append({ModernFact::Kind::upcoming, *in.upcomingEpisode});

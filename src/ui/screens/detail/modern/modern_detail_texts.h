@@ -8,6 +8,7 @@
 // how pressing it starts. Pure: the item, its lists and the clock come in.
 
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/seerr_request_status.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -24,10 +26,11 @@ struct MediaSource;
 
 // One entry of the facts row.
 struct ModernFact {
-    enum class Kind { text, runtime, status, upcoming };
+    enum class Kind { text, runtime, status, upcoming, seerrPills };
     Kind kind = Kind::text;
     QString text;
     bool ended = false; // a status entry that reads "ended"
+    std::vector<SeerrStatusPill> pills; // the request service's status pills
     bool operator==(const ModernFact &) const = default;
 };
 
@@ -36,6 +39,7 @@ struct ModernFactInputs {
     const MediaSource *source = nullptr;           // the chosen file version, none for the first
     QList<AggregatedItem> seasonEpisodes;          // a season page's episodes
     std::optional<QString> upcomingEpisode;        // a series' next unaired episode, formatted
+    std::vector<SeerrStatusPill> seerrPills;       // the title's noteworthy request-service status
     // The entry ids in the user's order, hidden ones left out
     // ("year", "parentalRating", "runtimeAndSeasons", "status", "genres",
     // "seerrAvailability", "upcomingEpisodeDate").
