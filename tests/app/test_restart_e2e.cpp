@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace tarvo;
@@ -72,6 +73,13 @@ private slots:
         const std::weak_ptr<MediaBarRepository> firstBar = first->registry().get<MediaBarRepository>();
         first->shutdown();
         first.reset();
+        // A request the first run wrote before it ended is read in the rounds
+        // of the event loop that follow: let the fake read them all first.
+        for (int quiet = 0, round = 0; quiet < 3 && round < 200; ++round) {
+            const qsizetype before = server.http().requests().size();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            quiet = server.http().requests().size() == before ? quiet + 1 : 0;
+        }
 
         // The answer reaches the first run's flow only now: it ends there.
         const qsizetype asked = server.http().requests().size();

@@ -74,6 +74,8 @@ FailureAction actionFor(const std::exception_ptr &error)
     return FailureAction::rethrow;
 }
 
+QCoro::Task<std::vector<Json>> noItems() { co_return std::vector<Json>{}; }
+
 QCoro::Task<void> writeQuietly(std::shared_ptr<MediaBarSelectionCache> cache, QString key, std::vector<Json> items)
 {
     try {
@@ -138,7 +140,7 @@ MediaBarRepository::MediaBarRepository(std::shared_ptr<MediaServerClient> client
 {
 }
 
-MediaBarRepository::~MediaBarRepository() = default;
+MediaBarRepository::~MediaBarRepository() { m_lifetime.close(); }
 
 std::chrono::milliseconds MediaBarRepository::timeBudget() const
 {
@@ -154,6 +156,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     using P = PreferenceDeclarations;
     if (!isCurrent())
         co_return MediaBarDisabled{};
+    const FlowTicket alive = m_lifetime.join();
     auto load = std::make_shared<Load>();
     load->mode = m_preferences.get(P::mediaBarMode());
     if (!UserPreferences::isMediaBarModeEnabled(load->mode))
@@ -205,7 +208,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     if (load->cacheKey && m_cache && load->onEarly) {
         try {
             const std::optional<std::vector<Json>> cached = co_await m_cache->read(*load->cacheKey);
-            if (!isCurrent())
+            if (!alive || !isCurrent())
                 co_return MediaBarDisabled{};
             if (cached) {
                 const std::vector<Json> selection = select(*cached, *load);
@@ -219,7 +222,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     }
 
     co_await resolveSources(load);
-    if (!isCurrent() || load->sources.isEmpty())
+    if (!alive || !isCurrent() || load->sources.isEmpty())
         co_return MediaBarDisabled{};
     load->budget.start();
 
@@ -230,9 +233,11 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     } catch (const std::exception &) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return MediaBarDisabled{};
     const std::vector<Json> rescued = co_await withinBudget(
         load, fetchFromFirstSeriesOrMoviesLibrary(load->itemTypes, load->fetchLimit(), load->collectionTypes, load->sourceType));
-    if (!isCurrent())
+    if (!alive || !isCurrent())
         co_return MediaBarDisabled{};
     const std::vector<Json> selection = select(rescued, *load);
     if (selection.empty())
@@ -244,9 +249,10 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
 
 QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> load)
 {
+    const FlowTicket alive = m_lifetime.join();
     std::vector<QString> keys(load->sources.begin(), load->sources.end());
-    std::function<void(const std::vector<Json> &)> onBatch = [this, load](const std::vector<Json> &batch) {
-        if (load->earlyFromBatch || !isCurrent())
+    std::function<void(const std::vector<Json> &)> onBatch = [this, load, alive](const std::vector<Json> &batch) {
+        if (!alive || load->earlyFromBatch || !isCurrent())
             return;
         const std::vector<Json> selection = select(batch, *load);
         if (selection.empty())
@@ -255,10 +261,14 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
         if (load->onEarly)
             load->onEarly(slides(selection));
     };
-    auto fetch = [this, load](const QString &source) { return perSource(load, source); };
+    auto fetch = [this, load, alive](const QString &source) {
+        if (!alive)
+            return media_bar_detail::noItems();
+        return perSource(load, source);
+    };
     QCoro::Task<std::vector<Json>> collecting = collectProgressiveBatches(std::move(keys), fetch, onBatch, m_timing.catalogue);
     const std::vector<Json> gathered = co_await std::move(collecting);
-    if (!isCurrent())
+    if (!alive || !isCurrent())
         co_return MediaBarDisabled{};
     std::vector<Json> selection = select(gathered, *load);
     if (selection.empty()) {
@@ -266,7 +276,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
         const std::vector<Json> again = co_await withinBudget(
             load, fetchItems(load->libraryItemTypes.value(first, load->itemTypes), load->fetchLimit(), first,
                              load->sourceType));
-        if (!isCurrent())
+        if (!alive || !isCurrent())
             co_return MediaBarDisabled{};
         selection = select(again, *load);
     }
@@ -274,7 +284,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
         const std::vector<Json> last = co_await withinBudget(
             load, fetchFromFirstSeriesOrMoviesLibrary(load->itemTypes, load->fetchLimit(), load->collectionTypes,
                                                       load->sourceType));
-        if (!isCurrent())
+        if (!alive || !isCurrent())
             co_return MediaBarDisabled{};
         selection = select(last, *load);
     }
@@ -287,6 +297,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
 
 QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
 {
+    const FlowTicket alive = m_lifetime.join();
     bool resolved = false;
     try {
         const Json views = co_await awaitWithTimeout(m_client->userViewsApi().getUserViews(false), m_timing.views);
@@ -313,7 +324,7 @@ QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
         // The configured sources, as far as permitted.
         qCDebug(lcRepositories).noquote() << "[MediaBar] views unavailable:" << failureReason();
     }
-    if (resolved || !isCurrent())
+    if (resolved || !alive || !isCurrent())
         co_return;
     load->libraryItemTypes.clear();
     QStringList permitted = load->libraryIds;
@@ -371,6 +382,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchItems(QStringList itemTy
 {
     if (!isCurrent())
         co_return std::vector<Json>{};
+    const FlowTicket alive = m_lifetime.join();
     if (sourceType == QLatin1String("recentlyAdded") || sourceType == QLatin1String("recentlyReleased")) {
         std::vector<Json> dated = co_await fetchDatedItems(sourceType, itemTypes, limit, parentId);
         co_return dated;
@@ -382,6 +394,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchItems(QStringList itemTy
     } catch (const std::exception &) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return std::vector<Json>{};
     switch (media_bar_detail::actionFor(failure)) {
     case media_bar_detail::FailureAction::empty: co_return std::vector<Json>{};
     case media_bar_detail::FailureAction::rethrow: std::rethrow_exception(failure);
@@ -395,6 +409,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemT
 {
     if (!isCurrent())
         co_return std::vector<Json>{};
+    const FlowTicket alive = m_lifetime.join();
     ItemsQuery count;
     count.includeItemTypes = itemTypes;
     count.sortBy = QStringLiteral("SortName");
@@ -404,7 +419,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemT
     count.limit = 1;
     count.enableTotalRecordCount = true;
     const Json counted = co_await query(count);
-    if (!isCurrent())
+    if (!alive || !isCurrent())
         co_return std::vector<Json>{};
     const qint64 total = jsonread::toInt(jsonread::find(counted, "TotalRecordCount")).value_or(0);
     if (total < 1)
@@ -420,6 +435,8 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchWindow(QStringList itemT
     window.enableTotalRecordCount = false;
     window.enableImageTypes = QStringLiteral("Backdrop,Logo");
     const Json answer = co_await query(window);
+    if (!alive)
+        co_return std::vector<Json>{};
     std::vector<Json> items = media_bar_detail::itemsOf(answer);
     std::shuffle(items.begin(), items.end(), m_random);
     co_return items;
@@ -430,6 +447,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
 {
     if (!isCurrent())
         co_return std::vector<Json>{};
+    const FlowTicket alive = m_lifetime.join();
     std::exception_ptr failure;
     try {
         Json answer;
@@ -458,7 +476,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
         failure = std::current_exception();
     }
     const int status = httpFailureStatus(failure).value_or(0);
-    if (status == 401 || status == 403 || !isCurrent())
+    if (status == 401 || status == 403 || !alive || !isCurrent())
         co_return std::vector<Json>{};
     std::vector<Json> fallback = co_await fetchFromFallbackSource(itemTypes, limit, parentId);
     co_return fallback;
@@ -470,6 +488,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
     const int capped = std::min(limit, kFallbackCap);
     if (!isCurrent())
         co_return std::vector<Json>{};
+    const FlowTicket alive = m_lifetime.join();
     try {
         LatestQuery latest;
         latest.limit = capped;
@@ -484,7 +503,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
         // On to the plain item query.
         qCDebug(lcRepositories).noquote() << "[MediaBar] latest items failed:" << failureReason();
     }
-    if (!isCurrent())
+    if (!alive || !isCurrent())
         co_return std::vector<Json>{};
     try {
         ItemsQuery plain;
@@ -511,10 +530,11 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFirstSeriesOrMoviesL
 {
     if (!isCurrent())
         co_return std::vector<Json>{};
+    const FlowTicket alive = m_lifetime.join();
     try {
         const Json views = co_await userViews();
         const std::vector<Json> list = media_bar_detail::itemsOf(views);
-        if (!isCurrent() || list.empty())
+        if (!alive || !isCurrent() || list.empty())
             co_return std::vector<Json>{};
         QString chosen;
         for (const QString &type : std::as_const(collectionTypes)) {
@@ -581,6 +601,7 @@ void MediaBarRepository::keep(const std::shared_ptr<Load> &load, const std::vect
 
 QCoro::Task<std::vector<MediaBarSlideItem>> MediaBarRepository::fetchPreviewItems()
 {
+    const FlowTicket alive = m_lifetime.join();
     try {
         ItemsQuery request;
         request.includeItemTypes = QStringList{QStringLiteral("Movie"), QStringLiteral("Series")};
@@ -590,6 +611,8 @@ QCoro::Task<std::vector<MediaBarSlideItem>> MediaBarRepository::fetchPreviewItem
         request.limit = kPreviewCount;
         request.fields = itemFields();
         const Json answer = co_await query(std::move(request));
+        if (!alive)
+            co_return std::vector<MediaBarSlideItem>{};
         auto result = slides(media_bar_detail::itemsOf(answer)).items;
         co_return result;
     } catch (const std::exception &) {

@@ -2,6 +2,7 @@
 
 #include "data/models/shared_models.h"
 #include "data/repositories/media_bar_source.h"
+#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -118,6 +119,9 @@ private:
     PermittedLibraries m_permitted;
     std::function<bool()> m_isCurrent;
     Timing m_timing;
+    // A fetch that outlived its time limit runs on, and can resume after the
+    // repository is gone: its ticket says so before it touches a member.
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo
