@@ -537,6 +537,7 @@ private slots:
         QTRY_VERIFY(scrollDown() && button->isEnabled() && button->opacity() == 1.0);
         shot(QStringLiteral("quick-return"));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseMove(m_window, centre);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
         QTRY_VERIFY2(qFuzzyIsNull(flick->property("contentY").toDouble()),
                      qPrintable(QStringLiteral("y %1 at %2,%3 focus %4 enabled %5")

@@ -460,6 +460,20 @@ private slots:
         tv.setOffset(0);
         QVERIFY(!tv.hookRegistered());
         QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Pass);
+        // A part of the page that took the focus (and its Back) before the
+        // page scrolled away answers first: the wrapper's hook came earlier.
+        int inner = 0;
+        const int body = chain.add(BackChain::Stage::Inline, [&inner](const BackRequest &) {
+            ++inner;
+            return BackAnswer::Handled;
+        });
+        tv.setOffset(500);
+        QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Handled);
+        QCOMPARE(inner, 1);
+        QCOMPARE(returned.count(), 1);
+        chain.remove(body);
+        QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Handled);
+        QCOMPARE(returned.count(), 2);
     }
 };
 

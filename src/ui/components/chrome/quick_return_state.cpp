@@ -28,6 +28,7 @@ void QuickReturnState::attach(NavigationChrome &chrome)
 {
     m_chrome = &chrome;
     connect(&chrome, &NavigationChrome::formFactorChanged, this, &QuickReturnState::syncHook);
+    syncHook();
 }
 
 QuickReturnState::~QuickReturnState()
@@ -80,7 +81,11 @@ void QuickReturnState::update()
 
 void QuickReturnState::syncHook()
 {
-    const bool wanted = m_chrome && m_chrome->isTV() && m_scrolledAway && m_routeCurrent;
+    // On TV the hook stands in the back order from the start, so that the
+    // page's own interceptors, added later as their parts take the focus
+    // (a tab body's Back to its tab), come before it; it takes a press only
+    // while the page is scrolled away and shown.
+    const bool wanted = m_chrome && m_chrome->isTV();
     if (wanted && !m_hookId) {
         if (!m_backChain)
             m_backChain = BackChain::of(this);
@@ -88,7 +93,7 @@ void QuickReturnState::syncHook()
             return;
         QPointer<QuickReturnState> self = this;
         m_hookId = m_backChain->add(BackChain::Stage::Inline, [self](const BackRequest &) {
-            return self && self->returnFromBack() ? BackAnswer::Handled : BackAnswer::Pass;
+            return self && self->takesBack() && self->returnFromBack() ? BackAnswer::Handled : BackAnswer::Pass;
         });
     } else if (!wanted && m_hookId) {
         if (m_backChain)

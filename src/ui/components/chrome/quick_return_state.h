@@ -47,7 +47,9 @@ public:
     QQuickItem *returnFocusItem() const { return m_returnFocus; }
     void setReturnFocusItem(QQuickItem *item);
     bool scrolledAway() const { return m_scrolledAway; }
-    bool hookRegistered() const { return m_hookId != 0; }
+    // Whether the back hook takes a press now: on TV, scrolled away, shown.
+    bool hookRegistered() const { return m_hookId != 0 && takesBack(); }
+    bool takesBack() const { return m_scrolledAway && m_routeCurrent; }
 
     // The back hook: false when the return item already has focus or a dialog
     // is open (the press goes on), else returns to the start and consumes the press.
