@@ -342,8 +342,12 @@ private slots:
 
         model.volumeDragged(37.6);
         QCOMPARE(model.panel().value("levelText").toString(), QStringLiteral("38%"));
+        const int listed = fake.count(QStringLiteral("^/Sessions$"), "GET");
         model.volumeReleased(37.6);
         QTRY_COMPARE(fake.count(QStringLiteral("^/Sessions/s2/Command$"), "POST"), 4);
+        // The command's answer is in once the model lists the sessions again:
+        // only then does its 6 s start.
+        QTRY_VERIFY(fake.count(QStringLiteral("^/Sessions$"), "GET") > listed);
         const json volume = json::parse(fake.requests(QStringLiteral("^/Sessions/s2/Command$"), "POST").last().body.toStdString());
         QCOMPARE(QString::fromStdString(volume["Arguments"]["Volume"].get<std::string>()), QStringLiteral("38"));
         // The requested level stays until the session reports it or 6 s pass.

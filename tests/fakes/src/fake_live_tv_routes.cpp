@@ -7,6 +7,8 @@
 #include "fakes/fake_live_tv.h"
 #include "fakes/fake_media_server.h"
 
+#include <algorithm>
+
 #include <QTimeZone>
 
 namespace tarvo::test {
@@ -139,8 +141,12 @@ void FakeMediaServer::installLiveTvLibrary(int channels, int hours)
                                {"ChannelName", inTwoHours["ChannelName"]}, {"ChannelId", "ch-1"},
                                {"StartDate", inTwoHours["StartDate"]}, {"EndDate", inTwoHours["EndDate"]},
                                {"ProgramInfo", inTwoHours}});
+    // Tomorrow, and more than a day ahead, whatever the hour now: 25 hours
+    // on, at the latest the last second of tomorrow (25 hours on fell on the
+    // day after tomorrow late in the evening).
+    const QDateTime lateShow = std::min(now.addSecs(25 * 3600), QDateTime(now.date().addDays(1), QTime(23, 59, 59)));
     live.timers.push_back({{"Id", "timer-b"}, {"Name", "Late Show"}, {"ChannelName", "Drama 5"},
-                           {"StartDate", fakeIsoDate(now.addSecs(25 * 3600))}, {"EndDate", fakeIsoDate(now.addSecs(26 * 3600))}});
+                           {"StartDate", fakeIsoDate(lateShow)}, {"EndDate", fakeIsoDate(lateShow.addSecs(3600))}});
     live.seriesTimers = json::array({{{"Id", "series-a"}, {"Name", "Drama Hour"}, {"RecordAnyChannel", true},
                                       {"DayPattern", "Daily"}, {"ChannelName", "Drama 5"}}});
 }
