@@ -141,7 +141,8 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->downloadStatus, 3);
         QCOMPARE(row->errorMessage, record.error);
-        QCOMPARE(rig.errors, QStringList{QStringLiteral("Harbour: ") + *record.error});
+        // The failure's message may follow the record's last state.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.errors, QStringList{QStringLiteral("Harbour: ") + *record.error}, 5000);
         const QDir folder(rig.root() + QStringLiteral("/Movies/Harbour (2001)"));
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList());
         int media = 0;
