@@ -145,11 +145,7 @@ bool FocusRestorer::popupHoldsFocus(RoutePage *route)
 {
     QQuickItem *scope = route->item();
     QQuickWindow *window = scope ? scope->window() : nullptr;
-    for (QQuickItem *item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem()) {
-        if (FocusTraversal::isPopupItem(item))
-            return true;
-    }
-    return false;
+    return window && FocusTraversal::isInPopup(window->activeFocusItem());
 }
 
 void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *> &chromeRoots)

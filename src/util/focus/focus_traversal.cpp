@@ -120,6 +120,15 @@ bool FocusTraversal::isPopupItem(const QQuickItem *item)
     return attached && attached->popup();
 }
 
+bool FocusTraversal::isInPopup(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (isOverlay(item) || isPopupItem(item))
+            return true;
+    }
+    return false;
+}
+
 bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)
 {
     // The pages are children of the view, or of its content item.

@@ -81,6 +81,9 @@ public:
     static QQuickItem *firstFocusable(QQuickItem *scope);
     static QRectF sceneRect(const QQuickItem *item);
     static bool isPopupItem(const QQuickItem *item);
+    // The item stands in a popup or in the window's overlay (a dialog, sheet
+    // or menu over the pages), or is one.
+    static bool isInPopup(const QQuickItem *item);
     // A page of a StackView other than its current item: the page a
     // transition is taking away, or one left under the current page.
     static bool isCoveredStackPage(const QQuickItem *item);

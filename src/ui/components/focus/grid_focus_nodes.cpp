@@ -176,6 +176,11 @@ QQuickItem *popupItemOf(QObject *popup)
 
 } // namespace
 
+bool PopupLookup::holdsFocus(QQuickItem *focused)
+{
+    return FocusTraversal::isInPopup(focused);
+}
+
 QObject *PopupLookup::openPopupFor(QQuickItem *focused, QQuickWindow *window)
 {
     QList<QQuickWindow *> windows;

@@ -113,6 +113,9 @@ public:
     // The topmost open popup of the focused item's window, else of `window`.
     Q_INVOKABLE static QObject *openPopupFor(QQuickItem *focused, QQuickWindow *window = nullptr);
     Q_INVOKABLE static bool focusIsInside(QQuickItem *focused, QObject *popup);
+    // A dialog, sheet or menu over the pages holds the focus: page code that
+    // places focus late leaves it there.
+    Q_INVOKABLE static bool holdsFocus(QQuickItem *focused);
 };
 
 } // namespace tarvo

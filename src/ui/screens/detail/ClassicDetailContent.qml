@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -934,18 +933,10 @@ FocusScope {
         // the meantime (they sit in the window's overlay).
         Qt.callLater(() => {
             if (root && root.activeRow && root.activeRow.primary && root.routeActive
-                    && !root.insideOverlay(root.Window.activeFocusItem))
+                    && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
                 root.activeRow.primary.forceActiveFocus()
         })
         root.ensureTvAlbumPlayFocus()
-    }
-    function insideOverlay(item) {
-        const overlay = T.Overlay.overlay
-        for (let p = item; p && overlay; p = p.parent) {
-            if (p === overlay)
-                return true
-        }
-        return false
     }
     // On TV the navigation chrome knows the row's Play button.
     property Item chromePlayButton: null

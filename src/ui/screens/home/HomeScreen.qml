@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import TarvoTV
 import TarvoTV.Design
 
@@ -29,15 +28,7 @@ FocusScope {
     Binding {
         target: screenModel.placement
         property: "focusInDialog"
-        value: menuLayer.visible || OverlaySheetController.hasOpenSheet || page.insideOverlay(page.Window.activeFocusItem)
-    }
-    function insideOverlay(item) {
-        const overlay = T.Overlay.overlay
-        for (let p = item; p && overlay; p = p.parent) {
-            if (p === overlay)
-                return true
-        }
-        return false
+        value: menuLayer.visible || OverlaySheetController.hasOpenSheet || PopupLookup.holdsFocus(page.Window.activeFocusItem)
     }
 
     HomeRefreshListener {
