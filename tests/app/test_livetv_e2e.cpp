@@ -23,11 +23,14 @@
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QInputMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QGuiApplication>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +66,11 @@ class LiveTvEndToEndTest : public QObject {
     {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(m_window, key);
+    }
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(m_window, *c);
     }
     void shot(const QString &name)
     {
@@ -230,6 +238,80 @@ private slots:
         QVERIFY(findVisibleNamedItem(top(), QStringLiteral("guidePreview")));
         shot(QStringLiteral("controls"));
         press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The channel search by keys: typed text narrows the channels; on TV
+    // Right leaves the field for the number field wherever the cursor is,
+    // elsewhere Right at the text's end reaches the clear button (on TV the
+    // next stop of the reading order), whose Select empties the field and
+    // the query at once; Back from a field with text and no on-screen
+    // keyboard leaves the guide as from any page.
+    void searchFieldByKeys()
+    {
+        const bool tv = m_form == QLatin1String("tv");
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        LiveTvGuideScreenModel *screen = guide();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
+        press(Qt::Key_Down); // the search field; on TV the control bar's band, at its first control
+        if (tv) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideReturn"), 5000);
+            press(Qt::Key_Right);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        const int all = screen->grid()->count();
+        type("sports");
+        QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->channelQuery(), QStringLiteral("sports"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->grid()->count() > 0 && screen->grid()->count() < all, 5000);
+        shot(QStringLiteral("search"));
+
+        QQuickItem *field = findVisibleNamedItem(top(), QStringLiteral("guideSearch"));
+        QVERIFY(field);
+        if (tv) {
+            field->setProperty("cursorPosition", 1);
+            press(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideChannelNumber"), 5000);
+            press(Qt::Key_Left);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            press(Qt::Key_Tab);
+        } else {
+            press(Qt::Key_Left);
+            QCOMPARE(focusedName(), QStringLiteral("guideSearch")); // the cursor moved
+            QCOMPARE(field->property("cursorPosition").toInt(), 5);
+            press(Qt::Key_Right, 2); // to the text's end, then out of the field
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearchClear"), 5000);
+        QQuickItem *clear = m_window->activeFocusItem();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(clear);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Clear channel search"));
+        // Inside the field's end, which keeps its text clear of it.
+        const QRectF fieldBox = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        const QRectF clearBox = clear->mapRectToScene(QRectF(0, 0, clear->width(), clear->height()));
+        QVERIFY(fieldBox.contains(clearBox));
+        QVERIFY(field->mapRectFromScene(clearBox).left() >= field->width() - field->property("rightPadding").toReal());
+        shot(QStringLiteral("search_clear"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->channelQuery(), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->grid()->count(), all, 5000);
+        QCOMPARE(focusedName(), QStringLiteral("guideSearchClear"));
+        // Right goes on to the control after the field: the number field, or
+        // in the phone's bar, below 720 px, where the field follows the
+        // number, the preview.
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), m_form == QLatin1String("phone") ? QStringLiteral("guidePreview")
+                                                                                   : QStringLiteral("guideChannelNumber"), 5000);
+
+        field->forceActiveFocus();
+        type("news");
+        QTRY_COMPARE_WITH_TIMEOUT(screen->viewModel()->channelQuery(), QStringLiteral("news"), 5000);
+        QCOMPARE(QGuiApplication::inputMethod()->keyboardRectangle().height(), 0.0); // no input panel here
+        press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 

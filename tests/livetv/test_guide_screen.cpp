@@ -655,6 +655,31 @@ private slots:
         QCOMPARE(LiveTvGuideScreenModel::searchFieldWidth(width, stop), search);
     }
 
+    // Back in the full guide with the on-screen keyboard covering the window's
+    // bottom only hides the keyboard; beside the mini player and over the
+    // player, and with no keyboard, Back leaves.
+    void backWithTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("full guide, keyboard up") << "full" << 320.0 << true;
+        QTest::newRow("full guide, no keyboard") << "full" << 0.0 << false;
+        QTest::newRow("mini player, keyboard up") << "mini" << 320.0 << false;
+        QTest::newRow("over the player, keyboard up") << "overlay" << 320.0 << false;
+    }
+    void backWithTheKeyboard()
+    {
+        QFETCH(QString, form);
+        QFETCH(double, inset);
+        QFETCH(bool, hides);
+        ScreenRig rig(4);
+        LiveTvGuideScreenModel screen(&rig.services);
+        screen.setOverlayMode(form == u"overlay");
+        screen.start({{QStringLiteral("miniPlayerMode"), form == u"mini"}});
+        QCOMPARE(screen.backHidesKeyboard(inset), hides);
+    }
+
     // Preview opens the player with the guide over it on the channel focused
     // last (the first listed before any), and nothing once
     // no channel is listed; over the player, return and stop go to the player.
@@ -734,6 +759,38 @@ private slots:
         screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 0);
         QCOMPARE(screen->grid()->count(), 24);
         QCOMPARE(screen->countText(), QStringLiteral("24 of 24 channels"));
+    }
+
+    // The search and a facet narrow the channels from the header: the grid
+    // goes back to its first row and the focus stays on the control (no
+    // request for the header's focus, which would take it off the field).
+    void narrowingFromTheHeader_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("search") << true;
+        QTest::newRow("facet") << false;
+    }
+    void narrowingFromTheHeader()
+    {
+        QFETCH(bool, search);
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->focus()->focusChannel(5); // the grid's focus, left for the header
+        QSignalSpy header(screen->focus(), &GuideFocusController::headerRequested);
+        QSignalSpy scrolled(screen->focus(), &GuideFocusController::scrollToRow);
+        if (search) {
+            screen->search(QStringLiteral("news"));
+            rig.clock->advance(240);
+        } else {
+            screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 1);
+        }
+        QVERIFY(screen->grid()->count() < 24);
+        QCOMPARE(header.size(), 0);
+        QCOMPARE(screen->focus()->area(), GuideFocusController::Area::Header);
+        QCOMPARE(screen->focus()->row(), 0);
+        QVERIFY(!scrolled.isEmpty());
+        QCOMPARE(scrolled.last().at(0).toInt(), 0);
     }
 
     // Record sends one request however often it is pressed while it runs;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -35,6 +36,23 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: "black"; visible: !page.overlayMode }
 
+    // Back while the on-screen keyboard is up only puts it away: the
+    // focused field lets go and the input method hides. Otherwise Back
+    // leaves the guide as any page.
+    BackInterceptor {
+        stage: BackInterceptor.Inline
+        enabled: page.route !== null && page.route.active
+        onBackRequested: event => {
+            if (!screen.backHidesKeyboard(page.keyboardInset))
+                return
+            const focused = page.Window.activeFocusItem
+            if (focused)
+                focused.focus = false
+            Qt.inputMethod.hide()
+            event.accepted = true
+        }
+    }
+
     // The header's bands on TV (Up and Down between them by a fixed table).
     GuideHeaderBands { id: bands; miniPlayerGuide: page.mini }
     function bandItem(band) {
@@ -61,13 +79,18 @@ FocusScope {
         page.enterBand(move.target, move.fallback)
         return true
     }
+    // The height the on-screen keyboard covers at the bottom of the window.
+    readonly property real keyboardInset: Qt.inputMethod.keyboardRectangle.height
     // The text fields' arrows. On TV Left and Right leave for the
-    // neighbours and Up and Down go to the bands; elsewhere Up goes to the
+    // neighbours and Up and Down go to the bands, unless the on-screen
+    // keyboard is up (the field keeps them); elsewhere Up goes to the
     // rail and Down into the grid (Left and Right move the cursor first).
     function fieldKey(event, left, right) {
         const up = DpadKeys.isUpKey(event.key)
         const down = DpadKeys.isDownKey(event.key)
         if (page.isTV) {
+            if (page.keyboardInset > 0)
+                return
             if (event.key === Qt.Key_Left && left) {
                 left.forceActiveFocus()
                 event.accepted = true
@@ -473,10 +496,14 @@ FocusScope {
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
+            // The search field: a search icon in front, its clear button
+            // behind (over the field's end, a control of its own).
             TextField {
                 id: searchField
                 x: searchBand.searchSlot.x; y: controlSlots.y + searchBand.searchSlot.y
                 height: 40
+                leftPadding: 36
+                rightPadding: 44
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
@@ -484,6 +511,13 @@ FocusScope {
                     color: Theme.withOpacity("white", 0.06)
                     border.width: parent.activeFocus ? 2 : 1
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
+                    SfSymbol {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "search"
+                        size: 18
+                        color: Theme.withOpacity("white", 0.7)
+                    }
                 }
                 objectName: "guideSearch"
                 width: screen.searchFieldWidthFor(header.width)
@@ -492,8 +526,37 @@ FocusScope {
                 onTextEdited: screen.search(text)
                 KeyNavigation.priority: KeyNavigation.AfterItem
                 KeyNavigation.left: returnButton
-                KeyNavigation.right: numberField
+                KeyNavigation.right: searchClear
                 Keys.onPressed: event => page.fieldKey(event, returnButton, numberField)
+            }
+            FocusableWrapper {
+                id: searchClear
+                objectName: "guideSearchClear"
+                x: searchField.x + searchField.width - width - 4
+                y: searchField.y + (searchField.height - height) / 2
+                width: 36
+                height: 36
+                borderRadius: 18
+                disableScale: true
+                fillOnFocus: true
+                semanticLabel: "Clear channel search"
+                Accessible.role: Accessible.Button
+                Accessible.name: semanticLabel
+                tapAction: () => {
+                    searchField.clear()
+                    screen.search("")
+                }
+                // Beside the field: Left back into it, Right to the control after it.
+                leftAction: () => searchField.forceActiveFocus()
+                rightAction: () => (searchBand.compact ? page.previewControl : numberField).forceActiveFocus()
+                upAction: page.isTV ? null : () => page.firstChip.forceActiveFocus()
+                downAction: page.isTV ? null : () => page.enterGrid()
+                SfSymbol {
+                    anchors.centerIn: parent
+                    icon: "close"
+                    size: 20
+                    color: Theme.withOpacity("white", 0.7)
+                }
             }
             TextField {
                 id: numberField
@@ -514,7 +577,7 @@ FocusScope {
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 onAccepted: if (screen.jumpToChannel(text)) gridArea.forceActiveFocus()
                 KeyNavigation.priority: KeyNavigation.AfterItem
-                KeyNavigation.left: searchField
+                KeyNavigation.left: searchBand.compact ? searchField : searchClear
                 KeyNavigation.right: jumpButton
                 Keys.onPressed: event => page.fieldKey(event, searchField, jumpButton)
             }
@@ -542,7 +605,7 @@ FocusScope {
                 tooltip: "Watch preview"
                 enabledAction: screen.previewAvailable
                 action: () => screen.preview()
-                KeyNavigation.left: searchBand.compact ? searchField : jumpButton
+                KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
                 KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
@@ -555,7 +618,7 @@ FocusScope {
                 icon: "stop_circle"
                 tooltip: "Stop preview"
                 action: () => screen.stopPreview()
-                KeyNavigation.left: searchBand.compact ? searchField : jumpButton
+                KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
                 KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()

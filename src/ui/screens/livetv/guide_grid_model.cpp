@@ -243,6 +243,14 @@ void GuideFocusController::leaveToHeader()
     emit headerRequested();
 }
 
+void GuideFocusController::backToFirstRow()
+{
+    const bool moved = m_row != 0;
+    setFocus(Area::Header, 0, -1);
+    if (!moved)
+        emit scrollToRow(0);
+}
+
 void GuideFocusController::clamp()
 {
     const int rows = m_grid->count();

@@ -140,6 +140,10 @@ public:
     Q_INVOKABLE void focusChannel(int row);
     Q_INVOKABLE void focusProgram(int row, int cell);
     Q_INVOKABLE void leaveToHeader();
+    // A control of the header narrowed the channels (the search, a facet):
+    // the grid's place goes back to its first row, in the header, and the
+    // focus stays on that control.
+    void backToFirstRow();
     // The rows changed under the focus: keep it inside them.
     void clamp();
     void setWindowStart(const QDateTime &start) { m_windowStart = start; }

@@ -339,8 +339,7 @@ void LiveTvGuideScreenModel::chooseFacet(int facet, int index)
     case Facet::Package: m_vm->setChannelFilters(std::nullopt, valueOf(m_vm->packageOptions()), std::nullopt); break;
     case Facet::Tag: m_vm->setChannelFilters(std::nullopt, std::nullopt, valueOf(m_vm->tagOptions())); break;
     }
-    m_focus->focusChannel(0);
-    m_focus->leaveToHeader();
+    m_focus->backToFirstRow();
 }
 
 int LiveTvGuideScreenModel::sortOrder() const { return m_vm ? int(m_vm->sortBy()) : 0; }
@@ -380,8 +379,7 @@ void LiveTvGuideScreenModel::search(const QString &text)
     m_searchDebounce->stop();
     m_searchDebounce->start(std::chrono::milliseconds(240), false, [this, text] {
         m_vm->setChannelQuery(text);
-        m_focus->focusChannel(0);
-        m_focus->leaveToHeader();
+        m_focus->backToFirstRow();
     });
 }
 

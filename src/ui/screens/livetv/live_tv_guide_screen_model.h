@@ -201,6 +201,10 @@ public:
     // Leaves the guide: over the player back to the application's home,
     // beside the mini player back to the opener, else home.
     Q_INVOKABLE void returnHome();
+    // Back in the full guide while the on-screen keyboard covers the bottom
+    // of the window (`bottomInset` > 0) only hides the keyboard; otherwise,
+    // and always beside the mini player or over the player, Back leaves.
+    Q_INVOKABLE bool backHidesKeyboard(double bottomInset) const { return !miniPlayerMode() && bottomInset > 0; }
     // The focused channel (else the first listed) in the player with the guide over it.
     Q_INVOKABLE void preview();
     // Over the player: the running preview stops and the player leaves.
