@@ -15,12 +15,15 @@
 #include "ui/navigation/route_page.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
+#include "ui/components/cast/cast_services.h"
 
 #include "fakes/fake_media_server.h"
+#include <async_support/detached_task.h>
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -34,12 +37,17 @@ using nlohmann::json;
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcCastTest, "tarvotv.test.cast")
+
 const char kCastFilm[] = "c4a5c4a5c4a5c4a5c4a5c4a5c4a5c4a5";
 
 json castFilm()
 {
-    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Codec", "h264"}},
-                                      {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"DisplayTitle", "English"}}});
+    json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Codec", "h264"}},
+                                {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"DisplayTitle", "English"}}});
+    // More audio tracks than the track sheet shows at once.
+    for (int i = 2; i <= 14; ++i)
+        streams.push_back({{"Type", "Audio"}, {"Index", i}, {"DisplayTitle", "Commentary " + std::to_string(i)}});
     return {{"Id", kCastFilm}, {"Name", "Harbour Lights"}, {"Type", "Movie"}, {"MediaType", "Video"},
             {"RunTimeTicks", 72'000'000'000LL}, {"MediaStreams", streams},
             {"MediaSources", json::array({{{"Id", "v1"}, {"Container", "mkv"}, {"MediaStreams", streams}}})}};
@@ -150,6 +158,48 @@ private slots:
         shot(QStringLiteral("cast_controls"));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("castControlsSheet")), 5000);
+    }
+
+    // The mini player's audio button opens the track sheet, which stays
+    // inside the overlay it is shown in (on TV the overlay has fewer units
+    // than the window has pixels) and scrolls its rows within itself. The
+    // TV layout has no Cast button: there the test starts the cast as the
+    // buttons do, through the play-to sheet, chosen by keys.
+    void trackSheetFitsTheOverlay()
+    {
+        auto cast = m_app->registry().get<CastServices>();
+        if (!cast->active()) {
+            router().go(QStringLiteral("/home"));
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+            CastPlayArguments arguments{AggregatedItem(QString::fromLatin1(kCastFilm), m_server->serverId(), castFilm())};
+            // From home, which stays shown while the cast starts.
+            runDetached(cast->showPlayTo(std::move(arguments), QPointer<QObject>(router().currentPage())), lcCastTest, "play to");
+            QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("castTarget_0")), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castTarget_0"), 5000);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(cast->active(), 10000);
+        }
+        router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("castAudio")), 10000);
+        anywhere(QStringLiteral("castAudio"))->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = anywhere(QStringLiteral("castTrackSheet"))), 5000);
+        QQuickItem *overlay = sheet->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(overlay->opacity(), 1.0), 5000); // slid in
+        const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QVERIFY(sheet->height() <= overlay->height() * 0.8 + 0.5);
+        QVERIFY(box(overlay).contains(box(sheet)));
+        QQuickItem *list = anywhere(QStringLiteral("castTrackList"));
+        QVERIFY(list);
+        QVERIFY(box(sheet).contains(box(list)));
+        QVERIFY(list->property("contentHeight").toReal() > list->height()); // the rest scrolls
+        // The first row holds the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasActiveFocus() && m_window->activeFocusItem()->parentItem()
+                                     && m_window->activeFocusItem()->parentItem()->parentItem() == list, 5000);
+        shot(QStringLiteral("track_sheet"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("castTrackSheet")), 5000);
     }
 
     // The account menu's remote control: the second session's tile, Select

@@ -11,10 +11,15 @@ FocusScope {
     objectName: "castTrackSheet"
     property bool audio: true
     readonly property var rows: CastServices.tracks(audio)
-    // Sized by the window: the sheet's loader takes its size from this item.
+    // Sized by the room of the overlay it is shown in (its loader's, in the
+    // overlay's own units: a TV's scaled layout has fewer than the window's
+    // pixels); the sheet's loader takes its size from this item.
+    readonly property real roomWidth: parent && parent.overlayWidth > 0 ? parent.overlayWidth : Window.width
+    readonly property real roomHeight: parent && parent.overlayHeight > 0 ? parent.overlayHeight : Window.height
+    readonly property real maxHeight: (roomHeight > 0 ? roomHeight : 800) * 0.8
     focus: true
-    width: Window.width > 0 ? Math.min(480, Window.width - 24) : 480
-    height: Math.min(column.implicitHeight + 32, (Window.height > 0 ? Window.height : 800) * 0.8)
+    width: roomWidth > 0 ? Math.min(480, roomWidth - 24) : 480
+    height: Math.min(column.implicitHeight + 32, maxHeight)
 
     Rectangle { anchors.fill: parent; radius: Theme.radius(20); color: Theme.colors.surface }
     Column {
@@ -23,6 +28,7 @@ FocusScope {
         width: parent.width - 32
         spacing: 8
         Text {
+            id: heading
             textFormat: Text.PlainText
             text: content.audio ? L10n.tr.audioLabel : L10n.tr.subtitlesLabel
             color: Theme.colors.onSurface
@@ -31,8 +37,10 @@ FocusScope {
         }
         ListView {
             id: list
+            objectName: "castTrackList"
             width: parent.width
-            height: Math.min(contentHeight, 480)
+            // What the heading leaves of the sheet; the rows scroll within it.
+            height: Math.max(0, Math.min(contentHeight, 480, content.maxHeight - 32 - heading.height - column.spacing))
             clip: true
             focus: true
             model: content.rows
