@@ -263,6 +263,59 @@ private slots:
         QCOMPARE(nodes->restoredGridVersion(), nodes->gridVersion());
     }
 
+    // Named handles: each step is "declare NAME", "attach NAME CELL",
+    // "detach NAME CELL", "hide CELL", "gone NAME" (a spare item attached
+    // under NAME, then deleted) or "focus NAME CELL" (CELL the cell that then
+    // has the focus, -1: the request does nothing and the focus stays put).
+    void namedHandles_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("requested before its item") << QStringList{"declare up", "focus up -1"};
+        QTest::newRow("attached later") << QStringList{"declare up", "focus up -1", "attach up 1", "focus up 1"};
+        QTest::newRow("named by its first attach") << QStringList{"attach tab_2 2", "focus tab_2 2"};
+        QTest::newRow("never named") << QStringList{"focus other -1"};
+        QTest::newRow("detached") << QStringList{"attach up 1", "detach up 1", "focus up -1", "attach up 3", "focus up 3"};
+        QTest::newRow("another item's detach leaves it") << QStringList{"attach up 1", "detach up 2", "focus up 1"};
+        QTest::newRow("a newer item replaces the older") << QStringList{"attach up 1", "attach up 4", "focus up 4",
+                                                                        "detach up 1", "focus up 4"};
+        QTest::newRow("an item that cannot take the focus") << QStringList{"attach up 5", "hide 5", "focus up -1"};
+        QTest::newRow("an item gone") << QStringList{"gone up", "focus up -1"};
+    }
+    void namedHandles()
+    {
+        QFETCH(QStringList, steps);
+        load("DialogScene.qml");
+        auto *nodes = root()->property("grid").value<GridFocusNodes *>();
+        const auto cell = [nodes](int index) { return nodes->itemAt(index); };
+        for (const QString &step : steps) {
+            const QStringList words = step.split(u' ');
+            const QString &name = words.at(1);
+            if (words[0] == u"declare") {
+                nodes->declareHandles({name});
+                QVERIFY(nodes->hasHandle(name));
+                QVERIFY(!nodes->attachedItem(name));
+            } else if (words[0] == u"attach") {
+                nodes->attach(name, cell(words[2].toInt()));
+                QVERIFY(nodes->hasHandle(name));
+            } else if (words[0] == u"detach") {
+                nodes->detach(name, cell(words[2].toInt()));
+            } else if (words[0] == u"hide") {
+                cell(name.toInt())->setVisible(false);
+            } else if (words[0] == u"gone") {
+                auto *spare = new QQuickItem(root());
+                nodes->attach(name, spare);
+                QCOMPARE(nodes->attachedItem(name), spare);
+                delete spare;
+            } else if (words[0] == u"focus") {
+                named("opener")->forceActiveFocus();
+                const int expected = words[2].toInt();
+                QCOMPARE(nodes->requestFocus(name), expected >= 0);
+                QVERIFY2(expected >= 0 ? cell(expected)->hasActiveFocus() : named("opener")->hasActiveFocus(),
+                         qPrintable(step));
+            }
+        }
+    }
+
     void gridSectionTargets_data()
     {
         QTest::addColumn<int>("columns");

@@ -111,6 +111,39 @@ void GridFocusNodes::disposeAll()
     m_items.clear();
 }
 
+void GridFocusNodes::declareHandles(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !m_handles.contains(name))
+            m_handles.insert(name, {});
+    }
+}
+
+void GridFocusNodes::attach(const QString &name, QQuickItem *item)
+{
+    if (name.isEmpty() || !item)
+        return;
+    m_handles[name] = item;
+    if (item->objectName().isEmpty())
+        item->setObjectName(name);
+}
+
+void GridFocusNodes::detach(const QString &name, QQuickItem *item)
+{
+    auto it = m_handles.find(name);
+    if (it != m_handles.end() && it->data() == item)
+        it->clear();
+}
+
+bool GridFocusNodes::requestFocus(const QString &name)
+{
+    QQuickItem *target = attachedItem(name);
+    if (!target || !FocusTraversal::canTakeFocus(target))
+        return false;
+    target->forceActiveFocus(Qt::OtherFocusReason);
+    return target->hasActiveFocus();
+}
+
 std::optional<QPair<int, int>> GridFocusNodes::gridSectionTarget(int columns, bool down, int indexInSection,
                                                                  int section, const QList<int> &counts)
 {

@@ -18,6 +18,10 @@ namespace tarvo {
 // One focus target per grid index (the delegates register themselves),
 // the index that last had focus, and focus put back on it, or on the highest
 // index left, once per grid version after the grid's contents changed.
+// Beside them, named handles: a page names the targets it will ask for
+// (a tab, a body's first card, a card built later), and each item attaches
+// under its name once built; a request for a name without an item, or with
+// one that cannot take the focus, does nothing.
 class GridFocusNodes : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE(<QQuickItem>)
@@ -49,6 +53,20 @@ public:
     Q_INVOKABLE void disposeAll();
     int nodeCount() const { return int(m_items.size()); }
 
+    // Named handles. `declareHandles` names them before any item exists;
+    // `attach` also names one on first use. An item attaches under one name
+    // at a time per name (a newer item replaces an older one) and detaches
+    // only itself; an item that goes away leaves its handle empty.
+    Q_INVOKABLE void declareHandles(const QStringList &names);
+    Q_INVOKABLE bool hasHandle(const QString &name) const { return m_handles.contains(name); }
+    Q_INVOKABLE void attach(const QString &name, QQuickItem *item);
+    Q_INVOKABLE void detach(const QString &name, QQuickItem *item);
+    Q_INVOKABLE QQuickItem *attachedItem(const QString &name) const { return m_handles.value(name).data(); }
+    // Gives the focus to the item attached under `name`; false, and nothing
+    // moves, when none is attached or it cannot take the focus.
+    Q_INVOKABLE bool requestFocus(const QString &name);
+    QStringList handleNames() const { return m_handles.keys(); }
+
     // Where Up/Down lead in a grid split into sections: (index in section,
     // section), or nothing when the move leaves the grid.
     static std::optional<QPair<int, int>> gridSectionTarget(int columns, bool down, int indexInSection, int section,
@@ -71,6 +89,7 @@ private:
 
     QString m_labelPrefix = QStringLiteral("grid_item");
     QMap<int, Node> m_items;
+    QMap<QString, QPointer<QQuickItem>> m_handles;
     std::optional<int> m_lastFocused;
     int m_gridVersion = 0;
     int m_restoredVersion = 0;
