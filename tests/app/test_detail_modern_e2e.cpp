@@ -8,14 +8,18 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/navigation_chrome.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
@@ -25,6 +29,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +170,16 @@ class DetailModernEndToEndTest : public QObject {
                 return true;
         }
         return false;
+    }
+    // A focus ring under `item` draws a mark a viewer can see.
+    static bool focusShows(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        if (item->property("showing").toBool() && item->metaObject()->indexOfProperty("suppressGlow") >= 0)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) { return focusShows(child); });
     }
     void openPage(const QString &itemId)
     {
@@ -550,6 +565,67 @@ private slots:
         QCOMPARE(router().path(), page);
     }
 
+    // The navigation bar as the page moves, by keys: the open tab's body
+    // taking the focus hides it, the focus leaving it shows it, and the
+    // action row taking the focus shows it with the page back at its top.
+    // Away from TV the page scrolled more than 50 px down hides it and back
+    // at 50 or less shows it; on TV scrolling leaves it alone. A hidden bar
+    // still takes the focus, and shows again with it.
+    void navigationBarFollowsThePage()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(QStringLiteral("/item/") + series);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        QQuickItem *page = currentPage();
+        QQuickItem *navigation = findNamedItem(page, QStringLiteral("itemDetailNavigation"));
+        QQuickItem *flick = findNamedItem(content(), QStringLiteral("modernDetailScroll"));
+        QVERIFY(navigation && flick);
+        // What the page reported, and the frame showing the bar by it.
+        const auto barShown = [&] {
+            return page->property("navbarVisible").toBool() && navigation->property("showNavigation").toBool();
+        };
+        QVERIFY(barShown());
+
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(barShown());
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernTabBody")), 5000);
+        QTRY_VERIFY(!barShown());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
+        QTRY_VERIFY(barShown());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        QTRY_VERIFY(barShown());
+        QTRY_COMPARE(flick->property("contentY").toDouble(), 0.0);
+
+        // The page scrolled as a wheel or a flick would move it.
+        QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentHeight").toDouble() > flick->height() + 60, 10000);
+        flick->setProperty("contentY", 51.0);
+        if (m_layout == u"tv") {
+            QVERIFY(barShown());
+            flick->setProperty("contentY", 0.0);
+            QVERIFY(barShown());
+            return;
+        }
+        QTRY_VERIFY(!barShown());
+        flick->setProperty("contentY", 50.0);
+        QTRY_VERIFY(barShown());
+        flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
+        QTRY_VERIFY(!barShown());
+        // Hidden, the bar still takes the focus (Up from the hero), and shows again with it.
+        if (m_layout == u"desktop") {
+            const NavigationChrome &chrome = m_app->registry().get<ChromeSystem>()->navigation();
+            QVERIFY(pressUntil(Qt::Key_Up, [&] { return chrome.toolbarFocused() || chrome.sidebarFocused(); }, 3));
+            QTRY_VERIFY(barShown());
+        }
+        flick->setProperty("contentY", 0.0);
+    }
+
     // A playlist's tracks tab by keys: its rows under the heading that
     // replaces the tab bar; Right moves an entry on the server, the menu
     // key opens the track's sheet, Select plays the list from that track.
@@ -618,6 +694,72 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/studio/")), 10000);
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 10000);
+    }
+
+    // With the companion plugin on the server, a film's studios tab shows
+    // the logo of the production company its studio names (the companies
+    // asked once for the film, the logo fetched with no token in its
+    // address); a studio whose company has no logo keeps its name.
+    void filmStudiosWithTheirLogos()
+    {
+        const std::string film = "d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5d5";
+        m_server->putItems(nlohmann::json::array(
+            {{{"Id", film}, {"Name", "Harbour Lights"}, {"Type", "Movie"}, {"MediaType", "Video"},
+              {"ProductionYear", 2019}, {"ProviderIds", {{"Tmdb", "4242"}}},
+              {"Studios", {{{"Name", "Acme Pictures"}, {"Id", "s1"}}, {{"Name", "Harbour <b>Works</b>"}, {"Id", "s2"}}}}}}));
+        FakeContentPlugin &plugin = m_server->contentPlugin();
+        plugin.productionCompanies[QStringLiteral("movie:4242")] = {
+            {"success", true},
+            {"companies", {{{"id", 17}, {"name", "acme pictures "}, {"hasLogo", true}},
+                           {{"id", 18}, {"name", "Harbour <b>Works</b>"}, {"hasLogo", false}}}}};
+        plugin.studioLogos = {QStringLiteral("17")};
+        plugin.companyLookups.clear();
+        plugin.studioImageQueries.clear();
+        plugin.ping = {{"Installed", true}, {"settingsSyncEnabled", true}};
+        ServiceRegistry &registry = m_app->registry();
+        const auto pluginAvailability = [&registry] {
+            return awaitTask(registry.get<PluginSyncService>()->refreshAvailability(registry.get<MediaServerClient>()));
+        };
+        QCOMPARE(pluginAvailability(), PluginSyncService::Availability::available);
+        const auto withoutPlugin = qScopeGuard([&] {
+            m_server->contentPlugin().ping = nullptr;
+            (void)pluginAvailability();
+        });
+
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        const QString id = QString::fromStdString(film);
+        openPage(id);
+        const QStringList ids = pageValue("tabIds").toStringList();
+        const int studiosTab = int(ids.indexOf(QStringLiteral("studios")));
+        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        QQuickItem *first = findNamedItem(content(), QStringLiteral("studiosFirst"));
+        QVERIFY(first);
+        QQuickItem *logo = findNamedItem(first, QStringLiteral("modernStudioLogo"));
+        QVERIFY(logo);
+        QTRY_COMPARE_WITH_TIMEOUT(logo->property("status").toInt(), 1, 20000); // Image.Ready
+        QVERIFY(logo->isVisible());
+        QCOMPARE(QUrl(logo->property("source").toUrl()).path(), QStringLiteral("/Velkora/Tmdb/StudioImage/17"));
+        QVERIFY(!plugin.studioImageQueries.isEmpty());
+        for (const QStringList &keys : std::as_const(plugin.studioImageQueries))
+            QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u','))); // no token in the address
+        // The second studio's company has no logo: its name shows, as plain text.
+        QQuickItem *second = findNamedItem(content(), QStringLiteral("modernStudio_1"));
+        QVERIFY(second);
+        QVERIFY(textsOf(second).contains(QStringLiteral("HARBOUR <B>WORKS</B>")));
+        QCOMPARE(plugin.companyLookups, QStringList{QStringLiteral("movie:4242")});
+        QTRY_VERIFY2(focusShows(first), qPrintable(focusedName())); // the focused tile's ring shows, on the white of its logo too
+        shot(QStringLiteral("studio-logos"));
+        // Back up and down again: the companies are not asked again.
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_%1").arg(studiosTab));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        QCOMPARE(plugin.companyLookups.size(), 1);
     }
 
     // A box set by keys: its films as a grid whose context menu removes a

@@ -865,6 +865,35 @@ private slots:
         QCOMPARE(pickPersonBackdrop({}, draw(0)), std::nullopt);
     }
 
+    // The offsets a page scrolls through, and what it tells its screen of
+    // the navigation bar on the way ("hide", "show"; nothing while it holds).
+    void navbarScrollReports_data()
+    {
+        QTest::addColumn<QList<double>>("offsets");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("past 50 hides once") << QList<double>{0, 30, 51, 80, 400} << false << QStringList{"hide"};
+        QTest::newRow("50 itself is the top") << QList<double>{50, 20} << false << QStringList{};
+        QTest::newRow("back to 50 shows once")
+            << QList<double>{120, 50.5, 50, 10, 0} << false << QStringList{"hide", "show"};
+        QTest::newRow("down and up again") << QList<double>{60, 40, 70, 0} << false
+                                           << QStringList{"hide", "show", "hide", "show"};
+        QTest::newRow("tv tells nothing") << QList<double>{0, 51, 400, 0} << true << QStringList{};
+    }
+    void navbarScrollReports()
+    {
+        QFETCH(QList<double>, offsets);
+        QFETCH(bool, tv);
+        QFETCH(QStringList, reports);
+        ModernNavbarScrollReport report;
+        QStringList told;
+        for (double offset : offsets) {
+            if (const std::optional<bool> shown = report.scrolled(offset, tv))
+                told << (*shown ? QStringLiteral("show") : QStringLiteral("hide"));
+        }
+        QCOMPARE(told, reports);
+    }
+
     void tabKeys_data()
     {
         using Move = ModernDetailPage::TabMove;

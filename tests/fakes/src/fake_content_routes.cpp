@@ -1,7 +1,8 @@
 // The companion plugin's content routes of the fake media server: its
 // availability check and request-service settings, external list rows,
 // similar items, a collection's own order, the user's own ratings, the
-// next episode of a series and an audiobook's bookmarks and notes. Their answers come from the server's FakeContentPlugin.
+// next episode of a series, a title's production companies with their
+// logos and an audiobook's bookmarks and notes. Their answers come from the server's FakeContentPlugin.
 
 #include "fakes/fake_media_server.h"
 
@@ -47,6 +48,19 @@ void FakeMediaServer::installContentPluginRoutes()
     http->route("GET", QStringLiteral("/Velkora/Tmdb/NextEpisode"), signedIn([plugin](const FakeRequest &r) {
                     const QString id = r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
                     return FakeResponse::json(plugin->nextEpisodes.value(id, nlohmann::json{{"success", false}}));
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), signedIn([plugin](const FakeRequest &r) {
+                    const QString key = r.queryValue(QStringLiteral("type")).value_or(QString()) + u':'
+                                        + r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
+                    plugin->companyLookups.append(key);
+                    return FakeResponse::json(plugin->productionCompanies.value(key, nlohmann::json{{"success", false}}));
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Tmdb/StudioImage/{companyId}"), signedIn([plugin](const FakeRequest &r) {
+                    plugin->studioImageQueries.append(r.queryKeys());
+                    const QString id = r.params.value(QStringLiteral("companyId"));
+                    if (!plugin->studioLogos.contains(id))
+                        return FakeResponse::text("Not found", 404);
+                    return FakeResponse::text(placeholderLogoPng(QStringLiteral("studio") + id, 420), 200, "image/png");
                 }));
     http->route("GET", QStringLiteral("/Velkora/Settings/Resolved/{profile}"), signedIn([plugin](const FakeRequest &r) {
                     const auto it = plugin->resolvedProfiles.constFind(r.params.value(QStringLiteral("profile")));

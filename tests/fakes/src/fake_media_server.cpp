@@ -85,6 +85,8 @@ QByteArray placeholderPng(const QString &seed, int width)
     return out;
 }
 
+} // namespace
+
 // A logo as servers keep them: wide, on a transparent ground (3:1).
 QByteArray placeholderLogoPng(const QString &seed, int width)
 {
@@ -105,6 +107,8 @@ QByteArray placeholderLogoPng(const QString &seed, int width)
     image.save(&buffer, "PNG");
     return out;
 }
+
+namespace {
 
 json listAnswer(const json &items, int startIndex = 0, std::optional<int> total = std::nullopt)
 {

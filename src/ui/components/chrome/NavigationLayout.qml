@@ -12,6 +12,10 @@ FocusScope {
     property string currentRoute: route ? route.path : AppRouter.path
     property bool showBackButton: true
     property bool showNavigation: true
+    // A bar the page hides (showNavigation off) still takes focus, to come
+    // back with it as the page decides; otherwise a hidden bar is left alone.
+    property bool hiddenBarTakesFocus: false
+    readonly property bool barTakesFocus: !immersiveHidden && (showNavigation || hiddenBarTakesFocus)
     property bool fixedToolbar: false
     default property alias content: contentHolder.data
     readonly property int arrangement: layoutState.arrangement
@@ -68,7 +72,7 @@ FocusScope {
         // A toolbar scrolled out of sight still takes focus, and comes back
         // with it; only a faded one is left alone. (Its hidden amount follows
         // its focus, so it must not decide whether the toolbar takes focus.)
-        enabled: opacity > 0
+        enabled: layout.barTakesFocus
         Behavior on opacity { NumberAnimation { duration: 200 } }
         sourceComponent: TopToolbar {
             width: layout.width
@@ -84,7 +88,7 @@ FocusScope {
         active: layout.arrangement === NavigationLayoutState.SidebarArrangement
         height: parent.height
         opacity: layout.showNavigation && !layout.immersiveHidden ? 1 : 0
-        enabled: opacity > 0
+        enabled: layout.barTakesFocus
         Behavior on opacity { NumberAnimation { duration: 200 } }
         sourceComponent: LeftSidebar {
             height: layout.height

@@ -16,9 +16,13 @@ FocusScope {
     readonly property int pageState: detailModel.pageState
     readonly property bool tv: Theme.isTV
     readonly property bool compact: !tv && (Theme.isPhoneLayout || width < 600)
-    // Whether the navigation bar shows; a layout may hide it, and off TV the
-    // pointer at the top (or left, where the bar sits there) shows it again.
+    // Whether the navigation bar shows: the layout's last report (a scrolled
+    // page or a focused tab body hides it); the bar taking the focus, and off
+    // TV the pointer at the top (or left, where the bar sits there), show it again.
     property bool navbarVisible: true
+    // Album and playlist pages outside compact layouts stand without the bar.
+    readonly property bool navbarAllowed: pageState === ItemDetailScreenModel.Ready
+                                          && (compact || (itemType !== "MusicAlbum" && itemType !== "Playlist"))
     readonly property string itemType: vm ? vm.itemType : ""
     readonly property bool navbarLeft: layout.item ? layout.item.page.navbarLeft : false
     // The page model has started its load (it does so as it completes).
@@ -44,10 +48,8 @@ FocusScope {
         focus: true
         route: detailScreen.route
         showBackButton: detailScreen.pageState !== ItemDetailScreenModel.Ready || detailScreen.navbarVisible
-        // Album and playlist pages outside compact layouts stand without the bar.
-        showNavigation: detailScreen.pageState === ItemDetailScreenModel.Ready && detailScreen.navbarVisible
-                        && (detailScreen.compact || (detailScreen.itemType !== "MusicAlbum"
-                                                     && detailScreen.itemType !== "Playlist"))
+        showNavigation: detailScreen.navbarAllowed && detailScreen.navbarVisible
+        hiddenBarTakesFocus: detailScreen.navbarAllowed
 
         // Built only for a page still loading once it is complete: the page
         // of an item whose answers are at hand never shows it.
@@ -131,6 +133,17 @@ FocusScope {
     function revealNavbar() {
         if (!navbarVisible)
             navbarVisible = true
+    }
+    Connections {
+        target: layout.item ? layout.item.page : null
+        ignoreUnknownSignals: true
+        function onNavbarReported(visible) { detailScreen.navbarVisible = visible }
+    }
+    Connections {
+        target: NavigationChrome
+        enabled: detailScreen.route ? detailScreen.route.active : true
+        function onToolbarFocusedChanged() { if (NavigationChrome.toolbarFocused) detailScreen.revealNavbar() }
+        function onSidebarFocusedChanged() { if (NavigationChrome.sidebarFocused) detailScreen.revealNavbar() }
     }
 
     // A request-only title that the library holds: its page replaces this

@@ -31,6 +31,14 @@ struct FakeContentPlugin {
     nlohmann::json myRatings;
     // "/Velkora/Tmdb/NextEpisode": the answer by "tmdbId"; others answer {"success": false}.
     QMap<QString, nlohmann::json> nextEpisodes;
+    // "/Velkora/Tmdb/ProductionCompanies": the answer by "type" and "tmdbId"
+    // ("movie:603"); others answer {"success": false}. Each lookup's key, in order.
+    QMap<QString, nlohmann::json> productionCompanies;
+    QStringList companyLookups;
+    // "/Velkora/Tmdb/StudioImage/{companyId}": a wide logo for these company
+    // ids, 404 for others; the query keys of each request, in order.
+    QStringList studioLogos;
+    QList<QStringList> studioImageQueries;
     // "/Velkora/Settings/Resolved/{profile}": the settings of a profile; others answer 404.
     QMap<QString, nlohmann::json> resolvedProfiles;
     // "/Velkora/Settings/Profile/{profile}" (POST): each body received by

@@ -17,6 +17,10 @@
 
 namespace tarvo::test {
 
+// A wide placeholder logo (3:1, transparent ground) as servers keep them,
+// its colours from `seed`.
+QByteArray placeholderLogoPng(const QString &seed, int width);
+
 enum class FakeFlavour { jellyfin, emby };
 
 struct FakeMediaServerOptions {

@@ -17,6 +17,8 @@ FocusScope {
     property var upAction: null
     property var leftEdgeAction: null
     property var downAction: null
+    // The page's named focus handles: each entry attaches as "tab_" and its place.
+    property GridFocusNodes handles: null
     readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
     // Bumped as entries come, go or change their width.
     property int revision: 0
@@ -110,6 +112,10 @@ FocusScope {
                     Accessible.focusable: true
                     Accessible.focused: activeFocus
                     Accessible.selected: selected
+                    readonly property GridFocusNodes handles: root.handles
+                    onHandlesChanged: if (handles) handles.attach("tab_" + index, entry)
+                    Component.onCompleted: if (handles) handles.attach("tab_" + index, entry)
+                    Component.onDestruction: if (handles) handles.detach("tab_" + index, entry)
 
                     GlassFocusHalo {
                         anchors.fill: parent

@@ -20,6 +20,7 @@ FocusScope {
     readonly property alias page: pageModel
     readonly property alias actionRow: actions
     readonly property alias tabBar: tabs
+    readonly property alias focusHandles: focusNodes
     readonly property bool landscape: !Theme.isPhoneLayout || width > height
     readonly property real s: pageModel.desktopScale > 0 ? pageModel.desktopScale : 1
     readonly property real toolbarHeight: Theme.isTV ? 95 : (Theme.isPhoneLayout ? 60 : 80)
@@ -39,6 +40,16 @@ FocusScope {
             if (pageModel.isCurrentScroll(request))
                 root.scrollTo(y)
         })
+    }
+
+    // The targets the page asks for by name before they are built: the
+    // up-next card, the tab entries ("tab_" and the place), the grids'
+    // first cards; each attaches once built, and a request before does nothing.
+    GridFocusNodes {
+        id: focusNodes
+        labelPrefix: "modern"
+        host: root
+        Component.onCompleted: declareHandles(["modernUpNext", "gridFirst", "similarFirst"])
     }
 
     DetailBackdrop {
@@ -64,14 +75,9 @@ FocusScope {
     function focusSelectedTab() {
         if (pageModel.tabLabels.length === 0)
             return false
-        return tabs.focusEntry(pageModel.selectedTab >= 0 ? pageModel.selectedTab : 0)
+        return focusNodes.requestFocus("tab_" + Math.max(0, pageModel.selectedTab))
     }
-    function focusUpNext() {
-        if (!upNextLoader.item)
-            return false
-        upNextLoader.item.forceActiveFocus()
-        return true
-    }
+    function focusUpNext() { return focusNodes.requestFocus("modernUpNext") }
     function focusOverviewOrPrimary() {
         if (overview.visible && overview.overflows)
             overview.forceActiveFocus()
@@ -120,6 +126,7 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             interactive: !Theme.isTV
             clip: true
+            onContentYChanged: pageModel.reportScroll(contentY - originY)
 
             NumberAnimation {
                 id: scrollAnimation
@@ -390,6 +397,7 @@ FocusScope {
                             }
                             downAction: () => { if (pageModel.heading.length > 0) body.enter(); else root.focusSelectedTab() }
                             rightEdgeAction: root.landscape ? () => { if (!root.focusUpNext()) root.focusSelectedTab() } : null
+                            onActiveFocusChanged: if (activeFocus) pageModel.reportActionRowFocus()
                         }
                     }
 
@@ -427,6 +435,7 @@ FocusScope {
                     width: column.width - root.leading - root.trailing
                     height: visible ? implicitHeight : 0
                     page: pageModel
+                    handles: focusNodes
                     labels: pageModel.tabLabels
                     selectedIndex: pageModel.selectedTab
                     upAction: () => root.focusPrimary()
@@ -465,6 +474,7 @@ FocusScope {
                     revealAction: (item, alignment) => root.reveal(item, alignment)
                     screenModel: root.screenModel
                     landscape: root.landscape
+                    handles: focusNodes
                     // An album or playlist has no tab bar: its list leads to the play button.
                     trackUpAction: () => { if (pageModel.heading.length > 0) root.focusPrimary(); else root.focusSelectedTab() }
                     trackActionsAction: (index) => {
@@ -478,7 +488,11 @@ FocusScope {
                         dialogs.item.sort.open()
                     }
                     focusedAction: (itemId) => { if (root.screenModel && itemId) root.screenModel.backdropItemFocused(itemId) }
-                    onActiveFocusChanged: if (activeFocus) root.ensureVisible(body)
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            root.ensureVisible(body)
+                        pageModel.reportBodyFocus(activeFocus)
+                    }
                 }
 
                 Item { width: 1; height: 40 / root.s }
@@ -589,8 +603,11 @@ FocusScope {
         width: parent ? (pageModel.upNextMinimal ? 200 : parent.width) : 0
         active: pageModel.hasUpNext
         sourceComponent: UpNextCard {
+            id: upNext
             objectName: "modernUpNext"
             page: pageModel
+            Component.onCompleted: focusNodes.attach("modernUpNext", upNext)
+            Component.onDestruction: focusNodes.detach("modernUpNext", upNext)
             leftAction: () => root.focusOverviewOrPrimary()
             downAction: () => root.focusSelectedTab()
         }

@@ -30,9 +30,18 @@ FocusScope {
 
     implicitHeight: grid.height + 32
 
-    function enter() {
-        grid.currentIndex = 0
-        grid.forceActiveFocus()
+    // The page's named focus handles, and the first card's name there.
+    property GridFocusNodes handles: null
+    onHandlesChanged: if (grid.itemAtIndex(0)) root.attachCard(grid.itemAtIndex(0).mediaCard)
+    readonly property string firstName: itemGrid ? "gridFirst" : "similarFirst"
+    function attachCard(card) {
+        if (!root.handles)
+            return
+        if (card.attachedAs.length > 0)
+            root.handles.detach(card.attachedAs, card)
+        card.attachedAs = card.handle
+        if (card.handle.length > 0)
+            root.handles.attach(card.handle, card)
     }
 
     GridView {
@@ -59,12 +68,20 @@ FocusScope {
         }
         delegate: Item {
             id: cell
+            readonly property Item mediaCard: card
             required property int index
             required property var model
             width: grid.cellWidth
             height: grid.cellHeight
             MediaCard {
-                objectName: cell.index === 0 ? (root.itemGrid ? "gridFirst" : "similarFirst") : "modernGridCard_" + cell.index
+                id: card
+                objectName: cell.index === 0 ? root.firstName : "modernGridCard_" + cell.index
+                // The first card attaches under its name; a card that moved away detaches.
+                readonly property string handle: cell.index === 0 ? root.firstName : ""
+                property string attachedAs: ""
+                onHandleChanged: root.attachCard(card)
+                Component.onCompleted: root.attachCard(card)
+                Component.onDestruction: if (root.handles && attachedAs) root.handles.detach(attachedAs, card)
                 focus: cell.GridView.isCurrentItem
                 cardWidth: root.cardWidth
                 aspectRatio: root.aspect

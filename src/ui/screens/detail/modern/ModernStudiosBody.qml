@@ -98,8 +98,11 @@ FocusScope {
                     visible: logo.status === Image.Ready
                     radius: 12
                     color: "white"
-                    Image {
+                    // Through the artwork pipeline, which authorises the
+                    // server's own pictures by header (the address holds no token).
+                    ArtworkImage {
                         id: logo
+                        objectName: "modernStudioLogo"
                         anchors.fill: parent
                         anchors.leftMargin: 12
                         anchors.rightMargin: 12
@@ -107,14 +110,17 @@ FocusScope {
                         anchors.bottomMargin: 8
                         source: tile.model.logoUrl
                         fillMode: Image.PreserveAspectFit
-                        asynchronous: true
+                        authorization: true
                     }
                 }
             }
+            // Around the tile, so that it shows on a logo's white plate too.
             FocusRing {
                 anchors.fill: parent
+                anchors.margins: -4
                 focused: tile.focused
-                radius: 12
+                radius: 16
+                ringColor: FocusTheme.focusBorderColor
                 suppressGlow: true
             }
             TapHandler { onTapped: { list.currentIndex = tile.index; tile.open() } }

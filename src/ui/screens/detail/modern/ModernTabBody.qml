@@ -22,6 +22,8 @@ FocusScope {
     // (index): a grid card's context menu; (): the collection sort dialog.
     property var menuAction: null
     property var sortAction: null
+    // The page's named focus handles (a grid's first card attaches there).
+    property GridFocusNodes handles: null
     readonly property bool collectionPlaylistBody: kind === "collectionPlaylist"
     // An empty list still loading: placeholder cards instead of the message.
     readonly property bool reserving: !hasCards && !!page && page.bodyLoading && kind.length > 0 && kind !== "text"
@@ -76,7 +78,7 @@ FocusScope {
         } else if (root.studiosBody) {
             studios.item && studios.item.enter()
         } else if (root.gridBody) {
-            mediaGrid.item && mediaGrid.item.enter()
+            root.handles && root.handles.requestFocus(root.kind === "itemGrid" ? "gridFirst" : "similarFirst")
         } else if (root.detailsBody) {
             details.item && details.item.enter()
         } else if (root.episodesBody) {
@@ -118,6 +120,7 @@ FocusScope {
             page: root.page
             tv: root.tv
             itemGrid: root.kind === "itemGrid"
+            handles: root.handles
             upAction: root.upAction
             focusedAction: root.focusedAction
             menuAction: root.menuAction

@@ -852,6 +852,12 @@ void ModernDetailPage::requestScroll(double y)
     emit scrollRequested(y, ++m_scrollRequest);
 }
 
+void ModernDetailPage::reportScroll(double offset)
+{
+    if (const std::optional<bool> shown = m_navbarScroll.scrolled(offset, m_tv))
+        emit navbarReported(*shown);
+}
+
 void ModernDetailPage::selectTab(int index)
 {
     ItemDetailViewModel *vm = viewModel();

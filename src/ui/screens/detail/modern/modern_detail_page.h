@@ -328,6 +328,14 @@ public:
     // before a newer selection, is dropped).
     Q_INVOKABLE bool isCurrentScroll(int request) const { return request == m_scrollRequest; }
 
+    // What the page tells its screen of the navigation bar (navbarReported):
+    // its scroll offset as it changes (ModernNavbarScrollReport's rule),
+    // the focus entering (hidden) or leaving (shown) a tab body, and the
+    // focus entering the action row from elsewhere (shown).
+    Q_INVOKABLE void reportScroll(double offset);
+    Q_INVOKABLE void reportBodyFocus(bool inside) { emit navbarReported(!inside); }
+    Q_INVOKABLE void reportActionRowFocus() { emit navbarReported(true); }
+
     // The key rule behind tabKey.
     static TabMove tabMove(int key, bool autoRepeat, bool press, int index, int count, bool rightToLeft);
 
@@ -339,6 +347,8 @@ signals:
     void tabsChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
+    // The screen shows its navigation bar while the last report is true.
+    void navbarReported(bool visible);
     // The jump's target card is shown at `index` of bodyCards.
     void episodeTargetRequested(int index);
 
@@ -383,6 +393,7 @@ private:
     QString m_bodyMessage;
     bool m_bodyLoading = false;
     int m_scrollRequest = 0;
+    ModernNavbarScrollReport m_navbarScroll;
     std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
     std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;

@@ -268,4 +268,15 @@ double modernTabBodyScroll(double desktopScale)
     return 260 * desktopScale;
 }
 
+std::optional<bool> ModernNavbarScrollReport::scrolled(double offset, bool tv)
+{
+    if (tv)
+        return std::nullopt;
+    const bool down = offset > 50;
+    if (down == !m_shown)
+        return std::nullopt;
+    m_shown = !down;
+    return m_shown;
+}
+
 } // namespace tarvo

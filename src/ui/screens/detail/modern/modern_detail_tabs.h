@@ -117,6 +117,18 @@ private:
     bool m_userPicked = false;
 };
 
+// What the page's scrolling tells its screen of the navigation bar: hidden
+// once the page is scrolled more than 50 px down, shown again at 50 or
+// less, each only when it changes; on TV scrolling tells nothing.
+class ModernNavbarScrollReport {
+public:
+    std::optional<bool> scrolled(double offset, bool tv);
+    bool shown() const { return m_shown; }
+
+private:
+    bool m_shown = true;
+};
+
 // The hero column's width in the landscape frame.
 double modernHeroWidthFor(double screenWidth, bool upNextCard, bool boxSet);
 // The body's scroll offset when a tab opens from a closed area.
