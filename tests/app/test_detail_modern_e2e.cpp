@@ -189,6 +189,20 @@ class DetailModernEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
+    // From home to a film's page, its studios tab by keys, and Down into the tiles.
+    void openStudiosTab(const QString &film, int &studiosTab)
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(film);
+        const QStringList ids = pageValue("tabIds").toStringList();
+        studiosTab = int(ids.indexOf(QStringLiteral("studios")));
+        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -670,16 +684,10 @@ private slots:
     void filmStudiosTab()
     {
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
-        router().go(QStringLiteral("/home"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        openPage(film);
-        const QStringList ids = pageValue("tabIds").toStringList();
-        const int studiosTab = int(ids.indexOf(QStringLiteral("studios")));
-        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
-        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
-        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
-        key(Qt::Key_Down);
-        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        int studiosTab = -1;
+        openStudiosTab(film, studiosTab);
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *studios = findNamedItem(content(), QStringLiteral("modernStudios"));
         QTRY_VERIFY(studios && studios->hasActiveFocus());
         // Right on the last tile stays; Up returns to the tab.
@@ -726,17 +734,10 @@ private slots:
             (void)pluginAvailability();
         });
 
-        router().go(QStringLiteral("/home"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        const QString id = QString::fromStdString(film);
-        openPage(id);
-        const QStringList ids = pageValue("tabIds").toStringList();
-        const int studiosTab = int(ids.indexOf(QStringLiteral("studios")));
-        QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
-        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
-        QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
-        key(Qt::Key_Down);
-        QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        int studiosTab = -1;
+        openStudiosTab(QString::fromStdString(film), studiosTab);
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *first = findNamedItem(content(), QStringLiteral("studiosFirst"));
         QVERIFY(first);
         QQuickItem *logo = findNamedItem(first, QStringLiteral("modernStudioLogo"));
