@@ -178,6 +178,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castTarget_0"), 5000);
             QTest::keyClick(m_window, Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(cast->active(), 10000);
+            // Closed, with the focus given back, before the next sheet opens.
+            QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("castTargetSheet")), 5000);
         }
         router().go(QStringLiteral("/home"));
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("castAudio")), 10000);
