@@ -4,8 +4,10 @@
 // opens its dialog and Record reaches the server, the control bar's return
 // button goes home; the recordings, schedule
 // and series recordings screens list the server's recordings and timers.
-// With TARVO_LIVETV_SHOTS naming a folder (and TARVO_LIVETV_SHOT_FORM "tv",
-// "desktop" or "phone") the guide, the dialog and the recordings are saved.
+// The TV run takes the search field's walk only (the other walks lead the
+// keys as the desktop and the phone do). With TARVO_LIVETV_SHOTS naming a
+// folder (and TARVO_LIVETV_SHOT_FORM "tv", "desktop" or "phone") the guide,
+// the dialog, the search field and the recordings are saved.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
