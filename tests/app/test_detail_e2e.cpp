@@ -346,6 +346,11 @@ private slots:
         // The menu key on a similar title opens its context menu over the
         // page; back closes it and gives the focus back to the card.
         downTo(QStringLiteral("detailMovieSimilar"));
+        // Scrolled down to it, the page offers its round return to the top.
+        QQuickItem *back = findNamedItem(currentPage(), QStringLiteral("quickReturnButton"));
+        QVERIFY(back);
+        QTRY_VERIFY(back->isEnabled() && back->opacity() == 1.0);
+        shot(QStringLiteral("film-scrolled"));
         const QString card = focusedItemPath();
         key(Qt::Key_Menu);
         QQuickItem *menu = nullptr;
