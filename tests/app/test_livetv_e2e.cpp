@@ -248,12 +248,14 @@ private slots:
     // elsewhere Right at the text's end reaches the clear button (on TV the
     // next stop of the reading order), whose Select empties the field and
     // the query at once; Back from a field with text and no on-screen
-    // keyboard leaves the guide as from any page.
+    // keyboard goes home, also when the live TV menu opened the guide.
     void searchFieldByKeys()
     {
         const bool tv = m_form == QLatin1String("tv");
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(QStringLiteral("/live-tv"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv"), 10000);
         router().push(QStringLiteral("/live-tv/guide"));
         QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
         LiveTvGuideScreenModel *screen = guide();
@@ -315,6 +317,7 @@ private slots:
         QCOMPARE(QGuiApplication::inputMethod()->keyboardRectangle().height(), 0.0); // no input panel here
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(!router().canPop()); // home in place of the stack, as the return button leaves it
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

@@ -656,28 +656,30 @@ private slots:
     }
 
     // Back in the full guide with the on-screen keyboard covering the window's
-    // bottom only hides the keyboard; beside the mini player and over the
-    // player, and with no keyboard, Back leaves.
+    // bottom only hides the keyboard, without it goes home; beside the mini
+    // player and over the player Back leaves as on any page.
     void backWithTheKeyboard_data()
     {
+        using S = LiveTvGuideScreenModel::BackStep;
         QTest::addColumn<QString>("form");
         QTest::addColumn<double>("inset");
-        QTest::addColumn<bool>("hides");
-        QTest::newRow("full guide, keyboard up") << "full" << 320.0 << true;
-        QTest::newRow("full guide, no keyboard") << "full" << 0.0 << false;
-        QTest::newRow("mini player, keyboard up") << "mini" << 320.0 << false;
-        QTest::newRow("over the player, keyboard up") << "overlay" << 320.0 << false;
+        QTest::addColumn<int>("step");
+        QTest::newRow("full guide, keyboard up") << "full" << 320.0 << int(S::HideKeyboard);
+        QTest::newRow("full guide, no keyboard") << "full" << 0.0 << int(S::GoHome);
+        QTest::newRow("mini player, keyboard up") << "mini" << 320.0 << int(S::Leave);
+        QTest::newRow("mini player, no keyboard") << "mini" << 0.0 << int(S::Leave);
+        QTest::newRow("over the player, keyboard up") << "overlay" << 320.0 << int(S::Leave);
     }
     void backWithTheKeyboard()
     {
         QFETCH(QString, form);
         QFETCH(double, inset);
-        QFETCH(bool, hides);
+        QFETCH(int, step);
         ScreenRig rig(4);
         LiveTvGuideScreenModel screen(&rig.services);
         screen.setOverlayMode(form == u"overlay");
         screen.start({{QStringLiteral("miniPlayerMode"), form == u"mini"}});
-        QCOMPARE(screen.backHidesKeyboard(inset), hides);
+        QCOMPARE(int(screen.backStep(inset)), step);
     }
 
     // Preview opens the player with the guide over it on the channel focused

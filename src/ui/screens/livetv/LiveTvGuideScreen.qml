@@ -36,20 +36,27 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: "black"; visible: !page.overlayMode }
 
-    // Back while the on-screen keyboard is up only puts it away: the
-    // focused field lets go and the input method hides. Otherwise Back
-    // leaves the guide as any page.
+    // Back in the full guide while the on-screen keyboard is up only puts it
+    // away (the focused field lets go and the input method hides), else it
+    // goes home; beside the mini player Back leaves as on any page.
     BackInterceptor {
         stage: BackInterceptor.Inline
         enabled: page.route !== null && page.route.active
         onBackRequested: event => {
-            if (!screen.backHidesKeyboard(page.keyboardInset))
-                return
-            const focused = page.Window.activeFocusItem
-            if (focused)
-                focused.focus = false
-            Qt.inputMethod.hide()
-            event.accepted = true
+            switch (screen.backStep(page.keyboardInset)) {
+            case LiveTvGuideScreenModel.HideKeyboard: {
+                const focused = page.Window.activeFocusItem
+                if (focused)
+                    focused.focus = false
+                Qt.inputMethod.hide()
+                event.accepted = true
+                break
+            }
+            case LiveTvGuideScreenModel.GoHome:
+                screen.returnHome()
+                event.accepted = true
+                break
+            }
         }
     }
 

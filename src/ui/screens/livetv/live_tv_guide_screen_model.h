@@ -121,6 +121,10 @@ public:
     Q_ENUM(Body)
     enum class DialogAction { Record, SeriesRecord, Favorite, Watch, Close };
     Q_ENUM(DialogAction)
+    // What Back does on the guide: leave as any page (the router's pop),
+    // only put the on-screen keyboard away, or go home as the return button does.
+    enum class BackStep { Leave, HideKeyboard, GoHome };
+    Q_ENUM(BackStep)
     enum class Facet { Country, Package, Tag };
     Q_ENUM(Facet)
 
@@ -201,10 +205,15 @@ public:
     // Leaves the guide: over the player back to the application's home,
     // beside the mini player back to the opener, else home.
     Q_INVOKABLE void returnHome();
-    // Back in the full guide while the on-screen keyboard covers the bottom
-    // of the window (`bottomInset` > 0) only hides the keyboard; otherwise,
-    // and always beside the mini player or over the player, Back leaves.
-    Q_INVOKABLE bool backHidesKeyboard(double bottomInset) const { return !miniPlayerMode() && bottomInset > 0; }
+    // Back in the full guide: while the on-screen keyboard covers the bottom
+    // of the window (`bottomInset` > 0) it only hides the keyboard, otherwise
+    // it goes home; beside the mini player and over the player Back leaves.
+    Q_INVOKABLE BackStep backStep(double bottomInset) const
+    {
+        if (miniPlayerMode())
+            return BackStep::Leave;
+        return bottomInset > 0 ? BackStep::HideKeyboard : BackStep::GoHome;
+    }
     // The focused channel (else the first listed) in the player with the guide over it.
     Q_INVOKABLE void preview();
     // Over the player: the running preview stops and the player leaves.
