@@ -353,6 +353,50 @@ private slots:
         awaitTask(coordinator->downloader().close());
     }
 
+    // While a transfer stalls in the middle of its body, its record's
+    // checkpoint catches up with what arrived, and never counts more than
+    // the staging file holds: a resume after a crash keeps what it counts.
+    void checkpointsFollowTheStagingFile()
+    {
+        DownloadRig rig;
+        const QByteArray content = mediaBytes(QStringLiteral("mkv"), 2 * 1024 * 1024);
+        rig.put(backgroundFilm("film-b6", "Slack Water"), QStringLiteral("mkv"), content);
+        rig.server.playerMedia().silentFromByte.insert(QStringLiteral("film-b6"), 1024 * 1024);
+        const QString staging = rig.root() + QStringLiteral("/.incoming");
+        QVERIFY(QDir().mkpath(staging));
+        BackgroundDownloader::Options options;
+        options.databasePath = rig.tasksDatabase();
+        options.checkpointBytes = 64 * 1024;
+        BackgroundDownloader downloader(options);
+        downloader.configure(1, staging);
+        awaitTask(downloader.start());
+        BackgroundTask task;
+        task.taskId = QStringLiteral("film-b6::1700000000000000");
+        task.url = rig.server.baseUrl() + QStringLiteral("/Items/film-b6/Download");
+        task.directory = rig.root() + QStringLiteral("/Movies");
+        task.filename = QStringLiteral("Slack Water.mkv");
+        task.group = QStringLiteral("velkoraMedia");
+        task.retries = 3;
+        task.allowPause = true;
+        BackgroundTaskCredentials credentials;
+        credentials.headers = download_rules::authHeaders(*rig.client->accessToken());
+        QVERIFY(awaitTask(downloader.enqueue(task, credentials)));
+        const QString partial = staging + QLatin1Char('/') + BackgroundDownloader::stagingFileName(task.taskId);
+        const auto committed = [&rig] {
+            sqlite::Connection db = sqlite::Connection::open(rig.tasksDatabase());
+            qint64 bytes = -1;
+            db.forEachRow(QStringLiteral("SELECT committed FROM tasks"), {}, [&bytes](std::vector<sqlite::Value> &row) {
+                if (std::holds_alternative<std::int64_t>(row[0]))
+                    bytes = std::get<std::int64_t>(row[0]);
+            });
+            return bytes;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(committed() >= 1024 * 1024 - 64 * 1024, 30000);
+        QVERIFY(committed() <= QFileInfo(partial).size());
+        QVERIFY(!QFileInfo::exists(task.filePath()));
+        awaitTask(downloader.close());
+    }
+
     // The child of killedTransferResumes: a background download of the
     // parent's server that runs until it is killed.
     void childTransfer()

@@ -31,6 +31,11 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -169,6 +174,107 @@ QString backgroundTaskStatusName(BackgroundTaskStatus status)
 
 namespace background_detail {
 
+// Syncs a transfer's staging file on a thread of its own, so the transfer
+// goes on receiving while the disk catches up: a checkpoint's sync took a
+// few hundred milliseconds on a busy disk, and transfers reaching their
+// checkpoints together stopped every connection for that long. Jobs run in
+// order on a duplicate of the file's descriptor; a checkpoint is reported
+// (on the syncer's thread) only once fdatasync has succeeded, so a recorded
+// checkpoint is always on the disk. Stopping does not wait for a sync under
+// way: the thread ends after it, on its own descriptor, and reports nothing
+// more.
+class StagingFileSyncer {
+public:
+    explicit StagingFileSyncer(int fd) : m_state(std::make_shared<State>())
+    {
+        m_state->fd = ::dup(fd);
+        if (m_state->fd >= 0)
+            std::thread([state = m_state] { run(*state); }).detach();
+    }
+    ~StagingFileSyncer() { stop(); }
+    StagingFileSyncer(const StagingFileSyncer &) = delete;
+    StagingFileSyncer &operator=(const StagingFileSyncer &) = delete;
+
+    bool isValid() const { return m_state->fd >= 0; }
+
+    // Starts writing bytes [from, to) to the disk without waiting for them.
+    void writeBack(qint64 from, qint64 to) { post({from, to, {}}); }
+    // Syncs everything written so far, then calls synced(bytes), unless the
+    // syncer was stopped by then.
+    void checkpoint(qint64 bytes, std::function<void(qint64)> synced) { post({-1, bytes, std::move(synced)}); }
+
+    // Drops the jobs not begun; no report comes after this returns.
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            m_state->stopping = true;
+            m_state->jobs.clear();
+        }
+        m_state->wake.notify_all();
+    }
+
+private:
+    struct Job {
+        // -1: a checkpoint.
+        qint64 from = -1;
+        qint64 to = 0;
+        std::function<void(qint64)> synced;
+    };
+    struct State {
+        int fd = -1;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> jobs;
+        bool stopping = false;
+    };
+
+    void post(Job job)
+    {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            if (m_state->stopping || m_state->fd < 0)
+                return;
+            m_state->jobs.push_back(std::move(job));
+        }
+        m_state->wake.notify_one();
+    }
+
+    static void run(State &state)
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(state.mutex);
+                state.wake.wait(lock, [&state] { return state.stopping || !state.jobs.empty(); });
+                if (state.stopping)
+                    break;
+                job = std::move(state.jobs.front());
+                state.jobs.pop_front();
+            }
+            if (job.from >= 0) {
+#ifdef __linux__
+                ::sync_file_range(state.fd, job.from, job.to - job.from, SYNC_FILE_RANGE_WRITE);
+#endif
+                continue;
+            }
+            const bool synced = ::fdatasync(state.fd) == 0;
+            const int error = errno;
+            const std::lock_guard lock(state.mutex);
+            if (state.stopping)
+                break;
+            if (synced)
+                job.synced(job.to);
+            else
+                qCWarning(lcBackgroundDownloads) << "a staging file's checkpoint could not be synced:"
+                                                 << strerror(error);
+        }
+        ::close(state.fd);
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
 // One transfer on its own thread with its own network access manager. It
 // writes the staging file and reports only by signals, queued to the
 // downloader on the UI thread.
@@ -206,8 +312,7 @@ public slots:
         m_over = true;
         if (m_reply)
             m_reply->abort();
-        if (m_file.isOpen())
-            m_file.close();
+        closeFile();
         QFile::remove(m_request.stagingPath);
     }
 
@@ -345,6 +450,12 @@ private:
             fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
             return;
         }
+        m_syncer = std::make_unique<StagingFileSyncer>(m_file.handle());
+        if (!m_syncer->isValid()) {
+            const QString reason = QString::fromLocal8Bit(strerror(errno));
+            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, reason), false);
+            return;
+        }
         QByteArray validator = m_reply->rawHeader("ETag");
         if (validator.isEmpty())
             validator = m_reply->rawHeader("Last-Modified");
@@ -372,11 +483,22 @@ private:
             m_bytes += chunk.size();
             report();
             startWriteback();
-            if (m_request.checkpointBytes > 0 && m_bytes - m_lastCheckpoint >= m_request.checkpointBytes) {
-                if (m_file.flush())
-                    ::fdatasync(m_file.handle());
+            // The last byte's sync is the end's own.
+            if (m_syncer && m_request.checkpointBytes > 0 && m_bytes - m_lastCheckpoint >= m_request.checkpointBytes
+                && (m_total <= 0 || m_bytes < m_total) && m_file.flush()) {
                 m_lastCheckpoint = m_bytes;
-                emit checkpoint(m_bytes);
+                m_syncer->checkpoint(m_bytes, [this](qint64 bytes) {
+                    // On the syncer's thread, which reports nothing once this
+                    // transfer has stopped it; a call still queued when the
+                    // transfer goes is dropped with it.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, bytes] {
+                            if (!m_over)
+                                emit checkpoint(bytes);
+                        },
+                        Qt::QueuedConnection);
+                });
             }
         }
     }
@@ -386,12 +508,20 @@ private:
     // wait only for the last stretch instead of the whole file.
     void startWriteback()
     {
-#ifdef __linux__
-        if (m_bytes - m_writebackFrom < kWritebackStep || !m_file.flush())
+        if (!m_syncer || m_bytes - m_writebackFrom < kWritebackStep || !m_file.flush())
             return;
-        ::sync_file_range(m_file.handle(), m_writebackFrom, m_bytes - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+        m_syncer->writeBack(m_writebackFrom, m_bytes);
         m_writebackFrom = m_bytes;
-#endif
+    }
+
+    // Stops the syncer first: no sync runs on a closed descriptor.
+    void closeFile()
+    {
+        m_syncer.reset();
+        if (m_file.isOpen()) {
+            m_file.flush();
+            m_file.close();
+        }
     }
 
     void report()
@@ -411,10 +541,7 @@ private:
         if (m_reply->error() != QNetworkReply::NoError) {
             const QString message = m_reply->errorString();
             // Keep what arrived: a later attempt may resume it.
-            if (m_file.isOpen()) {
-                m_file.flush();
-                m_file.close();
-            }
+            closeFile();
             m_over = true;
             emit failed(0, message, true);
             return;
@@ -430,12 +557,12 @@ private:
             }
         }
         if (m_total > 0 && m_bytes < m_total) {
-            m_file.flush();
-            m_file.close();
+            closeFile();
             m_over = true;
             emit failed(0, QStringLiteral("The connection closed before the whole file arrived"), true);
             return;
         }
+        m_syncer.reset();
         const bool flushed = m_file.flush() && ::fsync(m_file.handle()) == 0;
         m_file.close();
         QString error;
@@ -453,8 +580,7 @@ private:
             return;
         m_over = true;
         drop();
-        if (m_file.isOpen())
-            m_file.close();
+        closeFile();
         QFile::remove(m_request.stagingPath);
         emit failed(httpCode, description, retryable);
     }
@@ -463,6 +589,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
+    // While the file is open.
+    std::unique_ptr<StagingFileSyncer> m_syncer;
     qint64 m_offset = 0;
     qint64 m_total = -1;
     qint64 m_bytes = 0;
