@@ -313,7 +313,7 @@ int main(int argc, char *argv[])
         RoutePage *page = router.currentPage();
         QQuickItem *root = page ? page->item() : nullptr;
         switch (format) {
-        case Format::pdf: return bench::findNamed(root, QStringLiteral("readerPdfPage"));
+        case Format::pdf: return bench::findNamed(root, QStringLiteral("readerPdfPage%1").arg(index));
         case Format::epub: return bench::findNamed(root, QStringLiteral("readerChapterText"));
         case Format::comic: return bench::findNamed(root, QStringLiteral("readerComicPage%1").arg(index));
         }

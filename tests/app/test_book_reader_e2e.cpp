@@ -2,7 +2,9 @@
 // with the guest signed in by keys: Read on a book's page opens the reader
 // for an EPUB, a PDF and a comic (CBZ) fetched from the server; each shows
 // its first place, pages by keys, and Back returns to the page; opening it
-// again resumes where it was, and a bookmark made there is still listed.
+// again resumes where it was, and a bookmark made there is still listed. A
+// PDF's pages stand in one column that scrolls; a comic page zooms by a
+// pinch, which holds the page against swipes until a page change.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
 // folder for screenshots of each reader (an EPUB in every page theme).
 
@@ -243,15 +245,39 @@ private slots:
         BookReaderScreenModel *r = reader();
         QCOMPARE(r->pdfPageCount(), 4);
         QCOMPARE(r->pdfPage(), 1);
-        QQuickItem *image = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((image = named(QStringLiteral("readerPdfPage")))
-                                     && image->property("status").toInt() == 1, 20000);
-        key(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        const auto drawn = [&](int page) {
+            QQuickItem *image = named(QStringLiteral("readerPdfPage%1").arg(page));
+            return image && image->property("status").toInt() == 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(1) && drawn(2), 20000);
+        // One column: the second page under the first, both drawn.
+        QQuickItem *view = named(QStringLiteral("readerPdfView"));
+        QVERIFY(view);
+        const QQuickItem *one = named(QStringLiteral("readerPdfPage1"))->parentItem();
+        const QQuickItem *two = named(QStringLiteral("readerPdfPage2"))->parentItem();
+        QCOMPARE(two->y(), one->y() + one->height() + 8);
+        // An arrow scrolls a little; a page key goes to the next page's top.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("contentY").toDouble(), 25.0, 10000);
+        QCOMPARE(r->pdfPage(), 1);
         key(Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        QCOMPARE(view->property("contentY").toDouble(), two->y() - 8);
+        // Scrolled by hand most of the way into page 3: page 3 is current.
+        const QQuickItem *three = named(QStringLiteral("readerPdfPage3"))->parentItem();
+        view->setProperty("contentY", three->y() - view->height() / 4);
         QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(2) && drawn(3), 20000);
         shot(QStringLiteral("pdf"));
+        // Zoomed out a step by its key, several whole pages stand in the view.
+        QVERIFY(named(QStringLiteral("readerPdfZoomOut")));
+        key(Qt::Key_Minus);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfZoom(), 0.75, 10000);
+        QCOMPARE(r->pdfPage(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(2) && drawn(3) && drawn(4), 20000);
+        shot(QStringLiteral("pdf-pages"));
+        r->zoomPdf(1);
+        QCOMPARE(r->pdfPage(), 3);
         // The page is stored once the turns have settled (a close before
         // that drops the pending save).
         const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
@@ -274,14 +300,16 @@ private slots:
                                   QStringLiteral("1/1"), 10000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerPdfMatch")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000);
+        QQuickItem *match = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((match = named(QStringLiteral("readerPdfMatch"))), 10000);
+        QCOMPARE(match->parentItem(), two);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(2), 20000);
         shot(QStringLiteral("pdf-search"));
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerPdfSearchBar")), 10000);
         QVERIFY(!named(QStringLiteral("readerPdfMatch")));
         QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-pdf")));
-        key(Qt::Key_Right);
+        key(Qt::Key_PageDown);
         QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(0), 3, 10000);
         back("book-pdf");
@@ -306,12 +334,50 @@ private slots:
             r->nextComicPage();
             QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
         }
+        // Pinched open (on TV, which has no touch, zoomed by the model), the
+        // page zooms, stored at once, and holds against swipes; a page change
+        // sets it back.
+        QQuickItem *paged = named(QStringLiteral("readerComicPaged"));
+        QVERIFY(paged);
+        QQuickItem *zoomView = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((zoomView = named(QStringLiteral("readerComicZoom1")))
+                                     && qAbs(zoomView->mapToScene(QPointF(0, 0)).x() - paged->mapToScene(QPointF(0, 0)).x()) < 0.5
+                                     && !paged->property("moving").toBool(), 10000);
+        if (m_layout != u"tv") {
+            const QPoint middle = paged->mapToScene(QPointF(paged->width() / 2, paged->height() / 2)).toPoint();
+            QPointingDevice *touch = QTest::createTouchDevice();
+            QTest::touchEvent(m_guest.window, touch).press(0, middle - QPoint(20, 0)).press(1, middle + QPoint(20, 0));
+            for (int spread = 30; spread <= 120; spread += 10) {
+                QTest::touchEvent(m_guest.window, touch).move(0, middle - QPoint(spread, 0)).move(1, middle + QPoint(spread, 0));
+                QTest::qWait(20);
+            }
+            QTest::touchEvent(m_guest.window, touch).release(0, middle - QPoint(120, 0)).release(1, middle + QPoint(120, 0));
+        } else {
+            r->setComicZoom(3.0);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(r->comicZoom() > 2.5, qPrintable(QString::number(r->comicZoom())), 10000);
+        const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
+        const QString zoomKey = r->comicKeyPrefix() + QStringLiteral("_zoom");
+        QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comicZoom(), 10000);
+        QVERIFY(!paged->property("interactive").toBool());
+        QVERIFY(qAbs(zoomView->property("contentWidth").toDouble() / zoomView->width() - r->comicZoom()) < 0.01);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerComicPage1"))->property("status").toInt() == 1, 20000);
+        shot(QStringLiteral("comic-zoomed"));
+        r->previousComicPage();
+        QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 0, 10000);
+        QCOMPARE(r->comicZoom(), 1.0);
+        QVERIFY(paged->property("interactive").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), 1.0, 10000);
+        r->nextComicPage();
+        QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
         r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Double));
         QQuickItem *second = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((second = named(QStringLiteral("readerComicPage1")))
                                      && second->property("status").toInt() == 1, 20000);
         shot(QStringLiteral("comic"));
         r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Single));
+        r->goToComicPage(1); // the spread stood at its first page
+        QTRY_COMPARE_WITH_TIMEOUT(store->getInt(r->comicKeyPrefix() + QStringLiteral("_page")).value_or(-1), 1, 10000);
         back("book-cbz");
         QVERIFY(openByKeys("book-cbz", BookReaderScreenModel::Mode::Comic));
         QCOMPARE(reader()->currentComicPage(), 1);

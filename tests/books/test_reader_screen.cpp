@@ -1,8 +1,10 @@
 // The reader's screen model without a window, against the loopback fake:
 // where an EPUB page turn leads at a chapter's ends and where a tap lands,
 // which settings rebuild the chapters, a stored PDF page beyond the end, the
-// page saved once the turns settle, and the server addresses the book's file
-// is fetched from, in their order.
+// page saved once the turns settle, the PDF's pages in one scrolling column
+// (the current page, keys, the wheel, the zoom keeping the place), when a
+// comic's zoom is stored, and the server addresses the book's file is
+// fetched from, in their order.
 
 #include "../app/book_fixtures.h"
 
@@ -59,11 +61,13 @@ private slots:
     {
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 10));
+        QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
         m_fake = std::make_unique<SignedInFakeServer>(options);
         m_fake->server.putItems(nlohmann::json::array({books::bookItem("book-epub", "Tale", "/books/tale.epub"),
-                                                       books::bookItem("book-pdf", "Manual", "/books/manual.pdf")}));
+                                                       books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
+                                                       books::bookItem("book-cbz", "Comic", "/books/comic.cbz")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
         auto clients = std::make_shared<MediaServerClientFactory>(
             client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
@@ -233,11 +237,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
         TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("1/2"));
         QCOMPARE(r->pdfPage(), 5);
-        QVERIFY(r->pdfPageMatches().isEmpty());
+        // Marks for every page at once: pages 1 and 10 have theirs.
+        QVariantList pages = r->pdfMatchMarks();
+        QCOMPARE(pages.size(), 10);
+        for (int page = 1; page <= 10; ++page)
+            QCOMPARE(pages.at(page - 1).toList().isEmpty(), page != 1 && page != 10);
         r->nextPdfMatch();
         QCOMPARE(r->pdfPage(), 1);
         // The heading's outline, within the page's upper half.
-        const QVariantList marks = r->pdfPageMatches();
+        pages = r->pdfMatchMarks();
+        QVERIFY(!pages.at(9).toList().first().toMap().value("current").toBool());
+        const QVariantList marks = pages.at(0).toList();
         QVERIFY(!marks.isEmpty());
         for (const QVariant &each : marks) {
             const QVariantMap mark = each.toMap();
@@ -264,6 +274,149 @@ private slots:
         r->togglePdfSearch(); // closing drops the search under way
         QVERIFY(!QTest::qWaitFor([&] { return r->pdfSearchHasMatches(); }, 500));
         QVERIFY(!r->pdfSearchOpen());
+    }
+
+    // The view reports its size and its scrolling; the pages stand in one
+    // column, each whole in the view at zoom 1; the page filling most of the
+    // view is current, stored once the scrolling has settled for 300 ms.
+    // Going to a page scrolls to its top; a zoom keeps the place within the
+    // page.
+    void pdfColumnScrolls()
+    {
+        awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        QCOMPARE(r->pdfPage(), 1);
+        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::pdfScrollRequested);
+        r->setPdfView(616, 500);
+        const PdfPageLayout &layout = r->pdfLayout();
+        QCOMPARE(layout.pageCount(), 10);
+        QCOMPARE(r->pdfPageRects().size(), 10);
+        const QRectF first = layout.pageRect(1);
+        QCOMPARE(first.top(), 8.0);
+        QCOMPARE(first.height(), 484.0);
+        QVERIFY(qAbs(first.height() / first.width() - 842.0 / 595.0) < 0.01); // A4
+        QCOMPARE(first.center().x(), 308.0);
+        QCOMPARE(r->pdfContentHeight(), layout.pageRect(10).bottom() + 8);
+        QCOMPARE(scrolls.size(), 1); // the start page: the top
+        QCOMPARE(scrolls.last().at(0).toDouble(), 0.0);
+        const double step = layout.pageRect(2).top() - first.top();
+
+        const quint64 revision = m_store->revision();
+        for (int page = 2; page <= 4; ++page) {
+            r->setPdfScroll(step * (page - 1) + 0.2 * step);
+            QCOMPARE(r->pdfPage(), page);
+            m_clock->advance(100);
+        }
+        m_clock->advance(199);
+        QCOMPARE(m_store->revision(), revision);
+        m_clock->advance(1);
+        QTRY_COMPARE(m_store->getInt(r->pdfProgressKey()), std::optional<qint64>(4));
+
+        r->goToPdfPage(7);
+        QCOMPARE(r->pdfPage(), 7);
+        QCOMPARE(scrolls.last().at(0).toDouble(), layout.pageRect(7).top() - 8);
+        r->setPdfScroll(r->pdfOffset() + 100);
+        QCOMPARE(r->pdfPage(), 7);
+        const double share = layout.shareAt(7, r->pdfOffset());
+        r->zoomPdf(1);
+        QCOMPARE(layout.pageRect(7).height(), 605.0);
+        QCOMPARE(r->pdfContentWidth(), 616.0);
+        QCOMPARE(r->pdfPage(), 7);
+        QCOMPARE(scrolls.last().at(0).toDouble(), r->pdfOffset());
+        QVERIFY(qAbs(layout.shareAt(7, r->pdfOffset()) - share) < 1e-9);
+
+        // A page wanted past the end is the last one.
+        r->goToPdfPage(12);
+        QCOMPARE(r->pdfPage(), 10);
+        QCOMPARE(r->pdfOffset(), layout.pageRect(10).top() - 8);
+        r->setPdfScroll(layout.pageRect(9).top());
+        QCOMPARE(r->pdfPage(), 9);
+    }
+
+    // Arrows scroll by 25 pixels, the wheel by a fifth of its turn, page
+    // keys turn a page; Control and the wheel zoom a step.
+    void pdfKeysAndWheel()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        r->setPdfView(616, 500);
+        r->goToPdfPage(5);
+        QSignalSpy by(r.get(), &BookReaderScreenModel::pdfScrollByRequested);
+        const struct {
+            int key;
+            QPointF scroll;
+        } arrows[]{{Qt::Key_Down, {0, 25}}, {Qt::Key_Up, {0, -25}}, {Qt::Key_Right, {25, 0}}, {Qt::Key_Left, {-25, 0}}};
+        for (const auto &arrow : arrows) {
+            QVERIFY(r->pdfKey(arrow.key, 0, false));
+            QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), arrow.scroll);
+        }
+        r->pdfWheel(-120, 0);
+        QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), QPointF(0, 24));
+        QCOMPARE(by.size(), 5);
+        QCOMPARE(r->pdfPage(), 5);
+        const struct {
+            int key;
+            int page;
+        } turns[]{{Qt::Key_PageDown, 6}, {Qt::Key_Space, 7}, {Qt::Key_PageUp, 6}, {Qt::Key_End, 10}, {Qt::Key_Home, 1}};
+        for (const auto &turn : turns) {
+            QVERIFY(r->pdfKey(turn.key, 0, false));
+            QCOMPARE(r->pdfPage(), turn.page);
+        }
+        r->pdfWheel(120, Qt::ControlModifier);
+        QCOMPARE(r->pdfZoom(), 1.25);
+        r->pdfWheel(-120, Qt::ControlModifier);
+        QCOMPARE(r->pdfZoom(), 1.0);
+        QCOMPARE(by.size(), 5);
+    }
+
+    // A pinch or pan that ends stores the zoom it leaves at once (the view
+    // keeps its own scale and place); a zoom by keys is stored 250 ms after
+    // the last change, so a close before that keeps the stored one; a page
+    // change sets the zoom back to 1 and stores the page at once.
+    void comicZoomSaves()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-cbz"));
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Comic);
+        QCOMPARE(r->comicPageCount(), 5);
+        m_clock->advance(1000);
+        const QString zoomKey = r->comicKeyPrefix() + QStringLiteral("_zoom");
+        const QString pageKey = r->comicKeyPrefix() + QStringLiteral("_page");
+        QSignalSpy applied(r.get(), &BookReaderScreenModel::comicZoomApplied);
+
+        r->comicInteractionEnded(1.8, 2.4);
+        QCOMPARE(r->comicZoom(), 2.4);
+        QTRY_COMPARE(m_store->getDouble(zoomKey), std::optional<double>(2.4));
+        QVERIFY(applied.isEmpty());
+        // Zoomed, a tap anywhere shows or hides the bars and turns nothing.
+        const bool bars = r->overlayVisible();
+        r->comicTap(10, 1000);
+        QCOMPARE(r->overlayVisible(), !bars);
+        QCOMPARE(r->currentComicPage(), 0);
+
+        r->setComicZoom(3.0);
+        QCOMPARE(applied.last().at(0).toDouble(), 3.0);
+        m_clock->advance(100);
+        r.reset();
+        m_clock->advance(1000);
+        QCOMPARE(m_store->getDouble(zoomKey), std::optional<double>(2.4));
+
+        r = open(QStringLiteral("book-cbz"));
+        QVERIFY(r);
+        QCOMPARE(r->comicZoom(), 2.4);
+        const quint64 revision = m_store->revision();
+        r->comicViewSettled(3); // a swipe
+        QCOMPARE(r->currentComicPage(), 3);
+        QCOMPARE(r->comicZoom(), 1.0);
+        QTRY_COMPARE(m_store->getInt(pageKey), std::optional<qint64>(3));
+        QTRY_COMPARE(m_store->getDouble(zoomKey), std::optional<double>(1.0));
+        const quint64 atOnce = m_store->revision();
+        QVERIFY(atOnce > revision);
+        m_clock->advance(249);
+        QCOMPARE(m_store->revision(), atOnce);
+        m_clock->advance(1); // the reset's own save
+        QTRY_VERIFY(m_store->revision() > atOnce);
     }
 
     // The file comes from the item's download, else its file, else its

@@ -284,55 +284,79 @@ FocusScope {
             color: reader.pageForeground
         }
 
-        // PDF: the current page, fitted to the width (times the zoom).
+        // PDF: every page in one column that scrolls, each drawn (off the UI
+        // thread) once it comes near the view, with the search's matches on it.
         Flickable {
             id: pdfView
             objectName: "readerPdfView"
-            anchors { fill: parent; topMargin: 56 + searchBar.height }
+            anchors { fill: parent; topMargin: topBar.height + searchBar.height; bottomMargin: reader.showBottomBar ? bottomBar.height : 0 }
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
-            contentWidth: Math.max(width, pdfImage.width + 16)
-            contentHeight: Math.max(height, pdfImage.height + 16)
+            contentWidth: Math.max(width, reader.pdfContentWidth)
+            contentHeight: Math.max(height, reader.pdfContentHeight)
             clip: true
-            Image {
-                id: pdfImage
-                objectName: "readerPdfPage"
-                x: Math.max(8, (pdfView.width - width) / 2)
-                y: 8
-                // The whole page in view at zoom 1.
-                readonly property real ratio: implicitHeight > 0 ? implicitWidth / implicitHeight : 0.707
-                readonly property real fitWidth: Math.min(pdfView.width - 16, (pdfView.height - 16) * ratio)
-                width: Math.max(16, fitWidth * reader.pdfZoom)
-                height: width / ratio
-                asynchronous: true
-                cache: false
-                fillMode: Image.PreserveAspectFit
-                sourceSize.width: Math.min(4096, Math.round(width * Screen.devicePixelRatio))
-                source: reader.mode === BookReaderScreenModel.Pdf ? reader.pageImage(reader.pdfPage) : ""
-                Accessible.role: Accessible.Graphic
-                Accessible.name: reader.positionLabel
-                // The search's matches on this page, the current one stronger.
-                Repeater {
-                    model: reader.pdfPageMatches
-                    delegate: Rectangle {
-                        required property var modelData
-                        objectName: "readerPdfMatch"
-                        x: modelData.x * pdfImage.width - 1
-                        y: modelData.y * pdfImage.height - 1
-                        width: modelData.width * pdfImage.width + 2
-                        height: modelData.height * pdfImage.height + 2
-                        radius: 2
-                        color: modelData.current ? Theme.withOpacity(Theme.colors.accent, 0.45) : Qt.rgba(1, 0.85, 0, 0.4)
+            boundsBehavior: Flickable.StopAtBounds
+            readonly property var rects: reader.pdfPageRects
+            readonly property var marks: reader.pdfMatchMarks
+            function report() { if (visible) reader.setPdfView(width, height) }
+            onWidthChanged: report()
+            onHeightChanged: report()
+            onVisibleChanged: report()
+            onContentYChanged: reader.setPdfScroll(contentY)
+            // A wider column (zoomed in) stays centred.
+            onContentWidthChanged: contentX = Math.max(0, (contentWidth - width) / 2)
+            function scrollBy(dx, dy) {
+                contentX = Math.max(0, Math.min(contentWidth - width, contentX + dx))
+                contentY = Math.max(0, Math.min(contentHeight - height, contentY + dy))
+            }
+            Connections {
+                target: reader
+                function onPdfScrollRequested(offset) { pdfView.cancelFlick(); pdfView.contentY = offset }
+                function onPdfScrollByRequested(dx, dy) { pdfView.scrollBy(dx, dy) }
+            }
+            Repeater {
+                model: pdfView.visible ? reader.pdfPageCount : 0
+                delegate: Rectangle {
+                    id: pdfPage
+                    required property int index
+                    readonly property rect box: pdfView.rects[index] ?? Qt.rect(0, 0, 0, 0)
+                    // Within a screen of the view: drawn (and its marks shown).
+                    readonly property bool near: box.y + box.height > pdfView.contentY - pdfView.height
+                                                 && box.y < pdfView.contentY + 2 * pdfView.height
+                    x: box.x
+                    y: box.y
+                    width: box.width
+                    height: box.height
+                    color: reader.invert ? "black" : "white"
+                    Image {
+                        id: pdfImage
+                        objectName: "readerPdfPage" + (pdfPage.index + 1)
+                        anchors.fill: parent
+                        asynchronous: true
+                        cache: false
+                        sourceSize.width: Math.min(4096, Math.round(width * Screen.devicePixelRatio))
+                        source: pdfPage.near ? reader.pageImage(pdfPage.index + 1) : ""
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: L10n.tr.format("pageLabel", [pdfPage.index + 1])
+                    }
+                    // The search's matches on this page, the current one stronger.
+                    Repeater {
+                        model: pdfPage.near ? (pdfView.marks[pdfPage.index] ?? []) : []
+                        delegate: Rectangle {
+                            required property var modelData
+                            objectName: "readerPdfMatch"
+                            x: modelData.x * pdfPage.width - 1
+                            y: modelData.y * pdfPage.height - 1
+                            width: modelData.width * pdfPage.width + 2
+                            height: modelData.height * pdfPage.height + 2
+                            radius: 2
+                            color: modelData.current ? Theme.withOpacity(Theme.colors.accent, 0.45) : Qt.rgba(1, 0.85, 0, 0.4)
+                        }
                     }
                 }
             }
-            TapHandler { onTapped: (eventPoint, button) => reader.toggleOverlay() }
             WheelHandler {
-                acceptedModifiers: Qt.ControlModifier
-                onWheel: event => reader.zoomPdf(event.angleDelta.y > 0 ? 1 : -1)
-            }
-            onContentYChanged: {
-                if (atYEnd && contentHeight <= height + 1)
-                    return
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: event => reader.pdfWheel(event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y, event.modifiers)
             }
         }
         Column {
@@ -342,9 +366,11 @@ FocusScope {
             spacing: 8
             Behavior on opacity { NumberAnimation { duration: 250 } }
             Repeater {
-                model: [{ icon: "add", label: "Zoom in", step: 1 }, { icon: "remove", label: "Zoom out", step: -1 }]
+                model: [{ icon: "add", label: "Zoom in", name: "readerPdfZoomIn", step: 1 },
+                        { icon: "remove", label: "Zoom out", name: "readerPdfZoomOut", step: -1 }]
                 delegate: Rectangle {
                     required property var modelData
+                    objectName: modelData.name
                     width: 42; height: 42; radius: 21
                     color: Qt.rgba(0, 0, 0, 0.55)
                     Accessible.role: Accessible.Button
@@ -367,7 +393,8 @@ FocusScope {
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
             highlightMoveDuration: 160
-            interactive: reader.comicZoom <= 1.01
+            // A zoomed page pans instead; so do two fingers on the page.
+            interactive: reader.comicZoom <= 1.01 && !pinch.active
             cacheBuffer: width * 2
             boundsBehavior: Flickable.StopAtBounds
             model: reader.mode === BookReaderScreenModel.Comic && reader.comicLayout !== BookReaderScreenModel.Vertical
@@ -380,7 +407,39 @@ FocusScope {
                 }
             }
             onCountChanged: Qt.callLater(follow)
-            onMovementEnded: reader.comicViewSettled(currentIndex)
+            // Two fingers scale the current page about their centre and move
+            // it with them.
+            PinchHandler {
+                id: pinch
+                objectName: "readerComicPinch"
+                target: null
+                enabled: comicPaged.currentItem !== null
+                grabPermissions: PointerHandler.CanTakeOverFromAnything
+                property Flickable zoomed: null
+                property real startZoom: 1
+                property point last
+                onActiveChanged: {
+                    if (active) {
+                        zoomed = comicPaged.currentItem
+                        startZoom = zoomed.contentWidth / zoomed.width
+                        last = centroid.scenePosition
+                    } else if (zoomed) {
+                        zoomed.returnToBounds()
+                        zoomed.ended()
+                        zoomed = null
+                    }
+                }
+                onUpdated: {
+                    if (!active || !zoomed)
+                        return
+                    const zoom = reader.boundedComicZoom(startZoom * activeScale)
+                    const at = centroid.scenePosition
+                    zoomed.contentX -= at.x - last.x
+                    zoomed.contentY -= at.y - last.y
+                    last = at
+                    zoomed.resizeContent(zoomed.width * zoom, zoomed.height * zoom, zoomed.contentItem.mapFromItem(null, at))
+                }
+            }
             Connections {
                 target: reader
                 function onComicViewRequested(view, animate) {
@@ -393,61 +452,92 @@ FocusScope {
                 }
                 function onPositionChanged() { comicPaged.follow() }
             }
-            delegate: Item {
+            // Each view is a zoomable page (or spread): pinched between 1 and 5
+            // times its size and panned while zoomed; the zoom buttons and
+            // keys scale it from its top-left corner.
+            delegate: Flickable {
                 id: view
                 required property int index
                 readonly property int first: reader.spreadActive ? index * 2 : index
+                readonly property bool current: ListView.isCurrentItem
+                objectName: "readerComicZoom" + index
                 width: comicPaged.width
                 height: comicPaged.height
+                clip: true
+                interactive: current && reader.comicZoom > 1.01
+                boundsBehavior: Flickable.StopAtBounds
+                function applyZoom(zoom) {
+                    cancelFlick()
+                    contentWidth = width * zoom
+                    contentHeight = height * zoom
+                    contentX = 0
+                    contentY = 0
+                }
+                function rest() { applyZoom(current ? reader.comicZoom : 1) }
+                function ended() { reader.comicInteractionEnded(contentWidth / width, contentHeight / height) }
+                onWidthChanged: rest()
+                onHeightChanged: rest()
+                onCurrentChanged: rest()
+                Component.onCompleted: rest()
+                onMovementEnded: if (current) ended()
+                Connections {
+                    target: reader
+                    function onComicZoomApplied(zoom) { if (view.current) view.applyZoom(zoom) }
+                }
                 Item {
-                    id: zoomBox
-                    width: parent.width
-                    height: parent.height
-                    transformOrigin: Item.TopLeft
-                    scale: view.ListView.isCurrentItem ? reader.comicZoom : 1
-                    Row {
-                        anchors.centerIn: parent
-                        layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
-                        spacing: reader.spreadActive ? 8 : 0
-                        Repeater {
-                            model: reader.spreadActive ? 2 : 1
-                            delegate: Item {
-                                required property int index
-                                readonly property int pageIndex: view.first + index
-                                width: reader.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
-                                height: zoomBox.height
-                                Image {
-                                    id: comicImage
-                                    objectName: "readerComicPage" + parent.pageIndex
-                                    anchors.fill: parent
-                                    visible: parent.pageIndex < reader.comicPageCount
-                                    asynchronous: true
-                                    fillMode: Image.PreserveAspectFit
-                                    horizontalAlignment: reader.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
-                                    sourceSize.width: reader.decodeWidth
-                                    source: visible ? reader.pageImage(parent.pageIndex) : ""
-                                    Accessible.role: Accessible.Graphic
-                                    Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
-                                }
-                                SfSymbol {
-                                    anchors.centerIn: parent
-                                    visible: comicImage.status === Image.Error
-                                    icon: "broken_image"
-                                    size: 64
-                                    color: Qt.rgba(1, 1, 1, 0.38)
+                    width: Math.max(view.contentWidth, view.width)
+                    height: Math.max(view.contentHeight, view.height)
+                    Item {
+                        id: zoomBox
+                        width: view.contentWidth
+                        height: view.contentHeight
+                        Row {
+                            anchors.centerIn: parent
+                            layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
+                            spacing: reader.spreadActive ? 8 : 0
+                            Repeater {
+                                model: reader.spreadActive ? 2 : 1
+                                delegate: Item {
+                                    required property int index
+                                    readonly property int pageIndex: view.first + index
+                                    width: reader.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
+                                    height: zoomBox.height
+                                    Image {
+                                        id: comicImage
+                                        objectName: "readerComicPage" + parent.pageIndex
+                                        anchors.fill: parent
+                                        visible: parent.pageIndex < reader.comicPageCount
+                                        asynchronous: true
+                                        fillMode: Image.PreserveAspectFit
+                                        horizontalAlignment: reader.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
+                                        sourceSize.width: reader.decodeWidth
+                                        source: visible ? reader.pageImage(parent.pageIndex) : ""
+                                        Accessible.role: Accessible.Graphic
+                                        Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
+                                    }
+                                    SfSymbol {
+                                        anchors.centerIn: parent
+                                        visible: comicImage.status === Image.Error
+                                        icon: "broken_image"
+                                        size: 64
+                                        color: Qt.rgba(1, 1, 1, 0.38)
+                                    }
                                 }
                             }
                         }
+                        // On the page, so that they come before the pan of a
+                        // zoomed page: a tap (not the first of a double tap)
+                        // by its place in the window's width, and the wheel.
+                        TapHandler {
+                            onSingleTapped: (eventPoint, button) => reader.comicTap(comicPaged.mapFromItem(null, eventPoint.scenePosition).x, comicPaged.width)
+                            onDoubleTapped: reader.toggleComicZoom()
+                        }
+                        WheelHandler {
+                            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                            onWheel: event => reader.comicWheel(event.angleDelta.y, event.modifiers)
+                        }
                     }
                 }
-            }
-            TapHandler {
-                onTapped: (eventPoint, button) => reader.comicTap(eventPoint.position.x, comicPaged.width)
-                onDoubleTapped: reader.toggleComicZoom()
-            }
-            WheelHandler {
-                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                onWheel: event => reader.comicWheel(event.angleDelta.y, event.modifiers)
             }
         }
         ListView {

@@ -102,6 +102,9 @@ std::shared_ptr<PdfPageSource> PdfPageSource::open(const QByteArray &bytes)
     if (error != QPdfDocument::Error::None || source->m_document->pageCount() < 1)
         throw std::runtime_error("The PDF document could not be opened");
     source->m_pageCount = source->m_document->pageCount();
+    source->m_pagePoints.reserve(source->m_pageCount);
+    for (int page = 0; page < source->m_pageCount; ++page)
+        source->m_pagePoints.append(source->m_document->pagePointSize(page));
     QPdfBookmarkModel model;
     model.setDocument(source->m_document.get());
     source->m_outline = flattenPdfOutline(outlineNodes(model, {}));

@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QQuickAsyncImageProvider>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -59,6 +60,8 @@ public:
     ~PdfPageSource() override;
 
     int pageCount() const { return m_pageCount; }
+    // Each page's size in points, in page order.
+    const QList<QSizeF> &pagePoints() const { return m_pagePoints; }
     const QList<PdfOutlineEntry> &outline() const { return m_outline; }
     QImage render(int page, int width, bool invert) override;
     qint64 cachedBytes() const;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QPdfDocument> m_document;
     int m_pageCount = 0;
+    QList<QSizeF> m_pagePoints;
     QList<PdfOutlineEntry> m_outline;
     QCache<QString, QImage> m_cache{int(kCacheBytes / 1024)}; // cost in KiB
 };

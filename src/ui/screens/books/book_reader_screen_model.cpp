@@ -348,6 +348,10 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     m_comicZoom = 1.0;
     m_pdfPage = 1;
     m_pdfPageCount = 0;
+    m_pdfPagePoints.clear();
+    m_pdfLayout = {};
+    m_pdfOffset = 0;
+    emit pdfLayoutChanged();
     m_chapterIndex = 0;
     m_epubBytes.clear();
     if (!m_overlayVisible) {
@@ -514,6 +518,7 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
     m_pdf = pdf;
     m_pageSourceId = m_services->pages->add(pdf);
     m_pdfPageCount = pdf->pageCount();
+    m_pdfPagePoints = pdf->pagePoints();
     m_outline.clear();
     for (const PdfOutlineEntry &entry : pdf->outline())
         m_outline.append({entry.page, {entry.depth, entry.title}});
@@ -529,6 +534,7 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
     m_pdfPage = std::clamp(start, 1, m_pdfPageCount);
     m_pdfZoom = 1.0;
     m_mode = Mode::Pdf;
+    layOutPdf(); // a view already there shows the start page
 }
 
 QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<QString, QString> headers,
@@ -970,20 +976,72 @@ bool BookReaderScreenModel::epubKey(int key, int modifiers, bool autoRepeat)
 
 // ---- PDF ---------------------------------------------------------------------
 
-void BookReaderScreenModel::goToPdfPage(int page)
+namespace {
+constexpr double kPdfKeyScroll = 25;   // pixels an arrow key scrolls
+constexpr double kPdfWheelShare = 0.2; // of a wheel turn's distance
+// Zoom 1 shows the whole page; zoomed out, several pages stand in the view.
+constexpr double kPdfZoomMin = 0.5;
+constexpr double kPdfZoomMax = 4.0;
+} // namespace
+
+void BookReaderScreenModel::setPdfView(double width, double height)
 {
-    if (m_pdfPageCount <= 0)
+    if (width == m_pdfViewWidth && height == m_pdfViewHeight)
         return;
-    const int bounded = std::clamp(page, 1, m_pdfPageCount);
-    if (bounded == m_pdfPage)
+    m_pdfViewWidth = width;
+    m_pdfViewHeight = height;
+    layOutPdf();
+}
+
+// Lays the pages out for the view and the zoom, keeping the place in the
+// current page.
+void BookReaderScreenModel::layOutPdf()
+{
+    const int page = m_pdfPage;
+    const double share = m_pdfLayout.isEmpty() ? 0 : m_pdfLayout.shareAt(page, m_pdfOffset);
+    m_pdfLayout = PdfPageLayout(m_pdfPagePoints, QSizeF(m_pdfViewWidth, m_pdfViewHeight), m_pdfZoom);
+    emit pdfLayoutChanged(); // a view bounding its offset to the new size reports in between
+    if (m_pdfLayout.isEmpty())
         return;
-    m_pdfPage = bounded;
+    scrollPdfTo(page, share);
+    setPdfPage(page);
+}
+
+void BookReaderScreenModel::scrollPdfTo(int page, double share)
+{
+    m_pdfOffset = m_pdfLayout.offsetFor(page, share);
+    emit pdfScrollRequested(m_pdfOffset); // its report comes back unchanged
+}
+
+void BookReaderScreenModel::setPdfScroll(double offset)
+{
+    if (offset == m_pdfOffset)
+        return;
+    m_pdfOffset = offset;
+    if (!m_pdfLayout.isEmpty())
+        setPdfPage(m_pdfLayout.currentPage(offset));
+}
+
+QVariantList BookReaderScreenModel::pdfPageRects() const
+{
+    QVariantList out;
+    out.reserve(m_pdfLayout.pageCount());
+    for (const QRectF &rect : m_pdfLayout.pageRects())
+        out.append(rect);
+    return out;
+}
+
+// The current page; stored 300 ms after the last change, so a burst of
+// changes stores only its last page.
+void BookReaderScreenModel::setPdfPage(int page)
+{
+    if (page == m_pdfPage)
+        return;
+    m_pdfPage = page;
     emit positionChanged();
-    emit pdfPageShown(bounded);
-    if (!m_pdfMatches.isEmpty())
-        emit searchChanged(); // the page's matches
+    emit pdfPageShown(page);
     if (!m_pdfSaveTimer) {
-        writeInt(pdfProgressKey(), bounded);
+        writeInt(pdfProgressKey(), page);
         return;
     }
     const QString key = pdfProgressKey();
@@ -995,6 +1053,16 @@ void BookReaderScreenModel::goToPdfPage(int page)
     });
 }
 
+void BookReaderScreenModel::goToPdfPage(int page)
+{
+    if (m_pdfPageCount <= 0)
+        return;
+    const int bounded = std::clamp(page, 1, m_pdfPageCount);
+    if (!m_pdfLayout.isEmpty())
+        scrollPdfTo(bounded, 0);
+    setPdfPage(bounded);
+}
+
 bool BookReaderScreenModel::pdfKey(int key, int modifiers, bool autoRepeat)
 {
     Q_UNUSED(modifiers)
@@ -1002,13 +1070,13 @@ bool BookReaderScreenModel::pdfKey(int key, int modifiers, bool autoRepeat)
     if (m_mode != Mode::Pdf)
         return false;
     switch (key) {
-    case Qt::Key_Right:
+    case Qt::Key_Down: emit pdfScrollByRequested(0, kPdfKeyScroll); return true;
+    case Qt::Key_Up: emit pdfScrollByRequested(0, -kPdfKeyScroll); return true;
+    case Qt::Key_Right: emit pdfScrollByRequested(kPdfKeyScroll, 0); return true;
+    case Qt::Key_Left: emit pdfScrollByRequested(-kPdfKeyScroll, 0); return true;
     case Qt::Key_PageDown:
-    case Qt::Key_Space:
-    case Qt::Key_Down: goToPdfPage(m_pdfPage + 1); return true;
-    case Qt::Key_Left:
-    case Qt::Key_PageUp:
-    case Qt::Key_Up: goToPdfPage(m_pdfPage - 1); return true;
+    case Qt::Key_Space: goToPdfPage(m_pdfPage + 1); return true;
+    case Qt::Key_PageUp: goToPdfPage(m_pdfPage - 1); return true;
     case Qt::Key_Home: goToPdfPage(1); return true;
     case Qt::Key_End: goToPdfPage(m_pdfPageCount); return true;
     case Qt::Key_Plus:
@@ -1018,6 +1086,16 @@ bool BookReaderScreenModel::pdfKey(int key, int modifiers, bool autoRepeat)
     }
 }
 
+void BookReaderScreenModel::pdfWheel(double pixels, int modifiers)
+{
+    if (m_mode != Mode::Pdf || pixels == 0)
+        return;
+    if (modifiers & Qt::ControlModifier)
+        zoomPdf(pixels > 0 ? 1 : -1);
+    else
+        emit pdfScrollByRequested(0, -pixels * kPdfWheelShare); // turning it away scrolls down
+}
+
 QString BookReaderScreenModel::pdfSearchCounter() const
 {
     if (m_pdfMatches.isEmpty())
@@ -1025,19 +1103,24 @@ QString BookReaderScreenModel::pdfSearchCounter() const
     return QStringLiteral("%1/%2").arg(std::max(0, m_pdfMatchIndex) + 1).arg(m_pdfMatches.size());
 }
 
-QVariantList BookReaderScreenModel::pdfPageMatches() const
+QVariantList BookReaderScreenModel::pdfMatchMarks() const
 {
-    QVariantList out;
+    QList<QVariantList> pages(std::max(0, m_pdfPageCount));
     for (int i = 0; i < m_pdfMatches.size(); ++i) {
-        if (m_pdfMatches.at(i).page != m_pdfPage)
+        const PdfTextMatch &match = m_pdfMatches.at(i);
+        if (match.page < 1 || match.page > pages.size())
             continue;
-        for (const QRectF &r : m_pdfMatches.at(i).rects)
-            out.append(QVariantMap{{QStringLiteral("x"), r.x()},
-                                   {QStringLiteral("y"), r.y()},
-                                   {QStringLiteral("width"), r.width()},
-                                   {QStringLiteral("height"), r.height()},
-                                   {QStringLiteral("current"), i == m_pdfMatchIndex}});
+        for (const QRectF &r : match.rects)
+            pages[match.page - 1].append(QVariantMap{{QStringLiteral("x"), r.x()},
+                                                     {QStringLiteral("y"), r.y()},
+                                                     {QStringLiteral("width"), r.width()},
+                                                     {QStringLiteral("height"), r.height()},
+                                                     {QStringLiteral("current"), i == m_pdfMatchIndex}});
     }
+    QVariantList out;
+    out.reserve(pages.size());
+    for (QVariantList &marks : pages)
+        out.append(QVariant(std::move(marks)));
     return out;
 }
 
@@ -1082,10 +1165,18 @@ QCoro::Task<> BookReaderScreenModel::searchPdf(QString text)
     emit searchChanged();
 }
 
+// Goes to the match's page, the match a third of the way down the view.
 void BookReaderScreenModel::showPdfMatch(int index)
 {
     m_pdfMatchIndex = index;
-    goToPdfPage(m_pdfMatches.at(index).page);
+    const PdfTextMatch &match = m_pdfMatches.at(index);
+    goToPdfPage(match.page);
+    const QRectF page = m_pdfLayout.pageRect(match.page);
+    if (!page.isEmpty() && !match.rects.isEmpty()) {
+        const double at = page.top() + match.rects.first().top() * page.height() - m_pdfViewHeight / 3;
+        m_pdfOffset = std::clamp(at, 0.0, m_pdfLayout.maxOffset());
+        emit pdfScrollRequested(m_pdfOffset);
+    }
     emit searchChanged();
 }
 
@@ -1103,11 +1194,12 @@ void BookReaderScreenModel::previousPdfMatch()
 
 void BookReaderScreenModel::zoomPdf(int steps)
 {
-    const double zoom = std::clamp(m_pdfZoom + 0.25 * steps, 1.0, 4.0);
+    const double zoom = std::clamp(m_pdfZoom + 0.25 * steps, kPdfZoomMin, kPdfZoomMax);
     if (zoom == m_pdfZoom)
         return;
     m_pdfZoom = zoom;
     emit positionChanged();
+    layOutPdf();
 }
 
 // ---- comics --------------------------------------------------------------------
@@ -1163,11 +1255,19 @@ void BookReaderScreenModel::goToComicPage(int page)
     const int d = pageFromView(viewFromPage(c));
     if (d == m_currentComicPage)
         return;
-    m_currentComicPage = d;
-    m_comicZoom = 1.0;
     emit comicViewRequested(viewFromPage(d), true);
+    comicPageChanged(d);
+}
+
+// The paged view has moved to another page: the zoom goes back to 1 (stored
+// with its 250 ms debounce), the pages around it are read ahead, and the
+// page is stored at once.
+void BookReaderScreenModel::comicPageChanged(int page)
+{
+    setComicZoom(kComicZoomMin);
+    primeOnWorker(m_comic, page);
+    m_currentComicPage = page;
     emit positionChanged();
-    primeOnWorker(m_comic, d);
     saveComicState();
 }
 
@@ -1180,14 +1280,14 @@ void BookReaderScreenModel::comicViewSettled(int view)
                                 std::max(0, comicPageCount() - 1));
     if (page == m_currentComicPage)
         return;
+    if (m_comicLayout != ComicLayout::Vertical) {
+        comicPageChanged(page);
+        return;
+    }
     m_currentComicPage = page;
-    m_comicZoom = 1.0;
     emit positionChanged();
     primeOnWorker(m_comic, page);
-    if (m_comicLayout == ComicLayout::Vertical)
-        scheduleComicSave();
-    else
-        saveComicState();
+    scheduleComicSave();
 }
 
 void BookReaderScreenModel::comicTap(double x, double width)
@@ -1241,14 +1341,38 @@ void BookReaderScreenModel::comicWheel(double deltaY, int modifiers)
         previousComicPage();
 }
 
+double BookReaderScreenModel::boundedComicZoom(double zoom)
+{
+    return std::isfinite(zoom) ? std::clamp(zoom, kComicZoomMin, kComicZoomMax) : kComicZoomMin;
+}
+
+double BookReaderScreenModel::comicZoomFromScales(double scaleX, double scaleY)
+{
+    const double x = std::isfinite(scaleX) ? scaleX : kComicZoomMin;
+    const double y = std::isfinite(scaleY) ? scaleY : kComicZoomMin;
+    return boundedComicZoom(std::max(x, y));
+}
+
+// Steps of 0.2 are kept to two decimals, so that 4.8 + 0.2 is 5.
 void BookReaderScreenModel::setComicZoom(double zoom)
 {
-    const double z = std::clamp(std::round(zoom * 100.0) / 100.0, 1.0, 5.0);
+    const double z = boundedComicZoom(std::round(zoom * 100.0) / 100.0);
     if (z != m_comicZoom) {
         m_comicZoom = z;
         emit positionChanged();
     }
+    emit comicZoomApplied(z);
     scheduleComicSave();
+}
+
+void BookReaderScreenModel::comicInteractionEnded(double scaleX, double scaleY)
+{
+    const double z = comicZoomFromScales(scaleX, scaleY);
+    if (z != m_comicZoom) {
+        m_comicZoom = z;
+        emit positionChanged();
+    }
+    saveComicState();
 }
 
 void BookReaderScreenModel::toggleComicZoom() { setComicZoom(m_comicZoom > 1.01 ? 1.0 : 2.2); }
@@ -1321,9 +1445,9 @@ void BookReaderScreenModel::restoreComicState()
     }
     const int count = comicPageCount();
     m_currentComicPage = count > 0 ? std::clamp(std::max(page, 0), 0, count - 1) : 0;
-    m_comicZoom = std::isfinite(zoom) ? std::clamp(zoom, 1.0, 5.0) : 1.0;
     if (m_comicLayout != ComicLayout::Vertical)
         m_currentComicPage = pageFromView(viewFromPage(m_currentComicPage));
+    setComicZoom(zoom);
     emit comicViewRequested(viewFromPage(m_currentComicPage), false);
 }
 

@@ -16,6 +16,7 @@
 #include "data/books/reader_marks.h"
 #include "data/models/reader_settings.h"
 #include "ui/screens/books/book_page_sources.h"
+#include "ui/screens/books/pdf_page_layout.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -151,13 +152,18 @@ class BookReaderScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int pdfPage READ pdfPage NOTIFY positionChanged)
     Q_PROPERTY(int pdfPageCount READ pdfPageCount NOTIFY positionChanged)
     Q_PROPERTY(double pdfZoom READ pdfZoom NOTIFY positionChanged)
+    // The PDF's pages in one scrolling column: each page's rectangle (in
+    // page order) and the column's size, for the view's size and the zoom.
+    Q_PROPERTY(QVariantList pdfPageRects READ pdfPageRects NOTIFY pdfLayoutChanged)
+    Q_PROPERTY(double pdfContentWidth READ pdfContentWidth NOTIFY pdfLayoutChanged)
+    Q_PROPERTY(double pdfContentHeight READ pdfContentHeight NOTIFY pdfLayoutChanged)
     // The PDF's text search: its bar, "<current>/<count>" ("0" without
-    // matches), and the matches on the page shown ({x, y, width, height} as
-    // shares of the page, current).
+    // matches), and for each page (in page order) the list of its matches
+    // ({x, y, width, height} as shares of the page, current).
     Q_PROPERTY(bool pdfSearchOpen READ pdfSearchOpen NOTIFY searchChanged)
     Q_PROPERTY(QString pdfSearchCounter READ pdfSearchCounter NOTIFY searchChanged)
     Q_PROPERTY(bool pdfSearchHasMatches READ pdfSearchHasMatches NOTIFY searchChanged)
-    Q_PROPERTY(QVariantList pdfPageMatches READ pdfPageMatches NOTIFY searchChanged)
+    Q_PROPERTY(QVariantList pdfMatchMarks READ pdfMatchMarks NOTIFY searchChanged)
     Q_PROPERTY(int comicPageCount READ comicPageCount NOTIFY positionChanged)
     Q_PROPERTY(int currentComicPage READ currentComicPage NOTIFY positionChanged)
     Q_PROPERTY(double comicZoom READ comicZoom NOTIFY positionChanged)
@@ -265,10 +271,15 @@ public:
     int pdfPage() const { return m_pdfPage; }
     int pdfPageCount() const { return m_pdfPageCount; }
     double pdfZoom() const { return m_pdfZoom; }
+    QVariantList pdfPageRects() const;
+    double pdfContentWidth() const { return m_pdfLayout.contentWidth(); }
+    double pdfContentHeight() const { return m_pdfLayout.contentHeight(); }
+    const PdfPageLayout &pdfLayout() const { return m_pdfLayout; }
+    double pdfOffset() const { return m_pdfOffset; }
     bool pdfSearchOpen() const { return m_pdfSearchOpen; }
     QString pdfSearchCounter() const;
     bool pdfSearchHasMatches() const { return !m_pdfMatches.isEmpty(); }
-    QVariantList pdfPageMatches() const;
+    QVariantList pdfMatchMarks() const;
     int comicPageCount() const;
     int currentComicPage() const { return m_currentComicPage; }
     double comicZoom() const { return m_comicZoom; }
@@ -307,6 +318,12 @@ public:
 
     // Comic page label: "3-4/10" in a spread, "11/11" for a lone last page.
     static QString comicPageLabel(int current, int count, bool spread);
+    // The comic zoom's limits, and the zoom a pinch or pan leaves: the
+    // larger of the page's two scales, within them.
+    static constexpr double kComicZoomMin = 1.0;
+    static constexpr double kComicZoomMax = 5.0;
+    Q_INVOKABLE static double boundedComicZoom(double zoom);
+    static double comicZoomFromScales(double scaleX, double scaleY);
 
     // ---- actions ----
     Q_INVOKABLE void close();
@@ -337,9 +354,16 @@ public:
     Q_INVOKABLE bool epubKey(int key, int modifiers, bool autoRepeat);
     Q_INVOKABLE void styleChapterDocument(QQuickTextDocument *document) const;
 
-    // PDF.
+    // PDF. The view reports its size and where it has scrolled to; the model
+    // lays the pages out, says which page is current, and asks the view to
+    // scroll (to an offset, or by a distance).
+    Q_INVOKABLE void setPdfView(double width, double height);
+    Q_INVOKABLE void setPdfScroll(double offset);
     Q_INVOKABLE void goToPdfPage(int page);
     Q_INVOKABLE bool pdfKey(int key, int modifiers, bool autoRepeat);
+    // A wheel turn over the pages: scrolls by a fifth of its distance; with
+    // Control held, zooms a step.
+    Q_INVOKABLE void pdfWheel(double pixels, int modifiers);
     Q_INVOKABLE void zoomPdf(int steps);
     Q_INVOKABLE void togglePdfSearch();
     // Searches for the text as typed; a blank text clears the matches.
@@ -356,6 +380,9 @@ public:
     Q_INVOKABLE bool comicKey(int key, int modifiers, bool autoRepeat);
     Q_INVOKABLE void comicWheel(double deltaY, int modifiers);
     Q_INVOKABLE void setComicZoom(double zoom);
+    // A pinch or a pan of the zoomed page has ended, leaving the page at
+    // these scales: the zoom follows and is stored at once.
+    Q_INVOKABLE void comicInteractionEnded(double scaleX, double scaleY);
     Q_INVOKABLE void toggleComicZoom();
     Q_INVOKABLE void setComicLayout(int layout);
     Q_INVOKABLE void setComicRtl(bool rtl);
@@ -398,6 +425,13 @@ signals:
     // The comic view shows a view (animated, or at once).
     void comicViewRequested(int view, bool animate);
     void pdfPageShown(int page);
+    void pdfLayoutChanged();
+    // The PDF view scrolls to an offset, or by a distance (bounded by the view).
+    void pdfScrollRequested(double offset);
+    void pdfScrollByRequested(double dx, double dy);
+    // The comic page's zoom was set: the page shows at that scale from its
+    // top-left corner (a pinch's own scale and pan are the view's).
+    void comicZoomApplied(double zoom);
     // Steps of a load, for tests.
     void prepared();
 
@@ -412,6 +446,10 @@ private:
     QCoro::Task<> searchPdf(QString text);
     void clearPdfSearch();
     void showPdfMatch(int index);
+    void setPdfPage(int page);
+    void layOutPdf();
+    void scrollPdfTo(int page, double share);
+    void comicPageChanged(int page);
     QCoro::Task<> runSetPlayed(bool played);
     std::shared_ptr<MediaServerClient> resolveClient() const;
     void loadDisplayPreferences();
@@ -478,6 +516,11 @@ private:
     int m_pdfPage = 1;
     int m_pdfPageCount = 0;
     double m_pdfZoom = 1.0;
+    QList<QSizeF> m_pdfPagePoints;
+    PdfPageLayout m_pdfLayout;
+    double m_pdfViewWidth = 0;
+    double m_pdfViewHeight = 0;
+    double m_pdfOffset = 0;
     QList<std::pair<int, std::pair<int, QString>>> m_outline; // page, depth, title
     std::unique_ptr<Timer> m_pdfSaveTimer;
     bool m_pdfSearchOpen = false;
