@@ -8,6 +8,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/marquee.h"
+#include "ui/components/media/media_card_item.h"
 #include "ui/components/media/media_services.h"
 #include "ui/components/settings/preferences_qml.h"
 #include "util/device/platform_detection.h"
@@ -17,7 +18,11 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFont>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -240,6 +245,114 @@ private slots:
             return -1;
         };
         QTRY_VERIFY(placeholderTitleSize() > 0);
+    }
+
+    // The badges in the artwork's top-left corner: the request media type,
+    // the anime audio kind once known and the favourite heart, top to
+    // bottom with 4 px between those shown; a badge the card does not have
+    // is not made at all.
+    void cardBadgesStackOnlyWhatTheCardHas_data()
+    {
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<bool>("favourite");
+        QTest::addColumn<QString>("animeItem");
+        QTest::addColumn<QString>("typeText"); // "" for no type badge
+        QTest::addColumn<bool>("badges");      // the badge column is made
+        QTest::newRow("film") << "movie" << false << "" << "MOVIE" << true;
+        QTest::newRow("series, favourite") << "TV" << true << "" << "SERIES" << true;
+        QTest::newRow("favourite only") << "" << true << "" << "" << true;
+        QTest::newRow("anime kind not told yet, favourite") << "" << true << "a1" << "" << true;
+        QTest::newRow("another type") << "person" << false << "" << "" << false;
+        QTest::newRow("none") << "" << false << "" << "" << false;
+    }
+    void cardBadgesStackOnlyWhatTheCardHas()
+    {
+        QFETCH(QString, mediaType);
+        QFETCH(bool, favourite);
+        QFETCH(QString, animeItem);
+        QFETCH(QString, typeText);
+        QFETCH(bool, badges);
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, "MediaCard { objectName: 'card'; x: 20; y: 20; cardWidth: 150; title: 'T'; seerrMediaType: '"
+                                        + mediaType.toUtf8() + "'; isFavorite: " + (favourite ? "true" : "false")
+                                        + "; animeAudioItemId: '" + animeItem.toUtf8() + "' }"));
+        auto *card = qobject_cast<MediaCardItem *>(scene.item(QStringLiteral("card")));
+        QVERIFY(card);
+        QCOMPARE(card->part("MediaCardBadges.qml") != nullptr, badges);
+        QQuickItem *artwork = tarvo::test::findNamedItem(card, QStringLiteral("cardArtwork"));
+        QQuickItem *type = tarvo::test::findNamedItem(card, QStringLiteral("mediaTypeBadge"));
+        QCOMPARE(shown(type), !typeText.isEmpty());
+        qreal below = 6;
+        if (!typeText.isEmpty()) {
+            QCOMPARE(type->property("text").toString(), typeText);
+            QCOMPARE(type->mapToItem(artwork, QPointF(0, 0)), QPointF(6, 6));
+            QVERIFY(type->width() > 0 && type->height() > 0);
+            below += type->height() + 4;
+        }
+        QQuickItem *heart = tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge"));
+        QCOMPARE(heart != nullptr, favourite);
+        if (heart)
+            QCOMPARE(heart->mapToItem(artwork, QPointF(0, 0)), QPointF(6, below));
+        QCOMPARE(tarvo::test::findNamedItem(card, QStringLiteral("animeItemAudioPill")) != nullptr, !animeItem.isEmpty());
+
+        // Taken off and given again, a badge goes and comes back in its place.
+        if (heart) {
+            card->setIsFavorite(false);
+            QTRY_VERIFY(!tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge")));
+            card->setIsFavorite(true);
+            heart = tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge"));
+            QVERIFY(heart);
+            QTRY_COMPARE(heart->mapToItem(artwork, QPointF(0, 0)), QPointF(6, below));
+        }
+    }
+
+    // The drawn badge label shows what a rounded rectangle around a centred
+    // text item of the same look showed: the same size, and the same pixels
+    // but for the glyphs' edges.
+    void aDrawnBadgeLabelLooksLikeARectangleAroundItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("film") << "MOVIE" << 1.0;
+        QTest::newRow("series") << "SERIES" << 1.0;
+        QTest::newRow("larger") << "SERIES" << 1.5;
+    }
+    void aDrawnBadgeLabelLooksLikeARectangleAroundItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, scale);
+        const QByteArray look = "property string word: '" + text.toUtf8() + "'\nproperty real s: " + QByteArray::number(scale)
+                                + "\nproperty color fill: Qt.rgba(0.1, 0.4, 0.9, 0.85)\n";
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, look
+            + "Rectangle { x: 20; y: 20; width: 200; height: 100; color: '#3a5f3a' }\n"
+              "CardBadgeLabel { objectName: 'drawn'; x: 30; y: 30; text: word; color: fill; textColor: 'white'\n"
+              "  radius: 4 * s; padding: 5 * s; verticalPadding: 2 * s; font.pixelSize: 10 * s; font.weight: Font.DemiBold }\n"
+              "Rectangle { objectName: 'items'; x: 120; y: 30; width: label.implicitWidth + 10 * s\n"
+              "  height: label.implicitHeight + 4 * s; radius: 4 * s; color: fill\n"
+              "  Text { id: label; anchors.centerIn: parent; text: word; color: 'white'; textFormat: Text.PlainText\n"
+              "    font.pixelSize: 10 * s; font.weight: Font.DemiBold } }"));
+        QQuickItem *drawn = scene.item(QStringLiteral("drawn"));
+        QQuickItem *items = scene.item(QStringLiteral("items"));
+        QCOMPARE(drawn->size(), items->size());
+        QTRY_VERIFY(!scene.window->grabWindow().isNull());
+        const QImage shot = scene.window->grabWindow();
+        int apart = 0;
+        int total = 0;
+        for (int y = 0; y < int(items->height()); ++y) {
+            for (int x = 0; x < int(items->width()); ++x) {
+                const QColor a = shot.pixelColor(30 + x, 30 + y);
+                const QColor b = shot.pixelColor(120 + x, 30 + y);
+                const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                                 std::abs(a.blue() - b.blue())});
+                total += difference;
+                if (difference > 48)
+                    ++apart;
+            }
+        }
+        const int pixels = int(items->width() * items->height());
+        QVERIFY2(apart * 50 <= pixels, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(pixels)));
+        QVERIFY2(total <= pixels * 6, qPrintable(QStringLiteral("mean difference %1").arg(double(total) / pixels)));
     }
 
     // Every card follows the watched-indicator setting, as it changes; a

@@ -2,7 +2,9 @@ import QtQuick
 import TarvoTV
 
 // A media card's badges in its artwork's top-left corner: the request
-// service's media type, the anime audio kind and the favourite heart.
+// service's media type, the anime audio kind and the favourite heart. Only
+// the badges the card has are made: a grid of request-service titles makes
+// one drawn label per card and nothing of the others.
 Column {
     id: badges
     required property MediaCard card
@@ -10,9 +12,16 @@ Column {
     y: card.lowerBadges ? 32 : 6
     spacing: 4
     MediaTypeBadge {
-        visible: mediaType.length > 0
+        objectName: "mediaTypeBadge"
         mediaType: badges.card.requestMediaType
     }
-    AnimeItemAudioBadge { itemId: badges.card.animeAudioItemId }
-    MediaFavoriteBadge { objectName: "favoriteBadge"; visible: badges.card.isFavorite; size: 22 }
+    // An empty loader has no size: the column leaves it out, with its gap.
+    Loader {
+        active: badges.card.animeAudioItemId.length > 0
+        sourceComponent: AnimeItemAudioBadge { itemId: badges.card.animeAudioItemId }
+    }
+    Loader {
+        active: badges.card.isFavorite
+        sourceComponent: MediaFavoriteBadge { objectName: "favoriteBadge"; size: 22 }
+    }
 }

@@ -1,24 +1,21 @@
 import QtQuick
+import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
 
-// The small label of a request-service entry's media type ("movie" or "tv").
-Rectangle {
+// The small label of a request-service entry's media type ("movie" or "tv"),
+// its box and text drawn as one image.
+CardBadgeLabel {
     id: root
     property string mediaType
     property real scaleFactor: 1
     visible: mediaType.length > 0
-    width: label.implicitWidth + 10 * scaleFactor
-    height: label.implicitHeight + 4 * scaleFactor
+    text: mediaType.length > 0 ? (mediaType === "movie" ? L10n.tr.movie : L10n.tr.series).toUpperCase() : ""
     radius: Theme.radius(4 * scaleFactor)
+    padding: 5 * scaleFactor
+    verticalPadding: 2 * scaleFactor
     color: Theme.withOpacity(mediaType === "movie" ? Theme.semantic.mediaTypeBadgeMovie : Theme.semantic.mediaTypeBadgeShow, 0.85)
-    Text {
-        id: label
-        anchors.centerIn: parent
-        textFormat: Text.PlainText
-        text: (root.mediaType === "movie" ? L10n.tr.movie : L10n.tr.series).toUpperCase()
-        color: "white"
-        font.pixelSize: 10 * root.scaleFactor
-        font.weight: Font.DemiBold
-    }
+    textColor: "white"
+    font.pixelSize: 10 * scaleFactor
+    font.weight: Font.DemiBold
 }
