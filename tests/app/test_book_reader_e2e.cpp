@@ -276,7 +276,21 @@ private slots:
         QCOMPARE(r->pdfPage(), 3);
         QTRY_VERIFY_WITH_TIMEOUT(drawn(2) && drawn(3) && drawn(4), 20000);
         shot(QStringLiteral("pdf-pages"));
-        r->zoomPdf(1);
+        // Two fingers spread apart zoom in (a touch screen: not on TV).
+        if (m_layout != u"tv") {
+            const QPoint middle = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+            QPointingDevice *touch = QTest::createTouchDevice();
+            QTest::touchEvent(m_guest.window, touch).press(0, middle - QPoint(0, 40)).press(1, middle + QPoint(0, 40));
+            for (int spread = 50; spread <= 120; spread += 10) {
+                QTest::touchEvent(m_guest.window, touch).move(0, middle - QPoint(0, spread)).move(1, middle + QPoint(0, spread));
+                QTest::qWait(20);
+            }
+            QTest::touchEvent(m_guest.window, touch).release(0, middle - QPoint(0, 120)).release(1, middle + QPoint(0, 120));
+            QTRY_VERIFY2_WITH_TIMEOUT(r->pdfZoom() > 1.2, qPrintable(QString::number(r->pdfZoom())), 10000);
+            QCOMPARE(r->pdfPage(), 3);
+            QVERIFY(view->property("interactive").toBool());
+        }
+        r->setPdfZoom(1.0);
         QCOMPARE(r->pdfPage(), 3);
         // The page is stored once the turns have settled (a close before
         // that drops the pending save).

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace tarvo;
@@ -368,6 +369,16 @@ private slots:
         r->pdfWheel(-120, Qt::ControlModifier);
         QCOMPARE(r->pdfZoom(), 1.0);
         QCOMPARE(by.size(), 5);
+        // A pinch's zoom stays within the steps' limits.
+        const struct {
+            double asked;
+            double zoom;
+        } pinches[]{{1.7, 1.7}, {9.0, 4.0}, {0.1, 0.5}, {std::numeric_limits<double>::quiet_NaN(), 0.5}};
+        for (const auto &pinch : pinches) {
+            r->setPdfZoom(pinch.asked);
+            QCOMPARE(r->pdfZoom(), pinch.zoom);
+            QCOMPARE(r->pdfPage(), 1);
+        }
     }
 
     // A pinch or pan that ends stores the zoom it leaves at once (the view

@@ -295,6 +295,7 @@ FocusScope {
             contentHeight: Math.max(height, reader.pdfContentHeight)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            interactive: !pdfPinch.active
             readonly property var rects: reader.pdfPageRects
             readonly property var marks: reader.pdfMatchMarks
             function report() { if (visible) reader.setPdfView(width, height) }
@@ -353,6 +354,16 @@ FocusScope {
                         }
                     }
                 }
+            }
+            // Two fingers zoom the pages.
+            PinchHandler {
+                id: pdfPinch
+                objectName: "readerPdfPinch"
+                target: null
+                grabPermissions: PointerHandler.CanTakeOverFromAnything
+                property real startZoom: 1
+                onActiveChanged: if (active) startZoom = reader.pdfZoom
+                onUpdated: if (active) reader.setPdfZoom(startZoom * activeScale)
             }
             WheelHandler {
                 acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad

@@ -1192,12 +1192,14 @@ void BookReaderScreenModel::previousPdfMatch()
         showPdfMatch(m_pdfMatchIndex <= 0 ? int(m_pdfMatches.size()) - 1 : m_pdfMatchIndex - 1);
 }
 
-void BookReaderScreenModel::zoomPdf(int steps)
+void BookReaderScreenModel::zoomPdf(int steps) { setPdfZoom(m_pdfZoom + 0.25 * steps); }
+
+void BookReaderScreenModel::setPdfZoom(double zoom)
 {
-    const double zoom = std::clamp(m_pdfZoom + 0.25 * steps, kPdfZoomMin, kPdfZoomMax);
-    if (zoom == m_pdfZoom)
+    const double z = std::isfinite(zoom) ? std::clamp(zoom, kPdfZoomMin, kPdfZoomMax) : m_pdfZoom;
+    if (z == m_pdfZoom)
         return;
-    m_pdfZoom = zoom;
+    m_pdfZoom = z;
     emit positionChanged();
     layOutPdf();
 }

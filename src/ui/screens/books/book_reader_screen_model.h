@@ -365,6 +365,9 @@ public:
     // Control held, zooms a step.
     Q_INVOKABLE void pdfWheel(double pixels, int modifiers);
     Q_INVOKABLE void zoomPdf(int steps);
+    // A pinch's zoom, between the steps' limits; the place in the current
+    // page is kept.
+    Q_INVOKABLE void setPdfZoom(double zoom);
     Q_INVOKABLE void togglePdfSearch();
     // Searches for the text as typed; a blank text clears the matches.
     Q_INVOKABLE void runPdfSearch(const QString &text);
