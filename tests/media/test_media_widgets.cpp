@@ -313,25 +313,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qreal>("scale");
-        QTest::newRow("film") << "MOVIE" << 1.0;
-        QTest::newRow("series") << "SERIES" << 1.0;
-        QTest::newRow("larger") << "SERIES" << 1.5;
+        QTest::addColumn<qreal>("spacing"); // between letters
+        QTest::newRow("film") << "MOVIE" << 1.0 << 0.8;
+        QTest::newRow("series") << "SERIES" << 1.0 << 0.8;
+        QTest::newRow("larger") << "SERIES" << 1.5 << 0.8;
+        QTest::newRow("no spacing") << "SERIES" << 1.0 << 0.0;
     }
     void aDrawnBadgeLabelLooksLikeARectangleAroundItsText()
     {
         QFETCH(QString, text);
         QFETCH(qreal, scale);
+        QFETCH(qreal, spacing);
         const QByteArray look = "property string word: '" + text.toUtf8() + "'\nproperty real s: " + QByteArray::number(scale)
+                                + "\nproperty real spacing: " + QByteArray::number(spacing)
                                 + "\nproperty color fill: Qt.rgba(0.1, 0.4, 0.9, 0.85)\n";
         WidgetScene scene;
         QVERIFY(scene.load(nullptr, look
             + "Rectangle { x: 20; y: 20; width: 200; height: 100; color: '#3a5f3a' }\n"
               "CardBadgeLabel { objectName: 'drawn'; x: 30; y: 30; text: word; color: fill; textColor: 'white'\n"
-              "  radius: 4 * s; padding: 5 * s; verticalPadding: 2 * s; font.pixelSize: 10 * s; font.weight: Font.DemiBold }\n"
-              "Rectangle { objectName: 'items'; x: 120; y: 30; width: label.implicitWidth + 10 * s\n"
+              "  radius: 4 * s; padding: 6 * s; verticalPadding: 2 * s; font.pixelSize: 10 * s; font.weight: Font.DemiBold\n"
+              "  font.letterSpacing: spacing }\n"
+              "Rectangle { objectName: 'items'; x: 120; y: 30; width: label.implicitWidth + 12 * s\n"
               "  height: label.implicitHeight + 4 * s; radius: 4 * s; color: fill\n"
               "  Text { id: label; anchors.centerIn: parent; text: word; color: 'white'; textFormat: Text.PlainText\n"
-              "    font.pixelSize: 10 * s; font.weight: Font.DemiBold } }"));
+              "    font.pixelSize: 10 * s; font.weight: Font.DemiBold; font.letterSpacing: spacing } }"));
         QQuickItem *drawn = scene.item(QStringLiteral("drawn"));
         QQuickItem *items = scene.item(QStringLiteral("items"));
         QCOMPARE(drawn->size(), items->size());

@@ -10,12 +10,14 @@ CardBadgeLabel {
     property string mediaType
     property real scaleFactor: 1
     visible: mediaType.length > 0
-    text: mediaType.length > 0 ? (mediaType === "movie" ? L10n.tr.movie : L10n.tr.series).toUpperCase() : ""
+    readonly property bool movie: mediaType.toLowerCase() === "movie"
+    text: mediaType.length > 0 ? (movie ? L10n.tr.movie : L10n.tr.series).toUpperCase() : ""
     radius: Theme.radius(4 * scaleFactor)
-    padding: 5 * scaleFactor
+    padding: 6 * scaleFactor
     verticalPadding: 2 * scaleFactor
-    color: Theme.withOpacity(mediaType === "movie" ? Theme.semantic.mediaTypeBadgeMovie : Theme.semantic.mediaTypeBadgeShow, 0.85)
-    textColor: "white"
+    color: Theme.withOpacity(movie ? Theme.semantic.mediaTypeBadgeMovie : Theme.semantic.mediaTypeBadgeShow, 0.85)
+    textColor: Theme.colors.onBadge
     font.pixelSize: 10 * scaleFactor
     font.weight: Font.DemiBold
+    font.letterSpacing: 0.8
 }
