@@ -56,6 +56,7 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -319,6 +320,13 @@ int main(int argc, char *argv[])
         }
         return nullptr;
     };
+    // The first line of the chapter's text view (its heading), read from the
+    // view's document without exporting the whole text.
+    const auto shownHeading = [](QQuickItem *text) {
+        QString head;
+        QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, head), Q_ARG(int, 0), Q_ARG(int, 16));
+        return head.section(QRegularExpression(QStringLiteral("[\\n\\x{2029}]")), 0, 0);
+    };
     // The reader shows the page (index: the PDF page from 1, the comic page
     // from 0, the EPUB chapter from 0), painted.
     const auto shows = [&](Format format, int index) {
@@ -330,7 +338,7 @@ int main(int argc, char *argv[])
             return false;
         switch (format) {
         case Format::pdf: return r->pdfPage() == index && item->property("status").toInt() == 1;
-        case Format::epub: return r->chapterIndex() == index && !item->property("text").toString().isEmpty();
+        case Format::epub: return r->chapterIndex() == index && shownHeading(item) == QStringLiteral("Chapter %1").arg(index + 1);
         case Format::comic: return item->property("status").toInt() == 1;
         }
         return false;

@@ -26,8 +26,11 @@
 #include "test_registry.h"
 
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <nlohmann/json.hpp>
 
@@ -134,6 +137,17 @@ private slots:
         QCOMPARE(title->property("text").toString(), QStringLiteral("<b>Evil</b>"));
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerChapterText")), 10000);
+        // The chapter's text in the page's colour, once styled off the UI
+        // thread; the book's rules do not show through.
+        const auto shownInPageColours = [&] {
+            QQuickItem *text = named(QStringLiteral("readerChapterText"));
+            auto *view = text ? text->property("textDocument").value<QQuickTextDocument *>() : nullptr;
+            if (!view || !view->textDocument()->toPlainText().startsWith(QStringLiteral("Chapter text %1").arg(r->chapterIndex() + 1)))
+                return false;
+            const QTextBlock words = view->textDocument()->begin().next();
+            return words.begin().fragment().charFormat().foreground().color() == r->pageForeground();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownInPageColours(), 10000);
         shot(QStringLiteral("epub-original"));
         // A short chapter pages on to the next one at once. On TV the keys
         // move between the bars' buttons until Select hides the bars; a
@@ -227,6 +241,7 @@ private slots:
         for (int theme = 1; theme <= 4; ++theme) {
             r->setPageTheme(theme);
             QTRY_VERIFY_WITH_TIMEOUT(r->chapterHtml().contains(r->pageBackground().name().mid(1)), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(shownInPageColours(), 10000);
             shot(QStringLiteral("epub-theme%1").arg(theme));
         }
         r->setPageTheme(0);

@@ -3,8 +3,9 @@
 // which settings rebuild the chapters, a stored PDF page beyond the end, the
 // page saved once the turns settle, the PDF's pages in one scrolling column
 // (the current page, keys, the wheel, the zoom keeping the place), when a
-// comic's zoom is stored, and the server addresses the book's file is
-// fetched from, in their order.
+// comic's zoom is stored, the server addresses the book's file is fetched
+// from, in their order, and the chapter's text as the page shows it, styled
+// on a worker.
 
 #include "../app/book_fixtures.h"
 
@@ -12,6 +13,7 @@
 #include "data/books/book_fetcher.h"
 #include "ui/screens/books/book_page_sources.h"
 #include "ui/screens/books/book_reader_screen_model.h"
+#include "ui/screens/books/chapter_document.h"
 
 #include "await_task.h"
 #include "compare_eq.h"
@@ -19,8 +21,17 @@
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 #include <memory>
@@ -162,6 +173,109 @@ private slots:
         r->epubTap(x, 1000);
         QCOMPARE(r->chapterIndex(), chapter);
         QCOMPARE(r->overlayVisible(), overlay);
+    }
+
+    // The page's colours and weight win over the book's own rules, which are
+    // more specific than the reader's "!important" ones: every run takes the
+    // text colour (a link the link colour) and loses its background.
+    void chapterStyleBeatsTheBook_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("expected"); // foreground of the runs, by text
+        QTest::newRow("class rule") << "<style>p.x { color: red; background: yellow }</style><p class=\"x\">tale</p>"
+                                    << false << "tale=#3e3023";
+        QTest::newRow("inline colour") << "<p><span style=\"color: #00ff00 !important\">green</span></p>" << false
+                                       << "green=#3e3023";
+        QTest::newRow("a link") << "<style>a { color: red }</style><p>go <a href=\"ch2.xhtml\">there</a></p>" << false
+                                << "go =#3e3023,there=#6b4e2a";
+        QTest::newRow("bold setting") << "<style>p { font-weight: 300 }</style><p>heavy <b>heavier</b></p>" << true
+                                      << "heavy =#3e3023,heavier=#3e3023";
+    }
+    void chapterStyleBeatsTheBook()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, bold);
+        QFETCH(QString, expected);
+        ChapterLook look;
+        look.fontSizePx = 23;
+        look.lineHeight = 1.95;
+        look.bold = bold;
+        look.foreground = QColor(0xFF3E3023);
+        look.link = QColor(0xFF6B4E2A);
+        // Styled off this thread, as the reader does.
+        const QList<StyledChapter> styled = styledChaptersOnWorker({html}, look).result();
+        QCOMPARE(styled.size(), 1);
+        const StyledChapter &chapter = styled.first();
+        QCOMPARE(chapter->thread(), QThread::currentThread());
+        QStringList runs;
+        for (QTextBlock block = chapter->begin(); block.isValid(); block = block.next()) {
+            QCOMPARE(block.blockFormat().lineHeight(), 195.0);
+            QVERIFY(!block.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                runs << it.fragment().text() + u'=' + format.foreground().color().name();
+                QVERIFY(!format.hasProperty(QTextFormat::BackgroundBrush));
+                if (bold)
+                    QVERIFY(format.fontWeight() >= 600);
+            }
+        }
+        TARVO_COMPARE_EQ(runs.join(u','), expected);
+    }
+
+    // The text view gets each chapter only once a worker has styled it: the
+    // UI thread never waits for the styling, and the styled chapter comes in
+    // by a finished future. Paging back lands at the end of
+    // the chapter once it is in.
+    void chapterReachesTheViewFromAWorker()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
+        std::unique_ptr<QObject> edit(component.create());
+        QVERIFY2(edit, qPrintable(component.errorString()));
+        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        QVERIFY(view);
+        QTextDocument *doc = view->textDocument();
+        QSignalSpy shown(r.get(), &BookReaderScreenModel::chapterShown);
+        r->loadChapter(0); // where an earlier case left the book
+
+        // Every worker busy: the view is attached and the UI thread goes on,
+        // the chapter waiting for a worker; freed, one styles it.
+        QSemaphore gate;
+        const int workers = QThreadPool::globalInstance()->maxThreadCount();
+        QList<QFuture<void>> busy;
+        for (int i = 0; i < workers; ++i)
+            busy.append(QtConcurrent::run([&gate] { gate.acquire(); }));
+        r->attachChapterView(view);
+        QCoreApplication::processEvents();
+        QVERIFY(doc->isEmpty());
+        QVERIFY(shown.isEmpty());
+        gate.release(workers);
+        QVERIFY(shown.wait(10000));
+        QVERIFY(doc->toPlainText().startsWith(u"Chapter text 1"));
+        QCOMPARE(doc->begin().next().begin().fragment().charFormat().foreground().color(), r->pageForeground());
+        QCOMPARE(shown.takeFirst().at(0).toBool(), false);
+
+        r->loadChapter(2);
+        QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().startsWith(u"Chapter text 3"), 10000);
+        QCOMPARE(shown.takeLast().at(0).toBool(), false);
+        shown.clear();
+        r->setEpubScroll(0, 0, 500, true);
+        r->epubPageBack();
+        QCOMPARE(r->chapterIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().startsWith(u"Chapter text 2"), 10000);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.takeFirst().at(0).toBool(), true);
+
+        // A new page theme recolours the chapter in the view.
+        r->setPageTheme(4);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->begin().next().begin().fragment().charFormat().foreground().color(),
+                                  QColor(0xFFB8B8B8), 10000);
+        QVERIFY(doc->toPlainText().startsWith(u"Chapter text 2"));
+        r->setPageTheme(0);
     }
 
     // Brightness and warmth only tint the page: the chapters stay as built.

@@ -216,13 +216,16 @@ FocusScope {
             function restart() {
                 epubScroll.stop()
                 contentY = 0
-                if (reader.landAtBottom)
-                    Qt.callLater(() => { epubView.contentY = epubView.maxExtent })
             }
             Connections {
                 target: reader
                 function onEpubScrollRequested(fraction) { epubView.scrollBy(fraction) }
                 function onEpubJumpRequested(toEnd) { epubScroll.stop(); epubView.contentY = toEnd ? epubView.maxExtent : 0 }
+                // Paging back lands at the end of the chapter, once it is in.
+                function onChapterShown(landAtBottom) {
+                    if (landAtBottom)
+                        Qt.callLater(() => { epubView.contentY = epubView.maxExtent })
+                }
             }
             // A new chapter or a new style starts at the top (or, paging
             // back, at the end).
@@ -244,15 +247,8 @@ FocusScope {
                 selectionColor: Theme.withOpacity(Theme.colors.accent, 0.4)
                 font.pixelSize: reader.fontSizePx
                 font.weight: reader.bold ? 600 : 400
-                text: reader.chapterHtml
-                property bool styling: false
-                onTextChanged: {
-                    if (styling)
-                        return
-                    styling = true
-                    reader.styleChapterDocument(textDocument)
-                    styling = false
-                }
+                // The model puts each chapter in, parsed and styled off this thread.
+                Component.onCompleted: reader.attachChapterView(textDocument)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: reader.chapterSubtitle.length > 0 ? reader.chapterSubtitle : reader.title
                 TapHandler {

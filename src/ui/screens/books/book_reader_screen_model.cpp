@@ -27,9 +27,6 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -173,11 +170,14 @@ BookReaderScreenModel::BookReaderScreenModel(BookReaderServices *services, QObje
       m_hubBookmarks(hubRows(this)),
       m_hubHighlights(hubRows(this))
 {
+    connect(this, &BookReaderScreenModel::positionChanged, this, &BookReaderScreenModel::refreshChapterView);
 }
 
 BookReaderScreenModel::~BookReaderScreenModel()
 {
     m_lifetime.close();
+    m_chapterStyling.close();
+    m_chapterPrefetch.close();
     m_pdfSaveTimer.reset(); // a save still waiting is dropped
     m_comicSaveTimer.reset();
     releaseSources();
@@ -338,7 +338,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     m_fallbackMessage.reset();
     m_fallbackUri = QUrl();
     releaseSources();
-    m_chapters.clear();
+    setChapters({});
     m_chapterCache.clear();
     m_toc.clear();
     m_outline.clear();
@@ -495,7 +495,7 @@ QCoro::Task<> BookReaderScreenModel::prepareEpub(QList<QUrl> candidates, QMap<QS
     }
     start = built.chapters.isEmpty() ? 0 : std::clamp(start, 0, int(built.chapters.size()) - 1);
     m_epubBytes = bytes;
-    m_chapters = built.chapters;
+    setChapters(built.chapters);
     m_chapterCache.insert(m_settings.forLayout().epubStyleKey(), built.chapters);
     m_chapterIndex = start;
     m_landAtBottom = false;
@@ -746,7 +746,7 @@ QCoro::Task<> BookReaderScreenModel::refreshEpubTheme()
         if (m_settings.forLayout().epubStyleKey() != key) // a newer style came meanwhile
             co_return;
     }
-    m_chapters = chapters;
+    setChapters(chapters);
     m_chapterIndex = chapters.isEmpty() ? 0 : std::clamp(m_chapterIndex, 0, int(chapters.size()) - 1);
     m_landAtBottom = false;
     emit positionChanged();
@@ -811,52 +811,6 @@ void BookReaderScreenModel::setWarmth(double value)
     applyReaderSettings(m_settings.copyWith(c));
 }
 
-// The chapter as Qt's rich text parsed it, in the reader's colours and type:
-// a book's own rule is more specific than ours and Qt gives "!important" no
-// weight, so the colours and weight are set on the parsed text itself.
-void BookReaderScreenModel::styleChapterDocument(QQuickTextDocument *document) const
-{
-    QTextDocument *doc = document ? document->textDocument() : nullptr;
-    if (!doc)
-        return;
-    const ReaderSettings s = m_settings.forLayout();
-    const ReaderThemeColors colors = pageColors();
-    QFont font = doc->defaultFont();
-    font.setPixelSize(s.fontSizePx());
-    if (!fontFamilyName().isEmpty())
-        font.setFamilies({fontFamilyName()});
-    doc->setDefaultFont(font);
-    doc->setDocumentMargin(0);
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat blockFormat = block.blockFormat();
-        blockFormat.setLineHeight(lineHeight() * 100.0, QTextBlockFormat::ProportionalHeight);
-        if (s.justify)
-            blockFormat.setAlignment(Qt::AlignJustify);
-        blockFormat.clearBackground();
-        QTextCursor blockCursor(block);
-        blockCursor.setBlockFormat(blockFormat);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat())
-                continue;
-            format.setForeground(format.isAnchor() ? colors.link : colors.foreground);
-            format.clearBackground();
-            if (s.bold && format.fontWeight() < 600)
-                format.setFontWeight(600);
-            QTextCursor fragmentCursor(doc);
-            fragmentCursor.setPosition(fragment.position());
-            fragmentCursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            fragmentCursor.setCharFormat(format);
-        }
-    }
-    cursor.endEditBlock();
-}
-
 // ---- EPUB --------------------------------------------------------------------
 
 QString BookReaderScreenModel::chapterHtml() const
@@ -893,12 +847,102 @@ void BookReaderScreenModel::setChapter(int index, bool landAtBottom)
         return;
     m_chapterIndex = std::clamp(index, 0, int(m_chapters.size()) - 1);
     m_landAtBottom = landAtBottom;
+    m_landPending = landAtBottom;
     m_epubOffset = 0;
     emit positionChanged();
     writeInt(epubProgressKey(), m_chapterIndex);
 }
 
 void BookReaderScreenModel::loadChapter(int index) { setChapter(index, false); }
+
+void BookReaderScreenModel::setChapters(const QStringList &chapters)
+{
+    m_chapters = chapters;
+    ++m_chaptersVersion;
+    m_styledChapters.clear();
+    m_shownChapter.reset();
+    m_chapterStyling.cancel();
+    m_chapterPrefetch.cancel();
+    m_stylingFor.reset();
+}
+
+ChapterLook BookReaderScreenModel::chapterLook() const
+{
+    const ReaderSettings s = m_settings.forLayout();
+    const ReaderThemeColors colors = pageColors();
+    return {s.fontSizePx(), fontFamilyName(), lineHeight(), s.justify, s.bold, colors.foreground, colors.link};
+}
+
+void BookReaderScreenModel::attachChapterView(QQuickTextDocument *document)
+{
+    m_chapterView = document;
+    m_shownChapter.reset();
+    refreshChapterView();
+}
+
+// Shows the current chapter in the text view once it is styled; a chapter
+// not styled yet goes to a worker, and the view keeps what it shows until
+// the styled one comes back. A shown chapter has its neighbours styled next.
+void BookReaderScreenModel::refreshChapterView()
+{
+    if (!m_chapterView || m_mode != Mode::Epub || m_chapters.isEmpty())
+        return;
+    const int index = std::clamp(m_chapterIndex, 0, int(m_chapters.size()) - 1);
+    const ChapterLook look = chapterLook();
+    if (m_shownChapter == std::pair(index, m_chaptersVersion) && m_shownLook == look)
+        return;
+    const auto styled = [&](int i) {
+        return std::find_if(m_styledChapters.cbegin(), m_styledChapters.cend(), [&](const ChapterReady &c) {
+            return c.index == i && c.chapters == m_chaptersVersion && c.look == look;
+        });
+    };
+    const auto ready = styled(index);
+    if (ready == m_styledChapters.cend()) {
+        const std::tuple wanted(index, m_chaptersVersion, look);
+        if (m_stylingFor != wanted) {
+            m_stylingFor = wanted;
+            runDetached(styleChapters({index}, true), lcBookReader, "styling the chapter");
+        }
+        return;
+    }
+    showStyledChapter(m_chapterView->textDocument(), ready->text, look);
+    m_shownChapter = std::pair(index, m_chaptersVersion);
+    m_shownLook = look;
+    emit chapterShown(std::exchange(m_landPending, false));
+    QList<int> neighbours;
+    for (const int i : {index + 1, index - 1}) {
+        if (i >= 0 && i < m_chapters.size() && styled(i) == m_styledChapters.cend())
+            neighbours.append(i);
+    }
+    if (!neighbours.isEmpty())
+        runDetached(styleChapters(neighbours, false), lcBookReader, "styling the next chapters");
+}
+
+QCoro::Task<> BookReaderScreenModel::styleChapters(QList<int> indexes, bool current)
+{
+    const FlowTicket ticket = current ? m_chapterStyling.start(this) : m_chapterPrefetch.start(this);
+    const quint64 version = m_chaptersVersion;
+    const ChapterLook look = chapterLook();
+    QStringList chapters;
+    for (const int i : indexes)
+        chapters.append(m_chapters.at(i));
+    auto styling = styledChaptersOnWorker(chapters, look);
+    const QList<StyledChapter> styled = co_await styling;
+    if (!ticket)
+        co_return;
+    if (current)
+        m_stylingFor.reset();
+    if (version != m_chaptersVersion || look != chapterLook())
+        co_return;
+    // Kept: these, and what is still beside the chapter shown.
+    const int at = m_chapterIndex;
+    m_styledChapters.removeIf([&](const ChapterReady &c) {
+        return c.chapters != version || !(c.look == look) || std::abs(c.index - at) > 1 || indexes.contains(c.index);
+    });
+    for (qsizetype i = 0; i < indexes.size() && i < styled.size(); ++i)
+        m_styledChapters.append({indexes.at(i), version, look, styled.at(i)});
+    refreshChapterView();
+}
 
 void BookReaderScreenModel::epubPageForward()
 {

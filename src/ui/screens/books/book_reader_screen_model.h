@@ -17,6 +17,7 @@
 #include "data/models/reader_settings.h"
 #include "ui/screens/books/book_page_sources.h"
 #include "ui/screens/books/pdf_page_layout.h"
+#include "ui/screens/books/chapter_document.h"
 #include "ui/navigation/route_page.h"
 #include "util/models/record_list_model.h"
 
@@ -34,6 +35,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QQmlEngine;
 class QJSEngine;
@@ -352,7 +354,10 @@ public:
     Q_INVOKABLE void epubPageBack();
     Q_INVOKABLE void epubTap(double x, double width);
     Q_INVOKABLE bool epubKey(int key, int modifiers, bool autoRepeat);
-    Q_INVOKABLE void styleChapterDocument(QQuickTextDocument *document) const;
+    // The text view the current chapter is shown in: it takes each chapter
+    // once a worker has parsed and styled it.
+    Q_INVOKABLE void attachChapterView(QQuickTextDocument *document);
+    ChapterLook chapterLook() const;
 
     // PDF. The view reports its size and where it has scrolled to; the model
     // lays the pages out, says which page is current, and asks the view to
@@ -425,6 +430,9 @@ signals:
     // The EPUB view scrolls by a fraction of its height, or jumps to an end.
     void epubScrollRequested(double fraction);
     void epubJumpRequested(bool toEnd);
+    // The current chapter has been put into the text view (paging back, the
+    // view then goes to its end).
+    void chapterShown(bool landAtBottom);
     // The comic view shows a view (animated, or at once).
     void comicViewRequested(int view, bool animate);
     void pdfPageShown(int page);
@@ -460,6 +468,9 @@ private:
     void saveBookmarks();
     void saveHighlights();
     void setChapter(int index, bool landAtBottom);
+    void setChapters(const QStringList &chapters);
+    void refreshChapterView();
+    QCoro::Task<> styleChapters(QList<int> indexes, bool current);
     void showSnack(const QString &text) const;
     void releaseSources();
     void writeInt(const QString &key, qint64 value) const;
@@ -513,6 +524,23 @@ private:
     double m_epubMaxExtent = 0;
     double m_epubViewport = 0;
     bool m_epubAttached = false;
+    // The text view, and the styled current chapter and its neighbours (so
+    // that a turn finds the next one ready).
+    struct ChapterReady {
+        int index = 0;
+        quint64 chapters = 0; // the version of m_chapters it was made from
+        ChapterLook look;
+        StyledChapter text;
+    };
+    QPointer<QQuickTextDocument> m_chapterView;
+    QList<ChapterReady> m_styledChapters;
+    std::optional<std::pair<int, quint64>> m_shownChapter; // index, version
+    ChapterLook m_shownLook;
+    quint64 m_chaptersVersion = 0;
+    bool m_landPending = false;
+    std::optional<std::tuple<int, quint64, ChapterLook>> m_stylingFor; // the current chapter's job
+    FlowGeneration m_chapterStyling;
+    FlowGeneration m_chapterPrefetch;
 
     QString m_pageSourceId;
     std::shared_ptr<PdfPageSource> m_pdf;

@@ -4,6 +4,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/books/book_page_sources.h ui/screens/books/book_page_sources.cpp
   ui/screens/books/book_reader_screen_model.h ui/screens/books/book_reader_screen_model.cpp
   ui/screens/books/pdf_page_layout.h ui/screens/books/pdf_page_layout.cpp
+  ui/screens/books/chapter_document.h ui/screens/books/chapter_document.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/books/BookReaderScreen.qml
