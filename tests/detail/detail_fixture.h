@@ -10,6 +10,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 
 #include "fakes/await_task.h"
 #include "signed_in_server.h"
@@ -20,6 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+
+// Table columns of several test files (one unity batch may hold them all).
+Q_DECLARE_METATYPE(tarvo::DetailSectionVisibility)
 
 namespace tarvo::test {
 

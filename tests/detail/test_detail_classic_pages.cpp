@@ -30,7 +30,6 @@ using namespace tarvo::test;
 using pref::DetailSection;
 using json = nlohmann::json;
 
-Q_DECLARE_METATYPE(tarvo::DetailSectionVisibility)
 Q_DECLARE_METATYPE(tarvo::TrackSheetInputs)
 
 namespace {
