@@ -23,11 +23,15 @@ Item {
         asynchronous: true
         visible: status === Image.Ready
     }
-    Item {
+    // The shadow is built once the logo has loaded (a blur builds its shaders
+    // as it is made), and only where it can be drawn.
+    Loader {
         anchors.fill: parent
         z: -1
-        visible: logo.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
-        ColorOverlay { id: tinted; anchors.fill: parent; source: logo; color: Theme.withOpacity(Theme.colors.scrim, 0.6); visible: false }
-        GaussianBlur { anchors.fill: parent; source: tinted; radius: 9; samples: 19 }
+        active: logo.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
+        sourceComponent: Item {
+            ColorOverlay { id: tinted; anchors.fill: parent; source: logo; color: Theme.withOpacity(Theme.colors.scrim, 0.6); visible: false }
+            GaussianBlur { anchors.fill: parent; source: tinted; radius: 9; samples: 19 }
+        }
     }
 }
