@@ -36,13 +36,17 @@ Item {
         return null;
     }
 
-    BoxShadow {
+    // The parts of the other tiers are built only where they show: a solid
+    // pane is its fill.
+    Loader {
         anchors.fill: parent
-        visible: root.shadow && root.tier !== "solid"
-        color: "#59000000"
-        offsetY: 10
-        blurRadius: 18
-        radius: root.effectiveRadius
+        active: root.shadow && root.tier !== "solid"
+        sourceComponent: BoxShadow {
+            color: "#59000000"
+            offsetY: 10
+            blurRadius: 18
+            radius: root.effectiveRadius
+        }
     }
 
     // Solid tier: a plain rounded fill; nothing else of the recipe applies.
@@ -60,33 +64,38 @@ Item {
         color: root.tier === "sheen" ? Theme.sheenColor(root.color) : Theme.compose("#1FFFFFFF", Theme.sheenColor(root.color))
     }
 
-    ShaderEffectSource {
-        id: capture
-        visible: false
-        live: root.liveBlur
-        hideSource: false
-        sourceItem: root.liveBlur ? root.effectiveBackdrop : null
-        sourceRect: {
-            if (!root.liveBlur)
-                return Qt.rect(0, 0, 0, 0);
-            const p = root.mapToItem(root.effectiveBackdrop, 0, 0);
-            return Qt.rect(p.x, p.y, root.width, root.height);
-        }
-        textureSize: Qt.size(Math.max(1, Math.ceil(root.width / 2)), Math.max(1, Math.ceil(root.height / 2)))
-        smooth: true
-    }
-
-    ShaderEffect {
+    Loader {
         anchors.fill: parent
-        visible: root.liveBlur
-        property var source: capture
-        property size itemSize: Qt.size(width, height)
-        property size texelStep: Qt.size(1 / Math.max(1, capture.textureSize.width), 1 / Math.max(1, capture.textureSize.height))
-        property real sigma: root.sigma / 2
-        property real radius: root.effectiveRadius
-        property color glassColor: "#1FFFFFFF"
-        property real rim: root.glassBody ? 0.18 : 0
-        fragmentShader: "qrc:/TarvoTV/Design/shaders/glass_blur.frag.qsb"
+        active: root.liveBlur
+        sourceComponent: Item {
+            ShaderEffectSource {
+                id: capture
+                visible: false
+                live: root.liveBlur
+                hideSource: false
+                sourceItem: root.liveBlur ? root.effectiveBackdrop : null
+                sourceRect: {
+                    if (!root.liveBlur)
+                        return Qt.rect(0, 0, 0, 0);
+                    const p = root.mapToItem(root.effectiveBackdrop, 0, 0);
+                    return Qt.rect(p.x, p.y, root.width, root.height);
+                }
+                textureSize: Qt.size(Math.max(1, Math.ceil(root.width / 2)), Math.max(1, Math.ceil(root.height / 2)))
+                smooth: true
+            }
+
+            ShaderEffect {
+                anchors.fill: parent
+                property var source: capture
+                property size itemSize: Qt.size(width, height)
+                property size texelStep: Qt.size(1 / Math.max(1, capture.textureSize.width), 1 / Math.max(1, capture.textureSize.height))
+                property real sigma: root.sigma / 2
+                property real radius: root.effectiveRadius
+                property color glassColor: "#1FFFFFFF"
+                property real rim: root.glassBody ? 0.18 : 0
+                fragmentShader: "qrc:/TarvoTV/Design/shaders/glass_blur.frag.qsb"
+            }
+        }
     }
 
     Rectangle {
@@ -110,18 +119,22 @@ Item {
         height: Math.max(0, root.height - 2 * root.padding)
     }
 
-    Rectangle {
+    Loader {
         anchors.fill: parent
-        visible: root.tier !== "solid" && !root.glassBody
-        radius: root.effectiveRadius
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#14FFFFFF" }
-            GradientStop { position: 0.35; color: "#00FFFFFF" }
+        active: root.tier !== "solid" && !root.glassBody
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: root.effectiveRadius
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#14FFFFFF" }
+                    GradientStop { position: 0.35; color: "#00FFFFFF" }
+                }
+            }
+            GlassHairline {
+                anchors.fill: parent
+                radius: root.effectiveRadius
+            }
         }
-    }
-    GlassHairline {
-        anchors.fill: parent
-        visible: root.tier !== "solid" && !root.glassBody
-        radius: root.effectiveRadius
     }
 }
