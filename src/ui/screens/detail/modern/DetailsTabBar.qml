@@ -117,12 +117,19 @@ FocusScope {
                     Component.onCompleted: if (handles) handles.attach("tab_" + index, entry)
                     Component.onDestruction: if (handles) handles.detach("tab_" + index, entry)
 
-                    GlassFocusHalo {
+                    // The halo draws nothing around an entry that never had
+                    // the focus: it is built when the entry first takes it, and kept.
+                    property bool haloBuilt: false
+                    Loader {
                         anchors.fill: parent
-                        focused: entry.activeFocus
-                        cornerRadius: root.pixel ? 0 : 999
-                        haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
-                        fillColor: "transparent"
+                        active: entry.activeFocus || entry.haloBuilt
+                        onLoaded: entry.haloBuilt = true
+                        sourceComponent: GlassFocusHalo {
+                            focused: entry.activeFocus
+                            cornerRadius: root.pixel ? 0 : 999
+                            haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
+                            fillColor: "transparent"
+                        }
                     }
                     Text {
                         id: label

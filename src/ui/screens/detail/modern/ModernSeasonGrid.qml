@@ -18,6 +18,13 @@ FocusScope {
     readonly property color labelColor: Theme.withOpacity("white", 0.7)
 
     implicitHeight: grid.height
+    // The cards' shade, one for all of them.
+    Gradient {
+        id: shade
+        GradientStop { position: 0; color: "transparent" }
+        GradientStop { position: 0.4; color: "#33000000" }
+        GradientStop { position: 1; color: "#D9000000" }
+    }
     function enter() {
         grid.currentIndex = 0
         grid.forceActiveFocus()
@@ -93,11 +100,7 @@ FocusScope {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "transparent" }
-                        GradientStop { position: 0.4; color: "#33000000" }
-                        GradientStop { position: 1; color: "#D9000000" }
-                    }
+                    gradient: shade
                 }
                 // Only the badge the season shows is built.
                 Loader {
