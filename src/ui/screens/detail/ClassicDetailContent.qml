@@ -407,9 +407,9 @@ FocusScope {
                 // would evaluate.)
                 function buildNear() {
                     for (let i = trackList.nearFirst; i <= trackList.nearLast; ++i) {
-                        const row = trackRows.itemAt(i)
-                        if (row && !row.wanted)
-                            row.wanted = true
+                        const slot = trackRows.itemAt(i)
+                        if (slot)
+                            slot.build()
                     }
                 }
                 // The slots, one per track (built rows or not).
@@ -433,11 +433,11 @@ FocusScope {
                     function onYChanged() { trackList.placeInPage() }
                 }
                 function tileAt(i) {
-                    const row = trackRows.itemAt(i)
-                    if (!row)
+                    const slot = trackRows.itemAt(i)
+                    if (!slot)
                         return null
-                    row.wanted = true
-                    return row.tile
+                    slot.build()
+                    return slot.tile
                 }
                 function enterFirst() {
                     const first = trackList.tileAt(0)
@@ -458,70 +458,81 @@ FocusScope {
                         id: trackRows
                         model: pageModel.tracks
                         onCountChanged: trackList.buildNear()
-                        // One object per track until its row is built: the slot
+                        // One plain item per track until its row is built: the slot
                         // has the row's height from the start (a disc header
-                        // adds its line above the row).
-                        delegate: Loader {
+                        // adds its line above the row). The rows share one
+                        // component, so a slot holds no component of its own.
+                        delegate: Item {
                             id: trackRow
                             required property int index
                             required property var model
                             readonly property bool discStart: model.discHeader.length > 0
-                            readonly property Item tile: item ? item.tile : null
-                            property bool wanted: false
+                            property Item row: null
+                            readonly property Item tile: row ? row.tile : null
                             width: trackColumn.width
                             height: (discStart ? discMetrics.height + 8 + (index === 0 ? 0 : 16) : 0) + 56
-                            active: wanted
-                            sourceComponent: Column {
-                                readonly property alias tile: tileItem
-                                width: trackColumn.width
-                                Text {
-                                    visible: trackRow.discStart
-                                    leftPadding: 4
-                                    topPadding: trackRow.index === 0 ? 0 : 16
-                                    bottomPadding: 8
-                                    text: trackRow.model.discHeader
-                                    textFormat: Text.PlainText
-                                    font: discMetrics.font
-                                    color: Theme.withOpacity("white", 0.85)
+                            function build() {
+                                if (!row)
+                                    row = trackRowComponent.createObject(trackRow, { slot: trackRow })
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: trackRowComponent
+                    Column {
+                        id: trackRowBody
+                        required property Item slot
+                        readonly property alias tile: tileItem
+                        readonly property var model: slot.model
+                        readonly property int index: slot.index
+                        width: trackColumn.width
+                        Text {
+                            visible: trackRowBody.slot.discStart
+                            leftPadding: 4
+                            topPadding: trackRowBody.index === 0 ? 0 : 16
+                            bottomPadding: 8
+                            text: trackRowBody.model.discHeader
+                            textFormat: Text.PlainText
+                            font: discMetrics.font
+                            color: Theme.withOpacity("white", 0.85)
+                        }
+                        TrackTile {
+                            id: tileItem
+                            objectName: "track-" + trackRowBody.model.entryKey
+                            width: trackColumn.width
+                            number: trackRowBody.model.trackNumber
+                            title: trackRowBody.model.trackTitle
+                            subtitle: trackRowBody.model.trackSubtitle
+                            showThumbnail: pageModel.isPlaylist
+                            thumbnailUrl: trackRowBody.model.thumbnailUrl
+                            thumbnailFitsInside: trackRowBody.model.thumbnailFitsInside
+                            played: trackRowBody.model.played
+                            playedPercentage: trackRowBody.model.playedPercentage
+                            position: trackRowBody.index + 1
+                            index: trackRowBody.index
+                            count: trackRows.count
+                            reorderable: pageModel.tracksEditable
+                            upAction: trackRowBody.index === 0 ? function() { root.focusPrimary() } : null
+                            moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
+                            moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
+                            tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRowBody.index) }
+                            focusAction: function() {
+                                root.ensureVisible(tileItem, 0.5)
+                                if (root.screenModel) root.screenModel.backdropItemFocused(trackRowBody.model.itemId)
+                            }
+                            showMore: true
+                            onActionsRequested: root.openTrackMenu(trackRowBody.index)
+                            onDropped: (dropIndex) => root.dropTrack(trackRowBody.index, dropIndex)
+                            // What the row leaves to the default movement: Down to the
+                            // next row (the last keeps the focus), Up to the one above.
+                            keyFallback: function(event) {
+                                if (DpadKeys.isDownKey(event.key)) {
+                                    if (!trackList.focusRow(trackRowBody.index + 1))
+                                        root.focusSection(pageModel.downOf(trackList.section.sectionId))
+                                    return true
                                 }
-                                TrackTile {
-                                    id: tileItem
-                                    objectName: "track-" + trackRow.model.entryKey
-                                    width: trackColumn.width
-                                    number: trackRow.model.trackNumber
-                                    title: trackRow.model.trackTitle
-                                    subtitle: trackRow.model.trackSubtitle
-                                    showThumbnail: pageModel.isPlaylist
-                                    thumbnailUrl: trackRow.model.thumbnailUrl
-                                    thumbnailFitsInside: trackRow.model.thumbnailFitsInside
-                                    played: trackRow.model.played
-                                    playedPercentage: trackRow.model.playedPercentage
-                                    position: trackRow.index + 1
-                                    index: trackRow.index
-                                    count: trackRows.count
-                                    reorderable: pageModel.tracksEditable
-                                    upAction: trackRow.index === 0 ? function() { root.focusPrimary() } : null
-                                    moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
-                                    moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
-                                    tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRow.index) }
-                                    focusAction: function() {
-                                        root.ensureVisible(tileItem, 0.5)
-                                        if (root.screenModel) root.screenModel.backdropItemFocused(trackRow.model.itemId)
-                                    }
-                                    showMore: true
-                                    onActionsRequested: root.openTrackMenu(trackRow.index)
-                                    onDropped: (dropIndex) => root.dropTrack(trackRow.index, dropIndex)
-                                    // What the row leaves to the default movement: Down to the
-                                    // next row (the last keeps the focus), Up to the one above.
-                                    keyFallback: function(event) {
-                                        if (DpadKeys.isDownKey(event.key)) {
-                                            if (!trackList.focusRow(trackRow.index + 1))
-                                                root.focusSection(pageModel.downOf(trackList.section.sectionId))
-                                            return true
-                                        }
-                                        return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRow.index - 1)
-                                    }
-                                }
+                                return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRowBody.index - 1)
                             }
                         }
                     }
@@ -645,13 +656,17 @@ FocusScope {
         }
     }
 
-    PersonProfilePanel {
+    // Built on a person's page only.
+    Loader {
         id: profilePanel
         objectName: "personProfilePanel"
         visible: root.personPanel
         width: visible ? 320 : 0
         height: parent.height
-        page: pageModel
+        active: pageModel.pageKind === "person"
+        sourceComponent: PersonProfilePanel {
+            page: pageModel
+        }
     }
 
     // Away from TV a button leads back to the top once the page scrolled

@@ -36,7 +36,8 @@ FocusScope {
                                             : round ? "music_note"
                                             : book ? "menu_book" : "album"
     readonly property alias link: sublineLink
-    readonly property alias biography: bio
+    // A person's biography, built only where the page has one.
+    readonly property Item biography: bio.item
     // The focusable line under the name (the album artist, the book's author).
     readonly property bool hasLink: !!page && page.headerSublineRoute.length > 0
 
@@ -49,9 +50,9 @@ FocusScope {
         return true
     }
     function focusBiography() {
-        if (!bio.visible || !bio.overflows)
+        if (!bio.item || !bio.item.visible || !bio.item.overflows)
             return false
-        bio.forceActiveFocus()
+        bio.item.forceActiveFocus()
         return true
     }
 
@@ -172,20 +173,30 @@ FocusScope {
             }
         }
 
-        Item { width: 1; height: bio.visible ? 24 : 0 }
-        ExpandableBiography {
+        Item { width: 1; height: bio.active ? 24 : 0 }
+        Loader {
             id: bio
-            objectName: "detailPersonBio"
             x: root.compact ? 16 : 48
             width: parent.width - 2 * x
-            visible: !!root.page && root.page.biography.length > 0
+            active: !!root.page && root.page.biography.length > 0
+            visible: active
+            sourceComponent: biographyComponent
+        }
+        Item { width: 1; height: root.kind === "person" ? 12 : 16 }
+    }
+
+    Component {
+        id: biographyComponent
+        ExpandableBiography {
+            id: biographyText
+            objectName: "detailPersonBio"
             text: root.page ? root.page.biography : ""
             collapsedLines: root.collapsedLines
             logic.hasUp: typeof root.upAction === "function"
             logic.hasDown: typeof root.downAction === "function"
             logic.hasLeft: typeof root.leftAction === "function"
             Connections {
-                target: bio.logic
+                target: biographyText.logic
                 function onUp() { root.upAction() }
                 function onDown() { root.downAction() }
                 function onLeft() { root.leftAction() }
@@ -194,13 +205,12 @@ FocusScope {
             }
             BackInterceptor {
                 stage: BackInterceptor.Inline
-                enabled: bio.expanded && bio.activeFocus
+                enabled: biographyText.expanded && biographyText.activeFocus
                 onBackRequested: event => {
-                    bio.logic.handleKey(Qt.Key_Escape, 0)
+                    biographyText.logic.handleKey(Qt.Key_Escape, 0)
                     event.accepted = true
                 }
             }
         }
-        Item { width: 1; height: root.kind === "person" ? 12 : 16 }
     }
 }
