@@ -240,7 +240,9 @@ private slots:
         QVERIFY(view);
         QTextDocument *doc = view->textDocument();
         QSignalSpy shown(r.get(), &BookReaderScreenModel::chapterShown);
-        r->loadChapter(0); // where an earlier case left the book
+        // Away from the chapter the book opened at (styled while it opened).
+        const int other = r->chapterIndex() == 0 ? 1 : 0;
+        r->loadChapter(other);
 
         // Every worker busy: the view is attached and the UI thread goes on,
         // the chapter waiting for a worker; freed, one styles it.
@@ -255,7 +257,7 @@ private slots:
         QVERIFY(shown.isEmpty());
         gate.release(workers);
         QVERIFY(shown.wait(10000));
-        QVERIFY(doc->toPlainText().startsWith(u"Chapter text 1"));
+        QVERIFY(doc->toPlainText().startsWith(QStringLiteral("Chapter text %1").arg(other + 1)));
         QCOMPARE(doc->begin().next().begin().fragment().charFormat().foreground().color(), r->pageForeground());
         QCOMPARE(shown.takeFirst().at(0).toBool(), false);
 

@@ -469,14 +469,35 @@ QCoro::Task<> BookReaderScreenModel::prepareEpub(QList<QUrl> candidates, QMap<QS
     const ReaderThemeColors colors = pageColors();
     const kindle::BookDocumentStyle style = epubStyle(m_settings, colors);
     const auto theme = colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
+    int wanted = initialPositionFor("epub").value_or(0);
+    if (!initialPositionFor("epub") && m_services->store) {
+        try {
+            wanted = int(m_services->store->getInt(epubProgressKey()).value_or(0));
+        } catch (const std::exception &error) {
+            qCInfo(lcBookReader) << "stored chapter unreadable:" << error.what();
+        }
+    }
+    const ChapterLook look = chapterLook();
     struct Built {
         QStringList chapters;
         QList<kindle::TocEntry> toc;
+        int start = 0;
+        StyledChapter first; // the start chapter, styled for the view
     };
     // Futures and their work are named: g++ 12 may destroy temporaries of an
-    // awaited expression twice.
-    auto building = onWorker([bytes, style, theme] {
-        return Built{buildChapters(bytes, style, theme), kindle::BookDocumentService::extractEpubTocEntries(bytes)};
+    // awaited expression twice. The contents are read beside the chapters,
+    // and the chapter the book opens at is styled in the same pass.
+    auto building = onWorker([bytes, style, theme, wanted, look] {
+        QFuture<QList<kindle::TocEntry>> toc =
+            QtConcurrent::run([bytes] { return kindle::BookDocumentService::extractEpubTocEntries(bytes); });
+        Built built;
+        built.chapters = buildChapters(bytes, style, theme);
+        if (!built.chapters.isEmpty()) {
+            built.start = std::clamp(wanted, 0, int(built.chapters.size()) - 1);
+            built.first = styledChapter(built.chapters.at(built.start), look);
+        }
+        built.toc = toc.result();
+        return built;
     });
     auto builtResult = co_await building;
     Built built = builtResult.take();
@@ -485,17 +506,11 @@ QCoro::Task<> BookReaderScreenModel::prepareEpub(QList<QUrl> candidates, QMap<QS
     m_toc.clear();
     for (const kindle::TocEntry &entry : built.toc)
         m_toc.append({entry.chapterIndex, {entry.depth, entry.title}});
-    int start = initialPositionFor("epub").value_or(0);
-    if (!initialPositionFor("epub") && m_services->store) {
-        try {
-            start = int(m_services->store->getInt(epubProgressKey()).value_or(0));
-        } catch (const std::exception &error) {
-            qCInfo(lcBookReader) << "stored chapter unreadable:" << error.what();
-        }
-    }
-    start = built.chapters.isEmpty() ? 0 : std::clamp(start, 0, int(built.chapters.size()) - 1);
+    const int start = built.start;
     m_epubBytes = bytes;
     setChapters(built.chapters);
+    if (built.first)
+        m_styledChapters.append({start, m_chaptersVersion, look, built.first});
     m_chapterCache.insert(m_settings.forLayout().epubStyleKey(), built.chapters);
     m_chapterIndex = start;
     m_landAtBottom = false;
