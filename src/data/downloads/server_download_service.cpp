@@ -1825,12 +1825,6 @@ public:
 
 const QString kEnqueueRefusedText = QStringLiteral("Failed to enqueue background download");
 
-bool isFinalStatus(BackgroundTaskStatus status)
-{
-    return status == BackgroundTaskStatus::complete || status == BackgroundTaskStatus::notFound
-           || status == BackgroundTaskStatus::failed || status == BackgroundTaskStatus::canceled;
-}
-
 std::optional<QString> metadataText(const BackgroundTask &task, const char *key)
 {
     try {
