@@ -46,6 +46,8 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Items/{itemId}/Similar",
     "GET /Velkora/Collections/{collectionId}/Order",
     "GET /Velkora/Tmdb/NextEpisode",
+    "GET /Velkora/Tmdb/ProductionCompanies",
+    "GET /Velkora/Tmdb/StudioImage/{companyId}",
     "GET /Velkora/Ping",
     "GET /Velkora/Transcodes/Mine",
     "GET /Velkora/Seerr/Config",
