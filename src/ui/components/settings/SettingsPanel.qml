@@ -201,8 +201,11 @@ Popup {
         onTriggered: {
             if (!page || !page.visible)
                 return
-            // Only while nothing inside the page has focus.
+            // Only while nothing inside the page has focus, and never from a
+            // dialog or sheet opened over it meanwhile.
             const focused = page.Window.activeFocusItem
+            if (PopupLookup.holdsFocus(focused))
+                return
             for (let f = focused; f && f !== page; f = f.parent) {
                 if (f.parent === page)
                     return
