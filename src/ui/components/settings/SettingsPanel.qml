@@ -202,9 +202,10 @@ Popup {
             if (!page || !page.visible)
                 return
             // Only while nothing inside the page has focus, and never from a
-            // dialog or sheet opened over it meanwhile.
+            // dialog or sheet opened over it meanwhile (the panel is a popup
+            // itself: its own focus is not one of those).
             const focused = page.Window.activeFocusItem
-            if (PopupLookup.holdsFocus(focused))
+            if (PopupLookup.holdsFocus(focused) && !PopupLookup.focusIsInside(focused, panel))
                 return
             for (let f = focused; f && f !== page; f = f.parent) {
                 if (f.parent === page)
