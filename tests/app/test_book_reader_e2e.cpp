@@ -25,9 +25,11 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -66,7 +68,8 @@ class BookReaderEndToEndTest : public QObject {
             m_guest.window->grabWindow().save(folder + u'/' + m_layout + QStringLiteral("-reader-") + name + QStringLiteral(".png"));
     }
     // Opens the item's page and presses Read by keys; true once the reader
-    // is ready in the expected mode.
+    // is ready in the expected mode and takes touches and clicks (the item
+    // page's slide may still run under it).
     bool openByKeys(const QString &id, BookReaderScreenModel::Mode mode)
     {
         router().go(QStringLiteral("/home"));
@@ -79,7 +82,7 @@ class BookReaderEndToEndTest : public QObject {
         const bool ready = QTest::qWaitFor([&] {
             BookReaderScreenModel *r = reader();
             return router().path().startsWith(QStringLiteral("/player/book/") + id) && r && !r->loading()
-                   && !r->preparing() && r->mode() == mode;
+                   && !r->preparing() && r->mode() == mode && !inStackTransition(router().currentPage()->item());
         }, 30000);
         if (!ready) {
             BookReaderScreenModel *r = reader();
@@ -87,6 +90,30 @@ class BookReaderEndToEndTest : public QObject {
                        << (r ? r->fallbackMessage() : QString());
         }
         return ready;
+    }
+    // Two fingers on the middle of `view`, `from` pixels either side of it
+    // along `axis`, spread apart to `to`. The window folds the moves of one
+    // frame into one, and a pinch measures its scale from where it took the
+    // fingers: so the first move only passes the drag threshold, and the
+    // rest follows once the view's pinch (`pinchName`) holds the fingers.
+    bool spread(QQuickItem *view, const char *pinchName, QPoint axis, int from, int to)
+    {
+        QObject *pinch = view->findChild<QObject *>(QLatin1String(pinchName));
+        if (!pinch)
+            return false;
+        const QPoint middle = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+        static QPointingDevice *const touch = QTest::createTouchDevice();
+        QTest::touchEvent(m_guest.window, touch).press(0, middle - axis * from).press(1, middle + axis * from);
+        const int taken = from + 2 * QGuiApplication::styleHints()->startDragDistance();
+        QTest::touchEvent(m_guest.window, touch).move(0, middle - axis * taken).move(1, middle + axis * taken);
+        const bool held = QTest::qWaitFor([&] { return pinch->property("active").toBool(); }, 10000);
+        for (int apart = taken + 10; apart < to; apart += 10)
+            QTest::touchEvent(m_guest.window, touch).move(0, middle - axis * apart).move(1, middle + axis * apart);
+        QTest::touchEvent(m_guest.window, touch).move(0, middle - axis * to).move(1, middle + axis * to);
+        QTest::touchEvent(m_guest.window, touch).release(0, middle - axis * to).release(1, middle + axis * to);
+        if (!held)
+            qWarning() << pinchName << "did not take the fingers";
+        return held;
     }
     void back(const QString &id)
     {
@@ -293,14 +320,7 @@ private slots:
         shot(QStringLiteral("pdf-pages"));
         // Two fingers spread apart zoom in (a touch screen: not on TV).
         if (m_layout != u"tv") {
-            const QPoint middle = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
-            QPointingDevice *touch = QTest::createTouchDevice();
-            QTest::touchEvent(m_guest.window, touch).press(0, middle - QPoint(0, 40)).press(1, middle + QPoint(0, 40));
-            for (int spread = 50; spread <= 120; spread += 10) {
-                QTest::touchEvent(m_guest.window, touch).move(0, middle - QPoint(0, spread)).move(1, middle + QPoint(0, spread));
-                QTest::qWait(20);
-            }
-            QTest::touchEvent(m_guest.window, touch).release(0, middle - QPoint(0, 120)).release(1, middle + QPoint(0, 120));
+            QVERIFY(spread(view, "readerPdfPinch", QPoint(0, 1), 40, 120));
             QTRY_VERIFY2_WITH_TIMEOUT(r->pdfZoom() > 1.2, qPrintable(QString::number(r->pdfZoom())), 10000);
             QCOMPARE(r->pdfPage(), 3);
             QVERIFY(view->property("interactive").toBool());
@@ -373,14 +393,7 @@ private slots:
                                      && qAbs(zoomView->mapToScene(QPointF(0, 0)).x() - paged->mapToScene(QPointF(0, 0)).x()) < 0.5
                                      && !paged->property("moving").toBool(), 10000);
         if (m_layout != u"tv") {
-            const QPoint middle = paged->mapToScene(QPointF(paged->width() / 2, paged->height() / 2)).toPoint();
-            QPointingDevice *touch = QTest::createTouchDevice();
-            QTest::touchEvent(m_guest.window, touch).press(0, middle - QPoint(20, 0)).press(1, middle + QPoint(20, 0));
-            for (int spread = 30; spread <= 120; spread += 10) {
-                QTest::touchEvent(m_guest.window, touch).move(0, middle - QPoint(spread, 0)).move(1, middle + QPoint(spread, 0));
-                QTest::qWait(20);
-            }
-            QTest::touchEvent(m_guest.window, touch).release(0, middle - QPoint(120, 0)).release(1, middle + QPoint(120, 0));
+            QVERIFY(spread(paged, "readerComicPinch", QPoint(1, 0), 20, 120));
         } else {
             r->setComicZoom(3.0);
         }

@@ -56,6 +56,18 @@ inline QQuickItem *findVisibleText(QQuickItem *root, const QString &text, bool p
     return nullptr;
 }
 
+// True while a page stack holding `item` runs a transition: until it ends
+// the stack takes every press and touch over its pages for itself, also over
+// a page pushed at once above the one still sliding in.
+inline bool inStackTransition(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return true;
+    }
+    return false;
+}
+
 // The name of the focused item or of its nearest named ancestor.
 inline QString focusedItemName(const QQuickWindow *window)
 {
