@@ -36,8 +36,21 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.index(1).data(ServerMessagesModel::TitleRole).toString(), QStringLiteral("Welcome"));
         QVERIFY(!model.index(0).data(ServerMessagesModel::ReadRole).toBool());
+        // The same messages again change the rows in place (an open inbox
+        // keeps its cards and the focus on them).
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         f.messages->markRead(QStringLiteral("m1"));
         QVERIFY(model.index(0).data(ServerMessagesModel::ReadRole).toBool());
+        emit f.messages->changed();
+        QCOMPARE(resets.size(), 0);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(model.rowCount(), 2);
+        f.messages->list.append(first);
+        f.messages->list.last().id = QStringLiteral("m3");
+        emit f.messages->changed();
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model.rowCount(), 3);
         f.messages->list.clear();
         emit f.messages->changed();
         QCOMPARE(model.rowCount(), 0);

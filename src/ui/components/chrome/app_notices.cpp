@@ -154,13 +154,34 @@ void ServerMessagesModel::classBegin()
 void ServerMessagesModel::attach(ChromeServices &services)
 {
     m_services = &services;
+    m_ids = currentIds();
     connect(&services.messages(), &ChromeMessagesSource::changed, this, &ServerMessagesModel::reload);
+}
+
+QStringList ServerMessagesModel::currentIds() const
+{
+    QStringList ids;
+    if (m_services) {
+        for (const ChromeServerMessage &message : m_services->messages().messages())
+            ids.append(message.id);
+    }
+    return ids;
 }
 
 void ServerMessagesModel::reload()
 {
-    beginResetModel();
-    endResetModel();
+    // The same messages again (read marks, a refresh from the server) change
+    // the cards in place: a reset would rebuild them and take the focus and
+    // the opened card away from the inbox while it is open.
+    QStringList ids = currentIds();
+    if (ids == m_ids) {
+        if (!ids.isEmpty())
+            emit dataChanged(index(0), index(int(ids.size()) - 1));
+    } else {
+        beginResetModel();
+        m_ids = std::move(ids);
+        endResetModel();
+    }
     emit countChanged();
 }
 
@@ -171,7 +192,7 @@ int ServerMessagesModel::rowCount(const QModelIndex &parent) const
 
 int ServerMessagesModel::count() const
 {
-    return m_services ? static_cast<int>(m_services->messages().messages().size()) : 0;
+    return static_cast<int>(m_ids.size());
 }
 
 int ServerMessagesModel::unreadCount() const

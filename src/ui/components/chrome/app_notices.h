@@ -173,8 +173,10 @@ signals:
 private:
     void attach(ChromeServices &services);
     void reload();
+    QStringList currentIds() const;
 
     QPointer<ChromeServices> m_services;
+    QStringList m_ids; // what the views were last told
 };
 
 // Floating notification cards at the top right: every call adds its own card
