@@ -627,7 +627,9 @@ private slots:
         const QStringList episodes = m_server->itemIds(QStringLiteral("Episode"));
         QVERIFY(!episodes.isEmpty());
         const QString media = m_dir.filePath(QStringLiteral("media"));
-        if (!makePqClip(media + QLatin1Char('/') + episodes.first() + QStringLiteral(".mkv"), 4))
+        // Long enough to still play after the opening and the renegotiation
+        // on a loaded machine.
+        if (!makePqClip(media + QLatin1Char('/') + episodes.first() + QStringLiteral(".mkv"), 30))
             QSKIP("ffmpeg cannot make a 10-bit H.264 clip here");
         QVERIFY(openAndWait(request(0)));
         QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr);
@@ -640,6 +642,9 @@ private slots:
         QCOMPARE(m_backend->isCurrentOutputHdr(), std::nullopt);
 
         QSignalSpy renegotiating(m_backend.get(), &MpvPlayerBackend::renegotiatingChanged);
+        // A clip without sound has no stream while its picture is off: the
+        // engine reports an end meanwhile, which must not end the item.
+        QSignalSpy ended(m_backend.get(), &MpvPlayerBackend::ended);
         QObject screen;
         m_backend->ensureNativeHdrForPresenter(&screen);
         m_backend->refreshNativeHdrForDisplayState();
@@ -647,7 +652,13 @@ private slots:
         QVERIFY(!m_backend->isRenegotiating());
         QCOMPARE(engine("vid").toInt(), 1);
         const qint64 at = m_backend->positionMs();
-        QTRY_VERIFY_WITH_TIMEOUT(m_backend->positionMs() > at + 200, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_backend->positionMs() > at + 200,
+                                  qPrintable(QStringLiteral("at %1, now %2, paused %3")
+                                                 .arg(at)
+                                                 .arg(m_backend->positionMs())
+                                                 .arg(engine("pause").toString())),
+                                  20000);
+        QCOMPARE(ended.count(), 0);
 
         // Released, a pending renegotiation is dropped.
         m_backend->refreshNativeHdrForDisplayState();

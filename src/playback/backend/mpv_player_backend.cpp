@@ -218,6 +218,8 @@ void MpvPlayerBackend::ensureCore()
         // A seek the engine refused ends like one that finished, with its error.
         if (!error.isEmpty() && m_seeking && id == m_seekCommand) {
             m_seeking = false;
+            if (std::exchange(m_videoRestarting, false) && m_eofReached && !m_pendingSeek)
+                endOfFileSoon();
             if (m_pendingSeek)
                 sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
             else
@@ -301,6 +303,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_durationMs = 0;
     m_lastEngineError.clear();
     m_eofReached = false;
+    m_videoRestarting = false;
     m_subtitleEngineId.reset();
     m_tracksChosen = false;
     m_followsPlaylist = false;
@@ -551,6 +554,14 @@ void MpvPlayerBackend::onRestart(const QVariantMap &values)
             sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
         return;
     }
+    if (m_videoRestarting && !m_pendingSeek) {
+        // Running again after the output was rebuilt: an end told meanwhile
+        // counts only if the engine still says so now.
+        m_videoRestarting = false;
+        m_eofReached = values.value(QStringLiteral("eof-reached")).toBool();
+        if (m_eofReached)
+            endOfFileSoon();
+    }
     if (m_seeking) {
         m_seeking = false;
         if (m_pendingSeek) {
@@ -655,7 +666,7 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         // The file ran out (kept open on its last frame): at the position it
         // reached, which the manager compares with the item's runtime.
         m_eofReached = value.toBool();
-        if (m_eofReached && m_ready && !m_loading && m_entry != 0)
+        if (m_eofReached && m_ready && !m_loading && m_entry != 0 && !m_videoRestarting)
             endOfFileSoon();
     } else if (name == QLatin1String("paused-for-cache")) {
         if (m_ready)
@@ -870,8 +881,12 @@ void MpvPlayerBackend::afterTrackSwitch(const QVariant &landing)
     // stream from a little before the position (a refresh seek), and now and
     // then it stays there, its demuxer idle with nothing queued. A plain seek
     // to the position, sent right after, takes the re-read's place.
-    if (!landing.isValid() || !m_ready)
+    if (!landing.isValid() || !m_ready) {
+        // Nothing was switched, or nothing runs: no restart will come.
+        if (std::exchange(m_videoRestarting, false) && m_ready && m_eofReached)
+            endOfFileSoon();
         return;
+    }
     if (m_seeking) {
         if (!m_pendingSeek)
             m_pendingSeek = m_positionMs;
@@ -1012,6 +1027,7 @@ void MpvPlayerBackend::restartVideoOutput()
 {
     if (!m_core || !m_core->isValid() || m_entry == 0)
         return;
+    m_videoRestarting = true;
     m_core->call([](MpvCore::Engine &engine) -> QVariant {
         const QVariant track = engine.property(QStringLiteral("vid"));
         if (trackOff(track))

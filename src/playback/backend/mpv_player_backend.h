@@ -246,6 +246,9 @@ private:
     qint64 m_bufferedMs = 0;
     bool m_seeking = false;
     bool m_eofReached = false;
+    // The picture's output is being rebuilt (its track off and on again): a
+    // file without sound reports its end meanwhile, which is not one.
+    bool m_videoRestarting = false;
     std::optional<qint64> m_pendingSeek;
     int m_seekCommands = 0;
     quint64 m_seekCommand = 0; // the engine command of the running seek
