@@ -52,7 +52,8 @@ struct Prewarmed {
     {
         prewarm.tuned(channelsOf(rig, n));
         rig.clock->advance(1000);
-        QTRY_VERIFY(prewarm.isWarm() && !prewarm.workInFlight());
+        // Done once the hourly refresh is armed, after the load's slot is free.
+        QTRY_VERIFY(prewarm.isWarm() && !prewarm.workInFlight() && prewarm.hourlyDueAt());
     }
 };
 
@@ -80,11 +81,10 @@ private slots:
         QCOMPARE(p.rig.count(kPrograms), 0);
         p.rig.clock->advance(1);
         QVERIFY(p.prewarm.workInFlight());
-        QTRY_VERIFY(p.prewarm.isWarm() && !p.prewarm.workInFlight());
+        QTRY_VERIFY(p.prewarm.isWarm() && !p.prewarm.workInFlight() && p.prewarm.hourlyDueAt());
         QStringList asked = requestedChannelIds(p.rig);
         asked.sort();
         QCOMPARE(asked, (QStringList{"ch-1", "ch-2", "ch-3"}));
-        QVERIFY(p.prewarm.hourlyDueAt());
         QCOMPARE(*p.prewarm.hourlyDueAt(), p.rig.clock->now().addSecs(3600));
     }
 
