@@ -71,6 +71,24 @@ inline QByteArray epubBook(int chapters)
     return epubOf(documents, titles);
 }
 
+// An EPUB whose chapters are long enough to fill many screens: a heading
+// "Long chapter N" and 300 paragraphs, the last sentence of each
+// "... where the page is narrow.".
+inline QByteArray longEpubBook(int chapters)
+{
+    QList<QByteArray> documents;
+    QList<QByteArray> titles;
+    for (int c = 1; c <= chapters; ++c) {
+        QByteArray body = "<html><body><h1>Long chapter " + QByteArray::number(c) + "</h1>";
+        for (int p = 0; p < 300; ++p)
+            body += "<p>Paragraph " + QByteArray::number(p) + " of the long chapter, with words enough to wrap "
+                    "over two lines of the page or three where the page is narrow.</p>";
+        documents << body + "</body></html>";
+        titles << "Long " + QByteArray::number(c);
+    }
+    return epubOf(documents, titles);
+}
+
 inline bool writePdf(const QString &path, int pages)
 {
     QPdfWriter writer(path);

@@ -4,7 +4,8 @@
 // its first place, pages by keys, and Back returns to the page; opening it
 // again resumes where it was, and a bookmark made there is still listed. A
 // PDF's pages stand in one column that scrolls; a comic page zooms by a
-// pinch, which holds the page against swipes until a page change.
+// pinch, which holds the page against swipes until a page change. A long
+// EPUB chapter shows its first page at once and the rest soon after.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
 // folder for screenshots of each reader (an EPUB in every page theme).
 
@@ -16,6 +17,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/books/book_reader_screen_model.h"
+#include "ui/screens/books/chapter_document.h"
 #include "util/services/service_registry.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -128,6 +130,7 @@ private slots:
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 4));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
+        QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         m_server = std::make_unique<ThreadedFakeServer>();
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
@@ -137,7 +140,8 @@ private slots:
             FakeMediaServer &server = m_server->server();
             server.putItems(nlohmann::json::array({books::bookItem("book-epub", "<b>Evil</b>", "/books/evil.epub"),
                                                    books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
-                                                   books::bookItem("book-cbz", "Comic", "/books/comic.cbz")}));
+                                                   books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
+                                                   books::bookItem("book-long", "Saga", "/books/saga.epub")}));
             origin = server.origin();
         });
         presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);
@@ -279,6 +283,36 @@ private slots:
         QCOMPARE(reader()->chapterIndex(), 1);
         QCOMPARE(reader()->bookmarkCount(), 1);
         back("book-epub");
+    }
+
+    // A long chapter shows what covers the page at once and takes the rest
+    // over the frames after it; a page turn then scrolls within it.
+    void longChapter()
+    {
+        QVERIFY(openByKeys("book-long", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->chapterIndex(), 0);
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("readerChapterText"))), 10000);
+        QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        const int length = styledChapter(r->chapterHtml(), r->chapterLook())->characterCount();
+        QTRY_COMPARE_WITH_TIMEOUT(doc->characterCount(), length, 10000);
+        QVERIFY(doc->toPlainText().startsWith(u"Long chapter 1"));
+        QVERIFY(doc->toPlainText().endsWith(u"where the page is narrow."));
+        shot(QStringLiteral("epub-long"));
+        if (m_layout == u"tv") {
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!r->overlayVisible(), 10000);
+        }
+        QQuickItem *view = named(QStringLiteral("readerEpubView"));
+        QVERIFY(view);
+        if (m_layout == u"phone")
+            r->epubPageForward();
+        else
+            key(Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("contentY").toDouble() > 0.8 * view->height(), 10000);
+        QCOMPARE(r->chapterIndex(), 0);
+        back("book-long");
     }
 
     void pdf()

@@ -5,7 +5,7 @@
 // (the current page, keys, the wheel, the zoom keeping the place), when a
 // comic's zoom is stored, the server addresses the book's file is fetched
 // from, in their order, and the chapter's text as the page shows it, styled
-// on a worker.
+// on a worker and put into the view a slice at a time.
 
 #include "../app/book_fixtures.h"
 
@@ -28,9 +28,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextList>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
@@ -74,12 +76,14 @@ private slots:
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 10));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
+        QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
         m_fake = std::make_unique<SignedInFakeServer>(options);
         m_fake->server.putItems(nlohmann::json::array({books::bookItem("book-epub", "Tale", "/books/tale.epub"),
                                                        books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
-                                                       books::bookItem("book-cbz", "Comic", "/books/comic.cbz")}));
+                                                       books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
+                                                       books::bookItem("book-long", "Saga", "/books/saga.epub")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
         auto clients = std::make_shared<MediaServerClientFactory>(
             client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
@@ -221,6 +225,127 @@ private slots:
             }
         }
         TARVO_COMPARE_EQ(runs.join(u','), expected);
+    }
+
+    // A chapter put into the view in slices makes the document one copy of
+    // it makes: the cuts keep lists whole (a list cut in two would number
+    // its second half afresh), never copy a table twice, and a chapter with
+    // nowhere to cut goes in at once.
+    void chapterInSlicesIsTheWholeChapter_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("sliced");
+        QString paragraphs;
+        for (int i = 0; i < 12; ++i)
+            paragraphs += QStringLiteral("<p>Paragraph %1 with <b>bold</b> and <a href=\"x\">a link</a>.</p>").arg(i);
+        QTest::newRow("paragraphs") << "<h1>Title</h1>" + paragraphs << true;
+        QString items;
+        for (int i = 0; i < 8; ++i)
+            items += QStringLiteral("<li>Item %1 of the list, long enough to cut at%2</li>")
+                         .arg(i)
+                         .arg(i == 3 ? QStringLiteral("<ul><li>an inner item of some length</li><li>and another</li></ul>")
+                                     : QString());
+        QTest::newRow("lists") << "<p>Before the lists, long enough to cut after.</p><ol>" + items
+                                      + "</ol><p>Between the lists, long enough to cut.</p><ol start=\"4\">" + items
+                                      + "</ol><p>After the lists.</p>" + paragraphs
+                               << true;
+        QTest::newRow("tables") << "<table border=\"1\"><tr><td>a chapter that starts with a table</td><td>b</td></tr>"
+                                   "</table><p>After the first table.</p><table><tr><td>c</td></tr></table>"
+                                   "<p>After the second table.</p>" + paragraphs
+                                << true;
+        QTest::newRow("quotes, rules and code") << "<blockquote>A quotation of some length to cut after.</blockquote><hr/>"
+                                                   "<pre>code\n  indented</pre><p align=\"center\">centred</p>" + paragraphs
+                                                << true;
+        QTest::newRow("one paragraph") << "<p>" + QStringLiteral("word ").repeated(200) + "</p>" << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void chapterInSlicesIsTheWholeChapter()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, sliced);
+        ChapterLook look;
+        look.foreground = QColor(0xFF3E3023);
+        look.link = QColor(0xFF6B4E2A);
+        look.justify = true;
+        const StyledChapter chapter = styledChapter(html, look);
+        QTextDocument whole;
+        ChapterFill().start(&whole, chapter, look, 0);
+        QTextDocument inSlices;
+        inSlices.setTextWidth(300);
+        ChapterFill fill(16, 64);
+        fill.start(&inSlices, chapter, look, 1);
+        int slices = 1;
+        while (fill.step())
+            ++slices;
+        QVERIFY(fill.done());
+        QCOMPARE(slices > 1, sliced);
+        TARVO_COMPARE_EQ(inSlices.toHtml(), whole.toHtml());
+        QCOMPARE(inSlices.blockCount(), chapter->blockCount());
+        // The markup shows two lists of one format as one: the numbers do not.
+        const auto numbers = [](const QTextDocument &doc) {
+            QStringList out;
+            for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+                out << (block.textList() ? block.textList()->itemText(block) : QString());
+            return out.join(u'|');
+        };
+        TARVO_COMPARE_EQ(numbers(inSlices), numbers(whole));
+    }
+
+    // In a window the view takes what covers it with the chapter, and the
+    // rest over the frames after it. A turn while
+    // the rest is still to come scrolls the chapter: its end is not there yet.
+    void chapterCoversTheViewFirst()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-long"));
+        QVERIFY(r);
+        QCOMPARE(r->chapterIndex(), 0);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { width: 640; height: 480; visible: true\n"
+                          "property Item text: edit\n"
+                          "TextEdit { id: edit; width: 600; textFormat: TextEdit.RichText; readOnly: true;"
+                          " wrapMode: TextEdit.Wrap } }",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(window.get())));
+        auto *edit = window->property("text").value<QQuickItem *>();
+        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        QTextDocument *doc = view->textDocument();
+        const auto wholeLength = [&] { return styledChapter(r->chapterHtml(), r->chapterLook())->characterCount(); };
+
+        r->setEpubScroll(0, 0, 480, true);
+        int atShown = 0;
+        qreal heightAtShown = 0;
+        const auto first = connect(r.get(), &BookReaderScreenModel::chapterShown, this, [&] {
+            atShown = doc->characterCount();
+            heightAtShown = doc->size().height();
+        });
+        r->attachChapterView(view);
+        disconnect(first);
+        const int length = wholeLength();
+        QVERIFY2(atShown > 0 && atShown < length / 2, qPrintable(QStringLiteral("%1 of %2").arg(atShown).arg(length)));
+        QVERIFY(heightAtShown >= 480);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->characterCount(), length, 10000);
+        QVERIFY(doc->toPlainText().startsWith(u"Long chapter 1"));
+        QVERIFY(doc->toPlainText().endsWith(u"where the page is narrow."));
+
+        // The next chapter, turned at the end of its first part.
+        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::epubScrollRequested);
+        int partAtTurn = 0;
+        const auto turn = connect(r.get(), &BookReaderScreenModel::chapterShown, this, [&] {
+            partAtTurn = doc->characterCount();
+            r->setEpubScroll(doc->size().height() - 480, doc->size().height() - 480, 480, true);
+            r->epubPageForward();
+        });
+        r->loadChapter(1);
+        QTRY_VERIFY_WITH_TIMEOUT(partAtTurn > 0, 10000);
+        disconnect(turn);
+        QCOMPARE(r->chapterIndex(), 1);
+        QVERIFY(partAtTurn < wholeLength());
+        QCOMPARE(doc->characterCount(), wholeLength());
+        QCOMPARE(scrolls.size(), 1);
+        QCOMPARE(scrolls.takeFirst().at(0).toDouble(), 0.9);
     }
 
     // The text view gets each chapter only once a worker has styled it: the

@@ -267,7 +267,7 @@ FocusScope {
                     }
                     MenuItem {
                         text: "Select All"
-                        onTriggered: chapterText.selectAll()
+                        onTriggered: { reader.completeChapter(); chapterText.selectAll() }
                     }
                 }
             }

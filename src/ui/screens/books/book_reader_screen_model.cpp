@@ -26,7 +26,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -920,7 +922,13 @@ void BookReaderScreenModel::refreshChapterView()
         }
         return;
     }
-    showStyledChapter(m_chapterView->textDocument(), ready->text, look);
+    // What covers the view goes in now; paging back lands at the end, so the
+    // whole chapter does.
+    QObject::disconnect(m_chapterFrames);
+    const QQuickItem *view = qobject_cast<QQuickItem *>(m_chapterView->parent());
+    const qreal viewport = m_epubViewport > 0 ? m_epubViewport : (view && view->window() ? view->window()->height() : 0);
+    m_chapterFill.start(m_chapterView->textDocument(), ready->text, look, m_landPending ? 0 : viewport);
+    fillChapterAfterFrames();
     m_shownChapter = std::pair(index, m_chaptersVersion);
     m_shownLook = look;
     emit chapterShown(std::exchange(m_landPending, false));
@@ -931,6 +939,36 @@ void BookReaderScreenModel::refreshChapterView()
     }
     if (!neighbours.isEmpty())
         runDetached(styleChapters(neighbours, false), lcBookReader, "styling the next chapters");
+}
+
+// The chapter's next slice goes in once the frame that shows the last one
+// has taken it from the view. A view in no window shown draws no frames: it
+// takes the rest at once.
+void BookReaderScreenModel::fillChapterAfterFrames()
+{
+    if (m_chapterFill.done())
+        return;
+    const QQuickItem *view = m_chapterView ? qobject_cast<QQuickItem *>(m_chapterView->parent()) : nullptr;
+    QQuickWindow *window = view ? view->window() : nullptr;
+    if (!window || !window->isExposed()) {
+        m_chapterFill.finish();
+        return;
+    }
+    // Emitted on the render thread while the UI thread waits for it; queued,
+    // the slice goes in after the frame's scene has been taken.
+    m_chapterFrames = connect(
+        window, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            if (!m_chapterFill.step())
+                QObject::disconnect(m_chapterFrames);
+        },
+        Qt::QueuedConnection);
+}
+
+void BookReaderScreenModel::completeChapter()
+{
+    QObject::disconnect(m_chapterFrames);
+    m_chapterFill.finish();
 }
 
 QCoro::Task<> BookReaderScreenModel::styleChapters(QList<int> indexes, bool current)
@@ -963,7 +1001,10 @@ void BookReaderScreenModel::epubPageForward()
 {
     if (!m_epubAttached)
         return;
-    if (m_epubOffset >= m_epubMaxExtent - 8) {
+    // While the chapter is still going in, the end of the view is not its end.
+    const bool partial = !m_chapterFill.done();
+    completeChapter();
+    if (!partial && m_epubOffset >= m_epubMaxExtent - 8) {
         if (m_chapterIndex + 1 < m_chapters.size())
             setChapter(m_chapterIndex + 1, false);
         return;
@@ -1017,7 +1058,10 @@ bool BookReaderScreenModel::epubKey(int key, int modifiers, bool autoRepeat)
     case Qt::Key_PageDown: epubPageForward(); return true;
     case Qt::Key_PageUp: epubPageBack(); return true;
     case Qt::Key_Space: shift ? epubPageBack() : epubPageForward(); return true;
-    case Qt::Key_Down: emit epubScrollRequested(0.4); return true;
+    case Qt::Key_Down:
+        completeChapter();
+        emit epubScrollRequested(0.4);
+        return true;
     case Qt::Key_Up: emit epubScrollRequested(-0.4); return true;
     case Qt::Key_Home:
         if (!m_epubAttached)
@@ -1027,6 +1071,7 @@ bool BookReaderScreenModel::epubKey(int key, int modifiers, bool autoRepeat)
     case Qt::Key_End:
         if (!m_epubAttached)
             return false;
+        completeChapter();
         emit epubJumpRequested(true);
         return true;
     default: return false;

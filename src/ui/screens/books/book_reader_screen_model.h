@@ -355,8 +355,11 @@ public:
     Q_INVOKABLE void epubTap(double x, double width);
     Q_INVOKABLE bool epubKey(int key, int modifiers, bool autoRepeat);
     // The text view the current chapter is shown in: it takes each chapter
-    // once a worker has parsed and styled it.
+    // once a worker has parsed and styled it, the part that covers the view
+    // at once and the rest over the frames after it.
     Q_INVOKABLE void attachChapterView(QQuickTextDocument *document);
+    // Puts the rest of the chapter shown into the view now.
+    Q_INVOKABLE void completeChapter();
     ChapterLook chapterLook() const;
 
     // PDF. The view reports its size and where it has scrolled to; the model
@@ -470,6 +473,7 @@ private:
     void setChapter(int index, bool landAtBottom);
     void setChapters(const QStringList &chapters);
     void refreshChapterView();
+    void fillChapterAfterFrames();
     QCoro::Task<> styleChapters(QList<int> indexes, bool current);
     void showSnack(const QString &text) const;
     void releaseSources();
@@ -533,6 +537,8 @@ private:
         StyledChapter text;
     };
     QPointer<QQuickTextDocument> m_chapterView;
+    ChapterFill m_chapterFill;
+    QMetaObject::Connection m_chapterFrames; // the fill's next slice after a frame
     QList<ChapterReady> m_styledChapters;
     std::optional<std::pair<int, quint64>> m_shownChapter; // index, version
     ChapterLook m_shownLook;

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QStringList>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tarvo {
@@ -71,18 +73,99 @@ QFuture<QList<StyledChapter>> styledChaptersOnWorker(QStringList chapters, Chapt
     });
 }
 
-void showStyledChapter(QTextDocument *document, const StyledChapter &chapter, const ChapterLook &look)
+namespace {
+
+// The starts of the top-level paragraphs a slice may begin with: each one
+// follows another top-level paragraph (so the separator between them is
+// what a slice starts with, never the end of a table) and lies past every
+// list begun before it (a list cut in two would number its second half
+// afresh).
+QList<int> sliceStarts(const QTextDocument &chapter)
 {
-    if (!document || !chapter)
+    QList<int> starts;
+    int listsEnd = -1;
+    bool afterParagraph = false;
+    for (auto it = chapter.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            afterParagraph = false;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const bool cuttable = std::exchange(afterParagraph, true);
+        if (const QTextList *list = block.textList()) {
+            listsEnd = std::max(listsEnd, list->item(list->count() - 1).position());
+            continue;
+        }
+        if (cuttable && block.position() > listsEnd)
+            starts.append(block.position());
+    }
+    return starts;
+}
+
+} // namespace
+
+void ChapterFill::start(QTextDocument *document, StyledChapter chapter, const ChapterLook &look, qreal cover)
+{
+    m_document = document;
+    m_chapter = std::move(chapter);
+    m_cuts.clear();
+    m_end = 0;
+    m_length = 0;
+    m_slice = 2 * m_firstSlice;
+    if (!m_document || !m_chapter)
         return;
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    document->setDefaultFont(chapterFont(document->defaultFont(), look));
-    document->setDocumentMargin(0);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(chapter.get()));
-    cursor.endEditBlock();
+    m_cuts = sliceStarts(*m_chapter);
+    m_length = m_chapter->characterCount() - 1; // without the closing separator
+    m_document->setUndoRedoEnabled(false);
+    m_document->clear();
+    m_document->setDefaultFont(chapterFont(m_document->defaultFont(), look));
+    m_document->setDocumentMargin(0);
+    if (cover <= 0) {
+        finish();
+        return;
+    }
+    while (!done()) {
+        appendSlice(m_firstSlice);
+        if (m_document->size().height() >= cover)
+            break;
+    }
+}
+
+bool ChapterFill::step()
+{
+    if (done())
+        return false;
+    appendSlice(m_slice);
+    m_slice = std::min(2 * m_slice, m_largestSlice);
+    return !done();
+}
+
+void ChapterFill::finish()
+{
+    if (!done())
+        appendSlice(m_length);
+}
+
+bool ChapterFill::done() const { return !m_document || !m_chapter || m_end >= m_length; }
+
+void ChapterFill::appendSlice(int size)
+{
+    // Up to the first cut at least `size` on, or the end. A slice after the
+    // first starts with the separator that ends the paragraph before it; the
+    // last one ends with the chapter's text. The cursor only reads the
+    // chapter.
+    const auto cut = std::lower_bound(m_cuts.cbegin(), m_cuts.cend(), m_end + size);
+    const int to = cut == m_cuts.cend() ? m_length : *cut;
+    QTextCursor from(const_cast<QTextDocument *>(m_chapter.get()));
+    from.setPosition(m_end == 0 ? 0 : m_end - 1);
+    from.setPosition(to == m_length ? to : to - 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment slice(from);
+    QTextCursor into(m_document.data());
+    into.movePosition(QTextCursor::End);
+    into.beginEditBlock();
+    into.insertFragment(slice);
+    into.endEditBlock();
+    m_end = to;
 }
 
 } // namespace tarvo

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFuture>
+#include <QPointer>
 #include <QString>
 #include <QTextDocument>
 
@@ -40,8 +41,42 @@ StyledChapter styledChapter(const QString &html, const ChapterLook &look);
 // Several chapters in the same look, one after another on a worker.
 QFuture<QList<StyledChapter>> styledChaptersOnWorker(QStringList chapters, ChapterLook look);
 
-// Replaces the content of a view's document by a styled chapter (UI thread):
-// a copy of the parsed text in one edit.
-void showStyledChapter(QTextDocument *document, const StyledChapter &chapter, const ChapterLook &look);
+// Puts a styled chapter into a view's document a slice at a time (UI
+// thread). The text view lays out and draws all its document holds before
+// its next frame: for a chapter of some 100 KB that is over 100 ms, where
+// the part that covers the view costs a tenth of it. So the chapter goes in
+// with what covers the view first and the rest in growing slices, one after
+// each frame. Cuts fall only between top-level paragraphs outside lists and
+// tables, where a copy in two parts gives the same document as one copy.
+class ChapterFill {
+public:
+    explicit ChapterFill(int firstSlice = 2048, int largestSlice = 32768)
+        : m_firstSlice(firstSlice), m_largestSlice(largestSlice)
+    {
+    }
+
+    // Empties the document and puts in the chapter's start: slices of the
+    // first size until the laid-out text is at least `cover` high, or the
+    // whole chapter when `cover` is not above 0.
+    void start(QTextDocument *document, StyledChapter chapter, const ChapterLook &look, qreal cover);
+    // Adds the next slice, each twice the last up to the largest size; false
+    // once the whole chapter is in.
+    bool step();
+    // Adds all that is left.
+    void finish();
+    bool done() const;
+
+private:
+    void appendSlice(int size);
+
+    int m_firstSlice;
+    int m_largestSlice;
+    QPointer<QTextDocument> m_document;
+    StyledChapter m_chapter;
+    QList<int> m_cuts; // positions in the chapter where a slice may start
+    int m_end = 0;     // the chapter's text is in up to here
+    int m_length = 0;
+    int m_slice = 0;
+};
 
 } // namespace tarvo
