@@ -31,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
@@ -157,6 +158,8 @@ private slots:
 
     void epub()
     {
+        // The settings sheet reads the reader only while there is one.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("ReaderSettingsSheet")));
         QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
         BookReaderScreenModel *r = reader();
         QCOMPARE(r->chapterCount(), 3);
@@ -277,7 +280,15 @@ private slots:
         }
         r->setPageTheme(0);
 
-        back("book-epub");
+        // Leaving the reader for another page with the settings sheet open
+        // closes the sheet, which reads the reader no more.
+        if (!r->overlayVisible())
+            r->toggleOverlay();
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(named(QStringLiteral("readerTopBar"))->opacity(), 1.0), 10000);
+        click(named(QStringLiteral("readerSettingsButton")));
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = named(QStringLiteral("readerSettingsSheet"))) && sheet->hasActiveFocus(), 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerSettingsSheet")), 10000);
         // Opened again: the same chapter, and the bookmark is still there.
         QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
         QCOMPARE(reader()->chapterIndex(), 1);

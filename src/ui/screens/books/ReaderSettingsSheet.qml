@@ -29,6 +29,18 @@ FocusScope {
     // Qt 6.4 tells nothing of the system's own light or dark setting: the
     // application's colours stand for it.
     readonly property bool osDark: reader ? reader.appDark : false
+    // The reader's choices as the sheet shows them. There is no reader yet
+    // while the sheet is being made (it is handed over once the sheet
+    // exists), and none once the reader has closed under a closing sheet.
+    readonly property int pageTheme: reader ? reader.pageTheme : -1
+    readonly property real fontScale: reader ? reader.fontScale : 1
+    readonly property int fontFamily: reader ? reader.fontFamily : -1
+    readonly property int lineSpacing: reader ? reader.lineSpacing : -1
+    readonly property int margin: reader ? reader.margin : -1
+    readonly property bool justify: reader ? reader.justify : false
+    readonly property bool bold: reader ? reader.bold : false
+    readonly property real brightness: reader ? reader.brightness : 1
+    readonly property real warmth: reader ? reader.warmth : 0
 
     // Sized by the overlay it is shown in (its loader takes its size from
     // this item).
@@ -83,13 +95,13 @@ FocusScope {
                             height: 44
                             radius: 12
                             color: modelData.bg
-                            border.width: sheet.reader.pageTheme === index ? 2.5 : (activeFocus ? 2 : 0.5)
-                            border.color: sheet.reader.pageTheme === index || activeFocus ? Theme.colors.accent
+                            border.width: sheet.pageTheme === index ? 2.5 : (activeFocus ? 2 : 0.5)
+                            border.color: sheet.pageTheme === index || activeFocus ? Theme.colors.accent
                                                                                           : Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.25)
                             activeFocusOnTab: true
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData.label
-                            Accessible.checked: sheet.reader.pageTheme === index
+                            Accessible.checked: sheet.pageTheme === index
                             Keys.onReturnPressed: sheet.reader.setPageTheme(index)
                             Keys.onEnterPressed: sheet.reader.setPageTheme(index)
                             Text {
@@ -108,7 +120,7 @@ FocusScope {
                             text: modelData.label
                             textFormat: Text.PlainText
                             font.pixelSize: 10
-                            color: sheet.reader.pageTheme === index ? Theme.colors.accent : sheet.muted
+                            color: sheet.pageTheme === index ? Theme.colors.accent : sheet.muted
                         }
                     }
                 }
@@ -129,7 +141,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 70
                         from: 0.8; to: 1.8; stepSize: 0.1; snapMode: Slider.SnapAlways
-                        value: sheet.reader.fontScale
+                        value: sheet.fontScale
                         Accessible.name: "Font size"
                         onMoved: sheet.reader.setFontScale(value)
                     }
@@ -149,7 +161,7 @@ FocusScope {
                         width: (families.width - 24) / 4
                         text: modelData
                         textColor: sheet.textColor
-                        selected: sheet.reader.fontFamily === index
+                        selected: sheet.fontFamily === index
                         onActivated: sheet.reader.setFontFamily(index)
                     }
                 }
@@ -165,7 +177,7 @@ FocusScope {
                         required property int index
                         icon: modelData.icon
                         textColor: sheet.textColor
-                        selected: sheet.reader.lineSpacing === index
+                        selected: sheet.lineSpacing === index
                         Accessible.name: modelData.name
                         onActivated: sheet.reader.setLineSpacing(index)
                     }
@@ -179,7 +191,7 @@ FocusScope {
                         required property int index
                         icon: modelData.icon
                         textColor: sheet.textColor
-                        selected: sheet.reader.margin === index
+                        selected: sheet.margin === index
                         Accessible.name: modelData.name
                         onActivated: sheet.reader.setMargin(index)
                     }
@@ -195,16 +207,16 @@ FocusScope {
                     text: "Justify"
                     icon: "format_align_justify"
                     textColor: sheet.textColor
-                    selected: sheet.reader.justify
-                    onActivated: sheet.reader.setJustify(!sheet.reader.justify)
+                    selected: sheet.justify
+                    onActivated: sheet.reader.setJustify(!sheet.justify)
                 }
                 ReaderPill {
                     width: (toggles.width - 8) / 2
                     text: "Bold"
                     icon: "format_bold"
                     textColor: sheet.textColor
-                    selected: sheet.reader.bold
-                    onActivated: sheet.reader.setBold(!sheet.reader.bold)
+                    selected: sheet.bold
+                    onActivated: sheet.reader.setBold(!sheet.bold)
                 }
             }
 
@@ -217,7 +229,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 80
                     from: 0.3; to: 1.0
-                    value: sheet.reader.brightness
+                    value: sheet.brightness
                     Accessible.name: "Brightness"
                     onMoved: sheet.reader.setBrightness(value)
                 }
@@ -232,7 +244,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 80
                     from: 0.0; to: 1.0
-                    value: sheet.reader.warmth
+                    value: sheet.warmth
                     Accessible.name: "Warmth"
                     onMoved: sheet.reader.setWarmth(value)
                 }
