@@ -285,8 +285,10 @@ private slots:
         QTRY_COMPARE(toolbar.allLibraries().size(), 2);
         QSignalSpy changed(&toolbar, &NavBarState::librariesChanged);
         const int loads = f.libraries->loads;
-        emit f.libraries->changed();
+        // The setting first: its write is awaited, which on a loaded machine
+        // can outlast the 300 ms between the other two.
         f.set(UserPreferences::showGenresButton, false);
+        emit f.libraries->changed();
         emit f.plugin->changed();
         QTRY_COMPARE_WITH_TIMEOUT(f.libraries->loads, loads + 1, 10000);
         QVERIFY(!toolbar.libraryReloadScheduled());
