@@ -162,6 +162,46 @@ private slots:
         QVERIFY(other.model->focusedKey().isEmpty());
     }
 
+    // A page of titles arriving adds its cards after the others, which stay
+    // as they were, and tells only what moved: the count and the loading
+    // state, not the title, the filter or the letter the header shows.
+    void aPageArrivingTellsOnlyWhatMoved()
+    {
+        BrowseScreenRig rig;
+        rig.open({});
+        rig.model->setWindowWidth(1280);
+        const QList<SeerrBrowseCard> first = rig.model->cardRows();
+        auto *cards = qobject_cast<QAbstractItemModel *>(rig.model->cards());
+        QVERIFY(cards);
+        QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+        QSignalSpy dataChanged(cards, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(cards, &QAbstractItemModel::modelReset);
+        QSignalSpy count(rig.model.get(), &SeerrBrowseScreenModel::itemCountChanged);
+        QSignalSpy loading(rig.model.get(), &SeerrBrowseScreenModel::loadingMoreChanged);
+        std::vector<std::unique_ptr<QSignalSpy>> quiet;
+        for (const auto signal : {&SeerrBrowseScreenModel::titleChanged, &SeerrBrowseScreenModel::filterChanged,
+                                  &SeerrBrowseScreenModel::filterLabelChanged, &SeerrBrowseScreenModel::letterChanged,
+                                  &SeerrBrowseScreenModel::hasViewModelChanged, &SeerrBrowseScreenModel::showSkeletonChanged,
+                                  &SeerrBrowseScreenModel::errorTextChanged, &SeerrBrowseScreenModel::noResultsChanged,
+                                  &SeerrBrowseScreenModel::gridChanged})
+            quiet.push_back(std::make_unique<QSignalSpy>(rig.model.get(), signal));
+        rig.model->scrolled(1100, 1700);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->itemCount(), 40, 10000);
+        rig.settle();
+        QCOMPARE(count.count(), 1);
+        QCOMPARE(loading.count(), 2); // on, then off
+        for (const auto &spy : quiet)
+            QCOMPARE(spy->count(), 0);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(dataChanged.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 20);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 39);
+        QCOMPARE(rig.model->cardRows().mid(0, 20), first);
+        QCOMPARE(rig.model->cardRows().at(20).key, QStringLiteral("200"));
+        QCOMPARE(rig.model->cardRows().at(39).subtitle, QString::fromUtf8("2024  ★ 7.3"));
+    }
+
     // A failing first load shows the error and Retry; Retry loads again.
     void errorAndRetry()
     {

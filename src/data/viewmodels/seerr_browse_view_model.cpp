@@ -373,8 +373,10 @@ QCoro::Task<void> SeerrBrowseViewModel::loadMore()
     if (m_state.currentPage >= m_state.totalPages || m_state.isLoadingMore || m_state.isLoading)
         co_return;
     const FlowTicket ticket = m_loads.join(this);
+    // The state is moved, not copied (setState stores it back at once): the
+    // items loaded so far are not copied for each page.
     {
-        SeerrBrowseState next = m_state;
+        SeerrBrowseState next = std::move(m_state);
         next.isLoadingMore = true;
         next.error = nullptr;
         setState(std::move(next));
@@ -391,7 +393,7 @@ QCoro::Task<void> SeerrBrowseViewModel::loadMore()
     }
     if (!ticket)
         co_return;
-    SeerrBrowseState next = m_state;
+    SeerrBrowseState next = std::move(m_state);
     next.isLoadingMore = false;
     next.error = nullptr;
     if (gathered) {

@@ -54,6 +54,7 @@ SeerrBrowseScreenModel::SeerrBrowseScreenModel(QObject *parent)
 {
     m_tv = PlatformDetection::isTV();
     m_phone = PlatformDetection::hasMobileFormFactor() && !m_tv;
+    m_notifier.start();
 }
 
 SeerrBrowseScreenModel::SeerrBrowseScreenModel(SeerrServices *services, QObject *parent)
@@ -61,6 +62,7 @@ SeerrBrowseScreenModel::SeerrBrowseScreenModel(SeerrServices *services, QObject 
 {
     m_services = services;
     servicesGiven();
+    m_notifier.publish();
 }
 
 SeerrBrowseScreenModel::~SeerrBrowseScreenModel()
@@ -107,13 +109,35 @@ QCoro::Task<void> SeerrBrowseScreenModel::init()
     runDetached(m_vm->load(), lcSeerrBrowseScreen, "loading the browse grid");
 }
 
+SeerrBrowseScreenModel::CardSource SeerrBrowseScreenModel::cardSourceOf(const SeerrDiscoverItem &item)
+{
+    return {item.id,          item.title,        item.name,         item.posterPath,
+            item.mediaType,   item.releaseDate,  item.firstAirDate, item.voteAverage,
+            item.mediaInfo ? item.mediaInfo->status : std::nullopt};
+}
+
+// A card is made again only when what it shows of its title moved, or the
+// catalogue or the image root did: a page arriving makes its own cards and
+// keeps the others.
 void SeerrBrowseScreenModel::rebuild()
 {
     const AppLocalizations l10n = currentAppLocalizations();
     const QString root = m_services ? m_services->movieDatabaseImageRoot : QString();
+    const bool reusable = l10n.localeName() == m_cardsLocale && root == m_cardsImageRoot;
+    m_cardsLocale = l10n.localeName();
+    m_cardsImageRoot = root;
+    static const std::vector<SeerrDiscoverItem> kNone;
+    const std::vector<SeerrDiscoverItem> &items = m_vm ? m_vm->state().items : kNone;
     QList<SeerrBrowseCard> rows;
-    if (m_vm) {
-        for (const SeerrDiscoverItem &item : m_vm->state().items) {
+    rows.reserve(qsizetype(items.size()));
+    std::vector<CardSource> sources;
+    sources.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const SeerrDiscoverItem &item = items[i];
+        CardSource source = cardSourceOf(item);
+        if (reusable && i < m_sources.size() && m_sources[i] == source) {
+            rows << m_rows.at(qsizetype(i));
+        } else {
             SeerrBrowseCard card;
             card.key = QString::number(item.id);
             card.title = browseTitleOf(item);
@@ -121,20 +145,23 @@ void SeerrBrowseScreenModel::rebuild()
             card.imageUrl = seerr_discover::movieDatabaseImage(root, QStringLiteral("/t/p/w342"), item.posterPath)
                                 .value_or(QString());
             card.mediaType = item.mediaType.value_or(QString());
-            card.status = item.mediaInfo && item.mediaInfo->status ? int(*item.mediaInfo->status) : -1;
+            card.status = source.status ? int(*source.status) : -1;
             rows << card;
         }
+        sources.push_back(std::move(source));
     }
     const bool subtitlesBefore = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const SeerrBrowseCard &c) {
         return !c.subtitle.isEmpty();
     });
     m_rows = rows;
+    m_sources = std::move(sources);
     m_cards->setRows(rows);
     const bool subtitlesNow = std::any_of(rows.cbegin(), rows.cend(), [](const SeerrBrowseCard &c) {
         return !c.subtitle.isEmpty();
     });
     if (subtitlesBefore != subtitlesNow)
         updateGrid();
+    m_notifier.publish();
     emit changed();
     emit laidOutCheckWanted();
 }
@@ -208,7 +235,7 @@ void SeerrBrowseScreenModel::setWindowHeight(double height)
     if (qFuzzyCompare(height + 1, m_windowHeight + 1))
         return;
     m_windowHeight = height;
-    emit gridChanged();
+    m_notifier.publish();
 }
 
 void SeerrBrowseScreenModel::setGridWidth(double width)
@@ -233,7 +260,7 @@ void SeerrBrowseScreenModel::updateGrid()
         return !c.subtitle.isEmpty();
     });
     m_grid = seerr_browse::grid(m_gridWidth, compact(), posterWidth(), focusExpansion(), m_tv, anySubtitle, m_textScale);
-    emit gridChanged();
+    m_notifier.publish();
 }
 
 void SeerrBrowseScreenModel::setFilter(int filter)
@@ -285,7 +312,7 @@ void SeerrBrowseScreenModel::setFocused(std::optional<int> index)
     if (item && m_focused && item->id == m_focused->id)
         return;
     m_focused = std::move(item);
-    emit focusedChanged();
+    m_notifier.publish();
 }
 
 QString SeerrBrowseScreenModel::focusedKey() const { return m_focused ? QString::number(m_focused->id) : QString(); }

@@ -11,6 +11,7 @@
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_layout.h"
 #include "ui/screens/seerr/seerr_services.h"
+#include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -24,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -45,17 +47,17 @@ QList<RecordListModel<SeerrBrowseCard>::Role> seerrCardRoles();
 class SeerrBrowseScreenModel : public RouteScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool hasViewModel READ hasViewModel NOTIFY changed)
-    Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(bool noResults READ noResults NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(bool hasViewModel READ hasViewModel NOTIFY hasViewModelChanged)
+    Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY showSkeletonChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool noResults READ noResults NOTIFY noResultsChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
-    Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
-    Q_PROPERTY(int filter READ filter NOTIFY changed)
-    Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY changed)
-    Q_PROPERTY(QString letter READ letter NOTIFY changed)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
+    Q_PROPERTY(int filter READ filter NOTIFY filterChanged)
+    Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY filterLabelChanged)
+    Q_PROPERTY(QString letter READ letter NOTIFY letterChanged)
     Q_PROPERTY(bool isTV READ isTV CONSTANT)
     Q_PROPERTY(bool compact READ compact NOTIFY gridChanged)
     Q_PROPERTY(bool chipsInline READ chipsInline NOTIFY gridChanged)
@@ -150,9 +152,25 @@ public:
     Q_INVOKABLE void retry();
 
 signals:
-    void changed();
+    // Each property's signal is emitted only when its value moved (a page of
+    // titles arriving moves the count and the loading state, not the title,
+    // the filter or the letter that the header and the letter picker show).
+    void titleChanged();
+    void hasViewModelChanged();
+    void showSkeletonChanged();
+    void errorTextChanged();
+    void noResultsChanged();
+    void loadingMoreChanged();
+    void itemCountChanged();
+    void filterChanged();
+    void filterLabelChanged();
+    void letterChanged();
+    // The grid's geometry and look, and the focused title: each follows from
+    // the same few inputs and is read together.
     void gridChanged();
     void focusedChanged();
+    // The view model's state changed (the sort dialog follows it).
+    void changed();
     // The cards changed: the view checks, after laying them out, whether they fill the page.
     void laidOutCheckWanted();
 
@@ -168,10 +186,29 @@ private:
     void loadMore();
     void setFocused(std::optional<int> index);
 
+    // What a card shows of its title, so that a page of titles arriving
+    // makes cards only for the new ones.
+    struct CardSource {
+        qint64 id = 0;
+        std::optional<QString> title;
+        std::optional<QString> name;
+        std::optional<QString> posterPath;
+        std::optional<QString> mediaType;
+        std::optional<QString> releaseDate;
+        std::optional<QString> firstAirDate;
+        std::optional<double> voteAverage;
+        std::optional<qint64> status;
+        bool operator==(const CardSource &) const = default;
+    };
+    static CardSource cardSourceOf(const SeerrDiscoverItem &item);
+
     QPointer<SeerrServices> m_services;
     std::unique_ptr<SeerrBrowseViewModel> m_vm;
     RecordListModel<SeerrBrowseCard> *m_cards;
     QList<SeerrBrowseCard> m_rows;
+    std::vector<CardSource> m_sources; // of m_rows
+    QString m_cardsLocale;             // the catalogue and image root the cards were made with
+    QString m_cardsImageRoot;
     std::optional<QString> m_filterId;
     std::optional<QString> m_filterName;
     std::optional<QString> m_filterType;
@@ -185,6 +222,7 @@ private:
     double m_textScale = 1;
     seerr_browse::Grid m_grid;
     FlowGeneration m_lifetime;
+    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo
