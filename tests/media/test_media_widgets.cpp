@@ -250,20 +250,21 @@ private slots:
     // The badges in the artwork's top-left corner: the request media type,
     // the anime audio kind once known and the favourite heart, top to
     // bottom with 4 px between those shown; a badge the card does not have
-    // is not made at all.
+    // is not made at all, and the media type alone is made without the
+    // badge column.
     void cardBadgesStackOnlyWhatTheCardHas_data()
     {
         QTest::addColumn<QString>("mediaType");
         QTest::addColumn<bool>("favourite");
         QTest::addColumn<QString>("animeItem");
         QTest::addColumn<QString>("typeText"); // "" for no type badge
-        QTest::addColumn<bool>("badges");      // the badge column is made
-        QTest::newRow("film") << "movie" << false << "" << "MOVIE" << true;
-        QTest::newRow("series, favourite") << "TV" << true << "" << "SERIES" << true;
-        QTest::newRow("favourite only") << "" << true << "" << "" << true;
-        QTest::newRow("anime kind not told yet, favourite") << "" << true << "a1" << "" << true;
-        QTest::newRow("another type") << "person" << false << "" << "" << false;
-        QTest::newRow("none") << "" << false << "" << "" << false;
+        QTest::addColumn<QString>("part");     // the badge part made, "" for none
+        QTest::newRow("film") << "movie" << false << "" << "MOVIE" << "MediaCardTypeBadge.qml";
+        QTest::newRow("series, favourite") << "TV" << true << "" << "SERIES" << "MediaCardBadges.qml";
+        QTest::newRow("favourite only") << "" << true << "" << "" << "MediaCardBadges.qml";
+        QTest::newRow("anime kind not told yet, favourite") << "" << true << "a1" << "" << "MediaCardBadges.qml";
+        QTest::newRow("another type") << "person" << false << "" << "" << "";
+        QTest::newRow("none") << "" << false << "" << "" << "";
     }
     void cardBadgesStackOnlyWhatTheCardHas()
     {
@@ -271,14 +272,15 @@ private slots:
         QFETCH(bool, favourite);
         QFETCH(QString, animeItem);
         QFETCH(QString, typeText);
-        QFETCH(bool, badges);
+        QFETCH(QString, part);
         WidgetScene scene;
         QVERIFY(scene.load(nullptr, "MediaCard { objectName: 'card'; x: 20; y: 20; cardWidth: 150; title: 'T'; seerrMediaType: '"
                                         + mediaType.toUtf8() + "'; isFavorite: " + (favourite ? "true" : "false")
                                         + "; animeAudioItemId: '" + animeItem.toUtf8() + "' }"));
         auto *card = qobject_cast<MediaCardItem *>(scene.item(QStringLiteral("card")));
         QVERIFY(card);
-        QCOMPARE(card->part("MediaCardBadges.qml") != nullptr, badges);
+        for (const char *file : {"MediaCardTypeBadge.qml", "MediaCardBadges.qml"})
+            QCOMPARE(card->part(file) != nullptr, part == QLatin1String(file));
         QQuickItem *artwork = tarvo::test::findNamedItem(card, QStringLiteral("cardArtwork"));
         QQuickItem *type = tarvo::test::findNamedItem(card, QStringLiteral("mediaTypeBadge"));
         QCOMPARE(shown(type), !typeText.isEmpty());
@@ -295,14 +297,33 @@ private slots:
             QCOMPARE(heart->mapToItem(artwork, QPointF(0, 0)), QPointF(6, below));
         QCOMPARE(tarvo::test::findNamedItem(card, QStringLiteral("animeItemAudioPill")) != nullptr, !animeItem.isEmpty());
 
-        // Taken off and given again, a badge goes and comes back in its place.
+        // Taken off and given again, a badge goes and comes back in its
+        // place; the media type stays where it was, alone or in the column.
+        const auto typeStaysInPlace = [&] {
+            if (typeText.isEmpty())
+                return;
+            QQuickItem *now = tarvo::test::findNamedItem(card, QStringLiteral("mediaTypeBadge"));
+            QVERIFY(shown(now));
+            QCOMPARE(now->property("text").toString(), typeText);
+            QTRY_COMPARE(now->mapToItem(artwork, QPointF(0, 0)), QPointF(6, 6));
+        };
         if (heart) {
             card->setIsFavorite(false);
             QTRY_VERIFY(!tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge")));
+            typeStaysInPlace();
             card->setIsFavorite(true);
             heart = tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge"));
             QVERIFY(heart);
             QTRY_COMPARE(heart->mapToItem(artwork, QPointF(0, 0)), QPointF(6, below));
+            typeStaysInPlace();
+        } else if (!typeText.isEmpty()) {
+            // (The lone label goes as the column comes.)
+            const qreal typeHeight = type->height();
+            card->setIsFavorite(true);
+            heart = tarvo::test::findNamedItem(card, QStringLiteral("favoriteBadge"));
+            QVERIFY(heart);
+            QTRY_COMPARE(heart->mapToItem(artwork, QPointF(0, 0)), QPointF(6, 6 + typeHeight + 4));
+            typeStaysInPlace();
         }
     }
 

@@ -2,9 +2,10 @@ import QtQuick
 import TarvoTV
 
 // A media card's badges in its artwork's top-left corner: the request
-// service's media type, the anime audio kind and the favourite heart. Only
-// the badges the card has are made: a grid of request-service titles makes
-// one drawn label per card and nothing of the others.
+// service's media type, the anime audio kind and the favourite heart, for a
+// card with the kind or the heart (the media type alone is
+// MediaCardTypeBadge, without the column). Only the badges the card has are
+// made.
 Column {
     id: badges
     required property MediaCard card

@@ -35,7 +35,11 @@ const MediaCardItem::PartEntry MediaCardItem::kParts[] = {
     {"MediaCardPersonIcon.qml", PartPlace::UnderMarks,
      [](const MediaCardItem &c) { return c.isPerson() && c.imageMissing(); }},
     {"MediaCardGenreVeil.qml", PartPlace::UnderMarks, [](const MediaCardItem &c) { return c.m_genreTile; }},
-    {"MediaCardBadges.qml", PartPlace::Mark, [](const MediaCardItem &c) { return c.badgesShown(); }},
+    // The media type alone (a request-service card) is one drawn label; with
+    // the anime audio kind or the favourite heart the badges stack in a column.
+    {"MediaCardTypeBadge.qml", PartPlace::Mark,
+     [](const MediaCardItem &c) { return c.badgesShown() && !c.badgesStacked(); }},
+    {"MediaCardBadges.qml", PartPlace::Mark, [](const MediaCardItem &c) { return c.badgesStacked(); }},
     {"MediaCardStatusDot.qml", PartPlace::Mark,
      [](const MediaCardItem &c) { return c.cornerMark() == int(cards::CornerMark::StatusDot); }},
     {"MediaCardWatchedMark.qml", PartPlace::Mark,

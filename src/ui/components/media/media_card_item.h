@@ -182,6 +182,8 @@ public:
     bool isLogo() const { return m_itemType == QLatin1String("Network") || m_itemType == QLatin1String("Studio"); }
     int cornerMark() const { return m_marks.cornerMark; }
     bool badgesShown() const { return m_marks.badges; }
+    // More badges than the media type: they stack in the badge column.
+    bool badgesStacked() const { return m_isFavorite || !m_animeAudioItemId.isEmpty(); }
     double progressFraction() const { return m_marks.progress; }
     QString requestMediaType() const { return m_marks.requestType; }
     bool artworkReady() const { return m_imageStatus == 1; }

@@ -48,6 +48,7 @@ list(APPEND TARVO_APP_QML
   ui/components/media/MediaCardImage.qml
   ui/components/media/MediaCardGenreVeil.qml
   ui/components/media/MediaCardBadges.qml
+  ui/components/media/MediaCardTypeBadge.qml
   ui/components/media/MediaCardStatusDot.qml
   ui/components/media/MediaCardWatchedMark.qml
   ui/components/media/MediaCardUnplayedMark.qml
