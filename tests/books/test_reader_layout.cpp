@@ -158,6 +158,35 @@ private slots:
         QCOMPARE(PdfPageLayout({{100, 200}}, QSizeF(216, 900), 1).maxOffset(), 0.0);
     }
 
+    // The pages reaching into the view or within the reach above and below
+    // it (a page touching the edge of that band only is left out).
+    void pdfPagesNear_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        // Pages at 8-208, 216-316, 324-524; a view of 250.
+        QTest::newRow("the view at the top") << 0.0 << 0.0 << 1 << 2;
+        QTest::newRow("a reach down to the third") << 0.0 << 75.0 << 1 << 3;
+        QTest::newRow("a band ending on a top") << 0.0 << 74.0 << 1 << 2;
+        QTest::newRow("a band starting on a bottom") << 208.0 << 0.0 << 2 << 3;
+        QTest::newRow("a reach up from the end") << 282.0 << 70.0 << 2 << 3;
+        QTest::newRow("a reach up to the first") << 282.0 << 75.0 << 1 << 3;
+        QTest::newRow("past the end: none") << 800.0 << 0.0 << 4 << 3;
+    }
+    void pdfPagesNear()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, reach);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const PdfPageLayout layout({{100, 200}, {200, 100}, {100, 200}}, QSizeF(216, 250), 1);
+        QCOMPARE(layout.pagesNear(offset, reach), std::make_pair(first, last));
+        const auto none = PdfPageLayout().pagesNear(0, 100);
+        QVERIFY(none.first > none.second);
+    }
+
     void outlineFlattens()
     {
         const QList<PdfOutlineNode> nodes{

@@ -479,17 +479,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
         TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("1/2"));
         QCOMPARE(r->pdfPage(), 5);
-        // Marks for every page at once: pages 1 and 10 have theirs.
-        QVariantList pages = r->pdfMatchMarks();
-        QCOMPARE(pages.size(), 10);
+        // Pages 1 and 10 have their marks.
         for (int page = 1; page <= 10; ++page)
-            QCOMPARE(pages.at(page - 1).toList().isEmpty(), page != 1 && page != 10);
+            QCOMPARE(r->pdfMarksOn(page).isEmpty(), page != 1 && page != 10);
         r->nextPdfMatch();
         QCOMPARE(r->pdfPage(), 1);
         // The heading's outline, within the page's upper half.
-        pages = r->pdfMatchMarks();
-        QVERIFY(!pages.at(9).toList().first().toMap().value("current").toBool());
-        const QVariantList marks = pages.at(0).toList();
+        QVERIFY(!r->pdfMarksOn(10).first().toMap().value("current").toBool());
+        const QVariantList marks = r->pdfMarksOn(1);
         QVERIFY(!marks.isEmpty());
         for (const QVariant &each : marks) {
             const QVariantMap mark = each.toMap();
@@ -522,7 +519,8 @@ private slots:
     // column, each whole in the view at zoom 1; the page filling most of the
     // view is current, stored once the scrolling has settled for 300 ms.
     // Going to a page scrolls to its top; a zoom keeps the place within the
-    // page.
+    // page. Only the pages within a screen of the view are built, with the
+    // search's marks on them.
     void pdfColumnScrolls()
     {
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
@@ -533,7 +531,16 @@ private slots:
         r->setPdfView(616, 500);
         const PdfPageLayout &layout = r->pdfLayout();
         QCOMPARE(layout.pageCount(), 10);
-        QCOMPARE(r->pdfPageRects().size(), 10);
+        const auto built = [&] {
+            QList<int> pages;
+            for (const PdfPageRow &row : static_cast<RecordListModel<PdfPageRow> *>(r->pdfPages())->rows()) {
+                if (row.box != layout.pageRect(row.page))
+                    return QList<int>{-1};
+                pages.append(row.page);
+            }
+            return pages;
+        };
+        TARVO_COMPARE_EQ(built(), (QList<int>{1, 2, 3})); // tops 8, 500, 992: within 500 below the view
         const QRectF first = layout.pageRect(1);
         QCOMPARE(first.top(), 8.0);
         QCOMPARE(first.height(), 484.0);
@@ -558,6 +565,7 @@ private slots:
         r->goToPdfPage(7);
         QCOMPARE(r->pdfPage(), 7);
         QCOMPARE(scrolls.last().at(0).toDouble(), layout.pageRect(7).top() - 8);
+        TARVO_COMPARE_EQ(built(), (QList<int>{5, 6, 7, 8, 9}));
         r->setPdfScroll(r->pdfOffset() + 100);
         QCOMPARE(r->pdfPage(), 7);
         const double share = layout.shareAt(7, r->pdfOffset());
@@ -567,6 +575,15 @@ private slots:
         QCOMPARE(r->pdfPage(), 7);
         QCOMPARE(scrolls.last().at(0).toDouble(), r->pdfOffset());
         QVERIFY(qAbs(layout.shareAt(7, r->pdfOffset()) - share) < 1e-9);
+        TARVO_COMPARE_EQ(built(), (QList<int>{6, 7, 8})); // pages of 605 now
+        // A search's matches show on the built pages as they come.
+        r->runPdfSearch(QStringLiteral("page 7"));
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
+        const auto *rows = static_cast<RecordListModel<PdfPageRow> *>(r->pdfPages());
+        QCOMPARE(rows->at(1).page, 7);
+        QVERIFY(!rows->at(1).marks.isEmpty() && rows->at(0).marks.isEmpty() && rows->at(2).marks.isEmpty());
+        r->runPdfSearch(QString());
+        QVERIFY(rows->at(1).marks.isEmpty());
 
         // A page wanted past the end is the last one.
         r->goToPdfPage(12);

@@ -280,20 +280,19 @@ FocusScope {
             color: reader.pageForeground
         }
 
-        // PDF: every page in one column that scrolls, each drawn (off the UI
-        // thread) once it comes near the view, with the search's matches on it.
+        // PDF: every page in one column that scrolls; the pages within a
+        // screen of the view are built, each drawn off the UI thread, with
+        // the search's matches on it.
         Flickable {
             id: pdfView
             objectName: "readerPdfView"
-            anchors { fill: parent; topMargin: topBar.height + searchBar.height; bottomMargin: reader.showBottomBar ? bottomBar.height : 0 }
+            anchors { fill: parent; topMargin: topBar.height + searchBar.height; bottomMargin: reader.showBottomBar ? bottomBar.barHeight : 0 }
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
             contentWidth: Math.max(width, reader.pdfContentWidth)
             contentHeight: Math.max(height, reader.pdfContentHeight)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             interactive: !pdfPinch.active
-            readonly property var rects: reader.pdfPageRects
-            readonly property var marks: reader.pdfMatchMarks
             function report() { if (visible) reader.setPdfView(width, height) }
             onWidthChanged: report()
             onHeightChanged: report()
@@ -311,14 +310,12 @@ FocusScope {
                 function onPdfScrollByRequested(dx, dy) { pdfView.scrollBy(dx, dy) }
             }
             Repeater {
-                model: pdfView.visible ? reader.pdfPageCount : 0
+                model: reader.pdfPages
                 delegate: Rectangle {
                     id: pdfPage
-                    required property int index
-                    readonly property rect box: pdfView.rects[index] ?? Qt.rect(0, 0, 0, 0)
-                    // Within a screen of the view: drawn (and its marks shown).
-                    readonly property bool near: box.y + box.height > pdfView.contentY - pdfView.height
-                                                 && box.y < pdfView.contentY + 2 * pdfView.height
+                    required property int page
+                    required property rect box
+                    required property var marks
                     x: box.x
                     y: box.y
                     width: box.width
@@ -326,18 +323,18 @@ FocusScope {
                     color: reader.invert ? "black" : "white"
                     Image {
                         id: pdfImage
-                        objectName: "readerPdfPage" + (pdfPage.index + 1)
+                        objectName: "readerPdfPage" + pdfPage.page
                         anchors.fill: parent
                         asynchronous: true
                         cache: false
                         sourceSize.width: Math.min(4096, Math.round(width * Screen.devicePixelRatio))
-                        source: pdfPage.near ? reader.pageImage(pdfPage.index + 1) : ""
+                        source: reader.pageImage(pdfPage.page)
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: L10n.tr.format("pageLabel", [pdfPage.index + 1])
+                        Accessible.name: L10n.tr.format("pageLabel", [pdfPage.page])
                     }
                     // The search's matches on this page, the current one stronger.
                     Repeater {
-                        model: pdfPage.near ? (pdfView.marks[pdfPage.index] ?? []) : []
+                        model: pdfPage.marks
                         delegate: Rectangle {
                             required property var modelData
                             objectName: "readerPdfMatch"
@@ -367,7 +364,7 @@ FocusScope {
             }
         }
         Column {
-            anchors { right: parent.right; bottom: parent.bottom; rightMargin: 12; bottomMargin: (reader.showBottomBar ? bottomBar.height : 0) + 12 }
+            anchors { right: parent.right; bottom: parent.bottom; rightMargin: 12; bottomMargin: (reader.showBottomBar ? bottomBar.barHeight : 0) + 12 }
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
             opacity: reader.overlayVisible ? 1 : 0
             spacing: 8
@@ -699,6 +696,12 @@ FocusScope {
         Column {
             id: bottomBar
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            // Its height from the moment it shows (a column places its rows
+            // only before the next frame): the PDF's pages are laid out and
+            // drawn once for the view's size, not a second time a frame later.
+            readonly property real barHeight: (reader.mode === BookReaderScreenModel.Comic ? 50 : 0)
+                                              + (reader.mode === BookReaderScreenModel.Comic && reader.thumbnailsVisible ? 92 : 0)
+                                              + positionBar.implicitHeight
             opacity: reader.overlayVisible ? 1 : 0
             enabled: opacity > 0.5
             visible: opacity > 0 && reader.showBottomBar
@@ -788,6 +791,7 @@ FocusScope {
                 }
             }
             ReaderBottomBar {
+                id: positionBar
                 objectName: "readerBottomBar"
                 width: parent.width
                 foreground: page.chromeFg

@@ -23,7 +23,8 @@ Rectangle {
     signal moved(real value)
 
     readonly property color muted: Qt.rgba(foreground.r, foreground.g, foreground.b, 0.6)
-    implicitHeight: column.implicitHeight + 12
+    // Known before the column below has placed its rows.
+    implicitHeight: labels.height + controls.height + captionText.implicitHeight + 12
     color: Qt.tint(pageBackground, dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.04))
 
     Rectangle {
@@ -35,6 +36,7 @@ Rectangle {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 6; leftMargin: 12; rightMargin: 12 }
         Item {
+            id: labels
             width: parent.width
             height: 16
             Text {
@@ -53,6 +55,7 @@ Rectangle {
             }
         }
         Item {
+            id: controls
             width: parent.width
             height: 46
             ReaderChromeButton {
@@ -114,6 +117,7 @@ Rectangle {
             }
         }
         Text {
+            id: captionText
             objectName: "readerCaption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

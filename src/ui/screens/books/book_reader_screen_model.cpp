@@ -161,6 +161,13 @@ RecordListModel<ReaderHubRow> *hubRows(QObject *parent)
                      Rows::field("deletable", &ReaderHubRow::deletable)},
                     parent);
 }
+RecordListModel<PdfPageRow> *pdfPageRows(QObject *parent)
+{
+    using Rows = RecordListModel<PdfPageRow>;
+    return new Rows({Rows::field("page", &PdfPageRow::page), Rows::field("box", &PdfPageRow::box),
+                     Rows::field("marks", &PdfPageRow::marks)},
+                    parent);
+}
 } // namespace
 
 BookReaderScreenModel::BookReaderScreenModel(QObject *parent) : BookReaderScreenModel(nullptr, parent) {}
@@ -168,11 +175,13 @@ BookReaderScreenModel::BookReaderScreenModel(QObject *parent) : BookReaderScreen
 BookReaderScreenModel::BookReaderScreenModel(BookReaderServices *services, QObject *parent)
     : QObject(parent),
       m_services(services),
+      m_pdfPages(pdfPageRows(this)),
       m_hubChapters(hubRows(this)),
       m_hubBookmarks(hubRows(this)),
       m_hubHighlights(hubRows(this))
 {
     connect(this, &BookReaderScreenModel::positionChanged, this, &BookReaderScreenModel::refreshChapterView);
+    connect(this, &BookReaderScreenModel::searchChanged, this, &BookReaderScreenModel::refreshPdfPages);
 }
 
 BookReaderScreenModel::~BookReaderScreenModel()
@@ -354,6 +363,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     m_pdfLayout = {};
     m_pdfOffset = 0;
     emit pdfLayoutChanged();
+    refreshPdfPages();
     m_chapterIndex = 0;
     m_epubBytes.clear();
     if (!m_overlayVisible) {
@@ -1104,9 +1114,15 @@ void BookReaderScreenModel::layOutPdf()
     const int page = m_pdfPage;
     const double share = m_pdfLayout.isEmpty() ? 0 : m_pdfLayout.shareAt(page, m_pdfOffset);
     m_pdfLayout = PdfPageLayout(m_pdfPagePoints, QSizeF(m_pdfViewWidth, m_pdfViewHeight), m_pdfZoom);
-    emit pdfLayoutChanged(); // a view bounding its offset to the new size reports in between
-    if (m_pdfLayout.isEmpty())
+    // A view bounding its offset to the new size reports in between: the
+    // pages are built for the place kept, not for that one.
+    m_pdfLayingOut = true;
+    emit pdfLayoutChanged();
+    m_pdfLayingOut = false;
+    if (m_pdfLayout.isEmpty()) {
+        refreshPdfPages();
         return;
+    }
     scrollPdfTo(page, share);
     setPdfPage(page);
 }
@@ -1115,6 +1131,19 @@ void BookReaderScreenModel::scrollPdfTo(int page, double share)
 {
     m_pdfOffset = m_pdfLayout.offsetFor(page, share);
     emit pdfScrollRequested(m_pdfOffset); // its report comes back unchanged
+    refreshPdfPages();
+}
+
+// Only the pages within a screen of the view are built (and drawn).
+void BookReaderScreenModel::refreshPdfPages()
+{
+    if (m_pdfLayingOut)
+        return;
+    QList<PdfPageRow> rows;
+    const auto [first, last] = m_pdfLayout.pagesNear(m_pdfOffset, m_pdfViewHeight);
+    for (int page = first; page <= last; ++page)
+        rows.append({page, m_pdfLayout.pageRect(page), pdfMarksOn(page)});
+    m_pdfPages->setRowsByKey(rows, &PdfPageRow::page);
 }
 
 void BookReaderScreenModel::setPdfScroll(double offset)
@@ -1124,15 +1153,7 @@ void BookReaderScreenModel::setPdfScroll(double offset)
     m_pdfOffset = offset;
     if (!m_pdfLayout.isEmpty())
         setPdfPage(m_pdfLayout.currentPage(offset));
-}
-
-QVariantList BookReaderScreenModel::pdfPageRects() const
-{
-    QVariantList out;
-    out.reserve(m_pdfLayout.pageCount());
-    for (const QRectF &rect : m_pdfLayout.pageRects())
-        out.append(rect);
-    return out;
+    refreshPdfPages();
 }
 
 // The current page; stored 300 ms after the last change, so a burst of
@@ -1207,25 +1228,21 @@ QString BookReaderScreenModel::pdfSearchCounter() const
     return QStringLiteral("%1/%2").arg(std::max(0, m_pdfMatchIndex) + 1).arg(m_pdfMatches.size());
 }
 
-QVariantList BookReaderScreenModel::pdfMatchMarks() const
+QVariantList BookReaderScreenModel::pdfMarksOn(int page) const
 {
-    QList<QVariantList> pages(std::max(0, m_pdfPageCount));
+    QVariantList marks;
     for (int i = 0; i < m_pdfMatches.size(); ++i) {
         const PdfTextMatch &match = m_pdfMatches.at(i);
-        if (match.page < 1 || match.page > pages.size())
+        if (match.page != page)
             continue;
         for (const QRectF &r : match.rects)
-            pages[match.page - 1].append(QVariantMap{{QStringLiteral("x"), r.x()},
-                                                     {QStringLiteral("y"), r.y()},
-                                                     {QStringLiteral("width"), r.width()},
-                                                     {QStringLiteral("height"), r.height()},
-                                                     {QStringLiteral("current"), i == m_pdfMatchIndex}});
+            marks.append(QVariantMap{{QStringLiteral("x"), r.x()},
+                                     {QStringLiteral("y"), r.y()},
+                                     {QStringLiteral("width"), r.width()},
+                                     {QStringLiteral("height"), r.height()},
+                                     {QStringLiteral("current"), i == m_pdfMatchIndex}});
     }
-    QVariantList out;
-    out.reserve(pages.size());
-    for (QVariantList &marks : pages)
-        out.append(QVariant(std::move(marks)));
-    return out;
+    return marks;
 }
 
 void BookReaderScreenModel::clearPdfSearch()

@@ -82,6 +82,16 @@ public:
 
 // One row of the contents hub: a chapter or outline entry, a bookmark or a
 // highlight, as it was when the hub opened.
+// A PDF page built in the view: its number (from 1), its place in the
+// column, and the search's matches on it ({x, y, width, height} as shares
+// of the page, current).
+struct PdfPageRow {
+    int page = 0;
+    QRectF box;
+    QVariantList marks;
+    bool operator==(const PdfPageRow &) const = default;
+};
+
 struct ReaderHubRow {
     QString title;
     QString subtitle;
@@ -154,18 +164,17 @@ class BookReaderScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int pdfPage READ pdfPage NOTIFY positionChanged)
     Q_PROPERTY(int pdfPageCount READ pdfPageCount NOTIFY positionChanged)
     Q_PROPERTY(double pdfZoom READ pdfZoom NOTIFY positionChanged)
-    // The PDF's pages in one scrolling column: each page's rectangle (in
-    // page order) and the column's size, for the view's size and the zoom.
-    Q_PROPERTY(QVariantList pdfPageRects READ pdfPageRects NOTIFY pdfLayoutChanged)
+    // The PDF's pages in one scrolling column, for the view's size and the
+    // zoom: the column's size, and the pages within a screen of the view
+    // (rows of page, box, marks), the only ones built.
+    Q_PROPERTY(tarvo::RecordListModelBase *pdfPages READ pdfPages CONSTANT)
     Q_PROPERTY(double pdfContentWidth READ pdfContentWidth NOTIFY pdfLayoutChanged)
     Q_PROPERTY(double pdfContentHeight READ pdfContentHeight NOTIFY pdfLayoutChanged)
     // The PDF's text search: its bar, "<current>/<count>" ("0" without
-    // matches), and for each page (in page order) the list of its matches
-    // ({x, y, width, height} as shares of the page, current).
+    // matches); the matches are marked on the pages' rows.
     Q_PROPERTY(bool pdfSearchOpen READ pdfSearchOpen NOTIFY searchChanged)
     Q_PROPERTY(QString pdfSearchCounter READ pdfSearchCounter NOTIFY searchChanged)
     Q_PROPERTY(bool pdfSearchHasMatches READ pdfSearchHasMatches NOTIFY searchChanged)
-    Q_PROPERTY(QVariantList pdfMatchMarks READ pdfMatchMarks NOTIFY searchChanged)
     Q_PROPERTY(int comicPageCount READ comicPageCount NOTIFY positionChanged)
     Q_PROPERTY(int currentComicPage READ currentComicPage NOTIFY positionChanged)
     Q_PROPERTY(double comicZoom READ comicZoom NOTIFY positionChanged)
@@ -273,7 +282,7 @@ public:
     int pdfPage() const { return m_pdfPage; }
     int pdfPageCount() const { return m_pdfPageCount; }
     double pdfZoom() const { return m_pdfZoom; }
-    QVariantList pdfPageRects() const;
+    RecordListModelBase *pdfPages() const { return m_pdfPages; }
     double pdfContentWidth() const { return m_pdfLayout.contentWidth(); }
     double pdfContentHeight() const { return m_pdfLayout.contentHeight(); }
     const PdfPageLayout &pdfLayout() const { return m_pdfLayout; }
@@ -281,7 +290,8 @@ public:
     bool pdfSearchOpen() const { return m_pdfSearchOpen; }
     QString pdfSearchCounter() const;
     bool pdfSearchHasMatches() const { return !m_pdfMatches.isEmpty(); }
-    QVariantList pdfMatchMarks() const;
+    // The search's matches on the page (from 1), as its row shows them.
+    QVariantList pdfMarksOn(int page) const;
     int comicPageCount() const;
     int currentComicPage() const { return m_currentComicPage; }
     double comicZoom() const { return m_comicZoom; }
@@ -462,6 +472,7 @@ private:
     void showPdfMatch(int index);
     void setPdfPage(int page);
     void layOutPdf();
+    void refreshPdfPages();
     void scrollPdfTo(int page, double share);
     void comicPageChanged(int page);
     QCoro::Task<> runSetPlayed(bool played);
@@ -558,6 +569,8 @@ private:
     double m_pdfViewWidth = 0;
     double m_pdfViewHeight = 0;
     double m_pdfOffset = 0;
+    bool m_pdfLayingOut = false;
+    RecordListModel<PdfPageRow> *m_pdfPages;
     QList<std::pair<int, std::pair<int, QString>>> m_outline; // page, depth, title
     std::unique_ptr<Timer> m_pdfSaveTimer;
     bool m_pdfSearchOpen = false;

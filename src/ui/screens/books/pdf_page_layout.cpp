@@ -82,4 +82,15 @@ double PdfPageLayout::shareAt(int page, double offset) const
     return std::clamp((offset + kMargin - rect.top()) / rect.height(), 0.0, 1.0);
 }
 
+std::pair<int, int> PdfPageLayout::pagesNear(double offset, double reach) const
+{
+    const double top = offset - reach;
+    const double bottom = offset + m_viewHeight + reach;
+    const auto first = std::lower_bound(m_rects.cbegin(), m_rects.cend(), top,
+                                        [](const QRectF &r, double at) { return r.bottom() <= at; });
+    const auto end = std::lower_bound(first, m_rects.cend(), bottom,
+                                      [](const QRectF &r, double at) { return r.top() < at; });
+    return {int(first - m_rects.cbegin()) + 1, int(end - m_rects.cbegin())};
+}
+
 } // namespace tarvo

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <utility>
+
 namespace tarvo {
 
 class PdfPageLayout {
@@ -42,6 +44,10 @@ public:
     // How far into the page (a share of its height) an offset stands: what
     // keeps the place when the layout changes.
     double shareAt(int page, double offset) const;
+    // The pages that reach into the view at that offset or come within
+    // `reach` pixels above or below it: the first and the last (from 1), the
+    // first past the last when none does.
+    std::pair<int, int> pagesNear(double offset, double reach) const;
 
 private:
     QList<QRectF> m_rects;
