@@ -89,16 +89,23 @@ inline QByteArray longEpubBook(int chapters)
     return epubOf(documents, titles);
 }
 
-inline bool writePdf(const QString &path, int pages)
+// A4 pages, upright but for those listed as lying on their side.
+inline bool writePdf(const QString &path, int pages, const QList<int> &landscape = {})
 {
     QPdfWriter writer(path);
     writer.setResolution(72);
+    const auto orient = [&](int page) {
+        writer.setPageOrientation(landscape.contains(page) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    };
+    orient(1);
     QPainter painter(&writer);
     if (!painter.isActive())
         return false;
     for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
+        if (i > 1) {
+            orient(i);
             writer.newPage();
+        }
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
         painter.drawText(QRect(40, 40, 500, 200), QStringLiteral("Page %1").arg(i));
         painter.fillRect(QRect(40, 300, 200, 200), QColor::fromHsv((i * 60) % 360, 200, 200));

@@ -75,6 +75,7 @@ private slots:
     {
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 10));
+        QVERIFY(books::writePdf(m_media.filePath("book-pdf-mixed.pdf"), 6, {4}));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         FakeMediaServerOptions options;
@@ -82,6 +83,7 @@ private slots:
         m_fake = std::make_unique<SignedInFakeServer>(options);
         m_fake->server.putItems(nlohmann::json::array({books::bookItem("book-epub", "Tale", "/books/tale.epub"),
                                                        books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
+                                                       books::bookItem("book-pdf-mixed", "Plans", "/books/plans.pdf"),
                                                        books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
                                                        books::bookItem("book-long", "Saga", "/books/saga.epub")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
@@ -591,6 +593,26 @@ private slots:
         QCOMPARE(r->pdfOffset(), layout.pageRect(10).top() - 8);
         r->setPdfScroll(layout.pageRect(9).top());
         QCOMPARE(r->pdfPage(), 9);
+    }
+
+    // A document of several page sizes opens laid out with its first page's
+    // size; once every page's own size is read the column takes them, at
+    // the place it stood (the start page's top).
+    void pdfPagesOfSeveralSizes()
+    {
+        awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf-mixed_page"), 5));
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf-mixed"));
+        QVERIFY(r);
+        r->setPdfView(616, 500);
+        const PdfPageLayout &layout = r->pdfLayout();
+        QTRY_VERIFY_WITH_TIMEOUT(layout.pageRect(4).width() > layout.pageRect(4).height(), 10000);
+        for (const int upright : {1, 2, 3, 5, 6})
+            QVERIFY(layout.pageRect(upright).height() > layout.pageRect(upright).width());
+        // One scale for all: the landscape page as wide as the upright ones
+        // are high.
+        QCOMPARE(layout.pageRect(4).width(), layout.pageRect(5).height());
+        QCOMPARE(r->pdfPage(), 5);
+        QCOMPARE(r->pdfOffset(), layout.pageRect(5).top() - 8);
     }
 
     // Arrows scroll by 25 pixels, the wheel by a fifth of its turn, page

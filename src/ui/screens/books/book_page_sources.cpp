@@ -10,6 +10,7 @@
 #include <QPdfDocumentRenderOptions>
 #include <QPdfSelection>
 #include <QRunnable>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThreadPool>
 
@@ -102,9 +103,8 @@ std::shared_ptr<PdfPageSource> PdfPageSource::open(const QByteArray &bytes)
     if (error != QPdfDocument::Error::None || source->m_document->pageCount() < 1)
         throw std::runtime_error("The PDF document could not be opened");
     source->m_pageCount = source->m_document->pageCount();
-    source->m_pagePoints.reserve(source->m_pageCount);
-    for (int page = 0; page < source->m_pageCount; ++page)
-        source->m_pagePoints.append(source->m_document->pagePointSize(page));
+    // A page's size costs reading the page: the others' come later.
+    source->m_firstPagePoints = source->m_document->pagePointSize(0);
     QPdfBookmarkModel model;
     model.setDocument(source->m_document.get());
     source->m_outline = flattenPdfOutline(outlineNodes(model, {}));
@@ -118,9 +118,32 @@ PdfPageSource::~PdfPageSource()
     m_document.reset();
 }
 
+void PdfPageSource::giveWayToDraws()
+{
+    while (m_drawsWaiting.load() > 0)
+        m_drawn.wait(&m_mutex);
+}
+
+QList<QSizeF> PdfPageSource::readPagePoints()
+{
+    QList<QSizeF> points;
+    points.reserve(m_pageCount);
+    for (int page = 0; page < m_pageCount; ++page) {
+        const QMutexLocker lock(&m_mutex);
+        giveWayToDraws();
+        if (!m_document)
+            return {};
+        points.append(m_document->pagePointSize(page));
+    }
+    return points;
+}
+
 QImage PdfPageSource::render(int page, int width, bool invert)
 {
+    ++m_drawsWaiting;
     const QMutexLocker lock(&m_mutex);
+    --m_drawsWaiting;
+    const auto done = qScopeGuard([this] { m_drawn.wakeAll(); });
     if (!m_document || page < 1 || page > m_pageCount)
         return {};
     const QSizeF points = m_document->pagePointSize(page - 1);
@@ -155,6 +178,7 @@ QList<PdfTextMatch> PdfPageSource::search(const QString &text)
         return matches;
     for (int page = 0; page < m_pageCount; ++page) {
         const QMutexLocker lock(&m_mutex);
+        giveWayToDraws();
         if (!m_document)
             break;
         const QSizeF points = m_document->pagePointSize(page);

@@ -17,7 +17,9 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
 
 class QPdfDocument;
@@ -60,8 +62,11 @@ public:
     ~PdfPageSource() override;
 
     int pageCount() const { return m_pageCount; }
-    // Each page's size in points, in page order.
-    const QList<QSizeF> &pagePoints() const { return m_pagePoints; }
+    // The first page's size in points: what most documents have throughout.
+    QSizeF firstPagePoints() const { return m_firstPagePoints; }
+    // Each page's size in points, in page order. Blocks, and long: each page
+    // is read for it (call it on a worker); a page to be drawn goes first.
+    QList<QSizeF> readPagePoints();
     const QList<PdfOutlineEntry> &outline() const { return m_outline; }
     QImage render(int page, int width, bool invert) override;
     qint64 cachedBytes() const;
@@ -74,12 +79,17 @@ public:
 
 private:
     PdfPageSource() = default;
+    // Holding the lock between the pages read by a long job: waits while a
+    // page is to be drawn.
+    void giveWayToDraws();
 
     mutable QMutex m_mutex;
+    std::atomic<int> m_drawsWaiting{0};
+    QWaitCondition m_drawn;
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QPdfDocument> m_document;
     int m_pageCount = 0;
-    QList<QSizeF> m_pagePoints;
+    QSizeF m_firstPagePoints;
     QList<PdfOutlineEntry> m_outline;
     QCache<QString, QImage> m_cache{int(kCacheBytes / 1024)}; // cost in KiB
 };

@@ -545,7 +545,7 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
     m_pdf = pdf;
     m_pageSourceId = m_services->pages->add(pdf);
     m_pdfPageCount = pdf->pageCount();
-    m_pdfPagePoints = pdf->pagePoints();
+    m_pdfPagePoints = QList<QSizeF>(m_pdfPageCount, pdf->firstPagePoints());
     m_outline.clear();
     for (const PdfOutlineEntry &entry : pdf->outline())
         m_outline.append({entry.page, {entry.depth, entry.title}});
@@ -562,6 +562,24 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
     m_pdfZoom = 1.0;
     m_mode = Mode::Pdf;
     layOutPdf(); // a view already there shows the start page
+    runDetached(measurePdfPages(pdf), lcBookReader, "reading the PDF's page sizes");
+}
+
+// Until every page's own size is read (behind the pages being drawn), the
+// pages are laid out with the first one's; a document of several sizes is
+// then laid out again, the place in the current page kept.
+QCoro::Task<> BookReaderScreenModel::measurePdfPages(std::shared_ptr<PdfPageSource> pdf)
+{
+    const FlowTicket ticket = m_lifetime.join(this);
+    auto measuring = onWorker([pdf] { return pdf->readPagePoints(); });
+    auto measured = co_await measuring;
+    if (!ticket || m_pdf != pdf)
+        co_return;
+    const QList<QSizeF> points = measured.take();
+    if (points.size() != m_pdfPageCount || points == m_pdfPagePoints)
+        co_return;
+    m_pdfPagePoints = points;
+    layOutPdf();
 }
 
 QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<QString, QString> headers,

@@ -468,6 +468,7 @@ private:
     QCoro::Task<> prepareComic(QList<QUrl> candidates, QMap<QString, QString> headers, QString extension);
     QCoro::Task<> refreshEpubTheme();
     QCoro::Task<> searchPdf(QString text);
+    QCoro::Task<> measurePdfPages(std::shared_ptr<PdfPageSource> pdf);
     void clearPdfSearch();
     void showPdfMatch(int index);
     void setPdfPage(int page);
