@@ -453,8 +453,10 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     if (!ticket)
         co_return;
     m_preparing = false;
-    emit spineChanged();
+    // The position first: the bars it shows have their size when the view
+    // the spine's change shows is laid out.
     emit positionChanged();
+    emit spineChanged();
     emit prepared();
 }
 
