@@ -1,8 +1,9 @@
 // Downloads through the background downloader on temporary folders against
 // the loopback fake: the task it is given, resuming with Range and If-Range
 // after a drop (a 200 or a 416 to the ranged request starts again from 0),
-// unreadable records, updates held while no service listens, and a transfer
-// whose process was killed, resumed by the next run's recovery.
+// unreadable records, updates held while no service listens, a transfer
+// whose process was killed, resumed by the next run's recovery, checkpoints
+// behind the disk, a full write queue and a write the disk refuses.
 
 #include "download_rig.h"
 
@@ -17,7 +18,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -62,6 +67,48 @@ struct StatusLog {
 };
 
 const char kChildEnv[] = "TARVO_BACKGROUND_CHILD";
+
+// A background downloader of the rig's records and staging folder, outside
+// any download service, with one task for the rig's film `id`.
+struct DirectDownload {
+    DirectDownload(DownloadRig &rig, const QString &id, BackgroundDownloader::Options options)
+        : staging(rig.root() + QStringLiteral("/.incoming")), downloader(withRecords(std::move(options), rig))
+    {
+        QDir().mkpath(staging);
+        downloader.configure(1, staging);
+        awaitTask(downloader.start());
+        task.taskId = id + QStringLiteral("::1700000000000000");
+        task.url = rig.server.baseUrl() + QStringLiteral("/Items/") + id + QStringLiteral("/Download");
+        task.directory = rig.root() + QStringLiteral("/Movies");
+        task.filename = id + QStringLiteral(".mkv");
+        task.group = QStringLiteral("velkoraMedia");
+        task.retries = 3;
+        task.allowPause = true;
+        credentials.headers = download_rules::authHeaders(*rig.client->accessToken());
+        QObject::connect(&downloader, &BackgroundDownloader::statusChanged, &downloader,
+                         [this](const BackgroundStatusUpdate &u) { log.updates << u; });
+    }
+    ~DirectDownload() { awaitTask(downloader.close()); }
+
+    static BackgroundDownloader::Options withRecords(BackgroundDownloader::Options options, DownloadRig &rig)
+    {
+        options.databasePath = rig.tasksDatabase();
+        return options;
+    }
+    bool enqueue() { return awaitTask(downloader.enqueue(task, credentials)); }
+    QString partial() const { return staging + QLatin1Char('/') + BackgroundDownloader::stagingFileName(task.taskId); }
+    bool ended() const
+    {
+        const QStringList names = log.names();
+        return names.contains(QStringLiteral("complete")) || names.contains(QStringLiteral("failed"));
+    }
+
+    QString staging;
+    BackgroundDownloader downloader;
+    BackgroundTask task;
+    BackgroundTaskCredentials credentials;
+    StatusLog log;
+};
 
 } // namespace
 
@@ -362,26 +409,11 @@ private slots:
         const QByteArray content = mediaBytes(QStringLiteral("mkv"), 2 * 1024 * 1024);
         rig.put(backgroundFilm("film-b6", "Slack Water"), QStringLiteral("mkv"), content);
         rig.server.playerMedia().silentFromByte.insert(QStringLiteral("film-b6"), 1024 * 1024);
-        const QString staging = rig.root() + QStringLiteral("/.incoming");
-        QVERIFY(QDir().mkpath(staging));
         BackgroundDownloader::Options options;
-        options.databasePath = rig.tasksDatabase();
         options.checkpointBytes = 64 * 1024;
-        BackgroundDownloader downloader(options);
-        downloader.configure(1, staging);
-        awaitTask(downloader.start());
-        BackgroundTask task;
-        task.taskId = QStringLiteral("film-b6::1700000000000000");
-        task.url = rig.server.baseUrl() + QStringLiteral("/Items/film-b6/Download");
-        task.directory = rig.root() + QStringLiteral("/Movies");
-        task.filename = QStringLiteral("Slack Water.mkv");
-        task.group = QStringLiteral("velkoraMedia");
-        task.retries = 3;
-        task.allowPause = true;
-        BackgroundTaskCredentials credentials;
-        credentials.headers = download_rules::authHeaders(*rig.client->accessToken());
-        QVERIFY(awaitTask(downloader.enqueue(task, credentials)));
-        const QString partial = staging + QLatin1Char('/') + BackgroundDownloader::stagingFileName(task.taskId);
+        DirectDownload download(rig, QStringLiteral("film-b6"), options);
+        QVERIFY(download.enqueue());
+        const QString partial = download.partial();
         const auto committed = [&rig] {
             sqlite::Connection db = sqlite::Connection::open(rig.tasksDatabase());
             qint64 bytes = -1;
@@ -393,8 +425,65 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(committed() >= 1024 * 1024 - 64 * 1024, 30000);
         QVERIFY(committed() <= QFileInfo(partial).size());
-        QVERIFY(!QFileInfo::exists(task.filePath()));
-        awaitTask(downloader.close());
+        QVERIFY(!QFileInfo::exists(download.task.filePath()));
+    }
+
+    // What waits between the connection and the disk is bounded: when the
+    // writer's queue is full the transfer stops reading until it drains,
+    // however small the queue, and the whole file arrives.
+    void aFullWriteQueueHoldsTheTransfer_data()
+    {
+        QTest::addColumn<qint64>("queueBytes");
+        QTest::newRow("one chunk at a time") << qint64(0);
+        QTest::newRow("a quarter MiB") << qint64(256 * 1024);
+    }
+
+    void aFullWriteQueueHoldsTheTransfer()
+    {
+        QFETCH(qint64, queueBytes);
+        DownloadRig rig;
+        const QByteArray content = mediaBytes(QStringLiteral("mkv"), 6 * 1024 * 1024 + 123);
+        rig.put(backgroundFilm("film-b9", "Neap Tide"), QStringLiteral("mkv"), content);
+        BackgroundDownloader::Options options;
+        options.checkpointBytes = 512 * 1024;
+        options.writeQueueBytes = queueBytes;
+        DirectDownload download(rig, QStringLiteral("film-b9"), options);
+        QVERIFY(download.enqueue());
+        QTRY_VERIFY_WITH_TIMEOUT(download.ended(), 30000);
+        QCOMPARE(download.log.names(), (QStringList{"enqueued", "running", "complete"}));
+        QCOMPARE(fileBytes(download.task.filePath()), content);
+        QVERIFY(!QFileInfo::exists(download.partial()));
+    }
+
+    // A write the disk refuses (here: past the process's file-size limit)
+    // fails the task with the system's reason; nothing is put in place and
+    // the staging file goes.
+    void aRefusedWriteFailsTheTask()
+    {
+        DownloadRig rig;
+        const QByteArray content = mediaBytes(QStringLiteral("mkv"), 3 * 1024 * 1024);
+        rig.put(backgroundFilm("film-b10", "Slack Tide"), QStringLiteral("mkv"), content);
+        DirectDownload download(rig, QStringLiteral("film-b10"), {});
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        rlimit small = before;
+        small.rlim_cur = 1024 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QVERIFY(download.enqueue());
+        QTRY_VERIFY_WITH_TIMEOUT(download.ended(), 30000);
+        QCOMPARE(download.log.names(), (QStringList{"enqueued", "running", "failed"}));
+        const std::optional<BackgroundTaskFailure> failure = download.log.updates.last().exception;
+        QVERIFY(failure);
+        QVERIFY2(failure->description.startsWith(QStringLiteral("Cannot write ")), qPrintable(failure->description));
+        QVERIFY2(failure->description.endsWith(QString::fromLocal8Bit(strerror(EFBIG))),
+                 qPrintable(failure->description));
+        QVERIFY(!QFileInfo::exists(download.task.filePath()));
+        QVERIFY(!QFileInfo::exists(download.partial()));
     }
 
     // The child of killedTransferResumes: a background download of the

@@ -123,8 +123,11 @@ public:
         std::shared_ptr<const BackgroundTaskAuthority> authority;
         // Before a failed transfer of a task with retries left runs again.
         std::chrono::milliseconds retryDelay{2000};
-        // The staging file is synced and its size recorded this often.
+        // The staging file's synced size is recorded this often.
         qint64 checkpointBytes = 64 * 1024 * 1024;
+        // Received data that may wait for the disk before a transfer stops
+        // reading its connection.
+        qint64 writeQueueBytes = 32 * 1024 * 1024;
     };
     explicit BackgroundDownloader(Options options, QObject *parent = nullptr);
     ~BackgroundDownloader() override;
