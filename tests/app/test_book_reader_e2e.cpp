@@ -365,9 +365,15 @@ private slots:
         shot(QStringLiteral("pdf-pages"));
         // Two fingers spread apart zoom in (a touch screen: not on TV).
         if (m_layout != u"tv") {
+            // The place in the page between the fingers stays under them.
+            const auto between = r->pdfLayout().placeAt(r->pdfOffset() + view->height() / 2);
             QVERIFY(spread(view, "readerPdfPinch", QPoint(0, 1), 40, 120));
             QTRY_VERIFY2_WITH_TIMEOUT(r->pdfZoom() > 1.2, qPrintable(QString::number(r->pdfZoom())), 10000);
+            const auto after = r->pdfLayout().placeAt(r->pdfOffset() + view->height() / 2);
+            QCOMPARE(after.first, between.first);
+            QVERIFY2(qAbs(after.second - between.second) < 0.01, qPrintable(QString::number(after.second - between.second)));
             QCOMPARE(r->pdfPage(), 3);
+            QCOMPARE(view->property("contentY").toDouble(), r->pdfOffset());
             QVERIFY(view->property("interactive").toBool());
         }
         r->setPdfZoom(1.0);

@@ -156,6 +156,12 @@ private slots:
         QCOMPARE(layout.shareAt(2, 0), 0.0);
         QCOMPARE(layout.shareAt(1, 9999), 1.0);
         QCOMPARE(PdfPageLayout({{100, 200}}, QSizeF(216, 900), 1).maxOffset(), 0.0);
+        // A height of the column as a place in a page, and back.
+        QCOMPARE(layout.placeAt(108), std::make_pair(1, 0.5));
+        QCOMPARE(layout.placeAt(212), std::make_pair(2, -0.04)); // in the margin above page 2
+        QCOMPARE(layout.placeAt(624), std::make_pair(3, 1.5));   // below the end: the last page
+        QCOMPARE(layout.heightAt(2, -0.04), 212.0);
+        QCOMPARE(layout.heightAt(3, 1.5), 624.0);
     }
 
     // The pages reaching into the view or within the reach above and below

@@ -595,6 +595,36 @@ private slots:
         QCOMPARE(r->pdfPage(), 9);
     }
 
+    // A pinch zooms about the point between the fingers: the place in the
+    // page under them stays at the same height of the view (at the top, in
+    // the middle, at the bottom), out and back in; the current page follows
+    // the view.
+    void pdfPinchKeepsThePoint()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        r->setPdfView(616, 500);
+        const PdfPageLayout &layout = r->pdfLayout();
+        for (const double at : {0.0, 250.0, 499.0}) {
+            r->setPdfZoom(1.0);
+            r->goToPdfPage(5);
+            r->setPdfScroll(r->pdfOffset() + 120);
+            const auto place = layout.placeAt(r->pdfOffset() + at);
+            for (const double zoom : {1.6, 0.6, 1.0}) {
+                r->pinchPdf(zoom, at);
+                QCOMPARE(r->pdfZoom(), zoom);
+                const auto now = layout.placeAt(r->pdfOffset() + at);
+                QCOMPARE(now.first, place.first);
+                QVERIFY2(qAbs(now.second - place.second) < 1e-9, qPrintable(QString::number(now.second - place.second)));
+                QCOMPARE(r->pdfPage(), layout.currentPage(r->pdfOffset()));
+            }
+        }
+        // Near the top the view goes no higher than the column's start.
+        r->goToPdfPage(1);
+        r->pinchPdf(0.5, 400);
+        QCOMPARE(r->pdfOffset(), 0.0);
+    }
+
     // A document of several page sizes opens laid out with its first page's
     // size; once every page's own size is read the column takes them, at
     // the place it stood (the start page's top).

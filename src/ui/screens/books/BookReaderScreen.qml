@@ -348,7 +348,9 @@ FocusScope {
                     }
                 }
             }
-            // Two fingers zoom the pages.
+            // Two fingers zoom the pages about the point between them, which
+            // stays under them: down the column by the model, across it here
+            // (the column stands in the middle of the content).
             PinchHandler {
                 id: pdfPinch
                 objectName: "readerPdfPinch"
@@ -356,7 +358,16 @@ FocusScope {
                 grabPermissions: PointerHandler.CanTakeOverFromAnything
                 property real startZoom: 1
                 onActiveChanged: if (active) startZoom = reader.pdfZoom
-                onUpdated: if (active) reader.setPdfZoom(startZoom * activeScale)
+                onUpdated: {
+                    if (!active)
+                        return
+                    const at = pdfView.mapFromItem(null, centroid.scenePosition)
+                    const from = reader.pdfZoom
+                    const across = pdfView.contentX + at.x - pdfView.contentWidth / 2
+                    reader.pinchPdf(startZoom * activeScale, at.y)
+                    const x = pdfView.contentWidth / 2 + across * reader.pdfZoom / from - at.x
+                    pdfView.contentX = Math.max(0, Math.min(pdfView.contentWidth - pdfView.width, x))
+                }
             }
             WheelHandler {
                 acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad

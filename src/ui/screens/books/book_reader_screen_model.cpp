@@ -1128,11 +1128,14 @@ void BookReaderScreenModel::setPdfView(double width, double height)
 }
 
 // Lays the pages out for the view and the zoom, keeping the place in the
-// current page.
-void BookReaderScreenModel::layOutPdf()
+// current page, or with an anchor (a height in the view) the point of the
+// page at the anchor.
+void BookReaderScreenModel::layOutPdf(std::optional<double> anchor)
 {
     const int page = m_pdfPage;
     const double share = m_pdfLayout.isEmpty() ? 0 : m_pdfLayout.shareAt(page, m_pdfOffset);
+    const auto [anchorPage, anchorShare] = m_pdfLayout.placeAt(m_pdfOffset + anchor.value_or(0));
+    const bool anchored = anchor && !m_pdfLayout.isEmpty();
     m_pdfLayout = PdfPageLayout(m_pdfPagePoints, QSizeF(m_pdfViewWidth, m_pdfViewHeight), m_pdfZoom);
     // A view bounding its offset to the new size reports in between: the
     // pages are built for the place kept, not for that one.
@@ -1141,6 +1144,13 @@ void BookReaderScreenModel::layOutPdf()
     m_pdfLayingOut = false;
     if (m_pdfLayout.isEmpty()) {
         refreshPdfPages();
+        return;
+    }
+    if (anchored) {
+        m_pdfOffset = std::clamp(m_pdfLayout.heightAt(anchorPage, anchorShare) - *anchor, 0.0, m_pdfLayout.maxOffset());
+        emit pdfScrollRequested(m_pdfOffset);
+        refreshPdfPages();
+        setPdfPage(m_pdfLayout.currentPage(m_pdfOffset));
         return;
     }
     scrollPdfTo(page, share);
@@ -1335,14 +1345,21 @@ void BookReaderScreenModel::previousPdfMatch()
 
 void BookReaderScreenModel::zoomPdf(int steps) { setPdfZoom(m_pdfZoom + 0.25 * steps); }
 
-void BookReaderScreenModel::setPdfZoom(double zoom)
+void BookReaderScreenModel::setPdfZoom(double zoom) { applyPdfZoom(zoom, std::nullopt); }
+
+void BookReaderScreenModel::pinchPdf(double zoom, double viewY)
+{
+    applyPdfZoom(zoom, std::isfinite(viewY) ? std::optional<double>(std::clamp(viewY, 0.0, m_pdfViewHeight)) : std::nullopt);
+}
+
+void BookReaderScreenModel::applyPdfZoom(double zoom, std::optional<double> anchor)
 {
     const double z = std::isfinite(zoom) ? std::clamp(zoom, kPdfZoomMin, kPdfZoomMax) : m_pdfZoom;
     if (z == m_pdfZoom)
         return;
     m_pdfZoom = z;
     emit positionChanged();
-    layOutPdf();
+    layOutPdf(anchor);
 }
 
 // ---- comics --------------------------------------------------------------------

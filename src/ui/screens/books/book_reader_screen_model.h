@@ -386,6 +386,9 @@ public:
     // A pinch's zoom, between the steps' limits; the place in the current
     // page is kept.
     Q_INVOKABLE void setPdfZoom(double zoom);
+    // The same about a point of the view (its distance below the view's
+    // top): the point of the page there stays there, under the fingers.
+    Q_INVOKABLE void pinchPdf(double zoom, double viewY);
     Q_INVOKABLE void togglePdfSearch();
     // Searches for the text as typed; a blank text clears the matches.
     Q_INVOKABLE void runPdfSearch(const QString &text);
@@ -472,7 +475,8 @@ private:
     void clearPdfSearch();
     void showPdfMatch(int index);
     void setPdfPage(int page);
-    void layOutPdf();
+    void applyPdfZoom(double zoom, std::optional<double> anchor);
+    void layOutPdf(std::optional<double> anchor = std::nullopt);
     void refreshPdfPages();
     void scrollPdfTo(int page, double share);
     void comicPageChanged(int page);

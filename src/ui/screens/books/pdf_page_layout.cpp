@@ -82,6 +82,22 @@ double PdfPageLayout::shareAt(int page, double offset) const
     return std::clamp((offset + kMargin - rect.top()) / rect.height(), 0.0, 1.0);
 }
 
+std::pair<int, double> PdfPageLayout::placeAt(double y) const
+{
+    if (m_rects.isEmpty())
+        return {1, 0};
+    const auto it = std::lower_bound(m_rects.cbegin(), m_rects.cend(), y,
+                                     [](const QRectF &r, double at) { return r.bottom() <= at; });
+    const QRectF &rect = it == m_rects.cend() ? m_rects.last() : *it;
+    return {int(it == m_rects.cend() ? m_rects.size() : it - m_rects.cbegin() + 1), (y - rect.top()) / rect.height()};
+}
+
+double PdfPageLayout::heightAt(int page, double share) const
+{
+    const QRectF rect = pageRect(page);
+    return rect.isEmpty() ? 0 : rect.top() + share * rect.height();
+}
+
 std::pair<int, int> PdfPageLayout::pagesNear(double offset, double reach) const
 {
     const double top = offset - reach;

@@ -48,6 +48,12 @@ public:
     // `reach` pixels above or below it: the first and the last (from 1), the
     // first past the last when none does.
     std::pair<int, int> pagesNear(double offset, double reach) const;
+    // The page at a height of the column (in a margin, the page below it)
+    // and how far into it that height stands, as a share of the page's
+    // height; and back from there to a height: what keeps a point of the
+    // page in place when the layout changes.
+    std::pair<int, double> placeAt(double y) const;
+    double heightAt(int page, double share) const;
 
 private:
     QList<QRectF> m_rects;
