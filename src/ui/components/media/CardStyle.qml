@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The theme's values every media card draws with, worked out once for all
 // the cards: a grid creating a row of cards reads them instead of each card
@@ -28,4 +29,12 @@ QtObject {
     readonly property color placeholderStart: Theme.withOpacity(Theme.toolkit.primary, 0.25)
     readonly property color placeholderMiddle: Theme.withOpacity(Theme.toolkit.secondary, 0.05)
     readonly property color placeholderTitle: Theme.withOpacity(Theme.toolkit.onSurface, 0.5)
+    // The request service's media-type badge.
+    readonly property string movieBadgeText: L10n.tr.movie.toUpperCase()
+    readonly property string seriesBadgeText: L10n.tr.series.toUpperCase()
+    readonly property color movieBadgeColor: Theme.withOpacity(Theme.semantic.mediaTypeBadgeMovie, 0.85)
+    readonly property color seriesBadgeColor: Theme.withOpacity(Theme.semantic.mediaTypeBadgeShow, 0.85)
+    readonly property color typeBadgeTextColor: Theme.colors.onBadge
+    readonly property real typeBadgeRadius: Theme.radius(4)
+    readonly property font typeBadgeFont: Qt.font({ pixelSize: 10, weight: Font.DemiBold, letterSpacing: 0.8 })
 }
