@@ -3,8 +3,9 @@
 // for an EPUB, a PDF and a comic (CBZ) fetched from the server; each shows
 // its first place, pages by keys, and Back returns to the page; opening it
 // again resumes where it was, and a bookmark made there is still listed. A
-// PDF's pages stand in one column that scrolls; a comic page zooms by a
-// pinch, which holds the page against swipes until a page change. A long
+// PDF's pages stand in one column that scrolls, a pinch zooming them about
+// the fingers; a comic page zooms by a pinch, which holds the page against
+// swipes until a page change; a swipe turns a comic's page. A long
 // EPUB chapter shows its first page at once and the rest soon after.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
 // folder for screenshots of each reader (an EPUB in every page theme).
@@ -463,6 +464,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), 1.0, 10000);
         r->nextComicPage();
         QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+        if (m_layout != u"tv") {
+            // A swipe turns the page, and the reader follows (and stores it).
+            const QString pageKey = r->comicKeyPrefix() + QStringLiteral("_page");
+            const auto viewLeft = [&](int view) {
+                QQuickItem *page = named(QStringLiteral("readerComicZoom%1").arg(view));
+                return page ? page->mapToScene(QPointF(0, 0)).x() - paged->mapToScene(QPointF(0, 0)).x() : 1e9;
+            };
+            const auto settledAt = [&](int view) { return !paged->property("moving").toBool() && qAbs(viewLeft(view)) < 0.5; };
+            QTRY_VERIFY_WITH_TIMEOUT(settledAt(1), 10000);
+            static QPointingDevice *const finger = QTest::createTouchDevice();
+            const auto at = [&](double share) {
+                return paged->mapToScene(QPointF(paged->width() * share, paged->height() / 2)).toPoint();
+            };
+            // One finger from one share of the width to another: the pages
+            // follow from where they start to move (the window folds a
+            // frame's moves into one), so the rest waits for that.
+            const auto drag = [&](double from, double to) {
+                const QPoint start = at(from);
+                QTest::touchEvent(m_guest.window, finger).press(0, start);
+                const int step = QGuiApplication::styleHints()->startDragDistance();
+                bool dragging = false;
+                for (int k = 1; k <= 10 && !dragging; ++k) {
+                    QTest::touchEvent(m_guest.window, finger).move(0, start - QPoint(k * step, 0));
+                    dragging = QTest::qWaitFor([&] { return paged->property("dragging").toBool(); }, 1000);
+                }
+                for (double x = from - 0.05; x > to; x -= 0.05)
+                    QTest::touchEvent(m_guest.window, finger).move(0, at(x));
+                QTest::touchEvent(m_guest.window, finger).move(0, at(to));
+                return dragging;
+            };
+            QVERIFY(drag(0.8, 0.2));
+            QTest::touchEvent(m_guest.window, finger).release(0, at(0.2));
+            QTRY_VERIFY_WITH_TIMEOUT(settledAt(2), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(-1), 2, 10000);
+            // Dragged most of the way to the next page, then a second finger
+            // and a pinch: the pages stop on the one under the fingers,
+            // which zooms.
+            QVERIFY(drag(0.95, 0.35));
+            QTRY_VERIFY_WITH_TIMEOUT(viewLeft(3) < paged->width() / 2, 10000);
+            QTest::touchEvent(m_guest.window, finger).move(0, at(0.35)).press(1, at(0.65));
+            QObject *pinch = paged->findChild<QObject *>(QStringLiteral("readerComicPinch"));
+            QVERIFY(pinch);
+            QTest::touchEvent(m_guest.window, finger).move(0, at(0.33)).move(1, at(0.67));
+            QTRY_VERIFY_WITH_TIMEOUT(pinch->property("active").toBool(), 10000);
+            for (double apart = 0.2; apart < 0.4; apart += 0.02)
+                QTest::touchEvent(m_guest.window, finger).move(0, at(0.5 - apart)).move(1, at(0.5 + apart));
+            QTest::touchEvent(m_guest.window, finger).release(0, at(0.1)).release(1, at(0.9));
+            QTRY_VERIFY2_WITH_TIMEOUT(r->comicZoom() > 1.5, qPrintable(QString::number(r->comicZoom())), 10000);
+            QCOMPARE(r->currentComicPage(), 3);
+            QTRY_VERIFY_WITH_TIMEOUT(settledAt(3), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(-1), 3, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comicZoom(), 10000);
+            r->goToComicPage(1);
+            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+        }
         r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Double));
         QQuickItem *second = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((second = named(QStringLiteral("readerComicPage1")))

@@ -422,8 +422,19 @@ FocusScope {
                 }
             }
             onCountChanged: Qt.callLater(follow)
+            onMovementEnded: reader.comicViewSettled(currentIndex)
+            // Stops on the view at once (a slide under way ends there) and
+            // tells the reader.
+            function settle(view) {
+                cancelFlick()
+                highlightMoveDuration = 0
+                currentIndex = view
+                positionViewAtIndex(view, ListView.Beginning)
+                reader.comicViewSettled(view)
+            }
             // Two fingers scale the current page about their centre and move
-            // it with them.
+            // it with them; a page still sliding (or being swiped) stops
+            // first on the page under the fingers.
             PinchHandler {
                 id: pinch
                 objectName: "readerComicPinch"
@@ -435,6 +446,10 @@ FocusScope {
                 property point last
                 onActiveChanged: {
                     if (active) {
+                        const under = comicPaged.contentItem.mapFromItem(null, centroid.scenePosition)
+                        const view = comicPaged.indexAt(under.x, under.y)
+                        if (view >= 0)
+                            comicPaged.settle(view)
                         zoomed = comicPaged.currentItem
                         startZoom = zoomed.contentWidth / zoomed.width
                         last = centroid.scenePosition
