@@ -217,11 +217,17 @@ class ClassicPagesEndToEndTest : public QObject {
         }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), to, 20000);
     }
+    // The texts shown as plain text: of text items, and of the drawn track
+    // rows (their title and subtitle).
     static QStringList plainTexts(QQuickItem *item)
     {
         QStringList texts;
-        if (item->property("textFormat").toInt() == int(Qt::PlainText) && item->property("text").isValid())
-            texts << item->property("text").toString();
+        if (item->property("textFormat").toInt() == int(Qt::PlainText)) {
+            for (const char *name : {"text", "title", "subtitle"}) {
+                if (const QVariant value = item->property(name); value.isValid())
+                    texts << value.toString();
+            }
+        }
         for (QQuickItem *child : item->childItems())
             texts << plainTexts(child);
         return texts;
@@ -438,6 +444,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(1), 5000);
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-") + trackId(2), 5000);
+        shot(QStringLiteral("album-track"));
         key(Qt::Key_Up);
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);

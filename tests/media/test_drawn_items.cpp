@@ -7,6 +7,7 @@
 #include "ui/components/drawn/key_press.h"
 #include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/media/media_card_item.h"
+#include "ui/screens/detail/track_row_item.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -225,6 +226,13 @@ private slots:
         QTest::newRow("pill button: its label")
             << QByteArray("ExpandableIconButton { objectName: 'probe'; icon: 'search'; label: 'Search' }")
             << int(QAccessible::Button) << QStringLiteral("Search") << false;
+        QTest::newRow("track row: title, subtitle")
+            << QByteArray("TrackRowItem { objectName: 'probe'; width: 400; height: 56; number: '3'; title: 'Lantern';"
+                          " subtitle: 'The Band' }")
+            << int(QAccessible::Button) << QStringLiteral("Lantern, The Band") << false;
+        QTest::newRow("track row without a subtitle")
+            << QByteArray("TrackRowItem { objectName: 'probe'; width: 400; height: 56; title: 'Lantern' }")
+            << int(QAccessible::Button) << QStringLiteral("Lantern") << false;
         QTest::newRow("episode card: title, running time")
             << QByteArray("DetailEpisodeCardItem { objectName: 'probe'; width: 300; height: 90; title: 'Pilot';"
                           " runtime: '42m' }")
@@ -321,6 +329,107 @@ private slots:
         const chrome::PillRaster back = chrome::rasterPill(content, 1);
         QCOMPARE(back.rowSize, ahead.rowSize);
         QVERIFY(ahead.image != back.image);
+    }
+
+    // Where a track row's parts lie: the number's column, the texts after
+    // the thumbnail's room, up to the reorder controls and the "more" icon
+    // at the end (4 from the edge, 4 between them).
+    void trackRowLayout_data()
+    {
+        QTest::addColumn<qreal>("leading");
+        QTest::addColumn<qreal>("trailing");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<QRectF>("texts");
+        QTest::addColumn<QRectF>("moreBox");
+        QTest::newRow("album row, more") << 0.0 << 0.0 << true << QRectF(40, 0, 320, 56) << QRectF(360, 0, 36, 56);
+        QTest::newRow("TV album row") << 0.0 << 0.0 << false << QRectF(40, 0, 356, 56) << QRectF();
+        QTest::newRow("playlist row, handle, more")
+            << 84.0 << 36.0 << true << QRectF(124, 0, 196, 56) << QRectF(360, 0, 36, 56);
+        QTest::newRow("TV playlist row, arrows") << 84.0 << 76.0 << false << QRectF(124, 0, 196, 56) << QRectF();
+    }
+    void trackRowLayout()
+    {
+        QFETCH(qreal, leading);
+        QFETCH(qreal, trailing);
+        QFETCH(bool, more);
+        QFETCH(QRectF, texts);
+        QFETCH(QRectF, moreBox);
+        const TrackRowLayout layout = tarvo::trackRowLayout(400, 56, leading, trailing, more);
+        QCOMPARE(layout.number, QRectF(0, 0, 40, 56));
+        QCOMPARE(layout.texts, texts);
+        QCOMPARE(layout.more, moreBox);
+    }
+
+    // A track row's presses: a click on the row or on its "more" icon (at
+    // the end, the start under a mirrored layout), a right click, the
+    // primary held (no tap after it), and a press dragged away (a flicked
+    // list) that does nothing.
+    void trackRowPresses_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<QString>("signal");
+        const int left = Qt::LeftButton, right = Qt::RightButton;
+        QTest::newRow("row") << false << 100 << left << false << 0 << QStringLiteral("tapped");
+        QTest::newRow("number") << false << 10 << left << false << 0 << QStringLiteral("tapped");
+        QTest::newRow("more") << false << 380 << left << false << 0 << QStringLiteral("moreTapped");
+        QTest::newRow("just before more") << false << 355 << left << false << 0 << QStringLiteral("tapped");
+        QTest::newRow("mirrored more") << true << 20 << left << false << 0 << QStringLiteral("moreTapped");
+        QTest::newRow("mirrored, at the end") << true << 380 << left << false << 0 << QStringLiteral("tapped");
+        QTest::newRow("right click") << false << 100 << right << false << 0 << QStringLiteral("secondaryTapped");
+        QTest::newRow("right click on more") << false << 380 << right << false << 0 << QStringLiteral("secondaryTapped");
+        QTest::newRow("held") << false << 100 << left << true << 0 << QStringLiteral("held");
+        QTest::newRow("dragged away") << false << 100 << left << false << 40 << QString();
+    }
+    void trackRowPresses()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(int, x);
+        QFETCH(int, button);
+        QFETCH(bool, hold);
+        QFETCH(int, drag);
+        QFETCH(QString, signal);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("TrackRowItem { objectName: 'row'; width: 400; height: 56; title: 'Lantern'; "
+                                      "moreGlyph: 'M'; LayoutMirroring.enabled: ")
+                           + (mirrored ? "true" : "false") + " }"));
+        auto *row = qobject_cast<TrackRowItem *>(scene.item(QStringLiteral("row")));
+        QVERIFY(row);
+        QStringList seen;
+        QObject::connect(row, &TrackRowItem::tapped, row, [&] { seen << QStringLiteral("tapped"); });
+        QObject::connect(row, &TrackRowItem::moreTapped, row, [&] { seen << QStringLiteral("moreTapped"); });
+        QObject::connect(row, &TrackRowItem::held, row, [&] { seen << QStringLiteral("held"); });
+        QObject::connect(row, &TrackRowItem::secondaryTapped, row, [&] { seen << QStringLiteral("secondaryTapped"); });
+        const QPoint at = row->mapToScene(QPointF(x, 28)).toPoint();
+        QTest::mousePress(scene.window, Qt::MouseButton(button), Qt::NoModifier, at);
+        if (hold)
+            QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, QGuiApplication::styleHints()->mousePressAndHoldInterval() + 5000);
+        if (drag > 0)
+            QTest::mouseMove(scene.window, at + QPoint(0, drag));
+        QTest::mouseRelease(scene.window, Qt::MouseButton(button), Qt::NoModifier, drag > 0 ? at + QPoint(0, drag) : at);
+        QCOMPARE(seen, signal.isEmpty() ? QStringList() : QStringList{signal});
+    }
+
+    // A track row is lit while it holds the focus or the pointer is over it.
+    void trackRowActiveByFocusOrHover()
+    {
+        Scene scene;
+        QVERIFY(scene.load("TrackRowItem { objectName: 'row'; width: 400; height: 56; title: 'Lantern' }"));
+        auto *row = qobject_cast<TrackRowItem *>(scene.item(QStringLiteral("row")));
+        QVERIFY(row);
+        QTest::mouseMove(scene.window, QPoint(500, 300));
+        QTRY_VERIFY(!row->hovered());
+        QVERIFY(!row->active());
+        row->forceActiveFocus();
+        QTRY_VERIFY(row->active());
+        row->setFocus(false);
+        QTRY_VERIFY(!row->hasActiveFocus());
+        QVERIFY(!row->active());
+        QTest::mouseMove(scene.window, row->mapToScene(QPointF(100, 28)).toPoint());
+        QTRY_VERIFY(row->active());
     }
 
     // Keys by a control's rules, timed by the fake clock: each step is a key

@@ -3,16 +3,14 @@ import TarvoTV
 import TarvoTV.Design
 
 // One row of a track list, 56 high: the number, on playlist rows a thumbnail
-// with its played mark or progress, the title and the subtitle. Select taps
-// the row on release; held 500 ms (or the context-menu key, a long press, a
-// right click) it asks for the row's actions. Up runs upAction when given;
-// on a reorderable row Left and Right move the entry. The key rules live in
+// with its played mark or progress, the title and the subtitle (the number,
+// texts and "more" icon drawn by TrackRowItem). Select taps the row on
+// release; held 500 ms (or the context-menu key, a long press, a right
+// click) it asks for the row's actions. Up runs upAction when given; on a
+// reorderable row Left and Right move the entry. The key rules live in
 // TrackTileLogic; the texts come from the list's model.
-FocusScope {
+TrackRowItem {
     id: root
-    property string number
-    property string title
-    property string subtitle
     // Playlist rows: the thumbnail (an empty url shows the placeholder).
     property bool showThumbnail: false
     property string thumbnailUrl
@@ -33,24 +31,30 @@ FocusScope {
     // alone (moving to the next row).
     property var keyFallback: null
     signal actionsRequested()
-    // The row's "more" button (the list handles actionsRequested).
+    // The row's "more" icon (the list handles actionsRequested); never on TV.
     property bool showMore: false
     // A drag of a reorderable row ended: the index before which it lands,
     // counted before it was taken out.
     signal dropped(int dropIndex)
-    readonly property bool dragging: handleLoader.item ? handleLoader.item.dragActive : false
-    readonly property real dragOffset: handleLoader.item ? handleLoader.item.dragY : 0
-
-    readonly property bool active: fstate.isFocused || fstate.isHovered
+    readonly property bool dragging: reorderLoader.item ? reorderLoader.item.dragActive === true : false
+    readonly property real dragOffset: dragging ? reorderLoader.item.dragY : 0
 
     activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     implicitHeight: 56
     height: 56
     z: dragging ? 2 : 0
     // A dragged row follows the pointer above its neighbours.
-    transform: Translate { y: root.dragging ? root.dragOffset : 0 }
+    contentShift: dragOffset
+
+    numberFont.pixelSize: Theme.text.bodyMedium.size || 14
+    titleFont.pixelSize: Theme.text.bodyLarge.size || 16
+    subtitleFont.pixelSize: Theme.text.bodySmall.size || 12
+    iconFont.family: Theme.iconFontFamily
+    moreGlyph: !Theme.isTV && showMore ? Theme.iconText("more_vert") : ""
+    leadingRoom: showThumbnail ? 72 + 12 : 0
+    // On TV a reorderable row has arrows for a pointer (they take no focus);
+    // elsewhere a drag handle.
+    trailingRoom: !reorderable ? 0 : Theme.isTV ? 36 * 2 + 4 : 36
 
     function keepVisible() {
         Qt.callLater(() => { if (root && root.visible) FocusScroll.ensureVisible(root, 0.5, 180) })
@@ -74,22 +78,29 @@ FocusScope {
     }
 
     onActiveFocusChanged: {
-        fstate.setFocused(activeFocus)
         if (!activeFocus)
             return
         keepVisible()
         if (typeof focusAction === "function")
             focusAction()
     }
+    onTapped: if (typeof root.tapAction === "function") root.tapAction()
+    onMoreTapped: root.actionsRequested()
+    onHeld: logic.pointerLongPress()
+    onSecondaryTapped: root.actionsRequested()
     Keys.onPressed: event => {
         event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, false))
             || (typeof root.keyFallback === "function" && root.keyFallback(event))
     }
     Keys.onReleased: event => { event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, true)) }
 
+    // Under what the row draws.
     Rectangle {
         objectName: "trackTileGround"
-        anchors.fill: parent
+        z: -1
+        y: root.contentShift
+        width: parent.width
+        height: parent.height
         radius: 8
         color: root.active ? Theme.withOpacity(fstate.focusColor, 0.14)
                            : root.position % 2 === 1 ? Theme.withOpacity("white", 0.04) : "transparent"
@@ -98,178 +109,121 @@ FocusScope {
         Behavior on color { ColorAnimation { duration: 120 } }
     }
 
-    Row {
-        anchors.fill: parent
-        anchors.rightMargin: 4
-        Text {
-            width: 40
-            height: parent.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            textFormat: Text.PlainText
-            text: root.number
-            font.pixelSize: Theme.text.bodyMedium.size || 14
-            color: Theme.withOpacity("white", root.active ? 1 : 0.5)
-        }
-        // The thumbnail and its marks are built only on rows that show them.
-        Loader {
-            active: root.showThumbnail
-            visible: active
-            width: active ? 72 + 12 : 0
-            height: parent.height
-            sourceComponent: Item {
+    // The thumbnail and its marks are built only on rows that show them.
+    Loader {
+        active: root.showThumbnail
+        anchors.left: parent.left
+        anchors.leftMargin: 40
+        y: root.contentShift
+        width: 72
+        height: parent.height
+        sourceComponent: Item {
+            Rectangle {
+                id: thumb
+                anchors.verticalCenter: parent.verticalCenter
+                width: 72
+                height: 40
+                radius: 6
+                clip: true
+                color: Theme.withOpacity("white", 0.06)
+                border.width: 1
+                border.color: Theme.withOpacity("white", 0.12)
+                ArtworkImage {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    source: root.thumbnailUrl
+                    authorization: true
+                    cornerRadius: 5
+                    fillMode: root.thumbnailFitsInside ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    errorView: Item {
+                        SfSymbol { anchors.centerIn: parent; icon: "movie"; size: 16; color: Theme.withOpacity("white", 0.4) }
+                    }
+                }
                 Rectangle {
-                    id: thumb
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 72
-                    height: 40
-                    radius: 6
-                    clip: true
-                    color: Theme.withOpacity("white", 0.06)
-                    border.width: 1
-                    border.color: Theme.withOpacity("white", 0.12)
-                    ArtworkImage {
-                        anchors.fill: parent
-                        anchors.margins: 1
-                        source: root.thumbnailUrl
-                        authorization: true
-                        cornerRadius: 5
-                        fillMode: root.thumbnailFitsInside ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                        errorView: Item {
-                            SfSymbol { anchors.centerIn: parent; icon: "movie"; size: 16; color: Theme.withOpacity("white", 0.4) }
-                        }
-                    }
+                    visible: root.played
+                    anchors { top: parent.top; right: parent.right; margins: 3 }
+                    width: 14; height: 14; radius: 7
+                    color: Theme.colors.accent
+                    SfSymbol { anchors.centerIn: parent; icon: "check"; size: 10; color: "white" }
+                }
+                Rectangle {
+                    visible: !root.played && root.playedPercentage > 0
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 3
+                    color: Theme.withOpacity("black", 0.4)
                     Rectangle {
-                        visible: root.played
-                        anchors { top: parent.top; right: parent.right; margins: 3 }
-                        width: 14; height: 14; radius: 7
+                        width: parent.width * Math.min(1, root.playedPercentage / 100)
+                        height: parent.height
                         color: Theme.colors.accent
-                        SfSymbol { anchors.centerIn: parent; icon: "check"; size: 10; color: "white" }
-                    }
-                    Rectangle {
-                        visible: !root.played && root.playedPercentage > 0
-                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                        height: 3
-                        color: Theme.withOpacity("black", 0.4)
-                        Rectangle {
-                            width: parent.width * Math.min(1, root.playedPercentage / 100)
-                            height: parent.height
-                            color: Theme.colors.accent
-                        }
                     }
                 }
             }
         }
-        Column {
-            width: parent.width - x - trailing.width
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-            Text {
-                width: parent.width
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                textFormat: Text.PlainText
-                text: root.title
-                font.pixelSize: Theme.text.bodyLarge.size || 16
-                font.weight: root.active ? Font.DemiBold : Font.Medium
-                color: "white"
+    }
+
+    // The reorder controls, before the "more" icon: on TV the move arrows,
+    // elsewhere the drag handle; built only on reorderable rows.
+    component PointerButton: Item {
+        id: button
+        property string icon
+        property bool enabled: true
+        signal clicked()
+        width: 36
+        height: 56
+        opacity: enabled ? 1 : 0.3
+        SfSymbol { anchors.centerIn: parent; icon: button.icon; size: 20; color: Theme.withOpacity("white", 0.8) }
+        TapHandler { enabled: button.enabled; onTapped: button.clicked() }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+    Loader {
+        id: reorderLoader
+        active: root.reorderable
+        anchors.right: parent.right
+        anchors.rightMargin: 4 + (root.moreGlyph.length > 0 ? 36 + 4 : 0)
+        y: root.contentShift
+        width: root.trailingRoom
+        height: parent.height
+        sourceComponent: Theme.isTV ? moveArrows : dragHandle
+    }
+    Component {
+        id: moveArrows
+        Row {
+            spacing: 4
+            PointerButton {
+                objectName: "trackMoveUp"
+                icon: "arrow_back"
+                enabled: root.index > 0 && typeof root.moveUpAction === "function"
+                onClicked: { root.moveUpAction(root.index); root.keepVisible() }
             }
-            Text {
-                width: parent.width
-                visible: root.subtitle.length > 0
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                textFormat: Text.PlainText
-                text: root.subtitle
-                font.pixelSize: Theme.text.bodySmall.size || 12
-                color: Theme.withOpacity("white", root.active ? 0.82 : 0.6)
+            PointerButton {
+                objectName: "trackMoveDown"
+                icon: "arrow_forward"
+                enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
+                onClicked: { root.moveDownAction(root.index); root.keepVisible() }
             }
         }
     }
-
-    // On TV a reorderable row has arrows for a pointer (they take no focus);
-    // elsewhere a drag handle on reorderable rows and a "more" button on every row.
-    Row {
-        id: trailing
-        anchors.right: parent.right
-        anchors.rightMargin: 4
-        height: parent.height
-        spacing: 4
-        component PointerButton: Item {
-            id: button
-            property string icon
-            property bool enabled: true
-            signal clicked()
+    Component {
+        id: dragHandle
+        Item {
+            id: handle
+            readonly property bool dragActive: dragHandler.active
+            readonly property real dragY: dragHandler.translation.y
+            objectName: "trackDragHandle"
             width: 36
             height: 56
-            opacity: enabled ? 1 : 0.3
-            SfSymbol { anchors.centerIn: parent; icon: button.icon; size: 20; color: Theme.withOpacity("white", 0.8) }
-            TapHandler { enabled: button.enabled; onTapped: button.clicked() }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-        }
-        // The move arrows and the drag handle are built only on reorderable rows.
-        Loader {
-            active: Theme.isTV && root.reorderable
-            visible: active
-            sourceComponent: Row {
-                spacing: 4
-                PointerButton {
-                    objectName: "trackMoveUp"
-                    icon: "arrow_back"
-                    enabled: root.index > 0 && typeof root.moveUpAction === "function"
-                    onClicked: { root.moveUpAction(root.index); root.keepVisible() }
-                }
-                PointerButton {
-                    objectName: "trackMoveDown"
-                    icon: "arrow_forward"
-                    enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
-                    onClicked: { root.moveDownAction(root.index); root.keepVisible() }
+            SfSymbol { anchors.centerIn: parent; icon: "drag_handle"; size: 20; color: Theme.withOpacity("white", 0.7) }
+            HoverHandler { cursorShape: root.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor }
+            DragHandler {
+                id: dragHandler
+                target: null
+                xAxis.enabled: false
+                onActiveChanged: if (!active) {
+                    const drop = logic.dropIndex(translation.y, root.height)
+                    if (drop !== root.index)
+                        root.dropped(drop)
                 }
             }
         }
-        Loader {
-            id: handleLoader
-            active: !Theme.isTV && root.reorderable
-            visible: active
-            sourceComponent: Item {
-                id: handle
-                readonly property bool dragActive: dragHandler.active
-                readonly property real dragY: dragHandler.translation.y
-                objectName: "trackDragHandle"
-                width: 36
-                height: 56
-                SfSymbol { anchors.centerIn: parent; icon: "drag_handle"; size: 20; color: Theme.withOpacity("white", 0.7) }
-                HoverHandler { cursorShape: root.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor }
-                DragHandler {
-                    id: dragHandler
-                    target: null
-                    xAxis.enabled: false
-                    onActiveChanged: if (!active) {
-                        const drop = logic.dropIndex(translation.y, root.height)
-                        if (drop !== root.index)
-                            root.dropped(drop)
-                    }
-                }
-            }
-        }
-        PointerButton {
-            visible: !Theme.isTV && root.showMore
-            objectName: "trackMore"
-            icon: "more_vert"
-            onClicked: root.actionsRequested()
-        }
-    }
-
-    HoverHandler {
-        cursorShape: Qt.PointingHandCursor
-        onHoveredChanged: fstate.setHovered(hovered)
-    }
-    TapHandler {
-        onTapped: if (typeof root.tapAction === "function") root.tapAction()
-        onLongPressed: logic.pointerLongPress()
-    }
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: root.actionsRequested()
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
+import QtQml.Models
 
 // The classic detail layout: the backdrop, then one scrolling column of the
 // header, the action row and the page's sections. On TV the sections form
@@ -368,7 +369,7 @@ FocusScope {
                 objectName: "detailTrackList"
                 required property ClassicSectionFrame section
                 width: section.width
-                height: trackColumn.height
+                height: trackList.slotTop(trackList.rowCount)
                 focus: true
                 Component.onCompleted: {
                     root.trackListBody = trackList
@@ -377,10 +378,11 @@ FocusScope {
                     // first frame builds only those it shows.
                     Qt.callLater(trackList.placeInPage)
                 }
-                // Every track has its slot at its place; a slot builds its row
-                // once it comes near the page's visible part, or when the
-                // focus asks for it, and keeps it. The page opens with the
-                // rows it shows.
+                // Every track has its place, from its index and the disc
+                // headers above it; a track's row is built once it comes near
+                // the page's visible part, or when the focus asks for it, and
+                // kept. No object stands for a track whose row is not built:
+                // the page opens with the rows it shows.
                 property real pageTop: 0
                 property bool placed: false
                 // The view and, once the page has shown, 320 beyond each
@@ -393,32 +395,43 @@ FocusScope {
                     enabled: trackList.placed && trackList.cacheMargin === 0
                     function onFrameSwapped() { trackList.cacheMargin = 320 }
                 }
-                // The slots near the view, told by their index (the column
-                // places the rows only after they are made; disc headers are
-                // few, and the margins cover them); none before the list is
-                // placed.
+                // The tracks near the view, told by their index (disc
+                // headers are few, and the margins cover them); none before
+                // the list is placed.
                 readonly property int nearFirst: Math.max(0, Math.floor(viewTop / 56))
-                readonly property int nearLast: placed ? Math.min(trackRows.count, Math.ceil(viewBottom / 56)) - 1 : -1
+                readonly property int nearLast: placed ? Math.min(rowCount, Math.ceil(viewBottom / 56)) - 1 : -1
                 onNearFirstChanged: buildNear()
                 onNearLastChanged: buildNear()
-                // Builds the rows of the slots near the view; a row once
-                // built is kept. (One pass over the slots that came near,
-                // rather than a binding per slot that every scroll step
-                // would evaluate.)
+                // Builds the rows of the tracks near the view; a row once
+                // built is kept.
                 function buildNear() {
-                    for (let i = trackList.nearFirst; i <= trackList.nearLast; ++i) {
-                        const slot = trackRows.itemAt(i)
-                        if (slot)
-                            slot.build()
-                    }
+                    const last = Math.min(trackList.nearLast, trackList.rowCount - 1)
+                    if (last >= trackList.nearFirst)
+                        trackModel.items.addGroups(trackList.nearFirst, last - trackList.nearFirst + 1, "built")
                 }
-                // The slots, one per track (built rows or not).
-                readonly property int rowCount: trackRows.count
+                // The tracks (built rows or not).
+                readonly property int rowCount: trackModel.items.count
+                Connections {
+                    target: trackModel.items
+                    function onChanged() { trackList.buildNear() }
+                }
                 TextMetrics {
                     id: discMetrics
                     text: "Disc 1"
                     font.pixelSize: Theme.text.titleSmall.size || 14
                     font.weight: Font.DemiBold
+                }
+                // Where track i's place starts: its disc header, when it
+                // has one, then its row.
+                readonly property var discStarts: pageModel.trackDiscStarts
+                function slotTop(i) {
+                    let top = i * 56
+                    for (const start of trackList.discStarts) {
+                        if (start >= i)
+                            break
+                        top += discMetrics.height + 8 + (start === 0 ? 0 : 16)
+                    }
+                    return top
                 }
                 function placeInPage() {
                     trackList.pageTop = trackList.mapToItem(column, 0, 0).y
@@ -433,11 +446,15 @@ FocusScope {
                     function onYChanged() { trackList.placeInPage() }
                 }
                 function tileAt(i) {
-                    const slot = trackRows.itemAt(i)
-                    if (!slot)
+                    if (i < 0 || i >= trackList.rowCount)
                         return null
-                    slot.build()
-                    return slot.tile
+                    trackModel.items.addGroups(i, 1, "built")
+                    for (let k = 0; k < builtRows.count; ++k) {
+                        const row = builtRows.itemAt(k)
+                        if (row && row.index === i)
+                            return row.tile
+                    }
+                    return null
                 }
                 function enterFirst() {
                     const first = trackList.tileAt(0)
@@ -451,44 +468,22 @@ FocusScope {
                     tile.forceActiveFocus()
                     return true
                 }
-                Column {
-                    id: trackColumn
-                    width: parent.width
-                    Repeater {
-                        id: trackRows
-                        model: pageModel.tracks
-                        onCountChanged: trackList.buildNear()
-                        // One plain item per track until its row is built: the slot
-                        // has the row's height from the start (a disc header
-                        // adds its line above the row). The rows share one
-                        // component, so a slot holds no component of its own.
-                        delegate: Item {
-                            id: trackRow
-                            required property int index
-                            required property var model
-                            readonly property bool discStart: model.discHeader.length > 0
-                            property Item row: null
-                            readonly property Item tile: row ? row.tile : null
-                            width: trackColumn.width
-                            height: (discStart ? discMetrics.height + 8 + (index === 0 ? 0 : 16) : 0) + 56
-                            function build() {
-                                if (!row)
-                                    row = trackRowComponent.createObject(trackRow, { slot: trackRow })
-                            }
-                        }
-                    }
-                }
-                Component {
-                    id: trackRowComponent
-                    Column {
+                // The built rows only: the tracks' model seen through the
+                // group of those built.
+                DelegateModel {
+                    id: trackModel
+                    model: pageModel.tracks
+                    groups: [DelegateModelGroup { name: "built" }]
+                    filterOnGroup: "built"
+                    delegate: Column {
                         id: trackRowBody
-                        required property Item slot
+                        required property var model
+                        readonly property int index: DelegateModel.itemsIndex
                         readonly property alias tile: tileItem
-                        readonly property var model: slot.model
-                        readonly property int index: slot.index
-                        width: trackColumn.width
+                        y: trackList.slotTop(index)
+                        width: trackList.width
                         Text {
-                            visible: trackRowBody.slot.discStart
+                            visible: trackRowBody.model.discHeader.length > 0
                             leftPadding: 4
                             topPadding: trackRowBody.index === 0 ? 0 : 16
                             bottomPadding: 8
@@ -500,7 +495,7 @@ FocusScope {
                         TrackTile {
                             id: tileItem
                             objectName: "track-" + trackRowBody.model.entryKey
-                            width: trackColumn.width
+                            width: trackList.width
                             number: trackRowBody.model.trackNumber
                             title: trackRowBody.model.trackTitle
                             subtitle: trackRowBody.model.trackSubtitle
@@ -511,7 +506,7 @@ FocusScope {
                             playedPercentage: trackRowBody.model.playedPercentage
                             position: trackRowBody.index + 1
                             index: trackRowBody.index
-                            count: trackRows.count
+                            count: trackList.rowCount
                             reorderable: pageModel.tracksEditable
                             upAction: trackRowBody.index === 0 ? function() { root.focusPrimary() } : null
                             moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
@@ -536,6 +531,10 @@ FocusScope {
                             }
                         }
                     }
+                }
+                Repeater {
+                    id: builtRows
+                    model: trackModel
                 }
             }
         }

@@ -17,6 +17,26 @@ DetailPage::DetailPage(QObject *parent)
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
 {
+    QAbstractItemModel *tracks = m_tracks.get();
+    connect(tracks, &QAbstractItemModel::modelReset, this, &DetailPage::readDiscStarts);
+    connect(tracks, &QAbstractItemModel::rowsInserted, this, &DetailPage::readDiscStarts);
+    connect(tracks, &QAbstractItemModel::rowsRemoved, this, &DetailPage::readDiscStarts);
+    connect(tracks, &QAbstractItemModel::rowsMoved, this, &DetailPage::readDiscStarts);
+    connect(tracks, &QAbstractItemModel::dataChanged, this, &DetailPage::readDiscStarts);
+}
+
+void DetailPage::readDiscStarts()
+{
+    QList<int> starts;
+    const QList<DetailTrackRow> &rows = m_tracks->rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).discHeader.isEmpty())
+            starts.append(int(i));
+    }
+    if (starts == m_trackDiscStarts)
+        return;
+    m_trackDiscStarts = starts;
+    emit trackDiscStartsChanged();
 }
 
 DetailPage::~DetailPage() = default;

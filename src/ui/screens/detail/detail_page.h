@@ -70,6 +70,9 @@ class DetailPage : public QObject {
     // entries can be moved and removed.
     Q_PROPERTY(QObject *tracks READ tracksObject CONSTANT FINAL)
     Q_PROPERTY(bool tracksEditable READ tracksEditable NOTIFY pageChanged FINAL)
+    // The tracks with a disc header above them, in order: a list places its
+    // rows without an object per track.
+    Q_PROPERTY(QList<int> trackDiscStarts READ trackDiscStarts NOTIFY trackDiscStartsChanged FINAL)
     Q_PROPERTY(bool isPlaylist READ isPlaylist NOTIFY pageChanged FINAL)
     // The request service's pieces of a movie or series: the tag chips, the
     // facts card (shown when `seerrStats`), and the banner of the film's
@@ -96,6 +99,7 @@ public:
     QObject *tracksObject() const;
     const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
     bool tracksEditable() const { return m_tracksEditable; }
+    QList<int> trackDiscStarts() const { return m_trackDiscStarts; }
     bool isPlaylist() const { return m_isPlaylist; }
     QVariantList seerrTags() const { return seerrTagChipList(m_seerrPieces.tagChips); }
     bool seerrStats() const { return m_seerrPieces.stats; }
@@ -113,6 +117,10 @@ public:
 
 signals:
     void pageChanged();
+    void trackDiscStartsChanged();
+
+private:
+    void readDiscStarts();
 
 protected:
     // The view model the page reads (none while it has none).
@@ -135,6 +143,7 @@ protected:
     bool m_isPlaylist = false;
     bool m_tracksEditable = false;
     std::unique_ptr<RecordListModel<DetailTrackRow>> m_tracks;
+    QList<int> m_trackDiscStarts;
     SeerrDetailPieces m_seerrPieces;
     QString m_seerrCollectionImageUrl;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;

@@ -25,6 +25,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/detail_row_actions.h ui/screens/detail/detail_row_actions.cpp
   ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
+  ui/screens/detail/track_row_item.h ui/screens/detail/track_row_item.cpp
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
   ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
   ui/screens/detail/classic_section_builder.h ui/screens/detail/classic_section_builder.cpp
