@@ -2,6 +2,8 @@
 
 #include "ui/components/drawn/drawn_text.h"
 
+#include "design/app_color_scheme.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 
@@ -17,13 +19,6 @@ constexpr qreal kMoreWidth = 36;
 constexpr qreal kTrailingSpacing = 4;
 constexpr qreal kTextGap = 2;
 constexpr qreal kIconSize = 20;
-
-QColor white(qreal opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 } // namespace
 
@@ -145,7 +140,7 @@ void TrackRowItem::drawImages(QList<DrawnImage> &images)
         images.append({image, QRectF(x, onPixels(y + m_contentShift), w, h)});
     };
 
-    place(m_number, m_numberFont, white(lit ? 1 : 0.5), Qt::AlignHCenter, at.number, -1);
+    place(m_number, m_numberFont, withOpacity(Qt::white, lit ? 1 : 0.5), Qt::AlignHCenter, at.number, -1);
 
     QFont title = m_titleFont;
     title.setWeight(lit ? QFont::DemiBold : QFont::Medium);
@@ -154,12 +149,12 @@ void TrackRowItem::drawImages(QList<DrawnImage> &images)
     const qreal textsTop = (at.texts.height() - titleHeight - subtitleHeight) / 2;
     const Qt::Alignment start = effectiveAlignment(Qt::AlignLeft);
     place(m_title, title, Qt::white, start, at.texts, textsTop);
-    place(m_subtitle, m_subtitleFont, white(lit ? 0.82 : 0.6), start, at.texts, textsTop + titleHeight + kTextGap);
+    place(m_subtitle, m_subtitleFont, withOpacity(Qt::white, lit ? 0.82 : 0.6), start, at.texts, textsTop + titleHeight + kTextGap);
 
     if (!at.more.isEmpty()) {
         QFont icon = m_iconFont;
         icon.setPixelSize(int(kIconSize));
-        place(m_moreGlyph, icon, white(0.8), Qt::AlignHCenter, at.more, -1);
+        place(m_moreGlyph, icon, withOpacity(Qt::white, 0.8), Qt::AlignHCenter, at.more, -1);
     }
 }
 
