@@ -278,6 +278,35 @@ private slots:
         QVERIFY(rig.trailer->activeItem().isEmpty());
         QCOMPARE(rig.trailer->pendingItem(), QStringLiteral("d"));
         QVERIFY(!rig.trailer->isBlocked(QStringLiteral("c")));
+
+        // "e" is still opening when "f" opens the same player: the end of
+        // the wait wakes both, and "e" leaves "f"'s stream alone, whether it
+        // started or not (a stopped player never starts "f").
+        for (const bool started : {true, false}) {
+            const QString e = started ? QStringLiteral("e1") : QStringLiteral("e2");
+            const QString f = started ? QStringLiteral("f1") : QStringLiteral("f2");
+            const int opens = int(rig.player->opens.size());
+            rig.trailer->cancel();
+            rig.trailer->schedule(TrailerRig::slide(e));
+            rig.advance(500);
+            QTRY_COMPARE(rig.player->opens.size(), opens + 1);
+            rig.trailer->cancel();
+            rig.trailer->schedule(TrailerRig::slide(f));
+            rig.advance(500);
+            QTRY_COMPARE(rig.player->opens.size(), opens + 2);
+            const int stops = rig.player->stops;
+            rig.player->openResult = started;
+            rig.player->release(started);
+            QTest::qWait(50);
+            rig.player->openResult = true;
+            QVERIFY(!rig.trailer->isBlocked(e));
+            if (started) {
+                QCOMPARE(rig.player->stops, stops);
+                QTRY_COMPARE(rig.trailer->activeItem(), f);
+            } else {
+                QVERIFY(rig.trailer->isBlocked(f));
+            }
+        }
     }
 
     // A stream that never starts or fails is remembered and skipped; a

@@ -227,8 +227,13 @@ QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, quint64 generation)
     player->setVolume(0);
     player->preferAudioLanguage(candidate->audioLanguage);
     const QPointer<TrailerPreviewPlayer> opened(player);
+    m_openedBy = generation;
     const bool loaded = co_await player->open(candidate->url, candidate->headers, kOpenLimit);
     if (!alive)
+        co_return;
+    // A later preview opened the player meanwhile: its stream is that one's
+    // now, and whatever ended this wait says nothing of this trailer.
+    if (m_openedBy != generation)
         co_return;
     if (!loaded) {
         qCWarning(lcTrailerPreview).noquote() << "Trailer preview playback failed for" << slide.id

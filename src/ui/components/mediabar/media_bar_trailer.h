@@ -160,6 +160,7 @@ private:
     std::unique_ptr<Timer> m_revealTimer;
     std::unique_ptr<Timer> m_mainIdleTimer;
     quint64 m_generation = 0;
+    quint64 m_openedBy = 0; // the generation whose preparation last opened the player
     QString m_pending;
     QString m_active;
     bool m_revealAllowed = false;
