@@ -136,10 +136,8 @@ class ClassicPagesEndToEndTest : public QObject {
         // thread, so the page's place only shows once it ended) and its
         // artwork has come (or failed).
         const auto settled = [](QQuickItem *page) {
-            for (QQuickItem *item = page; item; item = item->parentItem()) {
-                if (item->property("busy").toBool())
-                    return false;
-            }
+            if (inStackTransition(page))
+                return false;
             QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
             return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
         };

@@ -112,10 +112,8 @@ class DetailEndToEndTest : public QObject {
         // thread, so the page's place only shows once it ended), its scrolling
         // (a flick or the page's own animation) has stopped and its artwork has come (or failed).
         const auto settled = [](QQuickItem *page) {
-            for (QQuickItem *item = page; item; item = item->parentItem()) {
-                if (item->property("busy").toBool())
-                    return false;
-            }
+            if (inStackTransition(page))
+                return false;
             QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
             return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
         };

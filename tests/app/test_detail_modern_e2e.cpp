@@ -212,10 +212,8 @@ class DetailModernEndToEndTest : public QObject {
         (void)QTest::qWaitFor([this] {
             QQuickItem *page = currentPage();
             QQuickItem *scroll = page ? findNamedItem(page, QStringLiteral("modernDetailScroll")) : nullptr;
-            for (QQuickItem *item = page; item; item = item->parentItem()) {
-                if (item->property("busy").toBool())
-                    return false;
-            }
+            if (inStackTransition(page))
+                return false;
             return scroll && !scroll->property("moving").toBool() && qFuzzyIsNull(page->mapToScene(QPointF()).x());
         }, 5000);
         // The page's own scroll animation has ended (its position holds between two polls).
