@@ -569,11 +569,11 @@ private:
         QDir().mkpath(QFileInfo(m_request.stagingPath).absolutePath());
         if (!m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
                                 : (QIODevice::WriteOnly | QIODevice::Truncate))) {
-            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+            failToWrite(m_file.errorString());
             return;
         }
         if (append && m_file.size() != m_offset && !m_file.resize(m_offset)) {
-            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+            failToWrite(m_file.errorString());
             return;
         }
         StagingFileWriter::Calls calls;
@@ -608,8 +608,7 @@ private:
                                     .queueBytes = m_request.writeQueueBytes},
             std::move(calls));
         if (!m_writer->isValid()) {
-            const QString reason = QString::fromLocal8Bit(strerror(errno));
-            fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, reason), false);
+            failToWrite(errno);
             return;
         }
         QByteArray validator = m_reply->rawHeader("ETag");
@@ -646,11 +645,11 @@ private:
         }
     }
 
-    void failToWrite(int error)
+    void failToWrite(const QString &reason)
     {
-        fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, QString::fromLocal8Bit(strerror(error))),
-             false);
+        fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, reason), false);
     }
+    void failToWrite(int error) { failToWrite(QString::fromLocal8Bit(strerror(error))); }
 
     // Stops the writer first: nothing writes to a closed file.
     void closeFile()
@@ -694,7 +693,7 @@ private:
         if (!m_file.isOpen()) {
             m_file.setFileName(m_request.stagingPath);
             if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, m_file.errorString()), false);
+                failToWrite(m_file.errorString());
                 return;
             }
         }

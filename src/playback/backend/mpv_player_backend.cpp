@@ -218,8 +218,8 @@ void MpvPlayerBackend::ensureCore()
         // A seek the engine refused ends like one that finished, with its error.
         if (!error.isEmpty() && m_seeking && id == m_seekCommand) {
             m_seeking = false;
-            if (std::exchange(m_videoRestarting, false) && m_eofReached && !m_pendingSeek)
-                endOfFileSoon();
+            if (!m_pendingSeek)
+                endVideoRestart();
             if (m_pendingSeek)
                 sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
             else
@@ -557,10 +557,8 @@ void MpvPlayerBackend::onRestart(const QVariantMap &values)
     if (m_videoRestarting && !m_pendingSeek) {
         // Running again after the output was rebuilt: an end told meanwhile
         // counts only if the engine still says so now.
-        m_videoRestarting = false;
         m_eofReached = values.value(QStringLiteral("eof-reached")).toBool();
-        if (m_eofReached)
-            endOfFileSoon();
+        endVideoRestart();
     }
     if (m_seeking) {
         m_seeking = false;
@@ -607,6 +605,12 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
     emit failed(message);
     emit ended(PlaybackEndReason::failed, message);
+}
+
+void MpvPlayerBackend::endVideoRestart()
+{
+    if (std::exchange(m_videoRestarting, false) && m_ready && m_eofReached)
+        endOfFileSoon();
 }
 
 void MpvPlayerBackend::endOfFileSoon()
@@ -883,8 +887,7 @@ void MpvPlayerBackend::afterTrackSwitch(const QVariant &landing)
     // to the position, sent right after, takes the re-read's place.
     if (!landing.isValid() || !m_ready) {
         // Nothing was switched, or nothing runs: no restart will come.
-        if (std::exchange(m_videoRestarting, false) && m_ready && m_eofReached)
-            endOfFileSoon();
+        endVideoRestart();
         return;
     }
     if (m_seeking) {

@@ -197,6 +197,8 @@ private:
     void onRestart(const QVariantMap &values);
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
     void endOfFile();
+    // The picture's output is rebuilt: an end the engine told meanwhile counts now.
+    void endVideoRestart();
     void endOfFileSoon();
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
