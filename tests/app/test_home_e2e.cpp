@@ -1107,17 +1107,32 @@ private slots:
         QObject *strip = m_window->activeFocusItem()->property("listView").value<QObject *>();
         QVERIFY(strip);
         const int index = focusedIndex() == 0 ? 1 : 0;
-        const auto tap = [this, strip, index] {
-            QQuickItem *card = nullptr;
-            QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
-            QVERIFY(card);
-            const QPoint at = card->mapToScene(QPointF(card->width() / 2, 40)).toPoint();
-            QTest::mouseMove(m_window, at);
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
-        };
         // The card at the tapped place as the row holds it now (a row that
         // reloads may put another item there between two taps).
         const auto tapped = [m, row, index] { return m->rows()->entries()[size_t(row)].cards[index]; };
+        const auto tap = [this, m, strip, index, tapped] {
+            QQuickItem *card = nullptr;
+            QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+            QVERIFY(card);
+            // A press on a row still scrolling or a card still growing only
+            // stops it, as under a finger: the tap waits until both rest.
+            const auto resting = [m, strip, card, tapped] {
+                const HomeCard now = tapped();
+                const double width = m->expandedCardKeys().contains(now.key) ? now.expandedWidth : now.width;
+                return !strip->property("moving").toBool() && qFuzzyCompare(card->width(), width);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(resting(), 10000);
+            // The row brought to show the card, as a swipe would; then the
+            // middle of the part of the card inside the window.
+            QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4 /* Contain */));
+            const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()))
+                                     .intersected(QRectF(0, 0, m_window->width(), m_window->height()));
+            QVERIFY2(shown.width() >= 8, qPrintable(QStringLiteral("card %1 is outside the window").arg(index)));
+            QVERIFY(!strip->property("moving").toBool());
+            const QPoint at = QPointF(shown.center().x(), card->mapToScene(QPointF(0, 40)).y()).toPoint();
+            QTest::mouseMove(m_window, at);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+        };
         int expandingTaps = 0;
         for (int i = 0; i < 4 && router().path() == QLatin1String("/home"); ++i) {
             const HomeCard card = tapped();

@@ -19,6 +19,8 @@
 #include "ui/screens/home/home_screen_model.h"
 
 #include <QSignalSpy>
+#include <atomic>
+#include <memory>
 #include <QUrl>
 #include <QTest>
 
@@ -38,6 +40,8 @@ class TestHomeExpansion : public QObject {
         // The additional ratings asked, answered by the test.
         HeldAnswers<QMap<QString, double>> ratings;
         QStringList ratingsAskedFor;
+        // The row's items are f<first>.. f<first + 5>.
+        std::shared_ptr<std::atomic<int>> first = std::make_shared<std::atomic<int>>(0);
 
         Screen(bool modern, bool delay, bool additionalRatings = false)
         {
@@ -50,10 +54,10 @@ class TestHomeExpansion : public QObject {
             h.await(h.preferences->set(D::displayFavoritesRows, true));
             h.await(h.preferences->set(D::homeRowsStyle(), modern ? pref::HomeRowsStyle::v2 : pref::HomeRowsStyle::v1));
             h.await(h.preferences->set(D::delayCardExpansionOnRapidScroll, delay));
-            h.answer(QStringLiteral("items"), [](const FakeRequest &) {
+            h.answer(QStringLiteral("items"), [first = first](const FakeRequest &) {
                 json items = json::array();
                 for (int i = 0; i < 6; ++i)
-                    items.push_back(item(QStringLiteral("f%1").arg(i)));
+                    items.push_back(item(QStringLiteral("f%1").arg(i + first->load())));
                 return FakeResponse::json(listOf(items, 6));
             });
             services.viewModel = [this] { return h.home; };
@@ -261,6 +265,35 @@ private slots:
         screen.model.reset();
         screen.ratings.answer(2, {{QStringLiteral("imdb"), 5.0}});
         QTRY_COMPARE(screen.ratings.answered(), 3);
+    }
+
+    // A row that reloads under the focus and puts another item at the
+    // focused place: the focus now rests on that item, so it expands and asks
+    // its ratings although the focus did not move; a reload that keeps the
+    // item there changes nothing.
+    void reloadedRowMovesTheFocusToTheNewItem()
+    {
+        Screen screen(true, false, true);
+        HomeScreenModel &m = *screen.model;
+        QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
+        m.rowFocusChanged(0, true);
+        m.cardFocused(0, 2);
+        QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
+        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        screen.h.await(screen.h.home->refresh(true));
+        QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
+        screen.first->store(1);
+        screen.h.await(screen.h.home->refresh(true));
+        QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f3"));
+        QCOMPARE(screen.ratingsAskedFor, (QStringList{QStringLiteral("f2"), QStringLiteral("f3")}));
+        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        // Once the focus left the row, a reload moves nothing.
+        m.rowFocusChanged(0, false);
+        screen.first->store(2);
+        screen.h.await(screen.h.home->refresh(true));
+        QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f4"));
+        QCOMPARE(screen.ratingsAskedFor.size(), 2);
+        QVERIFY(m.expandedCardKeys().isEmpty());
     }
 
     // A tap on a modern card: on the phone with the pointer used last the

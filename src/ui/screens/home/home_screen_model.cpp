@@ -482,6 +482,22 @@ void HomeScreenModel::rebuildRows()
     if (m_activeRow && *m_activeRow >= m_rows->count())
         setActiveRow(std::nullopt);
     recomputeOffsets();
+    refocusChangedCard();
+}
+
+void HomeScreenModel::refocusChangedCard()
+{
+    // The focus stays on its place in a row that reloads; when another item
+    // came to lie there, the focus now rests on that item: it takes the
+    // selection, the expansion, its ratings and its preview as if the focus
+    // had moved to it.
+    if (!m_focusedPlace || m_focusedPlace->row >= m_rows->count())
+        return;
+    const HomeRowEntry &entry = m_rows->entries()[size_t(m_focusedPlace->row)];
+    if (entry.id != m_focusedPlace->rowId || m_focusedPlace->index >= int(entry.cards.size())
+        || entry.cards[m_focusedPlace->index].key == m_focusedPlace->key)
+        return;
+    cardFocused(m_focusedPlace->row, m_focusedPlace->index);
 }
 
 void HomeScreenModel::recomputeOffsets()
@@ -778,6 +794,7 @@ void HomeScreenModel::rowFocusChanged(int row, bool focused)
         if (m_preview)
             m_preview->finish();
         setFocusedCard({});
+        m_focusedPlace.reset();
     }
 }
 
@@ -816,6 +833,9 @@ void HomeScreenModel::cardFocused(int row, int index)
         return;
     const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
     const AggregatedItem *item = entry.kind == HomeRowKind::LiveTv ? nullptr : itemAt(row, index);
+    m_focusedPlace.reset();
+    if (index >= 0 && index < int(entry.cards.size()))
+        m_focusedPlace = FocusedCardPlace{entry.id, row, index, entry.cards[index].key};
     if (m_selection)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
     setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());

@@ -301,6 +301,7 @@ private:
     void connectPlacement();
     void readSettings();
     void rebuildRows();
+    void refocusChangedCard();
     void recomputeOffsets();
     void setActiveRow(std::optional<int> row);
     void setMediaBarVisible(bool visible);
@@ -354,6 +355,15 @@ private:
     home::RowOffsets m_offsets;
     home::ExpansionKeys m_expansion;
     QString m_focusedCardKey;
+    // The card that has the focus, as the rows held it when it took it: a
+    // row that reloads under the focus may put another item at that place.
+    struct FocusedCardPlace {
+        QString rowId;
+        int row = -1;
+        int index = -1;
+        QString key;
+    };
+    std::optional<FocusedCardPlace> m_focusedPlace;
     QStringList m_expandedKeys;
     bool m_delayExpansion = false;
     bool m_pointerInput = false;
