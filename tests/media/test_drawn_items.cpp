@@ -8,6 +8,8 @@
 #include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/media/media_card_item.h"
 #include "ui/screens/detail/track_row_item.h"
+#include "ui/screens/detail/modern/modern_facts_row_item.h"
+#include "ui/screens/detail/modern/season_card_item.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -17,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardItemModel>
 #include <QStyleHints>
 #include <QTest>
 
@@ -233,6 +236,14 @@ private slots:
         QTest::newRow("track row without a subtitle")
             << QByteArray("TrackRowItem { objectName: 'probe'; width: 400; height: 56; title: 'Lantern' }")
             << int(QAccessible::Button) << QStringLiteral("Lantern") << false;
+        QTest::newRow("season card: its name")
+            << QByteArray("SeasonCardItem { objectName: 'probe'; width: 150; height: 250; title: 'Season 2';"
+                          " subtitle: '8 episodes' }")
+            << int(QAccessible::Button) << QStringLiteral("Season 2") << false;
+        QTest::newRow("facts row: static text, its facts")
+            << QByteArray("ModernFactsRowItem { objectName: 'probe'; width: 400\n facts: ListModel {"
+                          " ListElement { kind: 0; text: '2011' } ListElement { kind: 2; text: 'Ended'; ended: true } } }")
+            << int(QAccessible::StaticText) << QStringLiteral("2011, Ended") << false;
         QTest::newRow("episode card: title, running time")
             << QByteArray("DetailEpisodeCardItem { objectName: 'probe'; width: 300; height: 90; title: 'Pilot';"
                           " runtime: '42m' }")
@@ -430,6 +441,230 @@ private slots:
         QVERIFY(!row->active());
         QTest::mouseMove(scene.window, row->mapToScene(QPointF(100, 28)).toPoint());
         QTRY_VERIFY(row->active());
+    }
+
+    // Where a season card's parts lie: the name above, the 2:3 card 6 below
+    // it, the badge 6 in from the card's top end corner, the count 8 above
+    // its bottom and the name (when shown) 2 above the count.
+    void seasonCardLayout_data()
+    {
+        QTest::addColumn<qreal>("badgeWidth");
+        QTest::addColumn<qreal>("titleHeight");
+        QTest::addColumn<QRectF>("badge");
+        QTest::addColumn<QRectF>("title");
+        QTest::newRow("no badge, no name") << 0.0 << 0.0 << QRectF() << QRectF();
+        QTest::newRow("check mark") << 22.0 << 0.0 << QRectF(122, 26, 22, 22) << QRectF();
+        QTest::newRow("wide pill, name shown") << 34.0 << 15.0 << QRectF(110, 26, 34, 22) << QRectF(8, 208, 134, 15);
+    }
+    void seasonCardLayout()
+    {
+        QFETCH(qreal, badgeWidth);
+        QFETCH(qreal, titleHeight);
+        QFETCH(QRectF, badge);
+        QFETCH(QRectF, title);
+        const SeasonCardLayout at = tarvo::seasonCardLayout(150, 14, badgeWidth, titleHeight, 12);
+        QCOMPARE(at.label, QRectF(0, 0, 150, 14));
+        QCOMPARE(at.card, QRectF(0, 20, 150, 225));
+        QCOMPARE(at.badge, badge);
+        QCOMPARE(at.subtitle, QRectF(8, 225, 134, 12));
+        QCOMPARE(at.title, title);
+    }
+
+    // A season card's badge: the check mark of a watched season, else the
+    // pill as wide as its count ("99+" from 100), else none.
+    void seasonCardBadge_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("width"); // 0 none, 22 the circle, -1 wider than the circle
+        QTest::newRow("watched") << true << 5 << 22;
+        QTest::newRow("one unplayed") << false << 1 << 22;
+        QTest::newRow("99+") << false << 150 << -1;
+        QTest::newRow("none unplayed") << false << 0 << 0;
+        QTest::newRow("no badge") << false << -1 << 0;
+    }
+    void seasonCardBadge()
+    {
+        QFETCH(bool, watched);
+        QFETCH(int, count);
+        QFETCH(int, width);
+        SeasonCardItem card;
+        card.setWatched(watched);
+        card.setUnwatchedCount(count);
+        if (width >= 0)
+            QCOMPARE(card.badgeWidth(), qreal(width));
+        else
+            QVERIFY2(card.badgeWidth() > 22, qPrintable(QString::number(card.badgeWidth())));
+    }
+
+    // A season card takes a click on the card, not on its name above it (that
+    // passes to what lies below); a press held or dragged away does nothing.
+    void seasonCardPresses_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<bool>("tapped");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("card") << 120 << false << 0 << true << false;
+        QTest::newRow("card's top") << 22 << false << 0 << true << false;
+        QTest::newRow("name above") << 7 << false << 0 << false << true;
+        QTest::newRow("held") << 120 << true << 0 << false << false;
+        QTest::newRow("dragged away") << 120 << false << 40 << false << false;
+    }
+    void seasonCardPresses()
+    {
+        QFETCH(int, y);
+        QFETCH(bool, hold);
+        QFETCH(int, drag);
+        QFETCH(bool, tapped);
+        QFETCH(bool, below);
+        Scene scene;
+        QVERIFY(scene.load("MouseArea { objectName: 'below'; width: 400; height: 400; property int presses: 0\n"
+                           " onPressed: presses++\n"
+                           " SeasonCardItem { objectName: 'card'; x: 20; width: 150; height: 245; title: 'Season 1' } }"));
+        auto *card = qobject_cast<SeasonCardItem *>(scene.item(QStringLiteral("card")));
+        QQuickItem *under = scene.item(QStringLiteral("below"));
+        QVERIFY(card && under);
+        int taps = 0;
+        QObject::connect(card, &SeasonCardItem::tapped, card, [&] { ++taps; });
+        const QPoint at = card->mapToScene(QPointF(75, y)).toPoint();
+        QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        if (hold)
+            QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        if (drag > 0)
+            QTest::mouseMove(scene.window, at + QPoint(0, drag));
+        QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, drag > 0 ? at + QPoint(0, drag) : at);
+        QCOMPARE(taps, tapped ? 1 : 0);
+        QCOMPARE(under->property("presses").toInt(), below ? 1 : 0);
+    }
+
+    // The focus its grid shows on a card grows it to the look's scale and
+    // back, and a screen reader reads the card as focusable, focused while
+    // the grid's focus is on it, its count as the description; its press
+    // opens the card as a tap does.
+    void seasonCardFocusAndReader()
+    {
+        Scene scene;
+        QVERIFY(scene.load("SeasonCardItem { objectName: 'card'; width: 150; height: 245; title: 'Season 1';"
+                           " subtitle: '20 episodes'\n look: SeasonCardLook { focusScale: 1.08 } }"));
+        auto *card = qobject_cast<SeasonCardItem *>(scene.item(QStringLiteral("card")));
+        QVERIFY(card);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("20 episodes"));
+        QVERIFY(face->state().focusable);
+        QVERIFY(!face->state().focused);
+        QCOMPARE(card->cardScale(), 1.0);
+        card->setFocused(true);
+        QTRY_COMPARE(card->cardScale(), 1.08);
+        QVERIFY(face->state().focused);
+        card->setFocused(false);
+        QTRY_COMPARE(card->cardScale(), 1.0);
+        QVERIFY(!face->state().focused);
+        int opened = 0;
+        QObject::connect(card, &SeasonCardItem::accessiblePressed, card, [&] { ++opened; });
+        QAccessibleActionInterface *actions = face->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, 1);
+    }
+
+    // A wrapping row: each entry after the one before, 8 apart, until one
+    // does not fit, which starts the next line 8 under the tallest of its
+    // line; an entry wider than the row still has a line of its own.
+    void factsRowLayout_data()
+    {
+        QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::addColumn<QList<QRectF>>("boxes");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("none") << QList<QSizeF>{} << QList<QRectF>{} << 0.0;
+        QTest::newRow("one line") << QList<QSizeF>{{40, 20}, {60, 24}}
+                                  << QList<QRectF>{{0, 0, 40, 20}, {48, 0, 60, 24}} << 24.0;
+        QTest::newRow("wrapped under the tallest")
+            << QList<QSizeF>{{100, 20}, {100, 24}, {100, 20}}
+            << QList<QRectF>{{0, 0, 100, 20}, {108, 0, 100, 24}, {0, 32, 100, 20}} << 52.0;
+        QTest::newRow("just fits") << QList<QSizeF>{{146, 20}, {100, 20}}
+                                   << QList<QRectF>{{0, 0, 146, 20}, {154, 0, 100, 20}} << 20.0;
+        QTest::newRow("wider than the row")
+            << QList<QSizeF>{{300, 20}, {50, 20}} << QList<QRectF>{{0, 0, 300, 20}, {0, 28, 50, 20}} << 48.0;
+    }
+    void factsRowLayout()
+    {
+        QFETCH(QList<QSizeF>, sizes);
+        QFETCH(QList<QRectF>, boxes);
+        QFETCH(qreal, height);
+        const FactsRowLayout layout = tarvo::factsRowLayout(sizes, 254);
+        QCOMPARE(layout.entries, boxes);
+        QCOMPARE(layout.height, height);
+    }
+
+    // The facts row follows its model: its entries and height, wrapped at
+    // its width; an entry with the request service's pills gets them as a
+    // QML part at its end (the start under a mirrored layout), given the new
+    // pills as they change and dropped when no entry has them.
+    void factsRowFollowsItsModel()
+    {
+        Scene scene;
+        QVERIFY(scene.load("Item { objectName: 'host'; width: 600; height: 200; property bool mirror: false\n"
+                           " LayoutMirroring.enabled: mirror; LayoutMirroring.childrenInherit: true\n"
+                           " ModernFactsRowItem { objectName: 'facts'; width: 600; fontSize: 14 } }"));
+        auto *facts = qobject_cast<ModernFactsRowItem *>(scene.item(QStringLiteral("facts")));
+        QVERIFY(facts);
+        QStandardItemModel model;
+        model.setItemRoleNames({{Qt::UserRole, "kind"}, {Qt::UserRole + 1, "text"}, {Qt::UserRole + 2, "ended"},
+                                {Qt::UserRole + 3, "pills"}});
+        const auto add = [&model](ModernFactsRowItem::Kind kind, const QString &text, const QVariantList &pills = {}) {
+            auto *row = new QStandardItem;
+            row->setData(int(kind), Qt::UserRole);
+            row->setData(text, Qt::UserRole + 1);
+            row->setData(false, Qt::UserRole + 2);
+            row->setData(pills, Qt::UserRole + 3);
+            model.appendRow(row);
+        };
+        add(ModernFactsRowItem::Kind::Text, QStringLiteral("2011"));
+        add(ModernFactsRowItem::Kind::Status, QStringLiteral("Ended"));
+        facts->setFacts(&model);
+        QCOMPARE(facts->count(), 2);
+        QCOMPARE(facts->entries().at(1).kind, ModernFactsRowItem::Kind::Status);
+        const qreal oneLine = facts->implicitHeight();
+        QVERIFY(oneLine > 10);
+        QCOMPARE(facts->rowLayout().entries.at(1).top(), 0.0);
+        QVERIFY(!scene.item(QStringLiteral("modernSeerrPills")));
+
+        const QVariantList pills{QVariantMap{{QStringLiteral("text"), QStringLiteral("HD")}, {QStringLiteral("status"), 2}},
+                                 QVariantMap{{QStringLiteral("text"), QStringLiteral("4K")}, {QStringLiteral("status"), 5}}};
+        add(ModernFactsRowItem::Kind::SeerrPills, QString(), pills);
+        QQuickItem *part = nullptr;
+        QTRY_VERIFY((part = scene.item(QStringLiteral("modernSeerrPills"))));
+        const auto pillTexts = [part] {
+            QStringList out;
+            for (QQuickItem *child : part->childItems())
+                if (child->objectName() == u"modernSeerrPill")
+                    out << child->property("text").toString();
+            return out;
+        };
+        QTRY_COMPARE(pillTexts(), (QStringList{"HD", "4K"}));
+        const QRectF entry = facts->rowLayout().entries.at(2);
+        QTRY_VERIFY(part->implicitWidth() > 0);
+        QTRY_COMPARE(part->x() + part->width(), entry.right());
+
+        // Under a mirrored layout the pills stand at the entry's start from the right.
+        scene.item(QStringLiteral("host"))->setProperty("mirror", true);
+        QTRY_COMPARE(part->x(), facts->width() - entry.right());
+
+        // New pills reach the same part.
+        model.item(2)->setData(QVariantList{pills.first()}, Qt::UserRole + 3);
+        QTRY_COMPARE(pillTexts(), QStringList{"HD"});
+        QCOMPARE(scene.item(QStringLiteral("modernSeerrPills")), part);
+
+        // Narrower: the row wraps and grows.
+        facts->setWidth(80);
+        QTRY_VERIFY(facts->implicitHeight() > oneLine);
+
+        model.removeRow(2);
+        QTRY_VERIFY(!scene.item(QStringLiteral("modernSeerrPills")));
+        QCOMPARE(facts->count(), 2);
     }
 
     // Keys by a control's rules, timed by the fake clock: each step is a key

@@ -366,11 +366,12 @@ void DrawnItem::writeAccessibility()
     if (!attached)
         return; // no engine registered QtQuick yet: told once one did
     struct Properties {
-        QMetaProperty role, name, description, checkable, checked, focused;
+        QMetaProperty role, name, description, checkable, checked, focused, focusable;
     };
     static const Properties properties{g_accessible.property("role"),      g_accessible.property("name"),
                                        g_accessible.property("description"), g_accessible.property("checkable"),
-                                       g_accessible.property("checked"),   g_accessible.property("focused")};
+                                       g_accessible.property("checked"),   g_accessible.property("focused"),
+                                       g_accessible.property("focusable")};
     const Accessibility &now = m_accessibility;
     const Accessibility &was = m_accessibilityWritten;
     const bool fresh = !m_accessibilityTold;
@@ -388,6 +389,9 @@ void DrawnItem::writeAccessibility()
         properties.checked.write(attached, now.checked);
     if (fresh || now.focused != was.focused)
         properties.focused.write(attached, now.focused);
+    // Written only once set: an item that takes the Tab focus reads as focusable by itself.
+    if ((fresh && now.focusable) || (!fresh && now.focusable != was.focusable))
+        properties.focusable.write(attached, now.focusable);
     m_accessibilityWritten = now;
     m_accessibilityTold = true;
 }

@@ -62,7 +62,9 @@ public:
     // the states the item cannot tell by itself (its keyboard focus,
     // focusability, visibility and being enabled come from the item):
     // `focused` for an item whose owner shows the focus on it while the
-    // owner holds the keyboard focus (a card of a row).
+    // owner holds the keyboard focus (a card of a row), and `focusable` for
+    // an item that takes no Tab focus of its own but is a stop of its owner's
+    // (a card of a grid).
     struct Accessibility {
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
@@ -70,6 +72,7 @@ public:
         bool checkable = false;
         bool checked = false;
         bool focused = false;
+        bool focusable = false;
         bool operator==(const Accessibility &) const = default;
     };
 

@@ -38,6 +38,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
   ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
+  ui/screens/detail/modern/season_card_item.h ui/screens/detail/modern/season_card_item.cpp
+  ui/screens/detail/modern/modern_facts_row_item.h ui/screens/detail/modern/modern_facts_row_item.cpp
   ui/screens/detail/modern/modern_episodes_tab.h ui/screens/detail/modern/modern_episodes_tab.cpp
   ui/screens/detail/modern/modern_crew.h ui/screens/detail/modern/modern_crew.cpp
   ui/screens/detail/modern/modern_details_tab.h ui/screens/detail/modern/modern_details_tab.cpp
@@ -72,6 +74,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/UpNextPicture.qml
   ui/screens/detail/modern/UpNextProgress.qml
   ui/screens/detail/modern/ModernFactsRow.qml
+  ui/screens/detail/modern/ModernFactPills.qml
   ui/screens/detail/modern/ModernTabBody.qml
   ui/screens/detail/modern/ModernSeasonGrid.qml
   ui/screens/detail/modern/ModernEpisodesBody.qml
