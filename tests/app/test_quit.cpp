@@ -284,9 +284,10 @@ private slots:
                         child.process.setProperty("clock", QDateTime::currentMSecsSinceEpoch());
                     if (QDateTime::currentMSecsSinceEpoch() - child.process.property("clock").toLongLong() > 60000) {
                         child.process.kill();
-                        QFAIL(qPrintable(QStringLiteral("run %1 hung; output:\n%2")
+                        QFAIL(qPrintable(QStringLiteral("run %1 hung; output:\n%2\nstderr:\n%3")
                                              .arg(finished)
-                                             .arg(QString::fromLocal8Bit(child.output.right(2000)))));
+                                             .arg(QString::fromLocal8Bit(child.output.right(2000)),
+                                                  QString::fromLocal8Bit(child.process.readAllStandardError().right(4000)))));
                     }
                     ++it;
                     continue;
