@@ -20,7 +20,9 @@ FocusScope {
     // The page's named focus handles: each entry attaches as "tab_" and its place.
     property GridFocusNodes handles: null
     readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
-    // Bumped as entries come, go or change their width.
+    // Bumped as entries come, go or change their width: once for a whole
+    // set of entries as it is built (each entry's bump re-measured all of
+    // them and moved the pill again), then per entry.
     property int revision: 0
     readonly property var widths: {
         void root.revision
@@ -94,7 +96,7 @@ FocusScope {
             Repeater {
                 id: entries
                 model: root.labels
-                onItemAdded: root.revision++
+                onItemAdded: (index) => { if (index === count - 1 || itemAt(count - 1)) root.revision++ }
                 onItemRemoved: root.revision++
                 delegate: FocusScope {
                     id: entry
@@ -103,7 +105,9 @@ FocusScope {
                     readonly property bool selected: index === root.selectedIndex
                     objectName: "modernTab_" + index
                     implicitWidth: label.implicitWidth + 2 * (root.pixel ? 12 : 15)
-                    onImplicitWidthChanged: root.revision++
+                    // (Not while the entry is being built: its set's bump measures it.)
+                    property bool built: false
+                    onImplicitWidthChanged: if (built) root.revision++
                     width: implicitWidth
                     height: 38
                     activeFocusOnTab: true
@@ -114,7 +118,11 @@ FocusScope {
                     Accessible.selected: selected
                     readonly property GridFocusNodes handles: root.handles
                     onHandlesChanged: if (handles) handles.attach("tab_" + index, entry)
-                    Component.onCompleted: if (handles) handles.attach("tab_" + index, entry)
+                    Component.onCompleted: {
+                        built = true
+                        if (handles)
+                            handles.attach("tab_" + index, entry)
+                    }
                     Component.onDestruction: if (handles) handles.detach("tab_" + index, entry)
 
                     // The halo draws nothing around an entry that never had
