@@ -554,6 +554,21 @@ private slots:
         QVERIFY(child.waitForStarted());
         const QString partial = staging + QLatin1Char('/') + BackgroundDownloader::stagingFileName(taskId);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() >= 1024 * 1024, 30000);
+        // The answer's validator and range support reach the record after its
+        // head, on the records' own thread: killed before that, the child
+        // leaves nothing a resume could be asked with (and the parent starts
+        // again from 0, as it should).
+        const auto resumable = [&rig, &taskId] {
+            sqlite::Connection db = sqlite::Connection::open(rig.tasksDatabase());
+            bool known = false;
+            db.forEachRow(QStringLiteral("SELECT validator, ranges FROM tasks WHERE task_id = ?"), {taskId},
+                          [&known](std::vector<sqlite::Value> &row) {
+                              known = std::holds_alternative<QString>(row[0]) && !std::get<QString>(row[0]).isEmpty()
+                                      && std::holds_alternative<std::int64_t>(row[1]) && std::get<std::int64_t>(row[1]) != 0;
+                          });
+            return known;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(resumable(), 30000);
         child.kill(); // SIGKILL
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
