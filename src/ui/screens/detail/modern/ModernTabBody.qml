@@ -83,9 +83,9 @@ FocusScope {
             details.item && details.item.enter()
         } else if (root.episodesBody) {
             episodes.item && episodes.item.enter()
-        } else if (root.hasCards) {
-            row.reset()
-            row.forceActiveFocus()
+        } else if (root.hasCards && row.item) {
+            row.item.reset()
+            row.item.forceActiveFocus()
         } else {
             root.forceActiveFocus()
         }
@@ -211,36 +211,40 @@ FocusScope {
             revealAction: root.revealAction
         }
     }
-    DetailCardRow {
+    // The open tab's row of cards (built when a tab first shows one).
+    KeptBody {
         id: row
-        objectName: "modernTabCards"
-        readonly property bool shown: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
-                                      && !root.studiosBody && !root.gridBody && !root.collectionPlaylistBody
-                                      && !root.sectionsBody && !root.seerrBody
-        visible: shown
-        width: root.width
+        shown: root.hasCards && !root.seasonGrid && !root.episodesBody && !root.tracksBody
+               && !root.studiosBody && !root.gridBody && !root.collectionPlaylistBody
+               && !root.sectionsBody && !root.seerrBody
         focus: true
-        kind: shown && root.kind !== "text" ? root.kind : ""
-        cards: root.page && shown ? root.page.bodyCards : null
-        compact: root.compact
-        uiScale: root.page ? root.page.desktopScale : 1
-        tv: root.tv
-        keyHandler: (cardIndex, event) => {
-            if (DpadKeys.isUpKey(event.key) && typeof root.upAction === "function") {
-                root.upAction()
-                return true
+        sourceComponent: DetailCardRow {
+            id: cardRow
+            objectName: "modernTabCards"
+            width: root.width
+            focus: true
+            kind: row.shown && root.kind !== "text" ? root.kind : ""
+            cards: root.page && row.shown ? root.page.bodyCards : null
+            compact: root.compact
+            uiScale: root.page ? root.page.desktopScale : 1
+            tv: root.tv
+            keyHandler: (cardIndex, event) => {
+                if (DpadKeys.isUpKey(event.key) && typeof root.upAction === "function") {
+                    root.upAction()
+                    return true
+                }
+                // Right on the last card keeps the focus there.
+                if (DpadKeys.isRightKey(event.key) && cardIndex === cardRow.count - 1)
+                    return true
+                if (DpadKeys.isLeftKey(event.key) && cardIndex === 0 && root.page && root.page.navbarLeft) {
+                    NavigationChrome.focusNavbar()
+                    return true
+                }
+                return false
             }
-            // Right on the last card keeps the focus there.
-            if (DpadKeys.isRightKey(event.key) && cardIndex === row.count - 1)
-                return true
-            if (DpadKeys.isLeftKey(event.key) && cardIndex === 0 && root.page && root.page.navbarLeft) {
-                NavigationChrome.focusNavbar()
-                return true
-            }
-            return false
+            focusedAction: root.focusedAction
+            chapterAction: root.chapterAction
         }
-        focusedAction: root.focusedAction
-        chapterAction: root.chapterAction
     }
     Loader {
         id: skeleton
