@@ -27,10 +27,17 @@ FocusScope {
 
     function press() { if (root.page) root.page.playUpNext() }
 
-    GlassFocusHalo {
+    // The halo draws nothing around a card that never had the focus: it is
+    // built when the card first takes it, and kept.
+    property bool haloBuilt: false
+    Loader {
         anchors.fill: frame
-        focused: root.activeFocus
-        cornerRadius: 12
+        active: root.activeFocus || root.haloBuilt
+        onLoaded: root.haloBuilt = true
+        sourceComponent: GlassFocusHalo {
+            focused: root.activeFocus
+            cornerRadius: 12
+        }
     }
 
     Rectangle {
@@ -92,20 +99,27 @@ FocusScope {
                 }
                 UpNextPicture { width: 150; height: 84; page: root.page; anchors.verticalCenter: parent.verticalCenter }
             }
-            UpNextPicture {
-                visible: !root.withOverview
+            // Without an overview: the picture at full width and the progress
+            // under it (built only then).
+            Loader {
+                active: !root.withOverview
+                visible: active
                 x: root.minimal ? 12 : 16
                 width: parent.width - 2 * x
-                height: visible ? (root.minimal ? width * 1.5 : width * 9 / 16) : 0
-                page: root.page
+                height: active ? (root.minimal ? width * 1.5 : width * 9 / 16) : 0
+                sourceComponent: UpNextPicture { page: root.page }
             }
-            UpNextProgress {
-                visible: !root.withOverview && !root.minimal
+            Loader {
+                active: !root.withOverview && !root.minimal
+                visible: active
                 x: 16
                 width: parent.width - 32
-                topPadding: 8
-                bottomPadding: 12
-                page: root.page
+                height: item ? item.implicitHeight : 0
+                sourceComponent: UpNextProgress {
+                    topPadding: 8
+                    bottomPadding: 12
+                    page: root.page
+                }
             }
         }
         TapHandler { onTapped: { root.forceActiveFocus(); root.press() } }
