@@ -273,7 +273,12 @@ private slots:
     void partialFailure()
     {
         QVERIFY(openSearch());
-        m_server->http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(json::object(), 500), 1);
+        // Only a search for this text fails (the page's other loads, and a
+        // search of a shorter text on a slow machine, are left alone).
+        m_server->http().addFault({"GET", QRegularExpression(QStringLiteral("/Items$"), QRegularExpression::CaseInsensitiveOption), FakeResponse::json(json::object(), 500), 1,
+                                   [](const FakeRequest &request) {
+                                       return request.queryValue(QStringLiteral("SearchTerm")) == QStringLiteral("zephyr");
+                                   }});
         type(QStringLiteral("zephyr"));
         QVERIFY(waitForBody(SearchScreenModel::Body::Results));
         QTRY_COMPARE_WITH_TIMEOUT(screen()->errorText(), QStringLiteral("Some sources could not be searched. Please retry."), 10000);

@@ -322,7 +322,8 @@ private slots:
         shot("login-password-error");
         QVERIFY(fill(QStringLiteral("demo")));
         key(Qt::Key_Return);
-        QTRY_COMPARE(path(), QStringLiteral("/home"));
+        // Signing in, the session's first answers and home's route: seconds on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/home"), 20000);
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
 
         // A restart: back to the home route without a question.

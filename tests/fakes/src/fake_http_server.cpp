@@ -474,6 +474,8 @@ FakeResponse FakeHttpServer::handle(FakeRequest &request)
             continue;
         if (!it->path.match(request.path).hasMatch())
             continue;
+        if (it->when && !it->when(request))
+            continue;
         FakeResponse response = it->response;
         if (it->times > 0 && --it->times == 0)
             m_faults.erase(it);

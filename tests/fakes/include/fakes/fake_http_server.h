@@ -171,6 +171,7 @@ public:
         QRegularExpression path;    // matched against the decoded path
         FakeResponse response;
         int times = -1;             // -1: every matching request
+        std::function<bool(const FakeRequest &)> when; // empty: any; else only the requests it accepts
     };
     // Faults are looked at before the routes, newest first.
     void addFault(Fault fault);
