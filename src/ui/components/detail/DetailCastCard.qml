@@ -19,7 +19,10 @@ FocusScope {
 
     readonly property real ringSize: avatarRadius * 2 + 7
 
-    implicitHeight: roleText.visible ? roleText.y + roleText.height : nameText.y + nameText.height
+    // The role's own choice, not its visibility: an item's `visible` also
+    // follows its parents', which changes as the row places the card, and
+    // made the height re-evaluate from within itself.
+    implicitHeight: root.role.length > 0 ? roleText.y + roleText.height : nameText.y + nameText.height
     activeFocusOnTab: true
     // Read as a card: "name, role".
     Accessible.role: Accessible.Button
