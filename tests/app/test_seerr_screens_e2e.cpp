@@ -534,6 +534,10 @@ private slots:
         // The Issues tab by a tap; its list pulled the same way.
         QQuickItem *tab = findNamedItem(page, QStringLiteral("seerrIssuesTab"));
         QVERIFY(tab);
+        // The pulled list springs back first: a press while it still moves
+        // only stops it, as under a finger.
+        QQuickItem *requestList = findNamedItem(page, QStringLiteral("seerrRequestList"));
+        QTRY_VERIFY_WITH_TIMEOUT(!requestList->property("moving").toBool(), 5000);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->selectedTab(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(hubModel()->issueCards().size(), 1, 10000);
