@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import TarvoTV.Design
 
 // An item's logo fitted inside maxWidth x maxHeight over a soft shadow of itself; takes no
@@ -23,15 +22,16 @@ Item {
         asynchronous: true
         visible: status === Image.Ready
     }
-    // The shadow is built once the logo has loaded (a blur builds its shaders
-    // as it is made), and only where it can be drawn.
+    // The shadow: the logo's shape blurred once into a layer, built once the
+    // logo has loaded.
     Loader {
         anchors.fill: parent
         z: -1
-        active: logo.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
-        sourceComponent: Item {
-            ColorOverlay { id: tinted; anchors.fill: parent; source: logo; color: Theme.withOpacity(Theme.colors.scrim, 0.6); visible: false }
-            GaussianBlur { anchors.fill: parent; source: tinted; radius: 9; samples: 19 }
+        active: logo.visible
+        sourceComponent: SoftShadow {
+            source: logo
+            color: Theme.withOpacity(Theme.colors.scrim, 0.6)
+            sigma: 3
         }
     }
 }

@@ -236,32 +236,27 @@ void DrawnItem::updatePolish()
     update();
 }
 
-// One image is one node; more are the children of a node, in order.
+// The images are the children of one node, in order, each image's texture
+// shared with the window's other nodes that show it.
 QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const bool single = m_images.size() == 1;
-    if (old && (m_images.isEmpty() || single != (old->type() == QSGNode::GeometryNodeType))) {
+    if (m_images.isEmpty()) {
         delete old;
-        old = nullptr;
+        m_imagesChanged = true;
+        return nullptr;
+    }
+    auto *node = static_cast<cards::SharedImageNodes *>(old);
+    if (!node) {
+        node = new cards::SharedImageNodes;
         m_imagesChanged = true;
     }
-    if (m_images.isEmpty())
-        return nullptr;
-    if (single) {
-        bool changed = m_imagesChanged;
+    if (m_imagesChanged) {
         m_imagesChanged = false;
-        return cards::oneImageNode(old, window(), m_images.constFirst().image, m_images.constFirst().rect, changed);
+        node->show(
+            window(), m_images, [](const DrawnImage &image) -> const QImage & { return image.image; },
+            [](const DrawnImage &image) { return image.rect; });
     }
-    if (!old)
-        old = new QSGNode;
-    if (!m_imagesChanged)
-        return old;
-    m_imagesChanged = false;
-    cards::ImageNodeList nodes(old, window());
-    for (const DrawnImage &image : std::as_const(m_images))
-        nodes.add(image.image, image.rect);
-    nodes.finish();
-    return old;
+    return node;
 }
 
 // ---- input ----

@@ -5,6 +5,14 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
 namespace tarvo::cards {
 
 // The card pieces drawn into images (labels, placeholder gradients and
@@ -51,43 +59,98 @@ inline QSGImageNode *oneImageNode(QSGNode *old, QQuickWindow *window, const QIma
     return node;
 }
 
-// Makes a node's children one image node per image added, in drawing order:
-// the children it has take the images in turn, new ones are appended, and
-// finish() deletes those left over. Null images are skipped.
-class ImageNodeList {
+// Textures shared by the nodes that show them, by a key that names the
+// window and what the texture shows: the last node gone (with its window's
+// scene graph at the latest) deletes its texture.
+template <typename Key>
+class SharedTextures {
 public:
-    ImageNodeList(QSGNode *parent, QQuickWindow *window) : m_parent(parent), m_window(window), m_next(parent->firstChild())
+    std::shared_ptr<QSGTexture> get(const Key &key, const std::function<QSGTexture *()> &make)
     {
-    }
-
-    void add(const QImage &image, const QRectF &rect)
-    {
-        if (image.isNull())
-            return;
-        auto *node = static_cast<QSGImageNode *>(m_next);
-        if (!node) {
-            node = newAtlasImageNode(m_window, true);
-            m_parent->appendChildNode(node);
+        const std::lock_guard<std::mutex> lock(m_mutex); // windows may render on threads of their own
+        if (auto found = m_textures.find(key); found != m_textures.end()) {
+            if (std::shared_ptr<QSGTexture> texture = found->second.lock())
+                return texture;
         }
-        node->setTexture(atlasTexture(m_window, image));
-        node->setRect(rect);
-        m_next = node->nextSibling();
-    }
-
-    void finish()
-    {
-        while (m_next) {
-            QSGNode *next = m_next->nextSibling();
-            m_parent->removeChildNode(m_next);
-            delete m_next;
-            m_next = next;
+        if (m_textures.size() > m_sweepAt) {
+            std::erase_if(m_textures, [](const auto &entry) { return entry.second.expired(); });
+            m_sweepAt = std::max<std::size_t>(32, 2 * m_textures.size());
         }
+        std::shared_ptr<QSGTexture> texture(make());
+        m_textures[key] = texture;
+        return texture;
     }
 
 private:
-    QSGNode *m_parent;
-    QQuickWindow *m_window;
-    QSGNode *m_next;
+    std::mutex m_mutex;
+    std::map<Key, std::weak_ptr<QSGTexture>> m_textures;
+    std::size_t m_sweepAt = 32;
+};
+
+// The node of a drawn item's images: one image node per image, in drawing
+// order. An image's texture is shared with every node of the window that
+// shows the same image (the drawn-text cache hands alike lines and shades
+// out as one image), so it is uploaded once however many items show it.
+class SharedImageNodes : public QSGNode {
+public:
+    // The image nodes go before the textures they show.
+    ~SharedImageNodes() override
+    {
+        while (QSGNode *child = firstChild()) {
+            removeChildNode(child);
+            delete child;
+        }
+    }
+
+    // Shows `images` (each with its rect; null images are skipped): the
+    // nodes there are take them in turn, new ones are appended, the rest go.
+    template <typename Images, typename ImageOf, typename RectOf>
+    void show(QQuickWindow *window, const Images &images, ImageOf imageOf, RectOf rectOf)
+    {
+        std::vector<std::shared_ptr<QSGTexture>> textures;
+        textures.reserve(std::size(images));
+        QSGNode *next = firstChild();
+        for (const auto &entry : images) {
+            const QImage &image = imageOf(entry);
+            if (image.isNull())
+                continue;
+            std::shared_ptr<QSGTexture> texture = textureOf(window, image);
+            auto *node = static_cast<QSGImageNode *>(next);
+            if (node) {
+                node->setTexture(texture.get());
+                next = node->nextSibling();
+            } else {
+                // A node joins the tree only with its texture: the software
+                // renderer reads the texture of a node as it is added.
+                node = newAtlasImageNode(window, false);
+                node->setTexture(texture.get());
+                appendChildNode(node);
+            }
+            node->setRect(rectOf(entry));
+            textures.push_back(std::move(texture));
+        }
+        while (next) {
+            QSGNode *after = next->nextSibling();
+            removeChildNode(next);
+            delete next;
+            next = after;
+        }
+        m_textures = std::move(textures);
+    }
+
+private:
+    struct Key {
+        QQuickWindow *window = nullptr;
+        qint64 image = 0; // QImage::cacheKey
+        bool operator<(const Key &o) const { return std::tie(window, image) < std::tie(o.window, o.image); }
+    };
+    static std::shared_ptr<QSGTexture> textureOf(QQuickWindow *window, const QImage &image)
+    {
+        static SharedTextures<Key> shared;
+        return shared.get(Key{window, image.cacheKey()}, [&] { return atlasTexture(window, image); });
+    }
+
+    std::vector<std::shared_ptr<QSGTexture>> m_textures; // those of the children, in order
 };
 
 } // namespace tarvo::cards

@@ -155,32 +155,9 @@ struct GradientKey {
     bool operator==(const GradientKey &o) const { return !(*this < o) && !(o < *this); }
 };
 
-// The shared textures, held by the nodes that show them: the last node gone
-// (with its window's scene graph at the latest) deletes its texture.
-class GradientTextures {
-public:
-    std::shared_ptr<QSGTexture> get(const GradientKey &key, const std::function<QSGTexture *()> &make)
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex); // windows may render on threads of their own
-        if (auto found = m_textures.find(key); found != m_textures.end()) {
-            if (std::shared_ptr<QSGTexture> texture = found->second.lock())
-                return texture;
-        }
-        if (m_textures.size() > 32)
-            std::erase_if(m_textures, [](const auto &entry) { return entry.second.expired(); });
-        std::shared_ptr<QSGTexture> texture(make());
-        m_textures[key] = texture;
-        return texture;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<GradientKey, std::weak_ptr<QSGTexture>> m_textures;
-};
-
-GradientTextures &gradientTextures()
+cards::SharedTextures<GradientKey> &gradientTextures()
 {
-    static GradientTextures textures;
+    static cards::SharedTextures<GradientKey> textures;
     return textures;
 }
 

@@ -158,57 +158,67 @@ FocusScope {
                         // The title: the logo, an episode's series line over its
                         // name, or the name; the version badge beside it.
                         // An episode: a band with its series' logo (or name) above its own name.
-                        Item {
-                            visible: pageModel.itemType === "Episode"
+                        Loader {
+                            active: pageModel.itemType === "Episode"
+                            visible: active
                             width: hero.width
-                            height: visible ? (root.landscape ? 90 : 64) * root.f + 4 : 0
-                            LogoView {
-                                objectName: "modernSeriesLogo"
-                                anchors.bottom: parent.bottom
-                                anchors.bottomMargin: 4
-                                maxWidth: (root.landscape ? 360 : 260) * root.f
-                                maxHeight: (root.landscape ? 90 : 64) * root.f
-                                source: parent.visible ? pageModel.seriesLogoUrl : ""
-                            }
-                            Text {
-                                objectName: "modernSeriesName"
-                                visible: pageModel.seriesLogoUrl.length === 0
-                                anchors.bottom: parent.bottom
-                                anchors.bottomMargin: 4
-                                text: pageModel.seriesName
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.labelLarge.size || 14
-                                font.letterSpacing: 1.2
-                                color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                            height: active ? (root.landscape ? 90 : 64) * root.f + 4 : 0
+                            sourceComponent: Item {
+                                LogoView {
+                                    objectName: "modernSeriesLogo"
+                                    anchors.bottom: parent.bottom
+                                    anchors.bottomMargin: 4
+                                    maxWidth: (root.landscape ? 360 : 260) * root.f
+                                    maxHeight: (root.landscape ? 90 : 64) * root.f
+                                    source: pageModel.seriesLogoUrl
+                                }
+                                Text {
+                                    objectName: "modernSeriesName"
+                                    visible: pageModel.seriesLogoUrl.length === 0
+                                    anchors.bottom: parent.bottom
+                                    anchors.bottomMargin: 4
+                                    text: pageModel.seriesName
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.labelLarge.size || 14
+                                    font.letterSpacing: 1.2
+                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                                }
                             }
                         }
                         Row {
                             spacing: 16
                             // A person's portrait in a ring.
-                            Rectangle {
-                                visible: pageModel.itemType === "Person"
-                                width: visible ? 126 : 0
+                            Loader {
+                                active: pageModel.itemType === "Person"
+                                visible: active
+                                width: active ? 126 : 0
                                 height: width
-                                radius: width / 2
-                                color: Theme.withOpacity("white", 0.1)
-                                border.width: 3
-                                border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
-                                Image {
-                                    anchors.fill: parent
-                                    anchors.margins: 3
-                                    visible: status === Image.Ready
-                                    source: parent.visible ? pageModel.posterUrl : ""
-                                    fillMode: Image.PreserveAspectCrop
-                                    asynchronous: true
+                                sourceComponent: Rectangle {
+                                    radius: width / 2
+                                    color: Theme.withOpacity("white", 0.1)
+                                    border.width: 3
+                                    border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+                                    Image {
+                                        anchors.fill: parent
+                                        anchors.margins: 3
+                                        visible: status === Image.Ready
+                                        source: pageModel.posterUrl
+                                        fillMode: Image.PreserveAspectCrop
+                                        asynchronous: true
+                                    }
                                 }
                             }
                             // A season: its series' small logo beside its name.
-                            LogoView {
-                                objectName: "modernSeasonSeriesLogo"
+                            Loader {
+                                active: pageModel.itemType === "Season" && pageModel.seriesLogoUrl.length > 0
+                                visible: active
                                 anchors.verticalCenter: parent.verticalCenter
-                                maxWidth: 150 * root.f
-                                maxHeight: 50 * root.f
-                                source: pageModel.itemType === "Season" ? pageModel.seriesLogoUrl : ""
+                                sourceComponent: LogoView {
+                                    objectName: "modernSeasonSeriesLogo"
+                                    maxWidth: 150 * root.f
+                                    maxHeight: 50 * root.f
+                                    source: pageModel.seriesLogoUrl
+                                }
                             }
                             LogoView {
                                 objectName: "modernLogo"
@@ -250,24 +260,27 @@ FocusScope {
                                     color: Theme.withOpacity("white", 0.7)
                                 }
                             }
-                            Rectangle {
+                            Loader {
                                 id: badge
-                                objectName: "modernVersionBadge"
-                                visible: pageModel.versionBadge.length > 0
+                                active: pageModel.versionBadge.length > 0
+                                visible: active
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: badgeText.implicitWidth + 20
-                                height: badgeText.implicitHeight + 8
-                                radius: 4
-                                color: Theme.withOpacity(Theme.colors.accent, 0.15)
-                                border.color: Theme.withOpacity(Theme.colors.accent, 0.4)
-                                Text {
-                                    id: badgeText
-                                    anchors.centerIn: parent
-                                    text: pageModel.versionBadge
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.text.bodySmall.size || 12
-                                    font.bold: true
-                                    color: Theme.colors.accent
+                                sourceComponent: Rectangle {
+                                    objectName: "modernVersionBadge"
+                                    width: badgeText.implicitWidth + 20
+                                    height: badgeText.implicitHeight + 8
+                                    radius: 4
+                                    color: Theme.withOpacity(Theme.colors.accent, 0.15)
+                                    border.color: Theme.withOpacity(Theme.colors.accent, 0.4)
+                                    Text {
+                                        id: badgeText
+                                        anchors.centerIn: parent
+                                        text: pageModel.versionBadge
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: Theme.text.bodySmall.size || 12
+                                        font.bold: true
+                                        color: Theme.colors.accent
+                                    }
                                 }
                             }
                         }
@@ -278,48 +291,51 @@ FocusScope {
                             facts: pageModel.facts
                         }
                         // The file's size and technical chips (with the setting on).
-                        Flow {
+                        Loader {
                             id: technical
-                            objectName: "modernTechnical"
                             readonly property bool shown: !root.cardBeside
                                                           && (pageModel.fileSize.length > 0 || pageModel.technicalChips.length > 0)
+                            active: shown
                             visible: shown
                             width: hero.width
-                            topPadding: 6
-                            spacing: 8
-                            height: shown ? implicitHeight : 0
-                            Text {
-                                visible: text.length > 0
-                                text: pageModel.fileSize
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.bodyMedium.size || 14
-                                font.bold: true
-                                color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
-                            }
-                            Text {
-                                visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
-                                text: "\u00B7"
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.text.bodySmall.size || 12
-                                color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
-                            }
-                            Repeater {
-                                model: pageModel.technicalChips
-                                delegate: Rectangle {
-                                    required property string modelData
-                                    width: chip.implicitWidth + 16
-                                    height: chip.implicitHeight + 6
-                                    radius: 4
-                                    color: "transparent"
-                                    border.color: Theme.isNeonPulse ? Theme.withOpacity(Theme.colors.accent, 0.7)
-                                                                    : Theme.withOpacity("white", 0.3)
-                                    Text {
-                                        id: chip
-                                        anchors.centerIn: parent
-                                        text: parent.modelData
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: Theme.text.labelSmall.size || 11
-                                        color: Theme.colors.onSurface
+                            sourceComponent: Flow {
+                                objectName: "modernTechnical"
+                                width: hero.width
+                                topPadding: 6
+                                spacing: 8
+                                Text {
+                                    visible: text.length > 0
+                                    text: pageModel.fileSize
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.bodyMedium.size || 14
+                                    font.bold: true
+                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                                }
+                                Text {
+                                    visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
+                                    text: "\u00B7"
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.text.bodySmall.size || 12
+                                    color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
+                                }
+                                Repeater {
+                                    model: pageModel.technicalChips
+                                    delegate: Rectangle {
+                                        required property string modelData
+                                        width: chip.implicitWidth + 16
+                                        height: chip.implicitHeight + 6
+                                        radius: 4
+                                        color: "transparent"
+                                        border.color: Theme.isNeonPulse ? Theme.withOpacity(Theme.colors.accent, 0.7)
+                                                                        : Theme.withOpacity("white", 0.3)
+                                        Text {
+                                            id: chip
+                                            anchors.centerIn: parent
+                                            text: parent.modelData
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: Theme.text.labelSmall.size || 11
+                                            color: Theme.colors.onSurface
+                                        }
                                     }
                                 }
                             }
