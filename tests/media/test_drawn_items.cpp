@@ -497,6 +497,34 @@ private slots:
             QVERIFY2(card.badgeWidth() > 22, qPrintable(QString::number(card.badgeWidth())));
     }
 
+    // Items that draw alike images (two cards of one size, count and
+    // state) show them from shared textures: drawing one card anew, or
+    // taking it away, leaves the other's picture as it was.
+    void alikeImagesShareTheirTextures()
+    {
+        Scene scene;
+        QVERIFY(scene.load(R"(
+            SeasonCardItem { objectName: "first"; x: 10; y: 10; width: 150; height: 260; labelHeight: 14; title: "Season 1"; unwatchedCount: 3 }
+            SeasonCardItem { objectName: "second"; x: 200; y: 10; width: 150; height: 260; labelHeight: 14; title: "Season 1"; unwatchedCount: 3 }
+        )"));
+        const QRect second(200, 10, 150, 260);
+        const auto picture = [&] { return scene.window->grabWindow().copy(second); };
+        QImage before;
+        QTRY_VERIFY((before = picture(), inkColumns(before).second >= 0));
+        QQuickItem *first = scene.item(QStringLiteral("first"));
+        QVERIFY(first);
+        const QImage firstBefore = scene.window->grabWindow().copy(QRect(10, 10, 150, 260));
+        QCOMPARE(firstBefore, before);
+        first->setProperty("focused", true);
+        QTRY_VERIFY(scene.window->grabWindow().copy(QRect(10, 10, 150, 260)) != firstBefore);
+        QCOMPARE(picture(), before);
+        first->setProperty("focused", false);
+        QTRY_COMPARE(scene.window->grabWindow().copy(QRect(10, 10, 150, 260)), firstBefore);
+        delete first;
+        QTRY_VERIFY(!scene.item(QStringLiteral("first")));
+        QCOMPARE(picture(), before);
+    }
+
     // A season card takes a click on the card, not on its name above it (that
     // passes to what lies below); a press held or dragged away does nothing.
     void seasonCardPresses_data()
