@@ -29,6 +29,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QDir>
@@ -469,6 +470,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("nowPlayingTitle"))->property("text").toString(), loaded[1].name(), 5000);
         QCOMPARE(named(QStringLiteral("nowPlayingArtist"))->property("text").toString(), loaded[1].artists().join(", "));
         QTRY_VERIFY_WITH_TIMEOUT(manager->state().isPlaying(), 20000);
+        // Once the player's push is over the library page below is hidden;
+        // its list keeps the song it had focused for the return.
+        QPointer<QQuickItem> songRows = findNamedItem(m_window->contentItem(), QStringLiteral("librarySongList"));
+        QVERIFY(songRows);
+        QTRY_VERIFY_WITH_TIMEOUT(!songRows->isVisible(), 10000);
+        QCOMPARE(songRows->property("currentIndex").toInt(), 1);
         press(Qt::Key_Up, 2);
         press(Qt::Key_Return);
         press(Qt::Key_Down);

@@ -223,7 +223,7 @@ FocusScope {
             keyNavigationEnabled: true
             highlightMoveDuration: 160
             highlightRangeMode: GridView.NoHighlightRange
-            model: visible ? body.cards : null
+            model: body.layoutName === LibraryBrowseScreenModel.Vertical ? body.cards : null
             Keys.priority: Keys.AfterItem
             Keys.onUpPressed: event => {
                 if (tabs.visible) tabs.forceActiveFocus()
@@ -326,7 +326,7 @@ FocusScope {
         cellHeight: (geometry.cellHeight || 100) + (geometry.gap || 0)
         cacheBuffer: cellWidth
         keyNavigationEnabled: true
-        model: visible ? body.cards : null
+        model: body.layoutName === LibraryBrowseScreenModel.Horizontal ? body.cards : null
         Keys.priority: Keys.AfterItem
         Keys.onUpPressed: body.upRequested()
         Keys.onRightPressed: event => {
@@ -395,7 +395,7 @@ FocusScope {
         topMargin: side
         bottomMargin: side
         keyNavigationEnabled: true
-        model: visible && body.screenModel ? body.screenModel.categories : null
+        model: body.layoutName === LibraryBrowseScreenModel.Grouped && body.screenModel ? body.screenModel.categories : null
         Keys.priority: Keys.AfterItem
         Keys.onUpPressed: body.upRequested()
         delegate: FocusScope {
@@ -481,7 +481,7 @@ FocusScope {
         visible: body.layoutName === LibraryBrowseScreenModel.Sections
         anchors.fill: parent
         clip: true
-        model: visible && body.screenModel ? body.screenModel.categories : null
+        model: body.layoutName === LibraryBrowseScreenModel.Sections && body.screenModel ? body.screenModel.categories : null
         // Focus the card at `position` (clamped) of section `section`.
         function focusCard(section, position) {
             if (section < 0 || section >= count)
@@ -592,7 +592,7 @@ FocusScope {
         bottomMargin: 32
         clip: true
         keyNavigationEnabled: true
-        model: visible ? body.cards : null
+        model: body.layoutName === LibraryBrowseScreenModel.Songs ? body.cards : null
         function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
         onContentYChanged: checkEnd()
         onContentHeightChanged: Qt.callLater(songList.checkEnd)
