@@ -13,7 +13,9 @@
 // still, so each push starts from a window at rest; the medians are printed.
 // Also printed: the time from a tab's selection to the frame that shows its
 // body (median over the tabs, several rounds), and the requests the first
-// opening sent to the fake server (with the logo requests among them). Run
+// opening sent to the fake server (with the logo requests among them). The
+// window incubates asynchronous loaders between its frames, as the
+// application's QML window does (both sides alike). Run
 // it under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls back to
 // offscreen.
 //
@@ -312,6 +314,9 @@ int main(int argc, char *argv[])
     QQuickWindow window;
     window.resize(1920, 1080);
     window.setColor(Qt::black);
+    // Asynchronous loaders incubate between the window's frames, as under
+    // the application's QML window.
+    engine.setIncubationController(window.incubationController());
     QQmlComponent sceneComponent(&engine);
     sceneComponent.setData(kScene, QUrl());
     std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(sceneComponent.create()));

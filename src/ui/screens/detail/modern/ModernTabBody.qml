@@ -63,8 +63,15 @@ FocusScope {
         if (!root.tracksBody || !tracks.item || !tracks.item.focusRow(i))
             root.upAction && root.upAction()
     }
-    // Gives the focus to the body's first element.
+    // Gives the focus to the body's first element (once built, when the
+    // body is still being built).
     function enter() {
+        const bodies = [seasons, mediaGrid, collectionPlaylist, sectionRows, seerrPieces, studios, tracks, details, episodes, row]
+        const building = bodies.find(body => body.shown && body.status === Loader.Loading)
+        if (building) {
+            building.enterWhenLoaded = true
+            return
+        }
         if (root.collectionPlaylistBody) {
             collectionPlaylist.item && collectionPlaylist.item.enter()
         } else if (root.sectionsBody) {
@@ -92,14 +99,23 @@ FocusScope {
     }
 
     // A body built when first shown, then kept (hidden) for the next visit.
+    // It is built between frames: the page's first frame shows the hero and
+    // the tab bar without waiting for the body's cards.
     component KeptBody: Loader {
         property bool shown: false
         property bool kept: false
+        property bool enterWhenLoaded: false
         onShownChanged: if (shown) kept = true
         Component.onCompleted: kept = shown
         active: shown || kept
+        asynchronous: true
         visible: shown
         width: parent ? parent.width : 0
+        onLoaded: if (enterWhenLoaded) {
+            enterWhenLoaded = false
+            if (shown)
+                root.enter()
+        }
     }
     KeptBody {
         id: seasons
