@@ -56,7 +56,6 @@ QCoro::Task<void> ChannelCarouselPrewarm::warm()
             seen.insert(c.id);
             ids << c.id;
         }
-    const QPointer<ChannelCarouselPrewarm> self(this);
     LiveTvGuideViewModel *vm = m_vm.get();
     const std::shared_ptr<Clock> clock = m_clock;
     std::function<QCoro::Task<void>()> work = [vm, clock, ids, warm = isWarm()]() -> QCoro::Task<void> {
@@ -67,13 +66,14 @@ QCoro::Task<void> ChannelCarouselPrewarm::warm()
         options.windowStart = floorToHalfHour(clock->now());
         return vm->load(options);
     };
-    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
+    // The refreshes are armed as the work ends: a carousel opened right
+    // then finds the data warm and not yet due.
+    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work), [this] {
+        m_vm->scheduleBoundaryRefresh();
+        if (!m_hourlyDueAt)
+            armHourly();
+    });
     co_await waitForSlot(slot);
-    if (!self || self->m_disposed)
-        co_return;
-    m_vm->scheduleBoundaryRefresh();
-    if (!m_hourlyDueAt)
-        armHourly();
 }
 
 void ChannelCarouselPrewarm::armHourly()
@@ -93,7 +93,6 @@ QCoro::Task<void> ChannelCarouselPrewarm::refreshHourly()
 {
     if (m_disposed || !m_vm)
         co_return;
-    const QPointer<ChannelCarouselPrewarm> self(this);
     if (m_exclusive) {
         m_hourlyPending = true;
         co_await waitForExclusiveWork();
@@ -105,11 +104,8 @@ QCoro::Task<void> ChannelCarouselPrewarm::refreshHourly()
             ids << c.id;
     LiveTvGuideViewModel *vm = m_vm.get();
     std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->refreshCarouselPrograms(ids); };
-    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
+    const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work), [this] { armHourly(); });
     co_await waitForSlot(slot);
-    if (!self || self->m_disposed)
-        co_return;
-    armHourly();
 }
 
 QCoro::Task<void> ChannelCarouselPrewarm::ensureReady()
@@ -147,25 +143,29 @@ QCoro::Task<void> ChannelCarouselPrewarm::ensureVisibleChannels(QStringList ids)
         self->m_vm->scheduleBoundaryRefresh();
 }
 
-std::shared_ptr<LiveTvWorkSlot> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work)
+std::shared_ptr<LiveTvWorkSlot> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work,
+                                                                     std::function<void()> done)
 {
     if (m_exclusive)
         return m_exclusive;
     auto slot = std::make_shared<LiveTvWorkSlot>();
     m_exclusive = slot;
     const QPointer<ChannelCarouselPrewarm> self(this);
-    runDetached(runWork(self, work, slot), lcPrewarm, "prewarm work");
+    runDetached(runWork(self, std::move(work), std::move(done), slot), lcPrewarm, "prewarm work");
     return slot;
 }
 
 QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewarm> self,
-                                                  std::function<QCoro::Task<void>()> work, std::shared_ptr<LiveTvWorkSlot> slot)
+                                                  std::function<QCoro::Task<void>()> work, std::function<void()> done,
+                                                  std::shared_ptr<LiveTvWorkSlot> slot)
 {
     try {
         co_await work();
     } catch (...) {
         qCDebug(lcPrewarm) << "a prewarm load failed";
     }
+    if (done && self && !self->m_disposed)
+        done();
     if (self && self->m_exclusive == slot) {
         self->m_exclusive.reset();
         self->drainPending();

@@ -58,12 +58,15 @@ private:
     QCoro::Task<void> warm();
     void armHourly();
     QCoro::Task<void> refreshHourly();
-    // The work in flight, or this work started; the caller waits for the result.
-    std::shared_ptr<LiveTvWorkSlot> runExclusive(std::function<QCoro::Task<void>()> work);
+    // The work in flight, or this work started; the caller waits for the
+    // result. `done` (when given) runs once the work has ended, failed or
+    // not, before the work counts as no longer in flight.
+    std::shared_ptr<LiveTvWorkSlot> runExclusive(std::function<QCoro::Task<void>()> work,
+                                                 std::function<void()> done = {});
     QCoro::Task<void> waitForExclusiveWork();
     void drainPending();
     static QCoro::Task<void> runWork(QPointer<ChannelCarouselPrewarm> self, std::function<QCoro::Task<void>()> work,
-                                     std::shared_ptr<LiveTvWorkSlot> slot);
+                                     std::function<void()> done, std::shared_ptr<LiveTvWorkSlot> slot);
 
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     std::shared_ptr<Clock> m_clock;
