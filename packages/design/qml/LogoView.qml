@@ -23,11 +23,11 @@ Item {
         visible: status === Image.Ready
     }
     // The shadow: the logo's shape blurred once into a layer, built once the
-    // logo has loaded.
+    // logo has loaded and only where it can be drawn.
     Loader {
         anchors.fill: parent
         z: -1
-        active: logo.visible
+        active: logo.visible && GraphicsInfo.api !== GraphicsInfo.Software
         sourceComponent: SoftShadow {
             source: logo
             color: Theme.withOpacity(Theme.colors.scrim, 0.6)
