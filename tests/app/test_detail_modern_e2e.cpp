@@ -202,6 +202,8 @@ class DetailModernEndToEndTest : public QObject {
         QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(studiosTab); }));
         key(Qt::Key_Down);
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("studios"));
+        // The body is built between frames.
+        QTRY_VERIFY(findNamedItem(content(), QStringLiteral("modernStudios")));
     }
     void shot(const QString &name)
     {
