@@ -22,12 +22,21 @@ if(TARVO_SANITIZE)
     message(FATAL_ERROR "TARVO_SANITIZE needs GCC or Clang")
   endif()
   message(STATUS "Sanitizers: address, undefined")
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Three of the undefined-behaviour checks are left out: null, alignment and
+  # pointer-overflow. They test nearly every pointer use and carry static data
+  # for each: with them a unity object of the data layer held 18.6 MB of data
+  # and 13.8 MB of code, without them 0.5 MB and 5.5 MB (address checking
+  # alone: 0.1 MB and 5.3 MB), and each test program took about 750 MB, the
+  # build folder 38 GB, more than a build machine had free. A null
+  # dereference still ends the program with AddressSanitizer's report and
+  # stack; x86-64 loads and stores need no alignment.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   # Executables are linked at a fixed address (the code stays position
-  # independent, as Qt asks). The checks' static data holds millions of
-  # pointers, and a position-independent test program had each of them
-  # relocated at start: 8 million relocations, a third of its 650 MB file,
+  # independent, as Qt asks). The checks' static data holds pointers, and a
+  # position-independent test program has each of them relocated at start:
+  # with every check on, 8 million relocations, a third of its 650 MB file,
   # half a second and half of its memory before the first test ran.
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
   set(TARVO_TEST_TIMEOUT_SCALE 3)
