@@ -11,12 +11,16 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubator>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 
@@ -158,6 +162,69 @@ QtObject {
         object.reset();
         QCOMPARE(navigation.backChain().run(BackChain::Stage::Inline, BackRequest{}), BackAnswer::Pass);
         QCOMPARE(navigation.homeRefresh().listenerCount(), 0);
+    }
+
+    // An interceptor joins the back order once its component is complete.
+    // A part built between frames (an asynchronous loader's) exists for a
+    // while before its bindings are evaluated: meanwhile a back press is not
+    // its, whatever its `enabled` binding will say.
+    void interceptorWaitsForItsBindings_data()
+    {
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("bound off") << false;
+        QTest::newRow("bound on") << true;
+    }
+
+    void interceptorWaitsForItsBindings()
+    {
+        QFETCH(bool, wanted);
+        NavigationSystem navigation;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        navigation.provideTo(&engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQml
+import TarvoTV
+QtObject {
+    property bool wanted: false
+    property int backs: 0
+    property BackInterceptor interceptor: BackInterceptor {
+        enabled: wanted
+        onBackRequested: e => { backs++; e.accepted = true }
+    }
+}
+)",
+                          QUrl(QStringLiteral("qrc:/test/Interceptor.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        // The incubator's initial state comes after every object of the
+        // component is made and before any binding is evaluated.
+        struct Incubator : QQmlIncubator {
+            using QQmlIncubator::QQmlIncubator;
+            std::function<void(QObject *)> initialState;
+            void setInitialState(QObject *object) override { initialState(object); }
+        };
+        Incubator incubator(QQmlIncubator::Synchronous);
+        std::optional<BackAnswer> whileBuilding;
+        incubator.initialState = [&](QObject *object) {
+            whileBuilding = navigation.backChain().run(BackChain::Stage::Inline, BackRequest{});
+            object->setProperty("wanted", wanted);
+        };
+        component.create(incubator);
+        QVERIFY(incubator.isReady());
+        std::unique_ptr<QObject> object(incubator.object());
+        QVERIFY(whileBuilding.has_value());
+        QCOMPARE(*whileBuilding, BackAnswer::Pass);
+        QCOMPARE(object->property("backs").toInt(), 0);
+
+        const auto answer = [&] { return navigation.backChain().run(BackChain::Stage::Inline, BackRequest{}); };
+        QCOMPARE(answer(), wanted ? BackAnswer::Handled : BackAnswer::Pass);
+        QCOMPARE(object->property("backs").toInt(), wanted ? 1 : 0);
+        object->setProperty("wanted", !wanted);
+        QCOMPARE(answer(), wanted ? BackAnswer::Pass : BackAnswer::Handled);
+        QCOMPARE(object->property("backs").toInt(), 1);
+        object.reset();
+        QCOMPARE(answer(), BackAnswer::Pass);
     }
 
     void showsPushedPlaceholderAndPopsBack()

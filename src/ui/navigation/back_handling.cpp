@@ -138,13 +138,19 @@ BackInterceptor::BackInterceptor(QObject *parent)
 BackInterceptor::BackInterceptor(BackChain &chain, QObject *parent)
     : QObject(parent)
     , m_chain(&chain)
+    , m_complete(true)
 {
     reRegister();
 }
 
-void BackInterceptor::classBegin()
+void BackInterceptor::classBegin() { m_chain = BackChain::of(this); }
+
+// Its bindings are evaluated by now. A part built between frames is made
+// long before that, with `enabled` still at its default: it must not take a
+// back press meanwhile.
+void BackInterceptor::componentComplete()
 {
-    m_chain = BackChain::of(this);
+    m_complete = true;
     reRegister();
 }
 
@@ -180,7 +186,7 @@ void BackInterceptor::reRegister()
     if (m_id)
         chain.remove(m_id);
     m_id = 0;
-    if (!m_enabled)
+    if (!m_enabled || !m_complete)
         return;
     m_id = chain.add(static_cast<BackChain::Stage>(m_stage), [this](const BackRequest &request) {
         BackEvent event(request);

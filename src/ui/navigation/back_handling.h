@@ -143,7 +143,7 @@ public:
     ~BackInterceptor() override;
 
     void classBegin() override;
-    void componentComplete() override {}
+    void componentComplete() override;
 
     Stage stage() const { return m_stage; }
     void setStage(Stage stage);
@@ -161,6 +161,8 @@ private:
     QPointer<BackChain> m_chain;
     Stage m_stage = Inline;
     bool m_enabled = true;
+    // Made by QML: joins the back order once its component is complete.
+    bool m_complete = false;
     int m_id = 0;
 };
 
