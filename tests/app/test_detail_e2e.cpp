@@ -345,9 +345,9 @@ private slots:
         // page; back closes it and gives the focus back to the card.
         downTo(QStringLiteral("detailMovieSimilar"));
         // Scrolled down to it, the page offers its round return to the top.
-        QQuickItem *back = findNamedItem(currentPage(), QStringLiteral("quickReturnButton"));
-        QVERIFY(back);
-        QTRY_VERIFY(back->isEnabled() && back->opacity() == 1.0);
+        QQuickItem *back = nullptr;
+        QTRY_VERIFY((back = findNamedItem(currentPage(), QStringLiteral("quickReturnButton")))
+                    && back->isEnabled() && back->opacity() == 1.0);
         shot(QStringLiteral("film-scrolled"));
         const QString card = focusedItemPath();
         key(Qt::Key_Menu);

@@ -540,9 +540,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
         QQuickItem *flick = findNamedItem(content(), QStringLiteral("modernDetailScroll"));
-        QQuickItem *button = findNamedItem(content(), QStringLiteral("quickReturnButton"));
-        QVERIFY(flick && button);
-        QVERIFY(!button->isEnabled()); // at the top: nothing to return to
+        QVERIFY(flick);
+        // At the top there is nothing to return to: the button is not built yet.
+        QVERIFY(!findNamedItem(content(), QStringLiteral("quickReturnButton")));
         // Down the page, as its own scrolling or a flick would, once the open
         // tab's body made it taller than the window.
         const auto scrollDown = [&] {
@@ -554,6 +554,7 @@ private slots:
         if (m_layout == u"tv") {
             QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
             QVERIFY(scrollDown());
+            QVERIFY(!findNamedItem(content(), QStringLiteral("quickReturnButton"))); // never on TV
             key(Qt::Key_Escape);
             QTRY_COMPARE(flick->property("contentY").toDouble(), 0.0);
             QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
@@ -562,7 +563,11 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
             return;
         }
-        QVERIFY(button->opacity() == 0.0);
+        QVERIFY(scrollDown());
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = findNamedItem(content(), QStringLiteral("quickReturnButton"))));
+        // It fades in as it is built, from hidden.
+        QVERIFY(button->opacity() < 1.0);
         QTRY_VERIFY(scrollDown() && button->isEnabled() && button->opacity() == 1.0);
         shot(QStringLiteral("quick-return"));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
