@@ -8,11 +8,14 @@
 #include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/media/media_card_item.h"
 #include "ui/screens/detail/track_row_item.h"
+#include "ui/screens/detail/modern/details_tab_entry_item.h"
 #include "ui/screens/detail/modern/modern_facts_row_item.h"
 #include "ui/screens/detail/modern/season_card_item.h"
 
 #include <QAccessible>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -244,6 +247,9 @@ private slots:
             << QByteArray("ModernFactsRowItem { objectName: 'probe'; width: 400\n facts: ListModel {"
                           " ListElement { kind: 0; text: '2011' } ListElement { kind: 2; text: 'Ended'; ended: true } } }")
             << int(QAccessible::StaticText) << QStringLiteral("2011, Ended") << false;
+        QTest::newRow("tab entry: its label")
+            << QByteArray("DetailsTabEntryItem { objectName: 'probe'; height: 38; text: 'Episodes' }")
+            << int(QAccessible::PageTab) << QStringLiteral("Episodes") << false;
         QTest::newRow("episode card: title, running time")
             << QByteArray("DetailEpisodeCardItem { objectName: 'probe'; width: 300; height: 90; title: 'Pilot';"
                           " runtime: '42m' }")
@@ -596,6 +602,51 @@ private slots:
         QVERIFY(actions);
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened, 1);
+    }
+
+    // A tab entry is its label's advance and the room on either side, wider
+    // while selected (its label demibold), and tells a screen reader so;
+    // keys go to the bar's handler with the entry's place and pass on
+    // unless it used them; a tap gives the entry the focus.
+    void tabEntryWidthKeysAndTap()
+    {
+        Scene scene;
+        QVERIFY(scene.load("Item { id: bar; objectName: 'bar'; property var keys: []\n"
+                           " DetailsTabEntryItem { objectName: 'tab'; x: 10; height: 38; width: implicitWidth;"
+                           " text: 'Episodes'; fontSize: 13; padding: 15; tabIndex: 2\n"
+                           "  keyHandler: (event, index) => { bar.keys.push(index); return event.key === Qt.Key_Right } } }"));
+        auto *tab = qobject_cast<DetailsTabEntryItem *>(scene.item(QStringLiteral("tab")));
+        QVERIFY(tab);
+        QFont medium = pixelFont(13);
+        medium.setWeight(QFont::Medium);
+        QFont demibold = pixelFont(13);
+        demibold.setWeight(QFont::DemiBold);
+        QCOMPARE(tab->implicitWidth(), QFontMetricsF(medium).horizontalAdvance(QStringLiteral("Episodes")) + 30);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+        QVERIFY(face);
+        QVERIFY(!face->state().selected);
+        tab->setSelected(true);
+        QCOMPARE(tab->implicitWidth(), QFontMetricsF(demibold).horizontalAdvance(QStringLiteral("Episodes")) + 30);
+        QVERIFY(face->state().selected);
+
+        tab->forceActiveFocus();
+        QTRY_VERIFY(tab->hasActiveFocus());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(tab, &right);
+        QVERIFY(right.isAccepted());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(tab, &down);
+        QVERIFY(!down.isAccepted());
+        QCOMPARE(scene.item(QStringLiteral("bar"))->property("keys").toList(), QVariantList({2, 2}));
+
+        tab->setFocus(false);
+        scene.window->contentItem()->forceActiveFocus();
+        QVERIFY(!tab->hasActiveFocus());
+        int taps = 0;
+        QObject::connect(tab, &DetailsTabEntryItem::tapped, tab, [&] { ++taps; });
+        QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, tab->mapToScene(QPointF(20, 19)).toPoint());
+        QCOMPARE(taps, 1);
+        QVERIFY(tab->hasActiveFocus());
     }
 
     // A wrapping row: each entry after the one before, 8 apart, until one

@@ -361,12 +361,12 @@ void DrawnItem::writeAccessibility()
     if (!attached)
         return; // no engine registered QtQuick yet: told once one did
     struct Properties {
-        QMetaProperty role, name, description, checkable, checked, focused, focusable;
+        QMetaProperty role, name, description, checkable, checked, focused, focusable, selected;
     };
     static const Properties properties{g_accessible.property("role"),      g_accessible.property("name"),
                                        g_accessible.property("description"), g_accessible.property("checkable"),
                                        g_accessible.property("checked"),   g_accessible.property("focused"),
-                                       g_accessible.property("focusable")};
+                                       g_accessible.property("focusable"), g_accessible.property("selected")};
     const Accessibility &now = m_accessibility;
     const Accessibility &was = m_accessibilityWritten;
     const bool fresh = !m_accessibilityTold;
@@ -387,6 +387,8 @@ void DrawnItem::writeAccessibility()
     // Written only once set: an item that takes the Tab focus reads as focusable by itself.
     if ((fresh && now.focusable) || (!fresh && now.focusable != was.focusable))
         properties.focusable.write(attached, now.focusable);
+    if (fresh || now.selected != was.selected)
+        properties.selected.write(attached, now.selected);
     m_accessibilityWritten = now;
     m_accessibilityTold = true;
 }

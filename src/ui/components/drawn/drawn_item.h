@@ -62,9 +62,9 @@ public:
     // the states the item cannot tell by itself (its keyboard focus,
     // focusability, visibility and being enabled come from the item):
     // `focused` for an item whose owner shows the focus on it while the
-    // owner holds the keyboard focus (a card of a row), and `focusable` for
+    // owner holds the keyboard focus (a card of a row), `focusable` for
     // an item that takes no Tab focus of its own but is a stop of its owner's
-    // (a card of a grid).
+    // (a card of a grid), and `selected` for the chosen one of several (a tab).
     struct Accessibility {
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
@@ -73,6 +73,7 @@ public:
         bool checked = false;
         bool focused = false;
         bool focusable = false;
+        bool selected = false;
         bool operator==(const Accessibility &) const = default;
     };
 

@@ -2,8 +2,8 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// The modern page's tab strip in its pill look: one entry per label on a
-// glass pane, the pill under the selected one (placed from the entries'
+// The modern page's tab strip in its pill look: one drawn entry per label
+// on a rounded pane, the pill under the selected one (placed from the entries'
 // implicit widths), scrolled sideways when wider than the space. Enter and
 // Select activate an entry; the arrows move between entries, and Up, Down
 // and Left past the first entry go to the owner. What each key does comes
@@ -56,13 +56,54 @@ FocusScope {
         return !!entry
     }
 
-    GlassPane {
+    // The bar's ground: a solid tier of the glass recipe is its rounded fill.
+    Rectangle {
         id: pane
         width: Math.min(root.width, root.trackWidth + 6)
         height: 44
         color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
         radius: root.pixel ? 0 : 22
-        blur: 12
+    }
+
+    // The entry that holds the focus, or the last one that held it.
+    property Item focusedEntry: null
+    function entryKey(event, index) {
+        switch (root.page.tabKey(event, index, root.rightToLeft)) {
+        case ModernDetailPage.Consumed:
+            return true
+        case ModernDetailPage.Previous:
+            root.focusEntry(index - 1)
+            return true
+        case ModernDetailPage.Next:
+            root.focusEntry(index + 1)
+            return true
+        case ModernDetailPage.LeftEdge:
+            if (typeof root.leftEdgeAction !== "function")
+                return false
+            root.leftEdgeAction()
+            return true
+        case ModernDetailPage.Up:
+            if (typeof root.upAction === "function")
+                root.upAction()
+            return true
+        case ModernDetailPage.Down:
+            if (typeof root.downAction === "function")
+                root.downAction(index)
+            return true
+        case ModernDetailPage.Activate:
+            root.page.selectTab(index)
+            return true
+        default:
+            return false
+        }
+    }
+    // Each entry attaches as "tab_" and its place once built.
+    onHandlesChanged: if (handles) {
+        for (let i = 0; i < entries.count; ++i) {
+            const entry = entries.itemAt(i)
+            if (entry)
+                handles.attach("tab_" + i, entry)
+        }
     }
 
     Flickable {
@@ -90,105 +131,67 @@ FocusScope {
             Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
 
+        // One halo for the bar, over the focused entry: it draws nothing
+        // before an entry first takes the focus, is built then, and kept.
+        Loader {
+            active: root.focusedEntry !== null
+            x: root.focusedEntry ? row.x + root.focusedEntry.x : 0
+            width: root.focusedEntry ? root.focusedEntry.width : 0
+            height: 38
+            sourceComponent: GlassFocusHalo {
+                focused: !!root.focusedEntry && root.focusedEntry.activeFocus
+                cornerRadius: root.pixel ? 0 : 999
+                haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
+                fillColor: "transparent"
+            }
+        }
+
         Row {
             id: row
             LayoutMirroring.enabled: root.rightToLeft
             Repeater {
                 id: entries
                 model: root.labels
-                onItemAdded: (index) => { if (index === count - 1 || itemAt(count - 1)) root.revision++ }
-                onItemRemoved: root.revision++
-                delegate: FocusScope {
+                onItemAdded: (index, item) => {
+                    item.built = true
+                    if (root.handles)
+                        root.handles.attach("tab_" + index, item)
+                    if (index === count - 1 || itemAt(count - 1))
+                        root.revision++
+                }
+                onItemRemoved: (index, item) => {
+                    if (root.handles)
+                        root.handles.detach("tab_" + index, item)
+                    if (root.focusedEntry === item)
+                        root.focusedEntry = null
+                    root.revision++
+                }
+                delegate: DetailsTabEntryItem {
                     id: entry
                     required property int index
                     required property string modelData
-                    readonly property bool selected: index === root.selectedIndex
                     objectName: "modernTab_" + index
-                    implicitWidth: label.implicitWidth + 2 * (root.pixel ? 12 : 15)
+                    tabIndex: index
+                    text: modelData
+                    selected: index === root.selectedIndex
+                    fontSize: root.pixel ? 11 : 13
+                    padding: root.pixel ? 12 : 15
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                    selectedColor: Theme.colors.onAccent
+                    width: implicitWidth
+                    height: 38
+                    keyHandler: root.entryKey
                     // (Not while the entry is being built: its set's bump measures it.)
                     property bool built: false
                     onImplicitWidthChanged: if (built) root.revision++
-                    width: implicitWidth
-                    height: 38
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData
-                    Accessible.focusable: true
-                    Accessible.focused: activeFocus
-                    Accessible.selected: selected
-                    readonly property GridFocusNodes handles: root.handles
-                    onHandlesChanged: if (handles) handles.attach("tab_" + index, entry)
-                    Component.onCompleted: {
-                        built = true
-                        if (handles)
-                            handles.attach("tab_" + index, entry)
-                    }
-                    Component.onDestruction: if (handles) handles.detach("tab_" + index, entry)
-
-                    // The halo draws nothing around an entry that never had
-                    // the focus: it is built when the entry first takes it, and kept.
-                    property bool haloBuilt: false
-                    Loader {
-                        anchors.fill: parent
-                        active: entry.activeFocus || entry.haloBuilt
-                        onLoaded: entry.haloBuilt = true
-                        sourceComponent: GlassFocusHalo {
-                            focused: entry.activeFocus
-                            cornerRadius: root.pixel ? 0 : 999
-                            haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
-                            fillColor: "transparent"
-                        }
-                    }
-                    Text {
-                        id: label
-                        anchors.centerIn: parent
-                        text: entry.modelData
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.pixelSize: root.pixel ? 11 : 13
-                        font.weight: entry.selected ? Font.DemiBold : Font.Medium
-                        color: entry.selected ? Theme.colors.onAccent : Theme.withOpacity(Theme.colors.onSurface, 0.75)
-                    }
-                    TapHandler { onTapped: { entry.forceActiveFocus(); root.page.selectTab(entry.index) } }
+                    onTapped: root.page.selectTab(entry.index)
                     onActiveFocusChanged: if (activeFocus) {
+                        root.focusedEntry = entry
                         const left = entry.x - strip.contentX
                         if (left < 0 || left + entry.width > strip.width)
                             strip.contentX = Math.max(0, Math.min(entry.x + entry.width / 2 - strip.width / 2,
                                                                   strip.contentWidth - strip.width))
                         root.page.tabFocused(entry.index)
-                    }
-                    Keys.onPressed: (event) => {
-                        switch (root.page.tabKey(event, entry.index, root.rightToLeft)) {
-                        case ModernDetailPage.Consumed:
-                            break
-                        case ModernDetailPage.Previous:
-                            root.focusEntry(entry.index - 1)
-                            break
-                        case ModernDetailPage.Next:
-                            root.focusEntry(entry.index + 1)
-                            break
-                        case ModernDetailPage.LeftEdge:
-                            if (typeof root.leftEdgeAction === "function")
-                                root.leftEdgeAction()
-                            else
-                                return
-                            break
-                        case ModernDetailPage.Up:
-                            if (typeof root.upAction === "function")
-                                root.upAction()
-                            break
-                        case ModernDetailPage.Down:
-                            if (typeof root.downAction === "function")
-                                root.downAction(entry.index)
-                            break
-                        case ModernDetailPage.Activate:
-                            root.page.selectTab(entry.index)
-                            break
-                        default:
-                            return
-                        }
-                        event.accepted = true
                     }
                 }
             }
