@@ -26,6 +26,7 @@
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -707,6 +708,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/studio/")), 10000);
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 10000);
+    }
+
+    // Down on a tab just as the page is left: the tab's body, which takes
+    // the focus a moment later, takes none from the page that comes next.
+    void tabEnteredAsThePageIsLeft()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        openPage(film);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
+        const QPointer<QQuickItem> left = content();
+        QVERIFY(left);
+        QStringList taken;
+        const QMetaObject::Connection watch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (left && focused && left->isAncestorOf(focused))
+                taken << focused->objectName();
+        });
+        const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+        // The key and the leaving in one go: no event is handled between them.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &press);
+        QCoreApplication::sendEvent(m_window, &release);
+        router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(left.isNull(), 20000);
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join(u',')));
     }
 
     // With the companion plugin on the server, a film's studios tab shows

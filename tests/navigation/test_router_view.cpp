@@ -9,6 +9,7 @@
 #include "fakes/fake_clock.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlIncubator>
@@ -32,11 +33,14 @@ namespace {
 const char *kScene = R"(
 import QtQuick
 import QtQuick.Window
+import QtQuick.Controls
 import TarvoTV
 Window {
     width: 800; height: 600; visible: true
     property alias view: view
     RouterView { id: view; anchors.fill: parent; router: null }
+    // A control beside the pages, as the chrome's are.
+    Button { objectName: "besideButton"; text: "Beside" }
 }
 )";
 
@@ -361,6 +365,82 @@ Item {
                                                             ? window->activeFocusItem()->objectName() : QString()));
         QVERIFY(!chrome->hasActiveFocus());
         m_router->removeObserver(&observer);
+    }
+
+    // The focus stays with the page on top. A page that takes it later (a
+    // timer of its own, a late answer) while it leaves, replaced by `go`, or
+    // while a page is pushed over it, or once it is covered, hands it back
+    // to the top page's control; else it would rest on the stack itself once
+    // the leaving page is gone, or in a hidden page, and no key would reach
+    // a control anyone sees. A control beside the pages keeps the focus it takes.
+    void focusStaysWithThePageOnTop_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("settledFirst");
+        QTest::newRow("leaving") << true << false;
+        QTest::newRow("covered while the new page slides in") << false << false;
+        QTest::newRow("covered") << false << true;
+    }
+
+    void focusStaysWithThePageOnTop()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(bool, settledFirst);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Screen.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"(
+import QtQuick
+import QtQuick.Controls
+FocusScope {
+    property var route
+    function takeFocus() { control.forceActiveFocus() }
+    Component.onCompleted: takeFocus()
+    Button { id: control; objectName: "pageButton"; text: "Play"; focus: true }
+}
+)");
+        file.close();
+        const QUrl screen = QUrl::fromLocalFile(file.fileName());
+        m_router->pageRegistry().registerScreen("HomeScreen", screen);
+        m_router->pageRegistry().registerScreen("ItemDetailScreen", screen);
+        auto *window = qobject_cast<QQuickWindow *>(m_root.get());
+        QVERIFY(window);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto buttonOf = [](QQuickItem *host) {
+            auto *content = host ? host->property("content").value<QQuickItem *>() : nullptr;
+            return content ? content->findChild<QQuickItem *>(QStringLiteral("pageButton")) : nullptr;
+        };
+        const auto focusedName = [window] {
+            QQuickItem *item = window->activeFocusItem();
+            return item ? QString::fromLatin1(item->metaObject()->className()) + u'/' + item->objectName() : QString();
+        };
+
+        m_router->go(replaced ? "/item/1" : "/home");
+        QTRY_VERIFY(settled() && buttonOf(top()));
+        QPointer<QQuickItem> other = top();
+        QTRY_VERIFY(buttonOf(other)->hasActiveFocus());
+        if (replaced)
+            m_router->go("/home");
+        else
+            m_router->push("/item/1");
+        QVERIFY(top() != other);
+        QVERIFY(!settled()); // the new page slides in
+        QQuickItem *onTop = top();
+        QTRY_VERIFY(buttonOf(onTop));
+        if (settledFirst)
+            QTRY_VERIFY(settled());
+        QVERIFY(other);
+        QMetaObject::invokeMethod(other->property("content").value<QQuickItem *>(), "takeFocus");
+        QTRY_VERIFY(settled());
+        QTRY_VERIFY2(buttonOf(onTop)->hasActiveFocus(), qPrintable(focusedName()));
+        QCOMPARE(other.isNull(), replaced);
+
+        auto *beside = m_root->findChild<QQuickItem *>(QStringLiteral("besideButton"));
+        QVERIFY(beside);
+        beside->forceActiveFocus();
+        QCoreApplication::sendPostedEvents(); // what the stack does later, once the focus moved
+        QVERIFY2(beside->hasActiveFocus(), qPrintable(focusedName()));
     }
 
     // Keys and mouse buttons reach the scope through the window before any item.

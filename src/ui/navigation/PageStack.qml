@@ -13,6 +13,30 @@ StackView {
     onEntriesChanged: sync()
     Component.onCompleted: { ready = true; sync() }
 
+    // The focus belongs to the page on top. A page that is leaving or
+    // covered can still take it (from a timer or a late answer of its own):
+    // once that page is gone the focus rests on the stack itself, and while
+    // it is hidden the keys go to a page nobody sees. Either way it goes to
+    // the page on top, as soon as the focus moves or a transition ends.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: Qt.callLater(keepFocusOnTop)
+    onBusyChanged: if (!busy) Qt.callLater(keepFocusOnTop)
+    function keepFocusOnTop() {
+        const top = currentItem
+        const focused = Window.activeFocusItem
+        if (!top || !top.visible || !focused)
+            return
+        for (let item = focused; item; item = item.parent) {
+            if (item === top)
+                return
+            if (item === stack) {
+                if (focused === stack || !focused.visible)
+                    top.forceActiveFocus()
+                return
+            }
+        }
+    }
+
     function entryAt(list, i) { return list ? list[i] : null }
     function countOf(list) { return list ? list.length : 0 }
 

@@ -94,7 +94,8 @@ FocusScope {
         root.scrollTo(item.mapToItem(column, 0, 0).y - alignment * flick.height)
     }
     // Down from tab `index`: the tab opens, and 50 ms later its body takes
-    // the focus when that tab is still there.
+    // the focus when that tab is still there and the page still the
+    // current one (a page left meanwhile takes nothing from the next).
     function enterBody(index) {
         pageModel.navigateDown(index)
         bodyEntry.index = index
@@ -104,7 +105,7 @@ FocusScope {
         id: bodyEntry
         property int index: -1
         interval: 50
-        onTriggered: if (pageModel.canEnterBody(index)) body.enter()
+        onTriggered: if (root.routeActive && pageModel.canEnterBody(index)) body.enter()
     }
 
     // Away from TV a button leads back to the top once the page scrolled
