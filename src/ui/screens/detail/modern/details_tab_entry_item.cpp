@@ -47,38 +47,6 @@ void DetailsTabEntryItem::setSelected(bool selected)
     lookMoved();
 }
 
-void DetailsTabEntryItem::setFontSize(qreal size)
-{
-    if (m_fontSize == size)
-        return;
-    m_fontSize = size;
-    lookMoved();
-}
-
-void DetailsTabEntryItem::setPadding(qreal padding)
-{
-    if (m_padding == padding)
-        return;
-    m_padding = padding;
-    lookMoved();
-}
-
-void DetailsTabEntryItem::setColor(const QColor &color)
-{
-    if (m_color == color)
-        return;
-    m_color = color;
-    lookMoved();
-}
-
-void DetailsTabEntryItem::setSelectedColor(const QColor &color)
-{
-    if (m_selectedColor == color)
-        return;
-    m_selectedColor = color;
-    lookMoved();
-}
-
 void DetailsTabEntryItem::setKeyHandler(const QJSValue &handler)
 {
     m_keyHandler = handler;

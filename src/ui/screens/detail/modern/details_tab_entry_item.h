@@ -46,13 +46,13 @@ public:
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
     qreal fontSize() const { return m_fontSize; }
-    void setFontSize(qreal size);
+    void setFontSize(qreal size) { setLook(m_fontSize, size); }
     qreal padding() const { return m_padding; }
-    void setPadding(qreal padding);
+    void setPadding(qreal padding) { setLook(m_padding, padding); }
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { setLook(m_color, color); }
     QColor selectedColor() const { return m_selectedColor; }
-    void setSelectedColor(const QColor &color);
+    void setSelectedColor(const QColor &color) { setLook(m_selectedColor, color); }
     QJSValue keyHandler() const { return m_keyHandler; }
     void setKeyHandler(const QJSValue &handler);
 
@@ -75,6 +75,15 @@ protected:
     void drawImages(QList<DrawnImage> &images) override;
 
 private:
+    // A part of the look: the width follows it, and it is drawn anew.
+    template <typename T>
+    void setLook(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        lookMoved();
+    }
     void updateAccessibility() override;
     void updateWidth();
     void lookMoved();
