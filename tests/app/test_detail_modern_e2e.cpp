@@ -129,9 +129,12 @@ class DetailModernEndToEndTest : public QObject {
             (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(homeModel()->activeRow(), target, 5000);
+        // The row may take the focus at any card (it keeps the column the
+        // focus came down in), so the walk goes either way along it.
         for (int i = 0; i < 20 && focusedCardItemId() != itemId; ++i) {
             const QString from = focusedCardItemId();
-            key(Qt::Key_Right);
+            const int focused = m_window->activeFocusItem()->property("focusedIndex").toInt();
+            key(focused > homeCardOf(itemId).second ? Qt::Key_Left : Qt::Key_Right);
             (void)QTest::qWaitFor([&] { return focusedCardItemId() != from; }, 1000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedCardItemId(), itemId, 5000);
@@ -196,6 +199,8 @@ class DetailModernEndToEndTest : public QObject {
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         openPage(film);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList ids = pageValue("tabIds").toStringList();
         studiosTab = int(ids.indexOf(QStringLiteral("studios")));
         QVERIFY2(studiosTab >= 0, qPrintable(ids.join(u',')));
@@ -268,6 +273,8 @@ private slots:
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         QVERIFY(!series.isEmpty());
         walkHomeTo(series);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
         ItemDetailViewModel *vm = viewModel();
         QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->nextUp(), 20000);
@@ -354,6 +361,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(left.isNull(), 10000);
         const auto held = m_server->http().hold("GET", QStringLiteral("^/Shows/%1/Seasons$").arg(series), 1);
         openPage(series);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("seasonGrid"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
         QQuickItem *skeleton = nullptr;
@@ -376,6 +385,8 @@ private slots:
     {
         const QString series = QStringLiteral("54d32559bfae24a066414266fe89a425"); // two seasons, one episode started
         walkHomeTo(series);
+        if (QTest::currentTestFailed())
+            return;
         ItemDetailViewModel *vm = viewModel();
         QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
         const QString nextUp = vm->nextUp()->id();
@@ -449,6 +460,8 @@ private slots:
     {
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
         openPage(film);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!pageValue("hasUpNext").toBool());
         const QStringList ids = pageValue("tabIds").toStringList();
         QVERIFY2(!ids.contains(QStringLiteral("seasons")) && ids.contains(QStringLiteral("details")),
@@ -489,6 +502,8 @@ private slots:
             return n;
         };
         openPage(film);
+        if (QTest::currentTestFailed())
+            return;
         const int before = playbackInfos();
         const QStringList ids = pageValue("tabIds").toStringList();
         const int detailsTab = int(ids.indexOf(QStringLiteral("details")));
@@ -666,6 +681,8 @@ private slots:
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         openPage(id);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(pageValue("bodyKind").toString(), QStringLiteral("tracks"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tracksEditable").toBool(), 20000);
         QVERIFY(!pageValue("heading").toString().isEmpty());
@@ -694,6 +711,8 @@ private slots:
         openStudiosTab(film, studiosTab);
         if (QTest::currentTestFailed())
             return;
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *studios = findNamedItem(content(), QStringLiteral("modernStudios"));
         QTRY_VERIFY(studios && studios->hasActiveFocus());
         // Right on the last tile stays; Up returns to the tab.
@@ -718,6 +737,8 @@ private slots:
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         openPage(film);
+        if (QTest::currentTestFailed())
+            return;
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
@@ -774,6 +795,8 @@ private slots:
         openStudiosTab(QString::fromStdString(film), studiosTab);
         if (QTest::currentTestFailed())
             return;
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *first = findNamedItem(content(), QStringLiteral("studiosFirst"));
         QVERIFY(first);
         QQuickItem *logo = findNamedItem(first, QStringLiteral("modernStudioLogo"));
@@ -824,6 +847,8 @@ private slots:
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         openPage(id);
+        if (QTest::currentTestFailed())
+            return;
         ItemDetailViewModel *vm = viewModel();
         QTRY_COMPARE_WITH_TIMEOUT(vm->collectionItems().size(), 3, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("playlist")), 20000);
@@ -942,6 +967,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         const QString id = QString::fromStdString(artist);
         openPage(id);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("albums")), 20000);
         const int albumsTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("albums")));
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
@@ -969,6 +996,8 @@ private slots:
                                                    {"Type", "Person"}, {"Overview", "An actor of the demo films."},
                                                    {"PremiereDate", "1970-01-05T00:00:00.0000000Z"}}}));
         openPage(person);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(pageValue("title").toString(), QStringLiteral("Alex <b>Demo</b>"));
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("movies")), 20000);
         shot(QStringLiteral("person"));
