@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarvo {
 
@@ -21,10 +22,22 @@ ModernSeasonGrid modernSeasonGrid(double width, bool landscape)
 
 QList<ModernSeasonCard> modernSeasonCards(const ModernSeasonInputs &in, const AppLocalizations &l10n)
 {
+    // Each episode's season fields, read from its record once: the seasons
+    // below compare against them (a series' 200 episodes against 10 seasons
+    // were 6000 reads of the records' maps, ~0.5 ms on every page rebuild).
+    struct EpisodeSeason {
+        std::optional<QString> seasonId;
+        std::optional<std::int64_t> number;
+        bool played = false;
+    };
+    std::vector<EpisodeSeason> episodeSeasons;
+    episodeSeasons.reserve(size_t(in.seriesEpisodes.size()));
+    for (const AggregatedItem &episode : in.seriesEpisodes)
+        episodeSeasons.push_back({episode.seasonId(), episode.parentIndexNumber(), episode.isPlayed()});
     QHash<QString, int> counts;
-    for (const AggregatedItem &episode : in.seriesEpisodes) {
-        if (const std::optional<QString> season = episode.seasonId(); season && !season->isEmpty())
-            ++counts[*season];
+    for (const EpisodeSeason &episode : episodeSeasons) {
+        if (episode.seasonId && !episode.seasonId->isEmpty())
+            ++counts[*episode.seasonId];
     }
     // The season the viewer is in: the next-up episode's, else the first unplayed one's.
     std::optional<QString> current = in.nextUp ? in.nextUp->seasonId() : std::nullopt;
@@ -37,12 +50,13 @@ QList<ModernSeasonCard> modernSeasonCards(const ModernSeasonInputs &in, const Ap
     QList<ModernSeasonCard> cards;
     for (const AggregatedItem &season : in.seasons) {
         const std::optional<std::int64_t> number = season.indexNumber();
+        const QString seasonId = season.id();
         int matching = 0;
         int unplayed = 0;
-        for (const AggregatedItem &episode : in.seriesEpisodes) {
-            if (episode.seasonId() == season.id() || (number && episode.parentIndexNumber() == number)) {
+        for (const EpisodeSeason &episode : episodeSeasons) {
+            if (episode.seasonId == seasonId || (number && episode.number == number)) {
                 ++matching;
-                unplayed += episode.isPlayed() ? 0 : 1;
+                unplayed += episode.played ? 0 : 1;
             }
         }
         const bool watched = season.isPlayed() || (matching > 0 && unplayed == 0);
