@@ -53,10 +53,10 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
             const auto source = preferences ? preferences->effectiveRecommendationSystemSource()
                                             : pref::RecommendationSystemSource::local;
             if (source == pref::RecommendationSystemSource::server) {
-                const Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
+                Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
                 if (!ticket)
                     co_return;
-                m_similarItems = mapItems(answer);
+                m_similarItems = mapItems(std::move(answer));
                 m_similarSource = SimilarSource::jellyfin;
                 done = true;
             } else {
@@ -100,10 +100,10 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
     }
     if (!done) {
         try {
-            const Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
+            Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
             if (!ticket)
                 co_return;
-            m_similarItems = mapItems(answer);
+            m_similarItems = mapItems(std::move(answer));
             m_similarSource = SimilarSource::jellyfin;
         } catch (const std::exception &) {
             qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
@@ -168,10 +168,10 @@ QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
     const QString id = m_itemId;
     QList<AggregatedItem> found;
     try {
-        const Json answer = co_await client->itemsApi().getSpecialFeatures(id);
+        Json answer = co_await client->itemsApi().getSpecialFeatures(id);
         if (!ticket)
             co_return;
-        for (const AggregatedItem &feature : mapItems(answer))
+        for (const AggregatedItem &feature : mapItems(std::move(answer)))
             if (feature.id() != id)
                 found.append(feature);
     } catch (const std::exception &) {
@@ -256,11 +256,11 @@ QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const std::optional<QString> rating = pageRating();
     try {
-        const Json answer =
+        Json answer =
             co_await client->itemsApi().getSeasons(m_itemId, QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
         if (!ticket)
             co_return;
-        m_seasons = mapItems(answer, rating);
+        m_seasons = mapItems(std::move(answer), rating);
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
@@ -286,14 +286,14 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
         Json answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, wanted);
         if (!ticket)
             co_return;
-        QList<AggregatedItem> list = mapItems(answer, rating);
+        QList<AggregatedItem> list = mapItems(std::move(answer), rating);
         std::optional<QString> season = wanted;
         if (ownSeason && wanted != ownSeason && !holdsId(list, id)) {
             // The season context does not hold this episode: show its own season.
             answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, ownSeason);
             if (!ticket)
                 co_return;
-            list = mapItems(answer, rating);
+            list = mapItems(std::move(answer), rating);
             season = ownSeason;
         }
         m_episodesSeasonId = season;
@@ -377,10 +377,10 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
     const std::optional<QString> rating = pageRating();
     m_loadingAllSeriesEpisodes = true;
     try {
-        const Json answer = co_await client->itemsApi().getEpisodes(*seriesId, kEpisodeFields);
+        Json answer = co_await client->itemsApi().getEpisodes(*seriesId, kEpisodeFields);
         if (!ticket)
             co_return;
-        m_allSeriesEpisodes = mapItems(answer, rating);
+        m_allSeriesEpisodes = mapItems(std::move(answer), rating);
         m_allSeriesEpisodesLoaded = true;
         notifyListeners();
     } catch (const std::exception &) {

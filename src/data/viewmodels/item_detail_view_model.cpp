@@ -258,6 +258,26 @@ QList<AggregatedItem> ItemDetailViewModel::mapItems(const Json &answer, const st
     return filtered(out, fallbackRating);
 }
 
+QList<AggregatedItem> ItemDetailViewModel::mapItems(Json &&answer, const std::optional<QString> &fallbackRating) const
+{
+    Json *list = answer.is_array() ? &answer : nullptr;
+    if (!list && answer.is_object()) {
+        const auto items = answer.find("Items");
+        list = items != answer.end() ? &*items : nullptr;
+    }
+    QList<AggregatedItem> out;
+    if (!list || !list->is_array())
+        return out;
+    out.reserve(qsizetype(list->size()));
+    for (Json &entry : *list) {
+        if (!entry.is_object())
+            continue;
+        const QString id = jsonread::idText(jsonread::find(entry, "Id")).value_or(QString());
+        out.append(wrap(id, std::move(entry)));
+    }
+    return filtered(out, fallbackRating);
+}
+
 std::optional<QString> ItemDetailViewModel::pageRating() const
 {
     if (!m_item)

@@ -373,6 +373,10 @@ private:
     void failLoad(std::exception_ptr error);
     AggregatedItem wrap(const QString &id, Json raw) const;
     QList<AggregatedItem> mapItems(const Json &answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
+    // The same for an answer nobody reads afterwards: each entry moves into
+    // its item instead of being copied (a series' 200 episodes cost ~0.5 ms
+    // of copying and freeing on the UI thread otherwise).
+    QList<AggregatedItem> mapItems(Json &&answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
     QList<AggregatedItem> filtered(const QList<AggregatedItem> &items, const std::optional<QString> &fallbackRating) const;
     std::optional<QString> pageRating() const;
     void finishLoad(const QElapsedTimer &watch);
