@@ -12,7 +12,7 @@ void PropertyNotifier::start()
     m_properties.clear();
     m_values.clear();
     const QMetaObject *meta = m_owner->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    for (int i = (m_from ? m_from : meta)->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         if (!property.hasNotifySignal() || property.isConstant())
             continue;

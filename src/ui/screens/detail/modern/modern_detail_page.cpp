@@ -88,6 +88,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
                                                    S::field("logoUrl", &ModernStudioTile::logoUrl),
                                                    S::field("route", &ModernStudioTile::route)});
+    m_notifier.start();
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
@@ -120,7 +121,7 @@ void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
         connect(model, &ItemDetailScreenModel::viewModelChanged, this, attach);
         attach();
     }
-    emit screenModelChanged();
+    m_notifier.publish(); // screenModelChanged, and what the rebuild moved
 }
 
 void ModernDetailPage::setCompact(bool compact)
@@ -128,8 +129,7 @@ void ModernDetailPage::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    emit compactChanged();
-    rebuild();
+    rebuild(); // compactChanged with the rest
 }
 
 void ModernDetailPage::setLandscape(bool landscape)
@@ -137,8 +137,7 @@ void ModernDetailPage::setLandscape(bool landscape)
     if (landscape == m_landscape)
         return;
     m_landscape = landscape;
-    emit landscapeChanged();
-    rebuild();
+    rebuild(); // landscapeChanged with the rest
 }
 
 void ModernDetailPage::setScreenWidth(double width)
@@ -146,8 +145,7 @@ void ModernDetailPage::setScreenWidth(double width)
     if (width == m_screenWidth || !(width > 0))
         return;
     m_screenWidth = width;
-    emit screenWidthChanged();
-    emit pageChanged();
+    m_notifier.publish(); // screenWidthChanged and heroWidthChanged
 }
 
 void ModernDetailPage::componentComplete()
@@ -192,18 +190,17 @@ QStringList ModernDetailPage::tabIds() const
 
 void ModernDetailPage::rebuild()
 {
-    if (m_creating)
+    if (m_creating) {
+        m_notifier.publish(); // a setter's own property; the rest waits for componentComplete
         return;
+    }
     ItemDetailViewModel *vm = viewModel();
     if (!vm || !vm->item() || vm->isDisposed()) {
-        const bool hadTabs = !m_tabs.isEmpty();
         m_tabs.clear();
-        if (hadTabs)
-            emit tabsChanged();
         m_upNext.reset();
         m_bodyCards->setRows({});
         m_facts->setRows({});
-        emit pageChanged();
+        m_notifier.publish();
         return;
     }
     const AggregatedItem &item = *vm->item();
@@ -368,9 +365,7 @@ void ModernDetailPage::rebuild()
     tabFacts.playlistEntryCount = int(vm->playlistItems().size());
     // A new sort empties the list until its first page is in: the tab stays.
     tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex() || vm->isLoadingMorePlaylist() || vm->playlistHasMore();
-    QList<ModernTab> tabs = modernTabsFor(tabFacts, l10n);
-    const bool tabsMoved = tabs != m_tabs;
-    m_tabs = std::move(tabs);
+    m_tabs = modernTabsFor(tabFacts, l10n);
     m_selection.reconcile(item.id(), type, m_tabs, m_expandedTabs);
     m_heading = m_tabs.isEmpty() ? QString()
                 : type == u"Playlist" ? l10n.playlist()
@@ -378,9 +373,9 @@ void ModernDetailPage::rebuild()
                                         : QString();
     const int selected = m_selection.index();
     buildBody(*vm, selected >= 0 && selected < m_tabs.size() ? &m_tabs.at(selected) : nullptr);
-    if (tabsMoved)
-        emit tabsChanged();
-    emit pageChanged();
+    // The tab list's signal too, only when the list moved: the bar keeps its
+    // entries (and their focus) while the page's data arrives.
+    m_notifier.publish();
 }
 
 void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)

@@ -13,6 +13,7 @@
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
+#include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -80,73 +81,76 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(bool landscape READ landscape WRITE setLandscape NOTIFY landscapeChanged FINAL)
     Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged FINAL)
     // Everything below follows from the view model and the preferences and
-    // is rebuilt as one on each of their notifications.
-    Q_PROPERTY(QString itemType READ itemType NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
+    // is rebuilt as one on each of their notifications; each property is
+    // told only when its value moved (a rebuild on a late answer changes a
+    // few of them, and every binding on the page read all of them again
+    // when they shared one signal: ~1 ms per rebuild of a series page).
+    Q_PROPERTY(QString itemType READ itemType NOTIFY itemTypeChanged FINAL)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY logoUrlChanged FINAL)
     // The series logo of a season (beside its name) or an episode (above it).
-    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY seriesLogoUrlChanged FINAL)
     // A person's dates ("Born …  •  Died …" or the age) and birthplace.
-    Q_PROPERTY(QString personDates READ personDates NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString birthplace READ birthplace NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString personDates READ personDates NOTIFY personDatesChanged FINAL)
+    Q_PROPERTY(QString birthplace READ birthplace NOTIFY birthplaceChanged FINAL)
     // A person page's backdrop, picked once per person from the backdrops
     // of the person's films and series; empty for other pages.
-    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY personBackdropUrlChanged FINAL)
+    Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY versionBadgeChanged FINAL)
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
-    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString factsLine READ factsLine NOTIFY factsLineChanged FINAL)
     // The file's technical details (with the setting on): its size and chips.
-    Q_PROPERTY(QString fileSize READ fileSize NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(double heroWidth READ heroWidth NOTIFY pageChanged FINAL)
-    Q_PROPERTY(double desktopScale READ desktopScale NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString fileSize READ fileSize NOTIFY fileSizeChanged FINAL)
+    Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY technicalChipsChanged FINAL)
+    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY posterUrlChanged FINAL)
+    Q_PROPERTY(double heroWidth READ heroWidth NOTIFY heroWidthChanged FINAL)
+    Q_PROPERTY(double desktopScale READ desktopScale NOTIFY desktopScaleChanged FINAL)
     // The up-next card.
-    Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool upNextMinimal READ upNextMinimal NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString upNextTitle READ upNextTitle NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString upNextOverview READ upNextOverview NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString upNextImageUrl READ upNextImageUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(double upNextProgress READ upNextProgress NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString upNextRemaining READ upNextRemaining NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString upNextItemId READ upNextItemId NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY hasUpNextChanged FINAL)
+    Q_PROPERTY(bool upNextMinimal READ upNextMinimal NOTIFY upNextMinimalChanged FINAL)
+    Q_PROPERTY(QString upNextTitle READ upNextTitle NOTIFY upNextTitleChanged FINAL)
+    Q_PROPERTY(QString upNextOverview READ upNextOverview NOTIFY upNextOverviewChanged FINAL)
+    Q_PROPERTY(QString upNextImageUrl READ upNextImageUrl NOTIFY upNextImageUrlChanged FINAL)
+    Q_PROPERTY(double upNextProgress READ upNextProgress NOTIFY upNextProgressChanged FINAL)
+    Q_PROPERTY(QString upNextRemaining READ upNextRemaining NOTIFY upNextRemainingChanged FINAL)
+    Q_PROPERTY(QString upNextItemId READ upNextItemId NOTIFY upNextItemIdChanged FINAL)
     // The tab bar, or for an album or playlist a heading in its place.
     // Told only when the list of tabs changed, so that the bar keeps its
     // entries (and their focus) while the page's data arrives.
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged FINAL)
     Q_PROPERTY(QStringList tabIds READ tabIds NOTIFY tabsChanged FINAL)
-    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString heading READ heading NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool expandedTabs READ expandedTabs NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged FINAL)
+    Q_PROPERTY(QString heading READ heading NOTIFY headingChanged FINAL)
+    Q_PROPERTY(bool expandedTabs READ expandedTabs NOTIFY expandedTabsChanged FINAL)
     // The open tab's body: its kind ("cast", "similar", "seasons", ... ;
     // empty: none open), its cards, and the text of a body without cards.
-    Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY bodyKindChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
     // The item grid's card shape (body kind "itemGrid"): square for an
     // artist's albums, 2:3 for a person's appearances.
-    Q_PROPERTY(double itemGridAspect READ itemGridAspect NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double itemGridAspect READ itemGridAspect NOTIFY itemGridAspectChanged FINAL)
+    Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY bodyMessageChanged FINAL)
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
-    Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY bodyLoadingChanged FINAL)
     // While an empty body's list still loads, a row of placeholder cards of
     // this size (the episodes' wide cards, else posters).
-    Q_PROPERTY(double placeholderWidth READ placeholderWidth NOTIFY pageChanged FINAL)
-    Q_PROPERTY(double placeholderHeight READ placeholderHeight NOTIFY pageChanged FINAL)
+    Q_PROPERTY(double placeholderWidth READ placeholderWidth NOTIFY placeholderWidthChanged FINAL)
+    Q_PROPERTY(double placeholderHeight READ placeholderHeight NOTIFY placeholderHeightChanged FINAL)
     // The series episodes tab (body kind "seriesEpisodes"): the season
     // chooser's choices and the chosen season, its heading, whether its list
     // is open, the filter (EpisodeFilter's order), and the episode to watch
     // next (its card's place in bodyCards, -1 when not shown).
     Q_PROPERTY(QObject *seasonOptions READ seasonOptionsObject CONSTANT FINAL)
-    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seasonHeading READ seasonHeading NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString seasonWatched READ seasonWatched NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool seasonExpanded READ seasonExpanded NOTIFY pageChanged FINAL)
-    Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY pageChanged FINAL)
-    Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged FINAL)
+    Q_PROPERTY(QString seasonHeading READ seasonHeading NOTIFY seasonHeadingChanged FINAL)
+    Q_PROPERTY(QString seasonWatched READ seasonWatched NOTIFY seasonWatchedChanged FINAL)
+    Q_PROPERTY(bool seasonExpanded READ seasonExpanded NOTIFY seasonExpandedChanged FINAL)
+    Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY episodeFilterChanged FINAL)
+    Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY hasEpisodeTargetChanged FINAL)
+    Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY episodeTargetIndexChanged FINAL)
     // The tracks tab (body kind "tracks") stands at most 800 px wide for
     // a playlist or album.
-    Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY narrowTracksChanged FINAL)
     // The studios tab (body kind "studios").
     Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
     // The details tab (body kind "details").
@@ -158,15 +162,15 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // service pieces, its recommended and similar titles as headed rows
     // (`sections`).
     // A box set's children can leave it (the grids' context menu).
-    Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY collectionRemovalChanged FINAL)
     // The collection's play list (body kind "collectionPlaylist"): its rows
     // are `tracks`; the sort in force (CollectionSortOption's order) and the
     // labels of every sort; rows can be dragged only in the custom order;
     // whether a further page of entries is loading.
-    Q_PROPERTY(int collectionSort READ collectionSort NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QStringList collectionSortLabels READ collectionSortLabels NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool collectionReorderable READ collectionReorderable NOTIFY pageChanged FINAL)
-    Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int collectionSort READ collectionSort NOTIFY collectionSortChanged FINAL)
+    Q_PROPERTY(QStringList collectionSortLabels READ collectionSortLabels NOTIFY collectionSortLabelsChanged FINAL)
+    Q_PROPERTY(bool collectionReorderable READ collectionReorderable NOTIFY collectionReorderableChanged FINAL)
+    Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY loadingMoreEntriesChanged FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming, SeerrPills };
@@ -345,6 +349,50 @@ signals:
     void landscapeChanged();
     void screenWidthChanged();
     void tabsChanged();
+    // One per property of the rebuilt part, each emitted when its value moved.
+    void itemTypeChanged();
+    void logoUrlChanged();
+    void seriesLogoUrlChanged();
+    void personDatesChanged();
+    void birthplaceChanged();
+    void personBackdropUrlChanged();
+    void versionBadgeChanged();
+    void factsLineChanged();
+    void fileSizeChanged();
+    void technicalChipsChanged();
+    void posterUrlChanged();
+    void heroWidthChanged();
+    void desktopScaleChanged();
+    void hasUpNextChanged();
+    void upNextMinimalChanged();
+    void upNextTitleChanged();
+    void upNextOverviewChanged();
+    void upNextImageUrlChanged();
+    void upNextProgressChanged();
+    void upNextRemainingChanged();
+    void upNextItemIdChanged();
+    void selectedTabChanged();
+    void headingChanged();
+    void expandedTabsChanged();
+    void bodyKindChanged();
+    void itemGridAspectChanged();
+    void bodyMessageChanged();
+    void bodyLoadingChanged();
+    void placeholderWidthChanged();
+    void placeholderHeightChanged();
+    void selectedSeasonChanged();
+    void seasonHeadingChanged();
+    void seasonWatchedChanged();
+    void seasonExpandedChanged();
+    void episodeFilterChanged();
+    void hasEpisodeTargetChanged();
+    void episodeTargetIndexChanged();
+    void narrowTracksChanged();
+    void collectionRemovalChanged();
+    void collectionSortChanged();
+    void collectionSortLabelsChanged();
+    void collectionReorderableChanged();
+    void loadingMoreEntriesChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
     // The screen shows its navigation bar while the last report is true.
@@ -359,6 +407,9 @@ private:
     ItemDetailViewModel *pageViewModel() const override { return viewModel(); }
     void requestScroll(double y);
 
+    // Tells what moved on each rebuild: the page's own properties one by
+    // one, the shared ones of DetailPage by their pageChanged.
+    PropertyNotifier m_notifier{this, &DetailPage::staticMetaObject};
     QPointer<ItemDetailScreenModel> m_screenModel;
     QMetaObject::Connection m_vmChanged;
     QMetaObject::Connection m_prefsChanged;
