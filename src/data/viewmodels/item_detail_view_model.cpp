@@ -246,16 +246,7 @@ QList<AggregatedItem> ItemDetailViewModel::filtered(const QList<AggregatedItem> 
 
 QList<AggregatedItem> ItemDetailViewModel::mapItems(const Json &answer, const std::optional<QString> &fallbackRating) const
 {
-    const Json *list = answer.is_array() ? &answer : jsonread::find(answer, "Items");
-    QList<AggregatedItem> out;
-    if (!list || !list->is_array())
-        return out;
-    for (const Json &entry : *list) {
-        if (!entry.is_object())
-            continue;
-        out.append(wrap(jsonread::idText(jsonread::find(entry, "Id")).value_or(QString()), entry));
-    }
-    return filtered(out, fallbackRating);
+    return mapItems(Json(answer), fallbackRating); // each entry is copied once, as it was before moving
 }
 
 QList<AggregatedItem> ItemDetailViewModel::mapItems(Json &&answer, const std::optional<QString> &fallbackRating) const
