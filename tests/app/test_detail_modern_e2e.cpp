@@ -630,6 +630,11 @@ private slots:
         key(Qt::Key_Down);
         QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernTabBody")), 5000);
         QTRY_VERIFY(!barShown());
+        // The scroll to the body ends first: one that passes the bar's mark
+        // after the focus went back up hides the bar again, by the offset.
+        QObject *scroll = content()->findChild<QObject *>(QStringLiteral("modernScrollAnimation"));
+        QVERIFY(scroll);
+        QTRY_VERIFY_WITH_TIMEOUT(!scroll->property("running").toBool(), 5000);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
         QTRY_VERIFY(barShown());

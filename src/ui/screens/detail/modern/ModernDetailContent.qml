@@ -131,6 +131,7 @@ FocusScope {
 
             NumberAnimation {
                 id: scrollAnimation
+                objectName: "modernScrollAnimation"
                 target: flick
                 property: "contentY"
                 duration: 300
