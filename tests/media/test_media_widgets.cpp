@@ -1,7 +1,8 @@
 // The media widgets in a window under the offscreen platform: cards with
 // artwork from the fake server through the artwork pipeline, their marks,
-// keys and placeholders; the marquee on a clock stepped by hand; the poster
-// size dialog writing preferences; rows and the small controls.
+// keys and placeholders, and a card deleted inside a hidden item; the
+// marquee on a clock stepped by hand; the poster size dialog writing
+// preferences; rows and the small controls.
 #include "../artwork/artwork_rig.h"
 
 #include "preference/secret_store.h"
@@ -21,8 +22,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -545,6 +548,34 @@ private slots:
         QCOMPARE(details->y(), title->y() + title->height() + 2);
         QCOMPARE(details->width(), detailed->width());
         QCOMPARE(detailed->height(), details->y() + 30);
+    }
+
+    // A card deleted while it still lies in a hidden item (a card of a tab
+    // body the user has left, deleted later by its view): taken out of its
+    // parent as it goes, the card and its lines turn visible, and nothing of
+    // the card may answer that once its own part is destroyed.
+    void cardDeletedInsideAHiddenItem_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::newRow("title") << QByteArray("title: 'Heat'");
+        QTest::newRow("title and subtitle, owner's focus, overflowing")
+            << QByteArray("cardWidth: 60; isFocused: true; title: 'A title far too long for its card'; subtitle: '1995'");
+        QTest::newRow("details") << QByteArray("title: 'D'; details: Component { Rectangle { height: 30 } }");
+    }
+    void cardDeletedInsideAHiddenItem()
+    {
+        QFETCH(QByteArray, card);
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, "Item { objectName: 'body'; visible: false\n"
+                                    "MediaCard { objectName: 'card'; " + card + " } }"));
+        QPointer<QQuickItem> item = scene.item(QStringLiteral("card"));
+        QVERIFY(item);
+        QVERIFY(!item->isVisible());
+        QVERIFY(tarvo::test::findNamedItem(item, QStringLiteral("titleLine")));
+        item->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!item);
+        QVERIFY(scene.item(QStringLiteral("body")));
     }
 
     // An active card's overflowing title runs after the pause, on the

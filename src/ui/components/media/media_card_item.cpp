@@ -62,7 +62,23 @@ MediaCardItem::MediaCardItem(QQuickItem *parent)
     connect(this, &MediaCardItem::accessibleLabelChanged, this, &MediaCardItem::updateAccessibility);
 }
 
-MediaCardItem::~MediaCardItem() = default;
+// The label lines and the parts are items of the card that signal to it (a
+// line's visibility, the image's status). The base class takes them out of
+// the card after this destructor has run, and a line then changes its
+// visibility when the card lay in a hidden item (a card of a tab body the
+// user has left, deleted later by its view): the card's slots must no longer
+// be reached, its members and its own virtual functions are gone by then.
+MediaCardItem::~MediaCardItem()
+{
+    for (QObject *line : {static_cast<QObject *>(m_titleLabel), static_cast<QObject *>(m_subtitleLabel)}) {
+        if (line)
+            disconnect(line, nullptr, this, nullptr);
+    }
+    for (QQuickItem *part : m_parts) {
+        if (part)
+            disconnect(part, nullptr, this, nullptr);
+    }
+}
 
 // ---- actions and focus ----
 
