@@ -56,6 +56,25 @@ void loadFilm(SeerrDialogRig &rig, json requests, const char *title = "Film", in
     awaitTask(rig.model->load(QStringLiteral("601"), QStringLiteral("movie")));
 }
 
+// Every success and error text the view model told, as a screen showing
+// them would see them: a later notification (a late load of related titles)
+// clears a told text again.
+struct ToldTexts {
+    QStringList errors;
+    QStringList successes;
+    QMetaObject::Connection connection;
+    explicit ToldTexts(SeerrMediaDetailViewModel *model)
+    {
+        connection = QObject::connect(model, &SeerrMediaDetailViewModel::changed, [this, model] {
+            if (!model->requestError().isEmpty())
+                errors << model->requestError();
+            if (!model->requestSuccess().isEmpty())
+                successes << model->requestSuccess();
+        });
+    }
+    ~ToldTexts() { QObject::disconnect(connection); }
+};
+
 json lastIssue(const SeerrDialogRig &rig)
 {
     const QList<FakeRequest> sent = rig.service.requests(QStringLiteral("/Api/issue$"));
@@ -284,8 +303,11 @@ private slots:
             return;
         for (const qint64 id : ids)
             rig.service.answers[QStringLiteral("DELETE request/%1").arg(id)] = json::object();
+        ToldTexts told(rig.model.get());
         dialog.confirm();
-        QTRY_COMPARE(rig.model->requestSuccess(), QStringLiteral("Request cancelled"));
+        QTRY_VERIFY_WITH_TIMEOUT(!told.successes.isEmpty(), 20000);
+        QCOMPARE(told.successes, QStringList{QStringLiteral("Request cancelled")});
+        QVERIFY(told.errors.isEmpty());
         QList<qint64> deleted;
         for (const FakeRequest &r : rig.service.requests(QStringLiteral("/Api/request/\\d+$")))
             if (r.method == "DELETE")
@@ -301,8 +323,10 @@ private slots:
         rig.service.failWithServerError(QStringLiteral("DELETE request/51"));
         SeerrCancelRequestDialogModel dialog;
         QVERIFY(dialog.setUpFor(rig.model.get(), false));
+        ToldTexts told(rig.model.get());
         dialog.confirm();
-        QTRY_VERIFY(!rig.model->requestError().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!told.errors.isEmpty(), 20000);
+        QVERIFY(told.successes.isEmpty());
         QCOMPARE(rig.service.requests(QStringLiteral("/Api/request/52$")).size(), 0);
     }
 
