@@ -204,6 +204,51 @@ private slots:
         QVERIFY(b.image.height() > a.image.height());
     }
 
+    // Layouts and advances are kept by everything they depend on: after a
+    // block is laid out, one that differs in a single field gets its own
+    // lines, not the kept ones.
+    void keptLayoutsTellAlikeBlocksApart_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"text", "font size", "font weight", "scale", "width", "lines", "direction"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+    void keptLayoutsTellAlikeBlocksApart()
+    {
+        QFETCH(QString, field);
+        const QString text = QStringLiteral("Quiet harbour nights, told one winter at a time");
+        drawn_text::Block a{text, pixelFont(15), 1, 140, 1, Qt::LeftToRight};
+        drawn_text::Block b = a;
+        if (field == u"text")
+            b.text = QStringLiteral("Quiet");
+        else if (field == u"font size")
+            b.font = pixelFont(30);
+        else if (field == u"font weight")
+            b.font.setWeight(QFont::Black);
+        else if (field == u"scale")
+            b.fontScale = 2;
+        else if (field == u"width")
+            b.width = 2000;
+        else if (field == u"lines")
+            b.maxLines = 6;
+        else
+            b.direction = Qt::RightToLeft;
+        const drawn_text::Lines first = drawn_text::layOut(a);
+        const drawn_text::Lines second = drawn_text::layOut(b);
+        QVERIFY(drawn_text::layOut(a).lines == first.lines);
+        QVERIFY2(second.lines != first.lines || second.lineHeight != first.lineHeight
+                     || second.direction != first.direction,
+                 qPrintable(second.lines.join(u'|')));
+        if (field == u"text" || field == u"width" || field == u"lines")
+            QVERIFY(!second.truncated);
+        QCOMPARE(second.direction, field == u"direction" ? Qt::RightToLeft : Qt::LeftToRight);
+        // A text's advance follows its font and text as QFontMetricsF's does.
+        QCOMPARE(drawn_text::advance(a.text, a.font), QFontMetricsF(a.font).horizontalAdvance(a.text));
+        const QFont scaled = drawn_text::scaledFont(b.font, b.fontScale);
+        QCOMPARE(drawn_text::advance(b.text, scaled), QFontMetricsF(scaled).horizontalAdvance(b.text));
+        QCOMPARE(drawn_text::advance(QString(), a.font), 0.0);
+    }
+
     // Each drawn item tells a screen reader its role and a name made of the
     // texts it draws; a lit action button is checked.
     void itemsNameThemselves_data()

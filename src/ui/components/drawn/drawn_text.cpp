@@ -12,6 +12,65 @@
 
 namespace tarvo::drawn_text {
 
+namespace {
+
+// What a layout is kept by.
+struct BlockKey {
+    QString text;
+    QFont font;
+    qreal fontScale;
+    qreal width;
+    int maxLines;
+    int direction;
+    bool operator==(const BlockKey &) const = default;
+};
+size_t qHash(const BlockKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.fontScale, key.width, key.maxLines, key.direction);
+}
+
+// What an image's key is kept by.
+struct LinesKey {
+    QStringList lines;
+    qreal lineHeight;
+    int direction;
+    QFont font;
+    QRgb color;
+    QRgb raised;
+    int alignment;
+    qreal width;
+    qreal dpr;
+    bool operator==(const LinesKey &) const = default;
+};
+size_t qHash(const LinesKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.lines, key.lineHeight, key.direction, key.font, key.color, key.raised, key.alignment,
+                      key.width, key.dpr);
+}
+
+struct AdvanceKey {
+    QString text;
+    QFont font;
+    bool operator==(const AdvanceKey &) const = default;
+};
+size_t qHash(const AdvanceKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+// The value kept under `key`, made by `make` when none is.
+template <typename Key, typename Value, typename Make>
+Value remembered(QCache<Key, Value> &cache, Key &&key, Make &&make)
+{
+    if (const Value *found = cache.object(key))
+        return *found;
+    Value value = make();
+    cache.insert(std::move(key), new Value(value));
+    return value;
+}
+
+} // namespace
+
 QFont scaledFont(const QFont &font, qreal scale)
 {
     if (!(scale > 0) || scale == 1)
@@ -24,7 +83,10 @@ QFont scaledFont(const QFont &font, qreal scale)
     return out;
 }
 
-Lines layOut(const Block &block)
+namespace {
+
+// The lines of a block, shaped now.
+Lines layOutNow(const Block &block)
 {
     Lines out;
     const QFont font = scaledFont(block.font, block.fontScale);
@@ -59,6 +121,23 @@ Lines layOut(const Block &block)
     }
     layout.endLayout();
     return out;
+}
+
+} // namespace
+
+Lines layOut(const Block &block)
+{
+    static QCache<BlockKey, Lines> layouts(2048);
+    return remembered(layouts,
+                      BlockKey{block.text, block.font, block.fontScale, block.width, block.maxLines, int(block.direction)},
+                      [&block] { return layOutNow(block); });
+}
+
+qreal advance(const QString &text, const QFont &font)
+{
+    static QCache<AdvanceKey, qreal> advances(4096);
+    return remembered(advances, AdvanceKey{text, font},
+                      [&] { return text.isEmpty() ? 0.0 : QFontMetricsF(font).horizontalAdvance(text); });
 }
 
 Lines layOut(const QString &text, const QFont &font, qreal width, int maxLines)
@@ -133,13 +212,18 @@ QImage kept(const QString &key, const std::function<QImage()> &make)
 
 QString keyOf(const Lines &lines, const QFont &font, const Style &style, qreal width, qreal dpr)
 {
-    return QStringLiteral("lines|%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(lines.lines.join(u'\n'), font.key(), QString::number(style.color.rgba(), 16),
-             QString::number(style.raised.rgba(), 16))
-        .arg(int(style.alignment))
-        .arg(width)
-        .arg(dpr)
-        .arg(int(lines.direction));
+    static QCache<LinesKey, QString> keys(2048);
+    LinesKey key{lines.lines, lines.lineHeight, int(lines.direction), font, style.color.rgba(), style.raised.rgba(),
+                 int(style.alignment), width, dpr};
+    return remembered(keys, std::move(key), [&] {
+        return QStringLiteral("lines|%1|%2|%3|%4|%5|%6|%7|%8")
+            .arg(lines.lines.join(u'\n'), font.key(), QString::number(style.color.rgba(), 16),
+                 QString::number(style.raised.rgba(), 16))
+            .arg(int(style.alignment))
+            .arg(width)
+            .arg(dpr)
+            .arg(int(lines.direction));
+    });
 }
 
 Drawn drawnBlock(const Block &block, const Style &style, qreal dpr)

@@ -3,7 +3,10 @@
 // Texts that drawn items draw into images rather than by text items: a few
 // lines laid out once with QTextLayout (in the text's own direction, or the
 // one asked for), drawn once, and kept by what they show, so that the next
-// item's alike lines ("Play", a rating, a title) cost nothing.
+// item's alike lines ("Play", a rating, a title) cost nothing. Layouts, the
+// widths of texts and the images' keys are kept too: shaping a text and
+// formatting its key took about a tenth of the UI thread's work to open an
+// item's page, for texts the page before had already shaped.
 
 #include <QColor>
 #include <QFont>
@@ -40,9 +43,14 @@ struct Lines {
     bool truncated = false;
     qreal height() const { return lines.size() * lineHeight; }
 };
+// Kept by what it lays out; UI thread only.
 Lines layOut(const Block &block);
 // The same with the text's own direction and no scale.
 Lines layOut(const QString &text, const QFont &font, qreal width, int maxLines);
+
+// The advance of a text on one line in the font (as
+// QFontMetricsF::horizontalAdvance), kept by text and font; UI thread only.
+qreal advance(const QString &text, const QFont &font);
 
 // How lines are drawn: aligned in the width (Qt::AlignLeft and AlignRight
 // with Qt::AlignAbsolute are where they say; without it, left is the start
@@ -60,7 +68,7 @@ QImage draw(const Lines &lines, const QFont &font, const Style &style, qreal wid
 // The image kept under `key`, drawn by `make` when none is kept; the images
 // drawn last stay while they keep being asked for. UI thread only.
 QImage kept(const QString &key, const std::function<QImage()> &make);
-// A key for drawn lines.
+// A key for drawn lines (kept by what they are; UI thread only).
 QString keyOf(const Lines &lines, const QFont &font, const Style &style, qreal width, qreal dpr);
 
 // Laid out, drawn and kept: the usual way for an item.

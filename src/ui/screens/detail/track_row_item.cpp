@@ -125,7 +125,7 @@ void TrackRowItem::drawImages(QList<DrawnImage> &images)
         const drawn_text::Lines lines = drawn_text::layOut({text, font, 1, box.width(), 1});
         if (lines.lines.isEmpty())
             return;
-        const qreal w = std::min(box.width(), std::ceil(QFontMetricsF(font).horizontalAdvance(lines.lines.first())) + 1);
+        const qreal w = std::min(box.width(), std::ceil(drawn_text::advance(lines.lines.first(), font)) + 1);
         const QImage image = drawn_text::kept(drawn_text::keyOf(lines, font, style, w, dpr),
                                               [&] { return drawn_text::draw(lines, font, style, w, dpr); });
         const qreal h = image.height() / dpr;

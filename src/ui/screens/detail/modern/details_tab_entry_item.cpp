@@ -2,7 +2,6 @@
 
 #include "ui/components/drawn/drawn_text.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 
 #include <cmath>
@@ -73,7 +72,7 @@ QFont DetailsTabEntryItem::font() const
 // and the room on either side: a selected entry is wider by its bolder label.
 void DetailsTabEntryItem::updateWidth()
 {
-    const qreal advance = m_text.isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(m_text);
+    const qreal advance = drawn_text::advance(m_text, font());
     setImplicitWidth(advance + 2 * m_padding);
 }
 
@@ -110,7 +109,7 @@ void DetailsTabEntryItem::drawImages(QList<DrawnImage> &images)
         return;
     const qreal dpr = devicePixelRatio();
     const QFont font = this->font();
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(m_text);
+    const qreal advance = drawn_text::advance(m_text, font);
     const qreal room = std::max<qreal>(1, std::min(width(), std::ceil(advance) + 1));
     drawn_text::Style style;
     style.color = m_selected ? m_selectedColor : m_color;

@@ -23,7 +23,7 @@ const char *const kFactParts[] = {"ModernFactPills.qml"};
 // As a QML Text measures a line: its advance, and its height rounded up.
 qreal advanceOf(const QFont &font, const QString &text)
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    return drawn_text::advance(text, font);
 }
 
 qreal lineHeightOf(const QFont &font)

@@ -214,7 +214,7 @@ qreal SeasonCardItem::badgeWidth() const
     if (m_unwatchedCount <= 0)
         return 0;
     const QString count = cards::unplayedLabel(m_unwatchedCount);
-    return std::max(kSeasonBadgeSize, QFontMetricsF(countFont()).horizontalAdvance(count) + 12);
+    return std::max(kSeasonBadgeSize, drawn_text::advance(count, countFont()) + 12);
 }
 
 SeasonCardLayout SeasonCardItem::cardLayout() const
