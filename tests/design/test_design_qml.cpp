@@ -12,9 +12,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include "test_registry.h"
-#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTV_DesignPlugin)
@@ -367,6 +368,59 @@ private slots:
         } else {
             QVERIFY(!drawn.waitForNext(1500));
         }
+    }
+
+    // A logo stands on its soft shadow once it has loaded (built between
+    // frames, in a window that incubates as the application's does), and
+    // only where the renderer has shaders; without a source there is none.
+    void logoStandsOnItsShadow()
+    {
+        QTemporaryDir dir;
+        QImage picture(120, 40, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int x = 10; x < 110; ++x)
+            for (int y = 10; y < 30; ++y)
+                picture.setPixelColor(x, y, Qt::white);
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        QVERIFY(picture.save(file));
+        ThemeSystem theme;
+        QQmlEngine engine;
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQuickWindow window;
+        engine.setIncubationController(window.incubationController());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV.Design\nItem { width: 400; height: 200\n"
+                          "  property alias logo: logo\n  property alias empty: empty\n"
+                          "  LogoView { id: logo; maxWidth: 300; maxHeight: 75 }\n"
+                          "  LogoView { id: empty; y: 100; source: \"\" } }",
+                          QUrl(QStringLiteral("qrc:/logo.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *logo = root->property("logo").value<QQuickItem *>();
+        auto *empty = root->property("empty").value<QQuickItem *>();
+        QVERIFY(logo && empty);
+        QVERIFY(!logo->findChild<QQuickItem *>(QStringLiteral("logoShadow")));
+        logo->setProperty("source", QUrl::fromLocalFile(file).toString());
+        const bool shaders = window.rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+        if (shaders) {
+            QQuickItem *shadow = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((shadow = logo->findChild<QQuickItem *>(QStringLiteral("logoShadow")))
+                                         && shadow->property("drawn").toBool(),
+                                     10000);
+            QCOMPARE(shadow->size(), logo->size());
+        } else {
+            tarvo::test::FrameCounter drawn(&window);
+            window.update();
+            QVERIFY(drawn.waitForNext(5000));
+            QVERIFY(!logo->findChild<QQuickItem *>(QStringLiteral("logoShadow")));
+        }
+        QVERIFY(!empty->isVisible());
+        QVERIFY(!empty->findChild<QQuickItem *>(QStringLiteral("logoShadow")));
     }
 
     void selectorRebuildsOnlyOnChange()

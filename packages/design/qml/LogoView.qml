@@ -23,12 +23,16 @@ Item {
         visible: status === Image.Ready
     }
     // The shadow: the logo's shape blurred once into a layer, built once the
-    // logo has loaded and only where it can be drawn.
+    // logo has loaded and only where it can be drawn. It is built between
+    // frames: its two layers took a tenth of the UI thread's work of the
+    // first frame of a page whose logo was at hand, and would hold that frame.
     Loader {
         anchors.fill: parent
         z: -1
+        asynchronous: true
         active: logo.visible && GraphicsInfo.api !== GraphicsInfo.Software
         sourceComponent: SoftShadow {
+            objectName: "logoShadow"
             source: logo
             color: Theme.withOpacity(Theme.colors.scrim, 0.6)
             sigma: 3
