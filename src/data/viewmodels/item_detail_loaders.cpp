@@ -14,6 +14,9 @@
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace tarvo {
 
 namespace {
@@ -380,7 +383,17 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
         Json answer = co_await client->itemsApi().getEpisodes(*seriesId, kEpisodeFields);
         if (!ticket)
             co_return;
-        m_allSeriesEpisodes = mapItems(std::move(answer), rating);
+        // A series' every episode (a few hundred) is wrapped on a worker:
+        // reading their fields took ~0.6 ms of the UI thread, often within
+        // the frame that first shows the page. (The future is named: g++ 12
+        // destroyed a lambda temporary of the awaited expression twice, its
+        // captured server id with it.)
+        QFuture<QList<AggregatedItem>> wrapping = QtConcurrent::run(
+            [serverId = effectiveServerId()](Json list) { return wrapAll(std::move(list), serverId); }, std::move(answer));
+        QList<AggregatedItem> episodes = co_await wrapping;
+        if (!ticket)
+            co_return;
+        m_allSeriesEpisodes = filtered(episodes, rating);
         m_allSeriesEpisodesLoaded = true;
         notifyListeners();
     } catch (const std::exception &) {

@@ -251,6 +251,11 @@ QList<AggregatedItem> ItemDetailViewModel::mapItems(const Json &answer, const st
 
 QList<AggregatedItem> ItemDetailViewModel::mapItems(Json &&answer, const std::optional<QString> &fallbackRating) const
 {
+    return filtered(wrapAll(std::move(answer), effectiveServerId()), fallbackRating);
+}
+
+QList<AggregatedItem> ItemDetailViewModel::wrapAll(Json &&answer, const QString &serverId)
+{
     Json *list = answer.is_array() ? &answer : nullptr;
     if (!list && answer.is_object()) {
         const auto items = answer.find("Items");
@@ -264,9 +269,9 @@ QList<AggregatedItem> ItemDetailViewModel::mapItems(Json &&answer, const std::op
         if (!entry.is_object())
             continue;
         const QString id = jsonread::idText(jsonread::find(entry, "Id")).value_or(QString());
-        out.append(wrap(id, std::move(entry)));
+        out.append(AggregatedItem(id, serverId, std::move(entry)));
     }
-    return filtered(out, fallbackRating);
+    return out;
 }
 
 std::optional<QString> ItemDetailViewModel::pageRating() const

@@ -377,6 +377,9 @@ private:
     // its item instead of being copied (a series' 200 episodes cost ~0.5 ms
     // of copying and freeing on the UI thread otherwise).
     QList<AggregatedItem> mapItems(Json &&answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
+    // The entries of a list answer as items of the server, unfiltered; a pure
+    // function, so that a long list can be wrapped on a worker.
+    static QList<AggregatedItem> wrapAll(Json &&answer, const QString &serverId);
     QList<AggregatedItem> filtered(const QList<AggregatedItem> &items, const std::optional<QString> &fallbackRating) const;
     std::optional<QString> pageRating() const;
     void finishLoad(const QElapsedTimer &watch);
