@@ -87,6 +87,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         services->showProgress = [snackBars](const QString &text) { return snackBars->show(text, 45000, true); };
         services->hideMessage = [snackBars](int id) { snackBars->hide(id); };
         services->showMessageFor = [snackBars](const QString &text, int durationMs) { snackBars->show(text, durationMs); };
+        services->snackBars = snackBars;
     }
     const std::function<void(const QString &)> showMessage = services->showMessage;
     services->startupPrompt = new StartupFallbackPrompt(services.get());

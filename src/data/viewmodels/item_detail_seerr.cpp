@@ -70,7 +70,17 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor
         c.clock = m_c.clock;
         c.isInBackground = m_c.isInBackground;
         m_seerrModel = std::make_unique<SeerrMediaDetailViewModel>(std::move(c));
-        connect(m_seerrModel.get(), &SeerrMediaDetailViewModel::changed, this, &ItemDetailViewModel::onSeerrTitleChanged);
+        SeerrMediaDetailViewModel *model = m_seerrModel.get();
+        connect(model, &SeerrMediaDetailViewModel::changed, this, &ItemDetailViewModel::onSeerrTitleChanged);
+        // A text is one-shot: told when it is set, not when it is cleared.
+        connect(model, &SeerrMediaDetailViewModel::requestSuccessChanged, this, [this, model] {
+            if (const QString text = model->requestSuccess(); !text.isEmpty())
+                emit seerrActionSucceeded(text);
+        });
+        connect(model, &SeerrMediaDetailViewModel::requestErrorChanged, this, [this, model] {
+            if (const QString text = model->requestError(); !text.isEmpty())
+                emit seerrActionFailed(text);
+        });
     }
     co_return m_seerrModel.get();
 }

@@ -356,6 +356,11 @@ signals:
     void errorTextChanged();
     // A favourite or played change failed and was rolled back: the text says why.
     void userDataChangeFailed(const QString &text);
+    // A request action on the title's request-service model ended: its
+    // success text ("Request submitted", ...) or its failure text, told once,
+    // at the change that set it (a later change clears the model's text).
+    void seerrActionSucceeded(const QString &text);
+    void seerrActionFailed(const QString &text);
     void isSeerrOnlyChanged();
     void redirectItemIdChanged();
 

@@ -13,6 +13,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
 #include "ui/navigation/route_args.h"
+#include "ui/components/chrome/app_notices.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -151,6 +152,10 @@ void ItemDetailScreenModel::build()
         connect(downloads.get(), &DownloadService::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
     updateItemDownloaded();
     connect(m_viewModel.get(), &ItemDetailViewModel::userDataChangeFailed, this, &ItemDetailScreenModel::tell);
+    connect(m_viewModel.get(), &ItemDetailViewModel::seerrActionSucceeded, this,
+            [this](const QString &text) { tellSeerrOutcome(text, false); });
+    connect(m_viewModel.get(), &ItemDetailViewModel::seerrActionFailed, this,
+            [this](const QString &text) { tellSeerrOutcome(text, true); });
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
@@ -545,6 +550,15 @@ void tellThrough(const ItemDetailServices *services, const QString &text, int du
 }
 
 void ItemDetailScreenModel::tell(const QString &text) const { tellThrough(m_services, text); }
+
+void ItemDetailScreenModel::tellSeerrOutcome(const QString &text, bool failed) const
+{
+    if (!m_services || !m_services->snackBars) {
+        tell(text);
+        return;
+    }
+    m_services->snackBars->show(text, kSeerrOutcomeMs, failed ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Accent);
+}
 
 ItemDetailScreenModel::ProgressMessage::ProgressMessage(const ItemDetailScreenModel *screen, const QString &text)
     : m_screen(screen)

@@ -45,6 +45,7 @@ class Timer;
 class Clock;
 class MediaServerClient;
 class StartupFallbackPrompt;
+class SnackBarQueue;
 class ThemeMusicService;
 struct ItemDetailRoute;
 
@@ -93,6 +94,9 @@ public:
     std::function<void(int id)> hideMessage;
     // The same for a given time in milliseconds; none: showMessage's time.
     std::function<void(const QString &text, int durationMs)> showMessageFor;
+    // The window's snack bars, for an outcome told in its tone (the request
+    // service's actions); none: such a message shows as `showMessage` does.
+    QPointer<SnackBarQueue> snackBars;
     // Gives the page on top a location that shows it again (an automatic
     // start drops its flag); none: the location stays.
     std::function<void(RoutePage *page, const QString &location)> relocate;
@@ -187,6 +191,8 @@ public:
 
     static constexpr std::chrono::milliseconds kBackdropDebounce{80};
     static constexpr int kBackdropMaxHeight = 1080;
+    // How long a request action's outcome stays (the snack bars' usual time).
+    static constexpr int kSeerrOutcomeMs = 4000;
 
     explicit ItemDetailScreenModel(QObject *parent = nullptr);
     // C++ and tests: made with the services instead of the engine's.
@@ -256,6 +262,9 @@ public:
     void playAlone(AggregatedItem item);
     // A short message at the bottom of the window.
     void tell(const QString &text) const;
+    // The outcome of a request action on the page's request-service title,
+    // on the accent colour, or on the error colour when it failed.
+    void tellSeerrOutcome(const QString &text, bool failed) const;
     // A message with a spinner while work runs: hidden again when the
     // returned guard goes (also after a failure).
     class ProgressMessage {
