@@ -5,7 +5,8 @@
 // to the title's page with the record's title, status and overview, markup
 // shown as plain text, while its similar titles still load; a request event
 // of the plugin through the server's socket shows a banner over home whose
-// tap opens its request-service route. TARVO_E2E_LAYOUT picks the layout
+// tap opens its request-service route; a request's outcome shows in the
+// window's snack bar over the title's page. TARVO_E2E_LAYOUT picks the layout
 // (desktop by default); TARVO_E2E_SHOTS a folder for screenshots.
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +118,66 @@ class SeerrEndToEndTest : public QObject {
         return index >= 0 && index < entry.cards.size() ? entry.cards[index].itemId : QString();
     }
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
+    // From home by keys: down to the request service's trending row, along
+    // it to the title's card, and Select opens the title's page.
+    void openTrendingTitleByKeys(qint64 id)
+    {
+        const QString card = QString::number(id);
+        if (router().path() != QLatin1String("/home"))
+            router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/home") && homeModel(), 20000);
+        if (rowIndex(QStringLiteral("seerr_trending")) < 0) { // run alone: home has the row only once asked for
+            const auto preferences = m_app->registry().get<UserPreferences>();
+            awaitTask(preferences->setHomeSectionsConfig({HomeSectionConfig::builtin(T::seerrTrending, true, 0)}));
+            awaitTask(m_app->registry().get<HomeViewModel>()->load(), 30000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rowIndex(QStringLiteral("seerr_trending")) >= 0, 20000);
+        const QString targetRow = QStringLiteral("LockedFocusRow:home_seerr_trending");
+        for (int i = 0; i < 20 && focusedName() != targetRow; ++i) {
+            const QString from = focusedName();
+            const int at = rowIndex(from.mid(QStringLiteral("LockedFocusRow:home_").size()));
+            key(rowFocused() && at > rowIndex(QStringLiteral("seerr_trending")) ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1500);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), targetRow, 5000);
+        const QList<HomeCard> cards = homeModel()->rows()->entries()[size_t(rowIndex(QStringLiteral("seerr_trending")))].cards;
+        int target = -1;
+        for (int i = 0; i < cards.size(); ++i)
+            if (cards[i].itemId == card)
+                target = i;
+        QVERIFY2(target >= 0, qPrintable(card));
+        const auto focusedIndex = [this, &cards] {
+            const QString id = focusedCardItemId();
+            for (int i = 0; i < cards.size(); ++i)
+                if (cards[i].itemId == id)
+                    return i;
+            return -1;
+        };
+        // The selection follows the focus a moment later; the card opens once
+        // it did. Home may still put back the focus it remembered meanwhile:
+        // the walk goes on until both rest on the card.
+        const auto selectedId = [this] {
+            const auto &selected = homeModel()->selection()->selected();
+            return selected ? selected->id() : QStringLiteral("nothing");
+        };
+        const auto settled = [&] { return focusedCardItemId() == card && selectedId() == card; };
+        for (int i = 0; i < 4 * cards.size() + 4 && !settled(); ++i) {
+            if (focusedCardItemId() == card) {
+                (void)QTest::qWaitFor(settled, 3000);
+                continue;
+            }
+            const QString from = focusedCardItemId();
+            key(focusedIndex() > target ? Qt::Key_Left : Qt::Key_Right);
+            (void)QTest::qWaitFor([this, from] { return focusedCardItemId() != from; }, 2000);
+        }
+        QVERIFY2(settled(), qPrintable(selectedId() + u' ' + focusedCardItemId() + u' ' + focusedName()));
+        // A press swallowed while home still moves is pressed again, on home only.
+        for (int i = 0; i < 3 && router().path() == QLatin1String("/home"); ++i) {
+            key(Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return router().path() != QLatin1String("/home"); }, 8000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(router().path() == QStringLiteral("/seerr/media/") + card, qPrintable(router().path()), 10000);
+    }
     QQuickItem *detailPage() { return currentDetailScreen(router()); }
     ItemDetailViewModel *pageModel() { return detailViewModelOf(detailPage()); }
     // A screenshot into TARVO_E2E_SHOTS, once the page's slide and its artwork settled.
@@ -647,6 +710,73 @@ private slots:
                                      || findNamedItem(detailPage(), QStringLiteral("detailPlayButton"))->property("label").toString()
                                             != QStringLiteral("Request"),
                                  10000);
+        m_requests->route = nullptr;
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // The outcome of a request made by keys on the page of a title only the
+    // service knows, opened by keys from home's trending row: the service's
+    // acceptance shows "Request submitted" on the accent colour, a refusal
+    // the service's words, as plain text, on the error colour.
+    void aRequestsOutcomeShowsOnTheTitlesPage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("submitted") << 201 << "Request submitted" << false;
+        QTest::newRow("refused") << 409 << "Already <b>requested</b> by bo" << true;
+    }
+    void aRequestsOutcomeShowsOnTheTitlesPage()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(bool, failed);
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        const qint64 film = kFilm - 1; // never requested
+        const auto posted = std::make_shared<int>(0);
+        m_requests->route = [status, text, posted](const QString &key, const FakeRequest &) -> std::optional<std::pair<int, json>> {
+            if (key != QStringLiteral("POST request"))
+                return std::nullopt;
+            ++*posted;
+            if (status >= 400)
+                return std::pair<int, json>{status, json{{"message", text.toStdString()}}};
+            return std::pair<int, json>{status, json{{"id", 61}, {"status", 1}, {"type", "movie"}}};
+        };
+        SnackBarQueue &snackBars = m_app->registry().get<ChromeSystem>()->snackBars();
+        openTrendingTitleByKeys(film);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QVERIFY(pageModel()->isSeerrOnly());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        QCOMPARE(findNamedItem(detailPage(), QStringLiteral("detailPlayButton"))->property("label").toString(),
+                 QStringLiteral("Request"));
+        snackBars.clear();
+        key(Qt::Key_Return);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("seerrRequestDialogBody")))
+                                     && dialog->isVisible(), 10000);
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("seerrRequestSubmit"); ++i) {
+            key(focusedName() == QLatin1String("seerrRequestCancel") ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("seerrRequestSubmit"); }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestSubmit"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(*posted, 1, 10000);
+        // The window's snack bar shows the outcome over the title's page.
+        QTRY_COMPARE_WITH_TIMEOUT(snackBars.text(), text, 10000);
+        QCOMPARE(snackBars.tone(), failed ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Accent);
+        QQuickItem *bar = findNamedItem(m_window->contentItem(), QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->opacity() == 1.0, 5000);
+        QQuickItem *shown = seerrItemWithText(bar, text);
+        QVERIFY(shown);
+        QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(router().path().startsWith(QStringLiteral("/seerr/media/%1").arg(film)));
+        shot(QStringLiteral("request-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         m_requests->route = nullptr;
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
