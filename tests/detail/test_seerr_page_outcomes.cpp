@@ -1,7 +1,8 @@
-// What the page of a title only the request service knows shows of the
-// title's request actions: each action's success or failure text as a snack
-// bar in its tone, told once, at the change that set it, over the loopback
-// fake of the plugin's proxy in virtual time.
+// What an item page shows of its request-service title's request actions
+// (a title only the service knows, or a library title the service knows
+// too): each action's success or failure text as a snack bar in its tone,
+// told once, at the change that set it, over the loopback fake of the
+// plugin's proxy in virtual time.
 
 #include "data/repositories/seerr_repository.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
@@ -72,19 +73,23 @@ struct SeerrOutcomePage {
             c.seerr = [seerr]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return seerr; };
             c.seerrPreferences = rig.seerrPreferences();
             c.clock = clock;
+            c.plugin.seerrAvailable = [] { return true; };
             return std::make_unique<ItemDetailViewModel>(c, r);
         };
     }
 
-    bool open()
+    // The page of the title only the service knows, or with `libraryId`
+    // the library's copy of it, which the service knows too.
+    bool open(const QString &libraryId = {})
     {
         RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), QStringLiteral("tmdb:movie:%1").arg(kOutcomeFilm)}};
+        data.args = {{QStringLiteral("itemId"),
+                      libraryId.isEmpty() ? QStringLiteral("tmdb:movie:%1").arg(kOutcomeFilm) : libraryId}};
         route = std::make_unique<RoutePage>(data);
         screen = std::make_unique<ItemDetailScreenModel>(&services);
         screen->setRoute(route.get());
         return QTest::qWaitFor([this] { return viewModel() && viewModel()->state() == ItemDetailState::ready; }, 20000)
-               && title();
+               && QTest::qWaitFor([this] { return title() && title()->state().titleId() == kOutcomeFilm; }, 20000);
     }
     ItemDetailViewModel *viewModel() const { return screen ? screen->viewModel() : nullptr; }
     SeerrMediaDetailViewModel *title() const { return viewModel() ? viewModel()->seerrTitleModel() : nullptr; }
@@ -151,6 +156,21 @@ private slots:
         TARVO_COMPARE_EQ(page.snackBars.text(), text);
         QCOMPARE(page.snackBars.tone(), failed ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Accent);
         QCOMPARE(page.snackBars.pending(), 0);
+    }
+
+    // The library's copy of a title the service knows tells the same.
+    void aLibraryTitlesPageShowsItsOutcomeToo()
+    {
+        SeerrOutcomePage page;
+        const QString film = QStringLiteral("f603f603f603f603f603f603f603f603");
+        page.rig.server.putItems(json::array({{{"Id", film.toStdString()}, {"Name", "Harbour"}, {"Type", "Movie"},
+                                               {"ProviderIds", {{"Tmdb", std::to_string(kOutcomeFilm)}}}}}));
+        QVERIFY(page.open(film));
+        QVERIFY(!page.viewModel()->isSeerrOnly());
+        page.act(QStringLiteral("issue"));
+        QTRY_VERIFY(page.snackBars.showing());
+        TARVO_COMPARE_EQ(page.snackBars.text(), QStringLiteral("Issue reported"));
+        QCOMPARE(page.snackBars.tone(), SnackBarQueue::Tone::Accent);
     }
 
     // A text is told when an action sets it: the next change clearing it (a
