@@ -50,8 +50,11 @@ public:
         if (localLyricsPath) {
             const QString folder = m_storage ? m_storage->imageFolder().value_or(QString()) : QString();
             const QString path = *localLyricsPath;
-            const std::optional<LyricsData> local
-                = co_await QtConcurrent::run([path, folder] { return music::readLyricsFile(path, folder); });
+            // Named: g++ 12 destroys a lambda made inside a co_await
+            // expression twice, and these texts' references with it.
+            QFuture<std::optional<LyricsData>> reading
+                = QtConcurrent::run([path, folder] { return music::readLyricsFile(path, folder); });
+            const std::optional<LyricsData> local = co_await reading;
             if (local)
                 co_return *local;
         }

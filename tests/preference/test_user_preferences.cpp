@@ -301,10 +301,11 @@ private slots:
         UserPreferences *p = prefs.get();
         QCoro::waitFor(prefs->batchNotifications([p]() -> QCoro::Task<void> {
             co_await p->set(D::hardwareDecoding, true);
-            co_await p->batchNotifications([p]() -> QCoro::Task<void> {
+            const auto inner = [p]() -> QCoro::Task<void> {
                 co_await p->set(D::cropBlackBars, true);
                 co_await p->set(D::playerVolume, 50.0);
-            });
+            };
+            co_await p->batchNotifications(inner);
             co_await p->set(D::videoStartDelay, 3);
         }));
         QCOMPARE(spy.count(), 1);

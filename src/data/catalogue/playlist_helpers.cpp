@@ -126,14 +126,16 @@ QCoro::Task<AggregatedItemList> filterBrowsablePlaylists(ItemsApi &api, Aggregat
 {
     ItemsApi *apiPtr = &api;
     const int all = int(std::max<std::size_t>(items.size(), 1));
-    const std::vector<bool> keep = co_await mapBounded(
-        items, all, [apiPtr, mediaType, assumeNonEmptyWhenUnknown](const AggregatedItem &item) -> QCoro::Task<bool> {
-            if (!isPlaylist(item))
-                return []() -> QCoro::Task<bool> { co_return true; }();
-            if (mediaType)
-                return playlistContainsOnlyMediaType(*apiPtr, item, assumeNonEmptyWhenUnknown, *mediaType);
-            return playlistHasBrowsableItems(*apiPtr, item, assumeNonEmptyWhenUnknown);
-        });
+    // Named: g++ 12 destroys a lambda made inside a co_await expression
+    // twice, and the media type's text with it.
+    const auto browsable = [apiPtr, mediaType, assumeNonEmptyWhenUnknown](const AggregatedItem &item) -> QCoro::Task<bool> {
+        if (!isPlaylist(item))
+            return []() -> QCoro::Task<bool> { co_return true; }();
+        if (mediaType)
+            return playlistContainsOnlyMediaType(*apiPtr, item, assumeNonEmptyWhenUnknown, *mediaType);
+        return playlistHasBrowsableItems(*apiPtr, item, assumeNonEmptyWhenUnknown);
+    };
+    const std::vector<bool> keep = co_await mapBounded(items, all, browsable);
     AggregatedItemList kept;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (keep[i])

@@ -273,18 +273,20 @@ QCoro::Task<void> SearchScreenModel::runVoice()
         co_await voice->stopListening();
         co_return;
     }
-    const VoiceSearchStartResult result = co_await voice->startListening(
-        QLocale().name(), [this, alive](const QString &words, bool isFinal) {
-            if (!alive)
-                return;
-            m_fieldText = words.trimmed();
-            emit fieldTextChanged();
-            emit fieldTextSet(m_fieldText);
-            if (isFinal)
-                submit(m_fieldText);
-            else if (m_viewModel)
-                m_viewModel->searchDebounced(m_fieldText);
-        });
+    // Named: g++ 12 destroys a lambda made inside a co_await expression
+    // twice, and the ticket's count with it.
+    const auto onPhrase = [this, alive](const QString &words, bool isFinal) {
+        if (!alive)
+            return;
+        m_fieldText = words.trimmed();
+        emit fieldTextChanged();
+        emit fieldTextSet(m_fieldText);
+        if (isFinal)
+            submit(m_fieldText);
+        else if (m_viewModel)
+            m_viewModel->searchDebounced(m_fieldText);
+    };
+    const VoiceSearchStartResult result = co_await voice->startListening(QLocale().name(), onPhrase);
     if (!alive || result == VoiceSearchStartResult::listeningStarted)
         co_return;
     const QString code = voice->errorCode().value_or(QString()).toLower();
