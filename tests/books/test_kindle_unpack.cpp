@@ -297,9 +297,13 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QByteArray, kept);
         QFETCH(QString, error);
-        QByteArrayView got;
-        QCOMPARE(errorOf([&] { got = stripTrailingDataEntries(record, quint16(flags)); }), error);
-        QCOMPARE(got.toByteArray(), kept);
+        // The kept bytes are copied inside the call: in g++ 12's optimised
+        // builds a view assigned straight from a call that throws lost its
+        // initial value (dead-store elimination drops the initialisation as if
+        // the result always landed), so a refused record read back garbage.
+        QByteArray got;
+        QCOMPARE(errorOf([&] { got = stripTrailingDataEntries(record, quint16(flags)).toByteArray(); }), error);
+        QCOMPARE(got, kept);
     }
 
     void encryptedBooksAreRefused_data()
