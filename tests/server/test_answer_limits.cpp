@@ -1,20 +1,48 @@
 // What a server can make the client hold or wait for: a body over the
 // request's limit (declared, chunked, endless) is cut with a clear error as
 // soon as it passes the limit, and a body that trickles in without end is cut
-// by the whole answer's deadline although it never falls silent. Over the
+// by the whole answer's deadline although it never falls silent; a client
+// dropped as its answer arrives leaves the reply to the event loop. Over the
 // real network adapter against the loopback fake.
 #include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"
 #include "server_core/http_client.h"
+#include "server_core/network_adapter.h"
 
 #include "compare_eq.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 
 using namespace tarvo;
 using namespace tarvo::test;
 using Kind = HttpClientException::Kind;
+
+namespace {
+
+struct DroppedInAnswer {
+    bool answered = false;
+    bool replyAlive = false;
+    bool managerAlive = false;
+};
+
+// Awaits one answer with the only reference to its client, drops the client
+// as soon as the answer is there, and looks whether the reply survived.
+QCoro::Task<void> fetchAndDrop(std::shared_ptr<HttpClient> client, RequestOptions request,
+                               const QPointer<QNetworkReply> *reply, const QPointer<QNetworkAccessManager> *manager,
+                               DroppedInAnswer *seen)
+{
+    const HttpOutcome outcome = co_await client->fetchOutcome(std::move(request));
+    client.reset();
+    seen->answered = outcome.ok();
+    seen->replyAlive = !reply->isNull();
+    seen->managerAlive = !manager->isNull();
+}
+
+} // namespace
 
 class TestAnswerLimits : public QObject {
     Q_OBJECT
@@ -108,6 +136,52 @@ private slots:
             TARVO_COMPARE_EQ(qint64(outcome.response->rawBody.size()), length);
         else
             QVERIFY(outcome.error->exception.message().contains(QLatin1String("is larger than")));
+    }
+
+    // The waiting code runs inside the reply's own signal (an answer cut at
+    // its limit is aborted, and abort() sends finished before it returns). A
+    // client dropped there must leave the reply, and the manager owning it,
+    // until the event loop is back: the platform still runs in the reply.
+    void aClientDroppedInItsAnswerLeavesTheReplyToTheEventLoop_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("a whole answer") << qint64(1000) << false << true;
+        QTest::newRow("its length over the limit") << (qint64(1) << 20) << false << false;
+        QTest::newRow("chunks over the limit") << (qint64(1) << 20) << true << false;
+    }
+    void aClientDroppedInItsAnswerLeavesTheReplyToTheEventLoop()
+    {
+        QFETCH(qint64, length);
+        QFETCH(bool, chunked);
+        QFETCH(bool, answered);
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        server.route("GET", QStringLiteral("/answer"),
+                     [=](const FakeRequest &) { return FakeResponse::generated(length, chunked); });
+        BaseOptions options;
+        options.baseUrl = server.origin();
+        auto client = HttpClient::create(options);
+        auto adapter = std::make_shared<NetworkAdapter>();
+        const QPointer<QNetworkAccessManager> manager = &adapter->manager();
+        QPointer<QNetworkReply> reply;
+        connect(manager, &QNetworkAccessManager::finished, this, [&reply](QNetworkReply *r) { reply = r; });
+        client->setAdapter(std::move(adapter));
+        RequestOptions request;
+        request.path = QStringLiteral("/answer");
+        request.responseType = ResponseType::bytes;
+        request.maxBodyBytes = 64 * 1024;
+
+        DroppedInAnswer seen;
+        awaitTask(fetchAndDrop(std::move(client), std::move(request), &reply, &manager, &seen));
+        QCOMPARE(seen.answered, answered);
+        QVERIFY(seen.replyAlive);
+        QVERIFY(seen.managerAlive);
+        // And nothing is left behind once the loop has run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(manager.isNull());
+        QVERIFY(reply.isNull());
     }
 };
 

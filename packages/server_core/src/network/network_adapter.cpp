@@ -182,8 +182,15 @@ NetworkAdapter::NetworkAdapter(std::function<QByteArray()> userAgent, Millisecon
 }
 
 // Requests in flight hold their adapter alive through the client, so nothing
-// is pending here; the manager deletes any reply left.
-NetworkAdapter::~NetworkAdapter() = default;
+// is pending here; the manager deletes any reply left, later: a reply's signal
+// resumes the coroutine waiting for it, which may drop the last client right
+// there (abort() sends finished before it returns), while the reply still runs
+// its own code.
+NetworkAdapter::~NetworkAdapter()
+{
+    if (m_manager)
+        m_manager.release()->deleteLater();
+}
 
 QNetworkAccessManager &NetworkAdapter::manager()
 {
