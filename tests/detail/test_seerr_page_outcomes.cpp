@@ -58,6 +58,7 @@ struct SeerrOutcomePage {
         service.answers[QStringLiteral("POST issue")] = {{"id", 4}, {"issueType", 1}, {"status", 1}};
         service.answers[QStringLiteral("POST request/31/approve")] = json::object();
         service.answers[QStringLiteral("DELETE request/31")] = json::object();
+        service.answers[QStringLiteral("POST watchlist")] = json::object();
         auto client = std::make_shared<JellyfinMediaServerClient>(
             service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
                                           QStringLiteral("0.1.0")});
@@ -105,6 +106,8 @@ struct SeerrOutcomePage {
             awaitTask(model->approveRequest(31));
         else if (action == u"cancel")
             awaitTask(model->cancelRequests({31}));
+        else if (action == u"watchlist")
+            awaitTask(model->toggleWatchlist());
     }
 };
 
@@ -136,6 +139,7 @@ private slots:
         QTest::newRow("request cancelled") << "cancel" << QString() << 0 << QString() << "Request cancelled" << false;
         QTest::newRow("cancel refused") << "cancel" << "DELETE request/31" << 403 << "No <i>rights</i>"
                                         << "No <i>rights</i>" << true;
+        QTest::newRow("watchlist change failed") << "watchlist" << "POST watchlist" << 500 << QString() << http500 << true;
     }
     void anActionsOutcomeShowsAsASnackBar()
     {

@@ -81,6 +81,11 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor
             if (const QString text = model->requestError(); !text.isEmpty())
                 emit seerrActionFailed(text);
         });
+        // A watchlist change that failed (its flag is back as it was).
+        connect(model, &SeerrMediaDetailViewModel::watchlistErrorChanged, this, [this, model] {
+            if (const QString text = model->watchlistError(); !text.isEmpty())
+                emit seerrActionFailed(text);
+        });
     }
     co_return m_seerrModel.get();
 }

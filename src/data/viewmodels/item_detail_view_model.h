@@ -357,8 +357,9 @@ signals:
     // A favourite or played change failed and was rolled back: the text says why.
     void userDataChangeFailed(const QString &text);
     // A request action on the title's request-service model ended: its
-    // success text ("Request submitted", ...) or its failure text, told once,
-    // at the change that set it (a later change clears the model's text).
+    // success text ("Request submitted", ...) or its failure text (a failed
+    // watchlist change's too), told once, at the change that set it (a later
+    // change clears the model's text).
     void seerrActionSucceeded(const QString &text);
     void seerrActionFailed(const QString &text);
     void isSeerrOnlyChanged();
