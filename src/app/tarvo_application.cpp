@@ -24,6 +24,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "data/database/offline_database.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
@@ -731,6 +732,7 @@ void TarvoApplication::firstContentFrameShown()
     RootWindowState::instance()->setFirstFrameShown(true);
     m_startup.firstFrameShown();
     tellAboutTheSettingsFile();
+    tellAboutTheOfflineDatabase();
 }
 
 // A settings file that could not be read (kept, nothing saved this run) or
@@ -745,6 +747,24 @@ void TarvoApplication::tellAboutTheSettingsFile()
     const AppLocalizations &texts = currentAppLocalizations();
     chrome->dialogs().alert(store->savesDisabled() ? texts.settingsNotSavedTitle() : texts.settingsResetTitle(),
                             store->loadProblem(), texts.ok());
+}
+
+// An offline database that was damaged (set aside, downloads list reset) or
+// that cannot be opened (offline features off this run), told once.
+void TarvoApplication::tellAboutTheOfflineDatabase()
+{
+    const auto database = m_registry.maybeGet<OfflineDatabase>();
+    const auto chrome = m_registry.maybeGet<ChromeSystem>();
+    if (!database || !chrome)
+        return;
+    const OfflineDatabaseOpening opening = database->opening();
+    using Outcome = OfflineDatabaseOpening::Outcome;
+    if (opening.outcome != Outcome::reset && opening.outcome != Outcome::unavailable)
+        return;
+    const AppLocalizations &texts = currentAppLocalizations();
+    chrome->dialogs().alert(opening.outcome == Outcome::reset ? texts.offlineDatabaseResetTitle()
+                                                              : texts.offlineStoreUnavailableTitle(),
+                            describeOfflineStoreOpening(opening, texts), texts.ok());
 }
 
 void TarvoApplication::openLink(const QString &link)

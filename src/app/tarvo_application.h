@@ -151,6 +151,7 @@ private:
     void sweepImageCache(bool throttle);
     void firstContentFrameShown();
     void tellAboutTheSettingsFile();
+    void tellAboutTheOfflineDatabase();
 
     ApplicationOptions m_options;
     AppStartup m_startup;

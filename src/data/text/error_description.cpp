@@ -1,5 +1,6 @@
 #include "data/text/error_description.h"
 #include "data/offline/offline_errors.h"
+#include "data/database/offline_database.h"
 
 #include "auth/services/token_rejections.h"
 #include "l10n/app_localizations.h"
@@ -98,6 +99,26 @@ QString quickConnectServerMessage(const QByteArray &body)
 
 } // namespace
 
+QString describeOfflineStoreOpening(const OfflineDatabaseOpening &opening, const AppLocalizations &l10n)
+{
+    using Cause = OfflineDatabaseOpening::Cause;
+    if (opening.outcome == OfflineDatabaseOpening::Outcome::reset)
+        return l10n.offlineDatabaseResetMessage(opening.path, opening.asidePath);
+    switch (opening.cause) {
+    case Cause::folderNotWritable:
+        return l10n.offlineStoreFolderUnavailable(opening.path);
+    case Cause::isFolder:
+        return l10n.offlineStoreIsFolder(opening.path);
+    case Cause::noPermission:
+        return l10n.offlineStoreNoPermission(opening.path);
+    case Cause::none:
+    case Cause::damaged:
+    case Cause::other:
+        break;
+    }
+    return l10n.offlineStoreCannotOpen(opening.path);
+}
+
 QString describeQuickConnectError(std::exception_ptr error, const AppLocalizations &l10n)
 {
     try {
@@ -136,6 +157,8 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.unableToConnectToServer();
     } catch (const SessionRejectedError &) {
         return l10n.sessionRejected();
+    } catch (const OfflineStoreUnavailable &e) {
+        return describeOfflineStoreOpening(e.opening(), l10n);
     } catch (const MissingRequiredService &e) {
         return l10n.startupServiceMissing(QString::fromStdString(e.neededBy()), QString::fromStdString(e.service()));
     } catch (const ServiceNotRegistered &e) {

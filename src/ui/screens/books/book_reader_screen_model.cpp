@@ -384,6 +384,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     QList<QUrl> candidates;
     QMap<QString, QString> headers;
     QUrl fallback;
+    bool localFile = false;
     try {
         std::optional<QString> localPath;
         if (offline) {
@@ -398,6 +399,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
         if (localPath) {
             candidates = {QUrl::fromLocalFile(*localPath)};
             fallback = candidates.first();
+            localFile = true;
         } else if (client) {
             candidates = BookReaderService::buildDownloadUris(*client, *item);
             headers = BookReaderService::buildAuthHeaders(*client);
@@ -431,9 +433,12 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
                 if (!ticket)
                     co_return;
                 qCInfo(lcBookReader) << "the Kindle book could not be opened:" << error.what();
+                const BookOpenFailure told = describeBookOpenFailure(std::current_exception(), extension, tr);
                 m_mode = Mode::Fallback;
-                m_fallbackMessage = tr.formatCannotRenderInApp(extension);
-                m_fallbackUri = fallback;
+                m_fallbackMessage = told.sentence;
+                m_error = told.sentence;
+                // Only the downloaded file, never an address with the token.
+                m_fallbackUri = told.offerElsewhere() && localPath ? fallback : QUrl();
             }
         } else {
             m_mode = Mode::Fallback;
@@ -443,12 +448,20 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
         const std::exception_ptr failure = std::current_exception();
         if (!ticket)
             co_return;
-        const QString sentence = currentAppLocalizations().failedToOpenInAppReader(
-            describeError(failure, currentAppLocalizations()));
+        const BookOpenFailure told
+            = describeBookOpenFailure(failure, m_extension.value_or(QString()), currentAppLocalizations());
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            qCInfo(lcBookReader) << "the book could not be opened:" << error.what();
+        } catch (...) {
+            qCInfo(lcBookReader) << "the book could not be opened: a failure of an unknown kind";
+        }
         m_mode = Mode::Fallback;
-        m_fallbackMessage = sentence;
-        m_error = sentence;
-        m_fallbackUri = fallback;
+        m_fallbackMessage = told.sentence;
+        m_error = told.sentence;
+        // Only the downloaded file, never an address with the token.
+        m_fallbackUri = told.offerElsewhere() && localFile ? fallback : QUrl();
     }
     if (!ticket)
         co_return;
@@ -599,7 +612,7 @@ QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<Q
     if (!ticket)
         co_return;
     if (book.pageCount() == 0)
-        throw std::runtime_error(currentAppLocalizations().noImagePagesFoundInArchive(extension).toStdString());
+        throw EmptyComicError(currentAppLocalizations().noImagePagesFoundInArchive(extension).toStdString());
     m_comic = std::make_shared<ComicPageCache>(std::make_shared<const ComicBook>(book));
     m_pageSourceId = m_services->pages->add(std::make_shared<ComicPageSource>(m_comic));
     m_mode = Mode::Comic;
