@@ -21,6 +21,7 @@
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,6 +38,7 @@
 
 #include <limits>
 #include <memory>
+#include <stop_token>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -523,6 +525,19 @@ private slots:
     // Going to a page scrolls to its top; a zoom keeps the place within the
     // page. Only the pages within a screen of the view are built, with the
     // search's marks on them.
+    // A search asked to stop ends before its next page: typing a word leaves
+    // no search per letter running on the workers.
+    void pdfSearchStopsWhenAsked()
+    {
+        QFile file(m_media.filePath("book-pdf.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::shared_ptr<PdfPageSource> pdf = PdfPageSource::open(file.readAll());
+        QCOMPARE(pdf->search(QStringLiteral("Page 7")).size(), 1);
+        std::stop_source stopped;
+        stopped.request_stop();
+        QVERIFY(pdf->search(QStringLiteral("Page 7"), stopped.get_token()).isEmpty());
+    }
+
     void pdfColumnScrolls()
     {
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));

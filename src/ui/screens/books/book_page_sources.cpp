@@ -171,12 +171,12 @@ QImage PdfPageSource::render(int page, int width, bool invert)
     return image;
 }
 
-QList<PdfTextMatch> PdfPageSource::search(const QString &text)
+QList<PdfTextMatch> PdfPageSource::search(const QString &text, std::stop_token stop)
 {
     QList<PdfTextMatch> matches;
     if (text.trimmed().isEmpty())
         return matches;
-    for (int page = 0; page < m_pageCount; ++page) {
+    for (int page = 0; page < m_pageCount && !stop.stop_requested(); ++page) {
         const QMutexLocker lock(&m_mutex);
         giveWayToDraws();
         if (!m_document)

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 
 class QPdfDocument;
 class QTemporaryFile;
@@ -72,8 +73,9 @@ public:
     qint64 cachedBytes() const;
     // Every place the text occurs, in page order, case not minded; none for
     // a blank text. Blocks (call it on a worker); pages are drawn between
-    // the pages searched.
-    QList<PdfTextMatch> search(const QString &text);
+    // the pages searched, and a search whose stop was requested ends before
+    // its next page with what it found so far.
+    QList<PdfTextMatch> search(const QString &text, std::stop_token stop = {});
 
     static constexpr qint64 kCacheBytes = 100LL * 1024 * 1024;
 

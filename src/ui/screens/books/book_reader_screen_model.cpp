@@ -622,6 +622,7 @@ QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<Q
 
 void BookReaderScreenModel::releaseSources()
 {
+    m_pdfSearchStop.request_stop();
     if (m_services && m_services->pages && !m_pageSourceId.isEmpty())
         m_services->pages->remove(m_pageSourceId);
     m_pageSourceId.clear();
@@ -1291,6 +1292,7 @@ QVariantList BookReaderScreenModel::pdfMarksOn(int page) const
 void BookReaderScreenModel::clearPdfSearch()
 {
     m_pdfSearches.cancel();
+    m_pdfSearchStop.request_stop();
     m_pdfMatches.clear();
     m_pdfMatchIndex = -1;
 }
@@ -1313,6 +1315,10 @@ void BookReaderScreenModel::runPdfSearch(const QString &text)
         return;
     }
     m_pdfSearches.start(this); // an earlier search still running is dropped
+    // and stops at its next page, so that typing a word does not leave a
+    // search per letter queued on the workers.
+    m_pdfSearchStop.request_stop();
+    m_pdfSearchStop = std::stop_source();
     runDetached(searchPdf(text), lcBookReader, "searching the PDF");
 }
 
@@ -1320,7 +1326,8 @@ QCoro::Task<> BookReaderScreenModel::searchPdf(QString text)
 {
     const FlowTicket ticket = m_pdfSearches.join(this);
     const std::shared_ptr<PdfPageSource> pdf = m_pdf;
-    auto searching = onWorker([pdf, text] { return pdf->search(text); });
+    const std::stop_token stop = m_pdfSearchStop.get_token();
+    auto searching = onWorker([pdf, text, stop] { return pdf->search(text, stop); });
     auto found = co_await searching;
     if (!ticket)
         co_return;
