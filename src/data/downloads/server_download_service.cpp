@@ -1074,6 +1074,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                 tryFurther = !token->isCancelled();
             } catch (...) {
                 // any other failure: no further address is tried
+                qCDebug(lcDownloads).noquote() << "no further address after:" << failureReason();
             }
             if (tryFurther) {
                 const QList<QUrl> bookUris = rules::isBook(full)
@@ -1966,8 +1967,9 @@ QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
         const nlohmann::json read = nlohmann::json::parse(preferences->get(D::legacyDownloadEngineServers).toStdString());
         if (read.is_array())
             list = read;
-    } catch (const nlohmann::json::exception &) {
+    } catch (const nlohmann::json::exception &error) {
         // an empty or bad text counts as an empty list and is replaced
+        qCDebug(lcDownloads) << "the legacy-TLS server list is replaced:" << error.what();
     }
     for (const nlohmann::json &entry : list) {
         if (entry.is_string() && entry.get<std::string>() == base)
