@@ -2021,8 +2021,9 @@ QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
         const nlohmann::json read = nlohmann::json::parse(preferences->get(D::legacyDownloadEngineServers).toStdString());
         if (read.is_array())
             list = read;
-    } catch (const nlohmann::json::exception &) {
+    } catch (const nlohmann::json::exception &error) {
         // an empty or bad text counts as an empty list and is replaced
+        qCDebug(lcDownloads) << "the legacy-TLS server list is replaced:" << error.what();
     }
     for (const nlohmann::json &entry : list) {
         if (entry.is_string() && entry.get<std::string>() == base)
