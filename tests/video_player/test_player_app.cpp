@@ -79,6 +79,17 @@ class TestPlayerApp : public QObject {
         m_socket->broadcast(QString::fromStdString(message.dump()));
     }
 
+    // Plays the film until its stream runs dry; the player's state, else null.
+    void playUntilStalled(const QString &id, VideoPlayerState *&state)
+    {
+        play(id);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(playerState()->streamStalled(), 40000);
+        state = playerState();
+    }
     int stoppedReports(const QString &id) const
     {
         int n = 0;
@@ -456,13 +467,10 @@ private slots:
     // answers again the film plays on from where it stopped.
     void lostStreamShowsTheStallAndPlaysOn()
     {
-        play(m_lost);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
-        QTRY_VERIFY(playerState());
-        VideoPlayerState *state = playerState();
+        VideoPlayerState *state = nullptr;
+        playUntilStalled(m_lost, state);
+        QVERIFY(state);
         PlayerState &player = manager().state();
-        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(state->streamStalled(), 40000);
         QQuickItem *stalled = nullptr;
         QTRY_VERIFY((stalled = visible(QStringLiteral("streamLossPanel"))));
         QVERIFY(state->streamLoss()->waiting());
@@ -544,14 +552,11 @@ private slots:
         QFETCH(bool, byRetry);
         const qint64 cutByte = m_cutBytes * 2 / 5;
         m_server->playerMedia().silentFromByte.insert(m_cut, cutByte);
-        play(m_cut);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
-        QTRY_VERIFY(playerState());
-        VideoPlayerState *state = playerState();
-        PlayerState &player = manager().state();
-        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
         // The stream runs dry at 40 %, then the server goes.
-        QTRY_VERIFY_WITH_TIMEOUT(state->streamStalled(), 40000);
+        VideoPlayerState *state = nullptr;
+        playUntilStalled(m_cut, state);
+        QVERIFY(state);
+        PlayerState &player = manager().state();
         const qint64 cutAt = player.positionMs();
         const quint16 port = m_server->http().port();
         QSignalSpy phases(&manager(), &PlaybackManager::bringupStateChanged);
