@@ -125,7 +125,6 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThreadPool>
 #include <QSslCertificate>
 
 #include <algorithm>
@@ -801,12 +800,6 @@ void TarvoApplication::shutdown()
     // later writes nothing more to the file, which is the next run's.
     if (store)
         store->close();
-    // Work left on the process-wide workers (a book page being drawn, a
-    // search) ends while the GUI application object still exists: Qt 6.4's
-    // raster painter hands a large drawing's rows to the GUI thread pool,
-    // which QGuiApplication's destructor deletes, and a worker drawing just
-    // then waited for those rows for ever (a quit while pages were drawn).
-    QThreadPool::globalInstance()->waitForDone();
 }
 
 void TarvoApplication::sweepImageCaches() { sweepImageCache(false); }

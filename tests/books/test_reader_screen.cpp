@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -38,6 +39,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 #include <stop_token>
 
 using namespace tarvo;
@@ -538,6 +540,36 @@ private slots:
         QVERIFY(pdf->search(QStringLiteral("Page 7"), stopped.get_token()).isEmpty());
     }
 
+    // Pages drawn large while the reader searches, with one process-wide
+    // worker (two-core machines stopped this way with two): the search waits
+    // for the document's lock on the reader's own workers, so the drawings
+    // that hold the lock still get the process-wide thread they convert their
+    // pictures on.
+    void pdfSearchWhileDrawingWithOneProcessWideWorker()
+    {
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        r->togglePdfSearch();
+        BookPageImageProvider provider(m_services->pages);
+        std::vector<std::unique_ptr<QQuickImageResponse>> drawings;
+        int drawn = 0;
+        for (int round = 0; round < 4; ++round) {
+            for (int page = 1; page <= 10; ++page) {
+                drawings.emplace_back(provider.requestImageResponse(
+                    QStringLiteral("%1/%2/%3").arg(r->pageSource()).arg(page).arg(round % 2), QSize(1800 + round, 0)));
+                connect(drawings.back().get(), &QQuickImageResponse::finished, this, [&drawn] { ++drawn; });
+            }
+            for (const char *text : {"P", "Pa", "Pag", "Page", "Page 7"})
+                r->runPdfSearch(QString::fromLatin1(text));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdfSearchCounter(), QStringLiteral("1/1"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn, 40, 60000);
+    }
+
     void pdfColumnScrolls()
     {
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
@@ -785,9 +817,9 @@ private slots:
             QCOMPARE(r->pdfPageCount(), 10);
         } else {
             QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Fallback);
-            QVERIFY2(r->error().contains(QStringLiteral("HTTP 403 while downloading book data from ") + m_fake->server.origin()
-                                         + QStringLiteral("/Videos/book-pdf/stream")),
-                     qPrintable(r->error()));
+            // The last address's refusal, in the catalogue's words.
+            TARVO_COMPARE_EQ(r->error(), currentAppLocalizations().failedToOpenInAppReader(
+                                             currentAppLocalizations().failureNotAllowed()));
             QVERIFY2(!r->error().contains(u'?'), qPrintable(r->error()));
         }
     }

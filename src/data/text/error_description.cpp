@@ -1,5 +1,6 @@
 #include "data/text/error_description.h"
 #include "data/offline/offline_errors.h"
+#include "data/books/book_fetcher.h"
 #include "data/database/offline_database.h"
 #include "data/repositories/seerr_proxy_client.h"
 
@@ -83,6 +84,21 @@ std::optional<QString> serverErrorDetail(const QByteArray &body)
     return detail;
 }
 
+QString describeHttpStatus(int status, const AppLocalizations &l10n)
+{
+    if (status == 401)
+        return l10n.failureSignInAgain();
+    if (status == 403)
+        return l10n.failureNotAllowed();
+    if (status == 404 || status == 410)
+        return l10n.failureNotFound();
+    if (status == 408 || status == 504)
+        return l10n.unableToConnectToServer();
+    if (status >= 500)
+        return l10n.failureServerProblem();
+    return l10n.failureRequestRefused();
+}
+
 QString describeHttpFailure(const HttpClientException &f, const AppLocalizations &l10n)
 {
     using Kind = HttpClientException::Kind;
@@ -106,19 +122,8 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
         if (const auto &body = f.responseBody())
             if (auto detail = serverErrorDetail(*body))
                 return *detail;
-    if (errorStatus) {
-        if (*status == 401)
-            return l10n.failureSignInAgain();
-        if (*status == 403)
-            return l10n.failureNotAllowed();
-        if (*status == 404 || *status == 410)
-            return l10n.failureNotFound();
-        if (*status >= 500)
-            return l10n.failureServerProblem();
-        if (*status == 408 || *status == 504)
-            return l10n.unableToConnectToServer();
-        return l10n.failureRequestRefused();
-    }
+    if (errorStatus)
+        return describeHttpStatus(*status, l10n);
     if (status && f.kind() == Kind::badResponse)
         return l10n.failureBadAnswer(); // a success whose body did not read
     const QString underlying = f.underlyingError().toLower();
@@ -174,6 +179,10 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.sessionRejected();
     } catch (const DescribedError &e) {
         return e.sentence();
+    } catch (const BookDownloadError &e) {
+        if (const std::optional<int> status = e.httpStatus())
+            return describeHttpStatus(*status, l10n);
+        return l10n.failureUnexpected();
     } catch (const OfflineStoreUnavailable &e) {
         return describeOfflineStoreOpening(e.opening(), l10n);
     } catch (const SeerrRequestException &e) {

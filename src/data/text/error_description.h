@@ -36,6 +36,9 @@ std::optional<QString> serverErrorDetail(const QByteArray &body);
 // error answer where it gives one, else the sentence of the status (401, 403,
 // 404, other 4xx, 5xx), of a lost connection or of an unreadable answer.
 QString describeHttpFailure(const HttpClientException &failure, const AppLocalizations &l10n);
+// The sentence of an HTTP error status (401, 403, 404, 408 and 504, other 5xx,
+// other 4xx).
+QString describeHttpStatus(int status, const AppLocalizations &l10n);
 // One short catalogue sentence, at most two lines, for any failure that
 // reaches a screen: never an exception's own text, a status number or markup
 // (a service the composition root misses: who needs which; a file-system

@@ -107,10 +107,10 @@ struct WorkerResult {
 };
 
 template <typename F>
-auto onWorker(F work) -> QFuture<WorkerResult<std::invoke_result_t<F>>>
+auto onWorker(F work, QThreadPool *pool = QThreadPool::globalInstance()) -> QFuture<WorkerResult<std::invoke_result_t<F>>>
 {
     using T = std::invoke_result_t<F>;
-    return QtConcurrent::run([work = std::move(work)]() {
+    return QtConcurrent::run(pool, [work = std::move(work)]() {
         WorkerResult<T> result;
         try {
             result.value = work();
@@ -586,7 +586,7 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
 QCoro::Task<> BookReaderScreenModel::measurePdfPages(std::shared_ptr<PdfPageSource> pdf)
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    auto measuring = onWorker([pdf] { return pdf->readPagePoints(); });
+    auto measuring = onWorker([pdf] { return pdf->readPagePoints(); }, &bookPageWorkers());
     auto measured = co_await measuring;
     if (!ticket || m_pdf != pdf)
         co_return;
@@ -1327,7 +1327,7 @@ QCoro::Task<> BookReaderScreenModel::searchPdf(QString text)
     const FlowTicket ticket = m_pdfSearches.join(this);
     const std::shared_ptr<PdfPageSource> pdf = m_pdf;
     const std::stop_token stop = m_pdfSearchStop.get_token();
-    auto searching = onWorker([pdf, text, stop] { return pdf->search(text, stop); });
+    auto searching = onWorker([pdf, text, stop] { return pdf->search(text, stop); }, &bookPageWorkers());
     auto found = co_await searching;
     if (!ticket)
         co_return;
