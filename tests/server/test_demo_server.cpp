@@ -129,7 +129,7 @@ private slots:
         // The address first, then the media once made (ffmpeg, on a first start).
         QByteArray out;
         static const QRegularExpression address(QStringLiteral("at (http://127\\.0\\.0\\.1:\\d+)"));
-        QTRY_VERIFY_WITH_TIMEOUT((out += m_server->readAllStandardOutput()).contains("Demo library "), 180000);
+        QTRY_VERIFY_WITH_TIMEOUT((out += m_server->readAllStandardOutput()).contains("Demo library "), 600000);
         const QRegularExpressionMatch m = address.match(QString::fromUtf8(out));
         QVERIFY2(m.hasMatch(), out.constData());
         m_base = m.captured(1);

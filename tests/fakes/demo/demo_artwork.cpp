@@ -126,10 +126,16 @@ void drawFigure(QPainter &p, const QSize &size, const Palette &c)
 
 } // namespace
 
+namespace {
+constexpr int kArtVersion = 3;
+} // namespace
+
+QString demoArtFolder(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("art-%1").arg(kArtVersion)); }
+
 QString demoArtTag(const QString &itemId, const QString &imageType)
 {
     return QString::fromLatin1(
-        QCryptographicHash::hash(("demo-art-2:" + itemId + u':' + imageType.toLower()).toUtf8(), QCryptographicHash::Md5)
+        QCryptographicHash::hash((QStringLiteral("demo-art-%1:").arg(kArtVersion) + itemId + u':' + imageType.toLower()).toUtf8(), QCryptographicHash::Md5)
             .toHex()
             .left(12));
 }
@@ -156,7 +162,11 @@ DemoArtKind kindOf(const json &item, const QString &imageType, QSize *size)
         *size = QSize(1600, 1067);
         return DemoArtKind::photo;
     }
-    if (type == u"CollectionFolder" || type == u"Episode" || type == u"TvChannel" || type == u"Program"
+    if (type == u"CollectionFolder") {
+        *size = QSize(640, 360);
+        return DemoArtKind::tile;
+    }
+    if (type == u"Episode" || type == u"TvChannel" || type == u"Program"
         || type == u"Recording" || type == u"Trailer" || type == u"PhotoAlbum") {
         *size = QSize(640, 360);
         return DemoArtKind::wide;
@@ -285,6 +295,13 @@ QImage drawDemoArt(DemoArtKind kind, const QString &title, const QString &subtit
         drawSubtitle(p, QRect(w / 12, ht * 5 / 6, w - w / 6, ht / 8), subtitle, ht / 18, Qt::AlignHCenter | Qt::AlignTop);
         break;
     }
+    case DemoArtKind::tile:
+        // Cards of libraries may show only the middle of the tile, as
+        // tall as a poster: the name fits there.
+        drawGround(p, size, c, h);
+        drawTitle(p, QRect((w - ht * 2 / 3) / 2 + ht / 30, ht / 4, ht * 2 / 3 - ht / 15, ht / 2), title, ht / 7, Qt::AlignCenter,
+                  Qt::white, true);
+        break;
     case DemoArtKind::wide:
         drawGround(p, size, c, h);
         drawTitle(p, QRect(w / 14, ht / 5, w - w / 7, ht / 2), title, ht / 5, Qt::AlignCenter, Qt::white, true);
@@ -323,8 +340,10 @@ QImage drawDemoPicture(const QString &caption, const QString &seed, QSize size)
         QPainterPath hills;
         const qreal base = ht * (0.55 + 0.12 * layer);
         hills.moveTo(0, base);
-        for (int x = 0; x <= w; x += std::max(1, w / 24))
-            hills.lineTo(x, base - ht * 0.06 * std::sin(x / (90.0 + 40 * layer) + (h % 7) + layer));
+        const auto crest = [&](qreal x) { return base - ht * 0.06 * std::sin(x / (90.0 + 40 * layer) + (h % 7) + layer); };
+        for (int x = 0; x < w; x += std::max(1, w / 24))
+            hills.lineTo(x, crest(x));
+        hills.lineTo(w, crest(w));
         hills.lineTo(w, ht);
         hills.lineTo(0, ht);
         p.setBrush(c.deep.lighter(160 - 40 * layer));

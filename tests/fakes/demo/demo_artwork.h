@@ -3,7 +3,7 @@
 // The demo library's artwork: posters, backdrops, thumbnails, logos,
 // library tiles, portraits, album covers and photos, drawn with QPainter
 // with the item's title in it, each item in colours of its own (from its
-// id). Files are kept in an art folder as "<id>-<image type>.png" (photos
+// id). Files are kept in the art folder as "<id>-<image type>.png" (photos
 // ".jpg"); drawing is safe on a worker thread.
 
 #include <QImage>
@@ -14,8 +14,11 @@
 
 namespace tarvo::test {
 
-enum class DemoArtKind { poster, square, wide, backdrop, logo, portrait, photo };
+enum class DemoArtKind { poster, square, wide, tile, backdrop, logo, portrait, photo };
 
+// The art folder of a data folder: named after the drawing's version, so a
+// changed drawing is made anew (and its new tags make clients fetch it).
+QString demoArtFolder(const QString &dataDir);
 // The image tag the demo gives an item's image of a type.
 QString demoArtTag(const QString &itemId, const QString &imageType);
 // Where the art folder keeps an item's image of a type.

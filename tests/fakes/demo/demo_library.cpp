@@ -514,7 +514,7 @@ void DemoLibrary::installItems()
 
 void DemoLibrary::installArtworkRoutes()
 {
-    const QString artDir = QDir(m_dataDir).filePath(QStringLiteral("art"));
+    const QString artDir = demoArtFolder(m_dataDir);
     FakeMediaServer *server = &m_server;
     auto image = [server, artDir](const FakeRequest &r) {
         const QString id = r.args.value(0);
@@ -556,13 +556,13 @@ void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)
     installItems();
     installArtworkRoutes();
     const QDir dir(m_dataDir);
-    if (!QDir().mkpath(dir.filePath(QStringLiteral("art")))) {
+    const QString artDir = demoArtFolder(m_dataDir);
+    if (!QDir().mkpath(artDir)) {
         m_done(false, QStringLiteral("the data folder %1 cannot be made").arg(m_dataDir));
         return;
     }
     // The pictures of every item, on a worker (the routes draw a missing one
     // themselves meanwhile).
-    const QString artDir = dir.filePath(QStringLiteral("art"));
     const json snapshot = m_server.library();
     ++m_pending;
     QThread *artWorker = QThread::create([artDir, snapshot] { writeAllDemoArt(artDir, snapshot); });
@@ -593,8 +593,11 @@ void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)
     for (int i = 0; i < photoNames().size(); ++i) {
         const QString id = idOf(QStringLiteral("photo-%1").arg(i + 1));
         const QString link = dir.filePath(id + QStringLiteral(".jpg"));
-        if (!QFileInfo(link).isSymLink())
-            QFile::link(QStringLiteral("art/%1-Primary.jpg").arg(id), link);
+        const QString target = QFileInfo(artDir).fileName() + QStringLiteral("/%1-Primary.jpg").arg(id);
+        if (QFileInfo(link).symLinkTarget() != dir.filePath(target)) {
+            QFile::remove(link);
+            QFile::link(target, link);
+        }
     }
 
     // Sound and video on ffmpeg.

@@ -1,5 +1,6 @@
 #include "demo_services.h"
 
+#include "demo_artwork.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_seerr_service.h"
@@ -109,6 +110,12 @@ DemoServices::DemoServices(FakeMediaServer &server, FakeAdminServer &admin, QStr
     m_pump.setInterval(100);
     connect(&m_pump, &QTimer::timeout, this, &DemoServices::pump);
     m_pump.start();
+    // The plugin's settings stream says something every half minute, as the
+    // plugin does, so that its listeners do not take it for dead.
+    m_streamKeepAlive.setInterval(30000);
+    connect(&m_streamKeepAlive, &QTimer::timeout, this,
+            [this] { m_server.contentPlugin().settingsStream->send(": keep-alive\n\n"); });
+    m_streamKeepAlive.start();
 }
 
 DemoServices::~DemoServices() = default;
@@ -129,6 +136,12 @@ void DemoServices::installLiveTv()
     // demo clips (linked under the channel's id).
     m_server.installLiveTvLibrary(12, 48);
     FakeLiveTv &live = m_server.liveTv();
+    // The library's tile and each channel's logo, drawn as the others are.
+    json library = m_server.storedItem(QStringLiteral("livetv-library"));
+    library["ImageTags"] = {{"Primary", demoArtTag(QStringLiteral("livetv-library"), QStringLiteral("Primary")).toStdString()}};
+    m_server.putItems(json::array({library}));
+    for (json &channel : live.channels)
+        channel["ImageTags"] = {{"Primary", demoArtTag(QString::fromStdString(channel.value("Id", "")), QStringLiteral("Primary")).toStdString()}};
     if (live.recordings.size() > 2)
         live.recordings.erase(live.recordings.begin() + 2, live.recordings.end());
     if (live.timers.size() > 1)
@@ -188,6 +201,19 @@ void DemoServices::installRequests()
     }
     service.serveMovies(movies);
     json films = service.answers[QStringLiteral("GET discover/trending")]["results"];
+    // The library's own films are there already (available), by their ids
+    // at the movie database.
+    for (const json &film : m_server.library()["Items"]) {
+        if (film.value("Type", "") != "Movie" || !film.contains("ProviderIds"))
+            continue;
+        const qint64 tmdb = QString::fromStdString(film["ProviderIds"].value("Tmdb", "")).toLongLong();
+        if (tmdb <= 0)
+            continue;
+        const QString path = QStringLiteral("GET movie/%1").arg(tmdb);
+        service.answers[path] = FakeSeerrService::movieDetails(tmdb, film.value("Name", ""), film.value("Overview", ""), 5);
+        service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
+        service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
+    }
     json all = films;
     for (const json &entry : tv)
         all.push_back(entry);
@@ -216,7 +242,8 @@ void DemoServices::installRequests()
         {{{"id", 77}, {"status", 1}, {"type", "movie"}, {"is4k", false}, {"media", media},
           {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}}}));
     auto nextId = std::make_shared<qint64>(78);
-    service.route = [requests, nextId](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
+    FakeSeerrService *self = &service;
+    service.route = [self, requests, nextId](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
         if (key == u"GET request")
             return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", requests->size()}}},
                                                  {"results", *requests}}};
@@ -253,6 +280,15 @@ void DemoServices::installRequests()
                             {"media", {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"mediaType", type}, {"status", 2}}},
                             {"requestedBy", FakeSeerrService::user(7, 2)}, {"createdAt", "2026-01-06T10:00:00.000Z"}};
             requests->push_back(created);
+            // The title now tells its request (pending).
+            const auto details = self->answers.find(QStringLiteral("GET %1/%2").arg(QString::fromStdString(type)).arg(tmdb));
+            if (details != self->answers.end()) {
+                json &info = details->second["mediaInfo"];
+                if (!info.is_object())
+                    info = {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"requests", json::array()}};
+                info["status"] = 2;
+                info["requests"].push_back(created);
+            }
             return std::pair<int, json>{201, created};
         }
         return std::nullopt;

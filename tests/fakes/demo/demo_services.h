@@ -57,6 +57,7 @@ private:
     std::unique_ptr<FakeSeerrService> m_requests;
     FakeSyncPlayHub m_syncPlay;
     QTimer m_pump;
+    QTimer m_streamKeepAlive;
 };
 
 } // namespace tarvo::test
