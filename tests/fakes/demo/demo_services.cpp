@@ -20,19 +20,6 @@ namespace {
 
 using json = nlohmann::json;
 
-QString tokenOfRequest(const FakeRequest &r)
-{
-    static const QRegularExpression pair(QStringLiteral("Token=\"([^\"]*)\""));
-    for (const QByteArray &name : {QByteArray("Authorization"), QByteArray("X-Emby-Authorization")}) {
-        const auto m = pair.match(QString::fromUtf8(r.header(name)));
-        if (m.hasMatch())
-            return m.captured(1);
-    }
-    if (!r.header("X-Emby-Token").isEmpty())
-        return QString::fromUtf8(r.header("X-Emby-Token"));
-    return r.queryValue(QStringLiteral("api_key")).value_or(QString());
-}
-
 std::string message(const char *type, const json &data)
 {
     return json{{"MessageType", type}, {"MessageId", QUuid::createUuid().toString(QUuid::Id128).toStdString()}, {"Data", data}}
@@ -319,7 +306,7 @@ void DemoServices::pump()
     for (const FakeRequest &r : arrived) {
         const QString user = m_server.userForRequest(r);
         if (r.method == "POST" && r.path.startsWith(QLatin1String("/SyncPlay/"))) {
-            const QString token = tokenOfRequest(r);
+            const QString token = FakeMediaServer::tokenOfRequest(r);
             const json *u = m_admin.user(user);
             const QString name = u ? QString::fromStdString(u->value("Name", "")) : QStringLiteral("demo");
             const json body = r.json();

@@ -763,6 +763,8 @@ const std::vector<std::size_t> &FakeMediaServer::State::sortedOrder(const QStrin
     return sortedOrders.emplace(key, std::move(order)).first->second;
 }
 
+QString FakeMediaServer::tokenOfRequest(const FakeRequest &request) { return tokenOf(request); }
+
 QString FakeMediaServer::userForRequest(const FakeRequest &request) const
 {
     auto it = m_state->tokens.find(tokenOf(request));

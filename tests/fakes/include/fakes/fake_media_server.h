@@ -98,6 +98,9 @@ public:
     void mergeUserPolicy(const QString &userName, const nlohmann::json &policy);
     // Approves a pending Quick Connect request as if from another device.
     bool approveQuickConnect(const QString &code, const QString &userId = {});
+    // The access token a request carries (its authorization header, a token
+    // header or an "api_key" query), or empty.
+    static QString tokenOfRequest(const FakeRequest &request);
     // The user a token was issued to, or empty.
     QString userForToken(const QString &token) const;
     // A user's data of an item as the server keeps it (null for an unknown item).
