@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -221,12 +222,12 @@ bool writeDemoArt(const QString &artDir, const json &item, const QString &imageT
     const QString title = text(item, "Name");
     const QImage image = kind == DemoArtKind::photo ? drawDemoPicture(title, id, size)
                                                     : drawDemoArt(kind, title, subtitleOf(item), id, size);
-    const QString path = demoArtFile(artDir, item, imageType);
-    const QString partial = path + QStringLiteral(".part");
-    if (!image.save(partial, kind == DemoArtKind::photo ? "JPG" : "PNG", kind == DemoArtKind::photo ? 85 : -1))
-        return false;
-    QFile::remove(path);
-    return QFile::rename(partial, path);
+    // Replaced in one step: a reader (ffmpeg, a request) never sees it
+    // missing or half made, even while another thread draws it too.
+    QSaveFile file(demoArtFile(artDir, item, imageType));
+    return file.open(QIODevice::WriteOnly)
+           && image.save(&file, kind == DemoArtKind::photo ? "JPG" : "PNG", kind == DemoArtKind::photo ? 85 : -1)
+           && file.commit();
 }
 
 void writeAllDemoArt(const QString &artDir, const json &library)
