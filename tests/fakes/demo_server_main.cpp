@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     // and live TV, on Jellyfin.
     std::unique_ptr<DemoServices> services;
     if (admin)
-        services = std::make_unique<DemoServices>(server, *admin, options.mediaDir);
+        services = std::make_unique<DemoServices>(server, *admin, demoClips ? dataDir : QString());
     if (!server.start(quint16(port))) {
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -192,6 +192,7 @@ private slots:
         QTest::newRow("recordings") << QByteArray("GET") << "/LiveTv/Recordings?userId={user}" << S::items << 2 << QByteArray();
         QTest::newRow("timers") << QByteArray("GET") << "/LiveTv/Timers" << S::items << 1 << QByteArray();
         QTest::newRow("series timers") << QByteArray("GET") << "/LiveTv/SeriesTimers" << S::items << 1 << QByteArray();
+        QTest::newRow("recording") << QByteArray("GET") << "/Videos/rec-1/stream?static=true" << S::bytes << 100000 << QByteArray();
         QTest::newRow("channel stream") << QByteArray("GET") << "/Videos/ch-1/stream?static=true" << S::bytes << 100000 << QByteArray();
         QTest::newRow("plugin") << QByteArray("GET") << "/Velkora/Ping" << S::object << 1 << QByteArray("settingsSyncEnabled");
         QTest::newRow("plugin messages") << QByteArray("GET") << "/Velkora/Messages" << S::list << 1 << QByteArray();

@@ -540,10 +540,16 @@ void DemoLibrary::installArtworkRoutes()
         response.headers.append(std::pair<QByteArray, QByteArray>("ETag", etag));
         return response;
     };
+    // In place of the server's own image routes, spelt as its kind spells them.
     FakeHttpServer &http = m_server.http();
-    http.route("GET", QStringLiteral("/Items/{itemId}/Images/{imageType}"), image);
-    http.route("GET", QStringLiteral("/Items/{itemId}/Images/{imageType}/{imageIndex}"), image);
-    http.route("GET", QStringLiteral("/Users/{userId}/Images/{imageType}"), image);
+    const bool emby = m_server.flavour() == FakeFlavour::emby;
+    http.route("GET", emby ? QStringLiteral("/Items/{Id}/Images/{Type}") : QStringLiteral("/Items/{itemId}/Images/{imageType}"), image);
+    http.route("GET",
+               emby ? QStringLiteral("/Items/{Id}/Images/{Type}/{Index}")
+                    : QStringLiteral("/Items/{itemId}/Images/{imageType}/{imageIndex}"),
+               image);
+    http.route("GET", emby ? QStringLiteral("/Users/{Id}/Images/{Type}") : QStringLiteral("/Users/{userId}/Images/{imageType}"),
+               image);
 }
 
 void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)

@@ -134,21 +134,37 @@ void DemoServices::installLiveTv()
     if (live.timers.size() > 1)
         live.timers.erase(live.timers.begin() + 1, live.timers.end());
     m_server.makeLiveChannelsPlayable();
+    // Links are made only in the demo's own data folder (empty when the
+    // server plays a folder of the user's).
     const QDir dir(m_mediaDir);
-    QDir().mkpath(m_mediaDir);
+    if (!m_mediaDir.isEmpty())
+        QDir().mkpath(m_mediaDir);
     const QStringList clips = {QStringLiteral("demo-film.mkv"), QStringLiteral("demo-episode.mkv")};
     int n = 0;
     for (const json &channel : live.channels) {
         const QString link = dir.filePath(QString::fromStdString(channel.value("Id", "")) + QStringLiteral(".mkv"));
-        if (!QFileInfo(link).isSymLink())
+        if (!m_mediaDir.isEmpty() && !QFileInfo(link).isSymLink())
             QFile::link(clips[n % clips.size()], link);
         ++n;
     }
+    // The recordings play the film's clip, as items of their own.
+    json recordings = json::array();
     for (const json &recording : live.recordings) {
-        const QString link = dir.filePath(QString::fromStdString(recording.value("Id", "")) + QStringLiteral(".mkv"));
-        if (!QFileInfo(link).isSymLink())
+        const std::string id = recording.value("Id", "");
+        json item = recording;
+        item["MediaType"] = "Video";
+        item["MediaSources"] = json::array({{{"Id", id}, {"Protocol", "File"}, {"Container", "mkv"},
+                                             {"SupportsDirectPlay", true}, {"SupportsDirectStream", true},
+                                             {"SupportsTranscoding", false},
+                                             {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
+                                                                           {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"},
+                                                                            {"Language", "eng"}}})}}});
+        recordings.push_back(item);
+        const QString link = dir.filePath(QString::fromStdString(id) + QStringLiteral(".mkv"));
+        if (!m_mediaDir.isEmpty() && !QFileInfo(link).isSymLink())
             QFile::link(clips[0], link);
     }
+    m_server.putItems(recordings);
 }
 
 void DemoServices::installPlugin()

@@ -33,6 +33,8 @@ public:
     // demo user, as if from another device).
     static constexpr int kQuickConnectApprovalMs = 4000;
 
+    // `mediaDir`: the demo's data folder, where the channels' and
+    // recordings' clips are linked; empty: none are linked.
     DemoServices(FakeMediaServer &server, FakeAdminServer &admin, QString mediaDir, QObject *parent = nullptr);
     ~DemoServices() override;
 
