@@ -291,6 +291,39 @@ private slots:
         QVERIFY(signedIn.data().contains("AccessToken"));
     }
 
+    // Settings pushed by one instance reach the others: the profile is kept
+    // and the settings stream tells it. The administrator approves a request.
+    void thePluginCarriesSettingsAndTheAdministratorApproves()
+    {
+        QNetworkRequest listen(QUrl(m_base + QStringLiteral("/Velkora/Settings/Stream")));
+        listen.setRawHeader("Authorization", "MediaBrowser Client=\"Demo test\", Device=\"Test\", DeviceId=\"demo-test\", "
+                                             "Version=\"1.0\", Token=\"" + m_token.toUtf8() + '"');
+        QNetworkReply *stream = m_network.get(listen);
+        QByteArray events;
+        connect(stream, &QNetworkReply::readyRead, this, [stream, &events] { events += stream->readAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200, 10000);
+        QVERIFY(call("POST", QStringLiteral("/Velkora/Settings/Profile/desktop"),
+                     R"({"profile":{"cardFocusExpansion":true},"clientId":"other-instance"})").status < 300);
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("settingsUpdated"), 10000);
+        const json resolved = call("GET", QStringLiteral("/Velkora/Settings/Resolved/desktop")).data();
+        QVERIFY2(resolved.is_object() && resolved.value("cardFocusExpansion", false), resolved.dump().c_str());
+        stream->abort();
+        stream->deleteLater();
+
+        const auto requestStatus = [this](qint64 id) {
+            const json d = call("GET", QStringLiteral("/Velkora/Seerr/Api/request")).data();
+            const json page = json::parse(QByteArray::fromBase64(QByteArray::fromStdString(d.value("FileContents", ""))).toStdString(),
+                                          nullptr, false);
+            for (const json &r : page.value("results", json::array()))
+                if (r.value("id", qint64(0)) == id)
+                    return r.value("status", 0);
+            return -1;
+        };
+        QCOMPARE(requestStatus(77), 1);
+        QCOMPARE(call("POST", QStringLiteral("/Velkora/Seerr/Api/request/77/approve")).status, 200);
+        QCOMPARE(requestStatus(77), 2);
+    }
+
     void theSocketKeepsAliveAndCarriesSessionsUserDataAndSyncPlay()
     {
         QWebSocket socket;
