@@ -157,6 +157,10 @@ MpvCore::Options MpvPlayerBackend::builtInOptions() const
         {"demuxer-lavf-o", QByteArray("protocol_whitelist=[") + QByteArray(kNetworkProtocols.data()) + "]"},
         {"sub-create-cc-track", "yes"},
         {"audio-pitch-correction", "yes"},
+        // A song's cover picture inside its file is no video to show: the
+        // screens show the server's artwork (with it, a song started where
+        // no video is drawn failed to open the video output).
+        {"audio-display", "no"},
         {"hwdec", m_options.videoOutput == "null" ? "no" : "auto-safe"},
     };
     if (!m_options.videoOutput.isEmpty())
