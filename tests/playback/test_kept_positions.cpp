@@ -30,20 +30,6 @@ using nlohmann::json;
 class TestKeptPositions : public QObject {
     Q_OBJECT
 
-    // Moves the clock in steps, each try it starts ended before the next,
-    // until the condition holds or limitMs passed.
-    static bool stepUntil(Rig &rig, const std::function<bool()> &condition, qint64 limitMs, qint64 stepMs = 500)
-    {
-        PlaybackReportOutbox &outbox = rig.manager->reportOutbox();
-        for (qint64 moved = 0; moved <= limitMs; moved += stepMs) {
-            if (!Rig::waitFor([&] { return !outbox.sending(); }))
-                return false;
-            if (condition())
-                return true;
-            rig.clock->advance(stepMs);
-        }
-        return Rig::waitFor([&] { return !outbox.sending(); }) && condition();
-    }
 
     static qint64 ticksOf(const FakePlaybackReport &report)
     {
@@ -74,7 +60,7 @@ private slots:
 
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
         QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
-        QVERIFY(stepUntil(rig, [&] { return rig.reports("progress").size() == 1; }, PlaybackManager::kProgressIntervalMs * 2));
+        QVERIFY(advanceReportsUntil(rig, [&] { return rig.reports("progress").size() == 1; }, PlaybackManager::kProgressIntervalMs * 2));
 
         // The server goes away for two progress reports.
         const quint16 port = rig.server.http().port();
@@ -84,7 +70,7 @@ private slots:
                          [&failed](PlaybackReport::Kind kind, bool delivered) {
                              failed += kind == PlaybackReport::Kind::progress && !delivered ? 1 : 0;
                          });
-        QVERIFY(stepUntil(rig, [&] { return failed >= 2; }, PlaybackManager::kProgressIntervalMs * 3));
+        QVERIFY(advanceReportsUntil(rig, [&] { return failed >= 2; }, PlaybackManager::kProgressIntervalMs * 3));
         // The newest position is written down meanwhile.
         const qint64 reached = rig.manager->state().positionMs();
         QVERIFY(Rig::waitFor([&] {
@@ -96,7 +82,7 @@ private slots:
         QVERIFY(rig.server.http().listen(port));
         awaitTask(sync.syncPendingReports(rig.client, serverId));
         QCOMPARE(rig.reports("stopped").size(), 0);
-        QVERIFY(stepUntil(rig, [&] { return rig.reports("progress").size() >= 3; }, PlaybackReportOutbox::kMaxRetryMs * 2));
+        QVERIFY(advanceReportsUntil(rig, [&] { return rig.reports("progress").size() >= 3; }, PlaybackReportOutbox::kMaxRetryMs * 2));
         QVERIFY(rig.manager->state().isPlaying());
         QCOMPARE(rig.reports("stopped").size(), 0);
 
