@@ -5,8 +5,9 @@
 // signs the guest in by keys, opens a film's page, plays it with Enter and,
 // once the clip is a few seconds in, quits. The server's log must hold the
 // stop report with the position reached, arriving within three seconds of the
-// quit; a server that holds its answer keeps the exit waiting no longer than
-// that limit.
+// quit, and after SIGTERM with the stop answered at once the process is gone
+// within half a second; a server that holds its answer keeps the exit waiting
+// no longer than that limit.
 #include "app/application_main.h"
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
@@ -152,6 +153,15 @@ QProcessEnvironment childEnvironment(const QTemporaryDir &home)
     return env;
 }
 
+// How long the process may take to end after SIGTERM when the server takes
+// the stop at once: half a second; the sanitizers' build runs several times
+// slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuickExitMs = 3000;
+#else
+constexpr qint64 kQuickExitMs = 500;
+#endif
+
 qint64 ticksOf(const FakePlaybackReport &report)
 {
     return nlohmann::json::parse(report.body.toStdString()).value("PositionTicks", qint64(-1));
@@ -255,6 +265,11 @@ private slots:
                 if (r.kind == QLatin1String("stopped"))
                     stops << r;
             QCOMPARE(stops.size(), 1);
+            if (mode == "term") {
+                qInfo("the process ended %lld ms after SIGTERM", endedAt - quitAt);
+                QVERIFY2(endedAt - quitAt <= kQuickExitMs,
+                         qPrintable(QStringLiteral("the process ended %1 ms after SIGTERM").arg(endedAt - quitAt)));
+            }
             QVERIFY2(ticksOf(stops.first()) >= playedMs * 10000,
                      qPrintable(QStringLiteral("stopped at %1 ticks, played %2 ms").arg(ticksOf(stops.first())).arg(playedMs)));
         } else {
