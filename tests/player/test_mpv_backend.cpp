@@ -577,9 +577,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 10000);
     }
 
-    // The server's stream address answers with a redirect to another
-    // origin: the credentials never reach it (the open fails instead), and
-    // without credentials the redirect is followed.
+    // The server's stream or subtitle address answers with a redirect to
+    // another origin: the credentials never reach it (the stream fails to
+    // open, the subtitle is not loaded), and without credentials the
+    // redirect is followed.
     void redirectElsewhereKeepsTheToken()
     {
         FakeHttpServer elsewhere;
@@ -605,6 +606,22 @@ private slots:
             QVERIFY(!request.target.contains("tok-123"));
         }
         verifyReadyForNextOpen();
+
+        // A subtitle file of the server's that moved elsewhere.
+        const QByteArray subtitles = subtitleText("moved line", 5);
+        elsewhere.route("GET", QStringLiteral("/sub.srt"),
+                        [subtitles](const FakeRequest &) { return FakeResponse::text(subtitles, 200, "text/plain"); });
+        const QByteArray subtitleTarget = elsewhere.origin().toUtf8() + "/sub.srt";
+        m_server->http().route("GET", QStringLiteral("/moved-subs/{name}"),
+                               [subtitleTarget](const FakeRequest &) { return FakeResponse::redirect(302, subtitleTarget); });
+        MediaOpenRequest withSubtitle = request(0);
+        withSubtitle.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        withSubtitle.externalSubtitles = {
+            ExternalSubtitle{.url = m_server->baseUrl() + QStringLiteral("/moved-subs/x.srt"), .index = 6}};
+        QVERIFY(openAndWait(withSubtitle));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->http().requestsTo(QStringLiteral("/moved-subs/{name}")).isEmpty(), 10000);
+        for (const FakeRequest &request : elsewhere.requests())
+            QVERIFY(request.header("Authorization").isEmpty());
 
         r.headers.clear();
         QVERIFY(openAndWait(r));
