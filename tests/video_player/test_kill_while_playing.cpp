@@ -18,6 +18,7 @@
 #include "fakes/fake_media_server.h"
 
 #include "../app/application_start.h"
+#include "app_child_run.h"
 #include "player_app_start.h"
 #include "quick_items.h"
 #include "test_clips.h"
@@ -43,26 +44,13 @@ using namespace tarvo::test;
 
 namespace {
 
-void killChildSay(const QByteArray &line)
-{
-    std::fputs(line.constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void killChildGiveUp(const QByteArray &why)
-{
-    killChildSay("failed " + why);
-    QCoreApplication::exit(3);
-}
-
 // "play": the guest signs in, the film plays; "again": the guest signs in.
 void killChildScenario(TarvoApplication &application, const QByteArray &mode, const QString &film)
 {
     QQuickWindow *window = application.rootWindow();
     window->requestActivate();
     if (!QTest::qWaitForWindowActive(window))
-        return killChildGiveUp("the window never became active");
+        return childGiveUp("the window never became active");
     AppRouter &router = application.navigation().router();
     // The second run may find the guest's session kept and open home itself.
     const bool resumed = mode != "play"
@@ -75,33 +63,21 @@ void killChildScenario(TarvoApplication &application, const QByteArray &mode, co
         return QTest::qWaitFor([] { return AppStateProviders::instance()->hasCurrentUser(); }, 30000);
     };
     if (!resumed && !(mode == "play" ? signInGuestByKeys(window, 30000) : guestFirst()))
-        return killChildGiveUp("no sign-in; at " + router.path().toUtf8());
+        return childGiveUp("no sign-in; at " + router.path().toUtf8());
     if (!QTest::qWaitFor([&] { return router.path() == QLatin1String("/home"); }, 30000))
-        return killChildGiveUp("home never showed");
+        return childGiveUp("home never showed");
     if (mode != "play") {
-        killChildSay("home");
+        childSay("home");
         return;
     }
     router.push(Destinations::item(film));
     if (!QTest::qWaitFor([&] { return focusedItemName(window) == QLatin1String("detailPlayButton"); }, 30000))
-        return killChildGiveUp("the page's play button never took the focus");
+        return childGiveUp("the page's play button never took the focus");
     QTest::keyClick(window, Qt::Key_Return);
     PlaybackManager &manager = *application.registry().get<PlaybackManager>();
     if (!QTest::qWaitFor([&] { return manager.state().isPlaying(); }, 60000))
-        return killChildGiveUp("the film never played");
-    killChildSay("playing");
-}
-
-int runKillChild(int argc, char *argv[], QByteArray mode, QString film)
-{
-    return runApplication(argc, argv, [mode, film](TarvoApplication &application) {
-        QObject::connect(
-            &application, &TarvoApplication::firstFrameRecorded, &application,
-            [mode, film, &application] {
-                QTimer::singleShot(0, &application, [mode, film, &application] { killChildScenario(application, mode, film); });
-            },
-            Qt::SingleShotConnection);
-    });
+        return childGiveUp("the film never played");
+    childSay("playing");
 }
 
 // The kept position of the film in the child's offline database, read as
@@ -141,18 +117,11 @@ QList<FakePlaybackReport> reportsOfKind(const FakeMediaServer &server, const QSt
 class TestKillWhilePlaying : public QObject {
     Q_OBJECT
 
-    // Starts a run of the application as a child; its output lines go to `lines`.
-    void startChild(QProcess &child, const QTemporaryDir &home, const QByteArray &mode, const FakeMediaServer &server,
-                    const QString &film)
+    // Starts a run of the application as a child over the files in `home`.
+    static void startChild(QProcess &child, const QTemporaryDir &home, const QByteArray &mode,
+                           const FakeMediaServer &server, const QString &film)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.remove(QStringLiteral("TARVO_SERVER_URL"));
-        child.setProcessEnvironment(env);
+        child.setProcessEnvironment(appChildEnvironment(home));
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("TestKillWhilePlaying"), QStringLiteral("--child"), QString::fromLatin1(mode),
                      server.baseUrl(), film});
@@ -257,25 +226,9 @@ private slots:
 
 namespace {
 
-// "--child MODE SERVER FILM" runs the application; anything else the test.
-int runKillWhilePlayingTest(int argc, char **argv)
-{
-    if (argc > 4 && qstrcmp(argv[1], "--child") == 0) {
-        const QByteArray mode = argv[2];
-        const QString film = QString::fromLocal8Bit(argv[4]);
-        QByteArray serverOption = "--server";
-        char *childArgv[] = {argv[0], serverOption.data(), argv[3], nullptr};
-        int childArgc = 3;
-        return runKillChild(childArgc, childArgv, mode, film);
-    }
-    QCoreApplication app(argc, argv);
-    TestKillWhilePlaying test;
-    return QTest::qExec(&test, argc, argv);
-}
-
 const tarvo::test::TestClassRegistration killWhilePlayingRegistration(
     "TestKillWhilePlaying", &QTest::Internal::callInitMain<TestKillWhilePlaying>, &tarvo::test::noTestApp,
-    &runKillWhilePlayingTest);
+    [](int argc, char **argv) { return runTestOrAppChild<TestKillWhilePlaying>(argc, argv, &killChildScenario); });
 
 } // namespace
 
