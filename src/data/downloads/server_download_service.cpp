@@ -165,6 +165,18 @@ std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view k
     return std::nullopt;
 }
 
+// The server a download's row names: the server's own id, as its items
+// carry it (the offline sync finds the rows of a server by it); the id the
+// item was listed under when the item does not say.
+QString rowServerIdOf(const AggregatedItem &item, const QString &fallback)
+{
+    const Json &raw = item.rawData();
+    if (raw.is_object())
+        if (auto own = raw.find("ServerId"); own != raw.end() && own->is_string() && !own->get<std::string>().empty())
+            return QString::fromStdString(own->get<std::string>());
+    return item.serverId().isEmpty() ? fallback : item.serverId();
+}
+
 QList<AggregatedItem> itemsOf(Json answer, const QString &serverId)
 {
     Json *items = answer.is_object() && answer.contains("Items") ? &answer["Items"] : &answer;
@@ -1023,7 +1035,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         // The row of a download under way.
         DownloadedItemsCompanion row;
         row.itemId = id;
-        row.serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+        row.serverId = rowServerIdOf(full, rowServerIdOf(item, m_c.serverId));
         row.type = full.type().value_or(QStringLiteral("Unknown"));
         row.name = full.name();
         row.metadataJson = QString::fromStdString(full.rawData().dump());
@@ -1736,7 +1748,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+    const QString serverId = rowServerIdOf(item, m_c.serverId);
     const std::string_view type = item.rawType();
     if (type == "Audio" || type == "AudioBook") {
         const std::optional<QString> albumId = item.albumId();

@@ -419,6 +419,11 @@ void MpvPlayerBackend::load(bool withVideo)
     const bool localStream = !isWebAddress(QUrl(request.url));
     const QString protocols = QStringLiteral("protocol_whitelist=[%1%2]")
                                   .arg(kNetworkProtocols, localStream ? QStringLiteral(",file") : QString());
+    // A request with the server's credentials follows no redirect: the
+    // stream library would send them to wherever it points, another origin
+    // too. Such a stream fails to open instead.
+    const QString streamOptions = QStringLiteral("protocol_whitelist=[%1]%2")
+                                      .arg(kNetworkProtocols, fields.isEmpty() ? QString() : QStringLiteral(",max_redirects=0"));
     // The per-file options and the load go to the engine's thread as one
     // job: nothing else runs between them there.
     QList<std::pair<QString, QVariant>> properties{
@@ -435,6 +440,7 @@ void MpvPlayerBackend::load(bool withVideo)
         {QStringLiteral("network-timeout"), request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds},
         {QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no")},
         {QStringLiteral("demuxer-lavf-o"), protocols},
+        {QStringLiteral("stream-lavf-o"), streamOptions},
     };
     // What the device profile told the server: the codecs passed through
     // undecoded, and the stereo downmix.

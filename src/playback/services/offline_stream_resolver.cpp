@@ -298,6 +298,13 @@ QCoro::Task<void> LocalAwarePlayerService::stopTranscoding(StreamResolutionResul
     co_await inner->stopTranscoding(std::move(result));
 }
 
+void LocalAwarePlayerService::notePosition(const QueueEntry &item, const StreamResolutionResult &result,
+                                           qint64 positionMs)
+{
+    if (!result.isLocalFile)
+        m_inner->notePosition(item, result, positionMs);
+}
+
 QCoro::Task<void> LocalAwarePlayerService::closeLiveStream(QString liveStreamId)
 {
     const std::shared_ptr<PlayerService> inner = m_inner;
