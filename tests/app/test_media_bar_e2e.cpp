@@ -10,7 +10,10 @@
 #include "application_start.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/components/focus/grid_focus_nodes.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -33,6 +36,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+
+#include <functional>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -75,6 +80,66 @@ class MediaBarEndToEndTest : public QObject {
         QTest::qWait(900); // lets fetched artwork and the cross-fade reach the screen
         window()->grabWindow().save(folder + QStringLiteral("/bar-") + m_layout + QLatin1Char('-') + name
                                     + QStringLiteral(".png"));
+    }
+    // The title the bar shows: the one title item standing in a fully shown
+    // copy (the copy fading out, and the copies kept to measure, do not count).
+    QString shownTitle()
+    {
+        QQuickItem *barItem = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
+        QStringList found;
+        std::function<void(QQuickItem *, bool)> walk = [&](QQuickItem *item, bool shown) {
+            shown = shown && item->isVisible() && item->opacity() > 0.99;
+            const QString name = item->objectName();
+            if (name == QLatin1String("mediaBarTitle")) {
+                // A logo stands in its place: the title item is hidden, its copy shown.
+                if (shown || (item->parentItem() && item->parentItem()->isVisible()
+                              && item->parentItem()->opacity() > 0.99 && parentsShown(item->parentItem(), barItem)))
+                    found << item->property("text").toString();
+            } else if (shown && (name == QLatin1String("mediaBarGalleryTitle")
+                                 || name == QLatin1String("mediaBarGalleryCompactTitle"))) {
+                found << item->property("text").toString();
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child, shown);
+        };
+        if (barItem)
+            walk(barItem, true);
+        return found.size() == 1 ? found.first() : QStringLiteral("<%1 titles: %2>").arg(found.size()).arg(found.join(u'|'));
+    }
+    static bool parentsShown(QQuickItem *item, QQuickItem *top)
+    {
+        for (; item && item != top; item = item->parentItem()) {
+            if (!item->isVisible() || item->opacity() <= 0.99)
+                return false;
+        }
+        return item == top;
+    }
+    QString nameOfSlide(const QString &id)
+    {
+        for (const MediaBarSlideRow &row : bar()->slides()->rows()) {
+            if (row.id == id)
+                return row.name;
+        }
+        return {};
+    }
+    // The item id of the last page opened, and whether it opened playing.
+    QString lastOpenedItem(bool *autoPlay)
+    {
+        for (qsizetype i = m_locations.size() - 1; i >= 0; --i) {
+            const QString &location = m_locations.at(i);
+            if (!location.startsWith(QLatin1String("/item/")))
+                continue;
+            *autoPlay = location.contains(QLatin1String("autoPlay=true"));
+            return location.mid(6).section(u'?', 0, 0);
+        }
+        return {};
+    }
+    void focusBar()
+    {
+        QQuickItem *home = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
+        QVERIFY(home);
+        home->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
     }
     bool backToHomeOnTheBar()
     {
@@ -214,6 +279,99 @@ private slots:
                                   10000);
         QVERIFY(backToHomeOnTheBar());
         bar()->setHovered(false);
+    }
+
+    // After slides change by keys, the title on screen is that of the slide
+    // Select opens and held Select plays, in each style with such a title.
+    void titleIsTheSlideSelectOpens_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("classic") << "velkora";
+        QTest::newRow("gallery") << "gallery";
+        QTest::newRow("tovrin") << "tovrin";
+    }
+    void titleIsTheSlideSelectOpens()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        QFETCH(QString, mode);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), mode));
+        const bool gallery = mode == QLatin1String("gallery");
+        for (const bool hold : {false, true}) {
+            QVERIFY(backToHomeOnTheBar());
+            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+            QVERIFY2(bar()->count() >= 4, "needs four slides to step through");
+            focusBar();
+            bar()->setHovered(true); // holds the rotation: only the keys change the slide
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(window(), Qt::Key_Right);
+            const QString name = bar()->current().value(QStringLiteral("name")).toString();
+            QVERIFY(!name.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(shownTitle(), gallery ? name.toUpper() : name, 10000);
+            m_locations.clear();
+            QTest::keyPress(window(), Qt::Key_Return);
+            if (hold) {
+                QElapsedTimer held;
+                held.start();
+                QTRY_VERIFY(held.elapsed() >= 600);
+            }
+            QTest::keyRelease(window(), Qt::Key_Return);
+            bool autoPlay = !hold;
+            QTRY_VERIFY_WITH_TIMEOUT(!lastOpenedItem(&autoPlay).isEmpty(), 10000);
+            QCOMPARE(nameOfSlide(lastOpenedItem(&autoPlay)), name);
+            QCOMPARE(autoPlay, hold);
+            bar()->setHovered(false);
+        }
+        QVERIFY(backToHomeOnTheBar());
+    }
+
+    // The bar holds its rotation and its preview while something covers home,
+    // and goes on from the same slide once uncovered.
+    void coveredBarHolds_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("settings panel") << "settings";
+        QTest::newRow("shuffle dialog") << "shuffle";
+        QTest::newRow("page") << "page";
+    }
+    void coveredBarHolds()
+    {
+        QFETCH(QString, cover);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+        QVERIFY(backToHomeOnTheBar());
+        QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+        if (tv())
+            focusBar();
+        bar()->setHovered(false); // (the pointer rests on the bar, which holds it too)
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->rotating(),
+                                  qPrintable(QStringLiteral("hovered %1 paused %2 shown %3 route %4 %5 trailer %6")
+                                                 .arg(bar()->hovered()).arg(bar()->paused()).arg(bar()->shown())
+                                                 .arg(bar()->routeCurrent()).arg(bar()->routerPath())
+                                                 .arg(bar()->trailerPlaying())),
+                                  10000);
+        bar()->next();
+        const int index = bar()->currentIndex();
+        if (cover == QLatin1String("page"))
+            router().push(QStringLiteral("/search"));
+        else
+            m_home.registry().get<ChromeSystem>()->dialogs().requestPanel(cover);
+        QTRY_VERIFY_WITH_TIMEOUT(!bar()->rotating(), 10000);
+        QVERIFY(!bar()->trailerPlaying());
+        QCOMPARE(bar()->currentIndex(), index);
+        if (cover == QLatin1String("page")) {
+            QVERIFY(backToHomeOnTheBar());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(PopupLookup::holdsFocus(window()->activeFocusItem()), 10000);
+            for (int i = 0; i < 4 && PopupLookup::holdsFocus(window()->activeFocusItem()); ++i) {
+                QTest::keyClick(window(), Qt::Key_Escape);
+                (void)QTest::qWaitFor([this] { return !PopupLookup::holdsFocus(window()->activeFocusItem()); }, 2000);
+            }
+            QVERIFY(!PopupLookup::holdsFocus(window()->activeFocusItem()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->rotating(), 10000);
+        QCOMPARE(bar()->currentIndex(), index);
     }
 
     // Every style draws the ready slides; "off" leaves no bar and no height.

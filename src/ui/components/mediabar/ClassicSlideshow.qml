@@ -66,7 +66,6 @@ Item {
         y: root.contentTop + 56
         width: 280
         height: 120
-        key: "logo_" + (root.slide.id || "")
         slide: root.slide
         animate: root.running
         delegate: SlideLogo {
@@ -84,7 +83,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: info.implicitHeight
-        key: (root.slide.id || "") + "_full"
         slide: root.slide
         animate: root.running
         delegate: SlideInfo {

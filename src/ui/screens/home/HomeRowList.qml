@@ -230,7 +230,9 @@ FocusScope {
                     target: mediaBar.controller
                     when: mediaBar.controller !== null
                     property: "paused"
-                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling
+                    // Also held while a dialog, a sheet, the settings panel or
+                    // the item menu covers home; it goes on where it was.
+                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling || list.placement.focusInDialog
                 }
                 Binding {
                     target: mediaBar.controller
