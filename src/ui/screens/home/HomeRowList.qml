@@ -365,6 +365,7 @@ FocusScope {
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
                         details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                         isFocused: cardSlot.focused
+                        onFocusRequested: cardRow.requestFocusAt(cardSlot.index)
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         tapAction: () => {
                             const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
