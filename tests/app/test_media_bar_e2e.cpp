@@ -12,6 +12,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/mediabar/media_bar_controller.h"
 #include "ui/components/focus/grid_focus_nodes.h"
 #include "ui/navigation/app_router.h"
@@ -372,6 +373,45 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(bar()->rotating(), 10000);
         QCOMPARE(bar()->currentIndex(), index);
+    }
+
+    // The focus walks the toolbar and leaves it: every entry shows its icon
+    // again on a clear fill.
+    void toolbarKeepsItsIconsAfterTheFocusPasses()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        QVERIFY(backToHomeOnTheBar());
+        QVERIFY(focusToolbarEntry(window(), QStringLiteral("toolbar_home")));
+        QList<ExpandableIconButton *> pills;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            auto *pill = qobject_cast<ExpandableIconButton *>(item);
+            if (pill && pill->objectName().startsWith(QLatin1String("toolbar_")) && pill->isVisible())
+                pills << pill;
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(window()->contentItem());
+        QVERIFY(pills.size() >= 3);
+        for (int i = 0; i < pills.size() + 2; ++i)
+            QTest::keyClick(window(), Qt::Key_Right);
+        for (int i = 0; i < pills.size() + 2; ++i)
+            QTest::keyClick(window(), Qt::Key_Left);
+        for (int i = 0; i < 4 && focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return !focusedName().startsWith(QLatin1String("toolbar_")); }, 1000);
+        }
+        QVERIFY2(!focusedName().startsWith(QLatin1String("toolbar_")), qPrintable(focusedName()));
+        for (ExpandableIconButton *pill : pills) {
+            QTRY_VERIFY2(!pill->fillItem() || pill->fillItem()->property("color").value<QColor>().alpha() == 0,
+                         qPrintable(QStringLiteral("%1 fill %2 focus %3 visuals %4 hovered %5 expanded %6")
+                                        .arg(pill->objectName(), pill->fillItem() ? pill->fillItem()->property("color").value<QColor>().name(QColor::HexArgb) : QString())
+                                        .arg(pill->hasActiveFocus()).arg(pill->focusVisuals()).arg(pill->hovered())
+                                        .arg(pill->expanded())));
+            if (!pill->alwaysExpanded())
+                QTRY_COMPARE(pill->width(), pill->baseSize());
+        }
+        shot(QStringLiteral("toolbar-after-focus"));
     }
 
     // Every style draws the ready slides; "off" leaves no bar and no height.
