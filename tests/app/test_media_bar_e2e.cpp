@@ -4,7 +4,8 @@
 // comes back; select opens the slide's page, and a select held past the long
 // press opens it playing. Each style then draws its slides (screenshots of
 // them and of the loading state go to TARVO_E2E_SHOTS when set).
-// TARVO_E2E_LAYOUT picks the layout (tv by default).
+// TARVO_E2E_LAYOUT picks the layout (tv by default), TARVO_E2E_LANGUAGE the
+// interface language.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -164,6 +165,10 @@ private slots:
         QString origin;
         m_server->run([&] { origin = m_server->server().origin(); });
         QVERIFY(m_home.start(origin));
+        // TARVO_E2E_LANGUAGE: the interface language of the screenshots ("ar" for right to left).
+        if (qEnvironmentVariableIsSet("TARVO_E2E_LANGUAGE"))
+            awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride,
+                                                                   qEnvironmentVariable("TARVO_E2E_LANGUAGE")));
         window()->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
                          : tv()                             ? QSize(1920, 1080)
                                                             : QSize(1280, 800));
@@ -302,7 +307,7 @@ private slots:
         for (const bool hold : {false, true}) {
             QVERIFY(backToHomeOnTheBar());
             QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
-            QVERIFY2(bar()->count() >= 4, "needs four slides to step through");
+            QTRY_VERIFY2_WITH_TIMEOUT(bar()->count() >= 4, "needs four slides to step through", 20000);
             focusBar();
             bar()->setHovered(true); // holds the rotation: only the keys change the slide
             for (int i = 0; i < 3; ++i)

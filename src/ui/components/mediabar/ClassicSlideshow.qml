@@ -62,7 +62,8 @@ Item {
     SlideCrossFade {
         objectName: "mediaBarLogoBox"
         visible: !(root.phone && !root.tablet)
-        x: root.sidebar ? 128 : 40
+        anchors.left: parent.left
+        anchors.leftMargin: root.sidebar ? 128 : 40
         y: root.contentTop + 56
         width: 280
         height: 120

@@ -88,7 +88,8 @@ Item {
 
     SlideCrossFade {
         readonly property real d: Math.max(58, Math.min(112, 0.18 * root.height))
-        x: root.phone ? (root.width - width) / 2 : 50
+        anchors.left: parent.left
+        anchors.leftMargin: root.phone ? (root.width - width) / 2 : 50
         y: root.phone ? Math.max(8, Math.min(0.56 * root.height, 0.5 * root.height - d / 2)) : Math.max(root.contentTop + 8, 0.22 * root.height)
         width: root.phone ? Math.max(190, Math.min(380, 0.7 * root.width)) : Math.max(220, Math.min(640, 0.45 * root.width))
         height: root.phone ? d : Math.max(90, Math.min(300, 0.35 * root.height))
@@ -106,7 +107,8 @@ Item {
 
     SlideCrossFade {
         id: textBlock
-        x: root.phone ? 20 : 50
+        anchors.left: parent.left
+        anchors.leftMargin: root.phone ? 20 : 50
         width: root.phone ? root.width - 40 : root.contentWidth
         height: measure.implicitHeight
         anchors.bottom: parent.bottom
@@ -129,6 +131,7 @@ Item {
             MetadataRow { width: parent.width; slide: parent.slide }
             Item { width: 1; height: parent.hasRatings ? 6 : 0 }
             RatingsRow {
+                anchors.left: parent.left
                 visible: parent.hasRatings
                 ratings: parent.ratings
                 communityRating: parent.slide.communityRating >= 0 ? parent.slide.communityRating : undefined
@@ -149,6 +152,7 @@ Item {
             }
             Item { width: 1; height: 14 }
             Row {
+                anchors.left: parent.left
                 visible: !root.tv
                 spacing: 10
                 Rectangle {
