@@ -235,6 +235,7 @@ private slots:
             (void)QTest::qWaitFor([this] { return rowFocused(); }, 1000);
         }
         QVERIFY2(rowFocused(), qPrintable(focusedName()));
+        shot(QStringLiteral("focused-card"));
         // Up, row by row, and from the first row to the bar.
         for (int i = 0; i < 8 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
             QTest::keyClick(window(), Qt::Key_Up);
@@ -327,6 +328,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!lastOpenedItem(&autoPlay).isEmpty(), 10000);
             QCOMPARE(nameOfSlide(lastOpenedItem(&autoPlay)), name);
             QCOMPARE(autoPlay, hold);
+            if (!hold)
+                shot(QStringLiteral("item-page-") + mode);
             bar()->setHovered(false);
         }
         QVERIFY(backToHomeOnTheBar());
@@ -376,7 +379,11 @@ private slots:
             }
             QVERIFY(!PopupLookup::holdsFocus(window()->activeFocusItem()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(bar()->rotating(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->rotating(),
+                                  qPrintable(QStringLiteral("hovered %1 paused %2 route %3 %4 focus %5")
+                                                 .arg(bar()->hovered()).arg(bar()->paused()).arg(bar()->routeCurrent())
+                                                 .arg(bar()->routerPath(), focusedName())),
+                                  10000);
         QCOMPARE(bar()->currentIndex(), index);
     }
 
