@@ -353,7 +353,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
         if (tv())
             focusBar();
-        bar()->setHovered(false); // (the pointer rests on the bar, which holds it too)
+        // The pointer away from the window: resting on the bar holds it too.
+        QTest::mouseMove(window(), QPoint(-50, -50));
+        bar()->setHovered(false);
         QTRY_VERIFY2_WITH_TIMEOUT(bar()->rotating(),
                                   qPrintable(QStringLiteral("hovered %1 paused %2 shown %3 route %4 %5 trailer %6")
                                                  .arg(bar()->hovered()).arg(bar()->paused()).arg(bar()->shown())
@@ -385,6 +387,7 @@ private slots:
                                                  .arg(bar()->routerPath(), focusedName())),
                                   10000);
         QCOMPARE(bar()->currentIndex(), index);
+        QTest::mouseMove(window(), QPoint(1, 1));
     }
 
     // The focus walks the toolbar and leaves it: every entry shows its icon

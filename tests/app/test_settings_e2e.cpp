@@ -194,7 +194,7 @@ class SettingsEndToEndTest : public QObject {
             if (!row->objectName().startsWith(QLatin1String("pickerOption_")))
                 continue;
             const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
-            QQuickItem *text = firstText(row);
+            QQuickItem *text = findFirstText(row);
             const QString label = text ? text->property("text").toString() : QString();
             seen << QStringLiteral("%1 %2x%3 in %4 '%5'")
                         .arg(row->objectName())
@@ -208,17 +208,6 @@ class SettingsEndToEndTest : public QObject {
         }
         *report = QStringLiteral("list %1x%2: ").arg(area.width()).arg(area.height()) + seen.join(QStringLiteral("; "));
         return shown;
-    }
-    static QQuickItem *firstText(QQuickItem *item)
-    {
-        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = firstText(child))
-                return found;
-        }
-        return nullptr;
     }
     bool pressDownUntil(const QString &name, int limit)
     {

@@ -56,18 +56,6 @@ double contrast(const QColor &a, const QColor &b)
     const double y = luminance(b);
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
-QQuickItem *firstLabel(QQuickItem *item)
-{
-    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = firstLabel(child))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestPanelTiles : public QObject {
@@ -268,7 +256,7 @@ private slots:
                 if (!row->objectName().startsWith(QLatin1String("pickerOption_")))
                     continue;
                 const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
-                QQuickItem *label = firstLabel(row);
+                QQuickItem *label = tarvo::test::findFirstText(row);
                 const double ratio = label ? contrast(label->property("color").value<QColor>(), background) : 0;
                 report += QStringLiteral(" %1 %2 at %3 contrast %4;")
                               .arg(row->objectName())
