@@ -19,7 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tarvo {
 
-int runApplication(int argc, char *argv[], const std::function<void(TarvoApplication &)> &started)
+int runApplication(int argc, char *argv[], const std::function<void(TarvoApplication &)> &started,
+                   const std::function<QStringList()> &moduleFolders)
 {
     installSecretMaskingMessageHandler();
     QCoreApplication::setOrganizationName(QStringLiteral("TarvoTV"));
@@ -51,6 +52,8 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
     options.serverAddress = parser.isSet(server) ? parser.value(server)
                                                  : qEnvironmentVariable("TARVO_SERVER_URL");
+    if (moduleFolders)
+        options.qmlModuleFolders = moduleFolders();
     const QStringList links = parser.positionalArguments();
 
     // A second start hands its links to the running instance and leaves; an

@@ -72,6 +72,9 @@ struct ApplicationOptions {
     // no catalogue to fetch (saved themes still load).
     QString themeCatalogueBase = QStringLiteral("https://themes.tarvotv.app/Themes/main/");
     DependencyOptions dependencies;
+    // Folders of QML modules loaded on demand (the web view's), added to the
+    // QML import path; empty: none (a view needing one falls back).
+    QStringList qmlModuleFolders;
     // The clock the input guards measure on (the back and forward thumb
     // buttons'); empty: the system's.
     std::shared_ptr<Clock> inputClock;
