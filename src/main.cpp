@@ -5,5 +5,9 @@
 int main(int argc, char *argv[])
 {
     tarvo::prepareWebView();
-    return tarvo::runApplication(argc, argv, {}, [] { return tarvo::webViewModuleFolders(); });
+    tarvo::ExecutableParts webView;
+    webView.applicationMade = tarvo::startWebViewSharedContext;
+    webView.moduleFolders = tarvo::webViewModuleFolders;
+    webView.beforeWindowShows = tarvo::finishWebViewSharedContext;
+    return tarvo::runApplication(argc, argv, {}, webView);
 }

@@ -705,6 +705,8 @@ void TarvoApplication::runRootWindow()
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
+    if (m_options.beforeWindowShows)
+        m_options.beforeWindowShows();
     if (m_restorePlan.maximize)
         m_window->showMaximized();
     else

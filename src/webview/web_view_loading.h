@@ -4,12 +4,20 @@
 
 namespace tarvo {
 
-// Before the application object exists: the browser engine, loaded later
-// with the first web view, will share the windows' OpenGL contexts (which
-// must know that when they are made), and its sandbox is switched off only
-// when the process runs as root, where it cannot start. Nothing of the
-// browser engine is loaded here.
+// What the embedded browser engine needs from a program that shows web views,
+// none of which loads the engine itself: it comes with the first view.
+//
+// Before the application object exists: the engine's sandbox is switched off
+// only when the process runs as root, where it cannot start.
 void prepareWebView();
+
+// The engine draws in an OpenGL context shared with the windows', which must
+// exist before the first window's own context is made. It is made on a
+// thread of its own from when the application object exists (start), while
+// the start-up goes on, and set up as the shared context before the first
+// window shows (finish, which waits for it).
+void startWebViewSharedContext();
+void finishWebViewSharedContext();
 
 // The folders holding the web view's QML module (TarvoTV.WebView, a plugin
 // library linking the browser engine), for a QML engine's import path: the

@@ -124,6 +124,8 @@ private slots:
         });
         m_site.route("GET", QStringLiteral("/log"), [](const FakeRequest &) { return FakeResponse::text("", 204); });
         QVERIFY(m_site.listen());
+        startWebViewSharedContext();
+        finishWebViewSharedContext();
         m_engine = new QQmlEngine(this);
         for (const QString &folder : webViewModuleFolders())
             m_engine->addImportPath(folder);

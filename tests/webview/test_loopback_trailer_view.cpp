@@ -97,6 +97,8 @@ private slots:
             return FakeResponse::text(kFakeIframeApi, 200, "text/javascript");
         });
         QVERIFY(m_site.listen());
+        startWebViewSharedContext();
+        finishWebViewSharedContext();
         m_engine = new QQmlEngine(this);
         for (const QString &folder : webViewModuleFolders())
             m_engine->addImportPath(folder);
