@@ -1,16 +1,16 @@
 // The memory benchmark's reference: a bare Qt Quick window of the given size
 // showing one image of its size. Prints "rss: <kB>" once the window drew
 // nothing for a second (at most 15 s after it showed).
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "../support/window_settle.h"
 
 #include <cstdio>
 #include <memory>
@@ -50,13 +50,7 @@ int main(int argc, char *argv[])
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
-    QElapsedTimer spent;
-    spent.start();
-    while (spent.elapsed() < 15000) {
-        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
-        if (!frame.wait(1000))
-            break;
-    }
+    tarvo::bench::settleWindow(window);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 1;

@@ -20,7 +20,10 @@
 #include "application_start.h"
 #include "fakes/threaded_fake_server.h"
 
+#include "../support/app_bench.h"
 #include "../support/bench_figures.h"
+#include "../support/virtual_display.h"
+#include "../support/window_settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,12 +35,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,17 +56,7 @@ constexpr int kPages = 10;
 constexpr int kSettleQuietMs = 1000;
 constexpr int kSettleLimitMs = 15000;
 
-// Waits until the window drew nothing for a second (or the limit passed).
-void settle(QQuickWindow *window)
-{
-    QElapsedTimer spent;
-    spent.start();
-    while (spent.elapsed() < kSettleLimitMs) {
-        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
-        if (!frame.wait(kSettleQuietMs))
-            return;
-    }
-}
+void settle(QQuickWindow *window) { bench::settleWindow(window, kSettleQuietMs, kSettleLimitMs); }
 
 // A field of /proc/self/status in kB ("VmRSS"), 0 when absent.
 qint64 statusKb(const char *field)
@@ -141,11 +131,8 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication qapp(argc, argv);
     QTemporaryDir home;
-    ApplicationOptions options;
-    options.dependencies.preferenceFile = home.filePath(QStringLiteral("preferences.json"));
-    options.dependencies.mediaEngineOptions = {{"ao", "null"}, {"hwdec", "no"}};
-    options.serverAddress = origin;
-    options.imageCacheRoot = home.filePath(QStringLiteral("cache"));
+    ApplicationOptions options = bench::benchApplicationOptions(home, origin);
+    options.themeCatalogueBase.clear(); // loopback only
     TarvoApplication app(options);
     QQuickWindow *window = startApplicationWindow(app);
     if (!window) {
@@ -216,16 +203,12 @@ std::optional<QHash<QString, qint64>> runSide(const QString &program, const QStr
 int parent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString display = QStringLiteral(":%1").arg(200 + QRandomGenerator::global()->bounded(500));
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(5000)) {
+    const std::optional<QString> display = bench::startVirtualDisplay(xvfb);
+    if (!display) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
-    QThread::msleep(700);
 
     ThreadedFakeServer server;
     if (!server.start()) {
@@ -247,7 +230,7 @@ int parent(int argc, char *argv[])
 
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("DISPLAY"), *display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
