@@ -134,17 +134,10 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     ApplicationOptions options = bench::benchApplicationOptions(home, origin);
     options.themeCatalogueBase.clear(); // loopback only
     TarvoApplication app(options);
-    QQuickWindow *window = startApplicationWindow(app);
-    if (!window) {
-        std::fprintf(stderr, "the application did not start\n");
+    QQuickWindow *window = bench::openAtHome(app, QSize(kWidth, kHeight));
+    if (!window)
         return 1;
-    }
-    window->resize(kWidth, kHeight);
     AppRouter &router = app.navigation().router();
-    if (!signInGuestByKeys(window) || !QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000)) {
-        std::fprintf(stderr, "the guest could not sign in\n");
-        return 1;
-    }
     settle(window);
     printFigure("rss home", statusKb("VmRSS"));
     printMappings("home");
@@ -229,12 +222,7 @@ int parent(int argc, char *argv[])
         std::printf("note: the fake library has %lld films and series\n", static_cast<long long>(items.size()));
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), *display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    const QProcessEnvironment env = bench::displayEnvironment(*display, home);
 
     QByteArray bareOutput, appOutput;
     const auto bare = runSide(QStringLiteral(TARVO_BARE_PATH), {QString::number(kWidth), QString::number(kHeight)}, env,

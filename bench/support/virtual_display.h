@@ -4,8 +4,10 @@
 // benchmark starts.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <optional>
@@ -24,6 +26,19 @@ inline std::optional<QString> startVirtualDisplay(QProcess &xvfb)
         return std::nullopt;
     QThread::msleep(700);
     return display;
+}
+
+// The environment of a program started on `display` (xcb), its settings,
+// data and cache folders inside `home`.
+inline QProcessEnvironment displayEnvironment(const QString &display, const QTemporaryDir &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    return env;
 }
 
 } // namespace tarvo::bench
