@@ -10,6 +10,7 @@
 
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <nlohmann/json.hpp>
 
@@ -179,6 +180,10 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.sessionRejected();
     } catch (const DescribedError &e) {
         return e.sentence();
+    } catch (const PreferenceWriteError &e) {
+        if (!e.folder().isEmpty())
+            return l10n.failureSettingsFolder(e.folder());
+        return l10n.failureUnexpected();
     } catch (const BookDownloadError &e) {
         if (const std::optional<int> status = e.httpStatus())
             return describeHttpStatus(*status, l10n);
