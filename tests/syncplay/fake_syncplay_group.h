@@ -29,7 +29,19 @@ namespace tarvo::test {
 
 class FakeSyncPlayGroup : public QObject {
 public:
-    explicit FakeSyncPlayGroup(SyncPlayServer &host) : m_host(host), m_endpoint(host.server.http())
+    explicit FakeSyncPlayGroup(SyncPlayServer &host)
+        : m_server(host.server), m_admin(*host.admin), m_ownEndpoint(std::make_unique<FakeSocketEndpoint>(host.server.http())),
+          m_endpoint(*m_ownEndpoint)
+    {
+        startPump();
+    }
+    // Over a server whose socket endpoint exists already (the application's).
+    FakeSyncPlayGroup(FakeMediaServer &server, FakeAdminServer &admin, FakeSocketEndpoint &endpoint)
+        : m_server(server), m_admin(admin), m_endpoint(endpoint)
+    {
+        startPump();
+    }
+    void startPump()
     {
         m_pump.setInterval(5);
         QObject::connect(&m_pump, &QTimer::timeout, this, [this] { pump(); });
@@ -52,6 +64,15 @@ public:
         const QString token = m.token;
         m_members[member.deviceId] = std::move(m);
         QVERIFY(QTest::qWaitFor([&] { return connectionOf(token) != 0; }, 10000));
+    }
+    // A member whose own socket is open already (an application signed in
+    // with this device id and token).
+    void addDevice(const QString &deviceId, const QString &token, const QString &userName)
+    {
+        Member m;
+        m.name = userName;
+        m.token = token;
+        m_members[deviceId] = std::move(m);
     }
     // Every command goes out twice (as a server resends after a reconnect).
     void setDuplicateCommands(bool on) { m_duplicates = on; }
@@ -98,7 +119,7 @@ private:
     };
 
     static QString iso(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
-    qint64 nowMs() const { return m_host.admin->serverNowMs(); }
+    qint64 nowMs() const { return m_admin.serverNowMs(); }
 
     int connectionOf(const QString &token) const
     {
@@ -135,7 +156,7 @@ private:
     // with the members' names (the members may be one user of the fake).
     void setListedState(const char *state)
     {
-        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
+        for (nlohmann::json &g : m_admin.syncPlayGroups())
             if (g.value("GroupId", "") == m_groupId.toStdString())
                 g["State"] = state;
     }
@@ -144,7 +165,7 @@ private:
         nlohmann::json people = nlohmann::json::array();
         for (const QString &name : names())
             people.push_back(name.toStdString());
-        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
+        for (nlohmann::json &g : m_admin.syncPlayGroups())
             if (g.value("GroupId", "") == m_groupId.toStdString())
                 g["Participants"] = people;
     }
@@ -190,7 +211,7 @@ private:
 
     void pump()
     {
-        const QList<FakeRequest> requests = m_host.server.http().requests();
+        const QList<FakeRequest> requests = m_server.http().requests();
         static const QRegularExpression device(QStringLiteral("DeviceId=\"([^\"]*)\""));
         for (; m_seen < requests.size(); ++m_seen) {
             const FakeRequest &r = requests[m_seen];
@@ -208,7 +229,7 @@ private:
     {
         if (action == u"New" || action == u"Join") {
             if (action == u"New")
-                m_groupId = QString::fromStdString(m_host.admin->syncPlayGroups().back().value("GroupId", ""));
+                m_groupId = QString::fromStdString(m_admin.syncPlayGroups().back().value("GroupId", ""));
             m.inGroup = true;
             setListedMembers();
             send(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupJoined"),
@@ -263,8 +284,10 @@ private:
         }
     }
 
-    SyncPlayServer &m_host;
-    FakeSocketEndpoint m_endpoint; // outlives the members' sockets
+    FakeMediaServer &m_server;
+    FakeAdminServer &m_admin;
+    std::unique_ptr<FakeSocketEndpoint> m_ownEndpoint; // outlives the members' sockets
+    FakeSocketEndpoint &m_endpoint;
     std::map<QString, Member> m_members;
     QTimer m_pump;
     qsizetype m_seen = 0;
