@@ -180,6 +180,7 @@ private slots:
         const qint64 apart = apartMs();
         QVERIFY2(apart < 100, qPrintable(QStringLiteral("%1 ms apart").arg(apart)));
         saveShot(m_bob.window, QStringLiteral("syncplay-member"), QStringLiteral("playing"));
+        saveShot(m_ann.window, QStringLiteral("syncplay-creator"), QStringLiteral("playing"));
 
         // One Pause key: one request to the group, and both pause.
         const int pauses = posted(QStringLiteral("/SyncPlay/Pause"));
