@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <map>
+#include <memory>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -27,8 +28,20 @@ namespace tarvo::test {
 class FakeSyncPlayGroup : public QObject {
 public:
     explicit FakeSyncPlayGroup(SyncPlayServer &host)
-        : m_host(host), m_endpoint(host.server.http()),
+        : m_server(host.server), m_ownEndpoint(std::make_unique<FakeSocketEndpoint>(host.server.http())),
+          m_endpoint(*m_ownEndpoint),
           m_hub(*host.admin, [this](const QString &deviceId, const QString &frame) { send(m_members[deviceId], frame); })
+    {
+        startPump();
+    }
+    // Over a server whose socket endpoint exists already (the application's).
+    FakeSyncPlayGroup(FakeMediaServer &server, FakeAdminServer &admin, FakeSocketEndpoint &endpoint)
+        : m_server(server), m_endpoint(endpoint),
+          m_hub(admin, [this](const QString &deviceId, const QString &frame) { send(m_members[deviceId], frame); })
+    {
+        startPump();
+    }
+    void startPump()
     {
         m_pump.setInterval(5);
         QObject::connect(&m_pump, &QTimer::timeout, this, [this] { pump(); });
@@ -51,6 +64,15 @@ public:
         const QString token = m.token;
         m_members[member.deviceId] = std::move(m);
         QVERIFY(QTest::qWaitFor([&] { return connectionOf(token) != 0; }, 10000));
+    }
+    // A member whose own socket is open already (an application signed in
+    // with this device id and token).
+    void addDevice(const QString &deviceId, const QString &token, const QString &userName)
+    {
+        Member m;
+        m.name = userName;
+        m.token = token;
+        m_members[deviceId] = std::move(m);
     }
     // Every command goes out twice (as a server resends after a reconnect).
     void setDuplicateCommands(bool on) { m_duplicates = on; }
@@ -127,7 +149,7 @@ private:
     }
     void pump()
     {
-        const QList<FakeRequest> requests = m_host.server.http().requests();
+        const QList<FakeRequest> requests = m_server.http().requests();
         static const QRegularExpression device(QStringLiteral("DeviceId=\"([^\"]*)\""));
         for (; m_seen < requests.size(); ++m_seen) {
             const FakeRequest &r = requests[m_seen];
@@ -142,8 +164,9 @@ private:
         }
     }
 
-    SyncPlayServer &m_host;
-    FakeSocketEndpoint m_endpoint; // outlives the members' sockets
+    FakeMediaServer &m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_ownEndpoint; // outlives the members' sockets
+    FakeSocketEndpoint &m_endpoint;
     std::map<QString, Member> m_members;
     FakeSyncPlayHub m_hub;
     QTimer m_pump;

@@ -733,6 +733,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         m_waiter = nullptr;
         if (!ticket)
             co_return false;
+        if (waiter->ok && !waiter->lateFailure.isEmpty()) {
+            waiter->ok = false;
+            waiter->message = waiter->lateFailure;
+        }
 
         if (!waiter->ok) {
             const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
@@ -741,11 +745,15 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                 m_backend->stop();
             // The viewer is told in the catalogue's words; the engine's own text goes to the log.
             diag(QStringLiteral("the stream did not open: %1").arg(message));
+            const bool noSound = m_backend && m_backend->soundOutputFailed();
             const QString told = describe(std::make_exception_ptr(PlaybackOpenError(
-                waiter->timedOut ? PlaybackOpenError::Reason::timedOut : PlaybackOpenError::Reason::engineFailed,
+                waiter->timedOut ? PlaybackOpenError::Reason::timedOut
+                : noSound        ? PlaybackOpenError::Reason::soundOutputFailed
+                                 : PlaybackOpenError::Reason::engineFailed,
                 message.toStdString())));
-            // A stream that was not a transcode may get one more chance as a transcode.
-            if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
+            // A stream that was not a transcode may get one more chance as a
+            // transcode (which plays on no sound device either).
+            if (!preroll && recoveryAllowed && !noSound && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
                 && options.methods.transcoding) {
                 recoveryAllowed = false;
                 PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;

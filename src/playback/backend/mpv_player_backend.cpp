@@ -300,6 +300,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_request = request;
     m_entry = 0;
     m_loading = true;
+    m_soundOutputFailed = false;
     m_ready = false;
     m_seeking = false;
     m_pendingSeek.reset();
@@ -594,6 +595,7 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     }
     if (reason == MpvEndReason::stop || reason == MpvEndReason::quit || reason == MpvEndReason::redirect)
         return;
+    m_soundOutputFailed = reason == MpvEndReason::soundOutputFailed;
     const bool wasLoading = std::exchange(m_loading, false);
     const bool wasPlaying = isPlaying();
     const bool wasSeeking = m_seeking || m_pendingSeek;

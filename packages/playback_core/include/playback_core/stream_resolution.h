@@ -107,7 +107,7 @@ private:
 // detail, for the log), or it did not become ready within the start's limit.
 class PlaybackOpenError : public std::runtime_error {
 public:
-    enum class Reason { engineFailed, timedOut };
+    enum class Reason { engineFailed, timedOut, soundOutputFailed };
     PlaybackOpenError(Reason reason, const std::string &detail) : std::runtime_error(detail), m_reason(reason) {}
     Reason reason() const { return m_reason; }
 

@@ -27,6 +27,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
   ui/screens/playback/audiobook_player_state.h ui/screens/playback/audiobook_player_state.cpp
   ui/screens/playback/audio_player_screen_model.h ui/screens/playback/audio_player_screen_model.cpp
+  ui/screens/playback/audio_failure_state.h ui/screens/playback/audio_failure_state.cpp
   ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
   ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
   ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp
