@@ -171,6 +171,19 @@ class MusicBookLibrariesEndToEndTest : public QObject {
         return true;
     }
 
+    // The "jump back in" hero stands whole inside the library's list,
+    // under its top edge.
+    bool heroInView() const
+    {
+        QQuickItem *hero = named(QStringLiteral("musicHero"));
+        QQuickItem *list = named(QStringLiteral("musicRows"));
+        if (!hero || !list || hero->height() <= 0)
+            return false;
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF box = hero->mapRectToScene(QRectF(0, 0, hero->width(), hero->height()));
+        return box.top() >= shown.top() - 1 && box.bottom() <= shown.bottom() + 1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -215,6 +228,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
         QQuickItem *hero = named(QStringLiteral("musicHero"));
         QVERIFY(hero);
+        // It opens with the hero in view, its rows under it.
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
         // The last played track leads, its album artist shown literally.
         QQuickItem *heroTitle = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
         QCOMPARE(heroTitle->property("text").toString(), QStringLiteral("Track 2"));
@@ -278,6 +293,9 @@ private slots:
         QCOMPARE(manager->queue().current()->id(), QStringLiteral("trk1"));
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        // Back from the player, the hero (now the track just played) is in view again.
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 10000);
+        shot(QStringLiteral("music-after-player"));
         awaitTask(manager->stop());
     }
 

@@ -703,6 +703,8 @@ private slots:
         row("right on the last: beside", 11, 0, false, 8, true, C::entry, 10, K::right, false, T::rightEdge, 0);
         row("left at a line's start: the line above", 11, 0, false, 8, true, C::entry, 8, K::left, false, T::entry, 7);
         row("rtl left at a line's end: beside", 11, 0, false, 8, true, C::entry, 7, K::left, true, T::rightEdge, 0);
+        row("more wrapped to the next line: beside", 5, 5, false, 5, true, C::entry, 4, K::right, false, T::rightEdge, 0);
+        row("more wrapped, nothing beside: more", 5, 5, false, 5, false, C::entry, 4, K::right, false, T::more, 0);
         // Four entries and More on one line, six behind it on two lines.
         row("down into the overflow's column", 4, 6, true, 5, false, C::entry, 2, K::down, false, T::overflow, 2);
         row("more, down into a wrapped overflow", 4, 6, true, 5, false, C::more, 0, K::down, false, T::overflow, 4);

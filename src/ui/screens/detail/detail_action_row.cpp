@@ -683,10 +683,11 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     // Right walks forward in list order in a left-to-right text, backward
     // in a right-to-left one; the end actions stay those of the key.
     const int forward = rightToLeft ? -1 : 1;
-    const auto step = [&](int count, DetailRowKey k, K kind, DetailRowTarget rightEnd) -> DetailRowTarget {
+    // `flow`: the controls of the flow the control stands in.
+    const auto step = [&](int count, int flow, DetailRowKey k, K kind, DetailRowTarget rightEnd) -> DetailRowTarget {
         const int next = index + (k == DetailRowKey::right ? forward : -forward);
         // On past the end of a line: the target beside the lines.
-        if (a.edgeBeside && a.perLine > 0 && next == index + 1 && next < count && next % line == 0)
+        if (a.edgeBeside && a.perLine > 0 && next == index + 1 && next < flow && next % line == 0)
             return {K::rightEdge, 0};
         if (next >= 0 && next < count)
             return {kind, next};
@@ -711,9 +712,10 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     case DetailRowControl::entry:
         switch (key) {
         case DetailRowKey::right:
-            return step(a.firstRow, key, K::entry, hasMore ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::rightEdge, 0});
+            return step(a.firstRow, firstFlow, key, K::entry,
+                        hasMore ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::rightEdge, 0});
         case DetailRowKey::left:
-            return step(a.firstRow, key, K::entry, {});
+            return step(a.firstRow, firstFlow, key, K::entry, {});
         case DetailRowKey::down:
             if (const std::optional<int> below = lineBelow(index, firstFlow))
                 return firstFlowTarget(*below);
@@ -747,9 +749,9 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     case DetailRowControl::overflow:
         switch (key) {
         case DetailRowKey::right:
-            return step(a.overflow, key, K::overflow, {K::rightEdge, 0});
+            return step(a.overflow, a.overflow, key, K::overflow, {K::rightEdge, 0});
         case DetailRowKey::left:
-            return step(a.overflow, key, K::overflow, {});
+            return step(a.overflow, a.overflow, key, K::overflow, {});
         case DetailRowKey::down:
             if (const std::optional<int> below = lineBelow(index, a.overflow))
                 return {K::overflow, *below};
