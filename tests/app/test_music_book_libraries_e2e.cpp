@@ -293,8 +293,20 @@ private slots:
         QCOMPARE(manager->queue().current()->id(), QStringLiteral("trk1"));
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
-        // Back from the player, the hero (now the track just played) is in view again.
+        // Up to the hero, now the track just played: its Select plays it,
+        // and back from the player the hero is in view with the focus.
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("musicHero"); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(120);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
         shot(QStringLiteral("music-after-player"));
         awaitTask(manager->stop());
     }
