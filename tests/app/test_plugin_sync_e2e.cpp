@@ -11,6 +11,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
+#include "server_core/media_server_client.h"
 
 #include <design/theme_registry.h>
 
@@ -105,6 +106,22 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((seerr = findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_seerr"))),
                                      20000);
             QTRY_COMPARE_WITH_TIMEOUT(seerr->property("label").toString(), QStringLiteral("Request <b>Desk</b>"), 10000);
+        }
+
+        // Settings the plugin sends later take full effect at once: a bar
+        // position moves the bar itself (the toolbar gives way to the sidebar
+        // on the page shown), and back.
+        if (m_form == QLatin1String("desktop")) {
+            const auto plugin = registry.get<PluginSyncService>();
+            const auto client = registry.get<MediaServerClient>();
+            awaitTask(plugin->applyServerSettings(client, QStringLiteral("desktop"), {{"navbarPosition", "left"}}));
+            QCOMPARE(int(preferences->get(D::navbarPosition)), int(pref::NavbarPosition::left));
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window->contentItem(), QStringLiteral("sidebar-home")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_home")), 10000);
+            saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_sidebar"));
+            awaitTask(plugin->applyServerSettings(client, QStringLiteral("desktop"), {{"navbarPosition", "top"}}));
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_home")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window->contentItem(), QStringLiteral("sidebar-home")), 10000);
         }
 
         // The toolbar's messages entry, by keys: the dialog shows the message.
