@@ -24,6 +24,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "data/database/offline_database.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
@@ -629,6 +630,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    for (const QString &folder : m_options.qmlModuleFolders)
+        m_engine->addImportPath(folder);
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
@@ -703,6 +706,8 @@ void TarvoApplication::runRootWindow()
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
+    if (m_options.beforeWindowShows)
+        m_options.beforeWindowShows();
     if (m_restorePlan.maximize)
         m_window->showMaximized();
     else
@@ -731,6 +736,7 @@ void TarvoApplication::firstContentFrameShown()
     RootWindowState::instance()->setFirstFrameShown(true);
     m_startup.firstFrameShown();
     tellAboutTheSettingsFile();
+    tellAboutTheOfflineDatabase();
 }
 
 // A settings file that could not be read (kept, nothing saved this run) or
@@ -745,6 +751,24 @@ void TarvoApplication::tellAboutTheSettingsFile()
     const AppLocalizations &texts = currentAppLocalizations();
     chrome->dialogs().alert(store->savesDisabled() ? texts.settingsNotSavedTitle() : texts.settingsResetTitle(),
                             store->loadProblem(), texts.ok());
+}
+
+// An offline database that was damaged (set aside, downloads list reset) or
+// that cannot be opened (offline features off this run), told once.
+void TarvoApplication::tellAboutTheOfflineDatabase()
+{
+    const auto database = m_registry.maybeGet<OfflineDatabase>();
+    const auto chrome = m_registry.maybeGet<ChromeSystem>();
+    if (!database || !chrome)
+        return;
+    const OfflineDatabaseOpening opening = database->opening();
+    using Outcome = OfflineDatabaseOpening::Outcome;
+    if (opening.outcome != Outcome::reset && opening.outcome != Outcome::unavailable)
+        return;
+    const AppLocalizations &texts = currentAppLocalizations();
+    chrome->dialogs().alert(opening.outcome == Outcome::reset ? texts.offlineDatabaseResetTitle()
+                                                              : texts.offlineStoreUnavailableTitle(),
+                            describeOfflineStoreOpening(opening, texts), texts.ok());
 }
 
 void TarvoApplication::openLink(const QString &link)

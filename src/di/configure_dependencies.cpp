@@ -180,7 +180,14 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
 
     r.registerLazySingleton<RecentSearchesStore>([&r] { return std::make_shared<RecentSearchesStore>(*r.get<PreferenceStore>()); });
     registerOfflineStorage(r, options.documentsFolder);
-    co_await r.get<OfflineCatalog>()->warm();
+    // An offline database that cannot be opened leaves the catalogue empty;
+    // the application runs without offline features and says why once its
+    // window shows.
+    try {
+        co_await r.get<OfflineCatalog>()->warm();
+    } catch (const OfflineStoreUnavailable &error) {
+        qCWarning(lcStartup) << "the offline features are off this run:" << error.what();
+    }
     // Where downloaded artwork and lyrics are read from while offline.
     try {
         co_await r.get<StoragePathService>()->getOfflineRoot();

@@ -11,6 +11,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -285,8 +287,16 @@ private slots:
         }
         QCOMPARE(named(QStringLiteral("musicRowTitle_%1").arg(focusedName().mid(9).toInt()))->property("text").toString(),
                  QStringLiteral("Last Played"));
+        QQuickItem *library = findNamedItem(m_window->contentItem(), QStringLiteral("musicBrowseScreen"));
+        QVERIFY(library);
+        auto *libraryModel = library->property("screenModel").value<MusicBrowseScreenModel *>();
+        QVERIFY(libraryModel);
+        QSignalSpy starting(libraryModel, &MusicBrowseScreenModel::startingChanged);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        // The start's spinner (a modal layer) went once the player covers the
+        // library, not when the player closes.
+        QTRY_VERIFY_WITH_TIMEOUT(starting.size() >= 2 && !libraryModel->starting(), 10000);
         const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
         QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), 3, 10000);
         QCOMPARE(manager->queue().currentIndex(), 1);

@@ -9,7 +9,10 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include "l10n/app_localizations.h"
 #include <archive_extract/archive_extract.h>
+#include <kindle_unpack/book_document_service.h>
+#include <kindle_unpack/errors.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -186,17 +189,132 @@ private slots:
             pages.append({QStringLiteral("p%1").arg(i), 1, -1, QByteArray::number(i)});
         ComicPageCache cache(std::make_shared<const ComicBook>(ComicBook::fromPages(pages)));
         cache.primeAround(10);
-        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{10, 11, 12, 13}));
+        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
         cache.primeAround(10);
-        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{10, 11, 12, 13}));
+        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
         // Outside the book: none, the cache unchanged.
         QVERIFY(!cache.bytesAt(-1));
         QVERIFY(!cache.bytesAt(30));
-        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{10, 11, 12, 13}));
+        TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
         TARVO_COMPARE_EQ(cache.bytesAt(12).value_or(QByteArray()), QByteArray("12"));
         // A read trims around the page read.
         cache.bytesAt(20);
         TARVO_COMPARE_EQ(cache.cachedPages(), (QList<int>{20}));
+    }
+
+    // Pages are refused on their declared sizes before any is read: one
+    // over 64 MiB, or all over 512 MiB together (a few hundred KB of zeros
+    // on the wire).
+    void declaredSizesOverTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one page over 64 MiB") << 1 << 70 << int(ComicTooLargeError::Limit::entry);
+        QTest::newRow("nine pages over 512 MiB") << 9 << 60 << int(ComicTooLargeError::Limit::total);
+    }
+
+    void declaredSizesOverTheLimitsAreRefused()
+    {
+        QFETCH(int, count);
+        QFETCH(int, megabytes);
+        QFETCH(int, limit);
+        const QByteArray zeros(megabytes * 1024 * 1024, '\0');
+        QList<ArchiveItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append({QStringLiteral("page%1.png").arg(i), zeros});
+        const QByteArray zip = writeArchive(items, WriteFormat::zip);
+        QVERIFY(zip.size() < 8 * 1024 * 1024);
+        try {
+            extractComicBook(zip, QStringLiteral("cbz"), {});
+            QFAIL("the comic was opened");
+        } catch (const ComicTooLargeError &error) {
+            QCOMPARE(int(error.limit()), limit);
+            const BookOpenFailure told
+                = describeBookOpenFailure(std::current_exception(), QStringLiteral("cbz"), currentAppLocalizations());
+            QCOMPARE(told.kind, BookOpenFailure::Kind::tooLarge);
+            QVERIFY(!told.offerElsewhere());
+            QVERIFY2(told.sentence.contains(limit == int(ComicTooLargeError::Limit::entry) ? QLatin1String("64 MB")
+                                                                                           : QLatin1String("512 MB")),
+                     qPrintable(told.sentence));
+        }
+    }
+
+    // The cache keeps what it holds within its byte budget, dropping the
+    // pages farthest from the one last read; that one always stays.
+    void pageCacheIsBoundedByBytes()
+    {
+        QList<ComicBook::Page> pages;
+        const int pageBytes = 10 * 1024 * 1024;
+        for (int i = 0; i < 12; ++i)
+            pages.append({QStringLiteral("p%1").arg(i), pageBytes, -1, QByteArray(pageBytes, char('a' + i))});
+        ComicPageCache cache(std::make_shared<const ComicBook>(ComicBook::fromPages(pages)), 25 * 1024 * 1024);
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(cache.bytesAt(i));
+            QVERIFY(cache.cachedBytes() <= 25 * 1024 * 1024);
+            QVERIFY(cache.cachedPages().contains(i));
+        }
+        cache.primeAround(6);
+        QVERIFY(cache.cachedBytes() <= 25 * 1024 * 1024);
+        QVERIFY(cache.cachedPages().contains(6));
+        // A page larger than the whole budget is still shown.
+        ComicPageCache tight(std::make_shared<const ComicBook>(ComicBook::fromPages(pages)), 1024);
+        TARVO_COMPARE_EQ(tight.bytesAt(3).value_or(QByteArray()).size(), qsizetype(pageBytes));
+        TARVO_COMPARE_EQ(tight.cachedPages(), (QList<int>{3}));
+    }
+
+    // What the reader says of a book it could not open, and whether it
+    // offers another program: only for a format it cannot show.
+    void openFailuresInWords_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("a broken zip") << "zip" << "This book's file is damaged and cannot be opened." << false;
+        QTest::newRow("a broken epub") << "epub" << "This book's file is damaged and cannot be opened." << false;
+        QTest::newRow("a broken kindle book") << "kindle" << "This book's file is damaged and cannot be opened." << false;
+        QTest::newRow("no pages") << "empty" << "This book's file is damaged and cannot be opened." << false;
+        QTest::newRow("a 7z comic") << "cb7" << "This book's format (.cb7) is not supported by the reader." << true;
+        QTest::newRow("an encrypted kindle book")
+            << "drm" << "This book is protected by copy protection (DRM), which the reader cannot open." << true;
+    }
+
+    void openFailuresInWords()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, offered);
+        QString extension = QStringLiteral("cbz");
+        std::exception_ptr failure;
+        try {
+            if (kind == u"zip") {
+                QByteArray zip = writeArchive({{QStringLiteral("a.png"), QByteArray(4096, 'x')}}, WriteFormat::zip);
+                for (int i = 40; i < zip.size() - 40; ++i)
+                    zip[i] = char(zip[i] ^ 0x5a);
+                const ComicBook book = extractComicBook(zip, extension, {});
+                (void)archive::readMemoryEntry(zip, archive::MemoryFormat::zip, 0);
+            } else if (kind == u"epub") {
+                extension = QStringLiteral("epub");
+                throw kindle::EpubError("ZIP decompression failed (-5)");
+            } else if (kind == u"kindle") {
+                extension = QStringLiteral("mobi");
+                throw kindle::PdbException(QStringLiteral("not a Palm database"));
+            } else if (kind == u"empty") {
+                throw EmptyComicError("No image pages found inside .cbz archive.");
+            } else if (kind == u"cb7") {
+                extension = QStringLiteral("cb7");
+                extractComicBook(QByteArray("7z"), extension, {});
+            } else {
+                extension = QStringLiteral("azw3");
+                throw kindle::HeaderException(QStringLiteral("cannot decompress encrypted MOBI (encryption=2)"));
+            }
+            QFAIL("nothing failed");
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const BookOpenFailure told = describeBookOpenFailure(failure, extension, currentAppLocalizations());
+        QCOMPARE(told.sentence, text);
+        QCOMPARE(told.offerElsewhere(), offered);
     }
 };
 

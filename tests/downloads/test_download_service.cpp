@@ -12,9 +12,13 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -168,9 +172,57 @@ private slots:
         rig.service->downloadItems({full, fine}, DownloadQuality::original, QStringLiteral("owner"));
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(QStringLiteral("film-3")) && rig.settled(QStringLiteral("film-4")), 20000);
         QCOMPARE(rig.progress(QStringLiteral("film-3")).error,
-                 std::optional<QString>(QStringLiteral("The download disk is full. Free up space in the download location and retry.")));
+                 std::optional<QString>(QStringLiteral("There is not enough space left in the download folder. Free up space and try again.")));
         QVERIFY(rig.progress(QStringLiteral("film-4")).complete);
         QVERIFY(QFileInfo::exists(rig.root() + QStringLiteral("/Movies/Fine (2001)/Fine.mkv")));
+    }
+
+    // A real file system that fills up while a 60 MB film arrives (a 20 MB
+    // tmpfs under the download folder, through either engine): the item
+    // fails saying there is not enough space, before any answer of the
+    // server, nothing of it stays on the disk, and the next item downloads.
+    void fullFileSystemFailsWithItsCause_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("worker engine") << false;
+        QTest::newRow("background downloader") << true;
+    }
+
+    void fullFileSystemFailsWithItsCause()
+    {
+        QFETCH(bool, background);
+        DownloadRig rig(FakeFlavour::jellyfin, {}, nullptr, background);
+        QVERIFY(QDir().mkpath(rig.root()));
+        const QByteArray mountPoint = QFile::encodeName(rig.root());
+        const QByteArray mount = "mount -t tmpfs -o size=20m tmpfs '" + mountPoint + "' 2>/dev/null";
+        if (std::system(mount.constData()) != 0)
+            QSKIP("a tmpfs cannot be mounted here; the full-disk case is covered through /dev/full");
+        const auto unmount = qScopeGuard([&] {
+            const QByteArray command = "umount '" + mountPoint + "'";
+            if (std::system(command.constData()) != 0)
+                qWarning() << "the tmpfs stayed mounted at" << rig.root();
+        });
+        const int big = 60 * 1024 * 1024;
+        const AggregatedItem huge = rig.put(film("film-huge", "Huge"), QStringLiteral("mkv"), mediaBytes(QStringLiteral("mkv"), big));
+        const AggregatedItem next = rig.put(film("film-next", "Next"));
+        rig.service->downloadItems({huge, next}, DownloadQuality::original, QStringLiteral("owner"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(QStringLiteral("film-huge")) && rig.settled(QStringLiteral("film-next")), 60000);
+        const std::optional<QString> error = rig.progress(QStringLiteral("film-huge")).error;
+        QVERIFY(error);
+        QVERIFY2(error->contains(QLatin1String("not enough space")), qPrintable(*error));
+        QVERIFY2(!error->contains(QLatin1String("404")) && !error->contains(QLatin1String("No space left")), qPrintable(*error));
+        QVERIFY(rig.progress(QStringLiteral("film-next")).complete);
+        QVERIFY(QFileInfo::exists(rig.root() + QStringLiteral("/Movies/Next (2001)/Next.mkv")));
+        // Nothing of the failed film is left: neither its file nor a partial one.
+        QDirIterator left(rig.root(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (left.hasNext()) {
+            const QString file = left.next();
+            QVERIFY2(!file.contains(QLatin1String("Huge")) && QFileInfo(file).size() < big / 2, qPrintable(file));
+        }
+        const std::optional<DownloadedItem> row = awaitTask(rig.repository->getItem(QStringLiteral("film-huge")));
+        QVERIFY(row);
+        QCOMPARE(row->downloadStatus, std::int64_t(3));
+        QCOMPARE(row->errorMessage, error);
     }
 
     void refusalsWriteNothing_data()

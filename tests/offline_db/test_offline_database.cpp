@@ -1,11 +1,14 @@
 // The offline database file: where it is made, its exact schema, the upgrade
 // of older files, the one opening shared by early statements, a failed
-// opening kept for the run, and closing before anything was opened.
+// opening kept for the run, a damaged file set aside, and closing before anything was opened.
 
 #include "data/database/offline_database.h"
 #include "data/database/offline_schema.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "offline_files.h"
 #include "test_registry.h"
 
@@ -14,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -190,44 +195,109 @@ private slots:
         QCOMPARE(userVersion(database), 2);
     }
 
-    void failedOpeningIsKeptAndFileLeftAlone_data()
+    // A file SQLite cannot read as a database is moved aside under a name
+    // with the day and an empty one takes its place; one that cannot be
+    // opened at all is left as it is and fails every statement of the run
+    // with the same error, which the user reads as a sentence naming it.
+    void damagedOrUnopenableFiles_data()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("folderIsFile");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("not a database") << QByteArray(4096, 'x') << false << "file is not a database";
-        QTest::newRow("folder is a file") << QByteArray() << true << "";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("setAside");
+        QTest::addColumn<int>("cause");
+        using Cause = OfflineDatabaseOpening::Cause;
+        QTest::newRow("random bytes") << "random" << true << int(Cause::damaged);
+        QTest::newRow("truncated") << "truncated" << true << int(Cause::damaged);
+        QTest::newRow("a folder in its place") << "folder" << false << int(Cause::isFolder);
+        QTest::newRow("its folder is a file") << "folderIsFile" << false << int(Cause::folderNotWritable);
+        QTest::newRow("mode 000") << "mode000" << false << int(Cause::noPermission);
     }
 
-    void failedOpeningIsKeptAndFileLeftAlone()
+    void damagedOrUnopenableFiles()
     {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, folderIsFile);
-        QFETCH(QString, message);
+        QFETCH(QString, kind);
+        QFETCH(bool, setAside);
+        QFETCH(int, cause);
+        if (kind == u"mode000" && ::geteuid() == 0)
+            QSKIP("root reads a file of mode 000: the folder in its place covers a file that cannot be opened");
         QTemporaryDir documents;
-        QString blocked;
-        if (folderIsFile) {
+        const QString path = OfflineDatabase::filePathIn(documents.path());
+        QByteArray content;
+        if (kind == u"folderIsFile") {
             QVERIFY(QDir().mkpath(documents.path() + QStringLiteral("/Velkora")));
-            blocked = documents.path() + QStringLiteral("/Velkora/DB");
+            QFile blocker(documents.path() + QStringLiteral("/Velkora/DB"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == u"truncated") {
+            writeFile(documents, [](sqlite::Connection &db) {
+                OfflineDatabase::migrate(db);
+                for (int i = 0; i < 200; ++i)
+                    db.execute(QStringLiteral("INSERT INTO downloaded_items (item_id, server_id, type, name, "
+                                              "metadata_json, download_status) VALUES (?, 's', 'Movie', 'n', ?, 2)"),
+                               {QStringLiteral("item-%1").arg(i), QString(2000, QLatin1Char('m'))});
+            });
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 100000);
+            QVERIFY(file.resize(file.size() / 2));
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
         } else {
             QVERIFY(QDir().mkpath(dbFolder(documents)));
-            blocked = OfflineDatabase::filePathIn(documents.path());
+            for (int i = 0; i < 8192; ++i)
+                content.append(char((i * 7919 + 13) % 251));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            if (kind == u"mode000")
+                QVERIFY(file.setPermissions(QFileDevice::Permissions()));
         }
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
 
-        OfflineDatabase database(documents.path());
-        const auto statement = [](sqlite::Connection &db) { return db.query(QStringLiteral("SELECT 1")); };
-        const QString first = failureOf(database.connection().run<Rows>(statement));
-        QVERIFY(!first.isEmpty());
-        if (!message.isEmpty())
-            QCOMPARE(first, message);
-        QCOMPARE(failureOf(database.connection().run<Rows>(statement)), first);
+        auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 9), QTime(8, 30)));
+        OfflineDatabase database(documents.path(), clock);
+        const auto statement = [](sqlite::Connection &db) {
+            return db.query(QStringLiteral("SELECT count(*) FROM downloaded_items"));
+        };
+        const QString aside = path + QStringLiteral(".damaged-2026-03-09");
+        const AppLocalizations &l10n = currentAppLocalizations();
+        if (setAside) {
+            const Rows rows = awaitTask(database.connection().run<Rows>(statement));
+            QCOMPARE(std::get<std::int64_t>(rows.at(0).at(0)), std::int64_t(0));
+            const OfflineDatabaseOpening opening = database.opening();
+            QCOMPARE(opening.outcome, OfflineDatabaseOpening::Outcome::reset);
+            QCOMPARE(int(opening.cause), cause);
+            QCOMPARE(opening.asidePath, aside);
+            QFile kept(aside);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+            const QString told = describeOfflineStoreOpening(opening, l10n);
+            QVERIFY2(told.contains(aside) && told.contains(path), qPrintable(told));
+            QCOMPARE(userVersion(database), 2);
+        } else {
+            const QString first = failureOf(database.connection().run<Rows>(statement));
+            QVERIFY(!first.isEmpty());
+            QCOMPARE(failureOf(database.connection().run<Rows>(statement)), first);
+            const OfflineDatabaseOpening opening = database.opening();
+            QCOMPARE(opening.outcome, OfflineDatabaseOpening::Outcome::unavailable);
+            QCOMPARE(int(opening.cause), cause);
+            QString told;
+            try {
+                awaitTask(database.connection().run<Rows>(statement));
+            } catch (...) {
+                told = describeError(std::current_exception(), l10n);
+            }
+            QVERIFY2(told.contains(opening.path) && !told.contains(QLatin1String("sqlite")), qPrintable(told));
+            QVERIFY(!QFileInfo::exists(aside));
+            if (kind == u"mode000") {
+                QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), content);
+            }
+        }
         awaitTask(database.close());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
     }
 };
 

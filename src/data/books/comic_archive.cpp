@@ -1,4 +1,9 @@
 #include "data/books/comic_archive.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+
+#include <kindle_unpack/book_document_service.h>
+#include <kindle_unpack/errors.h>
 
 #include <archive_extract/archive_extract.h>
 
@@ -17,6 +22,22 @@ namespace tarvo {
 Q_LOGGING_CATEGORY(lcComicArchive, "tarvotv.books.comics")
 
 namespace {
+
+// The declared sizes, before anything is unpacked.
+void checkDeclaredSizes(const QList<ComicBook::Page> &pages)
+{
+    qint64 total = 0;
+    for (const ComicBook::Page &page : pages) {
+        if (page.size > kMaxComicEntryBytes)
+            throw ComicTooLargeError(ComicTooLargeError::Limit::entry, kMaxComicEntryBytes);
+        total += page.size;
+        if (total > kMaxComicTotalBytes)
+            throw ComicTooLargeError(ComicTooLargeError::Limit::total, kMaxComicTotalBytes);
+    }
+}
+
+const archive::Limits kComicLimits{20000, kMaxComicEntryBytes, kMaxComicTotalBytes};
+
 
 void sortPages(QList<ComicBook::Page> &pages)
 {
@@ -43,6 +64,10 @@ QList<ComicBook::Page> readExtractedFolder(const QString &folder)
     }
     std::stable_sort(files.begin(), files.end(),
                      [](const auto &a, const auto &b) { return a.first.toLower() < b.first.toLower(); });
+    QList<ComicBook::Page> declared;
+    for (const auto &[path, name] : files)
+        declared.append({name, QFileInfo(path).size(), -1, {}});
+    checkDeclaredSizes(declared);
     QList<ComicBook::Page> pages;
     for (const auto &[path, name] : files) {
         QFile file(path);
@@ -109,12 +134,20 @@ QByteArray ComicBook::readPage(int index) const
     try {
         return archive::readMemoryEntry(m_archive, m_source == Source::zip ? archive::MemoryFormat::zip
                                                                             : archive::MemoryFormat::tar,
-                                        page.archiveIndex);
+                                        page.archiveIndex, kComicLimits);
     } catch (const archive::ArchiveError &error) {
         qCWarning(lcComicArchive) << "page" << index << "could not be read:" << error.what();
         return {};
     }
 }
+
+ComicTooLargeError::ComicTooLargeError(Limit limit, qint64 limitBytes)
+    : std::runtime_error(limit == Limit::entry ? "a comic page declares more than the reader unpacks"
+                                               : "the comic's pages declare more than the reader unpacks"),
+      m_limit(limit), m_limitBytes(limitBytes)
+{
+}
+
 
 ComicBook ComicBook::fromMemoryArchive(QByteArray bytes, Source source)
 {
@@ -124,6 +157,7 @@ ComicBook ComicBook::fromMemoryArchive(QByteArray bytes, Source source)
         if (isComicImageFileName(entry.name))
             book.m_pages.append({entry.name, entry.size, entry.index, {}});
     }
+    checkDeclaredSizes(book.m_pages);
     sortPages(book.m_pages);
     book.m_archive = std::move(bytes);
     book.m_source = source;
@@ -150,12 +184,23 @@ ComicBook extractComicBook(QByteArray bytes, const QString &extension, const Com
     throw UnsupportedComicError(QStringLiteral("Unsupported comic archive format: .%1").arg(extension).toStdString());
 }
 
-ComicPageCache::ComicPageCache(std::shared_ptr<const ComicBook> book)
-    : m_book(book ? std::move(book) : std::make_shared<const ComicBook>())
+ComicPageCache::ComicPageCache(std::shared_ptr<const ComicBook> book, qint64 byteBudget)
+    : m_book(book ? std::move(book) : std::make_shared<const ComicBook>()), m_byteBudget(byteBudget)
 {
 }
 
-std::optional<QByteArray> ComicPageCache::bytesAt(int index)
+qint64 ComicPageCache::cachedBytes() const
+{
+    const QMutexLocker lock(&m_mutex);
+    qint64 bytes = 0;
+    for (const QByteArray &page : m_pages)
+        bytes += page.size();
+    return bytes;
+}
+
+std::optional<QByteArray> ComicPageCache::bytesAt(int index) { return fetch(index, index); }
+
+std::optional<QByteArray> ComicPageCache::fetch(int index, int centre)
 {
     {
         const QMutexLocker lock(&m_mutex);
@@ -167,14 +212,19 @@ std::optional<QByteArray> ComicPageCache::bytesAt(int index)
     QByteArray bytes = m_book->readPage(index);
     const QMutexLocker lock(&m_mutex);
     m_pages.insert(index, bytes);
-    trimLocked(index);
+    trimLocked(centre);
     return bytes;
 }
 
+// The page itself first, then its neighbours nearest first, each kept
+// around it: within the budget the nearest pages are the ones that stay.
 void ComicPageCache::primeAround(int index)
 {
-    for (int i = index - 3; i <= index + 3; ++i)
-        bytesAt(i);
+    fetch(index, index);
+    for (int distance = 1; distance <= 3; ++distance) {
+        fetch(index + distance, index);
+        fetch(index - distance, index);
+    }
     trim(index);
 }
 
@@ -186,11 +236,26 @@ void ComicPageCache::trim(int centre)
 
 void ComicPageCache::trimLocked(int centre)
 {
+    qint64 bytes = 0;
     for (auto it = m_pages.begin(); it != m_pages.end();) {
-        if (std::abs(it.key() - centre) > 3)
+        if (std::abs(it.key() - centre) > 3) {
             it = m_pages.erase(it);
-        else
+        } else {
+            bytes += it->size();
             ++it;
+        }
+    }
+    // Over the budget: the farthest pages go first, the centre stays.
+    while (bytes > m_byteBudget && m_pages.size() > 1) {
+        auto farthest = m_pages.end();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+            if (it.key() != centre
+                && (farthest == m_pages.end() || std::abs(it.key() - centre) > std::abs(farthest.key() - centre)))
+                farthest = it;
+        if (farthest == m_pages.end())
+            break;
+        bytes -= farthest->size();
+        m_pages.erase(farthest);
     }
 }
 
@@ -200,6 +265,43 @@ QList<int> ComicPageCache::cachedPages() const
     QList<int> pages = m_pages.keys();
     std::sort(pages.begin(), pages.end());
     return pages;
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+BookOpenFailure describeBookOpenFailure(std::exception_ptr failure, const QString &extension,
+                                        const AppLocalizations &l10n)
+{
+    using Kind = BookOpenFailure::Kind;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ComicTooLargeError &e) {
+        const int megabytes = int(e.limitBytes() / (1024 * 1024));
+        return {Kind::tooLarge, e.limit() == ComicTooLargeError::Limit::entry ? l10n.bookEntryTooLarge(megabytes)
+                                                                               : l10n.bookTooLarge(megabytes)};
+    } catch (const UnsupportedComicError &) {
+        return {Kind::unsupported, l10n.bookFormatNotSupported(extension)};
+    } catch (const kindle::HeaderException &e) {
+        if (e.message().contains(QLatin1String("encrypted")))
+            return {Kind::unsupported, l10n.bookEncrypted()};
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (const kindle::KindleUnpackException &) {
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (const kindle::EpubError &) {
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (const kindle::InflateError &) {
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (const archive::ArchiveError &) {
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (const EmptyComicError &) {
+        return {Kind::damaged, l10n.bookFileDamaged()};
+    } catch (...) {
+        return {Kind::other, l10n.failedToOpenInAppReader(describeError(std::current_exception(), l10n))};
+    }
+    return {Kind::other, l10n.failedToOpenInAppReader(describeError(failure, l10n))};
 }
 
 } // namespace tarvo

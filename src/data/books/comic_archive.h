@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <exception>
 #include <stdexcept>
 
 namespace tarvo {
@@ -29,6 +30,30 @@ class UnsupportedComicError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A comic whose pages declare more than the reader unpacks: one page over
+// kMaxComicEntryBytes, or all of them together over kMaxComicTotalBytes
+// (the same limits as an EPUB's). Refused before any page is read.
+class ComicTooLargeError : public std::runtime_error {
+public:
+    enum class Limit { entry, total };
+    ComicTooLargeError(Limit limit, qint64 limitBytes);
+    Limit limit() const { return m_limit; }
+    qint64 limitBytes() const { return m_limitBytes; }
+
+private:
+    Limit m_limit;
+    qint64 m_limitBytes;
+};
+
+// An archive with no image pages in it.
+class EmptyComicError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr qint64 kMaxComicEntryBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kMaxComicTotalBytes = 512LL * 1024 * 1024;
 
 class ComicBook {
 public:
@@ -73,10 +98,14 @@ struct ComicExtraction {
 ComicBook extractComicBook(QByteArray bytes, const QString &extension, const ComicExtraction &extraction);
 
 // The pages read recently, around the page last read: at most 3 on either
-// side of it. Safe to use from several threads.
+// side of it, and together at most `byteBudget` bytes (the pages farthest
+// from the one last read go first; that one always stays). Safe to use from
+// several threads.
 class ComicPageCache {
 public:
-    explicit ComicPageCache(std::shared_ptr<const ComicBook> book);
+    static constexpr qint64 kDefaultByteBudget = 96LL * 1024 * 1024;
+    explicit ComicPageCache(std::shared_ptr<const ComicBook> book, qint64 byteBudget = kDefaultByteBudget);
+    qint64 cachedBytes() const;
 
     // The page's bytes (read and cached when not yet), or none outside the book.
     std::optional<QByteArray> bytesAt(int index);
@@ -89,11 +118,32 @@ public:
     const ComicBook &book() const { return *m_book; }
 
 private:
+    std::optional<QByteArray> fetch(int index, int centre);
     void trimLocked(int centre);
 
     std::shared_ptr<const ComicBook> m_book;
+    qint64 m_byteBudget;
     mutable QMutex m_mutex;
     QHash<int, QByteArray> m_pages;
 };
+
+} // namespace tarvo
+
+namespace tarvo {
+
+class AppLocalizations;
+
+// What the reader tells of a book it could not open: a damaged file, a
+// format (or protection) it cannot show, one larger than it unpacks, or any
+// other failure (the download, the server) in describeError's words.
+struct BookOpenFailure {
+    enum class Kind { damaged, unsupported, tooLarge, other };
+    Kind kind = Kind::other;
+    QString sentence;
+    // Only a format the reader cannot show is handed to another program.
+    bool offerElsewhere() const { return kind == Kind::unsupported; }
+};
+BookOpenFailure describeBookOpenFailure(std::exception_ptr failure, const QString &extension,
+                                        const AppLocalizations &l10n);
 
 } // namespace tarvo

@@ -2,6 +2,11 @@
 
 #include "data/database/offline_schema.h"
 
+#include <async_support/clock.h>
+
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,7 +32,81 @@ void tolerateExisting(sqlite::Connection &db, const QString &statement)
     }
 }
 
+// A download's row names its server by the server's own id, as the item's
+// "ServerId" gives it. Rows written before named it by the id of the
+// application's server record (or the server's address), so the offline
+// sync of that server never found them: they are renamed at every opening
+// (a row already named so is passed over by a plain text search, without
+// reading its JSON). A row whose item does not say, or whose new name would
+// meet a row already named so, stays as it was; the sync still knows the
+// old forms. The schema is unchanged: older builds read the file as before.
+void nameRowsByServerOwnId(sqlite::Connection &db)
+{
+    db.execute(QStringLiteral(
+        "UPDATE OR IGNORE \"downloaded_items\" SET \"server_id\" = json_extract(\"metadata_json\", '$.ServerId') "
+        "WHERE instr(\"metadata_json\", \"server_id\") = 0 AND json_valid(\"metadata_json\") "
+        "AND json_type(\"metadata_json\", '$.ServerId') = 'text' AND json_extract(\"metadata_json\", '$.ServerId') <> '';"));
+}
+
+// SQLite's words for a file that is there but holds no readable database.
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Reads every page's structure: a truncated or overwritten file fails here
+// rather than in the middle of a later query.
+void checkReadable(sqlite::Connection &db)
+{
+    const auto rows = db.query(QStringLiteral("PRAGMA quick_check"));
+    if (rows.empty() || rows.front().empty() || !std::holds_alternative<QString>(rows.front().front())
+        || std::get<QString>(rows.front().front()) != QLatin1String("ok")) {
+        const QString finding = rows.empty() || rows.front().empty() || !std::holds_alternative<QString>(rows.front().front())
+                                    ? QStringLiteral("no answer")
+                                    : std::get<QString>(rows.front().front());
+        throw sqlite::Error(SQLITE_CORRUPT, "integrity check: " + finding.toStdString());
+    }
+}
+
+// A free name beside `path` that carries the day: "offline.db.damaged-2026-11-01",
+// then "-2", "-3" when that one is taken.
+QString asideName(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral(".damaged-") + now.date().toString(Qt::ISODate);
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+OfflineDatabaseOpening::Cause causeOfUnopenable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return OfflineDatabaseOpening::Cause::isFolder;
+    if (info.exists() && (!info.isReadable() || !info.isWritable()))
+        return OfflineDatabaseOpening::Cause::noPermission;
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return OfflineDatabaseOpening::Cause::noPermission;
+    return OfflineDatabaseOpening::Cause::other;
+}
+
+sqlite::Connection openChecked(const QString &path)
+{
+    sqlite::Connection db = sqlite::Connection::open(path);
+    checkReadable(db);
+    OfflineDatabase::migrate(db);
+    return db;
+}
+
 } // namespace
+
+OfflineStoreUnavailable::OfflineStoreUnavailable(OfflineDatabaseOpening opening)
+    : std::runtime_error(("the offline database " + opening.path + " cannot be opened: " + opening.detail).toStdString()),
+      m_opening(std::move(opening))
+{
+}
 
 QString OfflineDatabase::defaultDocumentsFolder()
 {
@@ -39,20 +118,68 @@ QString OfflineDatabase::filePathIn(const QString &documentsFolder)
     return documentsFolder + QLatin1String("/Velkora/DB") + QLatin1String("/offline.db");
 }
 
-OfflineDatabase::OfflineDatabase(QString documentsFolder, QObject *parent)
+OfflineDatabase::OfflineDatabase(QString documentsFolder, std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_documentsFolder(std::move(documentsFolder)), m_filePath(filePathIn(m_documentsFolder))
 {
     const QString documents = m_documentsFolder;
-    m_connection = std::make_unique<DatabaseConnection>([documents]() {
+    const std::shared_ptr<OpeningRecord> record = m_opening;
+    if (!clock)
+        clock = Clock::system();
+    m_connection = std::make_unique<DatabaseConnection>([documents, record, clock]() {
+        using Opening = OfflineDatabaseOpening;
+        const auto remember = [&record](Opening opening) {
+            const std::lock_guard lock(record->mutex);
+            record->opening = std::move(opening);
+        };
+        const auto unavailable = [&remember](Opening::Cause cause, const QString &path, const QString &detail) {
+            Opening opening{Opening::Outcome::unavailable, cause, path, {}, detail};
+            remember(opening);
+            qCWarning(lcOfflineDb).noquote() << "the offline database is not available this run:" << path << detail;
+            return OfflineStoreUnavailable(opening);
+        };
         if (documents.isEmpty())
-            throw std::runtime_error("the documents folder could not be determined");
+            throw unavailable(Opening::Cause::folderNotWritable, QString(),
+                              QStringLiteral("the documents folder could not be determined"));
         const QString folder = documents + QLatin1String("/Velkora/DB");
-        if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
-            throw std::runtime_error("could not create the folder " + folder.toStdString());
-        sqlite::Connection db = sqlite::Connection::open(folder + QLatin1String("/offline.db"));
-        migrate(db);
-        return db;
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            throw unavailable(Opening::Cause::folderNotWritable, folder, QStringLiteral("the folder cannot be made"));
+        const QString path = folder + QLatin1String("/offline.db");
+        try {
+            sqlite::Connection db = openChecked(path);
+            remember(Opening{Opening::Outcome::opened, Opening::Cause::none, path, {}, {}});
+            return db;
+        } catch (const sqlite::Error &error) {
+            if (!isDamage(error.code()))
+                throw unavailable(causeOfUnopenable(path), path, QString::fromUtf8(error.what()));
+            qCWarning(lcOfflineDb).noquote() << "the offline database" << path << "is damaged:" << error.what();
+            const QString aside = asideName(path, clock->now());
+            if (!QFile::rename(path, aside))
+                throw unavailable(causeOfUnopenable(path), path,
+                                  QStringLiteral("damaged (%1) and it cannot be moved aside").arg(QString::fromUtf8(error.what())));
+            // Its journal belongs to the damaged file, never to the new one.
+            for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+                const QString side = path + QLatin1String(suffix);
+                if (QFileInfo::exists(side) && !QFile::rename(side, aside + QLatin1String(suffix)))
+                    QFile::remove(side);
+            }
+            sqlite::Connection db;
+            try {
+                db = openChecked(path);
+            } catch (const sqlite::Error &again) {
+                throw unavailable(causeOfUnopenable(path), path, QString::fromUtf8(again.what()));
+            }
+            remember(Opening{Opening::Outcome::reset, Opening::Cause::damaged, path, aside, QString::fromUtf8(error.what())});
+            qCWarning(lcOfflineDb).noquote() << "the damaged offline database was moved to" << aside
+                                             << "and an empty one was made";
+            return db;
+        }
     });
+}
+
+OfflineDatabaseOpening OfflineDatabase::opening() const
+{
+    const std::lock_guard lock(m_opening->mutex);
+    return m_opening->opening;
 }
 
 OfflineDatabase::~OfflineDatabase() = default;
@@ -74,6 +201,7 @@ void OfflineDatabase::migrate(sqlite::Connection &db)
     }
     // Kept beside the versioned schema: made when missing at every opening.
     db.execute(createStatement(pendingPlaybackReports()));
+    nameRowsByServerOwnId(db);
     if (stored != schemaVersion)
         db.setUserVersion(schemaVersion);
 }

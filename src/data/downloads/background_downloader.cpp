@@ -450,7 +450,8 @@ signals:
     void progressed(qint64 bytes, qint64 total);
     void checkpoint(qint64 bytes);
     void done(qint64 bytes);
-    void failed(int httpCode, QString description, bool retryable);
+    // fileError: the system's error number of a failure to write, else 0.
+    void failed(int httpCode, QString description, bool retryable, int fileError);
 
 private:
     static constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
@@ -645,11 +646,12 @@ private:
         }
     }
 
-    void failToWrite(const QString &reason)
+    // The error number is read before anything else can change it.
+    void failToWrite(const QString &reason, int error = errno)
     {
-        fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, reason), false);
+        fail(0, QStringLiteral("Cannot write %1: %2").arg(m_request.targetPath, reason), false, error);
     }
-    void failToWrite(int error) { failToWrite(QString::fromLocal8Bit(strerror(error))); }
+    void failToWrite(int error) { failToWrite(QString::fromLocal8Bit(strerror(error)), error); }
 
     // Stops the writer first: nothing writes to a closed file.
     void closeFile()
@@ -686,7 +688,7 @@ private:
             // Keep what arrived: a later attempt may resume it.
             keepWhatArrived();
             m_over = true;
-            emit failed(0, message, true);
+            emit failed(0, message, true, 0);
             return;
         }
         take(true);
@@ -700,7 +702,7 @@ private:
         if (m_total > 0 && m_bytes < m_total) {
             keepWhatArrived();
             m_over = true;
-            emit failed(0, QStringLiteral("The connection closed before the whole file arrived"), true);
+            emit failed(0, QStringLiteral("The connection closed before the whole file arrived"), true, 0);
             return;
         }
         if (m_writer) {
@@ -722,7 +724,7 @@ private:
         emit done(m_bytes);
     }
 
-    void fail(int httpCode, const QString &description, bool retryable)
+    void fail(int httpCode, const QString &description, bool retryable, int fileError = 0)
     {
         if (m_over)
             return;
@@ -730,7 +732,7 @@ private:
         drop();
         closeFile();
         QFile::remove(m_request.stagingPath);
-        emit failed(httpCode, description, retryable);
+        emit failed(httpCode, description, retryable, fileError);
     }
 
     Request m_request;
@@ -939,7 +941,8 @@ QCoro::Task<> BackgroundDownloader::start()
             stored->expectedFileSize = r.expected;
             if (!r.failure.isEmpty()) {
                 const json failure = json::parse(r.failure.toStdString());
-                stored->exception = BackgroundTaskFailure{q(failure, "description"), failure.value("code", -1)};
+                stored->exception = BackgroundTaskFailure{q(failure, "description"), failure.value("code", -1),
+                                                          failure.value("fileError", 0)};
             }
             stored->validator = r.validator.toUtf8();
             stored->ranges = r.ranges;
@@ -970,7 +973,8 @@ QCoro::Task<> BackgroundDownloader::persist(Stored stored)
 {
     const QString taskJson = QString::fromStdString(taskToJson(stored.task).dump());
     const QString failure = stored.exception ? QString::fromStdString(json{{"description", s(stored.exception->description)},
-                                                                           {"code", stored.exception->httpResponseCode}}
+                                                                           {"code", stored.exception->httpResponseCode},
+                                                                           {"fileError", stored.exception->fileError}}
                                                                           .dump())
                                              : QString();
     std::vector<sqlite::Value> values{stored.task.taskId,
@@ -1127,8 +1131,8 @@ QCoro::Task<> BackgroundDownloader::startTransfer(QString taskId)
             [this, taskId](qint64 bytes) { onCheckpoint(taskId, bytes); });
     connect(worker, &BackgroundTransfer::done, this, [this, taskId](qint64 bytes) { onDone(taskId, bytes); });
     connect(worker, &BackgroundTransfer::failed, this,
-            [this, taskId](int code, QString description, bool retryable) {
-                onFailed(taskId, code, std::move(description), retryable);
+            [this, taskId](int code, QString description, bool retryable, int fileError) {
+                onFailed(taskId, code, std::move(description), retryable, fileError);
             });
     held->thread->start();
     QMetaObject::invokeMethod(worker, &BackgroundTransfer::start, Qt::QueuedConnection);
@@ -1229,7 +1233,8 @@ void BackgroundDownloader::onDone(const QString &taskId, qint64 bytes)
     runDetached(settle(taskId, std::move(update)), lcBackgroundDownloads, "a finished download task");
 }
 
-void BackgroundDownloader::onFailed(const QString &taskId, int httpCode, QString description, bool retryable)
+void BackgroundDownloader::onFailed(const QString &taskId, int httpCode, QString description, bool retryable,
+                                    int fileError)
 {
     const std::shared_ptr<Held> held = m_held.value(taskId);
     if (!held)
@@ -1264,7 +1269,7 @@ void BackgroundDownloader::onFailed(const QString &taskId, int httpCode, QString
     }
     QFile::remove(m_staging + QLatin1Char('/') + stagingFileName(taskId));
     update.status = httpCode == 404 ? BackgroundTaskStatus::notFound : BackgroundTaskStatus::failed;
-    update.exception = BackgroundTaskFailure{description, httpCode > 0 ? httpCode : -1};
+    update.exception = BackgroundTaskFailure{description, httpCode > 0 ? httpCode : -1, fileError};
     runDetached(settle(taskId, std::move(update)), lcBackgroundDownloads, "a failed download task");
 }
 

@@ -81,6 +81,8 @@ struct BackgroundTaskFailure {
     QString description;
     // The HTTP status of an HTTP failure; -1 for any other failure.
     int httpResponseCode = -1;
+    // The system's error number when the file could not be written, else 0.
+    int fileError = 0;
 };
 
 struct BackgroundStatusUpdate {
@@ -177,7 +179,7 @@ private:
     void onProgress(const QString &taskId, qint64 bytes, qint64 total);
     void onCheckpoint(const QString &taskId, qint64 bytes);
     void onDone(const QString &taskId, qint64 bytes);
-    void onFailed(const QString &taskId, int httpCode, QString description, bool retryable);
+    void onFailed(const QString &taskId, int httpCode, QString description, bool retryable, int fileError);
 
     Options m_options;
     std::shared_ptr<DatabaseConnection> m_database;

@@ -1,5 +1,7 @@
 #include "data/downloads/download_engine.h"
 
+#include <cerrno>
+
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <server_core/certificate_pin.h>
@@ -24,6 +26,29 @@
 #include <system_error>
 
 namespace tarvo {
+
+DownloadWriteError::DownloadWriteError(const QString &message, int fileError, QString path)
+    : std::runtime_error(message.toStdString()), m_fileError(fileError), m_cause(causeOf(fileError)),
+      m_path(std::move(path))
+{
+}
+
+DownloadWriteError::Cause DownloadWriteError::causeOf(int fileError)
+{
+    switch (fileError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Cause::noSpace;
+    case EROFS:
+        return Cause::readOnly;
+    case EACCES:
+    case EPERM:
+        return Cause::permission;
+    default:
+        return Cause::other;
+    }
+}
 
 Q_LOGGING_CATEGORY(lcDownloadEngine, "tarvotv.downloads")
 
@@ -100,7 +125,8 @@ signals:
     void progressed(qint64 received, qint64 length);
     void done(qint64 received);
     void cancelled(qint64 received, bool kept);
-    void failed(int status, QString message);
+    // fileError: the system's error number of a failure to write, else 0.
+    void failed(int status, QString message, int fileError);
 
 private:
     static constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
@@ -148,7 +174,7 @@ private:
             headers.append({pair.first.toLower(), pair.second});
         m_file.setFileName(partPath());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fail(kWriteFailure, QStringLiteral("Cannot write %1: %2").arg(m_savePath, m_file.errorString()));
+            failToWrite();
             return;
         }
         emit head(status, m_length, m_reply->rawHeader("Content-Type"), headers);
@@ -167,7 +193,7 @@ private:
             if (chunk.isEmpty())
                 break;
             if (m_file.write(chunk) != chunk.size()) {
-                fail(kWriteFailure, QStringLiteral("Cannot write %1: %2").arg(m_savePath, m_file.errorString()));
+                failToWrite();
                 return;
             }
             m_received += chunk.size();
@@ -207,12 +233,12 @@ private:
             // An empty answer that never said anything: nothing to keep.
             m_file.setFileName(partPath());
             if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                fail(kWriteFailure, QStringLiteral("Cannot write %1: %2").arg(m_savePath, m_file.errorString()));
+                failToWrite();
                 return;
             }
         }
         if (!closeAndRename()) {
-            fail(kWriteFailure, QStringLiteral("Cannot write %1: %2").arg(m_savePath, m_file.errorString()));
+            failToWrite();
             return;
         }
         m_over = true;
@@ -248,7 +274,14 @@ private:
         QFile::remove(partPath());
     }
 
-    void fail(int status, const QString &message)
+    // Taken before anything else runs, while errno still holds the write's error.
+    void failToWrite()
+    {
+        const int error = errno;
+        failWith(kWriteFailure, QStringLiteral("Cannot write %1: %2").arg(m_savePath, m_file.errorString()), error);
+    }
+    void fail(int status, const QString &message) { failWith(status, message, 0); }
+    void failWith(int status, const QString &message, int fileError)
     {
         if (m_over)
             return;
@@ -256,7 +289,7 @@ private:
         discardFile();
         if (m_reply)
             m_reply->abort();
-        emit failed(status, message);
+        emit failed(status, message, fileError);
     }
 
     QString m_url;
@@ -372,10 +405,10 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::transfer(QString url, 
                                                                             QStringLiteral("Download cancelled")));
         raw->finish(std::move(outcome));
     });
-    QObject::connect(t->worker, &TransferWorker::failed, &t->receiver, [raw, url](int status, QString message) {
+    QObject::connect(t->worker, &TransferWorker::failed, &t->receiver, [raw, url, savePath](int status, QString message, int fileError) {
         auto outcome = std::make_shared<Transfer::Outcome>();
         if (status == TransferWorker::kWriteFailure) {
-            outcome->error = std::make_exception_ptr(DownloadWriteError(message.toStdString()));
+            outcome->error = std::make_exception_ptr(DownloadWriteError(message, fileError, savePath));
             raw->finish(std::move(outcome));
             return;
         }

@@ -113,3 +113,51 @@ DownloadButtonState buttonState(const std::optional<DownloadProgress> &entry,
 }
 
 } // namespace tarvo::download_texts
+
+namespace tarvo {
+
+void DownloadStartAnnouncement::announce(DownloadService *service, QStringList itemIds, QString text, Tell tell)
+{
+    disconnect(m_watch);
+    m_service = service;
+    m_ids = std::move(itemIds);
+    m_text = std::move(text);
+    m_tell = std::move(tell);
+    if (!service || m_ids.isEmpty()) {
+        m_ids.clear();
+        return;
+    }
+    m_watch = connect(service, &DownloadService::changed, this, &DownloadStartAnnouncement::check);
+    check();
+}
+
+void DownloadStartAnnouncement::check()
+{
+    if (!m_service || m_ids.isEmpty())
+        return;
+    const QHash<QString, DownloadProgress> downloads = m_service->activeDownloads();
+    bool anyPending = false;
+    for (const QString &id : std::as_const(m_ids)) {
+        const auto found = downloads.constFind(id);
+        if (found == downloads.constEnd()) {
+            anyPending = true; // not taken up yet
+            continue;
+        }
+        if (found->complete || (found->active() && !found->queued)) {
+            disconnect(m_watch);
+            m_ids.clear();
+            const Tell tell = std::move(m_tell);
+            if (tell)
+                tell(m_text);
+            return;
+        }
+        if (found->active())
+            anyPending = true;
+    }
+    if (!anyPending) { // every one of them was refused or failed
+        disconnect(m_watch);
+        m_ids.clear();
+    }
+}
+
+} // namespace tarvo

@@ -12,10 +12,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -109,6 +112,27 @@ signals:
     void changed();
     // One line per failure: the item's name, ": " and the failure's text.
     void downloadFailed(const QString &line);
+};
+
+// Says that downloads started once the service has really begun one of
+// them (running or already finished), never for one it refused first: a
+// refusal (Wi-Fi only, the storage limit, no space) only fails. A newer
+// announcement replaces the one still waiting.
+class DownloadStartAnnouncement : public QObject {
+    Q_OBJECT
+public:
+    using Tell = std::function<void(const QString &)>;
+    explicit DownloadStartAnnouncement(QObject *parent = nullptr) : QObject(parent) {}
+    void announce(DownloadService *service, QStringList itemIds, QString text, Tell tell);
+    bool waiting() const { return !m_ids.isEmpty(); }
+
+private:
+    void check();
+    QPointer<DownloadService> m_service;
+    QMetaObject::Connection m_watch;
+    QStringList m_ids;
+    QString m_text;
+    Tell m_tell;
 };
 
 // The texts and states of a Download button.

@@ -2,6 +2,7 @@
 
 #include "data/books/book_reader_service.h"
 #include "data/downloads/background_download_coordinator.h"
+#include "data/database/offline_database.h"
 #include "data/database/offline_rows.h"
 #include "data/downloads/download_helpers.h"
 #include "data/downloads/download_notification_service.h"
@@ -9,6 +10,7 @@
 #include "data/downloads/storage_path_service.h"
 #include "data/models/server_item_records.h"
 #include "data/repositories/offline_repository.h"
+#include "data/text/error_description.h"
 #include "data/tracks/subtitle_track_choice.h"
 #include "data/services/connectivity_service.h"
 #include "l10n/app_localizations.h"
@@ -46,8 +48,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -69,9 +74,6 @@ const QString kFullItemFields = QStringLiteral(
 const QString kListFields = QStringLiteral("MediaStreams,MediaSources,RunTimeTicks,UserData,DateCreated");
 const QString kWifiText = QStringLiteral("WiFi-only mode enabled. Connect to WiFi to download.");
 const QString kTimeoutText = QStringLiteral("Download timed out while waiting for transfer completion.");
-const QString kFolderText = QStringLiteral(
-    "Cannot write to download folder. Please reset the download location in Settings \u2192 Downloads, or grant "
-    "storage permissions.");
 
 // A failure of the pipeline's own steps (validation, file system, token).
 class PipelineFailure : public std::runtime_error {
@@ -79,11 +81,50 @@ public:
     explicit PipelineFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-// The download folder cannot be written.
+// The download folder cannot be made or written.
 class FolderNotWritable : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    FolderNotWritable(QString folder, int fileError)
+        : std::runtime_error("the download folder " + folder.toStdString() + " cannot be made"),
+          m_folder(std::move(folder)), m_cause(DownloadWriteError::causeOf(fileError))
+    {
+    }
+    QString folder() const { return m_folder; }
+    DownloadWriteError::Cause cause() const { return m_cause; }
+
+private:
+    QString m_folder;
+    DownloadWriteError::Cause m_cause;
 };
+
+// Why the nearest folder of `path` that exists cannot be written: its
+// system error number (EROFS, EACCES...), 0 when it can.
+int folderWriteError(const QString &path)
+{
+    QFileInfo info(path);
+    while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
+        info = QFileInfo(info.absolutePath());
+    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0)
+        return 0;
+    return errno;
+}
+
+// The sentence for a download the disk refused, in the catalogue's words.
+QString describeWriteFailure(DownloadWriteError::Cause cause, const QString &folder)
+{
+    const AppLocalizations &l10n = currentAppLocalizations();
+    switch (cause) {
+    case DownloadWriteError::Cause::noSpace:
+        return l10n.downloadNoSpace();
+    case DownloadWriteError::Cause::readOnly:
+        return l10n.downloadFolderReadOnly(folder);
+    case DownloadWriteError::Cause::permission:
+        return l10n.downloadFolderNoPermission(folder);
+    case DownloadWriteError::Cause::other:
+        break;
+    }
+    return l10n.downloadFileNotSaved(folder);
+}
 
 class SystemDownloadDevice final : public DownloadDevice {
 public:
@@ -122,6 +163,18 @@ std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view k
             return parsed;
     }
     return std::nullopt;
+}
+
+// The server a download's row names: the server's own id, as its items
+// carry it (the offline sync finds the rows of a server by it); the id the
+// item was listed under when the item does not say.
+QString rowServerIdOf(const AggregatedItem &item, const QString &fallback)
+{
+    const Json &raw = item.rawData();
+    if (raw.is_object())
+        if (auto own = raw.find("ServerId"); own != raw.end() && own->is_string() && !own->get<std::string>().empty())
+            return QString::fromStdString(own->get<std::string>());
+    return item.serverId().isEmpty() ? fallback : item.serverId();
 }
 
 QList<AggregatedItem> itemsOf(Json answer, const QString &serverId)
@@ -977,12 +1030,12 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             co_return;
         }
         if (!made)
-            throw FolderNotWritable("the download folder cannot be made");
+            throw FolderNotWritable(folderToMake, folderWriteError(folderToMake));
 
         // The row of a download under way.
         DownloadedItemsCompanion row;
         row.itemId = id;
-        row.serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+        row.serverId = rowServerIdOf(full, rowServerIdOf(item, m_c.serverId));
         row.type = full.type().value_or(QStringLiteral("Unknown"));
         row.name = full.name();
         row.metadataJson = QString::fromStdString(full.rawData().dump());
@@ -1051,6 +1104,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         };
         std::optional<DownloadEngineResponse> response;
         std::exception_ptr first;
+        std::exception_ptr last;
         // Set once for the item: the background downloader unless the server
         // is on the legacy-TLS list or rejected its handshake.
         const auto native = std::make_shared<bool>(m_c.coordinator && !serverNeedsLegacyTls());
@@ -1072,8 +1126,10 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                              && rules::shouldRetryWithFallback(full, quality, cancelled, e.statusCode());
             } catch (const OperationTimeout &) {
                 tryFurther = !token->isCancelled();
+            } catch (const std::exception &e) {
+                qCInfo(lcDownloads) << "no further address is tried after:" << e.what();
             } catch (...) {
-                // any other failure: no further address is tried
+                qCInfo(lcDownloads) << "no further address is tried after a failure of an unknown kind";
             }
             if (tryFurther) {
                 const QList<QUrl> bookUris = rules::isBook(full)
@@ -1081,6 +1137,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                                                  : QList<QUrl>{};
                 const QStringList further = rules::fallbackDownloadUrls(origin, full, primary, bookUris);
                 for (const QString &url : further) {
+                    // A failure to write ends the loop at once (it is thrown on).
                     try {
                         response = co_await transferAttempt(url, token, headers, full, estimate, progress, quality,
                                                             filePath, native);
@@ -1089,10 +1146,14 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                             throw;
                         if (!alive)
                             co_return;
+                        qCInfo(lcDownloads) << "a further address failed:" << e.message();
+                        last = std::current_exception();
                         continue;
                     } catch (const OperationTimeout &) {
                         if (!alive)
                             co_return;
+                        qCInfo(lcDownloads) << "a further address timed out";
+                        last = std::current_exception();
                         continue;
                     }
                     if (!alive)
@@ -1100,8 +1161,9 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                     break;
                 }
             }
+            // The last address tried tells why the transfer failed.
             if (!response)
-                std::rethrow_exception(first);
+                std::rethrow_exception(last ? last : first);
         }
 
         DownloadProgress finalizing;
@@ -1193,8 +1255,13 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             text = rules::friendlyHttpError(e.statusCode(), e.message());
     } catch (const OperationTimeout &) {
         text = kTimeoutText;
-    } catch (const FolderNotWritable &) {
-        text = kFolderText;
+    } catch (const FolderNotWritable &e) {
+        text = describeWriteFailure(e.cause(), e.folder());
+    } catch (const DownloadWriteError &e) {
+        qCWarning(lcDownloads) << "the download could not be written:" << e.what();
+        text = describeWriteFailure(e.cause(), QFileInfo(e.path()).absolutePath());
+    } catch (const OfflineStoreUnavailable &) {
+        text = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const std::exception &e) {
         text = rules::friendlyDownloadFailure(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -1681,7 +1748,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+    const QString serverId = rowServerIdOf(item, m_c.serverId);
     const std::string_view type = item.rawType();
     if (type == "Audio" || type == "AudioBook") {
         const std::optional<QString> albumId = item.albumId();
@@ -1966,8 +2033,9 @@ QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
         const nlohmann::json read = nlohmann::json::parse(preferences->get(D::legacyDownloadEngineServers).toStdString());
         if (read.is_array())
             list = read;
-    } catch (const nlohmann::json::exception &) {
+    } catch (const nlohmann::json::exception &error) {
         // an empty or bad text counts as an empty list and is replaced
+        qCDebug(lcDownloads) << "the legacy-TLS server list is replaced:" << error.what();
     }
     for (const nlohmann::json &entry : list) {
         if (entry.is_string() && entry.get<std::string>() == base)
@@ -2189,6 +2257,12 @@ void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
     case BackgroundTaskStatus::failed:
         if (looksLikeTlsError(update.exception)) {
             context->fail(std::make_exception_ptr(TlsRejected()));
+            return;
+        }
+        if (update.exception && update.exception->fileError != 0) {
+            // The disk, not the server: told as such, whatever the answer's status was.
+            context->fail(std::make_exception_ptr(
+                DownloadWriteError(update.exception->description, update.exception->fileError, context->savePath)));
             return;
         }
         failWith(update.exception && update.exception->httpResponseCode >= 1 ? update.exception->httpResponseCode

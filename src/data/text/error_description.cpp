@@ -1,5 +1,8 @@
 #include "data/text/error_description.h"
 #include "data/offline/offline_errors.h"
+#include "data/books/book_fetcher.h"
+#include "data/database/offline_database.h"
+#include "data/repositories/seerr_proxy_client.h"
 
 #include "auth/services/token_rejections.h"
 #include "l10n/app_localizations.h"
@@ -10,7 +13,51 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QRegularExpression>
+
+#include <system_error>
+
 namespace tarvo {
+
+DescribedError::DescribedError(const QString &sentence)
+    : std::runtime_error(sentence.toStdString())
+{
+}
+
+QString capToTwoLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
+        const QString kept = line.simplified();
+        if (!kept.isEmpty())
+            lines.append(kept);
+        if (lines.size() == 2)
+            break;
+    }
+    const QString joined = lines.join(QLatin1Char('\n'));
+    return joined.size() > 200 ? joined.left(200) + QStringLiteral("...") : joined;
+}
+
+namespace {
+
+// Texts a user cannot act on: markup, a status line or number alone, an
+// exception's or a type's name.
+bool isMachineText(const QString &text)
+{
+    static const QRegularExpression statusOnly(QStringLiteral(R"(^\W*(HTTP\S*\s*)?\d{3}\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression machine(QStringLiteral(R"(exception|\bHTTP\b|stack ?trace|^\s*at\s+\S+\(|[{}<>])"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // A status's reason phrase alone says no more than the status.
+    static const QRegularExpression reasonPhrase(
+        QStringLiteral(R"(^(not found|forbidden|unauthorized|bad request|internal server error|bad gateway|service unavailable|)"
+                       R"(gateway time-?out|method not allowed|conflict|not acceptable|request timeout|too many requests|)"
+                       R"(not implemented|unprocessable entity|payload too large|gone)\.?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return statusOnly.match(text).hasMatch() || machine.match(text).hasMatch() || reasonPhrase.match(text).hasMatch();
+}
+
+} // namespace
 
 std::optional<QString> serverErrorDetail(const QByteArray &body)
 {
@@ -31,12 +78,25 @@ std::optional<QString> serverErrorDetail(const QByteArray &body)
         if (detail.contains(QLatin1Char('<')))
             return std::nullopt;
     }
-    detail = detail.trimmed();
-    if (detail.isEmpty())
+    detail = capToTwoLines(detail);
+    if (detail.isEmpty() || isMachineText(detail))
         return std::nullopt;
-    if (detail.size() > 200)
-        return detail.left(200) + QStringLiteral("...");
     return detail;
+}
+
+QString describeHttpStatus(int status, const AppLocalizations &l10n)
+{
+    if (status == 401)
+        return l10n.failureSignInAgain();
+    if (status == 403)
+        return l10n.failureNotAllowed();
+    if (status == 404 || status == 410)
+        return l10n.failureNotFound();
+    if (status == 408 || status == 504)
+        return l10n.unableToConnectToServer();
+    if (status >= 500)
+        return l10n.failureServerProblem();
+    return l10n.failureRequestRefused();
 }
 
 QString describeHttpFailure(const HttpClientException &f, const AppLocalizations &l10n)
@@ -56,11 +116,16 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
     case Kind::unknown:
         break;
     }
-    if (const auto &body = f.responseBody())
-        if (auto detail = serverErrorDetail(*body))
-            return *detail;
-    if (const auto status = f.statusCode(); status && (*status < 200 || *status > 299))
-        return l10n.adminServerReturnedHttp(*status);
+    const std::optional<int> status = f.statusCode();
+    const bool errorStatus = status && (*status < 200 || *status > 299);
+    if (errorStatus)
+        if (const auto &body = f.responseBody())
+            if (auto detail = serverErrorDetail(*body))
+                return *detail;
+    if (errorStatus)
+        return describeHttpStatus(*status, l10n);
+    if (status && f.kind() == Kind::badResponse)
+        return l10n.failureBadAnswer(); // a success whose body did not read
     const QString underlying = f.underlyingError().toLower();
     for (const char *marker : {"socketexception", "handshakeexception", "failed host lookup", "connection refused",
                                "connection reset", "network is unreachable", "no route to host"})
@@ -69,15 +134,81 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
     return l10n.adminUnknownError();
 }
 
-QString describeGenericFailure(const QString &text)
-{
-    return text.startsWith(QLatin1String("Exception: ")) ? text.mid(11) : text;
-}
-
 namespace {
 
+QString describeFileSystemFailure(const std::error_code &code, const AppLocalizations &l10n)
+{
+    const std::error_condition condition = code.default_error_condition();
+    if (condition == std::errc::no_space_on_device || condition == std::errc::file_too_large
+        || code == std::error_code(122 /* EDQUOT */, std::generic_category()))
+        return l10n.failureDiskFull();
+    if (condition == std::errc::read_only_file_system)
+        return l10n.failureReadOnly();
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted)
+        return l10n.failurePermission();
+    return l10n.failureUnexpected();
+}
+
+QString describeSeerrRefusal(const SeerrRequestException &e, const AppLocalizations &l10n)
+{
+    if (e.message())
+        if (const QString message = capToTwoLines(*e.message()); !message.isEmpty() && !isMachineText(message))
+            return message; // the service's own words
+    switch (e.kind()) {
+    case SeerrRequestErrorKind::permission: return l10n.requestErrorPermission();
+    case SeerrRequestErrorKind::quotaExceeded: return l10n.requestErrorQuota();
+    case SeerrRequestErrorKind::blocklisted: return l10n.requestErrorBlocklisted();
+    case SeerrRequestErrorKind::duplicate: return l10n.failureRequestDuplicate();
+    case SeerrRequestErrorKind::noSeasonsAvailable: return l10n.failureRequestNoSeasons();
+    case SeerrRequestErrorKind::unknown: break;
+    }
+    return l10n.failureUnexpected();
+}
+
+// Mapped to a catalogue sentence, not yet capped.
+QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return describeHttpFailure(e, l10n);
+    } catch (const OperationTimeout &) {
+        return l10n.unableToConnectToServer();
+    } catch (const SessionRejectedError &) {
+        return l10n.sessionRejected();
+    } catch (const DescribedError &e) {
+        return e.sentence();
+    } catch (const BookDownloadError &e) {
+        if (const std::optional<int> status = e.httpStatus())
+            return describeHttpStatus(*status, l10n);
+        return l10n.failureUnexpected();
+    } catch (const OfflineStoreUnavailable &e) {
+        return describeOfflineStoreOpening(e.opening(), l10n);
+    } catch (const SeerrRequestException &e) {
+        return describeSeerrRefusal(e, l10n);
+    } catch (const MissingRequiredService &e) {
+        return l10n.startupServiceMissing(QString::fromStdString(e.neededBy()), QString::fromStdString(e.service()));
+    } catch (const ServiceNotRegistered &e) {
+        if (!e.service().empty())
+            return l10n.startupServiceUnavailable(QString::fromStdString(e.service()));
+        return l10n.failureUnexpected();
+    } catch (const FormatError &) {
+        return l10n.failureBadAnswer(); // the request service's records, item data, JSON shapes
+    } catch (const nlohmann::json::exception &) {
+        return l10n.failureBadAnswer();
+    } catch (const UnsupportedOperationError &) {
+        return l10n.failureNotSupported();
+    } catch (const std::system_error &e) {
+        return describeFileSystemFailure(e.code(), l10n); // std::filesystem::filesystem_error too
+    } catch (...) {
+        return l10n.failureUnexpected();
+    }
+    return l10n.failureUnexpected();
+}
+
 // The server's message: a text body as it is, else "message" (or "Message")
-// of an object, a number written as text.
+// of an object, a number written as text; never markup, two lines at most.
 QString quickConnectServerMessage(const QByteArray &body)
 {
     const nlohmann::json decoded = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
@@ -93,10 +224,32 @@ QString quickConnectServerMessage(const QByteArray &body)
     } else if (!decoded.is_array()) {
         message = QString::fromUtf8(body);
     }
-    return message.trimmed();
+    if (message.contains(QLatin1Char('<')))
+        return {};
+    return capToTwoLines(message);
 }
 
 } // namespace
+
+QString describeOfflineStoreOpening(const OfflineDatabaseOpening &opening, const AppLocalizations &l10n)
+{
+    using Cause = OfflineDatabaseOpening::Cause;
+    if (opening.outcome == OfflineDatabaseOpening::Outcome::reset)
+        return l10n.offlineDatabaseResetMessage(opening.path, opening.asidePath);
+    switch (opening.cause) {
+    case Cause::folderNotWritable:
+        return l10n.offlineStoreFolderUnavailable(opening.path);
+    case Cause::isFolder:
+        return l10n.offlineStoreIsFolder(opening.path);
+    case Cause::noPermission:
+        return l10n.offlineStoreNoPermission(opening.path);
+    case Cause::none:
+    case Cause::damaged:
+    case Cause::other:
+        break;
+    }
+    return l10n.offlineStoreCannotOpen(opening.path);
+}
 
 QString describeQuickConnectError(std::exception_ptr error, const AppLocalizations &l10n)
 {
@@ -125,29 +278,20 @@ QString describeQuickConnectError(std::exception_ptr error, const AppLocalizatio
     return l10n.quickConnectAuthorizeFailed();
 }
 
+QString describeFileFailure(QFileDevice::FileError error, const AppLocalizations &l10n)
+{
+    switch (error) {
+    case QFileDevice::ResourceError: return l10n.failureDiskFull(); // no space left (or no handle left)
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError: return l10n.failurePermission();
+    default: return l10n.failureUnexpected();
+    }
+}
+
 QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const HttpClientException &e) {
-        return describeHttpFailure(e, l10n);
-    } catch (const OperationTimeout &) {
-        return l10n.unableToConnectToServer();
-    } catch (const SessionRejectedError &) {
-        return l10n.sessionRejected();
-    } catch (const MissingRequiredService &e) {
-        return l10n.startupServiceMissing(QString::fromStdString(e.neededBy()), QString::fromStdString(e.service()));
-    } catch (const ServiceNotRegistered &e) {
-        if (!e.service().empty())
-            return l10n.startupServiceUnavailable(QString::fromStdString(e.service()));
-        return describeGenericFailure(QString::fromUtf8(e.what()));
-    } catch (const std::exception &e) {
-        return describeGenericFailure(QString::fromUtf8(e.what()));
-    } catch (...) {
-        return l10n.adminUnknownError();
-    }
-    return l10n.adminUnknownError();
+    const QString sentence = capToTwoLines(describeFailure(error, l10n));
+    return sentence.isEmpty() ? l10n.failureUnexpected() : sentence;
 }
 
 } // namespace tarvo

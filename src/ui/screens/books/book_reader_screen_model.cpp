@@ -107,10 +107,10 @@ struct WorkerResult {
 };
 
 template <typename F>
-auto onWorker(F work) -> QFuture<WorkerResult<std::invoke_result_t<F>>>
+auto onWorker(F work, QThreadPool *pool = QThreadPool::globalInstance()) -> QFuture<WorkerResult<std::invoke_result_t<F>>>
 {
     using T = std::invoke_result_t<F>;
-    return QtConcurrent::run([work = std::move(work)]() {
+    return QtConcurrent::run(pool, [work = std::move(work)]() {
         WorkerResult<T> result;
         try {
             result.value = work();
@@ -384,6 +384,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
     QList<QUrl> candidates;
     QMap<QString, QString> headers;
     QUrl fallback;
+    bool localFile = false;
     try {
         std::optional<QString> localPath;
         if (offline) {
@@ -398,6 +399,7 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
         if (localPath) {
             candidates = {QUrl::fromLocalFile(*localPath)};
             fallback = candidates.first();
+            localFile = true;
         } else if (client) {
             candidates = BookReaderService::buildDownloadUris(*client, *item);
             headers = BookReaderService::buildAuthHeaders(*client);
@@ -431,9 +433,12 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
                 if (!ticket)
                     co_return;
                 qCInfo(lcBookReader) << "the Kindle book could not be opened:" << error.what();
+                const BookOpenFailure told = describeBookOpenFailure(std::current_exception(), extension, tr);
                 m_mode = Mode::Fallback;
-                m_fallbackMessage = tr.formatCannotRenderInApp(extension);
-                m_fallbackUri = fallback;
+                m_fallbackMessage = told.sentence;
+                m_error = told.sentence;
+                // Only the downloaded file, never an address with the token.
+                m_fallbackUri = told.offerElsewhere() && localPath ? fallback : QUrl();
             }
         } else {
             m_mode = Mode::Fallback;
@@ -443,12 +448,20 @@ QCoro::Task<> BookReaderScreenModel::prepareContent()
         const std::exception_ptr failure = std::current_exception();
         if (!ticket)
             co_return;
-        const QString sentence = currentAppLocalizations().failedToOpenInAppReader(
-            describeError(failure, currentAppLocalizations()));
+        const BookOpenFailure told
+            = describeBookOpenFailure(failure, m_extension.value_or(QString()), currentAppLocalizations());
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            qCInfo(lcBookReader) << "the book could not be opened:" << error.what();
+        } catch (...) {
+            qCInfo(lcBookReader) << "the book could not be opened: a failure of an unknown kind";
+        }
         m_mode = Mode::Fallback;
-        m_fallbackMessage = sentence;
-        m_error = sentence;
-        m_fallbackUri = fallback;
+        m_fallbackMessage = told.sentence;
+        m_error = told.sentence;
+        // Only the downloaded file, never an address with the token.
+        m_fallbackUri = told.offerElsewhere() && localFile ? fallback : QUrl();
     }
     if (!ticket)
         co_return;
@@ -573,7 +586,7 @@ QCoro::Task<> BookReaderScreenModel::preparePdf(QList<QUrl> candidates, QMap<QSt
 QCoro::Task<> BookReaderScreenModel::measurePdfPages(std::shared_ptr<PdfPageSource> pdf)
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    auto measuring = onWorker([pdf] { return pdf->readPagePoints(); });
+    auto measuring = onWorker([pdf] { return pdf->readPagePoints(); }, &bookPageWorkers());
     auto measured = co_await measuring;
     if (!ticket || m_pdf != pdf)
         co_return;
@@ -599,7 +612,7 @@ QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<Q
     if (!ticket)
         co_return;
     if (book.pageCount() == 0)
-        throw std::runtime_error(currentAppLocalizations().noImagePagesFoundInArchive(extension).toStdString());
+        throw EmptyComicError(currentAppLocalizations().noImagePagesFoundInArchive(extension).toStdString());
     m_comic = std::make_shared<ComicPageCache>(std::make_shared<const ComicBook>(book));
     m_pageSourceId = m_services->pages->add(std::make_shared<ComicPageSource>(m_comic));
     m_mode = Mode::Comic;
@@ -609,6 +622,7 @@ QCoro::Task<> BookReaderScreenModel::prepareComic(QList<QUrl> candidates, QMap<Q
 
 void BookReaderScreenModel::releaseSources()
 {
+    m_pdfSearchStop.request_stop();
     if (m_services && m_services->pages && !m_pageSourceId.isEmpty())
         m_services->pages->remove(m_pageSourceId);
     m_pageSourceId.clear();
@@ -1278,6 +1292,7 @@ QVariantList BookReaderScreenModel::pdfMarksOn(int page) const
 void BookReaderScreenModel::clearPdfSearch()
 {
     m_pdfSearches.cancel();
+    m_pdfSearchStop.request_stop();
     m_pdfMatches.clear();
     m_pdfMatchIndex = -1;
 }
@@ -1300,6 +1315,10 @@ void BookReaderScreenModel::runPdfSearch(const QString &text)
         return;
     }
     m_pdfSearches.start(this); // an earlier search still running is dropped
+    // and stops at its next page, so that typing a word does not leave a
+    // search per letter queued on the workers.
+    m_pdfSearchStop.request_stop();
+    m_pdfSearchStop = std::stop_source();
     runDetached(searchPdf(text), lcBookReader, "searching the PDF");
 }
 
@@ -1307,7 +1326,8 @@ QCoro::Task<> BookReaderScreenModel::searchPdf(QString text)
 {
     const FlowTicket ticket = m_pdfSearches.join(this);
     const std::shared_ptr<PdfPageSource> pdf = m_pdf;
-    auto searching = onWorker([pdf, text] { return pdf->search(text); });
+    const std::stop_token stop = m_pdfSearchStop.get_token();
+    auto searching = onWorker([pdf, text, stop] { return pdf->search(text, stop); }, &bookPageWorkers());
     auto found = co_await searching;
     if (!ticket)
         co_return;

@@ -35,6 +35,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <tuple>
 
 class QQmlEngine;
@@ -582,6 +583,7 @@ private:
     QList<PdfTextMatch> m_pdfMatches;
     int m_pdfMatchIndex = -1; // none current yet
     FlowGeneration m_pdfSearches;
+    std::stop_source m_pdfSearchStop; // the running search's: a newer one, or none, stops it
 
     std::shared_ptr<ComicPageCache> m_comic;
     int m_currentComicPage = 0;

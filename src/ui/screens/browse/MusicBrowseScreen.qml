@@ -23,6 +23,7 @@ FocusScope {
     readonly property color accent: Theme.colors.accent
     // The focused card of each row, by row id: the page's own memory, gone with the page.
     property var rowMemory: ({})
+    readonly property MusicBrowseScreenModel screenModel: screen
 
     focus: true
 

@@ -237,7 +237,16 @@ void AlbumActionRowModel::press(const QString &key)
             return;
         }
         services->downloads->downloadItems(tracks, DownloadQuality::original, item.id());
-        m_screen->tell(l10n.downloadingTitle(item.name(), int(tracks.size())));
+        QStringList ids;
+        for (const AggregatedItem &track : tracks)
+            ids.append(track.id());
+        // Told once the service has begun one: a refused download only fails.
+        const QPointer<ItemDetailScreenModel> screen = m_screen;
+        m_startAnnouncement.announce(services->downloads.get(), ids, l10n.downloadingTitle(item.name(), int(tracks.size())),
+                                     [screen](const QString &text) {
+                                         if (screen)
+                                             screen->tell(text);
+                                     });
     } else if (key == u"deleteDownloaded") {
         const bool anyAudio = std::any_of(tracks.cbegin(), tracks.cend(),
                                           [](const AggregatedItem &t) { return album_actions::isAudioItem(t); });

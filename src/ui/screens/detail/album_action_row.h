@@ -6,6 +6,7 @@
 // are plain functions; the model runs the presses through the page's screen
 // model and follows the download service while the page is shown.
 
+#include "data/downloads/download_service.h"
 #include "data/models/aggregated_item.h"
 #include "util/models/record_list_model.h"
 #include <async_support/flow_guard.h>
@@ -114,6 +115,7 @@ private:
     QSet<QString> trackIds() const;
 
     QPointer<ItemDetailScreenModel> m_screen;
+    DownloadStartAnnouncement m_startAnnouncement;
     QMetaObject::Connection m_vmConnection;
     QMetaObject::Connection m_screenConnection;
     QMetaObject::Connection m_downloadsConnection;

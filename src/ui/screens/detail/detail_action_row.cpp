@@ -1748,12 +1748,22 @@ void DetailActionRowModel::startDownload(const AggregatedItem &item, DownloadQua
     if (!service || !m_screen)
         return;
     const AppLocalizations l10n = currentAppLocalizations();
+    const QPointer<ItemDetailScreenModel> screen = m_screen;
+    const auto tell = [screen](const QString &text) {
+        if (screen)
+            screen->tell(text);
+    };
+    // Told once the service has begun it: a refused download only fails.
     if (!withItems) {
-        if (actionItemType(item) == u"MusicAlbum")
+        if (actionItemType(item) == u"MusicAlbum") {
+            // Its tracks are known only once the service has read them.
             service->downloadAlbum(item, quality);
-        else
-            service->downloadItem(item, quality);
-        m_screen->tell(l10n.downloadingItem(item.name(), downloadQualityLabel(quality)));
+            m_screen->tell(l10n.downloadingItem(item.name(), downloadQualityLabel(quality)));
+            return;
+        }
+        service->downloadItem(item, quality);
+        m_startAnnouncement.announce(service, {item.id()},
+                                     l10n.downloadingItem(item.name(), downloadQualityLabel(quality)), tell);
         return;
     }
     if (items.isEmpty()) {
@@ -1761,7 +1771,10 @@ void DetailActionRowModel::startDownload(const AggregatedItem &item, DownloadQua
         return;
     }
     service->downloadItems(items, quality, item.id());
-    m_screen->tell(l10n.downloadingTitle(item.name(), int(items.size())));
+    QStringList ids;
+    for (const AggregatedItem &entry : items)
+        ids.append(entry.id());
+    m_startAnnouncement.announce(service, ids, l10n.downloadingTitle(item.name(), int(items.size())), tell);
 }
 
 void DetailActionRowModel::confirmDeleteFiles()

@@ -339,6 +339,7 @@ private:
     QCoro::Task<void> playSeerrTrailer();
 
     QPointer<ItemDetailScreenModel> m_screen;
+    DownloadStartAnnouncement m_startAnnouncement;
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_vmConnection;
     DetailRowMetrics m_metrics;
