@@ -173,6 +173,19 @@ class MusicBookLibrariesEndToEndTest : public QObject {
         return true;
     }
 
+    // The "jump back in" hero stands whole inside the library's list,
+    // under its top edge.
+    bool heroInView() const
+    {
+        QQuickItem *hero = named(QStringLiteral("musicHero"));
+        QQuickItem *list = named(QStringLiteral("musicRows"));
+        if (!hero || !list || hero->height() <= 0)
+            return false;
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF box = hero->mapRectToScene(QRectF(0, 0, hero->width(), hero->height()));
+        return box.top() >= shown.top() - 1 && box.bottom() <= shown.bottom() + 1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -217,6 +230,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
         QQuickItem *hero = named(QStringLiteral("musicHero"));
         QVERIFY(hero);
+        // It opens with the hero in view, its rows under it.
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
         // The last played track leads, its album artist shown literally.
         QQuickItem *heroTitle = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
         QCOMPARE(heroTitle->property("text").toString(), QStringLiteral("Track 2"));
@@ -288,6 +303,21 @@ private slots:
         QCOMPARE(manager->queue().current()->id(), QStringLiteral("trk1"));
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        // Up to the hero, now the track just played: its Select plays it,
+        // and back from the player the hero is in view with the focus.
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("musicHero"); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(120);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        shot(QStringLiteral("music-after-player"));
         awaitTask(manager->stop());
     }
 

@@ -187,6 +187,12 @@ bool PluginSyncService::seerrAvailable() const
     return m_pluginAvailable && m_pluginSeerrEnabled && m_c.preferences && m_c.preferences->get(D::seerrEnabled);
 }
 
+QString PluginSyncService::seerrLabel() const
+{
+    const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
+    return seerr ? seerr->labelOrDefault() : QStringLiteral("Seerr");
+}
+
 bool PluginSyncService::isProfileName(const QString &name)
 {
     return name == QLatin1String("global") || name == QLatin1String("desktop") || name == QLatin1String("mobile")

@@ -103,6 +103,9 @@ public:
     // The plugin is there, offers its request-service proxy, and the user's
     // own request-service switch is on.
     bool seerrAvailable() const;
+    // The request service's name: the display name the plugin gave for it
+    // (kept in the request-service settings), "Seerr" where it gave none.
+    QString seerrLabel() const;
 
     // "global", "desktop", "mobile" or "tv".
     static bool isProfileName(const QString &name);

@@ -409,6 +409,9 @@ FocusScope {
                             width: hero.width
                             focus: true
                             centred: false
+                            // At the start edge with the title above it.
+                            margin: 0
+                            edgeBeside: root.cardBeside
                             compact: root.compact
                             screenModel: root.screenModel
                             sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
