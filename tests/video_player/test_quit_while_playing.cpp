@@ -119,12 +119,15 @@ void quitChildScenario(TarvoApplication &application, const QByteArray &mode, co
 }
 
 // How long the process may take to end after SIGTERM when the server takes
-// the stop at once: half a second; the sanitizers' build runs several times
-// slower.
+// the stop at once: half a second in an optimised build. An unoptimised one
+// took 180-400 ms on a quiet machine and 510 ms on a loaded one, and the
+// sanitizers' build runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 kQuickExitMs = 3000;
-#else
+#elif defined(NDEBUG)
 constexpr qint64 kQuickExitMs = 500;
+#else
+constexpr qint64 kQuickExitMs = 1000;
 #endif
 
 qint64 ticksOf(const FakePlaybackReport &report)
