@@ -1,5 +1,6 @@
 // What a user reads for each kind of failure: a catalogue sentence of at most
 // two lines, never a status, an exception's text or markup.
+#include "data/downloads/download_write_error.h"
 #include "data/requests/seerr_records.h"
 #include "data/repositories/seerr_proxy_client.h"
 #include "data/text/error_description.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -94,6 +96,24 @@ void FailureTextsTest::failureKinds_data()
         << l.failurePermission();
     QTest::newRow("read-only") << std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::read_only_file_system)))
                                << l.failureReadOnly();
+    // A download the disk refused names its folder (the file's, or the folder itself).
+    QTest::newRow("download, disk full")
+        << std::make_exception_ptr(DownloadWriteError(ENOSPC, QStringLiteral("/media/Movies/Film.mkv.part"),
+                                                      QStringLiteral("No space left on device")))
+        << l.downloadNoSpace();
+    QTest::newRow("download, quota")
+        << std::make_exception_ptr(DownloadWriteError(EDQUOT, QStringLiteral("/media/Movies/Film.mkv.part"), QString()))
+        << l.downloadNoSpace();
+    QTest::newRow("download, read-only")
+        << std::make_exception_ptr(DownloadWriteError(EROFS, QStringLiteral("/media/Movies/Film.mkv.part"), QString()))
+        << l.downloadFolderReadOnly(QStringLiteral("/media/Movies"));
+    QTest::newRow("download, folder not allowed")
+        << std::make_exception_ptr(DownloadWriteError(EACCES, QStringLiteral("/media/Movies"), QString(),
+                                                      DownloadWriteError::Place::folder))
+        << l.downloadFolderNoPermission(QStringLiteral("/media/Movies"));
+    QTest::newRow("download, other cause")
+        << std::make_exception_ptr(DownloadWriteError(0, QStringLiteral("/media/Movies/Film.mkv.part"), QStringLiteral("odd")))
+        << l.downloadFileNotSaved(QStringLiteral("/media/Movies"));
     QTest::newRow("malformed answer")
         << std::make_exception_ptr(HttpClientException(Kind::badResponse, QStringLiteral("Malformed JSON in the answer"), 200,
                                                        QByteArray(R"({"Items": [)"), QStringLiteral("FormatException")))

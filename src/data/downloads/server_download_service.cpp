@@ -81,22 +81,6 @@ public:
     explicit PipelineFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-// The download folder cannot be made or written.
-class FolderNotWritable : public std::runtime_error {
-public:
-    FolderNotWritable(QString folder, int fileError)
-        : std::runtime_error("the download folder " + folder.toStdString() + " cannot be made"),
-          m_folder(std::move(folder)), m_cause(DownloadWriteError::causeOf(fileError))
-    {
-    }
-    QString folder() const { return m_folder; }
-    DownloadWriteError::Cause cause() const { return m_cause; }
-
-private:
-    QString m_folder;
-    DownloadWriteError::Cause m_cause;
-};
-
 // Why the nearest folder of `path` that exists cannot be written: its
 // system error number (EROFS, EACCES...), 0 when it can.
 int folderWriteError(const QString &path)
@@ -107,23 +91,6 @@ int folderWriteError(const QString &path)
     if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0)
         return 0;
     return errno;
-}
-
-// The sentence for a download the disk refused, in the catalogue's words.
-QString describeWriteFailure(DownloadWriteError::Cause cause, const QString &folder)
-{
-    const AppLocalizations &l10n = currentAppLocalizations();
-    switch (cause) {
-    case DownloadWriteError::Cause::noSpace:
-        return l10n.downloadNoSpace();
-    case DownloadWriteError::Cause::readOnly:
-        return l10n.downloadFolderReadOnly(folder);
-    case DownloadWriteError::Cause::permission:
-        return l10n.downloadFolderNoPermission(folder);
-    case DownloadWriteError::Cause::other:
-        break;
-    }
-    return l10n.downloadFileNotSaved(folder);
 }
 
 class SystemDownloadDevice final : public DownloadDevice {
@@ -1030,7 +997,9 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             co_return;
         }
         if (!made)
-            throw FolderNotWritable(folderToMake, folderWriteError(folderToMake));
+            throw DownloadWriteError(folderWriteError(folderToMake), folderToMake,
+                                     QStringLiteral("the download folder cannot be made"),
+                                     DownloadWriteError::Place::folder);
 
         // The row of a download under way.
         DownloadedItemsCompanion row;
@@ -1255,11 +1224,9 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             text = rules::friendlyHttpError(e.statusCode(), e.message());
     } catch (const OperationTimeout &) {
         text = kTimeoutText;
-    } catch (const FolderNotWritable &e) {
-        text = describeWriteFailure(e.cause(), e.folder());
     } catch (const DownloadWriteError &e) {
         qCWarning(lcDownloads) << "the download could not be written:" << e.what();
-        text = describeWriteFailure(e.cause(), QFileInfo(e.path()).absolutePath());
+        text = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const OfflineStoreUnavailable &) {
         text = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const std::exception &e) {
@@ -2262,7 +2229,7 @@ void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
         if (update.exception && update.exception->fileError != 0) {
             // The disk, not the server: told as such, whatever the answer's status was.
             context->fail(std::make_exception_ptr(
-                DownloadWriteError(update.exception->description, update.exception->fileError, context->savePath)));
+                DownloadWriteError(update.exception->fileError, context->savePath, update.exception->description)));
             return;
         }
         failWith(update.exception && update.exception->httpResponseCode >= 1 ? update.exception->httpResponseCode
@@ -2566,6 +2533,9 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
     } catch (const HttpClientException &e) {
         cancelled = e.kind() == HttpClientException::Kind::cancel;
         message = rules::friendlyHttpError(e.statusCode(), e.message());
+    } catch (const DownloadWriteError &e) {
+        qCWarning(lcDownloads) << "an adopted download could not be written:" << e.what();
+        message = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const std::exception &e) {
         message = rules::friendlyDownloadFailure(QString::fromUtf8(e.what()));
     }

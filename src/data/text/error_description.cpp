@@ -2,6 +2,7 @@
 #include "data/offline/offline_errors.h"
 #include "data/books/book_fetcher.h"
 #include "data/database/offline_database.h"
+#include "data/downloads/download_write_error.h"
 #include "data/repositories/seerr_proxy_client.h"
 
 #include "auth/services/token_rejections.h"
@@ -137,17 +138,43 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
 
 namespace {
 
-QString describeFileSystemFailure(const std::error_code &code, const AppLocalizations &l10n)
+enum class FileSystemCause { noSpace, readOnly, permission, other };
+
+FileSystemCause fileSystemCauseOf(const std::error_code &code)
 {
     const std::error_condition condition = code.default_error_condition();
     if (condition == std::errc::no_space_on_device || condition == std::errc::file_too_large
         || code == std::error_code(122 /* EDQUOT */, std::generic_category()))
-        return l10n.failureDiskFull();
+        return FileSystemCause::noSpace;
     if (condition == std::errc::read_only_file_system)
-        return l10n.failureReadOnly();
+        return FileSystemCause::readOnly;
     if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted)
-        return l10n.failurePermission();
+        return FileSystemCause::permission;
+    return FileSystemCause::other;
+}
+
+QString describeFileSystemFailure(const std::error_code &code, const AppLocalizations &l10n)
+{
+    switch (fileSystemCauseOf(code)) {
+    case FileSystemCause::noSpace: return l10n.failureDiskFull();
+    case FileSystemCause::readOnly: return l10n.failureReadOnly();
+    case FileSystemCause::permission: return l10n.failurePermission();
+    case FileSystemCause::other: break;
+    }
     return l10n.failureUnexpected();
+}
+
+// A download the disk refused: the same causes, naming the download folder.
+QString describeDownloadWriteFailure(const DownloadWriteError &e, const AppLocalizations &l10n)
+{
+    const QString folder = e.folder();
+    switch (fileSystemCauseOf(e.code())) {
+    case FileSystemCause::noSpace: return l10n.downloadNoSpace();
+    case FileSystemCause::readOnly: return l10n.downloadFolderReadOnly(folder);
+    case FileSystemCause::permission: return l10n.downloadFolderNoPermission(folder);
+    case FileSystemCause::other: break;
+    }
+    return l10n.downloadFileNotSaved(folder);
 }
 
 QString describeSeerrRefusal(const SeerrRequestException &e, const AppLocalizations &l10n)
@@ -204,6 +231,8 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.failureBadAnswer();
     } catch (const UnsupportedOperationError &) {
         return l10n.failureNotSupported();
+    } catch (const DownloadWriteError &e) {
+        return describeDownloadWriteFailure(e, l10n);
     } catch (const std::system_error &e) {
         return describeFileSystemFailure(e.code(), l10n); // std::filesystem::filesystem_error too
     } catch (...) {

@@ -42,7 +42,8 @@ QString describeHttpStatus(int status, const AppLocalizations &l10n);
 // One short catalogue sentence, at most two lines, for any failure that
 // reaches a screen: never an exception's own text, a status number or markup
 // (a service the composition root misses: who needs which; a file-system
-// failure of std::system_error: no space, read-only, permission).
+// failure of std::system_error: no space, read-only, permission; a
+// download's DownloadWriteError: the same causes, naming its folder).
 QString describeError(std::exception_ptr error, const AppLocalizations &l10n);
 // What the user is told of an offline database that was reset or cannot be opened.
 QString describeOfflineStoreOpening(const OfflineDatabaseOpening &opening, const AppLocalizations &l10n);

@@ -982,8 +982,10 @@ void DetailActionRowModel::rebuild()
     }
     if (!m_split.hasMore())
         m_expanded = false;
-    m_firstRow->setRows(all.mid(0, m_split.firstRow));
-    m_overflow->setRows(all.mid(m_split.firstRow));
+    // By key: a button keeps its delegate, and the focus, while the buttons
+    // around it come and go (Watched drops Restart, a refusal brings it back).
+    m_firstRow->setRowsByKey(all.mid(0, m_split.firstRow), &DetailRowEntry::key);
+    m_overflow->setRowsByKey(all.mid(m_split.firstRow), &DetailRowEntry::key);
     m_seerrDownloads->setRows(vm ? seerrItemDownloadRows(seerrItemDownloads(*vm), currentAppLocalizations())
                                  : QList<SeerrDownloadRow>());
     emit rowChanged();
