@@ -587,6 +587,8 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(downloads->requests().contains(QStringLiteral("items:") + kAlbum + QStringLiteral(":3:original")), 5000);
+        // Told once the service runs one of the tracks: a queued one may still be refused.
+        downloads->setRunning(trackId(1), 0.1);
         QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloading Tides <i>Live</i> (3 items)..."), 5000);
 
         downloads->setCompleted(trackId(2));

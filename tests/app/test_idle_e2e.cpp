@@ -204,18 +204,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(other->property("hovered").toBool(), 10000);
         (void)framesAtRest();
         shot(QStringLiteral("home-pointer-over-a-card"));
-        // One frame: the focused card's on a TV, where the pointer draws none;
-        // elsewhere the card under the pointer, which was used last.
+        // The card the keys are on keeps its frame; the card under the
+        // pointer shows its ring too, except on a TV, where the pointer
+        // draws none.
         const QList<QQuickItem *> ringed = homeCards(true);
-        const auto title = [](QQuickItem *card) { return card->property("title").toString(); };
-        QVERIFY2(ringed.size() == 1, qPrintable(QStringLiteral("%1 frames; under the pointer: hovered %2, look %3, ring %4")
-                                                    .arg(ringed.size())
-                                                    .arg(other->property("hovered").toBool())
-                                                    .arg(other->property("focusLook").toBool())
-                                                    .arg(other->property("ringShown").toBool())));
-        QQuickItem *expected = m_layout == QLatin1String("tv") ? focused : other;
-        QVERIFY2(ringed.first() == expected, qPrintable(title(ringed.first()) + QStringLiteral(" instead of ") + title(expected)
-                                                        + QStringLiteral(", focused ") + title(focused)));
+        const bool tv = m_layout == QLatin1String("tv");
+        QVERIFY2(ringed.size() == (tv ? 1 : 2), qPrintable(QStringLiteral("%1 frames; under the pointer: hovered %2, look %3, ring %4")
+                                                              .arg(ringed.size())
+                                                              .arg(other->property("hovered").toBool())
+                                                              .arg(other->property("focusLook").toBool())
+                                                              .arg(other->property("ringShown").toBool())));
+        QVERIFY(ringed.contains(focused));
+        if (!tv)
+            QVERIFY(ringed.contains(other));
     }
 };
 

@@ -510,10 +510,12 @@ private slots:
                          (QStringList{"Original", "Medium (720p)", "Low (480p)", "Mobile (360p)"}));
         r.row.choose(QStringLiteral("downloadQuality"), 1);
         TARVO_COMPARE_EQ(r.downloads->requests(), QStringList{"item:" + id + ":medium720p"});
-        TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("Downloading Harbour (Medium (720p))..."));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Queued"));
+        // Told once the download runs: a queued one may still be refused.
+        QVERIFY(!r.told.contains(QStringLiteral("Downloading Harbour (Medium (720p))...")));
 
         r.downloads->setRunning(id, 0.42);
+        TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("Downloading Harbour (Medium (720p))..."));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("42%"));
         r.downloads->setFailed(id, QStringLiteral("disk full"));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Retry"));

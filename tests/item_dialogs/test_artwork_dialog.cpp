@@ -372,7 +372,9 @@ private slots:
         QTRY_COMPARE(rig.warnings->size(), 1);
         QVERIFY(rig.warnings->first().first().toString().contains(QStringLiteral("'More' library")));
         const FakeRequest asked = rig.requests(QStringLiteral("CheckWriteAccess")).first();
-        QVERIFY(asked.header("Authorization").startsWith("MediaBrowser Token=\""));
+        // The plugin's whole client identity, the token among it.
+        QVERIFY(asked.header("Authorization").startsWith("MediaBrowser Client=\""));
+        QVERIFY(asked.header("Authorization").contains(", Token=\""));
         rig.open();
         QVERIFY(rig.loaded());
         QCOMPARE(rig.count(QStringLiteral("CheckWriteAccess")), 1);

@@ -142,7 +142,7 @@ private slots:
         row("ro people 20", l10n("ro").spotlightPeopleCount(20), QStringLiteral("20 de persoane"));
         row("ro delete episodes 0", l10n("ro").savedMediaDeleteEpisodes(0), QStringLiteral("Șterge 0 episoade"));
         row("pl log matches 1", l10n("pl").adminLogViewerMatches(1), QStringLiteral("1 dopasowanie"));
-        row("en log matches 1", l10n("en").adminLogViewerMatches(1), QStringLiteral("1 matches"));
+        row("en log matches 1", l10n("en").adminLogViewerMatches(1), QStringLiteral("1 match"));
         row("hr requested movies 3", l10n("hr").requestedMoviesCount(3), QStringLiteral("Zatražena 3 filma"));
         row("sr items 5", l10n("sr").itemsCount(5), QStringLiteral("5 ставки"));
         row("pl devices 5", l10n("pl").adminDeleteAllDevicesConfirm(5).left(15), QStringLiteral("Usunąć 5 urządz"));

@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("one film, no collections") << "movies" << QStringList{"Movie=1"} << "1 Movie";
         QTest::newRow("other type stops after three parts")
             << "mixed" << QStringList{"Movie=3", "Series=2", "MusicAlbum=5", "Audio=40"} << "3 Movies • 2 Series • 5 Albums";
-        QTest::newRow("books") << "books" << QStringList{"Book=1", "AudioBook=2"} << "1 books • 2 audiobooks";
+        QTest::newRow("books") << "books" << QStringList{"Book=1", "AudioBook=2"} << "1 book • 2 audiobooks";
         QTest::newRow("folders by any of three types") << "Photos" << QStringList{"Folder=4"} << "4 Folders";
         QTest::newRow("home videos") << "homevideos" << QStringList{"Folder=2", "Video=9"} << "2 Folders • 9 Video";
         QTest::newRow("one season") << "tvshows" << QStringList{"Series=1", "Season=1", "Episode=1"}

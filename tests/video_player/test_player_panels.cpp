@@ -288,7 +288,7 @@ private slots:
             HttpClientException::Kind::badResponse, QStringLiteral("POST /Users/u/FavoriteItems/f1 failed"), 404));
         rig.panels->toggleFavorite();
         // The toast says it in the catalogue's words, not the exception's.
-        QTRY_COMPARE(rig.errors, QStringList{currentAppLocalizations().adminServerReturnedHttp(404)});
+        QTRY_COMPARE(rig.errors, QStringList{currentAppLocalizations().failureNotFound()});
         QVERIFY(!rig.errors.first().contains(QLatin1String("HttpClientException")));
         QVERIFY(favourite());
     }

@@ -1,4 +1,5 @@
 #include "data/services/custom_external_lists_service.h"
+#include "data/text/error_description.h"
 
 #include <async_support/clock.h>
 
@@ -303,8 +304,9 @@ QCoro::Task<ExternalList> CustomExternalListsService::fetchCustomRow(HomeSection
         const Json &body = response.data();
         if (!body.is_object() || !jsonread::isTrue(jsonread::find(body, "success"))) {
             const Json *error = body.is_object() ? jsonread::find(body, "error") : nullptr;
-            throw std::runtime_error(error && !error->is_null() ? jsonread::textForm(*error).toStdString()
-                                                                : std::string("Unknown backend error"));
+            // The plugin's own words, which the settings screens show.
+            throw DescribedError(error && !error->is_null() ? jsonread::textForm(*error)
+                                                            : QStringLiteral("Unknown backend error"));
         }
         const Json *items = jsonread::find(body, "items");
         if (items && !items->is_null()) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::test {
 
@@ -147,8 +148,30 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
         toAll(command(QStringLiteral("Seek"), now));
         toAll(state(QStringLiteral("Waiting")));
     } else if (action == u"Buffering") {
+        m.buffering = true;
         toAll(state(QStringLiteral("Waiting")));
+    } else if (action == u"Ready") {
+        const bool waitedFor = std::exchange(m.buffering, false);
+        if (waitedFor)
+            resumeWhenAllReady(now);
     }
+}
+
+// As the server does: a group that waited for a member's buffering plays on
+// once every member told it is ready again.
+void FakeSyncPlayHub::resumeWhenAllReady(qint64 now)
+{
+    qint64 ping = 0;
+    for (const auto &[id, each] : m_members) {
+        if (each.inGroup && each.buffering)
+            return;
+        ping = std::max(ping, each.pingMs);
+    }
+    if (!m_playing)
+        return;
+    m_lastWhen = now + ping + 300;
+    toAll(command(QStringLiteral("Unpause"), m_lastWhen));
+    toAll(state(QStringLiteral("Playing")));
 }
 
 } // namespace tarvo::test

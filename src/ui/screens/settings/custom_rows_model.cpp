@@ -454,10 +454,10 @@ QCoro::Task<void> CustomRowEditor::runSave()
     std::exception_ptr failure;
     try {
         if (!lists)
-            throw std::runtime_error("No results returned.");
+            throw DescribedError(QStringLiteral("No results returned."));
         const ExternalList entries = co_await lists->fetchCustomRow(row, false, true);
         if (entries.empty())
-            throw std::runtime_error("No results returned.");
+            throw DescribedError(QStringLiteral("No results returned."));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -232,12 +232,12 @@ QCoro::Task<bool> SettingsScreenActions::runFetchChart(QString type, QString tit
     std::exception_ptr failure;
     try {
         if (!lists)
-            throw std::runtime_error("Server returned no items.");
+            throw DescribedError(QStringLiteral("Server returned no items."));
         const HomeSectionConfig config = HomeViewModel::chartRowConfig(*section, currentAppLocalizations());
         const ExternalList entries =
             co_await withinTimeLimit(clock, std::chrono::seconds(15), lists->fetchCustomRow(config, true), "chart download");
         if (entries.empty())
-            throw std::runtime_error("Server returned no items.");
+            throw DescribedError(QStringLiteral("Server returned no items."));
     } catch (...) {
         failure = std::current_exception();
     }

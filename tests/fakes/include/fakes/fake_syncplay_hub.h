@@ -47,7 +47,10 @@ private:
         QString name;
         bool inGroup = false;
         qint64 pingMs = 0;
+        bool buffering = false; // told Buffering, not yet Ready
     };
+    // Every member that buffered is ready again: a playing group goes on.
+    void resumeWhenAllReady(qint64 now);
     void toOthers(const QString &except, const QString &frame);
     void setListedState(const char *state);
     void setListedMembers();
