@@ -117,7 +117,7 @@ struct Member {
         c.sessionClient = [own] { return own; };
         const QString id = serverId;
         c.serverIdOf = [id](const MediaServerClient &) { return id; };
-        c.showPlayer = [](const AggregatedItem &) {};
+        c.openPlayer = [](AggregatedItem) -> QCoro::Task<void> { co_return; };
         manager = std::make_shared<SyncPlayManager>(std::move(c));
         QObject::connect(backend.get(), &PlayerBackend::seekFinished, manager.get(), [this](const QString &error) {
             if (error.isEmpty())
