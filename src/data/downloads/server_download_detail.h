@@ -73,7 +73,6 @@ inline const QString kFullItemFields = QStringLiteral(
     "Chapters,MediaSources,MediaStreams,People,Overview,Genres,UserData,RecursiveItemCount,ChildCount,"
     "ParentLogoItemId,ParentLogoImageTag,DateCreated,ProviderIds,Studios,Taglines,OriginalTitle,RemoteTrailers,"
     "LocalTrailerCount,Trickplay");
-inline const QString kListFields = QStringLiteral("MediaStreams,MediaSources,RunTimeTicks,UserData,DateCreated");
 inline const QString kWifiText = QStringLiteral("WiFi-only mode enabled. Connect to WiFi to download.");
 inline const QString kTimeoutText = QStringLiteral("Download timed out while waiting for transfer completion.");
 
@@ -103,7 +102,6 @@ int folderWriteError(const QString &path);
 QString describeWriteFailure(DownloadWriteError::Cause cause, const QString &folder);
 std::optional<QString> textOf(const Json &raw, const char *key);
 std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view key);
-QList<AggregatedItem> itemsOf(Json answer, const QString &serverId);
 bool removeTree(const QString &folder, const QString &root);
 void removeEmptyUpTo(QString folder, const QString &root);
 void removeSidecars(const QString &folder, const QString &base, const QString &root);

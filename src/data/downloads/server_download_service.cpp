@@ -1,5 +1,7 @@
 #include "data/downloads/server_download_service.h"
 
+#include "data/downloads/download_listings.h"
+#include "data/downloads/download_storage_policy.h"
 #include "data/downloads/server_download_detail.h"
 
 namespace tarvo {
@@ -84,20 +86,6 @@ std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view k
             return parsed;
     }
     return std::nullopt;
-}
-
-QList<AggregatedItem> itemsOf(Json answer, const QString &serverId)
-{
-    Json *items = answer.is_object() && answer.contains("Items") ? &answer["Items"] : &answer;
-    if (!items->is_array())
-        return {};
-    QList<AggregatedItem> out;
-    for (Json &entry : *items) {
-        const std::optional<QString> id = textOf(entry, "Id");
-        if (entry.is_object() && id && !id->isEmpty())
-            out.append(AggregatedItem(*id, serverId, std::move(entry)));
-    }
-    return out;
 }
 
 bool removeTree(const QString &folder, const QString &root)
@@ -348,18 +336,60 @@ void ServerDownloadService::downloadAlbum(const AggregatedItem &album, DownloadQ
 QCoro::Task<> ServerDownloadService::downloadAlbumTracks(QString albumId, DownloadQuality quality)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query;
-    query.parentId = albumId;
-    query.includeItemTypes = QStringList{QStringLiteral("Audio")};
-    query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
-    query.fields = QStringLiteral("MediaStreams,MediaSources,RunTimeTicks");
-    Json answer = co_await client->itemsApi().getItems(std::move(query));
+    QList<AggregatedItem> tracks = co_await fetchAlbumTracksToDownload(m_c.client, m_c.serverId, albumId);
     if (!alive)
         co_return;
-    QList<AggregatedItem> tracks = download_detail::itemsOf(std::move(answer), m_c.serverId);
     std::optional<QString> none;
     co_await queueDownloads(std::move(tracks), quality, DownloadSource::manual, none);
+}
+
+// ---- storage policy ----
+
+QCoro::Task<DownloadStorageUse> ServerDownloadService::storageUse()
+{
+    DownloadStorageUse use;
+    use.limitMb = m_c.preferences->get(D::downloadStorageLimitMb);
+    use.reservedBytes = reservedBytes();
+    if (use.limited()) {
+        const std::shared_ptr<OfflineRepository> repository = m_c.repository;
+        use.usedBytes = co_await repository->getTotalStorageUsed();
+    }
+    co_return use;
+}
+
+QCoro::Task<std::optional<QString>> ServerDownloadService::storageRefusal(qint64 estimate)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const DownloadStorageUse use = co_await storageUse();
+    if (!alive)
+        co_return std::nullopt;
+    co_return downloadStorageRefusal(use, estimate);
+}
+
+QCoro::Task<std::optional<qint64>> ServerDownloadService::storageHeadroomBytes()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const DownloadStorageUse use = co_await storageUse();
+    if (!alive)
+        co_return std::nullopt;
+    const std::optional<qint64> headroom = downloadStorageHeadroom(use);
+    qCDebug(lcDownloads).noquote() << "headroom: limit=" << use.limitMb << "MB reserved=" << use.reservedBytes << "->"
+                                   << (headroom ? QString::number(*headroom) : QStringLiteral("none"));
+    co_return headroom;
+}
+
+// ---- listings ----
+
+QCoro::Task<QList<AggregatedItem>> ServerDownloadService::fetchEpisodes(AggregatedItem owner, QString seriesId,
+                                                                       std::optional<QString> seasonId)
+{
+    (void)owner;
+    co_return co_await fetchEpisodesToDownload(m_c.client, m_c.serverId, std::move(seriesId), std::move(seasonId));
+}
+
+QCoro::Task<QList<AggregatedItem>> ServerDownloadService::fetchBoxSetPlayableItems(AggregatedItem collection)
+{
+    co_return co_await fetchCollectionItemsToDownload(m_c.client, m_c.serverId, collection.id());
 }
 
 QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items, DownloadQuality quality,
