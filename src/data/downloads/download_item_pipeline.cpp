@@ -870,6 +870,22 @@ QCoro::Task<> ServerDownloadService::downloadLyrics(AggregatedItem item)
     }
 }
 
+namespace {
+// The offline row of a downloaded item's album, series or season.
+DownloadedItemsCompanion parentContainerRow(const QString &id, const AggregatedItem &container, const QString &serverId,
+                                            const QString &type)
+{
+    DownloadedItemsCompanion row;
+    row.itemId = id;
+    row.serverId = serverId;
+    row.type = type;
+    row.name = container.name();
+    row.metadataJson = QString::fromStdString(container.rawData().dump());
+    row.downloadStatus = OfflineRepository::kCompleted;
+    return row;
+}
+} // namespace
+
 QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
 {
     const FlowTicket alive = m_lifetime.join(this);
@@ -885,13 +901,8 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
             const std::optional<AggregatedItem> album = co_await newContainer(*albumId, serverId);
             if (!alive || !album)
                 co_return;
-            DownloadedItemsCompanion row;
-            row.itemId = *albumId;
-            row.serverId = serverId;
-            row.type = album->type().value_or(QStringLiteral("MusicAlbum"));
-            row.name = album->name();
-            row.metadataJson = QString::fromStdString(album->rawData().dump());
-            row.downloadStatus = OfflineRepository::kCompleted;
+            DownloadedItemsCompanion row =
+                parentContainerRow(*albumId, *album, serverId, album->type().value_or(QStringLiteral("MusicAlbum")));
             co_await repository->upsertItem(std::move(row));
             if (!alive)
                 co_return;
@@ -909,13 +920,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
             if (!alive)
                 co_return;
             if (series) {
-                DownloadedItemsCompanion row;
-                row.itemId = *seriesId;
-                row.serverId = serverId;
-                row.type = QStringLiteral("Series");
-                row.name = series->name();
-                row.metadataJson = QString::fromStdString(series->rawData().dump());
-                row.downloadStatus = OfflineRepository::kCompleted;
+                DownloadedItemsCompanion row = parentContainerRow(*seriesId, *series, serverId, QStringLiteral("Series"));
                 row.seriesName = series->name();
                 co_await repository->upsertItem(std::move(row));
                 if (!alive)
@@ -932,13 +937,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
             if (!alive)
                 co_return;
             if (season) {
-                DownloadedItemsCompanion row;
-                row.itemId = *seasonId;
-                row.serverId = serverId;
-                row.type = QStringLiteral("Season");
-                row.name = season->name();
-                row.metadataJson = QString::fromStdString(season->rawData().dump());
-                row.downloadStatus = OfflineRepository::kCompleted;
+                DownloadedItemsCompanion row = parentContainerRow(*seasonId, *season, serverId, QStringLiteral("Season"));
                 row.seriesId = item.seriesId();
                 row.seriesName = item.seriesName();
                 row.seasonName = season->name();

@@ -30,8 +30,6 @@ ReaderThemeColors themeColors(ReaderPageTheme theme, bool appDark)
                    : ReaderThemeColors{lookArgb(0xFFFAFAFA), lookArgb(0xFF222222), lookArgb(0xFF1B4F9C), false};
 }
 
-ReaderSettings::Changes noChanges() { return {}; }
-
 } // namespace
 
 ReaderLookState::ReaderLookState(BookReaderScreenModel &session) : QObject(&session), m_session(session) {}
@@ -121,59 +119,48 @@ void ReaderLookState::applyReaderSettings(const ReaderSettings &settings)
     m_session.writeString(QString::fromLatin1(kReaderSettingsKey), settings.encode());
 }
 
+void ReaderLookState::change(const std::function<void(ReaderSettings::Changes &)> &edit)
+{
+    ReaderSettings::Changes changes{};
+    edit(changes);
+    applyReaderSettings(m_settings.copyWith(changes));
+}
+
 void ReaderLookState::setPageTheme(int theme)
 {
-    auto c = noChanges();
-    c.pageTheme = ReaderPageTheme(std::clamp(theme, 0, 4));
-    applyReaderSettings(m_settings.copyWith(c));
+    change([theme](auto &c) { c.pageTheme = ReaderPageTheme(std::clamp(theme, 0, 4)); });
 }
 void ReaderLookState::setFontFamily(int family)
 {
-    auto c = noChanges();
-    c.fontFamily = ReaderFontFamily(std::clamp(family, 0, 3));
-    applyReaderSettings(m_settings.copyWith(c));
+    change([family](auto &c) { c.fontFamily = ReaderFontFamily(std::clamp(family, 0, 3)); });
 }
 void ReaderLookState::setFontScale(double scale)
 {
-    auto c = noChanges();
-    c.fontScale = std::round(scale * 10.0) / 10.0;
-    applyReaderSettings(m_settings.copyWith(c));
+    change([scale](auto &c) { c.fontScale = std::round(scale * 10.0) / 10.0; });
 }
 void ReaderLookState::setLineSpacing(int spacing)
 {
-    auto c = noChanges();
-    c.lineSpacing = ReaderLineSpacing(std::clamp(spacing, 0, 2));
-    applyReaderSettings(m_settings.copyWith(c));
+    change([spacing](auto &c) { c.lineSpacing = ReaderLineSpacing(std::clamp(spacing, 0, 2)); });
 }
 void ReaderLookState::setMargin(int margin)
 {
-    auto c = noChanges();
-    c.margin = ReaderMargin(std::clamp(margin, 0, 2));
-    applyReaderSettings(m_settings.copyWith(c));
+    change([margin](auto &c) { c.margin = ReaderMargin(std::clamp(margin, 0, 2)); });
 }
 void ReaderLookState::setJustify(bool on)
 {
-    auto c = noChanges();
-    c.justify = on;
-    applyReaderSettings(m_settings.copyWith(c));
+    change([on](auto &c) { c.justify = on; });
 }
 void ReaderLookState::setBold(bool on)
 {
-    auto c = noChanges();
-    c.bold = on;
-    applyReaderSettings(m_settings.copyWith(c));
+    change([on](auto &c) { c.bold = on; });
 }
 void ReaderLookState::setBrightness(double value)
 {
-    auto c = noChanges();
-    c.brightness = value;
-    applyReaderSettings(m_settings.copyWith(c));
+    change([value](auto &c) { c.brightness = value; });
 }
 void ReaderLookState::setWarmth(double value)
 {
-    auto c = noChanges();
-    c.warmth = value;
-    applyReaderSettings(m_settings.copyWith(c));
+    change([value](auto &c) { c.warmth = value; });
 }
 
 void ReaderLookState::setInvert(bool on)

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace tarvo {
 
 class BookReaderScreenModel;
@@ -106,6 +108,8 @@ signals:
     void chapterStyleChanged();
 
 private:
+    void change(const std::function<void(ReaderSettings::Changes &)> &edit);
+
     BookReaderScreenModel &m_session;
     ReaderSettings m_settings;
     bool m_invert = false;
