@@ -107,7 +107,7 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
             qCInfo(lcBookReader) << "stored chapter unreadable:" << error.what();
         }
     }
-    const ChapterLook look0 = chapterLook();
+    const ChapterLook firstLook = chapterLook();
     struct Built {
         QStringList chapters;
         QList<kindle::TocEntry> toc;
@@ -117,14 +117,14 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
     // Futures and their work are named: g++ 12 may destroy temporaries of an
     // awaited expression twice. The contents are read beside the chapters,
     // and the chapter the book opens at is styled in the same pass.
-    auto building = onReaderWorker([bytes, style, theme, wanted, look0] {
+    auto building = onReaderWorker([bytes, style, theme, wanted, firstLook] {
         QFuture<QList<kindle::TocEntry>> toc =
             QtConcurrent::run([bytes] { return kindle::BookDocumentService::extractEpubTocEntries(bytes); });
         Built built;
         built.chapters = buildChapters(bytes, style, theme);
         if (!built.chapters.isEmpty()) {
             built.start = std::clamp(wanted, 0, int(built.chapters.size()) - 1);
-            built.first = styledChapter(built.chapters.at(built.start), look0);
+            built.first = styledChapter(built.chapters.at(built.start), firstLook);
         }
         built.toc = toc.result();
         return built;
@@ -140,7 +140,7 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
     m_epubBytes = bytes;
     setChapters(built.chapters);
     if (built.first)
-        m_styledChapters.append({start, m_chaptersVersion, look0, built.first});
+        m_styledChapters.append({start, m_chaptersVersion, firstLook, built.first});
     m_chapterCache.insert(m_session.look()->readerSettings().forLayout().epubStyleKey(), built.chapters);
     m_chapterIndex = start;
     m_landAtBottom = false;
