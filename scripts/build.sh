@@ -3,7 +3,9 @@
 # TARVO_BUILD_TYPE (default Debug) and TARVO_DEBUG_INFO (full, lines or none;
 # default full) choose the configuration; TARVO_SANITIZE=ON builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer and without the benchmark
-# programs (README "Sanitizer build").
+# programs (README "Sanitizer build"); TARVO_BUILD_BENCH=OFF leaves the
+# benchmark programs out. TARVO_TARGETS (names separated by spaces) builds
+# only those targets and what they need; without it everything is built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVO_BUILD_DIR:-$root/build}
@@ -17,7 +19,11 @@ case "${TARVO_SANITIZE:-OFF}" in
   OFF) args+=(-DTARVO_SANITIZE=OFF) ;;
   *) echo "build.sh: TARVO_SANITIZE must be ON or OFF, not '$TARVO_SANITIZE'" >&2; exit 2 ;;
 esac
+if [ "${TARVO_BUILD_BENCH:-}" = OFF ]; then
+  args+=(-DTARVO_BUILD_BENCH=OFF)
+fi
+read -r -a targets <<< "${TARVO_TARGETS:-}"
 start=$(date +%s)
 cmake -S "$root" -B "$build_dir" -G Ninja "${args[@]}" >/dev/null
 echo "Configure wall time: $(( $(date +%s) - start )) s"
-ninja -C "$build_dir" -j "$jobs"
+ninja -C "$build_dir" -j "$jobs" ${targets[@]+"${targets[@]}"}

@@ -2,12 +2,16 @@
 # Installs what is missing, builds and starts TarvoTV.
 #   scripts/run.sh [SERVER_URL]
 # Without a server address a local demo server is started on 127.0.0.1 and the
-# application is pointed at it.
+# application is pointed at it. It builds only the application and the demo
+# server, optimised, in a folder of its own (build-run/, or TARVO_RUN_BUILD_DIR),
+# so neither the tests nor the benchmarks are compiled; scripts/test.sh builds
+# everything in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${TARVO_BUILD_DIR:-$root/build}
+build_dir=${TARVO_RUN_BUILD_DIR:-$root/build-run}
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+TARVO_BUILD_DIR="$build_dir" TARVO_BUILD_TYPE="${TARVO_BUILD_TYPE:-Release}" TARVO_DEBUG_INFO="${TARVO_DEBUG_INFO:-none}" \
+  TARVO_SANITIZE=OFF TARVO_BUILD_BENCH=OFF TARVO_TARGETS="tarvotv tarvotv-demo-server" "$root/scripts/build.sh"
 
 # The application reads TARVO_SERVER_URL (or --server URL) at start: it
 # probes that server and opens its user picker.

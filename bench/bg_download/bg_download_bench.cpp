@@ -1,7 +1,10 @@
 // Four 128 MiB files at once through the background downloader, next to four
-// parallel curl runs from the same loopback server to the same disk. Three
-// rounds each, alternating; prints the medians, the longest gap of a 1 ms
-// UI-thread timer during each side and "ratio ours/curl: X" of throughput.
+// parallel curl runs from the same loopback server to the same disk, and next
+// to four curl runs each followed by `sync -d` of its file (a download that is
+// on the disk when it is reported done, as the downloader's are). Three rounds
+// each, alternating; prints the medians, the longest gap of a 1 ms UI-thread
+// timer during each side, "ratio ours/curl: X" of throughput against plain
+// curl and, last, "ratio ours/durable-curl: X" against the durable runs.
 
 #include "data/downloads/background_downloader.h"
 #include "data/downloads/download_rules.h"
@@ -60,12 +63,13 @@ int main(int argc, char **argv)
     BackgroundTaskCredentials credentials;
     credentials.headers = download_rules::authHeaders(files->token);
 
-    std::vector<double> ours, curls, ourGaps, curlGaps;
+    std::vector<double> ours, curls, durables, ourGaps, curlGaps, durableGaps;
     bench::UiGapProbe probe;
     for (int round = 0; round < kRounds; ++round) {
         const QString dir = out.filePath(QStringLiteral("round%1").arg(round));
         QDir().mkpath(dir + QStringLiteral("/ours"));
         QDir().mkpath(dir + QStringLiteral("/curl"));
+        QDir().mkpath(dir + QStringLiteral("/durable"));
         // Ours.
         int finished = 0;
         bool failed = false;
@@ -122,19 +126,38 @@ int main(int argc, char **argv)
             return 1;
         }
         curls.push_back(curlMs);
+        // curl, each file synced to the disk.
+        QList<std::pair<QString, QString>> durableJobs;
+        for (int i = 0; i < kFiles; ++i)
+            durableJobs.append({files->url(i), dir + QStringLiteral("/durable/f%1.mkv").arg(i)});
+        probe.start();
+        clock.start();
+        const bool durableOk = bench::runCurls(durableJobs, files->token, true);
+        const double durableMs = double(clock.nsecsElapsed()) / 1e6;
+        durableGaps.push_back(probe.stopMs());
+        if (!durableOk || !complete(dir + QStringLiteral("/durable"))) {
+            std::fprintf(stderr, "curl with sync failed\n");
+            return 1;
+        }
+        durables.push_back(durableMs);
         QDir(dir).removeRecursively();
-        std::printf("round %d: ours %.0f ms, curl %.0f ms\n", round + 1, ourMs, curlMs);
+        std::printf("round %d: ours %.0f ms, curl %.0f ms, curl and sync %.0f ms\n", round + 1, ourMs, curlMs,
+                    durableMs);
     }
     awaitTask(downloader.close());
     const double total = double(kFiles * kSize) / (1024.0 * 1024.0);
     const double ourMedian = bench::median(ours);
     const double curlMedian = bench::median(curls);
+    const double durableMedian = bench::median(durables);
     std::printf("files: %d x %lld MiB at once, allocator: %s\n", kFiles, kSize / (1024 * 1024),
                 qPrintable(bench::allocatorName()));
     std::printf("background downloader: median %.0f ms (%.0f MiB/s), longest UI-thread gap %.1f ms\n", ourMedian,
                 total / (ourMedian / 1000.0), bench::median(ourGaps));
     std::printf("curl x%d: median %.0f ms (%.0f MiB/s), longest UI-thread gap %.1f ms\n", kFiles, curlMedian,
                 total / (curlMedian / 1000.0), bench::median(curlGaps));
+    std::printf("curl and sync -d x%d: median %.0f ms (%.0f MiB/s), longest UI-thread gap %.1f ms\n", kFiles,
+                durableMedian, total / (durableMedian / 1000.0), bench::median(durableGaps));
     std::printf("ratio ours/curl: %.2f\n", curlMedian / ourMedian);
+    std::printf("ratio ours/durable-curl: %.2f\n", durableMedian / ourMedian);
     return 0;
 }

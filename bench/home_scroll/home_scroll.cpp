@@ -165,8 +165,10 @@ void sendKey(QQuickWindow &window, int key)
     QGuiApplication::sendEvent(&window, &release);
 }
 
-// Shows `item` in a window, lets `prepare` focus it, then presses the keys
-// one every 150 ms while redrawing every frame; the frame intervals in ms.
+// Shows `item` in a window, waits until `prepare` says it has the focus it
+// starts from (at most 20 s), then presses the keys one every 150 ms while
+// redrawing every frame; the frame intervals in ms, none when the focus never
+// came or the keys moved it nowhere.
 std::vector<double> keyRun(QQuickItem *item, const std::function<bool()> &prepare)
 {
     QQuickWindow window;
@@ -176,18 +178,26 @@ std::vector<double> keyRun(QQuickItem *item, const std::function<bool()> &prepar
     item->setSize(QSizeF(1920, 1080));
     window.show();
     window.requestActivate();
+    bool prepared = false;
     {
         QEventLoop wait;
         QElapsedTimer limit;
         limit.start();
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (prepare() || limit.elapsed() > 20000)
+            prepared = prepare();
+            if (prepared || limit.elapsed() > 20000)
                 wait.quit();
         });
         poll.start(20);
         wait.exec();
     }
+    if (!prepared) {
+        std::fprintf(stderr, "the list never took its first focus\n");
+        item->setParentItem(nullptr);
+        return {};
+    }
+    QQuickItem *const startFocus = window.activeFocusItem();
     std::vector<double> intervals;
     QElapsedTimer frameClock, keyClock;
     QEventLoop loop;
@@ -212,7 +222,12 @@ std::vector<double> keyRun(QQuickItem *item, const std::function<bool()> &prepar
     window.update();
     QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     loop.exec();
+    const bool moved = window.activeFocusItem() != startFocus;
     item->setParentItem(nullptr);
+    if (!moved) {
+        std::fprintf(stderr, "the keys moved the focus nowhere\n");
+        return {};
+    }
     return intervals;
 }
 
@@ -321,13 +336,13 @@ int main(int argc, char *argv[])
             counts << int(entry.cards.size());
         }
         rows = model->rows()->entries().size();
-        const auto ourRun = keyRun(list.get(), [&list] {
-            QVariant placed;
-            const QVariant target = QVariantMap{{QStringLiteral("kind"), QStringLiteral("row")},
-                                                {QStringLiteral("row"), 0},
-                                                {QStringLiteral("index"), 0}};
-            QMetaObject::invokeMethod(list.get(), "focusTarget", Q_RETURN_ARG(QVariant, placed), Q_ARG(QVariant, target));
-            return placed.toBool();
+        // The list places its first focus itself, on the first row's first
+        // card, once its rows are built: the keys start from there.
+        const auto ourRun = keyRun(list.get(), [&list, model] {
+            QQuickWindow *window = list->window();
+            QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+            return model->placement()->initialFocusDone() && focused && list->isAncestorOf(focused)
+                   && model->placement()->contentFocused();
         });
 
         QQmlComponent bareComponent(&engine);

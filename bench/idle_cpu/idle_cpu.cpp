@@ -30,6 +30,7 @@
 
 #include "../support/bench_figures.h"
 #include "../support/process_cpu.h"
+#include "../support/window_settle.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,17 +71,7 @@ struct Rest {
     int frames = 0;
 };
 
-// Waits until the window drew nothing for a second (or the limit passed).
-void settle(QQuickWindow *window)
-{
-    QElapsedTimer spent;
-    spent.start();
-    while (spent.elapsed() < kSettleLimitMs) {
-        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
-        if (!frame.wait(kSettleQuietMs))
-            return;
-    }
-}
+void settle(QQuickWindow *window) { bench::settleWindow(window, kSettleQuietMs, kSettleLimitMs); }
 
 Rest rest(QQuickWindow *window, int ms)
 {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include "../support/virtual_display.h"
 #include <QThread>
 
 #include <algorithm>
@@ -61,24 +63,15 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     // One private virtual display for every run.
-    const QString display = QStringLiteral(":%1").arg(200 + QRandomGenerator::global()->bounded(500));
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(5000)) {
+    const std::optional<QString> display = tarvo::bench::startVirtualDisplay(xvfb);
+    if (!display) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
-    QThread::msleep(700);
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    const QProcessEnvironment env = tarvo::bench::displayEnvironment(*display, home);
 
     std::vector<qint64> appTimes, bareTimes;
     // One warm-up run each, not counted.

@@ -96,8 +96,10 @@ private:
 };
 
 // Starts curl for each (url, target) at once and waits for all of them,
-// the event loop running; false when one failed.
-inline bool runCurls(const QList<std::pair<QString, QString>> &jobs, const QString &token)
+// the event loop running; false when one failed. `durable`: each curl is
+// followed by `sync -d` of its file, so the data is on the disk when it ends,
+// as a download the application keeps must be.
+inline bool runCurls(const QList<std::pair<QString, QString>> &jobs, const QString &token, bool durable = false)
 {
     std::vector<std::unique_ptr<QProcess>> processes;
     int left = int(jobs.size());
@@ -110,9 +112,14 @@ inline bool runCurls(const QList<std::pair<QString, QString>> &jobs, const QStri
             if (--left == 0)
                 loop.quit();
         });
-        process->start(QStringLiteral("curl"),
-                       {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), target, QStringLiteral("-H"),
-                        QStringLiteral("Authorization: MediaBrowser Token=\"%1\"").arg(token), url});
+        const QString authorization = QStringLiteral("Authorization: MediaBrowser Token=\"%1\"").arg(token);
+        if (durable)
+            process->start(QStringLiteral("sh"),
+                           {QStringLiteral("-c"), QStringLiteral("curl -s -f -o \"$1\" -H \"$2\" \"$3\" && sync -d \"$1\""),
+                            QStringLiteral("sh"), target, authorization, url});
+        else
+            process->start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), target,
+                                                    QStringLiteral("-H"), authorization, url});
         processes.push_back(std::move(process));
     }
     if (left > 0)

@@ -31,10 +31,13 @@ Window {
         LayoutMirroring.enabled: AppRoot.rightToLeft
         LayoutMirroring.childrenInherit: true
 
+        // What the first page does not show is loaded by its file when it is
+        // wanted: a type named here, even in an inactive loader's component,
+        // would load with this file, with everything it uses.
         Loader {
             anchors.fill: parent
             active: Theme.isGlass
-            sourceComponent: GlassBackdrop {}
+            source: "qrc:/TarvoTV/Design/qml/GlassBackdrop.qml"
         }
 
         RouterView {
@@ -46,22 +49,28 @@ Window {
         // frame is up: the start-up screen needs neither, and the window
         // shows sooner without them.
         Loader {
+            id: chrome
             anchors.fill: parent
             active: AppRoot.firstFrameShown
-            sourceComponent: Component {
-                AppChrome {
-                    online: AppState.isOnline
-                    serverReachable: AppState.activeServerReachable
-                }
-            }
+            source: "qrc:/TarvoTV/ui/components/chrome/AppChrome.qml"
+        }
+        Binding {
+            target: chrome.item
+            when: chrome.status === Loader.Ready
+            property: "online"
+            value: AppState.isOnline
+        }
+        Binding {
+            target: chrome.item
+            when: chrome.status === Loader.Ready
+            property: "serverReachable"
+            value: AppState.activeServerReachable
         }
 
         Loader {
             anchors.fill: parent
             active: AppRoot.firstFrameShown
-            sourceComponent: Component {
-                PinEntryDialogHost {}
-            }
+            source: "qrc:/TarvoTV/ui/screens/auth/pin/PinEntryDialogHost.qml"
         }
     }
 }

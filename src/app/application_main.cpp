@@ -19,7 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tarvo {
 
-int runApplication(int argc, char *argv[], const std::function<void(TarvoApplication &)> &started)
+int runApplication(int argc, char *argv[], const std::function<void(TarvoApplication &)> &started,
+                   const ExecutableParts &parts)
 {
     installSecretMaskingMessageHandler();
     QCoreApplication::setOrganizationName(QStringLiteral("TarvoTV"));
@@ -29,6 +30,8 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
     QGuiApplication app(argc, argv);
+    if (parts.applicationMade)
+        parts.applicationMade();
     // libmpv refuses to start under locales with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -51,6 +54,9 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
     options.serverAddress = parser.isSet(server) ? parser.value(server)
                                                  : qEnvironmentVariable("TARVO_SERVER_URL");
+    if (parts.moduleFolders)
+        options.qmlModuleFolders = parts.moduleFolders();
+    options.beforeWindowShows = parts.beforeWindowShows;
     const QStringList links = parser.positionalArguments();
 
     // A second start hands its links to the running instance and leaves; an

@@ -630,6 +630,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    for (const QString &folder : m_options.qmlModuleFolders)
+        m_engine->addImportPath(folder);
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
@@ -704,6 +706,8 @@ void TarvoApplication::runRootWindow()
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
+    if (m_options.beforeWindowShows)
+        m_options.beforeWindowShows();
     if (m_restorePlan.maximize)
         m_window->showMaximized();
     else

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -72,6 +73,12 @@ struct ApplicationOptions {
     // no catalogue to fetch (saved themes still load).
     QString themeCatalogueBase = QStringLiteral("https://themes.tarvotv.app/Themes/main/");
     DependencyOptions dependencies;
+    // Folders of QML modules loaded on demand (the web view's), added to the
+    // QML import path; empty: none (a view needing one falls back).
+    QStringList qmlModuleFolders;
+    // Called before the root window shows, when its OpenGL context is made
+    // (the web view's shared context must exist by then); empty: nothing.
+    std::function<void()> beforeWindowShows;
     // The clock the input guards measure on (the back and forward thumb
     // buttons'); empty: the system's.
     std::shared_ptr<Clock> inputClock;

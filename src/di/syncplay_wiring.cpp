@@ -11,6 +11,7 @@
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "util/services/service_registry.h"
@@ -32,6 +33,20 @@ void followGroup(const SyncPlayManager &manager, RemotePlaybackStandIn &facts)
     facts.setGroup(state.isInGroup ? std::optional<QString>(state.groupName.value_or(QString())) : std::nullopt);
 }
 
+// Brings up the group's player unless one is shown, and waits for its
+// page's first frame: its video surface exists before the stream opens.
+QCoro::Task<void> openGroupPlayer(QPointer<AppRouter> routes, AggregatedItem item)
+{
+    if (!routes)
+        co_return;
+    const RoutePage *top = routes->currentPage();
+    const QString path = top ? top->path() : QString();
+    if (path == u"/player/video" || path == u"/player/audio")
+        co_return;
+    routes->push(syncPlayPlayerPath(item));
+    co_await routes->frames().frameEnd();
+}
+
 } // namespace
 
 std::unique_ptr<SyncPlayScreenServices> syncPlayServices(ServiceRegistry &registry, AppRouter &router)
@@ -50,15 +65,7 @@ std::unique_ptr<SyncPlayScreenServices> syncPlayServices(ServiceRegistry &regist
     c.clock = Clock::system();
     c.sessionClient = [sessionClient] { return sessionClient.current(); };
     c.serverIdOf = [clients](const MediaServerClient &client) { return clients->serverIdOf(client); };
-    c.showPlayer = [routes](const AggregatedItem &item) {
-        if (!routes)
-            return;
-        const RoutePage *top = routes->currentPage();
-        const QString path = top ? top->path() : QString();
-        if (path == u"/player/video" || path == u"/player/audio")
-            return;
-        routes->push(syncPlayPlayerPath(item));
-    };
+    c.openPlayer = [routes](AggregatedItem item) { return openGroupPlayer(routes, std::move(item)); };
     const auto manager = std::make_shared<SyncPlayManager>(std::move(c));
     registry.registerSingleton(manager);
 

@@ -7,9 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -37,13 +34,6 @@ public:
             qCDebug(lcWebView) << "embed request from" << info.initiator().toString();
     }
 };
-
-void prepareWebView()
-{
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QtWebEngineQuick::initialize();
-}
 
 WebViewEnvironment::WebViewEnvironment(QObject *parent)
     : QObject(parent), m_guard(std::make_unique<WebViewRequestGuard>())

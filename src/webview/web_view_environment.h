@@ -14,11 +14,6 @@ namespace tarvo {
 
 class WebViewRequestGuard;
 
-// Before the application object exists: the embedded browser engine is
-// started (it shares the window's OpenGL contexts), and its sandbox is
-// switched off only when the process runs as root, where it cannot start.
-void prepareWebView();
-
 // The one browser profile every embedded web view uses: its data in
 // "WebViewData" beside the application's other files, the player's name
 // added to the user agent, and the request guard.

@@ -66,12 +66,17 @@ public:
             if (below.contains(entry)) {
                 if (at == u"more" && !expanded)
                     press = Qt::Key_Return;
+                else if (!expanded && first.contains(at))
+                    press = Qt::Key_Right; // on to the more control first
                 else if (first.contains(at) || at == u"more")
                     press = Qt::Key_Down;
                 else
                     press = below.indexOf(at) < below.indexOf(entry) ? Qt::Key_Right : Qt::Key_Left;
             } else if (below.contains(at)) {
                 press = Qt::Key_Up;
+            } else if (const int line = buttonOf(at) ? lineOf(entry) - lineOf(at) : 0; line != 0) {
+                // A wrapped row: the entry's line first.
+                press = line > 0 ? Qt::Key_Down : Qt::Key_Up;
             } else if (entry == u"more") {
                 press = Qt::Key_Right;
             } else {
@@ -85,6 +90,24 @@ public:
     }
 
 private:
+    // The button of an entry in the row, by its name.
+    QQuickItem *buttonOf(const QString &entry) const
+    {
+        QQuickItem *r = row();
+        if (!r)
+            return nullptr;
+        const QString name = entry == u"play"   ? QStringLiteral("detailPlayButton")
+                             : entry == u"more" ? QStringLiteral("detailMoreButton")
+                                                : QStringLiteral("detailAction_") + entry;
+        return findVisibleNamedItem(r, name);
+    }
+    // How far down the row the entry's button stands (its top in the scene).
+    int lineOf(const QString &entry) const
+    {
+        QQuickItem *button = buttonOf(entry);
+        return button ? int(button->mapToScene(QPointF()).y()) : 0;
+    }
+
     QQuickWindow *m_window;
     AppRouter &m_router;
 };

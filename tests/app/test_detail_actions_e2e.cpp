@@ -265,6 +265,47 @@ private slots:
     }
 
 
+    // A user-data change the server refuses: the row says why in words, the
+    // button shows its old state again and keeps the focus (Watched first
+    // drops Restart and relabels the primary button, then brings them back).
+    void refusedActionKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("favourite") << QStringLiteral("favorite") << QStringLiteral("FavoriteItems/");
+        QTest::newRow("watched") << QStringLiteral("watched") << QStringLiteral("PlayedItems/");
+    }
+
+    void refusedActionKeepsTheFocus()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, route);
+        const QString film = QString::fromLatin1(kFilm);
+        if (router().path() != QStringLiteral("/item/") + film) {
+            m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
+            waitReady(film);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(walk().allKeys().contains(entry), 20000);
+        const QStringList before = walk().allKeys();
+        QVERIFY(focusEntry(entry));
+        m_server->http().addFault("POST", route, FakeResponse::text("<html><body>Not Found</body></html>", 404, "text/html"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("The server could not find this")), 20000);
+        m_server->http().clearFaults();
+        QVERIFY(!windowShows(QStringLiteral("HTTP")));
+        // The row is back as it was (Restart too), and the pressed button
+        // still has the focus.
+        QTRY_VERIFY2_WITH_TIMEOUT(walk().allKeys().contains(QStringLiteral("restart")) == before.contains(QStringLiteral("restart"))
+                                      && walk().allKeys().contains(entry),
+                                  qPrintable(walk().allKeys().join(u',') + QStringLiteral(" after ") + before.join(u',')),
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(walk().focusedKey(), entry, 5000);
+        QQuickItem *focused = m_window->activeFocusItem();
+        QVERIFY(focused);
+        QVERIFY(!focused->property("lit").toBool());
+        shot(QStringLiteral("refused-") + entry);
+    }
+
     void seriesDownloadAsksWhatFirst()
     {
         if (m_tv)

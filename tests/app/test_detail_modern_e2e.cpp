@@ -37,6 +37,34 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
+namespace {
+
+// Off TV and phone a window shorter than the series page, whose buttons
+// fold behind More, so that the page scrolls; its size again afterwards.
+class ShortWindow {
+public:
+    ShortWindow(QQuickWindow *window, bool shorten) : m_window(window), m_size(window->size())
+    {
+        if (!shorten)
+            return;
+        m_window->resize(m_size.width(), 600);
+        (void)QTest::qWaitFor([this] { return m_window->height() == 600; }, 5000);
+    }
+    ~ShortWindow()
+    {
+        m_window->resize(m_size);
+        (void)QTest::qWaitFor([this] { return m_window->size() == m_size; }, 5000);
+    }
+    ShortWindow(const ShortWindow &) = delete;
+    ShortWindow &operator=(const ShortWindow &) = delete;
+
+private:
+    QQuickWindow *m_window;
+    QSize m_size;
+};
+
+} // namespace
+
 class DetailModernEndToEndTest : public QObject {
     Q_OBJECT
 
@@ -547,6 +575,7 @@ private slots:
     // second Back leaves the page; elsewhere a round button does it.
     void scrolledPageLeadsBackToTheTop()
     {
+        const ShortWindow window(m_window, m_layout == u"desktop");
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         const QString page = QStringLiteral("/item/") + series;
         router().go(QStringLiteral("/home"));
@@ -608,6 +637,7 @@ private slots:
     // still takes the focus, and shows again with it.
     void navigationBarFollowsThePage()
     {
+        const ShortWindow window(m_window, m_layout == u"desktop");
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

@@ -4,13 +4,18 @@
 // comes back; select opens the slide's page, and a select held past the long
 // press opens it playing. Each style then draws its slides (screenshots of
 // them and of the loading state go to TARVO_E2E_SHOTS when set).
-// TARVO_E2E_LAYOUT picks the layout (tv by default).
+// TARVO_E2E_LAYOUT picks the layout (tv by default), TARVO_E2E_LANGUAGE the
+// interface language.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/components/focus/grid_focus_nodes.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -33,6 +38,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+
+#include <functional>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -76,6 +83,66 @@ class MediaBarEndToEndTest : public QObject {
         window()->grabWindow().save(folder + QStringLiteral("/bar-") + m_layout + QLatin1Char('-') + name
                                     + QStringLiteral(".png"));
     }
+    // The title the bar shows: the one title item standing in a fully shown
+    // copy (the copy fading out, and the copies kept to measure, do not count).
+    QString shownTitle()
+    {
+        QQuickItem *barItem = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
+        QStringList found;
+        std::function<void(QQuickItem *, bool)> walk = [&](QQuickItem *item, bool shown) {
+            shown = shown && item->isVisible() && item->opacity() > 0.99;
+            const QString name = item->objectName();
+            if (name == QLatin1String("mediaBarTitle")) {
+                // A logo stands in its place: the title item is hidden, its copy shown.
+                if (shown || (item->parentItem() && item->parentItem()->isVisible()
+                              && item->parentItem()->opacity() > 0.99 && parentsShown(item->parentItem(), barItem)))
+                    found << item->property("text").toString();
+            } else if (shown && (name == QLatin1String("mediaBarGalleryTitle")
+                                 || name == QLatin1String("mediaBarGalleryCompactTitle"))) {
+                found << item->property("text").toString();
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child, shown);
+        };
+        if (barItem)
+            walk(barItem, true);
+        return found.size() == 1 ? found.first() : QStringLiteral("<%1 titles: %2>").arg(found.size()).arg(found.join(u'|'));
+    }
+    static bool parentsShown(QQuickItem *item, QQuickItem *top)
+    {
+        for (; item && item != top; item = item->parentItem()) {
+            if (!item->isVisible() || item->opacity() <= 0.99)
+                return false;
+        }
+        return item == top;
+    }
+    QString nameOfSlide(const QString &id)
+    {
+        for (const MediaBarSlideRow &row : bar()->slides()->rows()) {
+            if (row.id == id)
+                return row.name;
+        }
+        return {};
+    }
+    // The item id of the last page opened, and whether it opened playing.
+    QString lastOpenedItem(bool *autoPlay)
+    {
+        for (qsizetype i = m_locations.size() - 1; i >= 0; --i) {
+            const QString &location = m_locations.at(i);
+            if (!location.startsWith(QLatin1String("/item/")))
+                continue;
+            *autoPlay = location.contains(QLatin1String("autoPlay=true"));
+            return location.mid(6).section(u'?', 0, 0);
+        }
+        return {};
+    }
+    void focusBar()
+    {
+        QQuickItem *home = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
+        QVERIFY(home);
+        home->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+    }
     bool backToHomeOnTheBar()
     {
         while (router().path() != QLatin1String("/home") && router().canPop())
@@ -98,6 +165,10 @@ private slots:
         QString origin;
         m_server->run([&] { origin = m_server->server().origin(); });
         QVERIFY(m_home.start(origin));
+        // TARVO_E2E_LANGUAGE: the interface language of the screenshots ("ar" for right to left).
+        if (qEnvironmentVariableIsSet("TARVO_E2E_LANGUAGE"))
+            awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride,
+                                                                   qEnvironmentVariable("TARVO_E2E_LANGUAGE")));
         window()->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
                          : tv()                             ? QSize(1920, 1080)
                                                             : QSize(1280, 800));
@@ -164,6 +235,7 @@ private slots:
             (void)QTest::qWaitFor([this] { return rowFocused(); }, 1000);
         }
         QVERIFY2(rowFocused(), qPrintable(focusedName()));
+        shot(QStringLiteral("focused-card"));
         // Up, row by row, and from the first row to the bar.
         for (int i = 0; i < 8 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
             QTest::keyClick(window(), Qt::Key_Up);
@@ -214,6 +286,147 @@ private slots:
                                   10000);
         QVERIFY(backToHomeOnTheBar());
         bar()->setHovered(false);
+    }
+
+    // After slides change by keys, the title on screen is that of the slide
+    // Select opens and held Select plays, in each style with such a title.
+    void titleIsTheSlideSelectOpens_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("classic") << "velkora";
+        QTest::newRow("gallery") << "gallery";
+        QTest::newRow("tovrin") << "tovrin";
+    }
+    void titleIsTheSlideSelectOpens()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        QFETCH(QString, mode);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), mode));
+        const bool gallery = mode == QLatin1String("gallery");
+        for (const bool hold : {false, true}) {
+            QVERIFY(backToHomeOnTheBar());
+            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(bar()->count() >= 4, "needs four slides to step through", 20000);
+            focusBar();
+            bar()->setHovered(true); // holds the rotation: only the keys change the slide
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(window(), Qt::Key_Right);
+            const QString name = bar()->current().value(QStringLiteral("name")).toString();
+            QVERIFY(!name.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(shownTitle(), gallery ? name.toUpper() : name, 10000);
+            m_locations.clear();
+            QTest::keyPress(window(), Qt::Key_Return);
+            if (hold) {
+                QElapsedTimer held;
+                held.start();
+                QTRY_VERIFY(held.elapsed() >= 600);
+            }
+            QTest::keyRelease(window(), Qt::Key_Return);
+            bool autoPlay = !hold;
+            QTRY_VERIFY_WITH_TIMEOUT(!lastOpenedItem(&autoPlay).isEmpty(), 10000);
+            QCOMPARE(nameOfSlide(lastOpenedItem(&autoPlay)), name);
+            QCOMPARE(autoPlay, hold);
+            if (!hold)
+                shot(QStringLiteral("item-page-") + mode);
+            bar()->setHovered(false);
+        }
+        QVERIFY(backToHomeOnTheBar());
+    }
+
+    // The bar holds its rotation and its preview while something covers home,
+    // and goes on from the same slide once uncovered.
+    void coveredBarHolds_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("settings panel") << "settings";
+        QTest::newRow("shuffle dialog") << "shuffle";
+        QTest::newRow("page") << "page";
+    }
+    void coveredBarHolds()
+    {
+        QFETCH(QString, cover);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+        QVERIFY(backToHomeOnTheBar());
+        QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+        if (tv())
+            focusBar();
+        // The pointer away from the window: resting on the bar holds it too.
+        QTest::mouseMove(window(), QPoint(-50, -50));
+        bar()->setHovered(false);
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->rotating(),
+                                  qPrintable(QStringLiteral("hovered %1 paused %2 shown %3 route %4 %5 trailer %6")
+                                                 .arg(bar()->hovered()).arg(bar()->paused()).arg(bar()->shown())
+                                                 .arg(bar()->routeCurrent()).arg(bar()->routerPath())
+                                                 .arg(bar()->trailerPlaying())),
+                                  10000);
+        bar()->next();
+        const int index = bar()->currentIndex();
+        if (cover == QLatin1String("page"))
+            router().push(QStringLiteral("/search"));
+        else
+            m_home.registry().get<ChromeSystem>()->dialogs().requestPanel(cover);
+        QTRY_VERIFY_WITH_TIMEOUT(!bar()->rotating(), 10000);
+        QVERIFY(!bar()->trailerPlaying());
+        QCOMPARE(bar()->currentIndex(), index);
+        if (cover == QLatin1String("page")) {
+            QVERIFY(backToHomeOnTheBar());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(PopupLookup::holdsFocus(window()->activeFocusItem()), 10000);
+            for (int i = 0; i < 4 && PopupLookup::holdsFocus(window()->activeFocusItem()); ++i) {
+                QTest::keyClick(window(), Qt::Key_Escape);
+                (void)QTest::qWaitFor([this] { return !PopupLookup::holdsFocus(window()->activeFocusItem()); }, 2000);
+            }
+            QVERIFY(!PopupLookup::holdsFocus(window()->activeFocusItem()));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->rotating(),
+                                  qPrintable(QStringLiteral("hovered %1 paused %2 route %3 %4 focus %5")
+                                                 .arg(bar()->hovered()).arg(bar()->paused()).arg(bar()->routeCurrent())
+                                                 .arg(bar()->routerPath(), focusedName())),
+                                  10000);
+        QCOMPARE(bar()->currentIndex(), index);
+        QTest::mouseMove(window(), QPoint(1, 1));
+    }
+
+    // The focus walks the toolbar and leaves it: every entry shows its icon
+    // again on a clear fill.
+    void toolbarKeepsItsIconsAfterTheFocusPasses()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        QVERIFY(backToHomeOnTheBar());
+        QVERIFY(focusToolbarEntry(window(), QStringLiteral("toolbar_home")));
+        QList<ExpandableIconButton *> pills;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            auto *pill = qobject_cast<ExpandableIconButton *>(item);
+            if (pill && pill->objectName().startsWith(QLatin1String("toolbar_")) && pill->isVisible())
+                pills << pill;
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(window()->contentItem());
+        QVERIFY(pills.size() >= 3);
+        for (int i = 0; i < pills.size() + 2; ++i)
+            QTest::keyClick(window(), Qt::Key_Right);
+        for (int i = 0; i < pills.size() + 2; ++i)
+            QTest::keyClick(window(), Qt::Key_Left);
+        for (int i = 0; i < 4 && focusedName().startsWith(QLatin1String("toolbar_")); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return !focusedName().startsWith(QLatin1String("toolbar_")); }, 1000);
+        }
+        QVERIFY2(!focusedName().startsWith(QLatin1String("toolbar_")), qPrintable(focusedName()));
+        for (ExpandableIconButton *pill : pills) {
+            QTRY_VERIFY2(!pill->fillItem() || pill->fillItem()->property("color").value<QColor>().alpha() == 0,
+                         qPrintable(QStringLiteral("%1 fill %2 focus %3 visuals %4 hovered %5 expanded %6")
+                                        .arg(pill->objectName(), pill->fillItem() ? pill->fillItem()->property("color").value<QColor>().name(QColor::HexArgb) : QString())
+                                        .arg(pill->hasActiveFocus()).arg(pill->focusVisuals()).arg(pill->hovered())
+                                        .arg(pill->expanded())));
+            if (!pill->alwaysExpanded())
+                QTRY_COMPARE(pill->width(), pill->baseSize());
+        }
+        shot(QStringLiteral("toolbar-after-focus"));
     }
 
     // Every style draws the ready slides; "off" leaves no bar and no height.

@@ -11,6 +11,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -171,6 +173,19 @@ class MusicBookLibrariesEndToEndTest : public QObject {
         return true;
     }
 
+    // The "jump back in" hero stands whole inside the library's list,
+    // under its top edge.
+    bool heroInView() const
+    {
+        QQuickItem *hero = named(QStringLiteral("musicHero"));
+        QQuickItem *list = named(QStringLiteral("musicRows"));
+        if (!hero || !list || hero->height() <= 0)
+            return false;
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF box = hero->mapRectToScene(QRectF(0, 0, hero->width(), hero->height()));
+        return box.top() >= shown.top() - 1 && box.bottom() <= shown.bottom() + 1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -215,6 +230,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
         QQuickItem *hero = named(QStringLiteral("musicHero"));
         QVERIFY(hero);
+        // It opens with the hero in view, its rows under it.
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
         // The last played track leads, its album artist shown literally.
         QQuickItem *heroTitle = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
         QCOMPARE(heroTitle->property("text").toString(), QStringLiteral("Track 2"));
@@ -270,14 +287,37 @@ private slots:
         }
         QCOMPARE(named(QStringLiteral("musicRowTitle_%1").arg(focusedName().mid(9).toInt()))->property("text").toString(),
                  QStringLiteral("Last Played"));
+        QQuickItem *library = findNamedItem(m_window->contentItem(), QStringLiteral("musicBrowseScreen"));
+        QVERIFY(library);
+        auto *libraryModel = library->property("screenModel").value<MusicBrowseScreenModel *>();
+        QVERIFY(libraryModel);
+        QSignalSpy starting(libraryModel, &MusicBrowseScreenModel::startingChanged);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        // The start's spinner (a modal layer) went once the player covers the
+        // library, not when the player closes.
+        QTRY_VERIFY_WITH_TIMEOUT(starting.size() >= 2 && !libraryModel->starting(), 10000);
         const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
         QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), 3, 10000);
         QCOMPARE(manager->queue().currentIndex(), 1);
         QCOMPARE(manager->queue().current()->id(), QStringLiteral("trk1"));
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        // Up to the hero, now the track just played: its Select plays it,
+        // and back from the player the hero is in view with the focus.
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("musicHero"); ++i) {
+            press(Qt::Key_Up);
+            QTest::qWait(120);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 15000);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        shot(QStringLiteral("music-after-player"));
         awaitTask(manager->stop());
     }
 

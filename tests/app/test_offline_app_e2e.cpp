@@ -202,7 +202,7 @@ private slots:
         QVERIFY(film && !film->isFavorite());
     }
 
-    // The session's reporter keeps a stop report the absent server cannot take.
+    // The session's reporter keeps the position of a stop the absent server cannot take.
     void aReportTheServerCannotTakeIsKept()
     {
         ServiceRegistry &registry = m_app->registry();
@@ -213,7 +213,17 @@ private slots:
         const QString film = QStringLiteral("offline-film-2");
         const QueueEntry entry = QueueEntry::item(
             film, m_server->serverId(), std::make_shared<const nlohmann::json>(nlohmann::json{{"Type", "Movie"}}));
-        awaitTask(registry.get<PlayerService>()->onPlaybackStop(entry, StreamResolutionResult{}, 12'000, false));
+        // The outbox shows the reporter each position it queues, then tries
+        // the stop, which fails back to it for another try.
+        const std::shared_ptr<PlayerService> reporter = registry.get<PlayerService>();
+        reporter->notePosition(entry, StreamResolutionResult{}, 12'000);
+        bool failed = false;
+        try {
+            awaitTask(reporter->onPlaybackStop(entry, StreamResolutionResult{}, 12'000, false));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
         const QList<PendingPlaybackReport> kept =
             awaitTask(registry.get<OfflineRepository>()->getPendingReports(serverId, userId));
         QCOMPARE(kept.size(), 1);

@@ -2,7 +2,8 @@
 // runs them against the loopback fake server: the first sign-in by keys waits
 // for the sync, and home opens with the server's home rows; the toolbar's
 // messages entry opens the administrator's message, which is still read after
-// a restart. TARVO_E2E_LAYOUT picks the layout (desktop by default).
+// a restart; the request service's entry carries the name the plugin gives
+// it. TARVO_E2E_LAYOUT picks the layout (desktop by default).
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
@@ -10,6 +11,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
+#include "server_core/media_server_client.h"
 
 #include <design/theme_registry.h>
 
@@ -57,7 +59,9 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         FakeContentPlugin &plugin = m_server->contentPlugin();
-        plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"messagesSupported", true}};
+        plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"messagesSupported", true}, {"seerrEnabled", true}};
+        // The request service under the name the plugin gives it.
+        plugin.seerrConfig = {{"enabled", true}, {"userEnabled", true}, {"displayName", "  Request <b>Desk</b> "}};
         // The server's profile of this device: library tiles only, and the card focus grows.
         // A theme of the plugin's, which the server's profile selects.
         ThemeRegistry builtIn;
@@ -94,6 +98,31 @@ private slots:
         QCOMPARE(home->rows().front()->id, QStringLiteral("libraryTiles"));
         QTRY_COMPARE_WITH_TIMEOUT(registry.get<ThemeRegistry>()->active()->id, QStringLiteral("plugin_night"), 10000);
         saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_home"));
+        // The request service's entry carries the plugin's name for it (trimmed, as plain text).
+        QVERIFY(registry.get<PluginSyncService>()->seerrAvailable());
+        QCOMPARE(registry.get<PluginSyncService>()->seerrLabel(), QStringLiteral("Request <b>Desk</b>"));
+        if (m_form != QLatin1String("phone")) {
+            QQuickItem *seerr = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((seerr = findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_seerr"))),
+                                     20000);
+            QTRY_COMPARE_WITH_TIMEOUT(seerr->property("label").toString(), QStringLiteral("Request <b>Desk</b>"), 10000);
+        }
+
+        // Settings the plugin sends later take full effect at once: a bar
+        // position moves the bar itself (the toolbar gives way to the sidebar
+        // on the page shown), and back.
+        if (m_form == QLatin1String("desktop")) {
+            const auto plugin = registry.get<PluginSyncService>();
+            const auto client = registry.get<MediaServerClient>();
+            awaitTask(plugin->applyServerSettings(client, QStringLiteral("desktop"), {{"navbarPosition", "left"}}));
+            QCOMPARE(int(preferences->get(D::navbarPosition)), int(pref::NavbarPosition::left));
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window->contentItem(), QStringLiteral("sidebar-home")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_home")), 10000);
+            saveShot(window, "TARVO_SHOTS", m_form + QStringLiteral("_plugin_sidebar"));
+            awaitTask(plugin->applyServerSettings(client, QStringLiteral("desktop"), {{"navbarPosition", "top"}}));
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window->contentItem(), QStringLiteral("toolbar_home")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window->contentItem(), QStringLiteral("sidebar-home")), 10000);
+        }
 
         // The toolbar's messages entry, by keys: the dialog shows the message.
         const auto messages = registry.get<ServerMessagesService>();

@@ -181,6 +181,34 @@ class SettingsEndToEndTest : public QObject {
             count += s.pluginSource == pref::HomeSectionPluginSource::custom ? 1 : 0;
         return count;
     }
+    // The picker's rows drawn inside its list: shown, of some size, within
+    // the list's area, with a text that stands out from the dialog.
+    static int pickerRowsShown(QQuickItem *list, QString *report)
+    {
+        const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        int shown = 0;
+        QStringList seen;
+        const auto rows = content ? content->childItems() : QList<QQuickItem *>();
+        for (QQuickItem *row : rows) {
+            if (!row->objectName().startsWith(QLatin1String("pickerOption_")))
+                continue;
+            const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            QQuickItem *text = findFirstText(row);
+            const QString label = text ? text->property("text").toString() : QString();
+            seen << QStringLiteral("%1 %2x%3 in %4 '%5'")
+                        .arg(row->objectName())
+                        .arg(rect.width())
+                        .arg(rect.height())
+                        .arg(area.contains(rect.center()))
+                        .arg(label);
+            if (row->isVisible() && row->opacity() > 0.5 && rect.height() >= 20 && area.contains(rect.center())
+                && !label.isEmpty() && text->isVisible() && text->opacity() > 0.5)
+                ++shown;
+        }
+        *report = QStringLiteral("list %1x%2: ").arg(area.width()).arg(area.height()) + seen.join(QStringLiteral("; "));
+        return shown;
+    }
     bool pressDownUntil(const QString &name, int limit)
     {
         for (int i = 0; i < limit && focusedName() != name; ++i) {
@@ -528,6 +556,48 @@ private slots:
 
     // Each category screen built so far opens in the panel by its section
     // id; with TARVO_SETTINGS_SHOTS set, one picture each.
+    // The pickers of the settings tiles open on their choices: each a
+    // visible row with its text inside the dialog's list, the chosen one
+    // focused (screenshots of each go to TARVO_SETTINGS_SHOTS).
+    void pickersShowTheirChoices_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("tile");
+        QTest::newRow("details screen style") << "details" << "detailStyleTile";
+        QTest::newRow("watched indicators") << "style" << "watchedIndicatorsTile";
+        QTest::newRow("language") << "account" << "interfaceLanguageTile";
+    }
+    void pickersShowTheirChoices()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, tile);
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, section), Q_ARG(QVariant, section));
+        QQuickItem *tileItem = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tileItem = named(tile)), 5000);
+        QTest::qWait(400); // the page slides in
+        tileItem->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(tileItem->hasActiveFocus(), 5000);
+        press(Qt::Key_Return);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = named(QStringLiteral("settingsPickerList"))), 5000);
+        const QString chosen = QStringLiteral("pickerOption_")
+                               + tileItem->property("binding").value<QObject *>()->property("value").toString();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), chosen, 5000);
+        QString shown;
+        QTRY_VERIFY2_WITH_TIMEOUT(pickerRowsShown(list, &shown) >= std::min(3, list->property("count").toInt()),
+                                  qPrintable(shown), 5000);
+        shot(QStringLiteral("picker_") + tile);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTest::qWait(300);
+    }
+
     void categoryScreensOpen_data()
     {
         QTest::addColumn<QString>("section");

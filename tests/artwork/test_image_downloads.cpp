@@ -210,6 +210,64 @@ private slots:
         QCOMPARE(rig.scheduler.running(), 0);
     }
 
+    // A request the service ends itself (cancelled, too large, out of time,
+    // the service closed) reads nothing more from its aborted reply.
+    void endedRequestsReadNothingMore_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("cancelled while the answer is held")
+            << QStringLiteral("cancel") << int(HttpClientException::Kind::cancel);
+        QTest::newRow("too large, in pieces") << QStringLiteral("large") << int(HttpClientException::Kind::badResponse);
+        QTest::newRow("no answer within the time limit")
+            << QStringLiteral("timeout") << int(HttpClientException::Kind::receiveTimeout);
+        QTest::newRow("the service closed while the answer is held")
+            << QStringLiteral("close") << int(HttpClientException::Kind::cancel);
+    }
+    void endedRequestsReadNothingMore()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, kind);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
+        auto clock = std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL));
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        ArtworkRequestScheduler scheduler(1, clock);
+        ArtworkTimings timings(clock, [] { return true; }, [](ArtworkTimings::Level, const QString &, const QString &) {});
+        ImageFileService::Options options;
+        if (ending == QLatin1String("timeout"))
+            options.headerTimeoutMs = 200;
+        if (ending == QLatin1String("large")) {
+            options.maxBodyBytes = 1000;
+            server.http().addFault("GET", QStringLiteral("/Images/"),
+                                   FakeResponse::text(QByteArray(256 * 1024, 'x'), 200, "image/png"));
+        }
+        auto files = std::make_unique<ImageFileService>("TarvoTV-test/1.0", &scheduler, &timings, clock, options);
+        std::shared_ptr<FakeHold> held;
+        if (ending != QLatin1String("large"))
+            held = server.http().hold("GET", QStringLiteral("/Images/"));
+        const QString url = server.origin() + QStringLiteral("/Items/") + server.itemIds(QStringLiteral("Movie")).value(0)
+                            + QStringLiteral("/Images/Primary?maxWidth=100");
+        auto cancel = std::make_shared<ArtworkCancel>();
+        QCoro::Task<ImageDownload> loading = files->get(url, {}, cancel);
+        if (held)
+            QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        if (ending == QLatin1String("cancel"))
+            cancel->cancel();
+        if (ending == QLatin1String("close"))
+            files.reset();
+        std::optional<HttpClientException> failure;
+        try {
+            awaitTask(std::move(loading));
+        } catch (const HttpClientException &error) {
+            failure = error;
+        }
+        QVERIFY(failure);
+        QCOMPARE(int(failure->kind()), kind);
+        if (files)
+            QTRY_COMPARE(scheduler.running(), 0);
+    }
+
     // 404 frees the slot before the error reaches the caller, and the next
     // image proceeds.
     void errorFreesSlotFirst()

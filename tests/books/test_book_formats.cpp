@@ -4,6 +4,7 @@
 
 #include "data/books/book_reader_service.h"
 #include "data/models/aggregated_item.h"
+#include "data/repositories/repository_support.h"
 
 #include "server_core/device_info.h"
 #include "server_emby/emby_media_server_client.h"
@@ -175,7 +176,7 @@ private slots:
         } else {
             QCOMPARE(headers, (QMap<QString, QString>{{QStringLiteral("X-Emby-Token"), token},
                                                       {QStringLiteral("Authorization"),
-                                                       QStringLiteral("MediaBrowser Token=\"%1\"").arg(token)}}));
+                                                       QString::fromUtf8(pluginAuthorizationHeader(client->deviceInfo(), token))}}));
         }
     }
 };

@@ -21,6 +21,7 @@
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -37,6 +39,8 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
+#include <stop_token>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -523,6 +527,49 @@ private slots:
     // Going to a page scrolls to its top; a zoom keeps the place within the
     // page. Only the pages within a screen of the view are built, with the
     // search's marks on them.
+    // A search asked to stop ends before its next page: typing a word leaves
+    // no search per letter running on the workers.
+    void pdfSearchStopsWhenAsked()
+    {
+        QFile file(m_media.filePath("book-pdf.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::shared_ptr<PdfPageSource> pdf = PdfPageSource::open(file.readAll());
+        QCOMPARE(pdf->search(QStringLiteral("Page 7")).size(), 1);
+        std::stop_source stopped;
+        stopped.request_stop();
+        QVERIFY(pdf->search(QStringLiteral("Page 7"), stopped.get_token()).isEmpty());
+    }
+
+    // Pages drawn large while the reader searches, with one process-wide
+    // worker (two-core machines stopped this way with two): the search waits
+    // for the document's lock on the reader's own workers, so the drawings
+    // that hold the lock still get the process-wide thread they convert their
+    // pictures on.
+    void pdfSearchWhileDrawingWithOneProcessWideWorker()
+    {
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
+        QVERIFY(r);
+        r->pdf()->toggleSearch();
+        BookPageImageProvider provider(m_services->pages);
+        std::vector<std::unique_ptr<QQuickImageResponse>> drawings;
+        int drawn = 0;
+        for (int round = 0; round < 4; ++round) {
+            for (int page = 1; page <= 10; ++page) {
+                drawings.emplace_back(provider.requestImageResponse(
+                    QStringLiteral("%1/%2/%3").arg(r->pageSource()).arg(page).arg(round % 2), QSize(1800 + round, 0)));
+                connect(drawings.back().get(), &QQuickImageResponse::finished, this, [&drawn] { ++drawn; });
+            }
+            for (const char *text : {"P", "Pa", "Pag", "Page", "Page 7"})
+                r->pdf()->runSearch(QString::fromLatin1(text));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->searchCounter(), QStringLiteral("1/1"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn, 40, 60000);
+    }
+
     void pdfColumnScrolls()
     {
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
@@ -770,9 +817,9 @@ private slots:
             QCOMPARE(r->pdf()->pageCount(), 10);
         } else {
             QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Fallback);
-            QVERIFY2(r->error().contains(QStringLiteral("HTTP 403 while downloading book data from ") + m_fake->server.origin()
-                                         + QStringLiteral("/Videos/book-pdf/stream")),
-                     qPrintable(r->error()));
+            // The last address's refusal, in the catalogue's words.
+            TARVO_COMPARE_EQ(r->error(), currentAppLocalizations().failedToOpenInAppReader(
+                                             currentAppLocalizations().failureNotAllowed()));
             QVERIFY2(!r->error().contains(u'?'), qPrintable(r->error()));
         }
     }

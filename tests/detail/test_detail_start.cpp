@@ -627,6 +627,121 @@ private slots:
         }
     }
 
+    // The row's own width caps the first row: its controls, the more
+    // control with them, stay on one line.
+    void splitAtRowWidth_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("rowWidth");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("overflow");
+        // 412 wide phone: the window's count (5) would push More onto a line of its own.
+        QTest::newRow("phone hero") << true << false << 1.0 << 340.0 << 4 << 3 << 6;
+        QTest::newRow("TV beside an up-next card") << false << true << 1.0 << 600.0 << 5 << 4 << 5;
+        QTest::newRow("TV full width: the count holds") << false << true << 1.0 << 1700.0 << 14 << 6 << 3;
+        QTest::newRow("TV at a larger scale") << false << true << 1.5 << 900.0 << 5 << 3 << 6;
+        QTest::newRow("not laid out yet: the count holds") << false << true << 1.0 << 0.0 << 0 << 6 << 3;
+        QTest::newRow("narrower than two buttons: still two") << true << false << 1.0 << 70.0 << 1 << 1 << 8;
+        QTest::newRow("desktop wraps whatever the width") << false << false << 1.0 << 500.0 << 4 << 9 << 0;
+    }
+    void splitAtRowWidth()
+    {
+        QFETCH(bool, compact);
+        QFETCH(bool, tv);
+        QFETCH(double, scale);
+        QFETCH(double, rowWidth);
+        QFETCH(int, perLine);
+        QFETCH(int, firstRow);
+        QFETCH(int, overflow);
+        QList<DetailRowEntry> row{entryWith("play", "play_arrow", true)};
+        for (int i = 1; i < 9; ++i)
+            row.append(entryWith(QByteArray::number(i).constData(), "x"));
+        DetailRowMetrics m;
+        m.compact = compact;
+        m.tv = tv;
+        m.scale = scale;
+        m.windowWidth = tv ? 1920 : 412;
+        m.rowWidth = rowWidth;
+        QCOMPARE(detail_row::buttonsPerLine(m), perLine);
+        QCOMPARE(detail_row::split(row, QStringLiteral("Movie"), m), (DetailRowSplit{firstRow, overflow}));
+    }
+
+    // A wrapped row: Up and Down move between its lines at the same column,
+    // and with a target beside the lines, on past a line's end reaches it.
+    void wrappedFocusMap_data()
+    {
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("overflow");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("target");
+        using C = DetailRowControl;
+        using K = DetailRowKey;
+        using T = DetailRowTargetKind;
+        const auto row = [](const char *name, int first, int over, bool expanded, int line, bool beside, C c, int i, K k,
+                            bool rtl, T t, int at) {
+            QTest::newRow(name) << first << over << expanded << line << beside << int(c) << i << int(k) << rtl << int(t)
+                                << at;
+        };
+        // Eleven buttons, eight to a line, no more control.
+        row("down from play: the second line", 11, 0, false, 8, false, C::entry, 0, K::down, false, T::entry, 8);
+        row("down under a short line: its last", 11, 0, false, 8, false, C::entry, 5, K::down, false, T::entry, 10);
+        row("down from the last line: below", 11, 0, false, 8, false, C::entry, 9, K::down, false, T::down, 0);
+        row("up from the second line", 11, 0, false, 8, false, C::entry, 10, K::up, false, T::entry, 2);
+        row("up from the first line: above", 11, 0, false, 8, false, C::entry, 3, K::up, false, T::up, 0);
+        row("right along the wrap", 11, 0, false, 8, false, C::entry, 7, K::right, false, T::entry, 8);
+        row("right at a line's end: beside", 11, 0, false, 8, true, C::entry, 7, K::right, false, T::rightEdge, 0);
+        row("right on the last: beside", 11, 0, false, 8, true, C::entry, 10, K::right, false, T::rightEdge, 0);
+        row("left at a line's start: the line above", 11, 0, false, 8, true, C::entry, 8, K::left, false, T::entry, 7);
+        row("rtl left at a line's end: beside", 11, 0, false, 8, true, C::entry, 7, K::left, true, T::rightEdge, 0);
+        row("more wrapped to the next line: beside", 5, 5, false, 5, true, C::entry, 4, K::right, false, T::rightEdge, 0);
+        row("more wrapped, nothing beside: more", 5, 5, false, 5, false, C::entry, 4, K::right, false, T::more, 0);
+        // Four entries and More on one line, six behind it on two lines.
+        row("down into the overflow's column", 4, 6, true, 5, false, C::entry, 2, K::down, false, T::overflow, 2);
+        row("more, down into a wrapped overflow", 4, 6, true, 5, false, C::more, 0, K::down, false, T::overflow, 4);
+        row("more, down into a one-line overflow", 4, 3, true, 5, false, C::more, 0, K::down, false, T::overflow, 2);
+        row("overflow, down to its second line", 4, 6, true, 5, false, C::overflow, 1, K::down, false, T::overflow, 5);
+        row("overflow, up to its first line", 4, 6, true, 5, false, C::overflow, 5, K::up, false, T::overflow, 0);
+        row("overflow, up under more: more", 4, 6, true, 5, false, C::overflow, 4, K::up, false, T::more, 0);
+        row("overflow, up: the entry above", 4, 6, true, 5, false, C::overflow, 2, K::up, false, T::entry, 2);
+        row("one-line overflow's last, up: more", 4, 3, true, 5, false, C::overflow, 2, K::up, false, T::more, 0);
+        // Five entries and More over two lines of four.
+        row("a first flow of two lines: down to more", 5, 4, false, 4, false, C::entry, 1, K::down, false, T::more, 0);
+        row("more on the second line, up", 5, 4, false, 4, false, C::more, 0, K::up, false, T::entry, 1);
+    }
+    void wrappedFocusMap()
+    {
+        QFETCH(int, firstRow);
+        QFETCH(int, overflow);
+        QFETCH(bool, expanded);
+        QFETCH(int, perLine);
+        QFETCH(bool, beside);
+        QFETCH(int, control);
+        QFETCH(int, index);
+        QFETCH(int, key);
+        QFETCH(bool, rtl);
+        QFETCH(int, kind);
+        QFETCH(int, target);
+        DetailRowArrangement a;
+        a.firstRow = firstRow;
+        a.overflow = overflow;
+        a.expanded = expanded;
+        a.perLine = perLine;
+        a.edgeBeside = beside;
+        const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rtl);
+        QCOMPARE(int(t.kind), kind);
+        QCOMPARE(t.index, target);
+    }
+
     void focusMap_data()
     {
         QTest::addColumn<int>("firstRow");

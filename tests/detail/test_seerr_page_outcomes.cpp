@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<QString>("message"); // the answer's "message"; empty: none
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("failed");
-        const QString http500 = currentAppLocalizations().adminServerReturnedHttp(500);
+        const QString http500 = currentAppLocalizations().failureServerProblem();
         QTest::newRow("request submitted") << "request" << QString() << 0 << QString() << "Request submitted" << false;
         QTest::newRow("request refused in the service's words")
             << "request" << "POST request" << 409 << "Already <b>requested</b>" << "Already <b>requested</b>" << true;

@@ -1,7 +1,10 @@
-// A fake Jellyfin (or Emby) server with a small demo library on 127.0.0.1,
-// for trying the application without a real server. Its films and episodes
-// play: the clips are made with ffmpeg on the first start and kept in its
-// data folder.
+// A fake Jellyfin (or Emby) server with a demo library on 127.0.0.1, for
+// trying the application without a real server: films and series, music,
+// books, an audiobook, photos, people, live TV, the realtime socket, the
+// companion plugin and the request service. Its media is made on the first
+// start (ffmpeg, QPainter) and kept in its data folder.
+#include "demo/demo_library.h"
+#include "demo/demo_services.h"
 #include "fakes/demo_media.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_games_plugin.h"
@@ -9,6 +12,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QGuiApplication>
@@ -80,6 +84,11 @@ int main(int argc, char **argv)
     if (options.flavour == FakeFlavour::jellyfin)
         admin = std::make_unique<FakeAdminServer>(server);
     FakeGamesPlugin games(server);
+    // The socket, SyncPlay, Quick Connect, the plugin, the request service
+    // and live TV, on Jellyfin.
+    std::unique_ptr<DemoServices> services;
+    if (admin)
+        services = std::make_unique<DemoServices>(server, *admin, demoClips ? dataDir : QString());
     if (!server.start(quint16(port))) {
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
@@ -99,17 +108,31 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "
         << server.baseUrl() << " - sign in as \"" << options.userName << "\"" << Qt::endl;
-    // The server answers at once; films play once their clips exist (the
-    // first start makes them, which takes a little while).
+    // The server answers at once; the media plays once it exists (the first
+    // start makes it, which takes a little while).
+    QElapsedTimer started;
+    started.start();
     DemoMedia media(server, dataDir);
+    DemoLibrary library(server, dataDir);
+    int waiting = demoClips ? 2 : 1;
+    bool allReady = true;
+    const auto report = [&](const char *what, bool ready, const QString &message) {
+        if (ready)
+            out << what << " ready: " << message << Qt::endl;
+        else
+            err << what << " not ready: " << message << Qt::endl;
+        allReady = allReady && ready;
+        if (--waiting == 0) {
+            out << "Demo library " << (allReady ? "ready" : "partly ready") << " after " << started.elapsed() << " ms"
+                << Qt::endl;
+            if (services)
+                services->announceItemsAdded(DemoLibrary::idsOf(QStringLiteral("Audio")));
+        }
+    };
     if (demoClips) {
         out << "Demo clips: " << dataDir << Qt::endl;
-        media.prepare([&out, &err](bool ready, const QString &message) {
-            if (ready)
-                out << "Demo clips ready: " << message << Qt::endl;
-            else
-                err << "Demo clips not ready: " << message << Qt::endl;
-        });
+        media.prepare([&report](bool ready, const QString &message) { report("Demo clips", ready, message); });
     }
+    library.prepare([&report](bool ready, const QString &message) { report("Demo media", ready, message); });
     return app.exec();
 }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                      tarvo::fuzz::AnsweringClient(tarvo::ServerType::emby)};
     for (tarvo::fuzz::AnsweringClient &server : clients) {
         server.answerWith(data, size);
-        tarvo::MediaSegmentService service(server.client, tarvo::FeatureDetector{server.client->serverType()}, nullptr);
+        tarvo::MediaSegmentService service(server.client, nullptr);
         QList<tarvo::MediaSegment> segments;
         try {
             segments = tarvo::test::awaitTask(service.loadSegments(QStringLiteral("item-1")));

@@ -512,6 +512,33 @@ private slots:
         QVERIFY(rig.trailer->activeItem().isEmpty());
     }
 
+    // The player (libmpv, its threads and libraries) is made only once a
+    // trailer is found, and goes after 30 s without a preview; a preview
+    // within them keeps the same one.
+    void playerMadeForAFoundTrailerAndReleasedWhenIdle()
+    {
+        TrailerRig rig;
+        rig.trailer->schedule(TrailerRig::slide(QStringLiteral("none"), QString()));
+        rig.advance(500);
+        QTRY_VERIFY(rig.trailer->pendingItem().isEmpty());
+        QCOMPARE(rig.playersMade, 0);
+        QVERIFY(!rig.trailer->hasPlayer());
+
+        QVERIFY(rig.revealed(QStringLiteral("a")));
+        QCOMPARE(rig.playersMade, 1);
+        rig.trailer->cancel();
+        rig.advance(MediaBarTrailer::kIdleRelease.count() - 1);
+        QVERIFY(rig.trailer->hasPlayer());
+        QVERIFY(rig.revealed(QStringLiteral("b")));
+        QCOMPARE(rig.playersMade, 1);
+
+        rig.trailer->cancel();
+        rig.advance(MediaBarTrailer::kIdleRelease.count());
+        QTRY_VERIFY(!rig.trailer->hasPlayer());
+        QVERIFY(rig.revealed(QStringLiteral("c")));
+        QCOMPARE(rig.playersMade, 2);
+    }
+
     // A trailer that ends tells the bar (which moves on), once; a changed
     // hardware-decoding setting lets the player go and the next preview
     // makes another.

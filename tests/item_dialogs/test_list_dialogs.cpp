@@ -161,7 +161,9 @@ private slots:
             << 403 << QByteArray("  ") << "Collection management not allowed for this account.";
         QTest::newRow("403 object without message")
             << 403 << QByteArray(R"({"error":1})") << "Collection management not allowed for this account.";
-        QTest::newRow("500") << 500 << QByteArray() << "HTTP 500";
+        QTest::newRow("500") << 500 << QByteArray() << "The server ran into a problem. Please try again later.";
+        QTest::newRow("500 html page") << 500 << QByteArray("<html><body><h1>Internal Server Error</h1></body></html>")
+                                       << "The server ran into a problem. Please try again later.";
         QTest::newRow("no answer") << 0 << QByteArray() << "Failed to load";
     }
     void collectionErrorTexts()

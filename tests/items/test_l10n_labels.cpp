@@ -200,13 +200,13 @@ void L10nLabelsTest::table()
     struct Case { const char *name; HttpClientException failure; QString expected; };
     const std::vector<Case> cases = {
         {"message", {Kind::badResponse, "m", 404, QByteArray(R"({"message":"Not here"})")}, "Not here"},
-        {"empty body", {Kind::badResponse, "m", 404, QByteArray()}, "Server returned HTTP 404"},
+        {"empty body", {Kind::badResponse, "m", 404, QByteArray()}, l.failureNotFound()},
         {"long text", {Kind::badResponse, "m", 500, longText}, QString(200, 'x') + "..."},
         {"exact text", {Kind::badResponse, "m", 500, exact}, QString(200, 'y')},
-        {"markup", {Kind::badResponse, "m", 502, QByteArray("<html>bad gateway</html>")}, "Server returned HTTP 502"},
+        {"markup", {Kind::badResponse, "m", 502, QByteArray("<html>bad gateway</html>")}, l.failureServerProblem()},
         {"blank Message", {Kind::badResponse, "m", 400, QByteArray(R"({"Message":"  ","error":"Bad id"})")}, "Bad id"},
         {"detail key", {Kind::badResponse, "m", 400, QByteArray(R"({"detail":" Too big "})")}, "Too big"},
-        {"list body", {Kind::badResponse, "m", 409, QByteArray(R"([1,2])")}, "Server returned HTTP 409"},
+        {"list body", {Kind::badResponse, "m", 409, QByteArray(R"([1,2])")}, l.failureRequestRefused()},
         {"200 unknown", {Kind::unknown, "m", 200, QByteArray(R"({"x":1})")}, "Unknown error"},
         {"refused", {Kind::unknown, "m", std::nullopt, std::nullopt, "SocketException: Connection refused"}, unreachable},
         {"host lookup", {Kind::badResponse, "m", std::nullopt, std::nullopt, "Failed host lookup: 'x'"}, unreachable},
@@ -223,9 +223,9 @@ void L10nLabelsTest::table()
         TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected);
     }
     TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
-    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
-    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), QStringLiteral("userId not configured"));
-    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), l.failureUnexpected());
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), l.failureUnexpected());
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(42), l), l.failureUnexpected());
     // The composition root's failures: who misses which service, in the catalogue's words.
     TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(MissingRequiredService("The home screen", "tarvo::Rows")), l),
                      QStringLiteral("The home screen needs tarvo::Rows, which is not registered"));

@@ -342,7 +342,7 @@ private slots:
         QTest::newRow("track with only a year") << QByteArray(R"({"Type":"Audio","ProductionYear":"2001"})") << "" << "2001";
         QTest::newRow("album artist field") << QByteArray(R"({"Type":"MusicAlbum","AlbumArtist":"<b>Evil</b>"})")
                                             << "<b>Evil</b>" << "<b>Evil</b>";
-        QTest::newRow("playlist count, a number truncated") << QByteArray(R"({"Type":"Playlist","ChildCount":1.7})") << "1 items" << "1 items";
+        QTest::newRow("playlist count, a number truncated") << QByteArray(R"({"Type":"Playlist","ChildCount":1.7})") << "1 item" << "1 item";
         QTest::newRow("empty playlist") << QByteArray(R"({"Type":"Playlist","ChildCount":0})") << "" << "-";
         QTest::newRow("artist's albums") << QByteArray(R"({"Type":"MusicArtist","RecursiveItemCount":"3"})") << "3 albums" << "3 albums";
         QTest::newRow("other type keeps the year") << QByteArray(R"({"Type":"Folder","ProductionYear":2020})") << "" << "2020";

@@ -102,39 +102,38 @@ class MediaWidgetsTest : public QObject {
 private slots:
     void cleanup() { PlatformDetection::resetForTesting(); }
 
-    // The pointer over one card while another has the focus: one of them
-    // shows focus, the one of the input used last; on a TV the pointer draws
-    // nothing. Owner-focused cards (the home rows) and self-focused ones alike.
-    void oneCardShowsFocus_data()
+    // The pointer over one card while another has the focus: the focused
+    // card keeps its focus look and expansion, whichever input came last, and
+    // the hovered one shows its ring beside it; on a TV the pointer draws no
+    // ring. A click moves the focus to the clicked card.
+    void focusedCardKeepsItsLookUnderThePointer_data()
     {
         QTest::addColumn<bool>("tv");
         QTest::addColumn<bool>("pointerLast");
         QTest::addColumn<bool>("owned");
-        QTest::addColumn<bool>("focusedRing");
-        QTest::addColumn<bool>("hoveredRing");
-        QTest::newRow("desktop, keys last") << false << false << false << true << false;
-        QTest::newRow("desktop, pointer last") << false << true << false << false << true;
-        QTest::newRow("desktop, owner's focus, keys last") << false << false << true << true << false;
-        QTest::newRow("desktop, owner's focus, pointer last") << false << true << true << false << true;
-        QTest::newRow("tv, pointer moved") << true << true << false << true << false;
-        QTest::newRow("tv, owner's focus, pointer moved") << true << true << true << true << false;
+        QTest::newRow("desktop, keys last") << false << false << false;
+        QTest::newRow("desktop, pointer last") << false << true << false;
+        QTest::newRow("desktop, owner's focus, keys last") << false << false << true;
+        QTest::newRow("desktop, owner's focus, pointer last") << false << true << true;
+        QTest::newRow("tv, pointer moved") << true << true << false;
+        QTest::newRow("tv, owner's focus, pointer moved") << true << true << true;
     }
-    void oneCardShowsFocus()
+    void focusedCardKeepsItsLookUnderThePointer()
     {
         QFETCH(bool, tv);
         QFETCH(bool, pointerLast);
         QFETCH(bool, owned);
-        QFETCH(bool, focusedRing);
-        QFETCH(bool, hoveredRing);
         PlatformDetection::setInterfaceLayout(tv ? InterfaceLayout::tv : InterfaceLayout::desktop);
         FocusSystem focus(nullptr);
         WidgetScene scene;
         focus.provideTo(scene.engine.get());
         focus.inputMode().attach();
         const QByteArray ownedFocus = owned ? "; isFocused: true" : "";
-        QVERIFY(scene.load(nullptr, "Row { spacing: 40; x: 20; y: 20\n"
-            "MediaCard { objectName: 'focused'; cardWidth: 150; title: 'Focused'" + ownedFocus + " }\n"
-            "MediaCard { objectName: 'hovered'; cardWidth: 150; title: 'Hovered' }\n}"));
+        QVERIFY(scene.load(nullptr, "Row { objectName: 'cards'; spacing: 40; x: 20; y: 20\n"
+            "property int focusRequests: 0\n"
+            "MediaCard { objectName: 'focused'; cardWidth: 150; title: 'Focused'; expandOnFocus: true" + ownedFocus + " }\n"
+            "MediaCard { objectName: 'hovered'; cardWidth: 150; title: 'Hovered'; expandOnFocus: true; tapAction: () => {}"
+            + (owned ? "; isFocused: false" : "") + "; onFocusRequested: parent.focusRequests++ }\n}"));
         QQuickItem *focused = scene.item(QStringLiteral("focused"));
         QQuickItem *hovered = scene.item(QStringLiteral("hovered"));
         if (!owned) {
@@ -151,16 +150,24 @@ private slots:
         else
             focus.inputMode().keyUsed();
         const auto ring = [](QQuickItem *card) { return shown(tarvo::test::findNamedItem(card, QStringLiteral("cardFocusRing"))); };
-        QTRY_COMPARE(ring(focused), focusedRing);
-        QTRY_COMPARE(ring(hovered), hoveredRing);
-        QCOMPARE(focused->property("focusLook").toBool(), focusedRing);
-        // The other input turns it over, off a TV.
+        QTRY_VERIFY(ring(focused));
+        QTRY_COMPARE(ring(hovered), !tv);
+        QVERIFY(focused->property("focusLook").toBool());
+        QVERIFY(focused->property("expanded").toBool());
+        QCOMPARE(hovered->property("expanded").toBool(), !tv);
+        // The other input changes nothing.
         if (pointerLast)
             focus.inputMode().keyUsed();
         else
             focus.inputMode().pointerUsed();
-        QTRY_COMPARE(ring(focused), tv || !focusedRing);
-        QTRY_COMPARE(ring(hovered), !tv && !hoveredRing);
+        QTRY_VERIFY(ring(focused));
+        QTRY_COMPARE(ring(hovered), !tv);
+        // A click asks for the focus: the owner's, or the card's own.
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, hovered->mapToScene(QPointF(60, 60)).toPoint());
+        if (owned)
+            QTRY_COMPARE(scene.item(QStringLiteral("cards"))->property("focusRequests").toInt(), 1);
+        else
+            QTRY_VERIFY(hovered->hasActiveFocus());
         focus.inputMode().detach();
     }
 

@@ -6,6 +6,7 @@
 
 #include "app/adapters/stream_plugins.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/playback_reports.h"
 #include "server_emby/emby_media_server_client.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
@@ -150,6 +151,21 @@ inline json transcodingSource(const QString &liveStreamId = {})
     if (!liveStreamId.isEmpty())
         s["LiveStreamId"] = liveStreamId.toStdString();
     return s;
+}
+
+// Moves the clock in steps, letting every report try that a step starts end
+// before the next step, until the condition holds or limitMs passed.
+inline bool advanceReportsUntil(Rig &rig, const std::function<bool()> &condition, qint64 limitMs, qint64 stepMs = 500)
+{
+    PlaybackReportOutbox &outbox = rig.manager->reportOutbox();
+    for (qint64 moved = 0; moved <= limitMs; moved += stepMs) {
+        if (!Rig::waitFor([&] { return !outbox.sending(); }))
+            return false;
+        if (condition())
+            return true;
+        rig.clock->advance(stepMs);
+    }
+    return Rig::waitFor([&] { return !outbox.sending(); }) && condition();
 }
 
 inline QCoro::Task<void> playThenMark(PlaybackManager *manager, QList<QueueEntry> items, PlayOptions options, bool *done)

@@ -505,6 +505,97 @@ private slots:
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
     }
 
+    // A film's stream ends at 40 % while its server is away: no stop report,
+    // the stall is said and tries go on after waits; the server back 10 s
+    // later, the film plays on from 40 %, at the next try or at once by a
+    // retry; the stop later reports the position really reached.
+    void lostStreamWaitsForTheServer_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("byRetry");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            QTest::addRow("%s by itself", qPrintable(flavourName(f))) << f << false;
+            QTest::addRow("%s by retry", qPrintable(flavourName(f))) << f << true;
+        }
+    }
+    void lostStreamWaitsForTheServer()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, byRetry);
+        Rig rig(flavour);
+        awaitTask(rig.manager->playItems({rig.item(kMovie, {{"RunTimeTicks", qint64(100'000) * 10000}})}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        rig.clock->advance(40000);
+        const quint16 port = rig.server.http().port();
+        rig.server.http().stop();
+        rig.backend->complete(40000);
+        auto settled = [&] { return !isInProgress(rig.manager->bringupState().phase); };
+        QVERIFY(Rig::waitFor([&] { return rig.manager->streamStalled() && settled(); }));
+        for (int waited = 0; waited < 10000; waited += 500) {
+            rig.clock->advance(500);
+            QVERIFY(Rig::waitFor(settled));
+        }
+        QVERIFY(rig.manager->streamStalled());
+        QVERIFY(!rig.manager->streamLost());
+        QCOMPARE(rig.backend->opens.size(), 1);
+        QCOMPARE(rig.manager->state().positionMs(), qint64(40000));
+        QVERIFY(rig.server.http().listen(port));
+        QVERIFY(rig.reports("stopped").isEmpty());
+
+        if (byRetry)
+            awaitTask(rig.manager->retryLostStream());
+        else
+            rig.clock->advance(PlaybackManager::kStreamRetryCapMs);
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2
+                                       && rig.manager->bringupState().phase == PlaybackBringupPhase::ready; }));
+        QCOMPARE(rig.backend->opens[1].startMs, qint64(40000));
+        QVERIFY(!rig.manager->streamStalled());
+        QVERIFY(rig.manager->state().isPlaying());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 2; }));
+        QVERIFY(rig.reports("stopped").isEmpty());
+
+        rig.clock->advance(3000);
+        awaitTask(rig.manager->stop());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
+        QCOMPARE(stopped.value("PositionTicks", qint64(0)), qint64(43000) * 10000);
+    }
+
+    // The server answers and the stream still does not open: the item fails
+    // at 40 %, reported there, its picture kept (paused, not stopped); a
+    // retry opens it there again as a new play.
+    void lostStreamOpensAgainByRetry()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        awaitTask(rig.manager->playItems({rig.item(kMovie, {{"RunTimeTicks", qint64(100'000) * 10000}})}));
+        rig.clock->advance(40000);
+        rig.backend->script(FakePlayerBackend::Outcome::fail);
+        rig.backend->complete(40000);
+        QVERIFY(Rig::waitFor([&] { return rig.manager->streamLost(); }));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
+        QVERIFY(!rig.manager->streamStalled());
+        QCOMPARE(rig.backend->log.last(), QStringLiteral("pause"));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
+        QCOMPARE(stopped.value("PositionTicks", qint64(0)), qint64(40000) * 10000);
+        QCOMPARE(rig.manager->queue().size(), 1);
+
+        awaitTask(rig.manager->retryLostStream());
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QVERIFY(!rig.manager->streamLost());
+        QCOMPARE(rig.backend->opens.size(), 3);
+        QCOMPARE(rig.backend->opens.last().startMs, qint64(40000));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 2; }));
+        // Leaving a lost item stops the engine.
+        rig.backend->script(FakePlayerBackend::Outcome::fail);
+        rig.backend->complete(41000);
+        QVERIFY(Rig::waitFor([&] { return rig.manager->streamLost(); }));
+        awaitTask(rig.manager->stop(false));
+        QVERIFY(!rig.manager->streamLost());
+        QCOMPARE(rig.backend->log.last(), QStringLiteral("stop"));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 2; }));
+    }
+
     void liveRecovery_data()
     {
         QTest::addColumn<QString>("stall");

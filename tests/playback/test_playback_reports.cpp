@@ -61,20 +61,6 @@ class TestPlaybackReports : public QObject {
         QTest::newRow("emby") << FakeFlavour::emby;
     }
 
-    // Moves the clock in steps, letting every try that a step starts end
-    // before the next step, until the condition holds or limitMs passed.
-    static bool advanceUntil(Rig &rig, const std::function<bool()> &condition, qint64 limitMs, qint64 stepMs = 500)
-    {
-        PlaybackReportOutbox &outbox = rig.manager->reportOutbox();
-        for (qint64 moved = 0; moved <= limitMs; moved += stepMs) {
-            if (!Rig::waitFor([&] { return !outbox.sending(); }))
-                return false;
-            if (condition())
-                return true;
-            rig.clock->advance(stepMs);
-        }
-        return Rig::waitFor([&] { return !outbox.sending(); }) && condition();
-    }
 
 private slots:
     // The server refuses every start report with a 500: progress and stop
@@ -89,7 +75,7 @@ private slots:
         QCOMPARE(rig.phases.last().phase, PlaybackBringupPhase::ready);
         QVERIFY(Rig::waitFor([&] { return reportRequests(rig, kStartPath) == 1 && !rig.manager->reportOutbox().sending(); }));
 
-        QVERIFY(advanceUntil(rig, [&] { return rig.reports("progress").size() >= 2; }, 12000));
+        QVERIFY(advanceReportsUntil(rig, [&] { return rig.reports("progress").size() >= 2; }, 12000));
         QVERIFY(reportRequests(rig, kStartPath) >= 2); // tried again meanwhile
         QCOMPARE(rig.reports("start").size(), 0);
 
@@ -157,12 +143,12 @@ private slots:
         QCOMPARE(rig.manager->reportOutbox().pendingCount(), 1);
 
         QSignalSpy tries(&rig.manager->reportOutbox(), &PlaybackReportOutbox::attempted);
-        QVERIFY(!advanceUntil(rig, [&] { return rig.reports("stopped").size() == 1; }, 10000));
+        QVERIFY(!advanceReportsUntil(rig, [&] { return rig.reports("stopped").size() == 1; }, 10000));
         QVERIFY(tries.count() >= 3);
         QCOMPARE(rig.manager->reportOutbox().pendingCount(), 1);
 
         QVERIFY(rig.server.http().listen(port));
-        QVERIFY(advanceUntil(rig, [&] { return rig.reports("stopped").size() == 1; },
+        QVERIFY(advanceReportsUntil(rig, [&] { return rig.reports("stopped").size() == 1; },
                              PlaybackReportOutbox::kMaxRetryMs));
         QCOMPARE(ticksOf(rig.reports("stopped").first()), qint64(420000) * 10000);
         QCOMPARE(rig.manager->reportOutbox().pendingCount(), 0);

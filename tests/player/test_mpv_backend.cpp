@@ -16,6 +16,7 @@
 #include "test_clips.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -574,6 +575,57 @@ private slots:
         QVERIFY(openAndWait(r));
         m_backend->setSubtitleTrack(4);
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 10000);
+    }
+
+    // The server's stream or subtitle address answers with a redirect to
+    // another origin: the credentials never reach it (the stream fails to
+    // open, the subtitle is not loaded), and without credentials the
+    // redirect is followed.
+    void redirectElsewhereKeepsTheToken()
+    {
+        FakeHttpServer elsewhere;
+        QVERIFY(elsewhere.listen());
+        const QString clip = clipPath();
+        const qint64 size = QFileInfo(clip).size();
+        elsewhere.route("GET", QStringLiteral("/clip.mkv"),
+                        [clip, size](const FakeRequest &) { return FakeResponse::file(clip, 0, size, 200, "video/x-matroska"); });
+        const QByteArray target = elsewhere.origin().toUtf8() + "/clip.mkv";
+        m_server->http().route("GET", QStringLiteral("/moved/{name}"),
+                               [target](const FakeRequest &) { return FakeResponse::redirect(302, target); });
+        MediaOpenRequest r;
+        r.url = m_server->baseUrl() + QStringLiteral("/moved/film.mkv");
+        r.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        m_backend->open(r);
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 20000);
+        QCOMPARE(loaded.size(), 0);
+        QVERIFY(!m_server->http().requestsTo(QStringLiteral("/moved/{name}")).isEmpty());
+        for (const FakeRequest &request : elsewhere.requests()) {
+            QVERIFY(request.header("Authorization").isEmpty());
+            QVERIFY(!request.target.contains("tok-123"));
+        }
+        verifyReadyForNextOpen();
+
+        // A subtitle file of the server's that moved elsewhere.
+        const QByteArray subtitles = subtitleText("moved line", 5);
+        elsewhere.route("GET", QStringLiteral("/sub.srt"),
+                        [subtitles](const FakeRequest &) { return FakeResponse::text(subtitles, 200, "text/plain"); });
+        const QByteArray subtitleTarget = elsewhere.origin().toUtf8() + "/sub.srt";
+        m_server->http().route("GET", QStringLiteral("/moved-subs/{name}"),
+                               [subtitleTarget](const FakeRequest &) { return FakeResponse::redirect(302, subtitleTarget); });
+        MediaOpenRequest withSubtitle = request(0);
+        withSubtitle.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        withSubtitle.externalSubtitles = {
+            ExternalSubtitle{.url = m_server->baseUrl() + QStringLiteral("/moved-subs/x.srt"), .index = 6}};
+        QVERIFY(openAndWait(withSubtitle));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->http().requestsTo(QStringLiteral("/moved-subs/{name}")).isEmpty(), 10000);
+        for (const FakeRequest &request : elsewhere.requests())
+            QVERIFY(request.header("Authorization").isEmpty());
+
+        r.headers.clear();
+        QVERIFY(openAndWait(r));
+        QVERIFY(!elsewhere.requests().isEmpty());
     }
 
     // A playlist from the server names a local file and another protocol:

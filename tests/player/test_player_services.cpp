@@ -245,7 +245,7 @@ private slots:
 
     void segmentChecks()
     {
-        MediaSegmentService service(nullptr, FeatureDetector{}, nullptr);
+        MediaSegmentService service(nullptr, nullptr);
         // Intro asks (long enough), outro skips, a short skip-recap is too short.
         service.setSegments({segment("intro", MediaSegmentType::intro, 10'000, 40'000),
                              segment("short-intro", MediaSegmentType::intro, 50'000, 52'000),

@@ -129,6 +129,37 @@ private slots:
         QVERIFY(rowColours(frame, 72, 20, 140) > rowColours(frame, 18, 20, 140) + 8);
     }
 
+    // A song whose file carries its cover as a picture plays where no video
+    // item draws (the music player): the picture is no video to open an
+    // output for, so the song neither fails nor waits for one.
+    void songWithItsCoverPlaysWithoutAVideoItem()
+    {
+        const QString cover = m_dir.filePath(QStringLiteral("cover.png"));
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(cover));
+        const QString song = m_dir.filePath(QStringLiteral("song.mp3"));
+        QVERIFY(runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-i"), cover,
+                           QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"), QStringLiteral("1:v"),
+                           QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-c:v"), QStringLiteral("png"),
+                           QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"), song}));
+        MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend backend(nullptr, options);
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        QSignalSpy failed(&backend, &PlayerBackend::failed);
+        QSignalSpy positions(&backend, &PlayerBackend::positionChanged);
+        MediaOpenRequest request = clipRequest(song);
+        request.autoPlay = true;
+        backend.open(request);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.constLast().at(0).toLongLong() > 500, 20000);
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.constFirst().at(0).toString()));
+    }
+
     // The engine is made with the screen and playback asked for at once: a
     // stream opened before the window has drawn the item waits for the render
     // context rather than opening without video (the engine's "No render

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(SettingsTiles::initialIndex({1, 2, 3}, 9), 0);
     }
 
-    void bindingReadsOnceAndWritesAtOnce()
+    void bindingFollowsAndWritesAtOnce()
     {
         openPreferences("{\"pref_subtitle_mode\":\"forced\"}");
         PreferenceBinding binding(m_prefs.get());
@@ -178,9 +178,20 @@ private slots:
         binding.setValue(QStringLiteral("sometimes")); // not a value of the setting
         QCOMPARE(binding.value(), QVariant(QStringLiteral("none")));
         QCOMPARE(spy.count(), 2);
-        // Changes made elsewhere are not followed.
+        // A change made elsewhere (the companion plugin's settings) shows at once, in a batch too.
         QCoro::waitFor(m_prefs->set(UserPreferences::subtitleMode, pref::SubtitleMode::always));
-        QCOMPARE(binding.value(), QVariant(QStringLiteral("none")));
+        QCOMPARE(binding.value(), QVariant(QStringLiteral("always")));
+        QCOMPARE(spy.count(), 3);
+        const std::function<QCoro::Task<void>()> writes = [this]() -> QCoro::Task<void> {
+            co_await m_prefs->set(UserPreferences::use24HourClock, true);
+            co_await m_prefs->set(UserPreferences::subtitleMode, pref::SubtitleMode::foreign);
+        };
+        QCoro::waitFor(m_prefs->batchNotifications(writes));
+        QCOMPARE(binding.value(), QVariant(QStringLiteral("foreign")));
+        QCOMPARE(spy.count(), 4);
+        // Another setting's change leaves it alone.
+        QCoro::waitFor(m_prefs->set(UserPreferences::use24HourClock, false));
+        QCOMPARE(spy.count(), 4);
 
         PreferenceBinding integer(m_prefs.get());
         integer.setKey(QStringLiteral("skipForwardLength"));

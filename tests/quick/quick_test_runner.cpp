@@ -6,6 +6,7 @@
 //     tests_quick QuickTests -input tests/quick/tst_book_scope_filter.qml
 
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -24,13 +25,21 @@ class QuickTestSetup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_focus = std::make_unique<tarvo::FocusSystem>(QCoreApplication::instance()); }
+    void applicationAvailable()
+    {
+        m_focus = std::make_unique<tarvo::FocusSystem>(QCoreApplication::instance());
+        m_focus->inputMode().attach(); // keys and the pointer switch the input mode, as in the application
+    }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         m_focus->provideTo(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
-    void cleanupTestCase() { m_focus.reset(); }
+    void cleanupTestCase()
+    {
+        m_focus->inputMode().detach();
+        m_focus.reset();
+    }
 
 private:
     std::unique_ptr<tarvo::FocusSystem> m_focus;

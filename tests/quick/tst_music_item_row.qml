@@ -94,6 +94,35 @@ Item {
             compare(row.strip.focusedIndex, 0)
         }
 
+        // The card of a slot: the slot's first child.
+        function card(i) {
+            const slot = findChild(row, "musicCard_0_" + i)
+            return slot ? slot.children[0] : null
+        }
+
+        // The pointer resting on another card leaves the keys' card its focus
+        // look and expansion, shows its own ring, and the keys go on from the
+        // keys' card; a click moves the focus to the clicked card.
+        function test_pointerOverAnotherCardLeavesTheKeysCard() {
+            keyClick(Qt.Key_Right)
+            compare(row.strip.focusedIndex, 1)
+            const hovered = card(3)
+            verify(hovered !== null)
+            mouseMove(root, 1, 399)
+            mouseMove(hovered, hovered.width / 2, hovered.height / 3)
+            tryVerify(() => hovered.hovered)
+            const keys = card(1)
+            tryVerify(() => keys.focusLook && keys.ringShown)
+            tryVerify(() => hovered.ringShown)
+            keyClick(Qt.Key_Right)
+            compare(row.strip.focusedIndex, 2)
+            tryVerify(() => card(2).focusLook && !keys.focusLook && hovered.ringShown)
+            mouseClick(hovered, hovered.width / 2, hovered.height / 3)
+            tryCompare(row.strip, "focusedIndex", 3)
+            tryVerify(() => hovered.focusLook)
+            compare(root.activated, [3])
+        }
+
         function test_selectOpensTheFocusedCard() {
             keyClick(Qt.Key_Right)
             keyClick(Qt.Key_Right)

@@ -7,6 +7,7 @@
 #include "data/repositories/seerr_repository.h"
 
 #include "fakes/await_task.h"
+#include "server_core/authorization.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_seerr_service.h"
 #include "repo_fixtures.h"
@@ -67,7 +68,12 @@ struct SignedInSeerr : SeerrFixture {
         awaitTask(repo->ensureInitialized());
     }
 
-    QByteArray expectedHeader() const { return "MediaBrowser Token=\"" + service.token.toUtf8() + '"'; }
+    // The whole client identity with the token, in the MediaBrowser scheme.
+    QByteArray expectedHeader() const
+    {
+        return buildServerAuthorizationHeader(serverClient->deviceInfo(), QStringLiteral("MediaBrowser"), service.token)
+            .toUtf8();
+    }
     FakeRequest last() { return service.http().requests().last(); }
 };
 

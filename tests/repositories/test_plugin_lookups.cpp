@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(answers.front(), std::optional<AnimeAudioKind>(AnimeAudioKind::dubbed));
         QCOMPARE(host.to(kItems).front().queryValue(QStringLiteral("ids"))->section(QLatin1Char(','), 0, 0),
                  QStringLiteral("item0"));
-        QCOMPARE(host.to(kItems).front().header("Authorization"), QByteArray("MediaBrowser Token=\"tok\""));
+        QCOMPARE(host.to(kItems).front().header("Authorization"),
+                 QByteArray("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", DeviceId=\"dev-1\", Version=\"0.1.0\", Token=\"tok\""));
         QCOMPARE(repo.placement(), AnimeMarkerPlacement::thumbnail);
         // Answered ids are resolved: the next question asks nothing.
         QCOMPARE(awaitTask(repo.getForItem(QStringLiteral("item-7"))), std::optional<AnimeAudioKind>(AnimeAudioKind::dubbed));
@@ -245,7 +246,8 @@ private slots:
         QCOMPARE(request.queryValue(QStringLiteral("type")), std::optional<QString>(QStringLiteral("show")));
         QCOMPARE(request.queryValue(QStringLiteral("tmdbId")), std::optional<QString>(QStringLiteral("42")));
         QCOMPARE(request.queryValue(QStringLiteral("profile")), std::optional<QString>(QStringLiteral("desktop")));
-        QCOMPARE(request.header("Authorization"), QByteArray("MediaBrowser Token=\"tok\""));
+        QCOMPARE(request.header("Authorization"),
+                 QByteArray("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", DeviceId=\"dev-1\", Version=\"0.1.0\", Token=\"tok\""));
         // Cached: the next call asks nothing.
         awaitTask(repo.getRatings(QStringLiteral("show"), QStringLiteral("42")));
         QCOMPARE(host.count(kRatings), 1);

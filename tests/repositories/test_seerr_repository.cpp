@@ -104,7 +104,8 @@ private slots:
         QCOMPARE(f.statusReads(), 4);
         QCOMPARE(f.clientsBuilt, 4);
         for (const auto &r : f.service.http().requests())
-            QCOMPARE(r.header("Authorization"), QByteArray("MediaBrowser Token=\"media-token\""));
+            QCOMPARE(r.header("Authorization"), QByteArray("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", DeviceId=\"dev-1\", "
+                                                           "Version=\"0.1.0\", Token=\"media-token\""));
     }
 
     void concurrentInitialisationsRunOneAfterAnother()

@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(viaPlugin->seasonNumber, 1);
         QCOMPARE(viaPlugin->episodeNumber, 1);
         QCOMPARE(pluginRequests().size(), 1);
-        QVERIFY(pluginRequests().first().header("authorization").startsWith("MediaBrowser Token=\""));
+        QVERIFY(pluginRequests().first().header("authorization").startsWith("MediaBrowser Client=\""));
+        QVERIFY(pluginRequests().first().header("authorization").contains(", Token=\""));
 
         // With a key: the movie database, and concurrent callers share one lookup.
         h.await(h.preferences->set(D::tmdbApiKey, QStringLiteral("the-key")));

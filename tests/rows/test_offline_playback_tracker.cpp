@@ -1,12 +1,15 @@
-// The keeper of playback reports against the loopback fake server, round the
-// server's own reporter and on a real offline database: a report that cannot
-// reach the server is kept (the newest position of the item) and does not
-// fail, one the server refuses is dropped and fails as before; after a
-// restart with the server back the offline sync sends the kept report as one
-// stop report and empties the table.
+// The keeper of playback positions against the loopback fake server, round
+// the server's own reporter and on a real offline database: every position
+// queued is written down for the signed-in user, a failure reaches the
+// caller as the server gave it (the outbox tries again), the row goes once
+// the server took the stop or refused it, and stays while the stop cannot
+// reach the server; the offline sync leaves a row alone while a play of the
+// run owns it, and after a restart with the server back sends it as one stop
+// report and empties the table.
 
 #include "data/database/offline_database.h"
 #include "data/repositories/offline_repository.h"
+#include "data/services/live_playback_reports.h"
 #include "data/services/offline_sync_source.h"
 #include "data/services/sync_service.h"
 #include "playback/services/offline_playback_tracker.h"
@@ -67,22 +70,25 @@ class TestOfflinePlaybackTracker : public QObject {
     Q_OBJECT
 
 private slots:
-    void keptOnlyWhenTheServerCannotBeReached_data()
+    void positionKeptUntilTheStopIsTaken_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("type");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("server stopped") << "stopped" << "Movie" << true;
-        QTest::newRow("server error 503") << "503" << "Movie" << true;
-        QTest::newRow("refused with 404") << "404" << "Movie" << false;
-        QTest::newRow("audiobook, server stopped") << "stopped" << "AudioBook" << false;
+        QTest::addColumn<bool>("stopFails");
+        QTest::addColumn<bool>("keptAfterStop");
+        QTest::newRow("stop answered") << "answered" << "Movie" << false << false;
+        QTest::newRow("server stopped") << "stopped" << "Movie" << true << true;
+        QTest::newRow("server error 503") << "503" << "Movie" << true << true;
+        QTest::newRow("stop refused with 404") << "404" << "Movie" << true << false;
+        QTest::newRow("audiobook, server stopped") << "stopped" << "AudioBook" << false << false;
     }
 
-    void keptOnlyWhenTheServerCannotBeReached()
+    void positionKeptUntilTheStopIsTaken()
     {
         QFETCH(QString, how);
         QFETCH(QString, type);
-        QFETCH(bool, kept);
+        QFETCH(bool, stopFails);
+        QFETCH(bool, keptAfterStop);
         SignedInFakeServer rig(FakeFlavour::jellyfin);
         const QString film = rig.server.itemIds(QStringLiteral("Movie")).value(0);
         QVERIFY(!film.isEmpty());
@@ -90,21 +96,66 @@ private slots:
         auto repository = std::make_shared<OfflineRepository>(std::make_shared<OfflineDatabase>(documents.path()),
                                                               Clock::system());
         const QString serverId = rig.server.serverId();
-        OfflinePlaybackTracker tracker(repository, Clock::system());
+        const QString me = rig.client->userId().value_or(QString());
+        auto live = std::make_shared<LivePlaybackReports>();
+        OfflinePlaybackTracker tracker(repository, Clock::system(), live);
         const std::shared_ptr<PlayerService> reporter =
             tracker.track(std::make_shared<ServerPlayerService>(rig.client), rig.client, serverId);
+        const QueueEntry entry = trackerEntry(film, serverId, type);
+        const bool book = type == QLatin1String("AudioBook");
+
+        reporter->notePosition(entry, trackerResult(), 20'000);
+        QVERIFY(QTest::qWaitFor([&] { return awaitTask(repository->getPendingReports(serverId, me)).size() == (book ? 0 : 1); }, 10000));
+        QCOMPARE(live->owns(film, serverId, me), !book);
         if (how == QLatin1String("stopped"))
             rig.server.http().stop();
-        else
-            rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing/Progress$"),
-                                       FakeResponse::empty(how.toInt()), 1);
+        else if (how != QLatin1String("answered"))
+            rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing/(Progress|Stopped)$"),
+                                       FakeResponse::empty(how.toInt()), -1);
+        // A failed progress reaches the caller: the outbox tries it again.
+        QCOMPARE(trackerCallFailed(reporter->onPlaybackProgress(entry, trackerResult(), trackerProgress(20'000))),
+                 how != QLatin1String("answered"));
 
-        const bool failed = trackerCallFailed(
-            reporter->onPlaybackProgress(trackerEntry(film, serverId, type), trackerResult(), trackerProgress(20'000)));
-        QCOMPARE(failed, !kept);
-        const QList<PendingPlaybackReport> rows =
-            awaitTask(repository->getPendingReports(serverId, rig.client->userId().value_or(QString())));
-        QCOMPARE(rows.size(), kept ? 1 : 0);
+        reporter->notePosition(entry, trackerResult(), 25'000);
+        QCOMPARE(trackerCallFailed(reporter->onPlaybackStop(entry, trackerResult(), 25'000, true)),
+                 stopFails);
+        // The database's worker runs in order: a read now sees every write before it.
+        const QList<PendingPlaybackReport> rows = awaitTask(repository->getPendingReports(serverId, me));
+        QCOMPARE(rows.size(), keptAfterStop ? 1 : 0);
+        if (keptAfterStop)
+            QCOMPARE(rows[0].positionTicks, 25'000 * kTicksPerMs);
+        QCOMPARE(live->owns(film, serverId, me), keptAfterStop);
+    }
+
+    // While a play of this run owns the row, the offline sync on the
+    // server's return sends nothing for it; a later run's sync sends it.
+    void ownedRowIsLeftToThePlay()
+    {
+        SignedInFakeServer rig(FakeFlavour::jellyfin);
+        const QString film = rig.server.itemIds(QStringLiteral("Movie")).value(0);
+        const QString serverId = rig.server.serverId();
+        const QString me = rig.client->userId().value_or(QString());
+        QTemporaryDir documents;
+        auto repository = std::make_shared<OfflineRepository>(std::make_shared<OfflineDatabase>(documents.path()),
+                                                              Clock::system());
+        auto live = std::make_shared<LivePlaybackReports>();
+        OfflinePlaybackTracker tracker(repository, Clock::system(), live);
+        const std::shared_ptr<PlayerService> reporter =
+            tracker.track(std::make_shared<ServerPlayerService>(rig.client), rig.client, serverId);
+        reporter->notePosition(trackerEntry(film, serverId, QStringLiteral("Movie")), trackerResult(), 30'000);
+        QCOMPARE(awaitTask(repository->getPendingReports(serverId, me)).size(), 1);
+
+        SyncService thisRun(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr, Clock::system(), live);
+        awaitTask(thisRun.syncPendingReports(rig.client, serverId));
+        QCOMPARE(rig.server.playbackReports().size(), 0);
+        QCOMPARE(awaitTask(repository->getPendingReports(serverId, me)).size(), 1);
+
+        SyncService nextRun(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr, Clock::system(),
+                            std::make_shared<LivePlaybackReports>());
+        awaitTask(nextRun.syncPendingReports(rig.client, serverId));
+        QCOMPARE(rig.server.playbackReports().size(), 1);
+        QCOMPARE(rig.server.playbackReports().first().kind, QStringLiteral("stopped"));
+        QVERIFY(awaitTask(repository->getPendingReports(serverId, me)).isEmpty());
     }
 
     void serverStoppedMidFilmThenBackAfterARestart()
@@ -118,18 +169,22 @@ private slots:
         {
             auto database = std::make_shared<OfflineDatabase>(documents.path());
             auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
-            OfflinePlaybackTracker tracker(repository, Clock::system());
+            OfflinePlaybackTracker tracker(repository, Clock::system(), std::make_shared<LivePlaybackReports>());
             const std::shared_ptr<PlayerService> reporter =
                 tracker.track(std::make_shared<ServerPlayerService>(rig.client), rig.client, serverId);
             const QueueEntry entry = trackerEntry(film, serverId, QStringLiteral("Movie"));
+            reporter->notePosition(entry, trackerResult(), 10'000);
             awaitTask(reporter->onPlaybackProgress(entry, trackerResult(), trackerProgress(10'000)));
             QCOMPARE(rig.server.playbackReports().size(), 1);
 
             const quint16 port = rig.server.http().port();
             rig.server.http().stop();
-            awaitTask(reporter->onPlaybackProgress(entry, trackerResult(), trackerProgress(20'000)));
-            awaitTask(reporter->onPlaybackProgress(entry, trackerResult(), trackerProgress(30'000)));
-            awaitTask(reporter->onPlaybackStop(entry, trackerResult(), 35'000, true));
+            for (const qint64 at : {20'000, 30'000}) {
+                reporter->notePosition(entry, trackerResult(), at);
+                QVERIFY(trackerCallFailed(reporter->onPlaybackProgress(entry, trackerResult(), trackerProgress(at))));
+            }
+            reporter->notePosition(entry, trackerResult(), 35'000);
+            QVERIFY(trackerCallFailed(reporter->onPlaybackStop(entry, trackerResult(), 35'000, true)));
             const QList<PendingPlaybackReport> rows = awaitTask(repository->getPendingReports(serverId, me));
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0].itemId, film);

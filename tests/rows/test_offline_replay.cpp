@@ -151,6 +151,79 @@ private slots:
         QVERIFY(awaitTask(repository->getUnsyncedProgress()).isEmpty());
     }
 
+    // A download watched while the server was away, its row naming the
+    // server by the server's own id (as downloads write it), by the id the
+    // application keeps the server under, or by the server's address (rows
+    // of old): once the server answers again, in the same run or after a
+    // restart (the database opened again), exactly one stop report carries
+    // the offline position, and the row is synced.
+    void downloadPositionReachesTheServer_data()
+    {
+        QTest::addColumn<int>("flavour");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("restart");
+        for (const FakeFlavour flavour : {FakeFlavour::jellyfin, FakeFlavour::emby})
+            for (const char *form : {"own id", "record id", "address"})
+                for (const bool restart : {false, true})
+                    QTest::addRow("%s, %s%s", flavour == FakeFlavour::emby ? "emby" : "jellyfin", form,
+                                  restart ? ", restart" : "")
+                        << int(flavour) << QString::fromLatin1(form) << restart;
+    }
+    void downloadPositionReachesTheServer()
+    {
+        QFETCH(int, flavour);
+        QFETCH(QString, form);
+        QFETCH(bool, restart);
+        SignedInFakeServer rig{FakeFlavour(flavour)};
+        const QString film = rig.server.itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        json item = rig.server.storedItem(film);
+        item["UserData"] = {{"Played", false}, {"PlaybackPositionTicks", 1'000'000'000LL}};
+        rig.server.putItems(json::array({item}));
+        const QString recordId = QStringLiteral("5d0c1f7e-3a52-4a8e-9d55-0c6f1b2e7a10");
+        const QString ownId = rig.server.serverId();
+        const QString stored = form == QLatin1String("own id")      ? ownId
+                               : form == QLatin1String("record id") ? recordId
+                                                                    : rig.server.baseUrl();
+        QTemporaryDir documents;
+        auto database = std::make_shared<OfflineDatabase>(documents.path());
+        auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
+        DownloadedItemsCompanion row;
+        row.itemId = film;
+        row.serverId = stored;
+        row.type = QStringLiteral("Movie");
+        row.name = QStringLiteral("Film");
+        row.metadataJson = QString::fromStdString(rig.server.storedItem(film).dump());
+        row.downloadStatus = 2;
+        awaitTask(repository->upsertItem(row));
+        // Played from the download while the server was away.
+        awaitTask(repository->updatePlaybackPosition(film, 4'200'000'000LL));
+        if (restart) {
+            awaitTask(database->close());
+            database = std::make_shared<OfflineDatabase>(documents.path());
+            repository = std::make_shared<OfflineRepository>(database, Clock::system());
+            // Renamed when the file opened again, when its item names the server.
+            if (form != QLatin1String("own id"))
+                QCOMPARE(awaitTask(repository->getItem(film))->serverId, ownId);
+        }
+
+        SyncService sync(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr);
+        awaitTask(sync.syncPendingReports(rig.client, recordId));
+        awaitTask(sync.syncPlaybackProgress(rig.client, recordId));
+        QList<json> stops;
+        for (const FakePlaybackReport &report : rig.server.playbackReports())
+            if (report.kind == QLatin1String("stopped"))
+                stops.append(json::parse(report.body.toStdString()));
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(QString::fromStdString(stops[0]["ItemId"].get<std::string>()), film);
+        QCOMPARE(stops[0]["PositionTicks"].get<qint64>(), 4'200'000'000LL);
+        QVERIFY(awaitTask(repository->getUnsyncedProgress()).isEmpty());
+        // A second return sends nothing more.
+        awaitTask(sync.syncPlaybackProgress(rig.client, recordId));
+        QCOMPARE(rig.count(QStringLiteral("^/Sessions/Playing/Stopped$"), "POST"), 1);
+        awaitTask(database->close());
+    }
+
     void aRefusedReportStaysForTheNextReplay()
     {
         SignedInFakeServer rig(FakeFlavour::emby);

@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(query(asked, QStringLiteral("Limit")), withOrder ? QStringLiteral("500") : QStringLiteral("15"));
         QCOMPARE(row.totalCount, withOrder ? qint64(4) : qint64(40)); // the server's total pages on
         const FakeRequest order = s.h.requests(QStringLiteral("/Velkora/Collections/box/Order$")).first();
-        QVERIFY(order.header("Authorization").startsWith("MediaBrowser Token=\""));
+        QVERIFY(order.header("Authorization").startsWith("MediaBrowser Client=\""));
+        QVERIFY(order.header("Authorization").contains(", Token=\""));
     }
 
     void collectionsExpandSeriesToEpisodes()

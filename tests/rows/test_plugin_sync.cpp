@@ -8,6 +8,8 @@
 
 #include "fakes/fake_home_plugin.h"
 
+#include "compare_eq.h"
+#include "server_core/authorization.h"
 #include "test_registry.h"
 
 #include <QtTest>
@@ -123,6 +125,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(step->has_value(), 10000);
         QCOMPARE(**step, Availability::unknown);
         QVERIFY(!p.plugin->pluginAvailable());
+    }
+
+    // The ping, like every plugin request, names the whole client: its
+    // identity and the token, in the MediaBrowser scheme.
+    void pingCarriesTheClientIdentity()
+    {
+        PluginHarness p;
+        p.fake().ping = {{"seerrEnabled", true}};
+        QCOMPARE(p.refresh(), Availability::available);
+        const auto &requests = p.h.server.http().requests();
+        const auto ping = std::find_if(requests.begin(), requests.end(),
+                                       [](const FakeRequest &r) { return r.path == QStringLiteral("/Velkora/Ping"); });
+        QVERIFY(ping != requests.end());
+        const QByteArray header = ping->header("Authorization");
+        TARVO_COMPARE_EQ(header, buildServerAuthorizationHeader(p.h.client->deviceInfo(), QStringLiteral("MediaBrowser"),
+                                                                *p.h.client->accessToken())
+                                     .toUtf8());
+        QVERIFY(header.startsWith("MediaBrowser Client=\""));
+        QVERIFY(header.contains(", Device=\"") && header.contains(", DeviceId=\"") && header.contains(", Version=\""));
     }
 
     void seasonalRowAsksWithTheCountryWhenGiven()

@@ -287,7 +287,7 @@ private slots:
         const QUrl base(server.baseUrl());
         SettingsStreamConnection::Options options;
         options.url = server.baseUrl() + QStringLiteral("/Velkora/Settings/Stream");
-        options.authorization = pluginAuthorizationHeader(server.issueToken(server.demoUserId()));
+        options.authorization = pluginAuthorizationHeader(DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"}, server.issueToken(server.demoUserId()));
         options.clock = std::make_shared<FakeClock>();
         options.trustedBaseUrl = thisServer ? server.baseUrl()
                                             : QStringLiteral("https://127.0.0.1:%1").arg(base.port() == 1 ? 2 : base.port() - 1);

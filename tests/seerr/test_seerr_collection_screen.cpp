@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(sheet->selected(), (QList<qint64>{4}));
         QVERIFY(sheet->allSelected());
         QVERIFY(sheet->quotaText().isEmpty()); // limit 0: no limit
-        QCOMPARE(sheet->submitLabel(), QStringLiteral("Request 1 movies"));
+        QCOMPARE(sheet->submitLabel(), QStringLiteral("Request 1 movie"));
         // A film that is not requestable cannot be chosen.
         sheet->toggle(1);
         QCOMPARE(sheet->selectedCount(), 1);

@@ -8,8 +8,12 @@
 #include "preference/user_preferences.h"
 
 #include "seerr_screen_fixture.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 
+#include "l10n/app_localizations.h"
+
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvo;
@@ -114,6 +118,42 @@ private slots:
         QCOMPARE(rig.model->requestCards().at(0).actions, int(SeerrCardActions::None));
     }
 
+    // A refused or failed approve, decline or retry says so (in the snack
+    // bar, through the screen's signal) in words, and leaves the card as it
+    // was with its buttons.
+    void failedActionsSaySo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        const AppLocalizations l10n = currentAppLocalizations();
+        QTest::newRow("approve, server error") << "approve" << 500 << l10n.requestApproveFailed(l10n.failureServerProblem());
+        QTest::newRow("decline, not found") << "decline" << 404 << l10n.requestDeclineFailed(l10n.failureNotFound());
+    }
+    void failedActionsSaySo()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        HubRig rig;
+        rig.service.route = [action, status](const QString &key, const FakeRequest &) -> std::optional<std::pair<int, json>> {
+            if (key == QStringLiteral("POST request/1/") + action)
+                return std::pair<int, json>{status, json("<html><body><h1>Error</h1></body></html>")};
+            return std::nullopt;
+        };
+        rig.open(0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().size(), 2, 10000);
+        QSignalSpy failed(rig.model.get(), &SeerrRequestsScreenModel::actionFailed);
+        if (action == QLatin1String("approve"))
+            rig.model->approve(1);
+        else
+            rig.model->decline(1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+        TARVO_COMPARE_EQ(failed.at(0).at(0).toString(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->requestCards().at(0).actions, int(SeerrCardActions::ApproveDecline), 10000);
+        QCOMPARE(rig.model->requestCards().at(0).statusLabel, QStringLiteral("Pending"));
+    }
+
     // Coming back from a page opened over the hub refreshes the tab shown.
     void refreshOnReturn()
     {
@@ -137,6 +177,8 @@ private slots:
         rig.service.answers[QStringLiteral("GET request")] = page;
         rig.open(0);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.model->requestsError().isEmpty(), 10000);
+        // In words, not the record's own complaint ("SeerrRequest: ...").
+        TARVO_COMPARE_EQ(rig.model->requestsError(), currentAppLocalizations().failureBadAnswer());
         QVERIFY(rig.model->requestCards().isEmpty());
         rig.service.answers[QStringLiteral("GET request")]["results"][1]["status"] = 2;
         rig.model->retry(0);

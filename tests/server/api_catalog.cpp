@@ -71,8 +71,16 @@ bool ApiCatalog::load(const QString &folder)
         o.body = op.value("body", false);
         m_jellyfin.push_back(o);
     }
+    // A key of the security schemes that travel in the query ("api_key") is
+    // declared for every operation.
+    QStringList securityKeys;
+    const json schemes = emby.value("components", json::object()).value("securitySchemes", json::object());
+    for (const auto &[name, scheme] : schemes.items()) {
+        if (scheme.value("type", "") == "apiKey" && scheme.value("in", "") == "query")
+            securityKeys << QString::fromStdString(scheme.value("name", ""));
+    }
     for (const auto &[path, item] : emby["paths"].items()) {
-        QStringList shared;
+        QStringList shared = securityKeys;
         for (const auto &p : item.value("parameters", json::array())) {
             if (p.value("in", "") == "query")
                 shared << QString::fromStdString(p.value("name", ""));

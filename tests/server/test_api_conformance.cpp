@@ -39,51 +39,6 @@ using conformance::drop;
 using conformance::Held;
 using conformance::Op;
 
-const QList<Held> &specHeld()
-{
-    using K = ApiCatalog::Kind;
-    static const QList<Held> held = {
-        // Legacy per-user item routes the client keeps for Jellyfin.
-        {K::jellyfin, "GET", "^/Users/[^/]+/Items$", {}},
-        {K::jellyfin, "GET", "^/Users/[^/]+/Items/[^/]+$", {}},
-        {K::jellyfin, "GET", "^/Users/[^/]+/Items/Latest$", {}},
-        {K::jellyfin, "GET", "^/Users/[^/]+/Items/Resume$", {}},
-        {K::jellyfin, "GET", "^/Users/[^/]+/Items/[^/]+/(LocalTrailers|Intros)$", {}},
-        {K::jellyfin, "GET", "^/Users/[^/]+/Images/Primary$", {}},
-        // Query keys the client sends on described Jellyfin operations.
-        {K::jellyfin, "GET", "^/Items/[^/]+/Similar$", {"bypass"}},
-        {K::jellyfin, "GET", "^/Genres$", {"Recursive"}},
-        {K::jellyfin, "GET", "^/Studios$", {"SortBy", "SortOrder", "Recursive"}},
-        {K::jellyfin, "GET", "^/Artists(/AlbumArtists)?$", {"Recursive"}},
-        {K::jellyfin, "GET", "^/Persons$", {"EnableTotalRecordCount"}},
-        {K::jellyfin, "GET", "^/LiveTv/Channels$", {"EnableTotalRecordCount"}},
-        {K::jellyfin, "GET", "^/Items/[^/]+$", {"Fields"}},
-        // The server companion's provider health, on both kinds.
-        {K::jellyfin, "GET", "^/UserIptvProxy/PlaybackHealth/Mine$", {}},
-        {K::emby, "GET", "^/UserIptvProxy/PlaybackHealth/Mine$", {}},
-        // Emby: the companion plugin's routes and keys its server accepts unpublished.
-        {K::emby, "POST", "^/Velkora/.*", {}},
-        {K::emby, "DELETE", "^/Velkora/.*", {}},
-        {K::emby, "GET", "^/Items/[^/]+/Similar$", {"bypass"}},
-        {K::emby, "GET", "^/Shows/NextUp$", {"LegacyNextUp", "EnableResumable"}},
-        {K::emby, "GET", "^/Items/[^/]+/SpecialFeatures$", {}},
-        {K::emby, "GET", "^/Items/Filters2?$", {}},
-        {K::emby, "GET", "^/Users/[^/]+/Items$", {"Is4K", "CollapseBoxSetItems", "EnableTotalRecordCount", "GenreIds"}},
-        {K::emby, "GET", "^/Users/[^/]+/Items/[^/]+$", {"mediaSourceId", "Fields"}},
-        {K::emby, "POST", "^/Playlists/[^/]+$", {}},
-        {K::emby, "POST", "^/Items/[^/]+/PlaybackInfo$",
-         {"userId", "startTimeTicks", "audioStreamIndex", "subtitleStreamIndex", "mediaSourceId", "maxStreamingBitrate"}},
-        {K::emby, "GET", "^/LiveTv/(Channels|Programs)$", {"EnableTotalRecordCount"}},
-        {K::emby, "POST", "^/Sessions/[^/]+/Playing$", {"mediaSourceId", "audioStreamIndex", "subtitleStreamIndex"}},
-        {K::emby, "POST", "^/Sessions/[^/]+/Playing/[^/]+$", {"seekPositionTicks"}},
-        {K::emby, "POST", "^/DisplayPreferences/[^/]+$", {"client"}},
-        {K::emby, "GET", "^/Items/[^/]+/ThumbnailSet$", {"MediaSourceId"}},
-        {K::emby, "POST", "^/Collections$", {"name"}},
-        {K::emby, "POST", "^/Collections/[^/]+/Items$", {"ids"}},
-    };
-    return held;
-}
-
 FakeHttpAdapter::Reply answerFor(const RequestOptions &o)
 {
     const QString path = o.uri().path();
@@ -301,7 +256,7 @@ private slots:
         }
         const auto catalogKind = kind == int(ServerType::jellyfin) ? ApiCatalog::Kind::jellyfin : ApiCatalog::Kind::emby;
         for (const RequestOptions &request : f.fake->requests()) {
-            const QString problem = conformance::problemWith(m_api, catalogKind, request, specHeld(), QUrl::FullyDecoded);
+            const QString problem = conformance::problemWith(m_api, catalogKind, request, conformance::clientHeld(), QUrl::FullyDecoded);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }

@@ -3,6 +3,7 @@
 // redirects, the probe), and answers shaped as a server's (library filters,
 // inherited backdrops, reported positions).
 #include "api_catalog.h"
+#include "held_routes.h"
 
 #include "server_core/http_client.h"
 #include "server_core/server_probe.h"
@@ -25,53 +26,6 @@ using namespace tarvo::test;
 using Kind = HttpClientException::Kind;
 
 namespace {
-
-// Routes the client uses that the published descriptions lack
-// (servers accept more than they publish).
-const QStringList kJellyfinSpecHeld = {
-    "GET /Users/{userId}/Items",
-    "GET /Users/{userId}/Items/{itemId}",
-    "GET /Users/{userId}/Items/Latest",
-    "GET /Users/{userId}/Items/Resume",
-    "GET /Users/{userId}/Items/{itemId}/LocalTrailers",
-    "GET /Users/{userId}/Items/{itemId}/Intros",
-    "GET /Users/{userId}/Images/{imageType}",
-    // The companion plugin's routes live beside the server's own.
-    "GET /Velkora/Collections/{collectionId}/Order",
-    "POST /Velkora/Collections/{collectionId}/Order",
-};
-// The companion plugin's routes, on both kinds.
-const QStringList kContentPluginRoutes = {
-    "GET /Velkora/CustomRows/Items",
-    "GET /Velkora/Items/{itemId}/Similar",
-    "GET /Velkora/Collections/{collectionId}/Order",
-    "GET /Velkora/Tmdb/NextEpisode",
-    "GET /Velkora/Tmdb/ProductionCompanies",
-    "GET /Velkora/Tmdb/StudioImage/{companyId}",
-    "GET /Velkora/Ping",
-    "GET /Velkora/Transcodes/Mine",
-    "GET /Velkora/Seerr/Config",
-    "GET /Velkora/UserRatings/Mine",
-    "GET /Velkora/Settings/Resolved/{profile}",
-    "POST /Velkora/Settings/Profile/{profile}",
-    "DELETE /Velkora/Settings",
-    "DELETE /Velkora/Settings/Profile/{profile}",
-    "POST /Velkora/Notifications/Prefs",
-    "POST /Velkora/Notifications/Register",
-    "GET /Velkora/Settings/Stream",
-    "GET /Velkora/Themes",
-    "GET /Velkora/Messages",
-    "GET /Velkora/Bookmarks/{itemId}",
-    "POST /Velkora/Bookmarks/{itemId}",
-    "POST /Velkora/Bookmarks/{itemId}/Notes",
-};
-const QStringList kEmbySpecHeld = {
-    "GET /Items/{Id}/SpecialFeatures",
-    "GET /Items/Filters",
-    "GET /Items/Filters2",
-    "GET /Velkora/Collections/{collectionId}/Order",
-    "POST /Velkora/Collections/{collectionId}/Order",
-};
 
 std::shared_ptr<HttpClient> serverClient(const QString &base, Milliseconds receive = Milliseconds(30000))
 {

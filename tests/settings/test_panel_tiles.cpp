@@ -20,6 +20,8 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace tarvo;
 
 namespace {
@@ -41,6 +43,19 @@ int countNamed(QQuickItem *item, const QString &name)
     return count;
 }
 
+// The rows a picker draws: shown, of some size, inside its list's area,
+// with their label's text in a colour that stands out from the dialog's.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor &a, const QColor &b)
+{
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 } // namespace
 
 class TestPanelTiles : public QObject {
@@ -193,6 +208,76 @@ private slots:
         key(Qt::Key_Up);
         QTRY_COMPARE(focused(), QString("delayTile"));
         QVERIFY(test::findNamedItem(named("delayTile"), "DoubleSliderInner_Delay"));
+    }
+
+    // Every picker tile opens on its choices: each a row drawn in the list
+    // with its label readable on the dialog, the stored one focused.
+    void everyPickerShowsItsChoices_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("enum") << "enumTile" << QStringList{"Always", "Hide unwatched", "Episodes only", "Never"}
+                              << "pickerOption_always";
+        QTest::newRow("text") << "stringTile" << QStringList{"Velkora", "Gallery", "Banner", "Off"}
+                              << "pickerOption_velkora";
+        QTest::newRow("number") << "intTile" << QStringList{"10 s", "30 s", "One minute"} << "pickerOption_30000";
+        QTest::newRow("navigation bar colour") << "navbarColorTile" << QStringList{} << "pickerOption_gray";
+        QTest::newRow("shuffle content") << "shuffleContentTypeTile" << QStringList{} << "pickerOption_both";
+    }
+    void everyPickerShowsItsChoices()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, chosen);
+        QVERIFY(showScene());
+        QQuickItem *tileItem = named(tile);
+        QVERIFY(tileItem);
+        tileItem->forceActiveFocus();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focused(), chosen);
+        QQuickItem *list = named("settingsPickerList");
+        QVERIFY(list);
+        // The dialog's own background colour.
+        QQuickItem *popupItem = list;
+        while (popupItem && !popupItem->inherits("QQuickPopupItem"))
+            popupItem = popupItem->parentItem();
+        QVERIFY(popupItem);
+        const QColor background = popupItem->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const int count = list->property("count").toInt();
+        QVERIFY(count >= 2);
+        QStringList shown;
+        QString report;
+        const auto drawnRows = [&] {
+            shown.clear();
+            report = QStringLiteral("list %1x%2:").arg(area.width()).arg(area.height());
+            for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+                if (!row->objectName().startsWith(QLatin1String("pickerOption_")))
+                    continue;
+                const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+                QQuickItem *label = tarvo::test::findFirstText(row);
+                const double ratio = label ? contrast(label->property("color").value<QColor>(), background) : 0;
+                report += QStringLiteral(" %1 %2 at %3 contrast %4;")
+                              .arg(row->objectName())
+                              .arg(rect.height())
+                              .arg(rect.y())
+                              .arg(ratio);
+                if (!row->isVisible() || rect.height() < 40 || !area.contains(rect.center()) || !label
+                    || !label->isVisible())
+                    continue;
+                // (The focused row is drawn inverted: the same two colours.)
+                if (!row->hasActiveFocus() && ratio < 4.5)
+                    continue;
+                shown << label->property("text").toString();
+            }
+            return shown.size() >= std::min(count, 3);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(drawnRows(), qPrintable(report), 5000);
+        for (const QString &label : labels)
+            QVERIFY2(shown.contains(label), qPrintable(shown.join(u',')));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focused(), tile);
     }
 
     void navbarColorRepairAndPicker()

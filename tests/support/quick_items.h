@@ -56,6 +56,20 @@ inline QQuickItem *findVisibleText(QQuickItem *root, const QString &text, bool p
     return nullptr;
 }
 
+// The first text item below `root` (or `root` itself) with a text, depth first.
+inline QQuickItem *findFirstText(QQuickItem *root)
+{
+    if (!root)
+        return nullptr;
+    if (root->inherits("QQuickText") && !root->property("text").toString().isEmpty())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findFirstText(child))
+            return found;
+    }
+    return nullptr;
+}
+
 // True while a page stack holding `item` runs a transition: until it ends
 // the stack takes every press and touch over its pages for itself, also over
 // a page pushed at once above the one still sliding in.

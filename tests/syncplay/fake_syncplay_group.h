@@ -2,12 +2,8 @@
 
 // The server's side of one SyncPlay group over the loopback fake: it reads
 // the members' requests as they reach the fake server (told apart by their
-// device ids) and answers each member on that member's own socket with the
-// group updates and commands a Jellyfin server sends: GroupJoined to who
-// created or joined, UserJoined and UserLeft to the others, the queue to
-// everyone on SetNewQueue and to a newcomer, Unpause at "When" = now + the
-// largest ping + 300 ms, Pause and Seek at once, Waiting while someone
-// buffers, GroupLeft to who leaves. Times are on the server's clock
+// device ids) and answers each member on that member's own socket with what
+// the group (FakeSyncPlayHub) sends it. Times are on the server's clock
 // (FakeAdminServer::setClock). Commands can be sent twice (duplicates),
 // frames held back per member (a slow socket) or lost, and a member's socket
 // dropped (it reconnects as the application's does).
@@ -18,10 +14,12 @@
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 
 #include "fakes/fake_server_frames.h"
+#include "fakes/fake_syncplay_hub.h"
 #include "session_fakes/session_fakes.h"
 
 #include <QDateTime>
 #include <map>
+#include <memory>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -29,7 +27,21 @@ namespace tarvo::test {
 
 class FakeSyncPlayGroup : public QObject {
 public:
-    explicit FakeSyncPlayGroup(SyncPlayServer &host) : m_host(host), m_endpoint(host.server.http())
+    explicit FakeSyncPlayGroup(SyncPlayServer &host)
+        : m_server(host.server), m_ownEndpoint(std::make_unique<FakeSocketEndpoint>(host.server.http())),
+          m_endpoint(*m_ownEndpoint),
+          m_hub(*host.admin, [this](const QString &deviceId, const QString &frame) { send(m_members[deviceId], frame); })
+    {
+        startPump();
+    }
+    // Over a server whose socket endpoint exists already (the application's).
+    FakeSyncPlayGroup(FakeMediaServer &server, FakeAdminServer &admin, FakeSocketEndpoint &endpoint)
+        : m_server(server), m_endpoint(endpoint),
+          m_hub(admin, [this](const QString &deviceId, const QString &frame) { send(m_members[deviceId], frame); })
+    {
+        startPump();
+    }
+    void startPump()
     {
         m_pump.setInterval(5);
         QObject::connect(&m_pump, &QTimer::timeout, this, [this] { pump(); });
@@ -52,6 +64,15 @@ public:
         const QString token = m.token;
         m_members[member.deviceId] = std::move(m);
         QVERIFY(QTest::qWaitFor([&] { return connectionOf(token) != 0; }, 10000));
+    }
+    // A member whose own socket is open already (an application signed in
+    // with this device id and token).
+    void addDevice(const QString &deviceId, const QString &token, const QString &userName)
+    {
+        Member m;
+        m.name = userName;
+        m.token = token;
+        m_members[deviceId] = std::move(m);
     }
     // Every command goes out twice (as a server resends after a reconnect).
     void setDuplicateCommands(bool on) { m_duplicates = on; }
@@ -78,11 +99,11 @@ public:
         for (auto &[id, m] : m_members)
             send(m, frames::frame(FakeFlavour::jellyfin, QStringLiteral("ServerRestarting"), std::nullopt));
     }
-    const QString &groupId() const { return m_groupId; }
-    qint64 positionMs() const { return m_positionTicks / 10'000; }
-    bool playing() const { return m_playing; }
+    const QString &groupId() const { return m_hub.groupId(); }
+    qint64 positionMs() const { return m_hub.positionMs(); }
+    bool playing() const { return m_hub.playing(); }
     // "When" of the last unpause, on the server's clock.
-    qint64 lastWhenMs() const { return m_lastWhen; }
+    qint64 lastWhenMs() const { return m_hub.lastWhenMs(); }
 
 private:
     struct Member {
@@ -91,14 +112,9 @@ private:
         QString token;
         std::shared_ptr<SocketHandler> socket;
         std::unique_ptr<SyncPlayRuntimeCoordinator> coordinator;
-        bool inGroup = false;
-        qint64 pingMs = 0;
         int delayMs = 0;
         QList<std::pair<QString, int>> drops;
     };
-
-    static QString iso(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
-    qint64 nowMs() const { return m_host.admin->serverNowMs(); }
 
     int connectionOf(const QString &token) const
     {
@@ -131,66 +147,9 @@ private:
                 deliver();
         }
     }
-    // The group as the server lists it ("/SyncPlay/List", "/SyncPlay/{id}"),
-    // with the members' names (the members may be one user of the fake).
-    void setListedState(const char *state)
-    {
-        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
-            if (g.value("GroupId", "") == m_groupId.toStdString())
-                g["State"] = state;
-    }
-    void setListedMembers()
-    {
-        nlohmann::json people = nlohmann::json::array();
-        for (const QString &name : names())
-            people.push_back(name.toStdString());
-        for (nlohmann::json &g : m_host.admin->syncPlayGroups())
-            if (g.value("GroupId", "") == m_groupId.toStdString())
-                g["Participants"] = people;
-    }
-    void toAll(const QString &frame)
-    {
-        for (auto &[id, m] : m_members)
-            if (m.inGroup)
-                send(m, frame);
-    }
-    void toOthers(const Member &except, const QString &frame)
-    {
-        for (auto &[id, m] : m_members)
-            if (m.inGroup && &m != &except)
-                send(m, frame);
-    }
-    QString state(const QString &name) const
-    {
-        return frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("StateUpdate"),
-                                           nlohmann::ordered_json{{"State", name.toStdString()}, {"Reason", "Unpause"}});
-    }
-    QString queue(const QString &reason) const
-    {
-        return frames::syncPlayGroupUpdate(
-            m_groupId, QStringLiteral("PlayQueue"),
-            frames::syncPlayQueue(reason, m_queue, m_playingIndex, m_positionTicks, m_playing, QStringLiteral("Sorted"),
-                                  QStringLiteral("RepeatNone")));
-    }
-    QString command(const QString &kind, qint64 whenMs) const
-    {
-        const QString playlistItemId = m_playingIndex >= 0 && m_playingIndex < m_queue.size()
-                                           ? m_queue[m_playingIndex].second
-                                           : QString();
-        return frames::syncPlayCommand(m_groupId, playlistItemId, iso(whenMs), m_positionTicks, kind, iso(nowMs()));
-    }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const auto &[id, m] : m_members)
-            if (m.inGroup)
-                out.append(m.name);
-        return out;
-    }
-
     void pump()
     {
-        const QList<FakeRequest> requests = m_host.server.http().requests();
+        const QList<FakeRequest> requests = m_server.http().requests();
         static const QRegularExpression device(QStringLiteral("DeviceId=\"([^\"]*)\""));
         for (; m_seen < requests.size(); ++m_seen) {
             const FakeRequest &r = requests[m_seen];
@@ -200,81 +159,19 @@ private:
             auto it = m_members.find(match.hasMatch() ? match.captured(1) : QString());
             if (it == m_members.end())
                 continue;
-            handle(it->second, r.path.mid(10), r.body.isEmpty() ? nlohmann::json::object() : nlohmann::json::parse(r.body.toStdString()));
+            m_hub.handle(it->first, it->second.name, r.path.mid(10),
+                         r.body.isEmpty() ? nlohmann::json::object() : nlohmann::json::parse(r.body.toStdString()));
         }
     }
 
-    void handle(Member &m, const QString &action, const nlohmann::json &body)
-    {
-        if (action == u"New" || action == u"Join") {
-            if (action == u"New")
-                m_groupId = QString::fromStdString(m_host.admin->syncPlayGroups().back().value("GroupId", ""));
-            m.inGroup = true;
-            setListedMembers();
-            send(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupJoined"),
-                                                frames::syncPlayGroup(m_groupId, QStringLiteral("Night"),
-                                                                      m_playing ? QStringLiteral("Playing")
-                                                                                : QStringLiteral("Paused"),
-                                                                      names())));
-            toOthers(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserJoined"),
-                                                    nlohmann::ordered_json(m.name.toStdString())));
-            if (!m_queue.isEmpty()) {
-                send(m, queue(QStringLiteral("NewPlaylist")));
-                send(m, state(m_playing ? QStringLiteral("Playing") : QStringLiteral("Paused")));
-            }
-        } else if (action == u"Leave") {
-            send(m, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupLeft"), std::nullopt));
-            m.inGroup = false;
-            setListedMembers();
-            toAll(frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserLeft"),
-                                              nlohmann::ordered_json(m.name.toStdString())));
-        } else if (action == u"SetNewQueue") {
-            m_queue.clear();
-            int n = 0;
-            for (const nlohmann::json &id : body.value("PlayingQueue", nlohmann::json::array()))
-                m_queue.append({QString::fromStdString(id.get<std::string>()), QStringLiteral("pi-%1").arg(++n)});
-            m_playingIndex = int(body.value("PlayingItemPosition", 0));
-            m_positionTicks = body.value("StartPositionTicks", qint64(0));
-            m_playing = false;
-            toAll(queue(QStringLiteral("NewPlaylist")));
-            toAll(state(QStringLiteral("Waiting")));
-        } else if (action == u"Ping") {
-            m.pingMs = body.value("Ping", qint64(0));
-        } else if (action == u"Unpause") {
-            qint64 ping = 0;
-            for (const auto &[id, each] : m_members)
-                ping = std::max(ping, each.pingMs);
-            m_playing = true;
-            m_lastWhen = nowMs() + ping + 300;
-            setListedState("Playing");
-            toAll(command(QStringLiteral("Unpause"), m_lastWhen));
-            toAll(state(QStringLiteral("Playing")));
-        } else if (action == u"Pause") {
-            m_playing = false;
-            setListedState("Paused");
-            toAll(command(QStringLiteral("Pause"), nowMs()));
-            toAll(state(QStringLiteral("Paused")));
-        } else if (action == u"Seek") {
-            m_positionTicks = body.value("PositionTicks", qint64(0));
-            toAll(command(QStringLiteral("Seek"), nowMs()));
-            toAll(state(QStringLiteral("Waiting")));
-        } else if (action == u"Buffering") {
-            toAll(state(QStringLiteral("Waiting")));
-        }
-    }
-
-    SyncPlayServer &m_host;
-    FakeSocketEndpoint m_endpoint; // outlives the members' sockets
+    FakeMediaServer &m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_ownEndpoint; // outlives the members' sockets
+    FakeSocketEndpoint &m_endpoint;
     std::map<QString, Member> m_members;
+    FakeSyncPlayHub m_hub;
     QTimer m_pump;
     qsizetype m_seen = 0;
     bool m_duplicates = false;
-    QString m_groupId;
-    QList<std::pair<QString, QString>> m_queue;
-    int m_playingIndex = -1;
-    qint64 m_positionTicks = 0;
-    bool m_playing = false;
-    qint64 m_lastWhen = 0;
 };
 
 } // namespace tarvo::test

@@ -98,7 +98,12 @@ struct SyncPlayMember {
         c.clock = clock;
         c.sessionClient = [this] { return client; };
         c.serverIdOf = [this](const MediaServerClient &) { return this->host.server.serverId(); };
-        c.showPlayer = [this](const AggregatedItem &item) { shown.append(syncPlayPlayerPath(item)); };
+        c.openPlayer = [this](AggregatedItem item) -> QCoro::Task<void> {
+            // The player page exists before the stream opens.
+            shown.append(syncPlayPlayerPath(item));
+            opensBeforePlayer.append(int(backend->log.count(QStringLiteral("open"))));
+            co_return;
+        };
         manager = std::make_shared<SyncPlayManager>(std::move(c));
     }
 
@@ -150,6 +155,8 @@ struct SyncPlayMember {
     std::shared_ptr<PlayStartService> playStart;
     std::shared_ptr<SyncPlayManager> manager;
     QStringList shown;
+    // How many streams the engine had opened when the player was brought up.
+    QList<int> opensBeforePlayer;
 };
 
 // A group update or command as the socket hands it over.

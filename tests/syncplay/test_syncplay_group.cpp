@@ -107,7 +107,10 @@ private slots:
         const QString groupId = group.groupId();
         awaitTask(bob.manager->joinGroup(groupId));
         QTRY_COMPARE_WITH_TIMEOUT(bob.shown, QStringList{"/player/video"}, 10000);
+        QTRY_VERIFY(bob.playback->currentItem());
         TARVO_COMPARE_EQ(bob.playback->currentItem()->id(), film);
+        // The player came up before the stream opened on it.
+        TARVO_COMPARE_EQ(bob.opensBeforePlayer, QList<int>{0});
         QVERIFY(!bob.playback->state().isPlaying());
         QTRY_COMPARE(ann.manager->state().participants, (QStringList{"ann", "bob"}));
         bob.waitForClock();

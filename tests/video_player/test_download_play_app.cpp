@@ -47,6 +47,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include "playback_core/playback_reports.h"
+
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -220,6 +222,9 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(row(m_film)->playbackPositionTicks > 50'000'000LL && !row(m_film)->progressSynced, 20000);
 
+        // The stop's position is in the row once the outbox has nothing left.
+        QTRY_VERIFY_WITH_TIMEOUT(manager().reportOutbox().pendingCount() == 0 && !manager().reportOutbox().sending(), 20000);
+        const qint64 watched = row(m_film)->playbackPositionTicks;
         const int stopsBefore = int(m_server->playbackReports().size());
         QVERIFY(m_server->http().listen(port));
         if (const auto connectivity = m_app->registry().maybeGet<ConnectivityService>())
@@ -234,6 +239,16 @@ private slots:
                 return false;
             }(),
             60000);
+        // One stop, at the position watched offline, once the replay ended.
+        QTRY_VERIFY_WITH_TIMEOUT(row(m_film)->progressSynced, 20000);
+        QList<nlohmann::json> stops;
+        const QList<FakePlaybackReport> &reports = m_server->playbackReports();
+        for (qsizetype i = stopsBefore; i < reports.size(); ++i)
+            if (reports[i].kind == u"stopped")
+                stops.append(nlohmann::json::parse(reports[i].body.toStdString()));
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(QString::fromStdString(stops[0].value("ItemId", "")), m_film);
+        QCOMPARE(stops[0].value("PositionTicks", qint64(-1)), watched);
     }
 };
 

@@ -234,7 +234,7 @@ private slots:
         QTest::newRow("transcoded, built-in refused")
             << StreamPlayMethod::transcode << false << ""
             << QStringList{"resolve at 42000", "built-in at 42000", "leave"}
-            << "Failed to fall back to built-in player: the built-in player did not start" << "Ask each time";
+            << "Failed to fall back to built-in player: Something went wrong. Please try again." << "Ask each time";
     }
 
     void runs()

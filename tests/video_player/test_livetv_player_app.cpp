@@ -4,7 +4,8 @@
 // chosen in the guide plays, Page Down zaps twice (each channel's stop and
 // live stream close reach the server before the next channel's playback
 // information), a caption track chosen on one channel comes on again on the
-// next, and Back hides the overlay, then leaves the player.
+// next, and Back hides the overlay, then leaves the player for the guide,
+// whose programme preview panel shows again.
 //
 // With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, and with
 // TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
@@ -87,6 +88,28 @@ class TestLiveTvPlayerApp : public QObject {
         LiveTvPlayerState *st = player();
         return st && st->tuned() && !st->busy() && st->currentChannel() && st->currentChannel()->id == id
                && manager().state().isPlaying();
+    }
+
+    // Back on the guide from the player: its programme preview panel shows
+    // the focused programme, and follows the keys on to the next row.
+    void checkGuidePreview()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        QQuickItem *guidePage = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvGuideScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(guidePage, QStringLiteral("guideHero")), 10000);
+        QQuickItem *hero = findVisibleNamedItem(guidePage, QStringLiteral("guideHero"));
+        QVERIFY(hero->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!guide()->heroTitle().isEmpty(), 10000);
+        QCOMPARE(findVisibleNamedItem(hero, QStringLiteral("guideHeroTitle"))->property("text").toString(), guide()->heroTitle());
+        shot(QStringLiteral("guide-after-player"));
+        // With the grid focused, the next row's programme takes the panel.
+        if (focusedName() != QLatin1String("guideGrid"))
+            return;
+        const int row = guide()->focus()->row();
+        key(Qt::Key_Down);
+        QTRY_COMPARE(guide()->focus()->row(), row + 1);
+        QTRY_VERIFY(findVisibleNamedItem(guidePage, QStringLiteral("guideHero")));
+        QTRY_VERIFY(!guide()->heroTitle().isEmpty());
     }
 
 private slots:
@@ -349,6 +372,7 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+        checkGuidePreview();
     }
 
     // The control bar's Preview opens the focused channel with the guide
@@ -414,6 +438,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+        checkGuidePreview();
     }
 };
 

@@ -60,6 +60,8 @@ class TestPlayerApp : public QObject {
     QString m_missing;
     QString m_lost;  // its stream goes silent at 40 % until the test lets it go on
     QString m_short; // its file is served cut at 40 %
+    QString m_cut;   // its server goes away at 40 % and comes back
+    qint64 m_cutBytes = 0;
     QString m_layout;
 
     AppRouter &router() { return m_app->navigation().router(); }
@@ -77,6 +79,32 @@ class TestPlayerApp : public QObject {
         m_socket->broadcast(QString::fromStdString(message.dump()));
     }
 
+    // Plays the film until its stream runs dry; the player's state, else null.
+    void playUntilStalled(const QString &id, VideoPlayerState *&state)
+    {
+        play(id);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(playerState()->streamStalled(), 40000);
+        state = playerState();
+    }
+    int stoppedReports(const QString &id) const
+    {
+        int n = 0;
+        for (const FakePlaybackReport &r : m_server->playbackReports())
+            n += r.kind == QLatin1String("stopped") && r.body.contains(id.toUtf8());
+        return n;
+    }
+    qint64 lastStoppedTicks(const QString &id) const
+    {
+        qint64 ticks = -1;
+        for (const FakePlaybackReport &r : m_server->playbackReports())
+            if (r.kind == QLatin1String("stopped") && r.body.contains(id.toUtf8()))
+                ticks = nlohmann::json::parse(r.body.toStdString()).value("PositionTicks", qint64(0));
+        return ticks;
+    }
     QQuickItem *visible(const QString &name) { return findVisibleNamedItem(m_window->contentItem(), name); }
     QPoint centreOf(QQuickItem *item) const { return sceneCentre(item); }
     // A tap on the picture away from the middle: shows a hidden display.
@@ -310,11 +338,15 @@ private slots:
         QVERIFY(movies.size() >= 4);
         m_lost = movies[2];
         m_short = movies[3];
+        QVERIFY(movies.size() >= 5);
+        m_cut = movies[4];
         QFile clip(media + QLatin1Char('/') + m_movie + QStringLiteral(".mp4"));
         QVERIFY(clip.open(QIODevice::ReadOnly));
         const QByteArray bytes = clip.readAll();
         QVERIFY(writeFile(media + QLatin1Char('/') + m_lost + QStringLiteral(".mp4"), bytes));
         QVERIFY(writeFile(media + QLatin1Char('/') + m_short + QStringLiteral(".mp4"), bytes.left(bytes.size() * 2 / 5)));
+        QVERIFY(writeFile(media + QLatin1Char('/') + m_cut + QStringLiteral(".mp4"), bytes));
+        m_cutBytes = bytes.size();
         m_server->playerMedia().silentFromByte.insert(m_lost, bytes.size() * 2 / 5);
 
         // The stored layout; short skips (below) keep seeks inside the clip.
@@ -435,16 +467,14 @@ private slots:
     // answers again the film plays on from where it stopped.
     void lostStreamShowsTheStallAndPlaysOn()
     {
-        play(m_lost);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
-        QTRY_VERIFY(playerState());
-        VideoPlayerState *state = playerState();
+        VideoPlayerState *state = nullptr;
+        playUntilStalled(m_lost, state);
+        QVERIFY(state);
         PlayerState &player = manager().state();
-        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(state->streamStalled(), 40000);
         QQuickItem *stalled = nullptr;
-        QTRY_VERIFY((stalled = visible(QStringLiteral("stalledMessage"))));
-        QCOMPARE(state->stalledText(), currentAppLocalizations().playbackConnectionLost());
+        QTRY_VERIFY((stalled = visible(QStringLiteral("streamLossPanel"))));
+        QVERIFY(state->streamLoss()->waiting());
+        QCOMPARE(state->streamLoss()->text(), currentAppLocalizations().playbackConnectionLost());
         QVERIFY(!state->displayPlaying());
         QVERIFY(!state->bringupVisible());
         state->showControls();
@@ -457,7 +487,7 @@ private slots:
         m_server->playerMedia().silentFromByte.remove(m_lost);
         QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), 40000);
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > stalledAt + 1500, 20000);
-        QVERIFY(!visible(QStringLiteral("stalledMessage")));
+        QVERIFY(!visible(QStringLiteral("streamLossPanel")));
         QCOMPARE(manager().currentItem()->id(), m_lost);
         state->showControls();
         shot(QStringLiteral("stream-recovered"));
@@ -466,23 +496,110 @@ private slots:
     }
 
     // A film served short: where it ends is a failure, said in the
-    // catalogue's words; the screen and its queue stay.
+    // catalogue's words over its last picture with a Retry; the screen and
+    // its queue stay, and Retry opens it there again.
     void shortStreamFailsWhereItStopped()
     {
         play(m_short);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_VERIFY(playerState());
+        VideoPlayerState *state = playerState();
         QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::ready, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 60000);
-        QQuickItem *message = nullptr;
-        QTRY_VERIFY((message = visible(QStringLiteral("playerMessage"))));
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = visible(QStringLiteral("streamLossPanel"))));
         QCOMPARE(manager().bringupState().message, currentAppLocalizations().playbackStreamLost());
-        QVERIFY(std::abs(manager().state().positionMs() - 8000) < 2500);
+        QVERIFY(manager().streamLost());
+        QCOMPARE(findNamedItem(panel, QStringLiteral("streamLossText"))->property("text").toString(),
+                 currentAppLocalizations().playbackStreamLost());
+        // Said once, by the panel: no second message at the bottom.
+        QVERIFY(!visible(QStringLiteral("playerMessage")));
+        const qint64 stoppedAt = manager().state().positionMs();
+        QVERIFY(std::abs(stoppedAt - 8000) < 2500);
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
         QCOMPARE(manager().queue().size(), 1);
-        shot(QStringLiteral("stream-cut-failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(stoppedReports(m_short) == 1, 10000);
+        shot(QStringLiteral("stream-lost"));
+
+        QSignalSpy phases(&manager(), &PlaybackManager::bringupStateChanged);
+        QQuickItem *retry = visible(QStringLiteral("streamRetryButton"));
+        QVERIFY(retry);
+        QCOMPARE(retry->property("label").toString(), currentAppLocalizations().retry());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(retry));
+        // Opened again where it stopped; the file still ends there, so it is
+        // lost again, reported again.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(phases.begin(), phases.end(), [](const QList<QVariant> &args) {
+            return args.at(0).value<PlaybackBringupState>().phase == PlaybackBringupPhase::ready;
+        }), 30000);
+        QVERIFY(std::abs(manager().state().positionMs() - stoppedAt) < 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().streamLost() && stoppedReports(m_short) == 2, 60000);
+        QVERIFY(state->streamLoss()->shown());
         key(Qt::Key_MediaStop);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+    }
+
+    // The server goes away while the film is at 40 % and comes back a while
+    // later: the player says it waits, over the last picture, and the film
+    // plays on from 40 %, by itself or at once by Retry.
+    void serverAwayThenBack_data()
+    {
+        QTest::addColumn<bool>("byRetry");
+        QTest::newRow("by itself") << false;
+        QTest::newRow("by retry") << true;
+    }
+    void serverAwayThenBack()
+    {
+        QFETCH(bool, byRetry);
+        const qint64 cutByte = m_cutBytes * 2 / 5;
+        m_server->playerMedia().silentFromByte.insert(m_cut, cutByte);
+        // The stream runs dry at 40 %, then the server goes.
+        VideoPlayerState *state = nullptr;
+        playUntilStalled(m_cut, state);
+        QVERIFY(state);
+        PlayerState &player = manager().state();
+        const qint64 cutAt = player.positionMs();
+        const quint16 port = m_server->http().port();
+        QSignalSpy phases(&manager(), &PlaybackManager::bringupStateChanged);
+        m_server->http().stop();
+        m_server->playerMedia().silentFromByte.remove(m_cut);
+        auto failedTries = [&] {
+            return std::count_if(phases.begin(), phases.end(), [](const QList<QVariant> &args) {
+                return args.at(0).value<PlaybackBringupState>().phase == PlaybackBringupPhase::failed;
+            });
+        };
+        // Tried again and again while it is away (waits of 1, 2, 4 s...): the
+        // waiting is said, nothing given up.
+        QTRY_VERIFY_WITH_TIMEOUT(failedTries() >= 3, 60000);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = visible(QStringLiteral("streamLossPanel"))));
+        QVERIFY(state->streamLoss()->waiting());
+        QCOMPARE(state->streamLoss()->text(), currentAppLocalizations().playbackConnectionLost());
+        QVERIFY(!manager().streamLost());
+        QVERIFY(visible(QStringLiteral("streamRetryButton")));
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        if (!byRetry)
+            shot(QStringLiteral("stream-waiting"));
+
+        qint64 reopenedAt = -1;
+        const QMetaObject::Connection watch = connect(&manager(), &PlaybackManager::bringupStateChanged, this,
+                                                      [&](const PlaybackBringupState &s) {
+                                                          if (s.phase == PlaybackBringupPhase::ready && reopenedAt < 0)
+                                                              reopenedAt = player.positionMs();
+                                                      });
+        QVERIFY(m_server->http().listen(port));
+        if (byRetry)
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(visible(QStringLiteral("streamRetryButton"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), byRetry ? 15000 : 40000);
+        disconnect(watch);
+        // Opened again where it was cut.
+        QVERIFY2(std::abs(reopenedAt - cutAt) < 1500, qPrintable(QStringLiteral("%1 after a cut at %2").arg(reopenedAt).arg(cutAt)));
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > cutAt + 1000, 20000);
+        QVERIFY(!visible(QStringLiteral("streamLossPanel")));
+        QCOMPARE(manager().currentItem()->id(), m_cut);
+        key(Qt::Key_MediaStop);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        // The stop reports the position really reached, past the cut.
+        QTRY_VERIFY_WITH_TIMEOUT(lastStoppedTicks(m_cut) > cutAt * 10000, 10000);
     }
 
     // A start whose stream is missing: the overlay turns into the failure

@@ -65,7 +65,7 @@ struct PromptRig final : PlayerSegmentSource {
 
     std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &) override
     {
-        auto service = std::make_shared<MediaSegmentService>(nullptr, FeatureDetector{}, rig.prefs);
+        auto service = std::make_shared<MediaSegmentService>(nullptr, rig.prefs);
         service->setSegments(segments, actions);
         return service;
     }

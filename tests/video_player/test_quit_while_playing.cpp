@@ -5,8 +5,9 @@
 // signs the guest in by keys, opens a film's page, plays it with Enter and,
 // once the clip is a few seconds in, quits. The server's log must hold the
 // stop report with the position reached, arriving within three seconds of the
-// quit; a server that holds its answer keeps the exit waiting no longer than
-// that limit.
+// quit, and after SIGTERM with the stop answered at once the process is gone
+// within half a second; a server that holds its answer keeps the exit waiting
+// no longer than that limit.
 #include "app/application_main.h"
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
@@ -21,6 +22,7 @@
 #include "fakes/fake_media_server.h"
 
 #include "../app/application_start.h"
+#include "app_child_run.h"
 #include "player_app_start.h"
 #include "quick_items.h"
 #include "test_clips.h"
@@ -56,19 +58,6 @@ qint64 wallMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-void say(const QByteArray &line)
-{
-    std::fputs(line.constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void giveUp(const QByteArray &why)
-{
-    say("failed " + why);
-    QCoreApplication::exit(3);
-}
-
 // Opens the exit dialog over the player and presses its Exit by keys: the
 // dialog takes the focus from the player (Cancel first, Exit to its right).
 // A dialog that never takes it ends the run.
@@ -90,7 +79,7 @@ void exitByDialog(TarvoApplication &application)
             QTest::keyClick(window, Qt::Key_Return);
         } else if (waited->elapsed() > 20000) {
             press->stop();
-            giveUp("the exit dialog never took the focus; focused: " + name.toUtf8());
+            childGiveUp("the exit dialog never took the focus; focused: " + name.toUtf8());
         }
     });
     press->start();
@@ -98,59 +87,48 @@ void exitByDialog(TarvoApplication &application)
 
 // The child, once its first frame is up: the guest signs in, the film's page
 // opens, Enter plays it, and a few seconds in it quits the way asked.
-void childScenario(TarvoApplication &application, const QByteArray &mode, const QString &film)
+void quitChildScenario(TarvoApplication &application, const QByteArray &mode, const QString &film)
 {
     QQuickWindow *window = application.rootWindow();
     window->requestActivate();
     if (!QTest::qWaitForWindowActive(window))
-        return giveUp("the window never became active");
+        return childGiveUp("the window never became active");
     if (!signInGuestByKeys(window, 30000))
-        return giveUp("no sign-in");
+        return childGiveUp("no sign-in");
     AppRouter &router = application.navigation().router();
     if (!QTest::qWaitFor([&] { return router.path() == QLatin1String("/home"); }, 30000))
-        return giveUp("home never showed");
+        return childGiveUp("home never showed");
     router.push(Destinations::item(film));
     if (!QTest::qWaitFor([&] { return focusedItemName(window) == QLatin1String("detailPlayButton"); }, 30000))
-        return giveUp("the page's play button never took the focus");
+        return childGiveUp("the page's play button never took the focus");
     QTest::keyClick(window, Qt::Key_Return);
     PlaybackManager &manager = *application.registry().get<PlaybackManager>();
     if (!QTest::qWaitFor([&] { return manager.state().isPlaying() && manager.state().positionMs() > 3000; }, 60000))
-        return giveUp("the film never played");
-    say("playing " + QByteArray::number(manager.state().positionMs()));
+        return childGiveUp("the film never played");
+    childSay("playing " + QByteArray::number(manager.state().positionMs()));
     if (mode == "term") {
-        say("ready");
+        childSay("ready");
     } else if (mode == "close") {
-        say("quitting " + QByteArray::number(wallMs()));
+        childSay("quitting " + QByteArray::number(wallMs()));
         // The platform window's close, the way the window manager's close button goes.
         window->close();
     } else {
-        say("quitting " + QByteArray::number(wallMs()));
+        childSay("quitting " + QByteArray::number(wallMs()));
         exitByDialog(application);
     }
 }
 
-int runChild(int argc, char *argv[], QByteArray mode, QString film)
-{
-    return runApplication(argc, argv, [mode, film](TarvoApplication &application) {
-        QObject::connect(
-            &application, &TarvoApplication::firstFrameRecorded, &application,
-            [mode, film, &application] {
-                QTimer::singleShot(0, &application, [mode, film, &application] { childScenario(application, mode, film); });
-            },
-            Qt::SingleShotConnection);
-    });
-}
-
-QProcessEnvironment childEnvironment(const QTemporaryDir &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.remove(QStringLiteral("TARVO_SERVER_URL"));
-    return env;
-}
+// How long the process may take to end after SIGTERM when the server takes
+// the stop at once: half a second in an optimised build. An unoptimised one
+// took 180-400 ms on a quiet machine and 510 ms on a loaded one, and the
+// sanitizers' build runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuickExitMs = 3000;
+#elif defined(NDEBUG)
+constexpr qint64 kQuickExitMs = 500;
+#else
+constexpr qint64 kQuickExitMs = 1000;
+#endif
 
 qint64 ticksOf(const FakePlaybackReport &report)
 {
@@ -202,7 +180,7 @@ private slots:
 
         QTemporaryDir home;
         QProcess child;
-        child.setProcessEnvironment(childEnvironment(home));
+        child.setProcessEnvironment(appChildEnvironment(home));
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("TestQuitWhilePlaying"), QStringLiteral("--child"), QString::fromLatin1(mode),
                      server.baseUrl(), film});
@@ -255,6 +233,11 @@ private slots:
                 if (r.kind == QLatin1String("stopped"))
                     stops << r;
             QCOMPARE(stops.size(), 1);
+            if (mode == "term") {
+                qInfo("the process ended %lld ms after SIGTERM", endedAt - quitAt);
+                QVERIFY2(endedAt - quitAt <= kQuickExitMs,
+                         qPrintable(QStringLiteral("the process ended %1 ms after SIGTERM").arg(endedAt - quitAt)));
+            }
             QVERIFY2(ticksOf(stops.first()) >= playedMs * 10000,
                      qPrintable(QStringLiteral("stopped at %1 ticks, played %2 ms").arg(ticksOf(stops.first())).arg(playedMs)));
         } else {
@@ -270,27 +253,9 @@ private slots:
 
 namespace {
 
-// "--child MODE SERVER FILM" runs the application the test quits; anything
-// else runs the test.
-int runQuitWhilePlayingTest(int argc, char **argv)
-{
-    if (argc > 4 && qstrcmp(argv[1], "--child") == 0) {
-        const QByteArray mode = argv[2];
-        const QString film = QString::fromLocal8Bit(argv[4]);
-        // The application's own parser sees the program name and its server.
-        QByteArray serverOption = "--server";
-        char *childArgv[] = {argv[0], serverOption.data(), argv[3], nullptr};
-        int childArgc = 3;
-        return runChild(childArgc, childArgv, mode, film);
-    }
-    QCoreApplication app(argc, argv);
-    TestQuitWhilePlaying test;
-    return QTest::qExec(&test, argc, argv);
-}
-
 const tarvo::test::TestClassRegistration quitWhilePlayingRegistration(
     "TestQuitWhilePlaying", &QTest::Internal::callInitMain<TestQuitWhilePlaying>, &tarvo::test::noTestApp,
-    &runQuitWhilePlayingTest);
+    [](int argc, char **argv) { return runTestOrAppChild<TestQuitWhilePlaying>(argc, argv, &quitChildScenario); });
 
 } // namespace
 

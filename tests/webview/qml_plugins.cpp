@@ -1,5 +1,3 @@
-// The application's static QML modules and the web view's, pulled into the
-// test program once.
+// The application's static QML modules, pulled into the test program once
+// (the web view's module is a plugin library, loaded by the QML engine).
 #include "app/static_qml_plugins.h"
-
-Q_IMPORT_QML_PLUGIN(TarvoTV_WebViewPlugin)

@@ -4,7 +4,7 @@
 // reach the view over the channel, the picture covers views of any shape,
 // a swap of id goes through the bridge and keeps the page, looping restarts
 // the video in the page, and a video that cannot be embedded is told.
-#include "webview/web_view_environment.h"
+#include "webview/web_view_loading.h"
 
 #include "fakes/fake_http_server.h"
 #include "test_registry.h"
@@ -124,7 +124,11 @@ private slots:
         });
         m_site.route("GET", QStringLiteral("/log"), [](const FakeRequest &) { return FakeResponse::text("", 204); });
         QVERIFY(m_site.listen());
+        startWebViewSharedContext();
+        finishWebViewSharedContext();
         m_engine = new QQmlEngine(this);
+        for (const QString &folder : webViewModuleFolders())
+            m_engine->addImportPath(folder);
     }
 
     void init() { m_site.clearRequests(); }

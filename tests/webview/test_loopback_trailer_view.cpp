@@ -3,7 +3,7 @@
 // host through the bridged channel, a player error falls back once and
 // takes the web view away, the end is reported, and a main-frame navigation
 // away from the page is cancelled.
-#include "webview/web_view_environment.h"
+#include "webview/web_view_loading.h"
 
 #include "fakes/fake_http_server.h"
 #include "quick_items.h"
@@ -87,7 +87,7 @@ class TestLoopbackTrailerView : public QObject {
     QQuickItem *webView(const Shown &s) { return findNamedItem(s.view, QStringLiteral("loopbackTrailerWebView")); }
 
 public:
-    // The browser engine starts before the application object.
+    // What the browser engine needs before the application object exists.
     static void initMain() { prepareWebView(); }
 
 private slots:
@@ -97,7 +97,11 @@ private slots:
             return FakeResponse::text(kFakeIframeApi, 200, "text/javascript");
         });
         QVERIFY(m_site.listen());
+        startWebViewSharedContext();
+        finishWebViewSharedContext();
         m_engine = new QQmlEngine(this);
+        for (const QString &folder : webViewModuleFolders())
+            m_engine->addImportPath(folder);
     }
 
     void playsAndReportsThroughTheChannel_data()

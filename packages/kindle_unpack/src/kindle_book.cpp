@@ -4,6 +4,10 @@
 #include "kindle_unpack/epub_builder.h"
 #include "kindle_unpack/text_decompression.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKindleBook, "tarvotv.books.kindle")
+
 namespace tarvo::kindle {
 
 namespace {
@@ -95,8 +99,9 @@ KindleBook KindleBook::fromBytes(QByteArray bytes)
                 continue;
             try {
                 book.m_fonts.append(FontResource::parse(record));
-            } catch (const HeaderException &) {
+            } catch (const HeaderException &error) {
                 // A damaged font is left out; the book still reads.
+                qCDebug(lcKindleBook) << "a damaged font was left out:" << error.what();
             }
         }
     }

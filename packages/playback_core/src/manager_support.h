@@ -13,11 +13,17 @@ public:
     bool ok = false;
     bool timedOut = false;
     QString message;
+    // A failure that came right behind the success, before the waiting start
+    // went on (the engine came up and its audio output then failed).
+    QString lateFailure;
 
     void finish(bool success, const QString &text)
     {
-        if (done)
+        if (done) {
+            if (ok && !success && lateFailure.isEmpty())
+                lateFailure = text.isEmpty() ? QStringLiteral("playback failed") : text;
             return;
+        }
         done = true;
         ok = success;
         message = text;

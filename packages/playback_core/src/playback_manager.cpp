@@ -131,6 +131,8 @@ PlaybackManager::~PlaybackManager()
         m_arbiterOwner->m_manager = nullptr;
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("manager destroyed"));
+    if (m_recoveryWait)
+        m_recoveryWait->finish(false, QStringLiteral("manager destroyed"));
     // Its failures reach the hooks, which go with the members.
     delete std::exchange(m_outbox, nullptr);
 }
@@ -509,6 +511,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     const int attempt = ++m_attempts;
     m_itemUp = false;
     m_heldEnd = false;
+    setLost(std::nullopt);
     m_lastStartFailure = StartFailure::none;
     if (!start.sameItem) {
         resetDelays();
@@ -730,6 +733,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         m_waiter = nullptr;
         if (!ticket)
             co_return false;
+        if (waiter->ok && !waiter->lateFailure.isEmpty()) {
+            waiter->ok = false;
+            waiter->message = waiter->lateFailure;
+        }
 
         if (!waiter->ok) {
             const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
@@ -738,11 +745,15 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                 m_backend->stop();
             // The viewer is told in the catalogue's words; the engine's own text goes to the log.
             diag(QStringLiteral("the stream did not open: %1").arg(message));
+            const bool noSound = m_backend && m_backend->soundOutputFailed();
             const QString told = describe(std::make_exception_ptr(PlaybackOpenError(
-                waiter->timedOut ? PlaybackOpenError::Reason::timedOut : PlaybackOpenError::Reason::engineFailed,
+                waiter->timedOut ? PlaybackOpenError::Reason::timedOut
+                : noSound        ? PlaybackOpenError::Reason::soundOutputFailed
+                                 : PlaybackOpenError::Reason::engineFailed,
                 message.toStdString())));
-            // A stream that was not a transcode may get one more chance as a transcode.
-            if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
+            // A stream that was not a transcode may get one more chance as a
+            // transcode (which plays on no sound device either).
+            if (!preroll && recoveryAllowed && !noSound && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
                 && options.methods.transcoding) {
                 recoveryAllowed = false;
                 PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
@@ -850,8 +861,10 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     const quint64 session = std::exchange(m_reportSession, 0);
     const std::shared_ptr<PlayerService> sessionReporter = std::exchange(m_sessionReporter, nullptr);
     const bool wasUp = std::exchange(m_itemUp, false);
+    const bool lost = m_lost.has_value();
+    setLost(std::nullopt);
     const qint64 position = m_state->positionMs();
-    if (m_backend && (entry || wasUp || held) && !keepPicture)
+    if (m_backend && (entry || wasUp || held || lost) && !keepPicture)
         m_backend->stop();
     m_state->setPlaying(false);
     m_state->setBuffering(false);
@@ -908,6 +921,8 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     if (!life)
         co_return;
     const FlowTicket ticket = m_starts.start();
+    if (m_recoveryWait)
+        m_recoveryWait->finish(false, QStringLiteral("stopped"));
     if (m_recovering || m_liveStatus)
         diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
     m_recovering = false;
@@ -1502,19 +1517,6 @@ void PlaybackManager::onTick()
         reportProgress();
 }
 
-namespace {
-
-// Waits on the manager's clock.
-QCoro::Task<void> sleepOn(std::shared_ptr<Clock> clock, qint64 ms)
-{
-    ReadyWaiter waiter;
-    const std::shared_ptr<void> timer = clock->singleShot(std::chrono::milliseconds(ms), [&waiter] { waiter.finish(true, {}); });
-    if (!waiter.done)
-        co_await qCoro(&waiter, &ReadyWaiter::finished);
-}
-
-} // namespace
-
 QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reason)
 {
     if (m_streamRecovering || !m_playing)
@@ -1547,17 +1549,27 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         m_unstopped = lostSession;
     setStalled(true);
     m_state->setBuffering(true);
+    LostStream at{entry, positionMs, lost ? std::optional<QString>(lost->mediaSourceId) : std::nullopt,
+                  lost && lost->playMethod == StreamPlayMethod::transcode};
+    co_await reopenLost(std::move(at), std::move(reason), ticket);
+}
+
+// Opens a lost stream again at its position: while its server cannot be
+// reached, again after a wait, for as long as it takes; once the server
+// answers and the stream still does not play, the item fails there.
+QCoro::Task<void> PlaybackManager::reopenLost(LostStream lost, QString reason, FlowTicket ticket)
+{
+    const FlowTicket life = m_lifetime.join();
     const std::shared_ptr<Clock> clock = m_clock;
-    const qint64 deadline = clock->elapsedMs() + kStreamRecoveryWindowMs;
     qint64 wait = kStreamRetryFirstMs;
     for (;;) {
         Start start;
-        start.entry = entry;
-        start.positionMs = positionMs;
+        start.entry = lost.entry;
+        start.positionMs = lost.positionMs;
         start.options.audioStreamIndex = m_audioIndex;
         start.options.subtitleStreamIndex = m_subtitleIndex;
-        start.options.mediaSourceId = lost ? std::optional<QString>(lost->mediaSourceId) : std::nullopt;
-        if (lost && lost->playMethod == StreamPlayMethod::transcode) {
+        start.options.mediaSourceId = lost.mediaSourceId;
+        if (lost.transcoded) {
             start.options.methods.directPlay = false;
             start.options.methods.directStream = false;
         }
@@ -1566,27 +1578,64 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         start.recovery = true;
         const bool up = co_await startEntry(std::move(start));
         if (!ticket) {
-            if (life && !ticket)
+            if (life)
                 m_streamRecovering = false;
             co_return;
         }
         if (up) {
-            diag(QStringLiteral("stream opened again at %1 ms").arg(positionMs));
+            diag(QStringLiteral("stream opened again at %1 ms").arg(lost.positionMs));
             co_return;
         }
-        // The server answered and the stream still does not play: it is over.
-        if (m_lastStartFailure != StartFailure::unreachable || clock->elapsedMs() + wait > deadline)
+        // The server answered and the stream still does not play: it is
+        // given up on, until the viewer asks again.
+        if (m_lastStartFailure != StartFailure::unreachable)
             break;
-        co_await sleepOn(clock, wait);
+        // Away: tried again after a wait (cut short by a retry).
+        setStalled(true);
+        m_state->setBuffering(true);
+        ReadyWaiter waiter;
+        m_recoveryWait = &waiter;
+        const std::shared_ptr<void> timer =
+            clock->singleShot(std::chrono::milliseconds(wait), [&waiter] { waiter.finish(true, {}); });
+        co_await qCoro(&waiter, &ReadyWaiter::finished);
+        if (!life)
+            co_return;
+        m_recoveryWait = nullptr;
         if (!ticket) {
-            if (life)
-                m_streamRecovering = false;
+            m_streamRecovering = false;
             co_return;
         }
         wait = std::min(wait * 2, kStreamRetryCapMs);
     }
     m_streamRecovering = false;
-    co_await failInterrupted(entry, std::exchange(m_unstopped, std::nullopt), positionMs, reason);
+    co_await failInterrupted(lost.entry, std::exchange(m_unstopped, std::nullopt), lost.positionMs, reason);
+}
+
+void PlaybackManager::setLost(std::optional<LostStream> lost)
+{
+    const bool was = m_lost.has_value();
+    m_lost = std::move(lost);
+    if (was != m_lost.has_value())
+        emit streamLostChanged(m_lost.has_value());
+}
+
+QCoro::Task<void> PlaybackManager::retryLostStream()
+{
+    if (m_recoveryWait) {
+        diag(QStringLiteral("the viewer asked to open the lost stream again now"));
+        m_recoveryWait->finish(true, {});
+        co_return;
+    }
+    if (!m_lost)
+        co_return;
+    const LostStream lost = *m_lost;
+    diag(QStringLiteral("the viewer opens the lost stream again at %1 ms").arg(lost.positionMs));
+    const FlowTicket ticket = m_starts.start();
+    m_sessionActive = true;
+    m_streamRecovering = true;
+    m_reopenedAt.reset();
+    setStalled(true);
+    co_await reopenLost(lost, QStringLiteral("the stream could not be opened again"), ticket);
 }
 
 // The item fails where its stream stopped: reported there (so it is not
@@ -1612,10 +1661,18 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
     m_reportSession = 0;
     m_sessionReporter.reset();
     m_unstopped.reset();
-    if (std::exchange(m_resolution, std::nullopt))
+    const std::optional<StreamResolutionResult> result = std::exchange(m_resolution, std::nullopt);
+    if (result)
         emit resolutionChanged();
+    // Its last picture stays under the message until the viewer retries or leaves.
     if (m_backend)
-        m_backend->stop();
+        m_backend->pause();
+    LostStream lost{entry, positionMs, std::nullopt, false};
+    if (const std::optional<StreamResolutionResult> &known = result ? result : toStop ? std::optional(toStop->result) : std::nullopt) {
+        lost.mediaSourceId = known->mediaSourceId;
+        lost.transcoded = known->playMethod == StreamPlayMethod::transcode;
+    }
+    setLost(std::move(lost));
     m_state->setPlaying(false);
     m_state->setPosition(positionMs);
     m_state->setBuffering(false);

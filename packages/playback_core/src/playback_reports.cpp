@@ -99,6 +99,7 @@ quint64 PlaybackReportOutbox::post(PlaybackReport report, std::shared_ptr<Player
             if (s->report.kind == PlaybackReport::Kind::stop)
                 return 0;
             if (s->report.kind == PlaybackReport::Kind::progress && !s->inFlight) {
+                reporter->notePosition(report.item, report.result, report.progress.positionMs);
                 s->report = std::move(report);
                 s->reporter = std::move(reporter);
                 pump();
@@ -117,6 +118,9 @@ quint64 PlaybackReportOutbox::post(PlaybackReport report, std::shared_ptr<Player
             }
         }
     }
+    if (kind != PlaybackReport::Kind::start)
+        reporter->notePosition(report.item, report.result,
+                               kind == PlaybackReport::Kind::progress ? report.progress.positionMs : report.positionMs);
     auto slot = std::make_shared<Slot>();
     slot->id = m_nextId++;
     slot->report = std::move(report);
@@ -263,9 +267,13 @@ QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
     const QString kind = playbackReportKindName(report.kind);
     if (!error) {
         m_slots.removeOne(slot);
-        // Nothing of a stopped play goes out after its stop.
+        // Nothing of a stopped play goes out after its stop, and nothing
+        // older than a delivered progress after it: the server's positions
+        // never go back.
         if (report.kind == PlaybackReport::Kind::stop)
             dropSession(report.session, id);
+        else if (report.kind == PlaybackReport::Kind::progress)
+            dropOlder(report.session, id);
     } else if (isRetryableReportFailure(error)) {
         ++slot->attempts;
         const qint64 pause = std::min(kMaxRetryMs, kFirstRetryMs << std::min(slot->attempts - 1, 16));
@@ -311,6 +319,20 @@ void PlaybackReportOutbox::settleFlushes()
         return;
     for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
         c->finish(true);
+}
+
+void PlaybackReportOutbox::dropOlder(quint64 session, quint64 thanId)
+{
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        const Slot &s = **it;
+        if (s.report.session == session && s.id < thanId && !s.inFlight && s.report.kind != PlaybackReport::Kind::stop) {
+            const quint64 dropped = s.id;
+            it = m_slots.erase(it);
+            finishFirstAttempt(dropped, false);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void PlaybackReportOutbox::dropSession(quint64 session, quint64 exceptId)

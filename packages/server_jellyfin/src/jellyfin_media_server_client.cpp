@@ -20,6 +20,8 @@ const ServerCapabilities &JellyfinMediaServerClient::capabilities() const
         .ultraHdFilter = true,
         .clientLogNeedsPlugin = false,
         .pluginSettingsStream = true,
+        .mediaSegments = true,
+        .syncPlay = true,
         .socket = {.path = QStringLiteral("/socket"),
                    .tokenQueryKey = QStringLiteral("ApiKey"),
                    .needsToken = false,

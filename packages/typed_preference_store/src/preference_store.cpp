@@ -3,6 +3,7 @@
 #include "preference_file.h"
 #include "preference_writer.h"
 
+#include <QFileInfo>
 #include <QCoroFuture>
 #include <QDir>
 #include <QLoggingCategory>
@@ -651,7 +652,7 @@ void PreferenceStore::saveFinished(const QString &error)
     if (!error.isEmpty()) {
         d->dirty = true;
         qCWarning(lcPreferenceStore) << "Could not write preferences:" << error;
-        failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString()));
+        failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString(), QFileInfo(d->path).absolutePath()));
     }
     if (d->nextBatch)
         startSave();
@@ -727,7 +728,7 @@ void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)
         if (!error.isEmpty()) {
             d->dirty = true;
             qCWarning(lcPreferenceStore) << "Could not write preferences:" << error;
-            failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString()));
+            failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString(), QFileInfo(d->path).absolutePath()));
         }
         if (batch)
             batch->complete(failure);

@@ -17,4 +17,10 @@ bool ChromePluginAdapter::seerrAvailable() const
     return plugin && plugin->seerrAvailable();
 }
 
+QString ChromePluginAdapter::seerrLabel() const
+{
+    const std::shared_ptr<PluginSyncService> plugin = m_plugin.lock();
+    return plugin ? plugin->seerrLabel() : ChromePluginSource::seerrLabel();
+}
+
 } // namespace tarvo

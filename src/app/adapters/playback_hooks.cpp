@@ -108,7 +108,12 @@ QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations
     } catch (const StreamInterrupted &) {
         return l10n.playbackStreamLost();
     } catch (const PlaybackOpenError &e) {
-        return e.reason() == PlaybackOpenError::Reason::timedOut ? l10n.playbackStartTimedOut() : l10n.playbackStartFailed();
+        switch (e.reason()) {
+        case PlaybackOpenError::Reason::timedOut: return l10n.playbackStartTimedOut();
+        case PlaybackOpenError::Reason::soundOutputFailed: return l10n.playbackNoSoundDevice();
+        case PlaybackOpenError::Reason::engineFailed: break;
+        }
+        return l10n.playbackStartFailed();
     } catch (const StreamUnavailableError &e) {
         if (e.code() == QLatin1String("NotAllowed"))
             return l10n.playbackNotAllowed();

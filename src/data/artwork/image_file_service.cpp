@@ -313,8 +313,14 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                 }
                 stallTimer->start(options.stallTimeoutMs);
             });
-    connect(reply, &QNetworkReply::finished, reply, [reply, attempt, finishWith, masked, options]() mutable {
-        attempt->body += reply->readAll();
+    // A request this service ended itself (cancelled, too large, out of
+    // time) has its answer already: the reply it aborted reports finished at
+    // once, with nothing left to read.
+    connect(reply, &QNetworkReply::finished, reply, [reply, attempt, done, finishWith, masked, options]() mutable {
+        if (done.isSet())
+            return;
+        if (reply->isOpen())
+            attempt->body += reply->readAll();
         if (attempt->body.size() > options.maxBodyBytes) { // the last piece counts too
             finishWith(HttpClientException(HttpClientException::Kind::badResponse,
                                            QStringLiteral("Image from %1 is too large").arg(masked), attempt->status),

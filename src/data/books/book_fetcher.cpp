@@ -89,6 +89,7 @@ QCoro::Task<QByteArray> BookFetcher::downloadBytes(QList<QUrl> candidates, QMap<
     const BookFetchLimits limits = m_limits;
     const ForcedClose closer{makeClient(limits, limits.downloadLimit)};
     std::optional<QString> lastFailure;
+    std::optional<int> lastStatus;
     for (const QUrl &address : candidates) {
         if (address.isLocalFile() || address.scheme() == u"file") {
             const QString path = address.toLocalFile();
@@ -98,6 +99,7 @@ QCoro::Task<QByteArray> BookFetcher::downloadBytes(QList<QUrl> candidates, QMap<
             const LocalRead read = co_await reading;
             if (read.bytes)
                 co_return *read.bytes;
+            lastStatus.reset();
             lastFailure = read.tooLarge ? QStringLiteral("Book file is too large: ") + BookReaderService::withoutQuery(address)
                                         : QStringLiteral("Missing local file for book data: ")
                                               + BookReaderService::withoutQuery(address);
@@ -111,8 +113,12 @@ QCoro::Task<QByteArray> BookFetcher::downloadBytes(QList<QUrl> candidates, QMap<
         lastFailure = QStringLiteral("HTTP %1 while downloading book data from %2")
                           .arg(response.statusCode)
                           .arg(BookReaderService::withoutQuery(address));
+        lastStatus = response.statusCode;
     }
-    throw BookDownloadError(lastFailure.value_or(QStringLiteral("Failed to download book data")).toStdString());
+    const std::string what = lastFailure.value_or(QStringLiteral("Failed to download book data")).toStdString();
+    if (lastStatus)
+        throw BookDownloadError(what, *lastStatus);
+    throw BookDownloadError(what);
 }
 
 QCoro::Task<std::optional<QString>> BookFetcher::probeExtension(QList<QUrl> candidates,

@@ -26,6 +26,12 @@ namespace tarvo {
 class BookDownloadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    BookDownloadError(const std::string &what, int httpStatus) : std::runtime_error(what), m_status(httpStatus) {}
+    // The last address's HTTP status, when a server answered with one.
+    std::optional<int> httpStatus() const { return m_status; }
+
+private:
+    std::optional<int> m_status;
 };
 
 struct BookFetchLimits {

@@ -260,7 +260,7 @@ QMap<QString, QString> BookReaderService::buildAuthHeaders(const MediaServerClie
     if (!token || token->isEmpty())
         return {};
     return {{QStringLiteral("X-Emby-Token"), *token},
-            {QStringLiteral("Authorization"), QString::fromUtf8(pluginAuthorizationHeader(*token))}};
+            {QStringLiteral("Authorization"), QString::fromUtf8(pluginAuthorizationHeader(client.deviceInfo(), *token))}};
 }
 
 QString BookReaderService::withoutQuery(const QUrl &address)

@@ -32,6 +32,22 @@ void tolerateExisting(sqlite::Connection &db, const QString &statement)
     }
 }
 
+// A download's row names its server by the server's own id, as the item's
+// "ServerId" gives it. Rows written before named it by the id of the
+// application's server record (or the server's address), so the offline
+// sync of that server never found them: they are renamed at every opening
+// (a row already named so is passed over by a plain text search, without
+// reading its JSON). A row whose item does not say, or whose new name would
+// meet a row already named so, stays as it was; the sync still knows the
+// old forms. The schema is unchanged: older builds read the file as before.
+void nameRowsByServerOwnId(sqlite::Connection &db)
+{
+    db.execute(QStringLiteral(
+        "UPDATE OR IGNORE \"downloaded_items\" SET \"server_id\" = json_extract(\"metadata_json\", '$.ServerId') "
+        "WHERE instr(\"metadata_json\", \"server_id\") = 0 AND json_valid(\"metadata_json\") "
+        "AND json_type(\"metadata_json\", '$.ServerId') = 'text' AND json_extract(\"metadata_json\", '$.ServerId') <> '';"));
+}
+
 // SQLite's words for a file that is there but holds no readable database.
 bool isDamage(int code)
 {
@@ -185,6 +201,7 @@ void OfflineDatabase::migrate(sqlite::Connection &db)
     }
     // Kept beside the versioned schema: made when missing at every opening.
     db.execute(createStatement(pendingPlaybackReports()));
+    nameRowsByServerOwnId(db);
     if (stored != schemaVersion)
         db.setUserVersion(schemaVersion);
 }

@@ -9,6 +9,7 @@
 
 #include <QCoroFuture>
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -27,27 +28,15 @@
 
 namespace tarvo {
 
-DownloadWriteError::DownloadWriteError(const QString &message, int fileError, QString path)
-    : std::runtime_error(message.toStdString()), m_fileError(fileError), m_cause(causeOf(fileError)),
-      m_path(std::move(path))
+DownloadWriteError::DownloadWriteError(int fileError, QString path, const QString &detail, Place place)
+    : std::system_error(std::error_code(fileError, std::generic_category()), detail.toStdString()),
+      m_path(std::move(path)), m_place(place)
 {
 }
 
-DownloadWriteError::Cause DownloadWriteError::causeOf(int fileError)
+QString DownloadWriteError::folder() const
 {
-    switch (fileError) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return Cause::noSpace;
-    case EROFS:
-        return Cause::readOnly;
-    case EACCES:
-    case EPERM:
-        return Cause::permission;
-    default:
-        return Cause::other;
-    }
+    return m_place == Place::folder ? m_path : QFileInfo(m_path).absolutePath();
 }
 
 Q_LOGGING_CATEGORY(lcDownloadEngine, "tarvotv.downloads")
@@ -408,7 +397,7 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::transfer(QString url, 
     QObject::connect(t->worker, &TransferWorker::failed, &t->receiver, [raw, url, savePath](int status, QString message, int fileError) {
         auto outcome = std::make_shared<Transfer::Outcome>();
         if (status == TransferWorker::kWriteFailure) {
-            outcome->error = std::make_exception_ptr(DownloadWriteError(message, fileError, savePath));
+            outcome->error = std::make_exception_ptr(DownloadWriteError(fileError, savePath, message));
             raw->finish(std::move(outcome));
             return;
         }

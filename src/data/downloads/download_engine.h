@@ -11,6 +11,8 @@
 // a known length; for an unknown length 5 s after the expected size was
 // passed without a further report, or 45 s after the last report.
 
+#include "data/downloads/download_write_error.h"
+
 #include <server_core/http_types.h>
 
 #include <QByteArray>
@@ -42,26 +44,6 @@ struct DownloadEngineResponse {
     qint64 bytesReceived = 0;
     bool guardFinalized = false;
     std::optional<QByteArray> header(const QByteArray &name) const;
-};
-
-// The file could not be written (a full disk, a read-only folder, no
-// permission): no other address of the same item is tried, and this failure
-// is told before any answer of the server.
-class DownloadWriteError : public std::runtime_error {
-public:
-    enum class Cause { noSpace, readOnly, permission, other };
-    // fileError: the system's error number (errno), 0 when unknown.
-    DownloadWriteError(const QString &message, int fileError, QString path);
-    Cause cause() const { return m_cause; }
-    int fileError() const { return m_fileError; }
-    // The file that could not be written.
-    QString path() const { return m_path; }
-    static Cause causeOf(int fileError);
-
-private:
-    int m_fileError;
-    Cause m_cause;
-    QString m_path;
 };
 
 // The hang guard's waits.

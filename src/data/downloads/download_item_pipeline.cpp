@@ -157,12 +157,14 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             co_return;
         }
         if (!made)
-            throw download_detail::FolderNotWritable(folderToMake, download_detail::folderWriteError(folderToMake));
+            throw DownloadWriteError(download_detail::folderWriteError(folderToMake), folderToMake,
+                                     QStringLiteral("the download folder cannot be made"),
+                                     DownloadWriteError::Place::folder);
 
         // The row of a download under way.
         DownloadedItemsCompanion row;
         row.itemId = id;
-        row.serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+        row.serverId = download_detail::rowServerIdOf(full, download_detail::rowServerIdOf(item, m_c.serverId));
         row.type = full.type().value_or(QStringLiteral("Unknown"));
         row.name = full.name();
         row.metadataJson = QString::fromStdString(full.rawData().dump());
@@ -382,11 +384,9 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             text = rules::friendlyHttpError(e.statusCode(), e.message());
     } catch (const OperationTimeout &) {
         text = download_detail::kTimeoutText;
-    } catch (const download_detail::FolderNotWritable &e) {
-        text = download_detail::describeWriteFailure(e.cause(), e.folder());
     } catch (const DownloadWriteError &e) {
         qCWarning(lcDownloads) << "the download could not be written:" << e.what();
-        text = download_detail::describeWriteFailure(e.cause(), QFileInfo(e.path()).absolutePath());
+        text = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const OfflineStoreUnavailable &) {
         text = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const std::exception &e) {
@@ -891,7 +891,7 @@ QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString serverId = item.serverId().isEmpty() ? m_c.serverId : item.serverId();
+    const QString serverId = download_detail::rowServerIdOf(item, m_c.serverId);
     const std::string_view type = item.rawType();
     if (type == "Audio" || type == "AudioBook") {
         const std::optional<QString> albumId = item.albumId();

@@ -163,8 +163,9 @@ QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
         const nlohmann::json read = nlohmann::json::parse(preferences->get(D::legacyDownloadEngineServers).toStdString());
         if (read.is_array())
             list = read;
-    } catch (const nlohmann::json::exception &) {
+    } catch (const nlohmann::json::exception &error) {
         // an empty or bad text counts as an empty list and is replaced
+        qCDebug(lcDownloads) << "the legacy-TLS server list is replaced:" << error.what();
     }
     for (const nlohmann::json &entry : list) {
         if (entry.is_string() && entry.get<std::string>() == base)
@@ -391,7 +392,7 @@ void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
         if (update.exception && update.exception->fileError != 0) {
             // The disk, not the server: told as such, whatever the answer's status was.
             context->fail(std::make_exception_ptr(
-                DownloadWriteError(update.exception->description, update.exception->fileError, context->savePath)));
+                DownloadWriteError(update.exception->fileError, context->savePath, update.exception->description)));
             return;
         }
         failWith(update.exception && update.exception->httpResponseCode >= 1 ? update.exception->httpResponseCode
@@ -695,6 +696,9 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
     } catch (const HttpClientException &e) {
         cancelled = e.kind() == HttpClientException::Kind::cancel;
         message = rules::friendlyHttpError(e.statusCode(), e.message());
+    } catch (const DownloadWriteError &e) {
+        qCWarning(lcDownloads) << "an adopted download could not be written:" << e.what();
+        message = describeError(std::current_exception(), currentAppLocalizations());
     } catch (const std::exception &e) {
         message = rules::friendlyDownloadFailure(QString::fromUtf8(e.what()));
     }

@@ -65,6 +65,7 @@ QCoro::Task<> DownloadNotificationService::showProgress(int batchIndex, int batc
         co_await facility->show(kProgressId, title, body);
     } catch (...) {
         // A progress notification that cannot be shown is skipped.
+        qCDebug(lcDownloadNotifications).noquote() << "a progress notification was skipped:" << failureReason();
     }
 }
 

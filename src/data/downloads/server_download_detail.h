@@ -82,26 +82,14 @@ public:
     explicit PipelineFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-// The download folder cannot be made or written.
-class FolderNotWritable : public std::runtime_error {
-public:
-    FolderNotWritable(QString folder, int fileError)
-        : std::runtime_error("the download folder " + folder.toStdString() + " cannot be made"),
-          m_folder(std::move(folder)), m_cause(DownloadWriteError::causeOf(fileError))
-    {
-    }
-    QString folder() const { return m_folder; }
-    DownloadWriteError::Cause cause() const { return m_cause; }
-
-private:
-    QString m_folder;
-    DownloadWriteError::Cause m_cause;
-};
 
 int folderWriteError(const QString &path);
-QString describeWriteFailure(DownloadWriteError::Cause cause, const QString &folder);
 std::optional<QString> textOf(const Json &raw, const char *key);
 std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view key);
+// The server a download's row names: the server's own id, as its items
+// carry it (the offline sync finds the rows of a server by it); the id the
+// item was listed under when the item does not say.
+QString rowServerIdOf(const AggregatedItem &item, const QString &fallback);
 bool removeTree(const QString &folder, const QString &root);
 void removeEmptyUpTo(QString folder, const QString &root);
 void removeSidecars(const QString &folder, const QString &base, const QString &root);

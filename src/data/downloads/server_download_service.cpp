@@ -32,23 +32,6 @@ int folderWriteError(const QString &path)
     return errno;
 }
 
-// The sentence for a download the disk refused, in the catalogue's words.
-QString describeWriteFailure(DownloadWriteError::Cause cause, const QString &folder)
-{
-    const AppLocalizations &l10n = currentAppLocalizations();
-    switch (cause) {
-    case DownloadWriteError::Cause::noSpace:
-        return l10n.downloadNoSpace();
-    case DownloadWriteError::Cause::readOnly:
-        return l10n.downloadFolderReadOnly(folder);
-    case DownloadWriteError::Cause::permission:
-        return l10n.downloadFolderNoPermission(folder);
-    case DownloadWriteError::Cause::other:
-        break;
-    }
-    return l10n.downloadFileNotSaved(folder);
-}
-
 class SystemDownloadDevice final : public DownloadDevice {
 public:
     std::optional<qint64> freeBytes(const QString &path) const override
@@ -86,6 +69,15 @@ std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view k
             return parsed;
     }
     return std::nullopt;
+}
+
+QString rowServerIdOf(const AggregatedItem &item, const QString &fallback)
+{
+    const Json &raw = item.rawData();
+    if (raw.is_object())
+        if (auto own = raw.find("ServerId"); own != raw.end() && own->is_string() && !own->get<std::string>().empty())
+            return QString::fromStdString(own->get<std::string>());
+    return item.serverId().isEmpty() ? fallback : item.serverId();
 }
 
 bool removeTree(const QString &folder, const QString &root)

@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/active_download_service.cpp
   data/downloads/download_engine.h
   data/downloads/download_engine.cpp
+  data/downloads/download_write_error.h
   data/downloads/download_notification_service.h
   data/downloads/download_notification_service.cpp
   data/downloads/download_rules.h

@@ -65,7 +65,7 @@ struct AnimeMarkerRepository::ItemWaiter {
 AnimeMarkerRepository::AnimeMarkerRepository(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256,
                                              std::shared_ptr<Clock> clock)
     : m_client(std::move(client)),
-      m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(60),
+      m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(60),
                                           std::move(pinnedCertificateSha256))),
       m_clock(clock ? std::move(clock) : Clock::system()),
       m_batchTimer(std::make_unique<QTimer>())

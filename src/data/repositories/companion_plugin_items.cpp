@@ -17,9 +17,9 @@ namespace tarvo {
 
 CompanionPluginItems::CompanionPluginItems(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
     : m_client(std::move(client))
-    , m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(30),
+    , m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(30),
                                           pinnedCertificateSha256))
-    , m_ratingsHttp(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(20),
+    , m_ratingsHttp(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(20),
                                                  std::move(pinnedCertificateSha256)))
 {
 }

@@ -5,17 +5,19 @@
 #include "server_core/api/items_api.h"
 #include "server_core/http_client_exception.h"
 #include "server_core/media_server_client.h"
+#include "data/text/error_description.h"
+
+#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcItemLists, "tarvotv.data.lists")
 
 namespace tarvo::item_lists {
 
 namespace {
 
 using nlohmann::json;
-
-// A failure's body larger than this is not read for a message.
-constexpr qsizetype kMaxErrorBody = 64 * 1024;
 
 QString idText(const json &value)
 {
@@ -45,26 +47,6 @@ QString textOrEmpty(const json &obj, const char *key)
 {
     const auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-// The message a failed request's body carries.
-QString bodyMessage(const QByteArray &body)
-{
-    if (body.isEmpty() || body.size() > kMaxErrorBody)
-        return {};
-    json parsed;
-    if (parseAnswerJson(body.constData(), body.constData() + body.size(), parsed))
-        return QString::fromUtf8(body); // not JSON: a text body
-    if (parsed.is_string())
-        return QString::fromStdString(parsed.get<std::string>());
-    if (!parsed.is_object())
-        return {};
-    for (const char *key : {"message", "Message"}) {
-        const auto it = parsed.find(key);
-        if (it != parsed.end())
-            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : idText(*it);
-    }
-    return {};
 }
 
 } // namespace
@@ -122,17 +104,17 @@ QString collectionErrorMessage(const std::exception_ptr &error, const AppLocaliz
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const HttpClientException &failure) {
-        const QString message = failure.responseBody() ? bodyMessage(*failure.responseBody()) : QString();
-        if (!message.trimmed().isEmpty())
-            return message;
-        if (const std::optional<int> status = failure.statusCode()) {
-            if (*status == 403)
-                return QStringLiteral("Collection management not allowed for this account.");
-            return QStringLiteral("HTTP %1").arg(*status);
-        }
+    } catch (const HttpClientException &e) {
+        if (const std::optional<QString> detail = serverErrorDetail(e.responseBody().value_or(QByteArray())))
+            return *detail;
+        if (e.statusCode() == 403)
+            return l10n.collectionManagementNotAllowed();
+        if (e.statusCode())
+            return describeError(error, l10n);
+    } catch (const std::exception &e) {
+        qCDebug(lcItemLists) << "a collection change failed:" << e.what();
     } catch (...) {
-        // Any other failure has no text of its own to show.
+        qCDebug(lcItemLists) << "a collection change failed without a reason";
     }
     return l10n.failedToLoad();
 }

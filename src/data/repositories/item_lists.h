@@ -38,9 +38,9 @@ std::optional<QString> collectionIdFromCreateAnswer(const nlohmann::json &answer
 // The created collection among a search's box sets: the first whose name is
 // the target (both trimmed, without case), else the first with an id.
 std::optional<QString> createdCollectionAmong(const nlohmann::json &answer, const QString &name);
-// The collection dialog's failure text: the server's message ("message",
-// else "Message" of a JSON body, else a text body), else the 403 sentence,
-// else "HTTP <status>", else "Failed to load".
+// The collection dialog's failure text: the server's own message (never
+// markup, two lines at most), else the 403 sentence, else the status
+// described, else "Failed to load".
 QString collectionErrorMessage(const std::exception_ptr &error, const AppLocalizations &l10n);
 
 // Box sets by "SortName", and playlists, of the client's server. Fail with

@@ -73,7 +73,7 @@ QString MdbListRepository::deviceProfileName() { return QStringLiteral("desktop"
 MdbListRepository::MdbListRepository(std::shared_ptr<MediaServerClient> client, std::shared_ptr<TmdbRepository> tmdb,
                                      QByteArray pinnedCertificateSha256, std::shared_ptr<Clock> clock)
     : m_client(std::move(client)), m_tmdb(std::move(tmdb)),
-      m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(10),
+      m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(10),
                                           std::move(pinnedCertificateSha256))),
       m_clock(clock ? std::move(clock) : Clock::system())
 {

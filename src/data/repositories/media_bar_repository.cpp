@@ -1,4 +1,5 @@
 #include "data/repositories/media_bar_repository.h"
+#include "data/text/error_description.h"
 
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
@@ -289,7 +290,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
         selection = select(last, *load);
     }
     if (selection.empty())
-        co_return MediaBarError{std::make_exception_ptr(std::runtime_error("No items with backdrop images found"))};
+        co_return MediaBarError{std::make_exception_ptr(DescribedError(QStringLiteral("No items with backdrop images found")))};
     keep(load, selection);
     auto result = slides(selection);
     co_return result;

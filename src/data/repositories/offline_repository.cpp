@@ -7,9 +7,12 @@
 #include <async_support/clock.h>
 
 #include <QCoroSignal>
+#include <QLoggingCategory>
 
 #include <cstring>
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcOfflineRepository, "tarvotv.offline.repository")
 
 namespace tarvo {
 
@@ -131,8 +134,9 @@ void inTransaction(sqlite::Connection &db, Work &&work)
     } catch (...) {
         try {
             db.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
+        } catch (const std::exception &rollback) {
             // The failure that ended the transaction is the one to report.
+            qCWarning(lcOfflineRepository) << "the rollback failed too:" << rollback.what();
         }
         throw;
     }

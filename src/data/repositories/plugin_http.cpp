@@ -49,8 +49,9 @@ public:
 
 } // namespace
 
-PluginHttp::PluginHttp(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+PluginHttp::PluginHttp(DeviceInfo device, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
                        QByteArray pinnedCertificateSha256)
+    : m_device(std::move(device))
 {
     BaseOptions options;
     options.connectTimeout = connectTimeout;
@@ -72,7 +73,8 @@ namespace {
 
 // A request to a plugin route of the server: base URL without trailing "/",
 // the path, and the plugin's authorization.
-RequestOptions pluginRouteRequest(const QByteArray &method, QString baseUrl, const QString &path, const QString &token)
+RequestOptions pluginRouteRequest(const QByteArray &method, QString baseUrl, const QString &path, const DeviceInfo &device,
+                                  const QString &token)
 {
     RequestOptions request;
     request.method = method;
@@ -82,7 +84,7 @@ RequestOptions pluginRouteRequest(const QByteArray &method, QString baseUrl, con
     // The server's own address: a certificate pinned for it is accepted for
     // its host and port only.
     request.baseUrl = baseUrl;
-    request.setHeader("Authorization", pluginAuthorizationHeader(token));
+    request.setHeader("Authorization", pluginAuthorizationHeader(device, token));
     return request;
 }
 
@@ -92,7 +94,7 @@ QCoro::Task<nlohmann::json> PluginHttp::get(QString baseUrl, QString path, Query
 {
     if (m_closed)
         throw StateError("The plugin client is closed");
-    RequestOptions request = pluginRouteRequest("GET", std::move(baseUrl), path, token);
+    RequestOptions request = pluginRouteRequest("GET", std::move(baseUrl), path, m_device, token);
     for (const auto &[key, value] : query)
         request.query.add(key, value);
     request.responseType = ResponseType::json;
@@ -112,7 +114,7 @@ QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::o
 {
     if (m_closed)
         throw StateError("The plugin client is closed");
-    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, token);
+    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, m_device, token);
     request.setJsonBody(body);
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
@@ -123,7 +125,7 @@ QCoro::Task<int> PluginHttp::deleteRoute(QString baseUrl, QString path, QString 
 {
     if (m_closed)
         throw StateError("The plugin client is closed");
-    RequestOptions request = pluginRouteRequest("DELETE", std::move(baseUrl), path, token);
+    RequestOptions request = pluginRouteRequest("DELETE", std::move(baseUrl), path, m_device, token);
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
     co_return response.statusCode;

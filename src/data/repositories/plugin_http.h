@@ -2,6 +2,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "server_core/device_info.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
@@ -27,7 +29,8 @@ public:
 
     // A zero time-out means none. pinnedCertificateSha256: the one
     // self-signed certificate the user confirmed for this server.
-    PluginHttp(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+    // `device`: who this client is, in the authorization header of every request.
+    PluginHttp(DeviceInfo device, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
                QByteArray pinnedCertificateSha256 = {});
     ~PluginHttp();
 
@@ -46,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<HttpClient> m_http;
+    DeviceInfo m_device;
     bool m_closed = false;
 };
 

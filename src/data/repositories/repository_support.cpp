@@ -1,5 +1,6 @@
 #include "data/repositories/repository_support.h"
 
+#include "server_core/authorization.h"
 #include "server_core/errors.h"
 
 #include <QDateTime>
@@ -15,9 +16,10 @@ qint64 systemNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 QString failureText(const std::exception_ptr &error) { return error ? failureReason(error) : QString(); }
 
-QByteArray pluginAuthorizationHeader(const QString &token)
+QByteArray pluginAuthorizationHeader(const DeviceInfo &device, const QString &token)
 {
-    return QByteArrayLiteral("MediaBrowser Token=\"") + token.toUtf8() + '"';
+    // The plugin reads the MediaBrowser scheme on either server kind.
+    return buildServerAuthorizationHeader(device, QStringLiteral("MediaBrowser"), token).toUtf8();
 }
 
 } // namespace tarvo

@@ -7,6 +7,8 @@
 #include "data/async/bounded_concurrency.h"
 #include "data/async/completion_notifier.h"
 
+#include "server_core/device_info.h"
+
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QLoggingCategory>
@@ -129,6 +131,6 @@ QCoro::Task<T> readyTask(T value)
 
 // The short authorization header, MediaBrowser Token="<token>": of the
 // companion-plugin requests and of book downloads.
-QByteArray pluginAuthorizationHeader(const QString &token);
+QByteArray pluginAuthorizationHeader(const DeviceInfo &device, const QString &token);
 
 } // namespace tarvo

@@ -223,7 +223,7 @@ private:
         RequestOptions request;
         request.method = method;
         request.path = QStringLiteral("/Velkora/Seerr/") + path;
-        request.setHeader("Authorization", pluginAuthorizationHeader(m_config.accessToken));
+        request.setHeader("Authorization", pluginAuthorizationHeader(m_config.device, m_config.accessToken));
         request.responseType = ResponseType::json;
         return request;
     }

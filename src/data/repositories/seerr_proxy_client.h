@@ -12,6 +12,8 @@
 #include <QCoroTask>
 #include <QString>
 
+#include "server_core/device_info.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ inline namespace seerr_proxy {
 struct VelkoraProxyConfig {
     QString serverBaseUrl;
     QString accessToken;
+    DeviceInfo device; // who the client is, in the authorization header
 };
 
 // The plugin's account of its link to the request service for the signed-in

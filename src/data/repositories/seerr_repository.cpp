@@ -250,7 +250,7 @@ QCoro::Task<void> SeerrRepository::initVelkoraMode()
         m_isSignedIn = false;
         co_return;
     }
-    initClient(VelkoraProxyConfig{baseUrl, *token});
+    initClient(VelkoraProxyConfig{baseUrl, *token, m_serverClient->deviceInfo()});
     std::shared_ptr<SeerrProxyClient> client = m_client;
     try {
         const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
@@ -274,7 +274,7 @@ QCoro::Task<VelkoraStatusResponse> SeerrRepository::configureWithVelkora(QString
     if (!isCurrent())
         co_return VelkoraStatusResponse{};
     m_clientUserId = user;
-    initClient(VelkoraProxyConfig{serverBaseUrl, accessToken});
+    initClient(VelkoraProxyConfig{serverBaseUrl, accessToken, m_serverClient ? m_serverClient->deviceInfo() : DeviceInfo{}});
     std::shared_ptr<SeerrProxyClient> client = m_client;
     const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
     const bool signedIn = status.enabled && status.authenticated;

@@ -29,7 +29,7 @@ void touch(QHash<QString, V> &cache, QStringList &order, const QString &key, int
 
 TmdbRepository::TmdbRepository(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
     : m_client(std::move(client)),
-      m_http(std::make_shared<PluginHttp>(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+      m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                           std::move(pinnedCertificateSha256)))
 {
 }

@@ -187,6 +187,12 @@ bool PluginSyncService::seerrAvailable() const
     return m_pluginAvailable && m_pluginSeerrEnabled && m_c.preferences && m_c.preferences->get(D::seerrEnabled);
 }
 
+QString PluginSyncService::seerrLabel() const
+{
+    const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
+    return seerr ? seerr->labelOrDefault() : QStringLiteral("Seerr");
+}
+
 bool PluginSyncService::isProfileName(const QString &name)
 {
     return name == QLatin1String("global") || name == QLatin1String("desktop") || name == QLatin1String("mobile")
@@ -221,11 +227,12 @@ QString PluginSyncService::serverSyncKey(const QString &baseUrl, const std::opti
     return baseUrl.toLower().trimmed().replace(others, QStringLiteral("_"));
 }
 
-std::shared_ptr<PluginHttp> PluginSyncService::http() const
+std::shared_ptr<PluginHttp> PluginSyncService::http(const MediaServerClient &client) const
 {
     const QByteArray pin = m_c.certificatePin ? m_c.certificatePin() : QByteArray();
-    if (!m_http || pin != m_httpPin) {
-        m_http = std::make_shared<PluginHttp>(kConnectTimeout, kReceiveTimeout, pin);
+    if (!m_http || pin != m_httpPin || client.deviceInfo() != m_httpDevice) {
+        m_http = std::make_shared<PluginHttp>(client.deviceInfo(), kConnectTimeout, kReceiveTimeout, pin);
+        const_cast<PluginSyncService *>(this)->m_httpDevice = client.deviceInfo();
         const_cast<PluginSyncService *>(this)->m_httpPin = pin;
     }
     return m_http;
@@ -279,7 +286,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
         co_return Availability::unknown;
     }
     const QString baseUrl = client->baseUrl();
-    const std::shared_ptr<PluginHttp> plugin = http();
+    const std::shared_ptr<PluginHttp> plugin = http(*client);
     const std::optional<OJson> ping = co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Ping"), {}, *token);
     if (!self || generation != m_refreshGeneration)
         co_return Availability::unknown;
@@ -395,7 +402,7 @@ QCoro::Task<void> PluginSyncService::pushSettingsForProfile(std::shared_ptr<Medi
         OJson body = OJson::object();
         body["profile"] = std::move(settings);
         body["clientId"] = m_c.clientId.toStdString();
-        const std::shared_ptr<PluginHttp> plugin = http();
+        const std::shared_ptr<PluginHttp> plugin = http(*client);
         co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Settings/Profile/") + profile,
                                   std::move(body), *token);
         if (self)
@@ -452,7 +459,7 @@ QCoro::Task<std::optional<OJson>> PluginSyncService::fetchResolvedProfile(std::s
     const std::optional<QString> token = tokenOf(client);
     if (!token)
         co_return std::nullopt;
-    co_return co_await pluginObject(http(), client->baseUrl(), QStringLiteral("/Velkora/Settings/Resolved/") + profile, {},
+    co_return co_await pluginObject(http(*client), client->baseUrl(), QStringLiteral("/Velkora/Settings/Resolved/") + profile, {},
                                     *token);
 }
 
@@ -642,7 +649,7 @@ QCoro::Task<bool> PluginSyncService::resetProfileToDefaults(std::shared_ptr<Medi
     const QPointer<PluginSyncService> self(this);
     const bool global = profile == QLatin1String("global");
     try {
-        const std::shared_ptr<PluginHttp> plugin = http();
+        const std::shared_ptr<PluginHttp> plugin = http(*client);
         const QString path = global ? QStringLiteral("/Velkora/Settings") : QStringLiteral("/Velkora/Settings/Profile/") + profile;
         co_await plugin->deleteRoute(client->baseUrl(), path, *token);
     } catch (const std::exception &error) {
@@ -701,7 +708,7 @@ QCoro::Task<void> PluginSyncService::pushNotificationPrefs(std::shared_ptr<Media
     body["notifyOnIssues"] = seerr ? seerr->notifyOnIssues() : true;
     body["notifyOnNewMedia"] = seerr ? seerr->notifyOnNewMedia() : false;
     try {
-        const std::shared_ptr<PluginHttp> plugin = http();
+        const std::shared_ptr<PluginHttp> plugin = http(*client);
         co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Notifications/Prefs"), std::move(body), *token);
     } catch (const std::exception &error) {
         qCDebug(lcPluginSync) << "[PluginSyncService] notification choices not sent:" << redactedErrorText(error);
@@ -725,7 +732,7 @@ QCoro::Task<bool> PluginSyncService::registerPushDevice(std::shared_ptr<MediaSer
     body["platform"] = platform.toStdString();
     body["deviceId"] = deviceId.toStdString();
     try {
-        const std::shared_ptr<PluginHttp> plugin = http();
+        const std::shared_ptr<PluginHttp> plugin = http(*client);
         co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Notifications/Register"), std::move(body),
                                   *access);
         co_return true;
@@ -981,7 +988,7 @@ void PluginSyncService::startSettingsStream(std::shared_ptr<MediaServerClient> c
         base.chop(1);
     SettingsStreamConnection::Options options;
     options.url = base + QStringLiteral("/Velkora/Settings/Stream");
-    options.authorization = pluginAuthorizationHeader(*token);
+    options.authorization = pluginAuthorizationHeader(client->deviceInfo(), *token);
     options.clock = m_c.clock;
     options.openLimit = kStreamLimit;
     options.silenceLimit = kStreamLimit;
@@ -1109,7 +1116,7 @@ QCoro::Task<void> PluginSyncService::refreshCustomThemes(std::shared_ptr<MediaSe
     std::optional<OJson> payload;
     if (token) {
         try {
-            const std::shared_ptr<PluginHttp> plugin = http();
+            const std::shared_ptr<PluginHttp> plugin = http(*client);
             const Json body = co_await plugin->get(client->baseUrl(), QStringLiteral("/Velkora/Themes"), {}, *token);
             payload = OJson::parse(body.dump());
         } catch (const std::exception &error) {
@@ -1152,7 +1159,7 @@ QCoro::Task<std::optional<Json>> PluginSyncService::fetchSeasonalRow(std::shared
     const std::optional<QString> token = tokenOf(client);
     if (!token)
         co_return std::nullopt;
-    const std::shared_ptr<PluginHttp> plugin = http();
+    const std::shared_ptr<PluginHttp> plugin = http(*client);
     PluginHttp::Query query;
     if (country)
         query.append({QStringLiteral("country"), *country});

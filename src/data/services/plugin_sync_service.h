@@ -12,6 +12,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/services/synced_fields.h"
+#include "server_core/device_info.h"
 #include "preference/preference_enum_types.h"
 
 #include <async_support/clock.h>
@@ -102,6 +103,9 @@ public:
     // The plugin is there, offers its request-service proxy, and the user's
     // own request-service switch is on.
     bool seerrAvailable() const;
+    // The request service's name: the display name the plugin gave for it
+    // (kept in the request-service settings), "Seerr" where it gave none.
+    QString seerrLabel() const;
 
     // "global", "desktop", "mobile" or "tv".
     static bool isProfileName(const QString &name);
@@ -196,7 +200,7 @@ signals:
 private:
     void clearAnswers();
     void setLocalSeerrEnabled(bool enabled);
-    std::shared_ptr<PluginHttp> http() const;
+    std::shared_ptr<PluginHttp> http(const MediaServerClient &client) const;
     void onPreferencesChanged();
     void afterTimer(std::function<void()> step);
     void pushWhenProfileRead();
@@ -224,6 +228,7 @@ private:
     Collaborators m_c;
     mutable std::shared_ptr<PluginHttp> m_http;
     QByteArray m_httpPin;
+    DeviceInfo m_httpDevice; // who m_http says the client is
     bool m_pluginAvailable = false;
     std::optional<QString> m_pluginVersion;
     bool m_pluginSeerrEnabled = false;

@@ -159,7 +159,7 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
         if (!m_supported || !token || token->isEmpty())
             co_return;
         if (!m_http)
-            m_http = std::make_shared<PluginHttp>(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+            m_http = std::make_shared<PluginHttp>(client->deviceInfo(), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                                   m_c.certificatePin ? m_c.certificatePin() : QByteArray());
         const std::shared_ptr<PluginHttp> http = m_http;
         std::optional<QList<ServerMessage>> fetched;

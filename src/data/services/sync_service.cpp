@@ -1,10 +1,13 @@
 #include "data/services/sync_service.h"
 
+#include "data/services/live_playback_reports.h"
+
 #include <async_support/clock.h>
 #include "util/net/server_url.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/api/playback_api.h"
+#include "server_core/api/system_api.h"
 #include "server_core/api/user_library_api.h"
 #include "server_core/api/users_api.h"
 #include "server_core/media_server_client.h"
@@ -229,12 +232,27 @@ QCoro::Task<QHash<QString, json>> fetchServerUserData(std::shared_ptr<MediaServe
     co_return serverData;
 }
 
+// The server's own id (its system information's "Id"), which a download's
+// row names; empty when the server does not say.
+QCoro::Task<QString> fetchServerOwnId(std::shared_ptr<MediaServerClient> client)
+{
+    try {
+        const json info = co_await client->systemApi().getSystemInfo();
+        if (auto id = info.find("Id"); id != info.end() && id->is_string())
+            co_return QString::fromStdString(id->get<std::string>());
+    } catch (const std::exception &error) {
+        qCDebug(lcSyncService) << "[SyncService] the server's own id is unavailable:" << error.what();
+    }
+    co_return QString();
+}
+
 } // namespace
 
 SyncService::SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
-                         std::shared_ptr<Clock> timers, QObject *parent)
+                         std::shared_ptr<Clock> timers, std::shared_ptr<const LivePlaybackReports> live,
+                         QObject *parent)
     : QObject(parent), m_offline(std::move(offline)), m_ratings(std::move(ratings)),
-      m_timers(timers ? std::move(timers) : Clock::system())
+      m_timers(timers ? std::move(timers) : Clock::system()), m_live(std::move(live))
 {
     if (!m_offline)
         throw std::invalid_argument("the offline sync needs the offline database's repository");
@@ -245,9 +263,10 @@ SyncService::~SyncService() = default;
 
 void SyncService::dispose() { m_doneReset->stop(); }
 
-bool SyncService::isFromServer(const OfflineSyncRow &row, const MediaServerClient &client, const QString &serverId)
+bool SyncService::isFromServer(const OfflineSyncRow &row, const MediaServerClient &client, const QString &serverId,
+                               const QString &serverOwnId)
 {
-    if (row.serverId == serverId)
+    if (row.serverId == serverId || (!serverOwnId.isEmpty() && row.serverId == serverOwnId))
         return true;
     if (!row.serverId.contains(QLatin1String("://")))
         return false;
@@ -304,7 +323,14 @@ QCoro::Task<void> SyncService::syncPendingReports(std::shared_ptr<MediaServerCli
     if (userId.isEmpty())
         co_return;
     // Other users' reports wait for their own sign-in.
-    const QList<OfflinePendingReport> reports = co_await m_offline->getPendingReports(serverId, userId);
+    const std::shared_ptr<const LivePlaybackReports> live = m_live;
+    QList<OfflinePendingReport> reports = co_await m_offline->getPendingReports(serverId, userId);
+    // A play of this run keeps its row current and its reports in the
+    // outbox, in order: a replay here would stop it while it plays.
+    if (live)
+        reports.removeIf([&live](const OfflinePendingReport &report) {
+            return live->owns(report.itemId, report.serverId, report.userId);
+        });
     if (reports.isEmpty())
         co_return;
     QStringList ids;
@@ -354,9 +380,12 @@ QCoro::Task<void> SyncService::syncPlaybackProgress(std::shared_ptr<MediaServerC
         setState(SyncState::error);
         throw;
     }
+    QString ownId;
+    if (!unsynced.isEmpty())
+        ownId = co_await fetchServerOwnId(client);
     QList<OfflineSyncRow> mine;
     for (const OfflineSyncRow &row : unsynced)
-        if (isFromServer(row, *client, serverId))
+        if (isFromServer(row, *client, serverId, ownId))
             mine.append(row);
     co_await runProgress(client, mine);
 }
@@ -431,9 +460,12 @@ void SyncService::finishProgress(int synced, int failed)
 QCoro::Task<void> SyncService::refreshMetadata(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
     const QList<OfflineSyncRow> rows = co_await m_offline->getItems(true);
+    QString ownId;
+    if (!rows.isEmpty())
+        ownId = co_await fetchServerOwnId(client);
     QStringList ids;
     for (const OfflineSyncRow &row : rows)
-        if (isFromServer(row, *client, serverId))
+        if (isFromServer(row, *client, serverId, ownId))
             ids.append(row.itemId);
     for (qsizetype i = 0; i < ids.size(); ++i)
         co_await refreshOne(client, ids.at(i));

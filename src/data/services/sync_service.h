@@ -18,6 +18,7 @@ class MediaServerClient;
 class PreferenceStore;
 class Timer;
 class Clock;
+class LivePlaybackReports;
 
 // One rating change made while the server could not be reached.
 struct PendingRating {
@@ -113,9 +114,11 @@ class SyncService : public QObject {
 public:
     static constexpr std::chrono::milliseconds kDoneReset{5000};
 
-    // offline: required.
+    // offline: required. live: the kept reports a play of this run still
+    // owns (none when not given).
     SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
-                std::shared_ptr<Clock> timers = {}, QObject *parent = nullptr);
+                std::shared_ptr<Clock> timers = {}, std::shared_ptr<const LivePlaybackReports> live = {},
+                QObject *parent = nullptr);
     ~SyncService() override;
 
     SyncState state() const { return m_state; }
@@ -123,13 +126,19 @@ public:
     QCoro::Task<void> syncPendingRatings(std::shared_ptr<MediaServerClient> client, QString serverId);
     // The kept reports of the client's own user on that server, each sent as
     // a stop report and then removed; one recorded before the server's last
-    // play of the item is removed unsent.
+    // play of the item is removed unsent, and one a play of this run still
+    // owns is left to that play's reports.
     QCoro::Task<void> syncPendingReports(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> syncPlaybackProgress(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> refreshMetadata(std::shared_ptr<MediaServerClient> client, QString serverId);
     void dispose();
 
-    static bool isFromServer(const OfflineSyncRow &row, const MediaServerClient &client, const QString &serverId);
+    // Whether a download's row is of the server: the row names the server's
+    // own id (`serverOwnId`, its system information's "Id"), the record id the
+    // application keeps it under (`serverId`) when its item did not say, or,
+    // in rows of old, its address.
+    static bool isFromServer(const OfflineSyncRow &row, const MediaServerClient &client, const QString &serverId,
+                             const QString &serverOwnId = {});
 
 signals:
     void stateChanged(tarvo::SyncState state);
@@ -149,6 +158,7 @@ private:
     std::shared_ptr<OfflineSyncRepository> m_offline;
     std::shared_ptr<PendingRatingStore> m_ratings;
     std::shared_ptr<Clock> m_timers;
+    std::shared_ptr<const LivePlaybackReports> m_live;
     std::unique_ptr<Timer> m_doneReset;
     SyncState m_state = SyncState::idle;
     int m_synced = 0;

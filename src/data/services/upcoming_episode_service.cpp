@@ -249,7 +249,7 @@ QCoro::Task<UpcomingEpisodeService::Answer> UpcomingEpisodeService::nextFromMovi
     RequestOptions request;
     request.path = client->baseUrl() + QStringLiteral("/Velkora/Tmdb/NextEpisode");
     request.query.add(QStringLiteral("tmdbId"), movieDatabaseId);
-    request.setHeader("Authorization", pluginAuthorizationHeader(*token));
+    request.setHeader("Authorization", pluginAuthorizationHeader(client->deviceInfo(), *token));
     request.responseType = ResponseType::json;
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));

@@ -633,7 +633,7 @@ QString subtitleOf(const AggregatedItem &item, const AppLocalizations &l10n)
     const QString type = typeOf(item);
     if (type == u"BoxSet") {
         const qint64 n = item.childCount().value_or(0);
-        return n > 0 ? QString::number(n) + QStringLiteral(" items") : QString();
+        return n > 0 ? l10n.itemCountLabel(int(n)) : QString();
     }
     if (type == u"BookSeries") {
         const qint64 n = item.childCount().value_or(0);

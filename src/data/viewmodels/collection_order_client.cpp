@@ -20,7 +20,7 @@ QString orderPath(const QString &collectionId)
 
 CollectionOrderClient::CollectionOrderClient(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
     : m_client(std::move(client))
-    , m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(30),
+    , m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(30),
                                           std::move(pinnedCertificateSha256)))
 {
 }

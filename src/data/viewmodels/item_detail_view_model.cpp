@@ -347,7 +347,7 @@ QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId
     const std::optional<TmdbItemRef> ref = TmdbItemRef::tryParse(m_itemId);
     try {
         if (!ref && m_itemId.startsWith(QLatin1String("tmdb:")))
-            throw GeneralError("Invalid TMDB ID");
+            throw DescribedError(currentAppLocalizations().invalidTmdbId());
         if (ref && ref->kind != TmdbItemKind::person) {
             co_await loadSeerrOnly(ticket, *ref);
             co_return;
@@ -413,7 +413,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
     bool ok = false;
     const qint64 personId = tmdbId.toLongLong(&ok);
     if (!ok)
-        throw GeneralError("Invalid TMDB ID");
+        throw DescribedError(currentAppLocalizations().invalidTmdbId());
     if (!m_c.seerr)
         throw StateError("The request service is not available");
     const std::shared_ptr<MediaServerClient> client = m_c.client;

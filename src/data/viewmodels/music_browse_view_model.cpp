@@ -85,11 +85,11 @@ QString subtitleOf(const AggregatedItem &item)
     }
     if (type == "Playlist") {
         const qint64 n = wholeNumber(item.raw("ChildCount")).value_or(0);
-        return n > 0 ? QString::number(n) + QStringLiteral(" items") : QString();
+        return n > 0 ? currentAppLocalizations().itemCountLabel(int(n)) : QString();
     }
     if (type == "MusicArtist") {
         const qint64 n = wholeNumber(item.raw("RecursiveItemCount")).value_or(0);
-        return n > 0 ? QString::number(n) + QStringLiteral(" albums") : QString();
+        return n > 0 ? currentAppLocalizations().spotlightAlbumsCount(int(n)) : QString();
     }
     return {};
 }

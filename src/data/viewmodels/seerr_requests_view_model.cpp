@@ -354,7 +354,7 @@ QCoro::Task<void> SeerrRequestsViewModel::poll()
     syncPolling();
 }
 
-QCoro::Task<void> SeerrRequestsViewModel::runAction(qint64 requestId, Action action)
+QCoro::Task<void> SeerrRequestsViewModel::runAction(qint64 requestId, RequestAction kind, Action action)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
@@ -378,6 +378,8 @@ QCoro::Task<void> SeerrRequestsViewModel::runAction(qint64 requestId, Action act
         next.actioningRequestId.reset();
         next.error = nullptr;
         setState(std::move(next));
+        if (alive)
+            emit actionFailed(kind, failure);
         co_return;
     }
     std::optional<SeerrRequest> fresh;
@@ -410,19 +412,19 @@ QCoro::Task<void> SeerrRequestsViewModel::runAction(qint64 requestId, Action act
 QCoro::Task<void> SeerrRequestsViewModel::approveRequest(qint64 requestId)
 {
     const Action action = [](std::shared_ptr<SeerrRepository> repository, qint64 id) { return repository->approveRequest(id); };
-    co_await runAction(requestId, action);
+    co_await runAction(requestId, RequestAction::approve, action);
 }
 
 QCoro::Task<void> SeerrRequestsViewModel::declineRequest(qint64 requestId)
 {
     const Action action = [](std::shared_ptr<SeerrRepository> repository, qint64 id) { return repository->declineRequest(id); };
-    co_await runAction(requestId, action);
+    co_await runAction(requestId, RequestAction::decline, action);
 }
 
 QCoro::Task<void> SeerrRequestsViewModel::retryRequest(qint64 requestId)
 {
     const Action action = [](std::shared_ptr<SeerrRepository> repository, qint64 id) { return repository->retryRequest(id); };
-    co_await runAction(requestId, action);
+    co_await runAction(requestId, RequestAction::retry, action);
 }
 
 QCoro::Task<void> SeerrRequestsViewModel::setFilter(SeerrRequestFilter filter)

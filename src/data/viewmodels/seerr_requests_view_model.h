@@ -85,9 +85,15 @@ public:
     QCoro::Task<void> retryRequest(qint64 requestId);
     void dispose();
 
+    // The per-request actions, as a failure names them.
+    enum class RequestAction { approve, decline, retry };
+
 signals:
     // After every change of the state.
     void changed();
+    // An action failed: the marker is cleared and nothing else changed; the
+    // screen says so.
+    void actionFailed(RequestAction action, std::exception_ptr failure);
 
 private:
     using Action = std::function<QCoro::Task<void>(std::shared_ptr<SeerrRepository>, qint64)>;
@@ -101,7 +107,7 @@ private:
     QCoro::Task<void> lookUpSummaries(std::vector<SeerrRequest> requests);
     void syncPolling();
     QCoro::Task<void> poll();
-    QCoro::Task<void> runAction(qint64 requestId, Action action);
+    QCoro::Task<void> runAction(qint64 requestId, RequestAction kind, Action action);
 
     Collaborators m_c;
     SeerrRequestsState m_state;

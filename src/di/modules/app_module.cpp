@@ -21,6 +21,7 @@
 #include "data/services/recommendation_cache.h"
 #include "data/services/tv_channels_service.h"
 #include "data/summary/library_summary.h"
+#include "data/services/live_playback_reports.h"
 #include "data/services/offline_sync_source.h"
 #include "data/services/user_data_sync.h"
 #include "data/repositories/offline_repository.h"
@@ -363,9 +364,11 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
             return repository ? repository->currentUserId().value_or(QString()) : QString();
         });
     });
+    r.registerLazySingleton<LivePlaybackReports>([] { return std::make_shared<LivePlaybackReports>(); });
     r.registerLazySingleton<SyncService>([&r] {
         return std::make_shared<SyncService>(
-            std::make_shared<DatabaseOfflineSyncRepository>(r.get<OfflineRepository>()), r.get<PendingRatingStore>());
+            std::make_shared<DatabaseOfflineSyncRepository>(r.get<OfflineRepository>()), r.get<PendingRatingStore>(),
+            Clock::system(), r.get<LivePlaybackReports>());
     });
     registerLazyDefault<ExternalPlayerService>(r);
     registerUserScopedSingletons(r);

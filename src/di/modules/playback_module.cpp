@@ -5,6 +5,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/repositories/offline_repository.h"
 #include "data/services/audiobook_marks.h"
+#include "data/services/live_playback_reports.h"
 #include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
@@ -203,7 +204,10 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerLazySingleton<OfflineStreamResolver>(
         [&r] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>()); });
     r.registerLazySingleton<OfflinePlaybackTracker>(
-        [&r] { return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system()); });
+        [&r] {
+            return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system(),
+                                                            r.get<LivePlaybackReports>());
+        });
     r.registerLazySingleton<AudiobookBookmarksService>(
         [&r] {
             return std::make_shared<AudiobookBookmarksService>(

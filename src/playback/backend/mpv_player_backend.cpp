@@ -157,6 +157,10 @@ MpvCore::Options MpvPlayerBackend::builtInOptions() const
         {"demuxer-lavf-o", QByteArray("protocol_whitelist=[") + QByteArray(kNetworkProtocols.data()) + "]"},
         {"sub-create-cc-track", "yes"},
         {"audio-pitch-correction", "yes"},
+        // A song's cover picture inside its file is no video to show: the
+        // screens show the server's artwork (with it, a song started where
+        // no video is drawn failed to open the video output).
+        {"audio-display", "no"},
         {"hwdec", m_options.videoOutput == "null" ? "no" : "auto-safe"},
     };
     if (!m_options.videoOutput.isEmpty())
@@ -296,6 +300,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_request = request;
     m_entry = 0;
     m_loading = true;
+    m_soundOutputFailed = false;
     m_ready = false;
     m_seeking = false;
     m_pendingSeek.reset();
@@ -415,6 +420,11 @@ void MpvPlayerBackend::load(bool withVideo)
     const bool localStream = !isWebAddress(QUrl(request.url));
     const QString protocols = QStringLiteral("protocol_whitelist=[%1%2]")
                                   .arg(kNetworkProtocols, localStream ? QStringLiteral(",file") : QString());
+    // A request with the server's credentials follows no redirect: the
+    // stream library would send them to wherever it points, another origin
+    // too. Such a stream fails to open instead.
+    const QString streamOptions = QStringLiteral("protocol_whitelist=[%1]%2")
+                                      .arg(kNetworkProtocols, fields.isEmpty() ? QString() : QStringLiteral(",max_redirects=0"));
     // The per-file options and the load go to the engine's thread as one
     // job: nothing else runs between them there.
     QList<std::pair<QString, QVariant>> properties{
@@ -431,6 +441,7 @@ void MpvPlayerBackend::load(bool withVideo)
         {QStringLiteral("network-timeout"), request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds},
         {QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no")},
         {QStringLiteral("demuxer-lavf-o"), protocols},
+        {QStringLiteral("stream-lavf-o"), streamOptions},
     };
     // What the device profile told the server: the codecs passed through
     // undecoded, and the stereo downmix.
@@ -584,6 +595,7 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     }
     if (reason == MpvEndReason::stop || reason == MpvEndReason::quit || reason == MpvEndReason::redirect)
         return;
+    m_soundOutputFailed = reason == MpvEndReason::soundOutputFailed;
     const bool wasLoading = std::exchange(m_loading, false);
     const bool wasPlaying = isPlaying();
     const bool wasSeeking = m_seeking || m_pendingSeek;

@@ -106,6 +106,7 @@ public:
     std::optional<bool> canChangeSpeed() const override { return true; }
     std::optional<double> speed() const override { return m_speed; }
     bool confirmsSeeks() const override { return true; }
+    bool soundOutputFailed() const override { return m_soundOutputFailed; }
     // The profile of DeviceProfileBuilder with the viewer's bitrate,
     // resolution and pass-through settings.
     std::optional<nlohmann::json> deviceProfile() const override;
@@ -239,6 +240,7 @@ private:
     qint64 m_entry = 0;         // the engine's playlist entry of the open item
     qint64 m_engineEntry = 0;   // the entry the engine last started
     bool m_loading = false;
+    bool m_soundOutputFailed = false;
     bool m_followsPlaylist = false; // the open item was a playlist: its next started entry is the item
     bool m_tracksChosen = false; // the open's audio and subtitle tracks were set
     bool m_ready = false;

@@ -480,7 +480,9 @@ void MpvCore::Worker::drain()
             QString error;
             if (end->reason == MPV_END_FILE_REASON_ERROR)
                 error = QString::fromUtf8(api->errorString(end->error));
-            const MpvEndReason reason = endReason(end->reason);
+            const MpvEndReason reason = end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED
+                                            ? MpvEndReason::soundOutputFailed
+                                            : endReason(end->reason);
             const qint64 entry = end->playlist_entry_id;
             c->deliver([c, reason, error, entry] { emit c->endFile(reason, error, entry); });
             break;

@@ -28,7 +28,9 @@ struct MpvLibrary {
 };
 
 // Why a file ended, as the engine reports it.
-enum class MpvEndReason { eof, stop, quit, error, redirect };
+// soundOutputFailed: an error ending because the audio output could not
+// open (no sound device).
+enum class MpvEndReason { eof, stop, quit, error, redirect, soundOutputFailed };
 
 // The events that can carry a reading of properties taken on the engine's
 // thread the moment the event is drained (setEventProperties).

@@ -13,9 +13,9 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcSegments, "tarvotv.playback.segments")
 
-MediaSegmentService::MediaSegmentService(std::shared_ptr<MediaServerClient> client, FeatureDetector features,
+MediaSegmentService::MediaSegmentService(std::shared_ptr<MediaServerClient> client,
                                          std::shared_ptr<UserPreferences> preferences)
-    : m_client(std::move(client)), m_features(features), m_preferences(std::move(preferences))
+    : m_client(std::move(client)), m_preferences(std::move(preferences))
 {
 }
 
@@ -32,7 +32,7 @@ QCoro::Task<QList<MediaSegment>> MediaSegmentService::loadSegments(QString itemI
     const int generation = ++m_generation;
     setSegments({}, {});
     const std::shared_ptr<MediaServerClient> client = m_client;
-    if (!client || !m_features.supportsMediaSegments() || itemId.isEmpty())
+    if (!client || !client->capabilities().mediaSegments || itemId.isEmpty())
         co_return {};
     const MediaSegmentActions actions = parseMediaSegmentActions(
         m_preferences ? m_preferences->get(PreferenceDeclarations::mediaSegmentActions)

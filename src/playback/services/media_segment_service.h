@@ -34,8 +34,7 @@ public:
     static constexpr std::chrono::milliseconds kAskMinimum{3000};
     static constexpr std::chrono::milliseconds kSkipMinimum{1000};
 
-    MediaSegmentService(std::shared_ptr<MediaServerClient> client, FeatureDetector features,
-                        std::shared_ptr<UserPreferences> preferences);
+    MediaSegmentService(std::shared_ptr<MediaServerClient> client, std::shared_ptr<UserPreferences> preferences);
 
     // Clears the state and loads the item's segments; empty on a failure.
     QCoro::Task<QList<MediaSegment>> loadSegments(QString itemId);
@@ -47,7 +46,6 @@ public:
 
 private:
     std::shared_ptr<MediaServerClient> m_client;
-    FeatureDetector m_features;
     std::shared_ptr<UserPreferences> m_preferences;
     QList<MediaSegment> m_segments;
     MediaSegmentActions m_actions;

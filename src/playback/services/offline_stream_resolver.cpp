@@ -5,6 +5,7 @@
 #include "playback/profile/hdr_support.h"
 
 #include "server_core/errors.h"
+#include "server_core/http_client_exception.h"
 
 #include <QLoggingCategory>
 #include <QCoroFuture>
@@ -199,8 +200,11 @@ QCoro::Task<StreamResolutionResult> LocalFirstMediaStreamResolver::resolve(Queue
         std::optional<StreamResolutionResult> local = co_await tryResolveLocal(item, request.mediaSourceId);
         if (local)
             co_return std::move(*local);
+        // The server is known to be away: told as the connection failure it
+        // is, so that a lost stream waits for it to answer again.
         if (m_useOfflineCatalog && m_useOfflineCatalog())
-            throw std::logic_error("No playable downloaded copy and the server is unreachable");
+            throw HttpClientException(HttpClientException::Kind::connectionError,
+                                      QStringLiteral("No playable downloaded copy and the server is unreachable"));
     }
     const std::shared_ptr<MediaStreamResolver> inner = m_inner;
     StreamResolutionResult answer = co_await inner->resolve(std::move(item), std::move(request));
@@ -292,6 +296,13 @@ QCoro::Task<void> LocalAwarePlayerService::stopTranscoding(StreamResolutionResul
         co_return;
     const std::shared_ptr<PlayerService> inner = m_inner;
     co_await inner->stopTranscoding(std::move(result));
+}
+
+void LocalAwarePlayerService::notePosition(const QueueEntry &item, const StreamResolutionResult &result,
+                                           qint64 positionMs)
+{
+    if (!result.isLocalFile)
+        m_inner->notePosition(item, result, positionMs);
 }
 
 QCoro::Task<void> LocalAwarePlayerService::closeLiveStream(QString liveStreamId)

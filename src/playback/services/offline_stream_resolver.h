@@ -89,6 +89,8 @@ public:
                                      bool releaseLiveStream = true) override;
     QCoro::Task<void> stopTranscoding(StreamResolutionResult result) override;
     QCoro::Task<void> closeLiveStream(QString liveStreamId) override;
+    // A local file's position is its download row's, not the server's.
+    void notePosition(const QueueEntry &item, const StreamResolutionResult &result, qint64 positionMs) override;
 
 private:
     QCoro::Task<void> recordLocal(QString itemId, qint64 positionMs);

@@ -89,7 +89,7 @@ SyncPlayApi *SyncPlayManager::api(const std::shared_ptr<MediaServerClient> &clie
 bool SyncPlayManager::syncPlayServerSupported() const
 {
     const std::shared_ptr<MediaServerClient> client = currentClient();
-    return client && client->serverType() == ServerType::jellyfin && client->syncPlayApi();
+    return client && client->capabilities().syncPlay && client->syncPlayApi();
 }
 
 void SyncPlayManager::setLoading(bool loading)
@@ -1023,19 +1023,22 @@ QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdat
         co_return;
     startIndex = std::clamp<qint64>(startIndex, 0, items.size() - 1);
     m_loadingRemoteQueue = true;
-    armBufferingSuppression();
     try {
+        // The player first: the stream opens on a page that can show it.
+        if (m_c.openPlayer)
+            co_await m_c.openPlayer(items[startIndex]);
+        if (!alive)
+            co_return;
+        armBufferingSuppression();
         PlayRequest request;
         request.queue = items;
         request.startIndex = int(startIndex);
         request.startPositionMs = startMs;
         request.autoPlay = shouldPlay;
-        if (m_c.playStart)
+        if (m_c.playStart && m_state.isInGroup && m_state.currentPlaylistItemId == playlistItemId)
             co_await m_c.playStart->play(request);
         if (alive && !shouldPlay && m_c.playback->state().isPlaying())
             co_await m_c.playback->pause(TransportOrigin::syncPlay);
-        if (alive && m_c.showPlayer)
-            m_c.showPlayer(items[startIndex]);
     } catch (const std::exception &failure) {
         qCWarning(lcSyncPlay) << "starting the group queue failed:" << failure.what();
     }

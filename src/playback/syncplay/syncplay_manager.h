@@ -71,8 +71,10 @@ public:
         std::function<std::shared_ptr<MediaServerClient>()> sessionClient;
         // The id under which the client is registered; empty when it is not.
         std::function<QString(const MediaServerClient &)> serverIdOf;
-        // Brings up the player for the item unless a player is shown.
-        std::function<void(const AggregatedItem &)> showPlayer;
+        // Brings up the player for the item unless a player is shown, and
+        // completes once its page has been laid out and drawn: a video needs
+        // its surface before its stream opens, or it plays without a picture.
+        std::function<QCoro::Task<void>(AggregatedItem)> openPlayer;
     };
 
     explicit SyncPlayManager(Collaborators collaborators, QObject *parent = nullptr);

@@ -102,13 +102,13 @@ json fittedStreams(const json &streams, const DemoClip &clip)
 
 DemoClip DemoMedia::film()
 {
-    return {QStringLiteral("demo-film.mkv"), 180, 1280, 720,
+    return {QStringLiteral("demo-film.mkv"), 180, 960, 540,
             {QStringLiteral("Opening"), QStringLiteral("The Journey"), QStringLiteral("Arrival"), QStringLiteral("Ending")}};
 }
 
 DemoClip DemoMedia::episode()
 {
-    return {QStringLiteral("demo-episode.mkv"), 90, 1280, 720,
+    return {QStringLiteral("demo-episode.mkv"), 90, 960, 540,
             {QStringLiteral("Cold Open"), QStringLiteral("Act One"), QStringLiteral("Act Two")}};
 }
 

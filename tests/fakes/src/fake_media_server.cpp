@@ -401,6 +401,34 @@ bool FakeMediaServer::approveQuickConnect(const QString &code, const QString &us
     return false;
 }
 
+QString FakeMediaServer::userForToken(const QString &token) const
+{
+    auto it = m_state->tokens.find(token);
+    return it == m_state->tokens.end() ? QString() : it->second;
+}
+
+nlohmann::json FakeMediaServer::userData(const QString &userId, const QString &itemId) const
+{
+    const json *item = m_state->item(itemId);
+    return item ? m_state->userDataFor(userId, *item) : json();
+}
+
+QStringList FakeMediaServer::pendingQuickConnectCodes() const
+{
+    QStringList codes;
+    for (const auto &request : m_state->quickConnect)
+        if (!request.authenticated)
+            codes << request.code;
+    return codes;
+}
+
+void FakeMediaServer::setUserImageTag(const QString &userName, const QString &tag)
+{
+    for (auto &u : m_state->library["Users"])
+        if (q(u, "Name") == userName)
+            u["PrimaryImageTag"] = s(tag);
+}
+
 const nlohmann::json &FakeMediaServer::library() const { return m_state->library; }
 
 void FakeMediaServer::giveTitlesLocalTrailer(const QString &trailerId)
@@ -735,6 +763,8 @@ const std::vector<std::size_t> &FakeMediaServer::State::sortedOrder(const QStrin
     return sortedOrders.emplace(key, std::move(order)).first->second;
 }
 
+QString FakeMediaServer::tokenOfRequest(const FakeRequest &request) { return tokenOf(request); }
+
 QString FakeMediaServer::userForRequest(const FakeRequest &request) const
 {
     auto it = m_state->tokens.find(tokenOf(request));
@@ -920,7 +950,8 @@ void FakeMediaServer::installRoutes()
     }
 
     // ---- item queries ----
-    auto query = [st](const FakeRequest &r, const QString &userId) {
+    const FakeDetailData *detailData = m_detail.get();
+    auto query = [st, detailData](const FakeRequest &r, const QString &userId) {
         const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
         const bool recursive = boolArg(r, QStringLiteral("Recursive"));
         const QStringList include = listArg(r, QStringLiteral("IncludeItemTypes"));
@@ -952,7 +983,10 @@ void FakeMediaServer::installRoutes()
                 if (!ids.contains(q(item, "Id")))
                     continue;
             } else if (!parent.isEmpty()) {
-                if (recursive ? !st->isDescendant(item, parent) : q(item, "ParentId") != parent)
+                // A collection's films keep their library as parent.
+                const auto added = detailData->collectionAdds.find(parent);
+                const bool collected = added != detailData->collectionAdds.end() && added->second.contains(q(item, "Id"));
+                if (!collected && (recursive ? !st->isDescendant(item, parent) : q(item, "ParentId") != parent))
                     continue;
             } else if (!recursive && type != QLatin1String("CollectionFolder")) {
                 continue;

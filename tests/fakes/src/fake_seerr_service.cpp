@@ -44,8 +44,11 @@ FakeResponse FakeSeerrService::handle(const FakeRequest &r)
     static const QString root = QStringLiteral("/Velkora/Seerr/");
     if (m_authorised && !r.path.startsWith(root))
         return FakeResponse::json(json{{"error", "no route"}}, 404);
-    const QByteArray expected = "MediaBrowser Token=\"" + token.toUtf8() + '"';
-    if (m_authorised ? !m_authorised(r) : r.header("Authorization") != expected)
+    // The plugin's header: the client's identity and the token, in the MediaBrowser scheme.
+    const QByteArray header = r.header("Authorization");
+    const bool accepted = header.startsWith("MediaBrowser Client=\"") && header.contains(", DeviceId=\"")
+                          && header.contains(", Version=\"") && header.endsWith(", Token=\"" + token.toUtf8() + '"');
+    if (m_authorised ? !m_authorised(r) : !accepted)
         return FakeResponse::json(json{{"message", "Unauthorized"}}, 401);
     if (!r.path.startsWith(root))
         return FakeResponse::json(json{{"error", "no route"}}, 404);

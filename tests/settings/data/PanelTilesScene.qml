@@ -47,6 +47,30 @@ Rectangle {
                 hintText: "Path"
                 browseAction: () => root.browseAnswer
             }
+            EnumPreferenceTile {
+                objectName: "enumTile"
+                key: "pref_watched_indicator_behavior"
+                title: "Watched indicators"
+                icon: "check_circle"
+                labelFor: v => ({ always: "Always", hideUnwatched: "Hide unwatched", episodesOnly: "Episodes only",
+                                  never: "Never" })[v] || v
+            }
+            StringPickerPreferenceTile {
+                objectName: "stringTile"
+                key: "mediaBarMode"
+                title: "Media bar style"
+                icon: "view_agenda"
+                options: [{ value: "velkora", label: "Velkora" }, { value: "gallery", label: "Gallery" },
+                          { value: "banner", label: "Banner" }, { value: "off", label: "Off" }]
+            }
+            IntPickerPreferenceTile {
+                objectName: "intTile"
+                key: "skipForwardLength"
+                title: "Skip forward"
+                icon: "fast_forward"
+                options: [{ value: 10000, label: "10 s" }, { value: 30000, label: "30 s" },
+                          { value: 60000, label: "1 min", pickerLabel: "One minute" }]
+            }
             SettingsListTile {
                 objectName: "plainTile"
                 title: "Nothing to open"

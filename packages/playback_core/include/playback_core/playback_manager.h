@@ -282,8 +282,16 @@ public:
     double subtitleDelay() const { return m_subtitleDelay; }
 
     // The stream of the item playing stalled or was lost and is being opened
-    // again at its position.
+    // again at its position (while its server cannot be reached, until it
+    // answers).
     bool streamStalled() const { return m_stalled; }
+    // A lost stream was given up on (its server answered and it still does
+    // not play): its stop is reported, its last picture stays, and
+    // retryLostStream opens it again where it stopped.
+    bool streamLost() const { return m_lost.has_value(); }
+    // Opens the lost stream again at its position now; while it is being
+    // opened again by itself, the wait before the next try is cut short.
+    QCoro::Task<void> retryLostStream();
 
     // The last resolution's streams of an item are out of date (a subtitle
     // was added on the server) until the item is resolved again.
@@ -304,9 +312,8 @@ public:
     // stream again at the position.
     static constexpr qint64 kStreamStallMs = 4000;
     static constexpr qint64 kStreamReopenMs = 12000;
-    // A lost stream is opened again while the server cannot be reached, for
-    // at most this long, the waits between tries doubling up to the cap.
-    static constexpr qint64 kStreamRecoveryWindowMs = 90000;
+    // A lost stream is opened again for as long as the server cannot be
+    // reached, the waits between tries doubling up to the cap.
     static constexpr qint64 kStreamRetryFirstMs = 1000;
     static constexpr qint64 kStreamRetryCapMs = 5000;
     // A reopened stream that ends again before it played this much past where
@@ -323,6 +330,7 @@ signals:
     void liveRecoveryStatusChanged(std::optional<tarvo::LiveRecoveryStatus> status);
     void delaysChanged();
     void streamStalledChanged(bool stalled);
+    void streamLostChanged(bool lost);
 
 private:
     struct Start;
@@ -340,6 +348,8 @@ private:
     // The stream of the item playing was cut at the position: opened again
     // there, else the item fails there.
     QCoro::Task<void> recoverStream(qint64 positionMs, QString reason);
+    struct LostStream;
+    QCoro::Task<void> reopenLost(LostStream lost, QString reason, FlowTicket ticket);
     struct Unstopped;
     QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
                                       QString reason);
@@ -427,6 +437,17 @@ private:
         std::shared_ptr<PlayerService> reporter;
     };
     std::optional<Unstopped> m_unstopped;
+    // The lost stream given up on, to be opened again where it stopped.
+    struct LostStream {
+        QueueEntry entry;
+        qint64 positionMs = 0;
+        std::optional<QString> mediaSourceId;
+        bool transcoded = false;
+    };
+    std::optional<LostStream> m_lost;
+    void setLost(std::optional<LostStream> lost);
+    // The wait between two tries of a recovery; finished early by a retry.
+    class ReadyWaiter *m_recoveryWait = nullptr;
 
     std::shared_ptr<void> m_tick;
     qint64 m_lastProgressAt = 0;

@@ -57,9 +57,13 @@ bool isRetryableReportFailure(std::exception_ptr error);
 // later, with a growing pause, while the others go on. Of the progress
 // reports of one play only the newest waits to be sent; once a play's stop
 // report is posted its waiting progress is dropped (the stop carries the
-// later position), and once the stop was delivered nothing more of that play
-// goes out. The stop itself is never dropped for a progress report. One
-// report is on its way at a time, the oldest due first. UI thread only.
+// later position), once one of its progress reports was delivered nothing
+// posted before it goes out (a start still waiting included: the server's
+// positions never go back), and once the stop was delivered nothing more of
+// that play goes out. The stop itself is never dropped for a progress
+// report. Each progress and stop posted is shown to its reporter first
+// (`PlayerService::notePosition`). One report is on its way at a time, the
+// oldest due first. UI thread only.
 class PlaybackReportOutbox : public QObject {
     Q_OBJECT
 public:
@@ -105,6 +109,7 @@ private:
     void finishFirstAttempt(quint64 id, bool delivered);
     void settleFlushes();
     void dropSession(quint64 session, quint64 exceptId);
+    void dropOlder(quint64 session, quint64 thanId);
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UnsentReportStore> m_store;

@@ -94,6 +94,9 @@ public:
     virtual std::optional<double> speed() const { return std::nullopt; }
     // True when every seek() is answered by seekFinished.
     virtual bool confirmsSeeks() const { return false; }
+    // The last failure was the audio output's, which could not open (no
+    // sound device): another stream of the item would fail alike.
+    virtual bool soundOutputFailed() const { return false; }
 
 signals:
     void loaded();

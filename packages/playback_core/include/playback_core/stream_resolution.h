@@ -107,7 +107,7 @@ private:
 // detail, for the log), or it did not become ready within the start's limit.
 class PlaybackOpenError : public std::runtime_error {
 public:
-    enum class Reason { engineFailed, timedOut };
+    enum class Reason { engineFailed, timedOut, soundOutputFailed };
     PlaybackOpenError(Reason reason, const std::string &detail) : std::runtime_error(detail), m_reason(reason) {}
     Reason reason() const { return m_reason; }
 
@@ -138,6 +138,15 @@ public:
                                              bool releaseLiveStream = true) = 0;
     virtual QCoro::Task<void> stopTranscoding(StreamResolutionResult result) = 0;
     virtual QCoro::Task<void> closeLiveStream(QString liveStreamId) = 0;
+    // A progress or stop report of the item was queued with this position,
+    // before its first try: a reporter that keeps the newest position across
+    // runs (a crash, a kill) writes it down now. Nothing by default.
+    virtual void notePosition(const QueueEntry &item, const StreamResolutionResult &result, qint64 positionMs)
+    {
+        Q_UNUSED(item);
+        Q_UNUSED(result);
+        Q_UNUSED(positionMs);
+    }
 };
 
 inline constexpr std::int64_t kTicksPerMs = 10000;

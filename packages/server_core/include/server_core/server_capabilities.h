@@ -33,6 +33,8 @@ struct ServerCapabilities {
     bool clientLogNeedsPlugin = false;
     // The companion plugin's live settings stream is offered on this kind of server.
     bool pluginSettingsStream = false;
+    bool mediaSegments = false;     // an item's intro, credits and other segments are listed
+    bool syncPlay = false;          // sessions watch together in groups (SyncPlay)
     SocketCapabilities socket;
 };
 

@@ -16,10 +16,4 @@ ServerType detectServerType(const std::optional<QString> &productName, const std
 QString serverTypeName(ServerType type); // "jellyfin" or "emby"
 std::optional<ServerType> serverTypeFromName(const QString &name);
 
-// Media segments are offered by both kinds.
-struct FeatureDetector {
-    ServerType serverType = ServerType::jellyfin;
-    bool supportsMediaSegments() const { return true; }
-};
-
 } // namespace tarvo

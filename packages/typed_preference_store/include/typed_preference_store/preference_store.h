@@ -51,6 +51,12 @@ public:
 class PreferenceWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    PreferenceWriteError(const std::string &what, const QString &folder) : std::runtime_error(what), m_folder(folder) {}
+    // The folder the settings file could not be written in, when known.
+    QString folder() const { return m_folder; }
+
+private:
+    QString m_folder;
 };
 
 // The typed key-value store beneath every setting. Values keep their kind across

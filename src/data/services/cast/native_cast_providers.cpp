@@ -2,6 +2,7 @@
 
 #include "data/services/cast/native_cast_channels.h"
 #include "data/services/cast/receiver_profiles.h"
+#include "data/text/error_description.h"
 
 #include "auth/services/media_server_client_factory.h"
 #include "l10n/app_localizations.h"
@@ -284,7 +285,7 @@ QCoro::Task<void> AirPlayProvider::playToTarget(CastTarget, CastPlayArguments ar
 {
     const bool picked = co_await m_castChannel->showAirPlayRoutePicker();
     if (!picked)
-        throw StateError(currentAppLocalizations().airPlayRoutePickerUnavailable().toStdString());
+        throw DescribedError(currentAppLocalizations().airPlayRoutePickerUnavailable());
     const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
     const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
     const StreamRequest request = receiverRequest(nlohmann::json(airPlayDeviceProfile()), arguments, explicitTracks);

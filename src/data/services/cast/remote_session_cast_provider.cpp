@@ -9,7 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLoggingCategory>
+
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcRemoteSessionCast, "tarvotv.cast.sessions")
 
 namespace tarvo {
 
@@ -196,6 +200,7 @@ QCoro::Task<std::optional<nlohmann::json>> RemoteSessionCastProvider::fetchActiv
                 if (sessionText(entry, "Id") == session)
                     co_return entry;
     } catch (...) {
+        qCDebug(lcRemoteSessionCast).noquote() << "the active session could not be read:" << failureReason();
     }
     co_return std::nullopt;
 }

@@ -78,6 +78,7 @@ struct RemoteControlFlows {
                 for (const json &entry : answer)
                     first.append(entry);
         } catch (...) {
+            qCDebug(lcRemotePanel).noquote() << "the user's sessions did not load:" << failureReason();
         }
         if (!self)
             co_return;
@@ -89,6 +90,7 @@ struct RemoteControlFlows {
                     for (const json &entry : answer)
                         second.append(entry);
             } catch (...) {
+                qCDebug(lcRemotePanel).noquote() << "the server's sessions did not load:" << failureReason();
             }
         }
         if (!self)

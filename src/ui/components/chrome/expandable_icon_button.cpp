@@ -455,6 +455,10 @@ void ExpandableIconButton::animateFill(const QColor &to)
     if (from == to)
         return;
     if (!m_fill && to.alpha() == 0) {
+        // A fill still on its way in (focus passed on before its first
+        // frame) stops too, or it would end lit with the glyph on it.
+        if (m_fillAnimation)
+            m_fillAnimation->stop();
         m_fillColor = to;
         return;
     }

@@ -340,8 +340,12 @@ void NavigationLayoutState::start()
         storePosition(sanitized);
     m_bottomStyle = static_cast<int>(chrome::pref(*m_services, UserPreferences::bottomNavbarStyle));
 
-    if (UserPreferences *prefs = m_services->preferences())
+    if (UserPreferences *prefs = m_services->preferences()) {
         m_connections.append(prefs->watch(this, [this] { onBottomStyleChanged(); }, UserPreferences::bottomNavbarStyle));
+        // A position stored from elsewhere (the companion plugin's settings)
+        // moves the bar of every page, not only the content.
+        m_connections.append(prefs->watch(this, [this] { onStoredPositionChanged(); }, UserPreferences::navbarPosition));
+    }
     m_connections.append(connect(&chrome, &NavigationChrome::positionNotified, this,
                                  &NavigationLayoutState::onPositionNotified));
     if (qApp)
@@ -379,6 +383,15 @@ void NavigationLayoutState::onPositionNotified()
         chrome.setPositionRequest(sanitized); // re-enters with the corrected value
     if (storedPosition() != sanitized)
         storePosition(sanitized);
+    setPosition(sanitized);
+}
+
+void NavigationLayoutState::onStoredPositionChanged()
+{
+    const int sanitized = m_chrome->sanitizeNavbarPosition(storedPosition());
+    if (sanitized == m_position)
+        return;
+    m_chrome->setPositionRequest(sanitized); // the other pages' layouts follow
     setPosition(sanitized);
 }
 

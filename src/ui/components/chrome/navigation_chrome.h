@@ -249,6 +249,7 @@ signals:
     void toolbarOffsetChanged();
 
 private:
+    void onStoredPositionChanged();
     void onPositionNotified();
     void onBottomStyleChanged();
     void onApplicationStateChanged(Qt::ApplicationState state);

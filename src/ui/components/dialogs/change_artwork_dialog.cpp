@@ -376,9 +376,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::fetchRemote(QString category)
         images = remoteArtworkOf(answer);
     } catch (const std::exception &failure) {
         qCInfo(lcArtworkDialog) << "remote images of" << category << "did not load:" << failure.what();
-        error = QString::fromUtf8(failure.what());
-        if (error.isEmpty())
-            error = QStringLiteral("failed");
+        error = describeError(std::current_exception(), currentAppLocalizations());
     }
     // A late answer for an item the dialog left is dropped.
     if (!current || !open())
@@ -737,7 +735,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::checkWriteAccess()
     const FlowTicket alive = m_lifetime.join(this);
     const QString itemPath = m_item.path();
     // A client of its own for this one request, closed when it ends.
-    const auto http = std::make_shared<PluginHttp>(std::chrono::seconds(15), std::chrono::seconds(15), m_c.certificatePin);
+    const auto http = std::make_shared<PluginHttp>(client->deviceInfo(), std::chrono::seconds(15), std::chrono::seconds(15), m_c.certificatePin);
     std::optional<WriteAccessFailure> found;
     try {
         const Json report = co_await http->get(client->baseUrl(), kWriteAccessPath, {}, *token);

@@ -2,6 +2,7 @@
 
 #include "data/artwork/image_file_service.h"
 
+#include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
 
 #include <QQuickTextureFactory>
@@ -83,10 +84,9 @@ QCoro::Task<> serve(ArtworkPipeline &pipeline, ArtworkRequest request, std::shar
     try {
         const QImage image = co_await pipeline.load(std::move(request), state->cancel);
         settle(state, image, {});
-    } catch (const HttpClientException &error) {
-        settle(state, {}, error.message());
-    } catch (const std::exception &error) {
-        settle(state, {}, QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        // The image element logs this text; the user sees the placeholder.
+        settle(state, {}, failureReason());
     }
 }
 

@@ -74,7 +74,8 @@ Item {
                         source: infoState.logoUrl
                         authorization: true
                         fillMode: Image.PreserveAspectFit
-                        horizontalAlignment: Image.AlignLeft
+                        // At the start of the line, the right in a right-to-left layout.
+                        horizontalAlignment: LayoutMirroring.enabled ? Image.AlignRight : Image.AlignLeft
                         maxDecodeWidth: root.compact ? 300 : 400
                     }
                     SoftShadowText {
@@ -85,6 +86,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
                         text: infoState.title
+                        horizontalAlignment: Text.AlignLeft // mirrored with the layout
                         elide: Text.ElideRight
                         color: "white"
                         font.family: Theme.text.headlineSmall.family || Theme.fontFamily || Qt.application.font.family
@@ -132,6 +134,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     text: infoState.overview
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight

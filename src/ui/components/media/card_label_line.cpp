@@ -1,16 +1,19 @@
 #include "ui/components/media/card_label_line.h"
 
 #include "ui/components/media/atlas_image.h"
-#include "ui/components/media/recent_images.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
 #include <QTextLayout>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -254,17 +257,79 @@ size_t qHash(const LabelKey &key, size_t seed = 0)
 
 // The labels drawn last, by what they show: lines that read alike (a
 // grid's years, an episode's "S1:E4", a row's type names) are drawn once
-// while they keep coming. The images are shared, not copied. Polish runs on
-// the UI thread only.
-cards::LabelRaster recentLabel(const QString &text, const QFont &font, const QColor &color, const QSizeF &box,
-                               qreal topPadding, bool shadowAbove, qreal dpr)
+// while they keep coming. The images are shared, not copied. UI thread only.
+QCache<LabelKey, cards::LabelRaster> &recentLabels()
 {
     static QCache<LabelKey, cards::LabelRaster> recent(4 * 1024); // kilobytes of images
-    return cards::recentOrDrawn(
-        recent, LabelKey{text, font, color.rgba(), box, topPadding, shadowAbove, dpr},
-        [&] { return cards::rasterLabel(text, font, color, box, topPadding, shadowAbove, dpr); },
-        [](const cards::LabelRaster &raster) -> const QImage & { return raster.image; });
+    return recent;
 }
+
+cards::LabelRaster drawLabel(const LabelKey &key)
+{
+    return cards::rasterLabel(key.text, key.font, QColor::fromRgba(key.color), key.box, key.topPadding, key.shadowAbove,
+                              key.dpr);
+}
+
+void keepLabel(const LabelKey &key, const cards::LabelRaster &raster)
+{
+    recentLabels().insert(key, new cards::LabelRaster(raster), std::max<qsizetype>(1, raster.image.sizeInBytes() / 1024));
+}
+
+// Lines not on the screen yet (the cards a list builds ahead of its view)
+// are drawn on one worker thread, in order, so that a row coming into view
+// does not rasterise its labels and their blurred shadows in the frame
+// that shows it; the lines that asked for the same label hear of it together.
+class LabelWorker : public QObject {
+public:
+    static LabelWorker &instance()
+    {
+        static LabelWorker *worker = new LabelWorker(QCoreApplication::instance());
+        return *worker;
+    }
+
+    void request(const LabelKey &key, CardLabelLine *line)
+    {
+        QList<QPointer<CardLabelLine>> &lines = m_waiting[key];
+        lines.append(line);
+        if (lines.size() > 1)
+            return;
+        QPointer<LabelWorker> self(this);
+        m_pool.start([self, key] {
+            const cards::LabelRaster raster = drawLabel(key);
+            QCoreApplication *app = QCoreApplication::instance();
+            if (!app) // the application is going: nobody waits for it
+                return;
+            QMetaObject::invokeMethod(
+                app, [self, key, raster] {
+                    if (self)
+                        self->deliver(key, raster);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+private:
+    explicit LabelWorker(QObject *parent) : QObject(parent)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setObjectName(QStringLiteral("card labels"));
+    }
+    ~LabelWorker() override { m_pool.waitForDone(); }
+
+    void deliver(const LabelKey &key, const cards::LabelRaster &raster)
+    {
+        keepLabel(key, raster);
+        const QList<QPointer<CardLabelLine>> lines = m_waiting.take(key);
+        for (const QPointer<CardLabelLine> &line : lines) {
+            if (line)
+                line->labelDrawn(key.text, key.font, key.color, key.box, key.topPadding, key.shadowAbove, key.dpr,
+                                 raster);
+        }
+    }
+
+    QThreadPool m_pool;
+    QHash<LabelKey, QList<QPointer<CardLabelLine>>> m_waiting;
+};
 
 } // namespace
 
@@ -335,7 +400,8 @@ void CardLabelLine::invalidate()
 }
 
 // The image follows the texts, the box and the pixel ratio: drawn anew
-// only when one of them moved.
+// only when one of them moved. A line in view is drawn at once; one outside
+// it is drawn on the label worker and shows once it is drawn.
 void CardLabelLine::prepareDraw()
 {
     const qreal dpr = devicePixelRatio();
@@ -344,7 +410,48 @@ void CardLabelLine::prepareDraw()
     m_rasterDirty = false;
     m_rasterBox = size();
     m_rasterDpr = dpr;
-    m_raster = recentLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove, dpr);
+    const LabelKey key{m_text, m_font, m_color.rgba(), size(), m_topPadding, m_shadowAbove, dpr};
+    if (const cards::LabelRaster *found = recentLabels().object(key)) {
+        showRaster(*found);
+        return;
+    }
+    if (key.text.isEmpty() || !(key.box.width() > 0) || !(key.box.height() > 0)) {
+        showRaster({});
+        return;
+    }
+    if (!inView()) {
+        m_raster = {};
+        LabelWorker::instance().request(key, this);
+        return;
+    }
+    const cards::LabelRaster raster = drawLabel(key);
+    keepLabel(key, raster);
+    showRaster(raster);
+}
+
+bool CardLabelLine::inView() const
+{
+    const QQuickWindow *shown = window();
+    if (!shown || !isVisible())
+        return false;
+    const QRectF scene = mapRectToScene(QRectF(QPointF(0, 0), size()));
+    return scene.intersects(QRectF(QPointF(0, 0), QSizeF(shown->size())));
+}
+
+void CardLabelLine::labelDrawn(const QString &text, const QFont &font, QRgb color, const QSizeF &box, qreal topPadding,
+                               bool shadowAbove, qreal dpr, const cards::LabelRaster &raster)
+{
+    // Drawn for what the line shows still; else a later request is on its way.
+    if (m_rasterDirty || text != m_text || font != m_font || color != m_color.rgba() || box != m_rasterBox
+        || topPadding != m_topPadding || shadowAbove != m_shadowAbove || dpr != m_rasterDpr)
+        return;
+    showRaster(raster);
+    requestRedraw();
+}
+
+void CardLabelLine::showRaster(const cards::LabelRaster &raster)
+{
+    m_raster = raster;
     if (m_raster.truncated != m_truncated) {
         m_truncated = m_raster.truncated;
         emit truncatedChanged();

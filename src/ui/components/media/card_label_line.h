@@ -83,8 +83,16 @@ protected:
     void prepareDraw() override;
     void drawImages(QList<DrawnImage> &images) override;
 
+public:
+    // A label the label worker drew (for these inputs); shown when the line
+    // still shows them.
+    void labelDrawn(const QString &text, const QFont &font, QRgb color, const QSizeF &box, qreal topPadding,
+                    bool shadowAbove, qreal dpr, const cards::LabelRaster &raster);
+
 private:
     void invalidate();
+    bool inView() const;
+    void showRaster(const cards::LabelRaster &raster);
 
     QString m_text;
     QFont m_font;

@@ -6,7 +6,6 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
-#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -164,6 +163,16 @@ bool MediaCardItem::activate()
     return callAction(m_tapAction);
 }
 
+// A click moves the focus to the card before it acts.
+void MediaCardItem::pointerTap()
+{
+    if (ownerFocus())
+        emit focusRequested();
+    else
+        forceActiveFocus(Qt::MouseFocusReason);
+    activate();
+}
+
 void MediaCardItem::hoverChanged()
 {
     emit hoveredChanged();
@@ -174,17 +183,12 @@ void MediaCardItem::hoverChanged()
 void MediaCardItem::updateState()
 {
     State next;
-    // One card shows focus at a time: the pointer's card while the pointer
-    // was used last, else the focused one. On a TV the pointer draws nothing;
-    // without a tracker that watches the input (a card outside the
-    // application) both are drawn.
-    const bool tv = PlatformDetection::isTV();
-    const bool watched = m_inputMode && m_inputMode->isAttached();
-    const bool pointerLast = watched && m_inputMode->pointerIsLive();
-    const bool hover = hovered() && !tv && (!watched || pointerLast);
-    const bool focusDrawn = tv || !pointerLast;
-    const bool focused = hasActiveFocus() && focusDrawn;
-    const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool && focusDrawn;
+    // The card the keys are on keeps its focus look while the pointer rests
+    // on another card, which shows its ring beside it. On a TV the pointer
+    // draws nothing.
+    const bool hover = hovered() && !PlatformDetection::isTV();
+    const bool focused = hasActiveFocus();
+    const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool;
     next.focusLook = ownerFocus() ? ownerFocused || hover : focused;
     next.expanded = m_expandOnFocus && (ownerFocus() ? next.focusLook : (hover || focused));
     next.cardActive = hover || next.focusLook;
@@ -221,13 +225,6 @@ void MediaCardItem::animateScale(qreal to)
 void MediaCardItem::componentComplete()
 {
     DrawnItem::componentComplete();
-    if (!PlatformDetection::isTV() && qmlEngine(this)) {
-        m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
-        if (m_inputMode) {
-            connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this, &MediaCardItem::updateState);
-            updateState();
-        }
-    }
     m_completed = true;
     if (!m_watchedIndicatorBehaviorSet) {
         if (const MediaServices *services = qmlEngine(this) ? qmlSingleton<MediaServices>(qmlEngine(this)) : nullptr) {

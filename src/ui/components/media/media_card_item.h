@@ -17,7 +17,6 @@ class QQmlComponent;
 namespace tarvo {
 
 class CardLabelLine;
-class InputModeTracker;
 
 // The root of MediaCard: the card's input and state, so that a grid creating
 // a row of cards builds one item where it built a focus scope, a hover and a
@@ -226,6 +225,8 @@ signals:
     void partsChanged();
     void detailsTopChanged();
     void hoveredChanged();
+    // A click on a card whose owner keeps the focus: the owner moves it here.
+    void focusRequested();
     void focusLookChanged();
     void expandedChanged();
     void cardActiveChanged();
@@ -247,7 +248,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     PressRules pressRules() const override;
-    void pointerTap() override { activate(); }
+    void pointerTap() override;
     void pointerLongPress() override { callAction(m_longPressAction); }
     KeyPressRules keyPressRules() const override;
     void hoverChanged() override;
@@ -310,7 +311,6 @@ private:
     CardLabelLine *m_subtitleLabel = nullptr;
     QPointer<QQuickItem> m_detailsItem;
     // The last input's kind, off a TV: focus or hover is drawn, not both.
-    QPointer<InputModeTracker> m_inputMode;
     QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
     State m_state;
     Marks m_marks;

@@ -62,11 +62,11 @@ Item {
     SlideCrossFade {
         objectName: "mediaBarLogoBox"
         visible: !(root.phone && !root.tablet)
-        x: root.sidebar ? 128 : 40
+        anchors.left: parent.left
+        anchors.leftMargin: root.sidebar ? 128 : 40
         y: root.contentTop + 56
         width: 280
         height: 120
-        key: "logo_" + (root.slide.id || "")
         slide: root.slide
         animate: root.running
         delegate: SlideLogo {
@@ -84,7 +84,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: info.implicitHeight
-        key: (root.slide.id || "") + "_full"
         slide: root.slide
         animate: root.running
         delegate: SlideInfo {

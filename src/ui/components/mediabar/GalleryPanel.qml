@@ -100,6 +100,7 @@ Item {
             anchors.margins: 28
             text: (root.slide.name || "").toUpperCase()
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -124,6 +125,7 @@ Item {
                     Text {
                         objectName: "mediaBarGalleryTitle"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: (root.slide.name || "").toUpperCase()
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
@@ -169,6 +171,7 @@ Item {
                     }
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         visible: text.length > 0
                         text: root.slide.overview || ""
                         textFormat: Text.PlainText
@@ -193,10 +196,10 @@ Item {
                         anchors.margins: 16
                         spacing: 6
                         visible: root.controller.detailLoaded
-                        Text { visible: root.controller.director.length > 0; text: "DIRECTOR"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
-                        Text { visible: root.controller.director.length > 0; width: parent.width; text: root.controller.director; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
-                        Text { visible: root.controller.cast.length > 0; text: "STARRING"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
-                        Text { visible: root.controller.cast.length > 0; width: parent.width; text: root.controller.cast; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
+                        Text { anchors.left: parent.left; visible: root.controller.director.length > 0; text: "DIRECTOR"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
+                        Text { visible: root.controller.director.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.director; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
+                        Text { anchors.left: parent.left; visible: root.controller.cast.length > 0; text: "STARRING"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
+                        Text { visible: root.controller.cast.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.cast; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
                     }
                     // Bars pulse while the people load.
                     Column {

@@ -77,7 +77,9 @@ Item {
                         required property int index
                         readonly property int position: area.group.first + index
                         controller: root.controller
-                        slide: root.controller.count > 0 ? root.controller.slides.get(position) : ({})
+                        // Read again whenever the slide in front changes (a reload
+                        // may bring other slides at the same positions).
+                        slide: root.controller.current, root.controller.count > 0 ? root.controller.slides.get(position) : ({})
                         active: index === area.group.active
                         trailerVisible: active && root.trailerVisible
                         running: root.running

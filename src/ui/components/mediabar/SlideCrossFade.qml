@@ -1,24 +1,41 @@
 import QtQuick
 
-// Shows `delegate` for `slide` and cross-fades to a fresh copy whenever `key`
-// changes (a new slide, or the text going compact). Each copy reads its
-// slide as `parent.slide`. Without `animate` the change is immediate.
+// Shows `delegate` for `slide` and cross-fades to a fresh copy whenever the
+// slide's id changes; a change of the same slide's data updates the copy in
+// front. Each copy reads its slide as `parent.slide`. Without `animate` the
+// change is immediate. The copy is taken from `slide` itself in its own
+// change handler, so it is always the slide the bar shows now.
 Item {
     id: root
-    property string key
     property var slide: ({})
     property Component delegate
     property int duration: 300
     property bool animate: true
     property int front: 0
+    property string shownId
+    property bool started: false
 
-    onKeyChanged: {
+    function idOf(slide) { return slide && slide.id ? String(slide.id) : "" }
+
+    onSlideChanged: {
+        if (!root.started)
+            return
+        const id = root.idOf(root.slide)
+        if (id === root.shownId) {
+            (root.front === 0 ? first : second).slide = root.slide
+            return
+        }
+        root.shownId = id
         const next = 1 - root.front
         const target = next === 0 ? first : second
         target.slide = root.slide
         root.front = next
     }
-    Component.onCompleted: first.slide = root.slide
+    Component.onCompleted: {
+        root.shownId = root.idOf(root.slide)
+        first.slide = root.slide
+        root.started = true
+    }
 
     component Copy: Loader {
         required property int slot

@@ -33,6 +33,7 @@ Item {
         spacing: 0
 
         SlideLogo {
+            anchors.left: parent.left
             visible: root.phone && !root.tablet
             width: 180
             height: visible ? 70 : 0
@@ -84,6 +85,7 @@ Item {
                     }
                     Item { width: 1; height: root.hasRatings ? 6 : 0 }
                     RatingsRow {
+                        anchors.left: parent.left
                         visible: root.hasRatings
                         ratings: root.ratings
                         communityRating: root.slide.communityRating >= 0 ? root.slide.communityRating : undefined

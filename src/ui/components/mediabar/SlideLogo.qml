@@ -12,6 +12,9 @@ Item {
     property int horizontalAlignment: Image.AlignLeft
     property bool shadow: false
     readonly property bool logoShown: logoUrl.length > 0 && logo.status !== Image.Error
+    // A right-to-left layout puts a logo meant for the start at the right.
+    readonly property int shownAlignment: horizontalAlignment === Image.AlignLeft && LayoutMirroring.enabled ? Image.AlignRight
+                                          : horizontalAlignment
 
     SlideText {
         objectName: "mediaBarTitle"
@@ -44,7 +47,7 @@ Item {
         visible: root.logoShown
         source: root.logoUrl
         fillMode: Image.PreserveAspectFit
-        horizontalAlignment: root.horizontalAlignment
+        horizontalAlignment: root.shownAlignment
         priority: ArtworkSource.High
     }
 }

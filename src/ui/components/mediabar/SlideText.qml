@@ -38,6 +38,8 @@ Item {
         width: root.width
         height: root.height
         textFormat: Text.PlainText
+        // Set, so that a right-to-left layout mirrors it to the right.
+        horizontalAlignment: Text.AlignLeft
         style: shadow.drawn ? Text.Normal : Text.Outline
         styleColor: Theme.withOpacity(Theme.colors.scrim, 0.3)
     }

@@ -20,7 +20,6 @@ Item {
     readonly property color overlay: controller.overlayColor
     readonly property real k: controller.overlayOpacity
     readonly property real contentWidth: Math.max(280, Math.min(560, width * 0.42))
-    readonly property var ratings: slide.id ? controller.ratingsFor(slide.id) : ({})
 
     clip: true
 
@@ -89,11 +88,11 @@ Item {
 
     SlideCrossFade {
         readonly property real d: Math.max(58, Math.min(112, 0.18 * root.height))
-        x: root.phone ? (root.width - width) / 2 : 50
+        anchors.left: parent.left
+        anchors.leftMargin: root.phone ? (root.width - width) / 2 : 50
         y: root.phone ? Math.max(8, Math.min(0.56 * root.height, 0.5 * root.height - d / 2)) : Math.max(root.contentTop + 8, 0.22 * root.height)
         width: root.phone ? Math.max(190, Math.min(380, 0.7 * root.width)) : Math.max(220, Math.min(640, 0.45 * root.width))
         height: root.phone ? d : Math.max(90, Math.min(300, 0.35 * root.height))
-        key: "tovrin_logo_" + (root.slide.id || "")
         slide: root.slide
         animate: root.running
         delegate: SlideLogo {
@@ -108,12 +107,12 @@ Item {
 
     SlideCrossFade {
         id: textBlock
-        x: root.phone ? 20 : 50
+        anchors.left: parent.left
+        anchors.leftMargin: root.phone ? 20 : 50
         width: root.phone ? root.width - 40 : root.contentWidth
         height: measure.implicitHeight
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.phone ? 24 : 20
-        key: "tovrin_content_" + (root.slide.id || "")
         slide: root.slide
         duration: 320
         animate: root.running
@@ -125,14 +124,16 @@ Item {
         id: content
         Column {
             readonly property var slide: parent ? parent.slide : ({})
-            readonly property bool hasRatings: Object.keys(root.ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
+            readonly property var ratings: slide.id ? root.controller.ratingsFor(slide.id) : ({})
+            readonly property bool hasRatings: Object.keys(ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
             width: parent ? parent.width : 0
             spacing: 0
             MetadataRow { width: parent.width; slide: parent.slide }
             Item { width: 1; height: parent.hasRatings ? 6 : 0 }
             RatingsRow {
+                anchors.left: parent.left
                 visible: parent.hasRatings
-                ratings: root.ratings
+                ratings: parent.ratings
                 communityRating: parent.slide.communityRating >= 0 ? parent.slide.communityRating : undefined
                 criticRating: parent.slide.criticRating >= 0 ? parent.slide.criticRating : undefined
             }
@@ -151,6 +152,7 @@ Item {
             }
             Item { width: 1; height: 14 }
             Row {
+                anchors.left: parent.left
                 visible: !root.tv
                 spacing: 10
                 Rectangle {

@@ -79,6 +79,7 @@ MediaBarTrailer::~MediaBarTrailer()
     m_prepareTimer.reset();
     m_revealTimer.reset();
     m_mainIdleTimer.reset();
+    m_idleTimer.reset();
     if (m_c.arbiter)
         m_c.arbiter->unregisterOwner(m_audioOwner);
     clearSegments();
@@ -177,9 +178,6 @@ void MediaBarTrailer::schedule(Slide slide)
     const quint64 generation = ++m_generation;
     m_pending = slide.id;
     m_revealAllowed = false;
-    // The picture's item attaches while the preview waits: a stream opened
-    // before the item first draws would play without a picture.
-    ensurePlayer();
     noteBusy();
     m_prepareTimer = m_c.clock->singleShot(kPrepareDelay, [this, slide, generation] {
         if (generation != m_generation)
@@ -223,7 +221,17 @@ QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, quint64 generation)
         noteBusy();
         co_return;
     }
+    // The player (libmpv with its threads) is made only now that there is a
+    // trailer to play. Its picture's item attaches while the preview is
+    // busy: a stream opened before the item first drew would play without a
+    // picture, so the open waits for the picture (at most the open's limit).
     TrailerPreviewPlayer *player = ensurePlayer();
+    if (!player->pictureReady()) {
+        const QPointer<TrailerPreviewPlayer> made(player);
+        co_await awaitSignalOnce(player, &TrailerPreviewPlayer::pictureReadyChanged, kOpenLimit);
+        if (!alive || generation != m_generation || !made || made != m_player.get() || !shouldBeActive())
+            co_return;
+    }
     player->setVolume(0);
     player->preferAudioLanguage(candidate->audioLanguage);
     const QPointer<TrailerPreviewPlayer> opened(player);
@@ -368,6 +376,15 @@ void MediaBarTrailer::noteBusy()
     if (busy() == m_busy)
         return;
     m_busy = busy();
+    // A player that stays unused goes after a while: the next trailer makes another.
+    if (m_busy)
+        m_idleTimer.reset();
+    else if (m_player && !m_idleTimer)
+        m_idleTimer = m_c.clock->singleShot(kIdleRelease, [this] {
+            m_idleTimer.reset(); // a timer's callback may drop its timer
+            if (!busy())
+                releasePlayer();
+        });
     emit busyChanged();
 }
 

@@ -2,7 +2,8 @@
 
 // The media bar's trailer preview: a slide that stays in front is prepared
 // 500 ms after it was scheduled (its trailer found and opened silent and
-// invisible in one player kept across slides) and revealed no earlier than
+// invisible in one player kept across slides, made once a trailer is found
+// and released after 30 s without a preview) and revealed no earlier than
 // 3 s, once the picture really runs; its sound follows the trailer-audio
 // setting. A preview generation is the only cancellation: every timer,
 // lookup, open and reveal carries it and gives up when it moved. A trailer
@@ -68,6 +69,7 @@ public:
     static constexpr std::chrono::milliseconds kOpenLimit{10000};
     static constexpr std::chrono::milliseconds kRunLimit{5000};
     static constexpr std::chrono::milliseconds kMainPlaybackDebounce{1000};
+    static constexpr std::chrono::milliseconds kIdleRelease{30000};
     static constexpr qint64 kMinimumSkipMs = 500;
     static constexpr int kFailureMemory = 256;
 
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<Timer> m_prepareTimer;
     std::unique_ptr<Timer> m_revealTimer;
     std::unique_ptr<Timer> m_mainIdleTimer;
+    std::unique_ptr<Timer> m_idleTimer; // releases a player no preview uses
     quint64 m_generation = 0;
     quint64 m_openedBy = 0; // the generation whose preparation last opened the player
     QString m_pending;

@@ -31,6 +31,7 @@ MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool hea
     if (MpvVideoOutput *output = engine.videoOutput()) {
         connect(output, &MpvVideoOutput::released, this, &TrailerPreviewPlayer::mayRetire);
         connect(output, &MpvVideoOutput::itemDetached, this, &TrailerPreviewPlayer::mayRetire);
+        connect(output, &MpvVideoOutput::ready, this, &TrailerPreviewPlayer::pictureReadyChanged);
     }
     connect(&engine, &PlayerBackend::loaded, this, [this] {
         m_loaded = true;
@@ -63,9 +64,11 @@ MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool hea
 
 MpvTrailerPreviewPlayer::~MpvTrailerPreviewPlayer()
 {
-    // An open still waiting resumes and finds its player gone.
+    // An open, or a wait for the picture, still waiting resumes and finds
+    // its player gone.
     m_loaded = false;
     emit settled();
+    emit pictureReadyChanged();
 }
 
 QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds limit)
@@ -109,6 +112,12 @@ bool MpvTrailerPreviewPlayer::running() const { return m_running; }
 QObject *MpvTrailerPreviewPlayer::videoOutput() const
 {
     return const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+}
+
+bool MpvTrailerPreviewPlayer::pictureReady() const
+{
+    const MpvVideoOutput *output = const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+    return !output || output->isReady();
 }
 
 bool MpvTrailerPreviewPlayer::retired() const

@@ -33,12 +33,16 @@ public:
     virtual bool running() const = 0;
     // The picture's output for the video item; none without a picture.
     virtual QObject *videoOutput() const = 0;
+    // The picture's output can draw (its item drew once): a stream opened
+    // before plays without a picture. pictureReadyChanged() tells when it turns.
+    virtual bool pictureReady() const { return true; }
     // Stopped and its picture no longer drawn by the render thread: it may
     // be freed. mayRetire() tells when that may have changed.
     virtual bool retired() const { return true; }
 
 signals:
     void mayRetire();
+    void pictureReadyChanged();
     void runningChanged();
     void positionChanged(qint64 ms);
     void seekFinished();
@@ -60,6 +64,7 @@ public:
     void seek(qint64 ms) override { m_player.engine().seek(ms); }
     bool running() const override;
     QObject *videoOutput() const override;
+    bool pictureReady() const override;
     bool retired() const override;
 
 signals:

@@ -122,18 +122,7 @@ Popup {
                     event.accepted = true
                 }
 
-                Rectangle {
-                    visible: typeof dialog.swatchFor === "function"
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    radius: 12
-                    z: 1
-                    color: visible ? dialog.swatchFor(option.modelData) : "transparent"
-                    border.width: 1
-                    border.color: SettingsPanelTiles.swatchBorderColor(color, FocusTheme.onSurface)
-                }
+                // First: the wrapper takes its height from its first child.
                 SettingsTileRow {
                     width: parent.width
                     leftInset: typeof dialog.swatchFor === "function" ? 36 : 0
@@ -147,6 +136,18 @@ Popup {
                         size: 20
                         color: option.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.accent
                     }
+                }
+                Rectangle {
+                    visible: typeof dialog.swatchFor === "function"
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 24
+                    radius: 12
+                    z: 1
+                    color: visible ? dialog.swatchFor(option.modelData) : "transparent"
+                    border.width: 1
+                    border.color: SettingsPanelTiles.swatchBorderColor(color, FocusTheme.onSurface)
                 }
                 MouseArea {
                     anchors.fill: parent

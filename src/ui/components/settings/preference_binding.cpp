@@ -44,12 +44,27 @@ void PreferenceBinding::setKey(const QString &key)
     }
     if (!info)
         qCWarning(lcSettingsTiles) << "No setting with the key" << key;
+    disconnect(m_watch);
+    if (m_valid)
+        m_watch = prefs->watchKeys(this, {key}, [this] { reread(); });
     const QVariant initial = m_valid ? prefs->value(key) : QVariant();
     const bool changed = initial != m_value;
     m_value = initial;
     emit keyChanged();
     if (changed)
         emit valueChanged();
+}
+
+void PreferenceBinding::reread()
+{
+    UserPreferences *prefs = preferences();
+    if (!m_valid || !prefs)
+        return;
+    const QVariant now = prefs->value(m_key);
+    if (now == m_value)
+        return;
+    m_value = now;
+    emit valueChanged();
 }
 
 void PreferenceBinding::setValue(const QVariant &value)

@@ -10,11 +10,11 @@ namespace tarvo {
 
 class UserPreferences;
 
-// The value holder every settings tile is bound to: it reads the setting once
+// The value holder every settings tile is bound to: it reads the setting
 // when the key is set and writes each new value through UserPreferences at
-// once (without waiting for the write). It does not follow changes made
-// elsewhere; a tile shows what it last read or wrote. Enum settings are
-// values names, integers numbers.
+// once (without waiting for the write). It follows changes made elsewhere
+// (the companion plugin's settings, another screen), so an open tile shows
+// the value in effect. Enum settings are values names, integers numbers.
 class PreferenceBinding : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +43,8 @@ signals:
 
 private:
     UserPreferences *preferences();
+    // Reads the setting again after a change made elsewhere.
+    void reread();
 
     QPointer<UserPreferences> m_preferences;
     bool m_preferencesGiven = false;
@@ -50,6 +52,7 @@ private:
     QVariant m_value;
     bool m_valid = false;
     QStringList m_enumNames;
+    QMetaObject::Connection m_watch;
 };
 
 } // namespace tarvo

@@ -80,17 +80,25 @@ private:
     QImage m_image;
 };
 
-QThreadPool &pagePool()
+
+} // namespace
+
+QThreadPool &bookPageWorkers()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(2);
+        p->setMaxThreadCount(4); // a drawing and a search each, mostly waiting for one document's lock
         return p;
     }();
     return *pool;
 }
 
-} // namespace
+BookPageSources::~BookPageSources()
+{
+    // No page is drawn after the reader's objects are gone (at the end of a
+    // run: while the application object still exists).
+    bookPageWorkers().waitForDone();
+}
 
 std::shared_ptr<PdfPageSource> PdfPageSource::open(const QByteArray &bytes)
 {
@@ -171,12 +179,12 @@ QImage PdfPageSource::render(int page, int width, bool invert)
     return image;
 }
 
-QList<PdfTextMatch> PdfPageSource::search(const QString &text)
+QList<PdfTextMatch> PdfPageSource::search(const QString &text, std::stop_token stop)
 {
     QList<PdfTextMatch> matches;
     if (text.trimmed().isEmpty())
         return matches;
-    for (int page = 0; page < m_pageCount; ++page) {
+    for (int page = 0; page < m_pageCount && !stop.stop_requested(); ++page) {
         const QMutexLocker lock(&m_mutex);
         giveWayToDraws();
         if (!m_document)
@@ -277,7 +285,7 @@ QQuickImageResponse *BookPageImageProvider::requestImageResponse(const QString &
     const bool invert = parts.value(2) == u"1";
     auto *job = new PageJob(m_sources->find(sourceId), page, requestedSize.width(), invert);
     auto *response = new PageResponse(job);
-    pagePool().start(job);
+    bookPageWorkers().start(job);
     return response;
 }
 

@@ -16,11 +16,13 @@
 #include <QQuickAsyncImageProvider>
 #include <QSize>
 #include <QSizeF>
+#include <QThreadPool>
 #include <QString>
 #include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 
 class QPdfDocument;
 class QTemporaryFile;
@@ -72,8 +74,9 @@ public:
     qint64 cachedBytes() const;
     // Every place the text occurs, in page order, case not minded; none for
     // a blank text. Blocks (call it on a worker); pages are drawn between
-    // the pages searched.
-    QList<PdfTextMatch> search(const QString &text);
+    // the pages searched, and a search whose stop was requested ends before
+    // its next page with what it found so far.
+    QList<PdfTextMatch> search(const QString &text, std::stop_token stop = {});
 
     static constexpr qint64 kCacheBytes = 100LL * 1024 * 1024;
 
@@ -106,6 +109,14 @@ private:
     std::shared_ptr<ComicPageCache> m_cache;
 };
 
+// The workers of the reader's pages and of the long jobs that wait for a
+// document's lock (a PDF's search and its page sizes). Never the process-wide
+// pool: Qt draws and converts large pictures in segments on that pool's
+// threads, so a job waiting there for the lock of a drawing that waits for
+// those threads stopped both (and the window's renderer with them) on a
+// two-core machine.
+QThreadPool &bookPageWorkers();
+
 // Flattens a PDF outline: each node before its children, children one level
 // deeper whether or not their parent has a page.
 struct PdfOutlineNode {
@@ -120,6 +131,10 @@ QImage decodePicture(const QByteArray &bytes, int width);
 
 class BookPageSources {
 public:
+    BookPageSources() = default;
+    ~BookPageSources();
+    BookPageSources(const BookPageSources &) = delete;
+    BookPageSources &operator=(const BookPageSources &) = delete;
     QString add(std::shared_ptr<BookPageSource> source);
     void remove(const QString &id);
     std::shared_ptr<BookPageSource> find(const QString &id) const;

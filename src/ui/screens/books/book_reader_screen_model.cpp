@@ -343,11 +343,11 @@ void BookReaderScreenModel::showSource(std::shared_ptr<BookPageSource> source)
 
 void BookReaderScreenModel::releaseSources()
 {
+    m_pdf->releaseSource(); // a search under way stops first
+    m_comic->releaseSource();
     if (m_services && m_services->pages && !m_pageSourceId.isEmpty())
         m_services->pages->remove(m_pageSourceId);
     m_pageSourceId.clear();
-    m_pdf->releaseSource();
-    m_comic->releaseSource();
 }
 
 void BookReaderScreenModel::announcePosition()

@@ -103,7 +103,7 @@ QCoro::Task<> PdfReaderState::prepare(QList<QUrl> candidates, QMap<QString, QStr
 QCoro::Task<> PdfReaderState::measurePages(std::shared_ptr<PdfPageSource> pdf)
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    auto measuring = onReaderWorker([pdf] { return pdf->readPagePoints(); });
+    auto measuring = onReaderWorker([pdf] { return pdf->readPagePoints(); }, &bookPageWorkers());
     auto measured = co_await measuring;
     if (!ticket || m_pdf != pdf)
         co_return;
@@ -274,6 +274,7 @@ QVariantList PdfReaderState::marksOn(int page) const
 void PdfReaderState::clearSearch()
 {
     m_searches.cancel();
+    m_searchStop.request_stop();
     m_matches.clear();
     m_matchIndex = -1;
 }
@@ -296,6 +297,10 @@ void PdfReaderState::runSearch(const QString &text)
         return;
     }
     m_searches.start(this); // an earlier search still running is dropped
+    // and stops at its next page, so that typing a word does not leave a
+    // search per letter queued on the workers.
+    m_searchStop.request_stop();
+    m_searchStop = std::stop_source();
     runDetached(search(text), lcBookReader, "searching the PDF");
 }
 
@@ -303,7 +308,8 @@ QCoro::Task<> PdfReaderState::search(QString text)
 {
     const FlowTicket ticket = m_searches.join(this);
     const std::shared_ptr<PdfPageSource> pdf = m_pdf;
-    auto searching = onReaderWorker([pdf, text] { return pdf->search(text); });
+    const std::stop_token stop = m_searchStop.get_token();
+    auto searching = onReaderWorker([pdf, text, stop] { return pdf->search(text, stop); }, &bookPageWorkers());
     auto found = co_await searching;
     if (!ticket)
         co_return;

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tarvo {
 
@@ -103,7 +104,11 @@ public:
     // The session's steps: forget the document (and its source); fetch and
     // open one (throws what the fetch or the opening threw).
     void reset();
-    void releaseSource() { m_pdf.reset(); }
+    void releaseSource()
+    {
+        m_searchStop.request_stop();
+        m_pdf.reset();
+    }
     QCoro::Task<> prepare(QList<QUrl> candidates, QMap<QString, QString> headers);
     // Made with the session's clock, when it has one.
     void setSaveTimer(std::unique_ptr<Timer> timer);
@@ -147,6 +152,7 @@ private:
     QList<PdfTextMatch> m_matches;
     int m_matchIndex = -1; // none current yet
     FlowGeneration m_searches;
+    std::stop_source m_searchStop; // the running search's: a newer one, or none, stops it
 };
 
 } // namespace tarvo

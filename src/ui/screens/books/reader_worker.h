@@ -7,6 +7,7 @@
 
 #include <QFuture>
 #include <QLoggingCategory>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -30,10 +31,11 @@ struct ReaderWorkerResult {
 };
 
 template <typename F>
-auto onReaderWorker(F work) -> QFuture<ReaderWorkerResult<std::invoke_result_t<F>>>
+auto onReaderWorker(F work, QThreadPool *pool = QThreadPool::globalInstance())
+    -> QFuture<ReaderWorkerResult<std::invoke_result_t<F>>>
 {
     using T = std::invoke_result_t<F>;
-    return QtConcurrent::run([work = std::move(work)]() {
+    return QtConcurrent::run(pool, [work = std::move(work)]() {
         ReaderWorkerResult<T> result;
         try {
             result.value = work();

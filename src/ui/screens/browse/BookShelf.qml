@@ -152,6 +152,7 @@ Column {
                 lowerBadges: slot.d !== null && slot.d.badge.length > 0
                 accessibleLabel: slot.d ? slot.d.title + (slot.d.subtitle.length > 0 ? ", " + slot.d.subtitle : "") : ""
                 isFocused: slot.focused
+                onFocusRequested: strip.requestFocusAt(slot.index)
                 expandOnFocus: true
                 tapAction: () => { if (typeof shelf.selectAction === "function") shelf.selectAction(slot.index) }
                 longPressAction: () => { if (typeof shelf.longPressAction === "function") shelf.longPressAction(slot.index) }

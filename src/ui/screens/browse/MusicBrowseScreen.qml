@@ -23,6 +23,7 @@ FocusScope {
     readonly property color accent: Theme.colors.accent
     // The focused card of each row, by row id: the page's own memory, gone with the page.
     property var rowMemory: ({})
+    readonly property MusicBrowseScreenModel screenModel: screen
 
     focus: true
 
@@ -246,10 +247,27 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 property Item heroItem: headerItem ? headerItem.hero : null
                 property Item barItem: headerItem ? headerItem.bar : null
+                // The focus is on a row's card, not in the header or the rail.
+                function rowFocused() {
+                    const focused = page.Window.activeFocusItem
+                    for (let i = focused; i; i = i.parent) {
+                        if (i === list.headerItem)
+                            return false
+                        if (i === list.contentItem)
+                            return true
+                    }
+                    return false
+                }
                 header: Column {
                     property alias hero: heroCard
                     property alias bar: bar
                     width: list.width
+                    // The header grows as the hero arrives or changes: the page's
+                    // top, hero included, shows unless a row holds the focus.
+                    onHeightChanged: Qt.callLater(() => {
+                        if (!list.rowFocused())
+                            list.positionViewAtBeginning()
+                    })
                     topPadding: 24
                     spacing: 12
                     MusicHero {

@@ -107,6 +107,7 @@ Column {
                 itemType: slot.d && slot.d.circular ? "Person" : "MusicAlbum"
                 accessibleLabel: slot.d ? slot.d.title + (slot.d.subtitle.length > 0 ? ", " + slot.d.subtitle : "") : ""
                 isFocused: slot.focused
+                onFocusRequested: strip.requestFocusAt(slot.index)
                 expandOnFocus: rowItem.grow
                 tapAction: () => rowItem.call(rowItem.activateAction, slot.index)
                 hoverStartAction: () => rowItem.call(rowItem.hoverAction, slot.index)

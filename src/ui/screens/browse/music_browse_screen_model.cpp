@@ -276,26 +276,39 @@ void MusicBrowseScreenModel::startTrack(const AggregatedItem &track)
         return;
     DetailPlayRequest request;
     request.withinAlbum = true;
+    const FlowTicket start = m_starts.start(this);
     m_starting = true;
     emit startingChanged();
-    const QPointer<MusicBrowseScreenModel> self(this);
-    auto run = [](QCoro::Task<void> start, QPointer<MusicBrowseScreenModel> model) -> QCoro::Task<void> {
+    if (RoutePage *page = route()) {
+        m_startCovered = connect(page, &RoutePage::activeChanged, this, [this, page, start] {
+            if (!page->isActive())
+                endStarting(start);
+        });
+    }
+    // The play task ends when the player's page closes again.
+    auto run = [](QCoro::Task<void> play, MusicBrowseScreenModel *model, FlowTicket start) -> QCoro::Task<void> {
+        std::exception_ptr failure;
         try {
-            co_await std::move(start);
+            co_await std::move(play);
         } catch (...) {
-            if (model) {
-                model->m_starting = false;
-                emit model->startingChanged();
-            }
-            throw;
+            failure = std::current_exception();
         }
-        if (model) {
-            model->m_starting = false;
-            emit model->startingChanged();
-        }
+        if (start) // (stale once the model is gone)
+            model->endStarting(start);
+        if (failure)
+            std::rethrow_exception(failure);
     };
-    runDetached(runDetachedStart(run(m_services->play(route(), track, request), self), route(), m_services->showMessage),
+    runDetached(runDetachedStart(run(m_services->play(route(), track, request), this, start), route(), m_services->showMessage),
                 lcMusicScreen, "starting a track");
+}
+
+void MusicBrowseScreenModel::endStarting(const FlowTicket &start)
+{
+    if (!start || !m_starting)
+        return;
+    disconnect(m_startCovered);
+    m_starting = false;
+    emit startingChanged();
 }
 
 QString MusicBrowseScreenModel::sortOption() const

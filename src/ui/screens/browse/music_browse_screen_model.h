@@ -128,6 +128,7 @@ private:
     void reload();
     const AggregatedItem *itemAt(int row, int index) const;
     void startTrack(const AggregatedItem &track);
+    void endStarting(const FlowTicket &start);
     QCoro::Task<void> writeThenReload(QCoro::Task<void> write);
 
     QPointer<MusicBrowseServices> m_services;
@@ -137,7 +138,11 @@ private:
     BrowsingBackdrop *m_backdrop = nullptr;
     QVariantMap m_hero;
     bool m_initialBackdropSent = false;
+    // The spinner shows from a track's start until the player's page covers
+    // this one (or the start fails), not while the player stays open.
     bool m_starting = false;
+    FlowGeneration m_starts;
+    QMetaObject::Connection m_startCovered;
     FlowGeneration m_lifetime;
 };
 

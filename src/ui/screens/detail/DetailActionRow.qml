@@ -25,6 +25,11 @@ FocusScope {
     // page where it is and asks for the row to be shown.
     property var focusedAction: null
     property bool centred: true
+    // Space between the page's edges and the row's lines.
+    property real margin: compact ? 16 : 48
+    // A target stands beside the row (the modern page's up-next card):
+    // Right past the end of any line reaches it through rightEdgeAction.
+    property bool edgeBeside: false
     readonly property real uiScale: screenModel ? screenModel.uiScale : 1
     readonly property real gap: compact ? 4 : 8 * uiScale
     readonly property real lineGap: compact ? 10 : 12 * uiScale
@@ -43,6 +48,8 @@ FocusScope {
         compact: root.compact
         windowWidth: root.Window.window ? root.Window.window.width : 1280
         uiScale: root.uiScale
+        rowWidth: firstFlow.width
+        edgeBeside: root.edgeBeside
         onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
         onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>
@@ -186,7 +193,7 @@ FocusScope {
 
         Flow {
             id: firstFlow
-            readonly property real margin: root.compact ? 16 : 48
+            readonly property real margin: root.margin
             visible: !rowModel.scrollsSideways
             x: root.centred ? Math.max(margin, (root.width - childrenRect.width) / 2) : margin
             width: root.width - 2 * margin
@@ -220,7 +227,7 @@ FocusScope {
         // The sideways line, built only for a row that scrolls.
         Loader {
             id: line
-            x: root.compact ? 16 : 48
+            x: root.margin
             width: root.width - 2 * x
             active: rowModel.scrollsSideways
             visible: active

@@ -40,6 +40,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDetailPlayback)
@@ -594,17 +595,38 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
     return out;
 }
 
-int maxVisibleButtons(const DetailRowMetrics &m)
+int buttonsPerLine(const DetailRowMetrics &m)
+{
+    if (m.rowWidth <= 0)
+        return 0;
+    const double s = m.scale > 0 ? m.scale : 1.0;
+    // The buttons' and gaps' widths of the row (the drawn button's own).
+    const double button = m.compact ? 80 : 108 * s;
+    const double gap = m.compact ? 4 : 8 * s;
+    return std::max(1, int(std::floor((m.rowWidth + gap) / (button + gap))));
+}
+
+static int requestedVisibleButtons(const DetailRowMetrics &m)
 {
     if (m.maxVisibleButtons)
-        return std::max(2, *m.maxVisibleButtons);
+        return *m.maxVisibleButtons;
     if (m.maxVisiblePreference >= 1)
-        return std::max(2, m.maxVisiblePreference + 1);
+        return m.maxVisiblePreference + 1;
     const double s = m.scale > 0 ? m.scale : 1.0;
     if (m.tv)
-        return std::max(2, int(std::floor((m.modern ? 11.0 : 7.0) / s)));
-    const int count = m.compact ? int(std::floor((m.windowWidth - 40 + 4) / (66 + 4)))
-                                : int(std::floor((m.windowWidth - 64 + 8 * s) / (108 * s + 8 * s)));
+        return int(std::floor((m.modern ? 11.0 : 7.0) / s));
+    return m.compact ? int(std::floor((m.windowWidth - 40 + 4) / (66 + 4)))
+                     : int(std::floor((m.windowWidth - 64 + 8 * s) / (108 * s + 8 * s)));
+}
+
+int maxVisibleButtons(const DetailRowMetrics &m)
+{
+    int count = requestedVisibleButtons(m);
+    // The first row, the more control with it, stays on one line of the
+    // width the page gives the row (the modern page's compact row keeps
+    // one entry more before its more control).
+    if (const int line = buttonsPerLine(m); line > 0)
+        count = std::min(count, m.modern && m.compact ? line - 1 : line);
     return std::max(2, count);
 }
 
@@ -650,29 +672,59 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     const bool hasMore = a.overflow > 0;
     const DetailRowTarget up = a.hasUp ? DetailRowTarget{K::up, 0} : DetailRowTarget{K::none, 0};
     const DetailRowTarget down = a.hasDown ? DetailRowTarget{K::down, 0} : DetailRowTarget{K::none, 0};
+    // The first flow holds the first-row entries and then the more
+    // control; the overflow flow its entries. Both wrap after `perLine`
+    // controls when it is known, else each is one line.
+    const int firstFlow = a.firstRow + (hasMore ? 1 : 0);
+    const int line = a.perLine > 0 ? a.perLine : std::max({1, firstFlow, a.overflow});
+    const auto firstFlowTarget = [&](int place) -> DetailRowTarget {
+        return place >= a.firstRow ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::entry, place};
+    };
     // Right walks forward in list order in a left-to-right text, backward
     // in a right-to-left one; the end actions stay those of the key.
     const int forward = rightToLeft ? -1 : 1;
-    const auto step = [&](int count, DetailRowKey k, K kind, DetailRowTarget rightEnd) -> DetailRowTarget {
+    // `flow`: the controls of the flow the control stands in.
+    const auto step = [&](int count, int flow, DetailRowKey k, K kind, DetailRowTarget rightEnd) -> DetailRowTarget {
         const int next = index + (k == DetailRowKey::right ? forward : -forward);
+        // On past the end of a line: the target beside the lines.
+        if (a.edgeBeside && a.perLine > 0 && next == index + 1 && next < flow && next % line == 0)
+            return {K::rightEdge, 0};
         if (next >= 0 && next < count)
             return {kind, next};
         if (k == DetailRowKey::right)
             return rightEnd;
         return {K::sidebar, 0};
     };
+    // The control of the line below (above) at the same column, clamped to
+    // the flow's last; none past the flow's last (first) line.
+    const auto lineBelow = [&](int place, int count) -> std::optional<int> {
+        const int start = (place / line + 1) * line;
+        if (start >= count)
+            return std::nullopt;
+        return std::min(start + place % line, count - 1);
+    };
+    const auto lineAbove = [&](int place) -> std::optional<int> {
+        if (place < line)
+            return std::nullopt;
+        return place - line;
+    };
     switch (control) {
     case DetailRowControl::entry:
         switch (key) {
         case DetailRowKey::right:
-            return step(a.firstRow, key, K::entry, hasMore ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::rightEdge, 0});
+            return step(a.firstRow, firstFlow, key, K::entry,
+                        hasMore ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::rightEdge, 0});
         case DetailRowKey::left:
-            return step(a.firstRow, key, K::entry, {});
+            return step(a.firstRow, firstFlow, key, K::entry, {});
         case DetailRowKey::down:
+            if (const std::optional<int> below = lineBelow(index, firstFlow))
+                return firstFlowTarget(*below);
             if (hasMore && a.expanded)
-                return {K::overflow, std::min(index, a.overflow - 1)};
+                return {K::overflow, std::min(index % line, a.overflow - 1)};
             return down;
         case DetailRowKey::up:
+            if (const std::optional<int> above = lineAbove(index))
+                return firstFlowTarget(*above);
             return up;
         }
         break;
@@ -683,23 +735,39 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
         case DetailRowKey::left:
             return a.firstRow > 0 ? DetailRowTarget{K::entry, a.firstRow - 1} : DetailRowTarget{K::sidebar, 0};
         case DetailRowKey::down:
-            return a.expanded && hasMore ? DetailRowTarget{K::overflow, a.overflow - 1} : down;
+            if (!a.expanded || !hasMore)
+                return down;
+            // The last overflow entry of a one-line overflow, else the one
+            // under the more control's column.
+            return {K::overflow, a.overflow <= line ? a.overflow - 1 : std::min(a.firstRow % line, a.overflow - 1)};
         case DetailRowKey::up:
+            if (const std::optional<int> above = lineAbove(a.firstRow))
+                return firstFlowTarget(*above);
             return up;
         }
         break;
     case DetailRowControl::overflow:
         switch (key) {
         case DetailRowKey::right:
-            return step(a.overflow, key, K::overflow, {K::rightEdge, 0});
+            return step(a.overflow, a.overflow, key, K::overflow, {K::rightEdge, 0});
         case DetailRowKey::left:
-            return step(a.overflow, key, K::overflow, {});
+            return step(a.overflow, a.overflow, key, K::overflow, {});
         case DetailRowKey::down:
+            if (const std::optional<int> below = lineBelow(index, a.overflow))
+                return {K::overflow, *below};
             return down;
-        case DetailRowKey::up:
-            if (index == a.overflow - 1)
+        case DetailRowKey::up: {
+            if (const std::optional<int> above = lineAbove(index))
+                return {K::overflow, *above};
+            // A one-line overflow's last entry leads back to the more control.
+            if (index == a.overflow - 1 && a.overflow <= line)
                 return {K::more, 0};
-            return {K::entry, std::min(index, std::max(0, a.firstRow - 1))};
+            if (a.perLine <= 0)
+                return {K::entry, std::min(index, std::max(0, a.firstRow - 1))};
+            // The first flow's last line, at the same column.
+            const int lastLine = (std::max(1, firstFlow) - 1) / line * line;
+            return firstFlowTarget(std::min(lastLine + index, std::max(0, firstFlow - 1)));
+        }
         }
         break;
     }
@@ -870,6 +938,23 @@ void DetailActionRowModel::setUiScale(double scale)
     rebuild();
 }
 
+void DetailActionRowModel::setRowWidth(double width)
+{
+    if (qFuzzyCompare(width + 1, m_metrics.rowWidth + 1))
+        return;
+    m_metrics.rowWidth = width;
+    emit layoutChanged();
+    rebuild();
+}
+
+void DetailActionRowModel::setEdgeBeside(bool beside)
+{
+    if (beside == m_edgeBeside)
+        return;
+    m_edgeBeside = beside;
+    emit layoutChanged();
+}
+
 QString DetailActionRowModel::moreLabel() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
@@ -897,8 +982,10 @@ void DetailActionRowModel::rebuild()
     }
     if (!m_split.hasMore())
         m_expanded = false;
-    m_firstRow->setRows(all.mid(0, m_split.firstRow));
-    m_overflow->setRows(all.mid(m_split.firstRow));
+    // By key: a button keeps its delegate, and the focus, while the buttons
+    // around it come and go (Watched drops Restart, a refusal brings it back).
+    m_firstRow->setRowsByKey(all.mid(0, m_split.firstRow), &DetailRowEntry::key);
+    m_overflow->setRowsByKey(all.mid(m_split.firstRow), &DetailRowEntry::key);
     m_seerrDownloads->setRows(vm ? seerrItemDownloadRows(seerrItemDownloads(*vm), currentAppLocalizations())
                                  : QList<SeerrDownloadRow>());
     emit rowChanged();
@@ -1367,10 +1454,10 @@ void DetailActionRowModel::openAdvancedPlayback(bool startOver)
                    if (!screen || row >= options.size())
                        return;
                    if (options.at(row).second == 0) {
-                       const QString title = options.at(row).first;
-                       QTimer::singleShot(0, self, [self, title] {
-                           if (self)
-                               self->openStandInDialog(title);
+                       // After the menu has gone.
+                       QTimer::singleShot(0, screen, [screen] {
+                           if (screen)
+                               screen->changeArtwork();
                        });
                        return;
                    }
@@ -1749,16 +1836,17 @@ void DetailActionRowModel::openAdminMenu()
         QTimer::singleShot(0, self, [self, action, itemId] {
             if (!self)
                 return;
-            const AppLocalizations l10n = currentAppLocalizations();
             switch (action) {
             case DetailAdminAction::identify:
-                self->openStandInDialog(l10n.adminMetadataIdentify());
+                if (self->m_screen)
+                    self->m_screen->identify();
                 break;
             case DetailAdminAction::editMetadata:
                 emit self->navigate(Destinations::adminMetadata(itemId));
                 break;
             case DetailAdminAction::changeArtwork:
-                self->openStandInDialog(l10n.changeArtwork());
+                if (self->m_screen)
+                    self->m_screen->changeArtwork();
                 break;
             case DetailAdminAction::remove:
                 self->confirmDeleteItem();
@@ -1809,11 +1897,6 @@ QCoro::Task<void> DetailActionRowModel::deleteItem()
         services->goTo(QStringLiteral("/home"));
 }
 
-void DetailActionRowModel::openStandInDialog(const QString &title)
-{
-    openPicker(QStringLiteral("standIn"), title, {}, -1, {});
-}
-
 void DetailActionRowModel::toggleExpanded()
 {
     if (!m_split.hasMore())
@@ -1829,6 +1912,8 @@ QVariantMap DetailActionRowModel::focusTarget(const QString &control, int index,
     a.firstRow = m_split.firstRow;
     a.overflow = m_split.overflow;
     a.expanded = m_expanded;
+    a.perLine = detail_row::buttonsPerLine(m_metrics);
+    a.edgeBeside = m_edgeBeside;
     const DetailRowControl c = control == u"more"       ? DetailRowControl::more
                                : control == u"overflow" ? DetailRowControl::overflow
                                                         : DetailRowControl::entry;

@@ -133,6 +133,9 @@ struct DetailRowMetrics {
     bool spotlightOverflow = false;
     double scale = 1.0;
     double windowWidth = 1280;
+    // The width the row's lines have on the page (0: not known yet): no
+    // more controls stand in the first row than fit in it.
+    double rowWidth = 0;
 };
 
 enum class DetailRowControl { entry, more, overflow };
@@ -152,6 +155,12 @@ struct DetailRowArrangement {
     bool expanded = false;
     bool hasUp = true;   // an up target is given
     bool hasDown = true; // a down target is given
+    // Controls in one line of the row's flows (0: unknown, one line each):
+    // Up and Down move between the lines of a wrapped row.
+    int perLine = 0;
+    // The right-edge target stands beside the lines (the modern page's
+    // up-next card): moving on past the end of any line reaches it.
+    bool edgeBeside = false;
 };
 
 namespace detail_row {
@@ -190,6 +199,9 @@ std::pair<int, int> seerrIssuePlaceOf(const AggregatedItem &item);
 bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs);
 // How many controls (the more control included) may stand in the first row.
 int maxVisibleButtons(const DetailRowMetrics &metrics);
+// How many buttons one line of the row holds at its width; 0 while the
+// width is not known.
+int buttonsPerLine(const DetailRowMetrics &metrics);
 // Which entries stand in the first row (the first ones, or on a series or
 // season page all but the management buttons) and which wait behind the
 // more control; entries are marked in place.
@@ -211,6 +223,10 @@ class DetailActionRowModel : public QObject {
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY layoutChanged FINAL)
+    // The width of the row's lines on the page; 0 while not laid out.
+    Q_PROPERTY(double rowWidth READ rowWidth WRITE setRowWidth NOTIFY layoutChanged FINAL)
+    // Right past the end of a line reaches a target beside the row.
+    Q_PROPERTY(bool edgeBeside READ edgeBeside WRITE setEdgeBeside NOTIFY layoutChanged FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT FINAL)
     // The split and the more control change together on every rebuild.
@@ -237,6 +253,10 @@ public:
     void setWindowWidth(double width);
     double uiScale() const { return m_metrics.scale; }
     void setUiScale(double scale);
+    double rowWidth() const { return m_metrics.rowWidth; }
+    void setRowWidth(double width);
+    bool edgeBeside() const { return m_edgeBeside; }
+    void setEdgeBeside(bool beside);
     RecordListModel<DetailRowEntry> *firstRow() const { return m_firstRow; }
     RecordListModel<DetailRowEntry> *overflow() const { return m_overflow; }
     RecordListModel<SeerrDownloadRow> *seerrDownloads() const { return m_seerrDownloads; }
@@ -306,8 +326,6 @@ private:
     void openAdminMenu();
     void confirmDeleteItem();
     QCoro::Task<void> deleteItem();
-    // A dialog that is not built yet: its title, and nothing changes.
-    void openStandInDialog(const QString &title);
     DownloadService *downloads() const;
     RemotePlaybackStandIn *remotePlayback() const;
     void openStreamPicker(bool audio);
@@ -325,6 +343,7 @@ private:
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_vmConnection;
     DetailRowMetrics m_metrics;
+    bool m_edgeBeside = false;
     DetailRowSplit m_split;
     bool m_expanded = false;
     RecordListModel<DetailRowEntry> *m_firstRow;

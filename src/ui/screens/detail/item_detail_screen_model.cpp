@@ -2,6 +2,8 @@
 
 #include "data/catalogue/detail_page_rules.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
+#include "ui/components/dialogs/identify_dialog.h"
+#include "ui/components/focus/item_context_actions.h"
 
 #include "data/downloads/download_service.h"
 
@@ -436,6 +438,36 @@ void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &i
 void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
 {
     offerAddToPlaylist(m_services, itemIds, serverId);
+}
+
+void ItemDetailScreenModel::changeArtwork()
+{
+    if (!m_viewModel || !m_viewModel->item())
+        return;
+    const AggregatedItem &item = *m_viewModel->item();
+    if (m_services && m_services->listDialogs && m_services->listDialogs->changeArtwork(item))
+        return;
+    qCInfo(lcDetailScreen) << "the artwork of" << item.id() << "cannot be changed here";
+    const AppLocalizations l10n = currentAppLocalizations();
+    tellThrough(m_services, l10n.startupServiceUnavailable(l10n.changeArtwork()));
+}
+
+void ItemDetailScreenModel::identify()
+{
+    if (!m_viewModel || !m_viewModel->item())
+        return;
+    const AggregatedItem &item = *m_viewModel->item();
+    const IdentifyTarget target = identifyTargetFor(ContextMenuItem::fromVariant(contextMenuItemOf(item)));
+    IdentifyRequest request;
+    request.itemId = target.id;
+    request.itemName = target.name;
+    request.itemType = target.type;
+    request.productionYear = target.productionYear;
+    if (m_services && m_services->listDialogs && m_services->listDialogs->identify(request, item.serverId()))
+        return;
+    qCInfo(lcDetailScreen) << "the item" << item.id() << "cannot be identified here";
+    const AppLocalizations l10n = currentAppLocalizations();
+    tellThrough(m_services, l10n.startupServiceUnavailable(l10n.adminMetadataIdentify()));
 }
 
 int ItemDetailScreenModel::sheetTrackCount() const { return m_viewModel ? int(m_viewModel->tracks().size()) : 0; }

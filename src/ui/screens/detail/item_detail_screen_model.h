@@ -249,6 +249,11 @@ public:
     void playTrackList(bool shuffled);
     // Hands items of one server to the playlist picker (not built yet: says so).
     void addToPlaylist(const QStringList &itemIds, const QString &serverId);
+    // The change artwork and identify dialogs of the page's item (identify
+    // takes an episode's or season's series), the same ones a card's menu
+    // opens; where they cannot open, a message says so.
+    void changeArtwork();
+    void identify();
     // After the confirmation: leaves for home and deletes the page's item
     // from the server there; the outcome is told on the page then shown.
     void deleteItemAndLeave();

@@ -230,7 +230,9 @@ FocusScope {
                     target: mediaBar.controller
                     when: mediaBar.controller !== null
                     property: "paused"
-                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling
+                    // Also held while a dialog, a sheet, the settings panel or
+                    // the item menu covers home; it goes on where it was.
+                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling || list.placement.focusInDialog
                 }
                 Binding {
                     target: mediaBar.controller
@@ -363,6 +365,7 @@ FocusScope {
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
                         details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                         isFocused: cardSlot.focused
+                        onFocusRequested: cardRow.requestFocusAt(cardSlot.index)
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         tapAction: () => {
                             const path = homeModel.cardTapped(rowItem.index, cardSlot.index)

@@ -10,8 +10,12 @@
 
 #include <server_core/errors.h>
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <exception>
+
+Q_LOGGING_CATEGORY(lcHomeRowEntries, "tarvotv.home.cards")
 
 namespace tarvo::home {
 
@@ -275,6 +279,7 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
                 card.expandedBlock = texts.block;
             } catch (const std::exception &) {
                 // Keeps the subtitle at rest.
+                qCDebug(lcHomeRowEntries).noquote() << "a card's expanded texts were left at rest:" << failureReason();
             }
         }
         e.cards.append(card);

@@ -408,13 +408,15 @@ FocusScope {
             tv: page.isTV
             moveAction: page.bandKey
             onEntered: bands.entered(which)
-            visible: hero.visible
+            // Its own condition, not the panel's visibility: the panel is
+            // hidden with the page under the player, and would keep the band
+            // hidden once the page shows again.
+            visible: !page.phone && !page.mini
             width: header.width
             height: hero.height
         Rectangle {
             id: hero
             objectName: "guideHero"
-            visible: !page.phone && !page.mini
             width: header.width
             height: 96
             radius: 16

@@ -165,7 +165,52 @@ FocusScope {
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
                     font.pixelSize: 13
                 }
+                FailureNote { width: parent.width }
             }
+        }
+    }
+
+    // Why the track does not play (its start failed, no sound device, its
+    // stream lost), in place of a position that stands still; a lost stream
+    // has a Retry.
+    component FailureNote: Column {
+        id: note
+        readonly property AudioFailureState failure: screenModel.failure
+        visible: failure !== null && failure.shown
+        spacing: 10
+        topPadding: 12
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: failureText.text
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            SfSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "error_outline"
+                size: 22
+                color: Theme.colors.error || "#d32f2f"
+            }
+            Text {
+                id: failureText
+                objectName: "nowPlayingFailure"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, note.width - 48)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: note.failure ? note.failure.text : ""
+                textFormat: Text.PlainText
+                color: Theme.colors.onSurface
+                font.pixelSize: 15
+            }
+        }
+        IconButton {
+            objectName: "nowPlayingRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: note.failure !== null && note.failure.retryable
+            activeFocusOnTab: visible
+            icon: "refresh"
+            label: L10n.tr.retry
+            onClicked: note.failure.retry()
         }
     }
 

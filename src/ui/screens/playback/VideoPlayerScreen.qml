@@ -656,36 +656,48 @@ FocusScope {
         }
     }
 
-    // A lost stream, said for as long as it is being opened again.
+    // A lost stream, over its last picture: while the server is away it
+    // waits and opens the stream again by itself; given up on, it says so.
+    // Retry opens it again at once where it stopped.
     Rectangle {
-        objectName: "stalledMessage"
-        visible: page.ready && page.st.streamStalled
-        anchors { top: parent.top; topMargin: 96; horizontalCenter: parent.horizontalCenter }
-        width: Math.min(parent.width - 32, stalledRow.implicitWidth + 40)
-        height: stalledRow.implicitHeight + 24
-        radius: 8
-        color: "#E6323232"
+        id: lossPanel
+        objectName: "streamLossPanel"
+        readonly property StreamLossState loss: page.ready ? page.st.streamLoss : null
+        visible: loss !== null && loss.shown
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, Math.max(lossColumn.implicitWidth, 280) + 48)
+        height: lossColumn.implicitHeight + 40
+        radius: 12
+        color: "#E6202020"
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: stalledText.text
-        Row {
-            id: stalledRow
+        Accessible.name: lossText.text
+        Column {
+            id: lossColumn
             anchors.centerIn: parent
-            spacing: 12
+            spacing: 16
             SfSymbol {
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "cloud_off"
-                size: 22
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: lossPanel.loss && lossPanel.loss.waiting ? "cloud_off" : "error_outline"
+                size: page.tv ? 40 : 32
                 color: "white"
             }
             Text {
-                id: stalledText
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, page.width - 120)
+                id: lossText
+                objectName: "streamLossText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, page.width - 96)
+                horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: page.ready ? page.st.stalledText : ""
+                text: lossPanel.loss ? lossPanel.loss.text : ""
                 textFormat: Text.PlainText
                 color: "white"
-                font.pixelSize: 15
+                font.pixelSize: page.tv ? 22 : 16
+            }
+            PlayerButton {
+                objectName: "streamRetryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: L10n.tr.retry
+                onTriggered: if (lossPanel.loss) lossPanel.loss.retry()
             }
         }
     }

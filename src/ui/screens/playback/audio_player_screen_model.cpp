@@ -24,6 +24,7 @@ AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : QObject(parent
 AudioPlayerScreenModel::~AudioPlayerScreenModel()
 {
     m_audiobook.reset();
+    m_failure.reset();
     m_state.reset();
 }
 
@@ -74,6 +75,7 @@ void AudioPlayerScreenModel::build()
             close();
     });
     connect(m_state.get(), &AudioPlayerState::audiobookViewChanged, this, &AudioPlayerScreenModel::followAudiobookView);
+    m_failure = std::make_unique<AudioFailureState>(*m_services->collaborators.manager);
     m_state->start();
     emit stateChanged();
     followAudiobookView();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/screens/playback/audio_failure_state.h"
 #include "ui/screens/playback/audio_player_state.h"
 #include "ui/screens/playback/audiobook_player_state.h"
 
@@ -49,6 +50,8 @@ class AudioPlayerScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(tarvo::AudioPlayerState *state READ state NOTIFY stateChanged)
     Q_PROPERTY(tarvo::AudiobookPlayerState *audiobook READ audiobook NOTIFY audiobookChanged)
+    // Why the track does not play, shown in the now-playing block.
+    Q_PROPERTY(tarvo::AudioFailureState *failure READ failure NOTIFY stateChanged)
 
 public:
     explicit AudioPlayerScreenModel(QObject *parent = nullptr);
@@ -61,6 +64,7 @@ public:
     void setRoute(RoutePage *route);
     AudioPlayerState *state() const { return m_state.get(); }
     AudiobookPlayerState *audiobook() const { return m_audiobook.get(); }
+    AudioFailureState *failure() const { return m_failure.get(); }
 
     // The back buttons: the page closes, playback goes on.
     Q_INVOKABLE void close();
@@ -78,6 +82,7 @@ private:
     QPointer<RoutePage> m_route;
     std::unique_ptr<AudioPlayerState> m_state;
     std::unique_ptr<AudiobookPlayerState> m_audiobook;
+    std::unique_ptr<AudioFailureState> m_failure;
     bool m_complete = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/screens/playback/audiobook_player_state.h"
 
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/music_queue_sources.h"
 #include "playback/services/sleep_timer_controller.h"
@@ -62,18 +63,19 @@ QString exportKindName(AudiobookPlayerState::ExportKind kind)
     return QStringLiteral("All");
 }
 
-// Writes the whole file at once, replacing one of the same name; the error's
-// text when it cannot.
-QString writeExport(const QString &folder, const QString &fileName, const QByteArray &bytes)
+// Writes the whole file at once, replacing one of the same name; what kept
+// it from being written, or NoError.
+QFileDevice::FileError writeExport(const QString &folder, const QString &fileName, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot create the folder %1").arg(folder);
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcAudiobook) << "the export folder could not be made:" << folder;
+        return QFileDevice::PermissionsError;
+    }
     QSaveFile file(folder + QLatin1Char('/') + fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return QFileDevice::NoError;
+    qCWarning(lcAudiobook) << "the export was not written:" << file.errorString();
+    return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
 }
 
 template <class Row> RecordListModel<Row> *modelOf(std::initializer_list<typename RecordListModel<Row>::Field> fields, QObject *parent)
@@ -977,14 +979,17 @@ QCoro::Task<void> AudiobookPlayerState::exportFlow(ExportKind kind, QList<Timeli
     try {
         root = co_await exports->offlineRoot();
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        qCWarning(lcAudiobook) << "no folder for the export:" << error.what();
+        failure = describeError(std::current_exception(), l10n);
     }
     const QString folder = root + QStringLiteral("/Exports");
     const QString path = folder + QLatin1Char('/') + fileName;
     if (failure.isEmpty()) {
         const auto work = [folder, fileName, bytes] { return writeExport(folder, fileName, bytes); };
-        QFuture<QString> written = QtConcurrent::run(work);
-        failure = co_await written;
+        QFuture<QFileDevice::FileError> written = QtConcurrent::run(work);
+        const QFileDevice::FileError result = co_await written;
+        if (result != QFileDevice::NoError)
+            failure = describeFileFailure(result, l10n);
     }
     if (!ticket)
         co_return;

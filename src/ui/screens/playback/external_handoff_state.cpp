@@ -2,6 +2,8 @@
 
 #include "preference/preference_enums.h"
 #include "playback/services/playing_records.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 
 #include <server_core/errors.h>
 
@@ -202,7 +204,7 @@ QCoro::Task<void> ExternalHandoffState::run()
         qCWarning(lcHandoff) << "the hand-off failed:" << error.what();
         if (!alive)
             co_return;
-        say(QStringLiteral("External playback failed: ") + QString::fromUtf8(error.what()));
+        say(currentAppLocalizations().externalPlaybackFailed(describeError(std::current_exception(), currentAppLocalizations())));
     }
     if (alive && !m_fellBack)
         finishAndExit();
@@ -216,14 +218,15 @@ QCoro::Task<bool> ExternalHandoffState::fallBack(qint64 startMs)
     try {
         if (co_await m_host.fallBackToInternal(startMs))
             co_return true;
-        failure = QStringLiteral("the built-in player did not start");
+        failure = currentAppLocalizations().failureUnexpected();
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        qCWarning(lcHandoff) << "the fall-back to the built-in player failed:" << error.what();
+        failure = describeError(std::current_exception(), currentAppLocalizations());
     }
     if (!alive)
         co_return false;
     m_fellBack = false;
-    say(QStringLiteral("Failed to fall back to built-in player: ") + failure);
+    say(currentAppLocalizations().externalPlaybackFallbackFailed(failure));
     co_return false;
 }
 

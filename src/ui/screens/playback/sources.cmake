@@ -10,6 +10,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_session_facts.h ui/screens/playback/player_services.h
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
+  ui/screens/playback/stream_loss_state.h ui/screens/playback/stream_loss_state.cpp
   ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp
   ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h
@@ -26,6 +27,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
   ui/screens/playback/audiobook_player_state.h ui/screens/playback/audiobook_player_state.cpp
   ui/screens/playback/audio_player_screen_model.h ui/screens/playback/audio_player_screen_model.cpp
+  ui/screens/playback/audio_failure_state.h ui/screens/playback/audio_failure_state.cpp
   ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
   ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
   ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp

@@ -120,7 +120,7 @@ std::shared_ptr<MediaSegmentService> VideoPlayerState::segmentsFor(const QueueEn
     const std::shared_ptr<MediaServerClient> client = clientFor(entry);
     if (!client || entry.id().isEmpty() || entry.isPreroll())
         return nullptr;
-    auto service = std::make_shared<MediaSegmentService>(client, FeatureDetector{client->serverType()}, m_c.preferences);
+    auto service = std::make_shared<MediaSegmentService>(client, m_c.preferences);
     const FlowTicket alive = m_lifetime.join();
     loadSegmentsInto(service, entry.id(), [this, alive] {
         if (alive)

@@ -121,6 +121,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         });
     }
 
+    m_streamLoss = new StreamLossState(*m_manager, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
     connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
@@ -224,11 +225,6 @@ QString VideoPlayerState::bringupText() const
 bool VideoPlayerState::bufferingVisible() const
 {
     return m_manager->state().isBuffering() && !isInProgress(m_bringup.phase) && !streamStalled();
-}
-
-QString VideoPlayerState::stalledText() const
-{
-    return streamStalled() ? currentAppLocalizations().playbackConnectionLost() : QString();
 }
 
 QString VideoPlayerState::loadingPosition() const
@@ -458,8 +454,9 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
 {
     if (state.phase != PlaybackBringupPhase::failed)
         return;
-    // The tries to open a lost stream again fail quietly; only giving up is said.
-    if (streamStalled())
+    // The tries to open a lost stream again fail quietly; giving up is said
+    // by the loss's own message, over the last picture.
+    if (streamStalled() || m_manager->streamLost())
         return;
     const QString message = state.message.trimmed();
     // A start the viewer gave up on ends without a message.
@@ -702,6 +699,13 @@ KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
 {
     if (isCurrentPreroll())
         return handlePrerollKey(input);
+    // A lost stream: the confirming and play keys retry it.
+    if (m_streamLoss->shown() && input.phase == KeyPhase::Down
+        && (isSelectOrEnter(input.key) || input.key == Qt::Key_Space || input.key == Qt::Key_MediaPlay
+            || input.key == Qt::Key_MediaTogglePlayPause)) {
+        m_streamLoss->retry();
+        return KeyResult::Handled;
+    }
     if (input.phase == KeyPhase::Up)
         return handleKeyUp(input);
     const bool tv = layout() == PlayerLayout::tv;

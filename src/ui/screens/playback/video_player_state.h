@@ -9,6 +9,7 @@
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/stream_loss_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
@@ -112,10 +113,11 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(bool loadingTextShown READ loadingTextShown NOTIFY loadingTextShownChanged)
     Q_PROPERTY(QString loadingSpeed READ loadingSpeed NOTIFY loadingSpeedChanged)
     Q_PROPERTY(bool displayPlaying READ displayPlaying NOTIFY displayPlayingChanged)
-    // The stream stopped delivering and is being opened again: said in words,
-    // and the play/pause control shows the stall instead of a pause.
+    // The stream stopped delivering and is being opened again: the
+    // play/pause control shows the stall instead of a pause; the loss (its
+    // words and the retry) is a part of its own.
     Q_PROPERTY(bool streamStalled READ streamStalled NOTIFY streamStalledChanged)
-    Q_PROPERTY(QString stalledText READ stalledText NOTIFY stalledTextChanged)
+    Q_PROPERTY(tarvo::StreamLossState *streamLoss READ streamLoss CONSTANT)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
     Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
@@ -196,7 +198,7 @@ public:
     QString loadingSpeed() const;
     bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
     bool streamStalled() const { return m_manager->streamStalled(); }
-    QString stalledText() const;
+    StreamLossState *streamLoss() const { return m_streamLoss; }
     double volume() const;
     bool volumeIndicatorVisible() const;
     pref::ZoomMode zoomMode() const { return m_zoomMode; }
@@ -324,7 +326,6 @@ signals:
     void loadingSpeedChanged();
     void displayPlayingChanged();
     void streamStalledChanged();
-    void stalledTextChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
     void zoomModeChanged();
@@ -477,6 +478,7 @@ private:
     // display's HDR mode: objects of their own, whose changes publish here.
     PlayerWindowState *m_window = nullptr;
     PlayerVolume *m_volume = nullptr;
+    StreamLossState *m_streamLoss = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     QString m_zoomToast;

@@ -366,6 +366,7 @@ FocusScope {
                                     seerrStatus: slot.modelData && slot.modelData.status >= 0 ? slot.modelData.status : undefined
                                     focusColor: page.screenModel.focusColor
                                     isFocused: slot.focused
+                                    onFocusRequested: if (rowLoader.item) rowLoader.item.requestFocusAt(slot.index)
                                     hoverStartAction: () => page.screenModel.tileFocused(rowItem.index, slot.index)
                                 }
                             }

@@ -44,10 +44,24 @@ FocusScope {
 
     // A button that goes away with the focus (approved, declined, retried)
     // hands it back to the card.
+    // A button pressed from the keys keeps the focus through the busy state:
+    // when its action failed and it shows again, the focus goes back to it.
     property bool buttonHadFocus: false
-    onActionsChanged: if (buttonHadFocus && root.buttons.length === 0) {
-        buttonHadFocus = false
-        surface.forceActiveFocus()
+    property Item focusAfterBusy: null
+    onActionsChanged: {
+        if (root.actions !== SeerrCardActions.Busy && focusAfterBusy) {
+            const button = focusAfterBusy
+            focusAfterBusy = null
+            if (button.visible) {
+                buttonHadFocus = true
+                button.forceActiveFocus()
+                return
+            }
+        }
+        if (buttonHadFocus && root.buttons.length === 0) {
+            buttonHadFocus = false
+            surface.forceActiveFocus()
+        }
     }
 
     Keys.onPressed: event => {
@@ -245,7 +259,10 @@ FocusScope {
                     tone: Theme.semantic.statusAvailable
                     compact: root.tile
                     uiScale: root.uiScale
-                    onPressed: root.approveRequested()
+                    onPressed: {
+                        root.focusAfterBusy = activeFocus ? approveButton : null
+                        root.approveRequested()
+                    }
                 }
                 SeerrCardActionButton {
                     id: declineButton
@@ -257,7 +274,10 @@ FocusScope {
                     tone: Theme.semantic.statusError
                     compact: root.tile
                     uiScale: root.uiScale
-                    onPressed: root.declineRequested()
+                    onPressed: {
+                        root.focusAfterBusy = activeFocus ? declineButton : null
+                        root.declineRequested()
+                    }
                 }
                 SeerrCardActionButton {
                     id: retryButton
@@ -269,7 +289,10 @@ FocusScope {
                     tone: Theme.semantic.statusPending
                     compact: root.tile
                     uiScale: root.uiScale
-                    onPressed: root.retryRequested()
+                    onPressed: {
+                        root.focusAfterBusy = activeFocus ? retryButton : null
+                        root.retryRequested()
+                    }
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/seerr/seerr_discover_layout.h"
 #include "util/device/platform_detection.h"
@@ -96,7 +97,24 @@ SeerrRequestsScreenModel::~SeerrRequestsScreenModel()
     }
 }
 
-void SeerrRequestsScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<SeerrServices>(engine); }
+void SeerrRequestsScreenModel::takeServices(QQmlEngine *engine)
+{
+    m_services = qmlSingleton<SeerrServices>(engine);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+}
+
+void SeerrRequestsScreenModel::tellActionFailure(int action, const std::exception_ptr &failure)
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString reason = describeError(failure, l10n);
+    using Action = SeerrRequestsViewModel::RequestAction;
+    const QString text = action == int(Action::approve)   ? l10n.requestApproveFailed(reason)
+                         : action == int(Action::decline) ? l10n.requestDeclineFailed(reason)
+                                                          : l10n.requestRetryFailed(reason);
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, SnackBarQueue::Tone::Error);
+    emit actionFailed(text);
+}
 
 void SeerrRequestsScreenModel::begin(const QVariantMap &args)
 {
@@ -130,6 +148,10 @@ QCoro::Task<void> SeerrRequestsScreenModel::init()
     m_requestsVm = std::make_shared<SeerrRequestsViewModel>(std::move(c));
     m_issuesVm = std::make_shared<SeerrIssuesViewModel>(repository);
     connect(m_requestsVm.get(), &SeerrRequestsViewModel::changed, this, &SeerrRequestsScreenModel::rebuild);
+    connect(m_requestsVm.get(), &SeerrRequestsViewModel::actionFailed, this,
+            [this](SeerrRequestsViewModel::RequestAction action, const std::exception_ptr &failure) {
+                tellActionFailure(int(action), failure);
+            });
     connect(m_issuesVm.get(), &SeerrIssuesViewModel::changed, this, &SeerrRequestsScreenModel::rebuild);
     rebuild();
     runDetached(m_requestsVm->load(), lcSeerrHub, "loading the requests");

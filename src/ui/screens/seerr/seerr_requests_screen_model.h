@@ -28,6 +28,7 @@ namespace tarvo {
 
 class SeerrIssuesViewModel;
 class SeerrRequestsViewModel;
+class SnackBarQueue;
 
 struct SeerrRequestCard {
     qint64 id = 0;
@@ -163,6 +164,8 @@ public:
 signals:
     void changed();
     void gridChanged();
+    // An approve, decline or retry failed: the sentence the snack bar shows.
+    void actionFailed(const QString &text);
 
 protected:
     void takeServices(QQmlEngine *engine) override;
@@ -177,7 +180,10 @@ private:
     pref::NavbarPosition navbar() const;
     QString posterUrl(const std::optional<QString> &path) const;
 
+    void tellActionFailure(int action, const std::exception_ptr &failure);
+
     QPointer<SeerrServices> m_services;
+    QPointer<SnackBarQueue> m_snackBars; // the window's, when QML made the screen
     std::shared_ptr<SeerrRequestsViewModel> m_requestsVm;
     std::shared_ptr<SeerrIssuesViewModel> m_issuesVm;
     RecordListModel<SeerrRequestCard> *m_requests;

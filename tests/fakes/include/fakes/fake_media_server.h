@@ -98,6 +98,17 @@ public:
     void mergeUserPolicy(const QString &userName, const nlohmann::json &policy);
     // Approves a pending Quick Connect request as if from another device.
     bool approveQuickConnect(const QString &code, const QString &userId = {});
+    // The access token a request carries (its authorization header, a token
+    // header or an "api_key" query), or empty.
+    static QString tokenOfRequest(const FakeRequest &request);
+    // The user a token was issued to, or empty.
+    QString userForToken(const QString &token) const;
+    // A user's data of an item as the server keeps it (null for an unknown item).
+    nlohmann::json userData(const QString &userId, const QString &itemId) const;
+    // The codes of Quick Connect requests not approved yet, oldest first.
+    QStringList pendingQuickConnectCodes() const;
+    // The user's portrait tag ("PrimaryImageTag"), as the user picker reads it.
+    void setUserImageTag(const QString &userName, const QString &tag);
 
     const QList<FakePlaybackReport> &playbackReports() const { return m_reports; }
     // The library as served (items with their stored user data).

@@ -56,8 +56,8 @@ public:
     // that knows no duration plays to an end past any runtime).
     void complete(std::optional<qint64> atMs = std::nullopt)
     {
-        m_basePosition = atMs ? *atMs : m_duration > 0 ? m_duration : std::numeric_limits<qint64>::max() / 4;
         setPlayingFlag(false);
+        m_basePosition = atMs ? *atMs : m_duration > 0 ? m_duration : std::numeric_limits<qint64>::max() / 4;
         emit completed();
     }
     void setBufferingFlag(bool buffering) { emit bufferingChanged(buffering); }

@@ -122,7 +122,10 @@ FocusScope {
             id: pill
             objectName: "modernTabPill"
             visible: root.selectedIndex >= 0 && root.selectedIndex < root.widths.length
-            x: visible ? PillTabsController.leftOf(root.widths, root.selectedIndex) : 0
+            // Under the selected entry: mirrored, the row reads from the right.
+            x: !visible ? 0
+               : root.rightToLeft ? row.x + row.width - PillTabsController.leftOf(root.widths, root.selectedIndex) - root.widths[root.selectedIndex]
+               : PillTabsController.leftOf(root.widths, root.selectedIndex)
             width: visible ? root.widths[root.selectedIndex] : 0
             height: 38
             radius: root.pixel ? 0 : 19

@@ -188,6 +188,8 @@ FocusScope {
                             }
                         }
                         Row {
+                            // At the start: the right of a right-to-left page, like the rows.
+                            anchors.left: parent.left
                             spacing: 16
                             // A person's portrait in a ring.
                             Loader {
@@ -345,6 +347,7 @@ FocusScope {
                         Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
                         Text {
                             objectName: "modernRatings"
+                            anchors.left: parent.left
                             visible: pageModel.ratingsLine.length > 0
                             text: pageModel.ratingsLine
                             textFormat: Text.PlainText
@@ -354,6 +357,8 @@ FocusScope {
                         Item { width: 1; height: pageModel.tagline.length > 0 ? 14 : 6 }
                         Text {
                             objectName: "modernTagline"
+                            anchors.left: parent.left
+                            horizontalAlignment: Text.AlignLeft // mirrored with the layout
                             visible: pageModel.tagline.length > 0
                             width: Math.min(hero.width, root.landscape ? 800 : hero.width)
                             text: pageModel.tagline
@@ -367,6 +372,7 @@ FocusScope {
                         ExpandableBiography {
                             id: overview
                             objectName: "modernOverview"
+                            anchors.left: parent.left
                             visible: pageModel.overview.length > 0
                             width: Math.min(hero.width, root.landscape ? 800 : hero.width)
                             text: pageModel.overview
@@ -403,6 +409,9 @@ FocusScope {
                             width: hero.width
                             focus: true
                             centred: false
+                            // At the start edge with the title above it.
+                            margin: 0
+                            edgeBeside: root.cardBeside
                             compact: root.compact
                             screenModel: root.screenModel
                             sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }

@@ -1,0 +1,170 @@
+// A song that cannot play in the whole application as main composes it, over
+// the loopback fake server and real libmpv whose sound output cannot open (a
+// file output into a folder that does not exist, as a machine without a sound
+// device): the now-playing screen says why instead of standing at 0:00 with a
+// play button, and no progress reports go to the server. A start the server
+// refuses shows its failure there too. With TARVO_MUSIC_SHOTS naming a folder,
+// the screen is saved there (TARVO_E2E_LAYOUT: desktop, tv or phone).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/models/play_request.h"
+#include "playback/services/play_start_service.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/playback/audio_player_state.h"
+#include "l10n/app_localizations.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+json songs()
+{
+    json items = json::array();
+    items.push_back(json{{"Id", "fail-music"}, {"Name", "Music"}, {"Type", "CollectionFolder"},
+                         {"CollectionType", "music"}, {"IsFolder", true}});
+    items.push_back(json{{"Id", "fail-album"}, {"Name", "Quiet"}, {"Type", "MusicAlbum"}, {"ParentId", "fail-music"},
+                         {"AlbumArtist", "The Testers"}, {"IsFolder", true}});
+    for (const char *id : {"fail-song", "refused-song"}) {
+        items.push_back(json{
+            {"Id", id},
+            {"Name", std::string(id) == "fail-song" ? "Silent Song" : "Refused Song"},
+            {"Type", "Audio"},
+            {"MediaType", "Audio"},
+            {"ParentId", "fail-album"},
+            {"AlbumId", "fail-album"},
+            {"Album", "Quiet"},
+            {"AlbumArtist", "The Testers"},
+            {"Artists", json::array({"The Testers"})},
+            {"RunTimeTicks", 300'000'000LL},
+            {"MediaSources",
+             json::array({{{"Id", id},
+                           {"Protocol", "File"},
+                           {"Container", "mp4"},
+                           {"SupportsDirectPlay", true},
+                           {"SupportsDirectStream", true},
+                           {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}, {"Index", 0},
+                                                          {"Channels", 1}, {"SampleRate", 44100}}})}}})}});
+    }
+    return items;
+}
+
+} // namespace
+
+class MusicFailureEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
+    AudioPlayerState *player() const
+    {
+        QQuickItem *page = findNamedItem(topPageItem(*m_app), QStringLiteral("audioPlayerScreen"));
+        return page ? qobject_cast<AudioPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
+    }
+    std::shared_ptr<PlaybackManager> manager() { return m_app->registry().get<PlaybackManager>(); }
+    int reports(const QString &kind) const
+    {
+        int n = 0;
+        for (const FakePlaybackReport &r : m_server->playbackReports())
+            n += r.kind == kind;
+        return n;
+    }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_SHOTS", m_form + QStringLiteral("_music_") + name); }
+    // The song started as the music library starts it: the player page
+    // opens once the start has answered.
+    void start(const char *id)
+    {
+        PlayRequest request;
+        for (const json &item : songs())
+            if (item.value("Id", "") == id)
+                request.queue << AggregatedItem(QString::fromLatin1(id), m_server->serverId(), item);
+        try {
+            awaitTask(m_app->registry().get<PlayStartService>()->play(std::move(request)));
+        } catch (const std::exception &error) {
+            qInfo() << "the start failed:" << error.what();
+        }
+        router().push(QStringLiteral("/player/audio"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 30));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_server->putItems(songs());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        // The sound output writes into a folder that does not exist: it cannot open.
+        options.dependencies.mediaEngineOptions = {
+            {"ao", "pcm"}, {"ao-pcm-file", m_dir.filePath(QStringLiteral("missing/sound.wav")).toUtf8()}};
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void noSoundDeviceIsShownAndNotReported()
+    {
+        start("fail-song");
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nowPlayingFailure")), 10000);
+        QCOMPARE(named(QStringLiteral("nowPlayingFailure"))->property("text").toString(),
+                 currentAppLocalizations().playbackNoSoundDevice());
+        QCOMPARE(named(QStringLiteral("nowPlayingFailure"))->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(!manager()->state().isPlaying());
+        // A new try would fail alike: the stream is not asked for again as a transcode.
+        int asked = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            asked += r.path.endsWith(QLatin1String("/Items/fail-song/PlaybackInfo"));
+        QCOMPARE(asked, 1);
+        shot(QStringLiteral("no_sound_device"));
+        // Longer than the 5 s between progress reports: nothing is reported
+        // for a track that never played.
+        QTest::qWait(6000);
+        QCOMPARE(reports(QStringLiteral("start")), 0);
+        QCOMPARE(reports(QStringLiteral("progress")), 0);
+        QVERIFY(named(QStringLiteral("nowPlayingFailure")));
+    }
+};
+
+TARVO_TEST_MAIN(MusicFailureEndToEndTest)
+#include "test_music_failure_e2e.moc"

@@ -1,0 +1,351 @@
+#include "demo_services.h"
+
+#include "demo_artwork.h"
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_seerr_service.h"
+#include "session_fakes/session_fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo::test {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string message(const char *type, const json &data)
+{
+    return json{{"MessageType", type}, {"MessageId", QUuid::createUuid().toString(QUuid::Id128).toStdString()}, {"Data", data}}
+        .dump();
+}
+
+struct Title {
+    qint64 id;
+    const char *type;
+    const char *title;
+    const char *overview;
+    std::optional<int> status; // the request service's media status
+};
+
+const std::vector<Title> &titles()
+{
+    static const std::vector<Title> all = {
+        {5001, "movie", "The Quiet Harbour", "A lighthouse keeper finds a ship no one else can see.", std::nullopt},
+        {5002, "movie", "Paper Moons", "Two sisters run a cinema in a town without electricity.", std::nullopt},
+        {5003, "movie", "North of Noon", "A road trip that never quite reaches midday.", 2},
+        {5004, "movie", "Glass Orchard", "An orchard of glass trees, and the family who tends it.", 5},
+        {5005, "movie", "The Last Tram", "Night shift on the city's final tram line.", std::nullopt},
+        {5006, "movie", "Lanterns", "A festival of lights, seen by a child for the first time.", std::nullopt},
+        {6001, "tv", "Harbour Watch", "The coast guard of a small island, season by season.", std::nullopt},
+        {6002, "tv", "The Signal Box", "Railway mysteries from a signal box in the hills.", 3},
+    };
+    return all;
+}
+
+json tvDetails(const Title &t)
+{
+    json details = {{"id", t.id},
+                    {"mediaType", "tv"},
+                    {"name", t.title},
+                    {"overview", t.overview},
+                    {"firstAirDate", "2021-09-01"},
+                    {"numberOfSeasons", 2},
+                    {"posterPath", nullptr},
+                    {"backdropPath", nullptr},
+                    {"genres", json::array({{{"id", 18}, {"name", "Drama"}}})},
+                    {"seasons", json::array({{{"id", t.id * 10 + 1}, {"seasonNumber", 1}, {"name", "Season 1"}, {"episodeCount", 8}},
+                                             {{"id", t.id * 10 + 2}, {"seasonNumber", 2}, {"name", "Season 2"}, {"episodeCount", 8}}})},
+                    {"credits", {{"cast", json::array()}, {"crew", json::array()}}},
+                    {"relatedVideos", json::array()}};
+    if (t.status)
+        details["mediaInfo"] = {{"id", t.id + 100000}, {"tmdbId", t.id}, {"status", *t.status}, {"requests", json::array()}};
+    return details;
+}
+
+} // namespace
+
+DemoServices::DemoServices(FakeMediaServer &server, FakeAdminServer &admin, QString mediaDir, QObject *parent)
+    : QObject(parent)
+    , m_server(server)
+    , m_admin(admin)
+    , m_mediaDir(std::move(mediaDir))
+    , m_socket(std::make_unique<FakeSocketEndpoint>(server.http()))
+    , m_syncPlay(admin, [this](const QString &token, const QString &frame) { m_socket->sendToToken(token, frame); })
+{
+    // The sessions are the open sockets; commands to one reach its socket.
+    m_socket->serveSessionsOf(server);
+    connect(m_socket.get(), &FakeSocketEndpoint::clientConnected, this, [this] {
+        const QList<FakeSocketEndpoint::Connection> open = m_socket->connections();
+        if (!open.isEmpty())
+            m_socket->sendTo(open.constLast().id, QString::fromStdString(json{{"MessageType", "ForceKeepAlive"}, {"Data", 60}}.dump()));
+    });
+    connect(m_socket.get(), &FakeSocketEndpoint::textReceivedFrom, this, [this](int id, const QString &text) {
+        const json frame = json::parse(text.toStdString(), nullptr, false);
+        if (frame.is_object() && frame.value("MessageType", "") == "KeepAlive")
+            m_socket->sendTo(id, QString::fromStdString(json{{"MessageType", "KeepAlive"}}.dump()));
+    });
+    installLiveTv();
+    installPlugin();
+    installRequests();
+    m_pump.setInterval(100);
+    connect(&m_pump, &QTimer::timeout, this, &DemoServices::pump);
+    m_pump.start();
+    // The plugin's settings stream says something every half minute, as the
+    // plugin does, so that its listeners do not take it for dead.
+    m_streamKeepAlive.setInterval(30000);
+    connect(&m_streamKeepAlive, &QTimer::timeout, this,
+            [this] { m_server.contentPlugin().settingsStream->send(": keep-alive\n\n"); });
+    m_streamKeepAlive.start();
+}
+
+DemoServices::~DemoServices() = default;
+
+void DemoServices::announceItemsAdded(const QStringList &ids)
+{
+    json added = json::array();
+    for (const QString &id : ids)
+        added.push_back(id.toStdString());
+    m_socket->broadcast(QString::fromStdString(message(
+        "LibraryChanged", {{"ItemsAdded", added}, {"ItemsUpdated", json::array()}, {"ItemsRemoved", json::array()},
+                           {"FoldersAddedTo", json::array()}, {"FoldersRemovedFrom", json::array()}})));
+}
+
+void DemoServices::installLiveTv()
+{
+    // A dozen channels over two days of guide; each channel plays one of the
+    // demo clips (linked under the channel's id).
+    m_server.installLiveTvLibrary(12, 48);
+    FakeLiveTv &live = m_server.liveTv();
+    // The library's tile and each channel's logo, drawn as the others are.
+    json library = m_server.storedItem(QStringLiteral("livetv-library"));
+    library["ImageTags"] = {{"Primary", demoArtTag(QStringLiteral("livetv-library"), QStringLiteral("Primary")).toStdString()}};
+    m_server.putItems(json::array({library}));
+    for (json &channel : live.channels)
+        channel["ImageTags"] = {{"Primary", demoArtTag(QString::fromStdString(channel.value("Id", "")), QStringLiteral("Primary")).toStdString()}};
+    if (live.recordings.size() > 2)
+        live.recordings.erase(live.recordings.begin() + 2, live.recordings.end());
+    if (live.timers.size() > 1)
+        live.timers.erase(live.timers.begin() + 1, live.timers.end());
+    m_server.makeLiveChannelsPlayable();
+    // Links are made only in the demo's own data folder (empty when the
+    // server plays a folder of the user's).
+    const QDir dir(m_mediaDir);
+    if (!m_mediaDir.isEmpty())
+        QDir().mkpath(m_mediaDir);
+    const QStringList clips = {QStringLiteral("demo-film.mkv"), QStringLiteral("demo-episode.mkv")};
+    int n = 0;
+    for (const json &channel : live.channels) {
+        const QString link = dir.filePath(QString::fromStdString(channel.value("Id", "")) + QStringLiteral(".mkv"));
+        if (!m_mediaDir.isEmpty() && !QFileInfo(link).isSymLink())
+            QFile::link(clips[n % clips.size()], link);
+        ++n;
+    }
+    // The recordings play the film's clip, as items of their own.
+    json recordings = json::array();
+    for (const json &recording : live.recordings) {
+        const std::string id = recording.value("Id", "");
+        json item = recording;
+        item["MediaType"] = "Video";
+        item["MediaSources"] = json::array({{{"Id", id}, {"Protocol", "File"}, {"Container", "mkv"},
+                                             {"SupportsDirectPlay", true}, {"SupportsDirectStream", true},
+                                             {"SupportsTranscoding", false},
+                                             {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
+                                                                           {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"},
+                                                                            {"Language", "eng"}}})}}});
+        recordings.push_back(item);
+        const QString link = dir.filePath(QString::fromStdString(id) + QStringLiteral(".mkv"));
+        if (!m_mediaDir.isEmpty() && !QFileInfo(link).isSymLink())
+            QFile::link(clips[0], link);
+    }
+    m_server.putItems(recordings);
+}
+
+void DemoServices::installPlugin()
+{
+    FakeContentPlugin &plugin = m_server.contentPlugin();
+    plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"messagesSupported", true}, {"seerrEnabled", true}};
+    plugin.seerrConfig = {{"enabled", true}, {"userEnabled", true}};
+    plugin.messages = json::array({{{"id", "welcome"},
+                                    {"title", "Welcome to the demo server"},
+                                    {"body", "Everything here is made on this machine: the films, the music, the books and the guide."},
+                                    {"delivery", "inbox"}}});
+    for (const char *profile : {"global", "desktop", "tv", "mobile"})
+        plugin.resolvedProfiles.insert(QString::fromLatin1(profile), json::object());
+}
+
+void DemoServices::installRequests()
+{
+    FakeMediaServer *host = &m_server;
+    m_requests = std::make_unique<FakeSeerrService>(m_server.http(), [host](const FakeRequest &r) {
+        return !host->userForRequest(r).isEmpty();
+    });
+    FakeSeerrService &service = *m_requests;
+    service.authenticated = true;
+    service.envelope = true;
+    std::vector<json> movies;
+    json tv = json::array();
+    for (const Title &t : titles()) {
+        if (std::string(t.type) == "movie") {
+            movies.push_back(FakeSeerrService::movieDetails(t.id, t.title, t.overview, t.status));
+        } else {
+            tv.push_back(FakeSeerrService::discoverEntry(t.id, "tv", t.title, t.overview, t.status));
+            const QString path = QStringLiteral("GET tv/%1").arg(t.id);
+            service.answers[path] = tvDetails(t);
+            service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
+            service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
+        }
+    }
+    service.serveMovies(movies);
+    json films = service.answers[QStringLiteral("GET discover/trending")]["results"];
+    // The library's own films are there already (available), by their ids
+    // at the movie database.
+    for (const json &film : m_server.library()["Items"]) {
+        if (film.value("Type", "") != "Movie" || !film.contains("ProviderIds"))
+            continue;
+        const qint64 tmdb = QString::fromStdString(film["ProviderIds"].value("Tmdb", "")).toLongLong();
+        if (tmdb <= 0)
+            continue;
+        const QString path = QStringLiteral("GET movie/%1").arg(tmdb);
+        service.answers[path] = FakeSeerrService::movieDetails(tmdb, film.value("Name", ""), film.value("Overview", ""), 5);
+        service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
+        service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
+    }
+    json all = films;
+    for (const json &entry : tv)
+        all.push_back(entry);
+    service.answers[QStringLiteral("GET discover/trending")] = FakeSeerrService::discoverPage(all);
+    service.answers[QStringLiteral("GET search")] = FakeSeerrService::discoverPage(all);
+    service.answers[QStringLiteral("GET discover/movies")] = FakeSeerrService::discoverPage(films);
+    service.answers[QStringLiteral("GET discover/movies/upcoming")] = FakeSeerrService::discoverPage(films);
+    service.answers[QStringLiteral("GET discover/tv")] = FakeSeerrService::discoverPage(tv);
+    service.answers[QStringLiteral("GET discover/tv/upcoming")] = FakeSeerrService::discoverPage(tv);
+    // The demo administrator may approve (2: administrator).
+    service.answers[QStringLiteral("GET auth/me")] = FakeSeerrService::user(7, 2);
+    service.answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}, {"used", 0}, {"restricted", false}}},
+                                                          {"tv", {{"limit", 0}, {"used", 0}, {"restricted", false}}}};
+    const json media = {{"id", 105003}, {"tmdbId", 5003}, {"mediaType", "movie"}, {"status", 2}};
+    const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"media", media},
+                        {"createdBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-05T10:00:00.000Z"},
+                        {"comments", json::array({{{"id", 1}, {"message", "The sound drops out after ten minutes."}}})}};
+    service.answers[QStringLiteral("GET issue")] = {{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", 1}}},
+                                                    {"results", json::array({issue})}};
+    service.answers[QStringLiteral("GET issue/40")] = issue;
+    service.answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}, {"closed", 0}};
+
+    // Requests: one waiting for approval from the start; each new one waits
+    // too, and the administrator's approval or refusal changes its status.
+    auto requests = std::make_shared<json>(json::array(
+        {{{"id", 77}, {"status", 1}, {"type", "movie"}, {"is4k", false}, {"media", media},
+          {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}}}));
+    auto nextId = std::make_shared<qint64>(78);
+    FakeSeerrService *self = &service;
+    service.route = [self, requests, nextId](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
+        if (key == u"GET request")
+            return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", requests->size()}}},
+                                                 {"results", *requests}}};
+        if (key == u"GET request/count") {
+            int pending = 0;
+            for (const json &each : *requests)
+                pending += each.value("status", 0) == 1 ? 1 : 0;
+            return std::pair<int, json>{200, json{{"total", requests->size()}, {"pending", pending}}};
+        }
+        static const QRegularExpression one(QStringLiteral("^(GET|POST|DELETE) request/(\\d+)(?:/(approve|decline))?$"));
+        const auto m = one.match(key);
+        if (m.hasMatch()) {
+            const qint64 id = m.captured(2).toLongLong();
+            for (auto it = requests->begin(); it != requests->end(); ++it) {
+                if ((*it).value("id", qint64(0)) != id)
+                    continue;
+                if (m.captured(1) == u"DELETE") {
+                    requests->erase(it);
+                    return std::pair<int, json>{200, json::object()};
+                }
+                if (m.captured(3) == u"approve")
+                    (*it)["status"] = 2;
+                else if (m.captured(3) == u"decline")
+                    (*it)["status"] = 3;
+                return std::pair<int, json>{200, *it};
+            }
+            return std::pair<int, json>{404, json{{"message", "Request not found"}}};
+        }
+        if (key == u"POST request") {
+            const json body = r.json();
+            const qint64 tmdb = body.is_object() ? body.value("mediaId", qint64(0)) : 0;
+            const std::string type = body.is_object() ? body.value("mediaType", std::string("movie")) : "movie";
+            json created = {{"id", (*nextId)++}, {"status", 1}, {"type", type}, {"is4k", body.value("is4k", false)},
+                            {"media", {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"mediaType", type}, {"status", 2}}},
+                            {"requestedBy", FakeSeerrService::user(7, 2)}, {"createdAt", "2026-01-06T10:00:00.000Z"}};
+            requests->push_back(created);
+            // The title now tells its request (pending).
+            const auto details = self->answers.find(QStringLiteral("GET %1/%2").arg(QString::fromStdString(type)).arg(tmdb));
+            if (details != self->answers.end()) {
+                json &info = details->second["mediaInfo"];
+                if (!info.is_object())
+                    info = {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"requests", json::array()}};
+                info["status"] = 2;
+                info["requests"].push_back(created);
+            }
+            return std::pair<int, json>{201, created};
+        }
+        return std::nullopt;
+    };
+}
+
+void DemoServices::sendUserData(const QString &userId, const QString &itemId)
+{
+    json data = m_server.userData(userId, itemId);
+    if (!data.is_object())
+        return;
+    data["ItemId"] = itemId.toStdString();
+    data["Key"] = itemId.toStdString();
+    const QString text = QString::fromStdString(
+        message("UserDataChanged", {{"UserId", userId.toStdString()}, {"UserDataList", json::array({data})}}));
+    for (const FakeSocketEndpoint::Connection &c : m_socket->connections())
+        if (m_server.userForToken(c.token) == userId)
+            m_socket->sendTo(c.id, text);
+}
+
+void DemoServices::pump()
+{
+    const QList<FakeRequest> arrived = m_server.http().requests();
+    m_server.http().clearRequests();
+    static const QRegularExpression userItem(
+        QStringLiteral("^/(?:UserFavoriteItems|UserPlayedItems|UserItems)/([^/]+)(?:/Rating|/UserData)?$|"
+                       "^/Users/[^/]+/(?:FavoriteItems|PlayedItems)/([^/]+)$"));
+    for (const FakeRequest &r : arrived) {
+        const QString user = m_server.userForRequest(r);
+        if (r.method == "POST" && r.path.startsWith(QLatin1String("/SyncPlay/"))) {
+            const QString token = FakeMediaServer::tokenOfRequest(r);
+            const json *u = m_admin.user(user);
+            const QString name = u ? QString::fromStdString(u->value("Name", "")) : QStringLiteral("demo");
+            const json body = r.json();
+            m_syncPlay.handle(token, name, r.path.mid(10), body.is_object() ? body : json::object());
+        } else if (r.method == "POST" && r.path == u"/QuickConnect/Initiate") {
+            QTimer::singleShot(kQuickConnectApprovalMs, this, [this] {
+                for (const QString &code : m_server.pendingQuickConnectCodes())
+                    m_server.approveQuickConnect(code, m_server.demoUserId());
+            });
+        } else if ((r.method == "POST" || r.method == "DELETE") && !user.isEmpty()) {
+            if (const auto m = userItem.match(r.path); m.hasMatch())
+                sendUserData(user, m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+            else if (r.path == u"/Sessions/Playing/Stopped" && r.json().is_object())
+                sendUserData(user, QString::fromStdString(r.json().value("ItemId", "")));
+            else if (r.path.startsWith(QLatin1String("/Velkora/Settings/Profile/")) && r.method == "POST") {
+                // One instance's settings reach the others: stored, then announced.
+                const json body = r.json();
+                if (body.is_object() && body.contains("profile"))
+                    m_server.contentPlugin().resolvedProfiles.insert(r.path.section(u'/', -1), body["profile"]);
+                m_server.contentPlugin().settingsStream->send("data: {\"type\":\"settingsUpdated\"}\n\n");
+            }
+        }
+    }
+}
+
+} // namespace tarvo::test

@@ -1,0 +1,70 @@
+#pragma once
+
+// The server's side of one SyncPlay group on a FakeAdminServer: fed with the
+// members' SyncPlay requests, it answers each member, through `send`, with
+// the group updates and commands a Jellyfin server sends: GroupJoined to who
+// created or joined, UserJoined and UserLeft to the others, the queue to
+// everyone on SetNewQueue and to a newcomer, Unpause at "When" = now + the
+// largest ping + 300 ms, Pause and Seek at once, Waiting while someone
+// buffers, GroupLeft to who leaves. Times are on the server's clock
+// (FakeAdminServer::serverNowMs). Members are told apart by a key of the
+// caller's (a device id, a token).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace tarvo::test {
+
+class FakeAdminServer;
+
+class FakeSyncPlayHub {
+public:
+    using Send = std::function<void(const QString &member, const QString &frame)>;
+    FakeSyncPlayHub(FakeAdminServer &admin, Send send);
+
+    // One SyncPlay request of a member ("New", "Join", "SetNewQueue", ...: the
+    // path after "/SyncPlay/") with its body, from the user named `userName`.
+    void handle(const QString &member, const QString &userName, const QString &action, const nlohmann::json &body);
+    // Every member in the group is sent the frame.
+    void toAll(const QString &frame);
+
+    const QString &groupId() const { return m_groupId; }
+    qint64 positionMs() const { return m_positionTicks / 10'000; }
+    bool playing() const { return m_playing; }
+    // "When" of the last unpause, on the server's clock.
+    qint64 lastWhenMs() const { return m_lastWhen; }
+    bool inGroup(const QString &member) const;
+
+private:
+    struct Member {
+        QString name;
+        bool inGroup = false;
+        qint64 pingMs = 0;
+    };
+    void toOthers(const QString &except, const QString &frame);
+    void setListedState(const char *state);
+    void setListedMembers();
+    QString state(const QString &name) const;
+    QString queue(const QString &reason) const;
+    QString command(const QString &kind, qint64 whenMs) const;
+    QStringList names() const;
+
+    FakeAdminServer &m_admin;
+    Send m_send;
+    std::map<QString, Member> m_members;
+    QString m_groupId;
+    QList<std::pair<QString, QString>> m_queue;
+    int m_playingIndex = -1;
+    qint64 m_positionTicks = 0;
+    bool m_playing = false;
+    qint64 m_lastWhen = 0;
+};
+
+} // namespace tarvo::test

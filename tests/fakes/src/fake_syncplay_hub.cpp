@@ -1,0 +1,154 @@
+#include "fakes/fake_syncplay_hub.h"
+
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_server_frames.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace tarvo::test {
+
+namespace {
+
+QString iso(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
+
+} // namespace
+
+FakeSyncPlayHub::FakeSyncPlayHub(FakeAdminServer &admin, Send send) : m_admin(admin), m_send(std::move(send)) {}
+
+bool FakeSyncPlayHub::inGroup(const QString &member) const
+{
+    const auto it = m_members.find(member);
+    return it != m_members.end() && it->second.inGroup;
+}
+
+void FakeSyncPlayHub::toAll(const QString &frame)
+{
+    for (const auto &[key, m] : m_members)
+        if (m.inGroup)
+            m_send(key, frame);
+}
+
+void FakeSyncPlayHub::toOthers(const QString &except, const QString &frame)
+{
+    for (const auto &[key, m] : m_members)
+        if (m.inGroup && key != except)
+            m_send(key, frame);
+}
+
+// The group as the server lists it ("/SyncPlay/List", "/SyncPlay/{id}"),
+// with the members' names (the members may be one user of the fake).
+void FakeSyncPlayHub::setListedState(const char *state)
+{
+    for (nlohmann::json &g : m_admin.syncPlayGroups())
+        if (g.value("GroupId", "") == m_groupId.toStdString())
+            g["State"] = state;
+}
+
+void FakeSyncPlayHub::setListedMembers()
+{
+    nlohmann::json people = nlohmann::json::array();
+    for (const QString &name : names())
+        people.push_back(name.toStdString());
+    for (nlohmann::json &g : m_admin.syncPlayGroups())
+        if (g.value("GroupId", "") == m_groupId.toStdString())
+            g["Participants"] = people;
+}
+
+QString FakeSyncPlayHub::state(const QString &name) const
+{
+    return frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("StateUpdate"),
+                                       nlohmann::ordered_json{{"State", name.toStdString()}, {"Reason", "Unpause"}});
+}
+
+QString FakeSyncPlayHub::queue(const QString &reason) const
+{
+    return frames::syncPlayGroupUpdate(
+        m_groupId, QStringLiteral("PlayQueue"),
+        frames::syncPlayQueue(reason, m_queue, m_playingIndex, m_positionTicks, m_playing, QStringLiteral("Sorted"),
+                              QStringLiteral("RepeatNone")));
+}
+
+QString FakeSyncPlayHub::command(const QString &kind, qint64 whenMs) const
+{
+    const QString playlistItemId = m_playingIndex >= 0 && m_playingIndex < m_queue.size() ? m_queue[m_playingIndex].second
+                                                                                           : QString();
+    return frames::syncPlayCommand(m_groupId, playlistItemId, iso(whenMs), m_positionTicks, kind, iso(m_admin.serverNowMs()));
+}
+
+QStringList FakeSyncPlayHub::names() const
+{
+    QStringList out;
+    for (const auto &[key, m] : m_members)
+        if (m.inGroup)
+            out.append(m.name);
+    return out;
+}
+
+void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const QString &action, const nlohmann::json &body)
+{
+    Member &m = m_members[key];
+    m.name = userName;
+    const qint64 now = m_admin.serverNowMs();
+    if (action == u"New" || action == u"Join") {
+        if (action == u"New" && !m_admin.syncPlayGroups().empty())
+            m_groupId = QString::fromStdString(m_admin.syncPlayGroups().back().value("GroupId", ""));
+        m.inGroup = true;
+        setListedMembers();
+        QString groupName = m_groupId;
+        for (const nlohmann::json &g : m_admin.syncPlayGroups())
+            if (g.value("GroupId", "") == m_groupId.toStdString())
+                groupName = QString::fromStdString(g.value("GroupName", ""));
+        m_send(key, frames::syncPlayGroupUpdate(
+                        m_groupId, QStringLiteral("GroupJoined"),
+                        frames::syncPlayGroup(m_groupId, groupName.isEmpty() ? QStringLiteral("Night") : groupName,
+                                              m_playing ? QStringLiteral("Playing") : QStringLiteral("Paused"), names())));
+        toOthers(key, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserJoined"),
+                                                  nlohmann::ordered_json(m.name.toStdString())));
+        if (!m_queue.isEmpty()) {
+            m_send(key, queue(QStringLiteral("NewPlaylist")));
+            m_send(key, state(m_playing ? QStringLiteral("Playing") : QStringLiteral("Paused")));
+        }
+    } else if (action == u"Leave") {
+        m_send(key, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupLeft"), std::nullopt));
+        m.inGroup = false;
+        setListedMembers();
+        toAll(frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserLeft"), nlohmann::ordered_json(m.name.toStdString())));
+    } else if (action == u"SetNewQueue") {
+        m_queue.clear();
+        int n = 0;
+        for (const nlohmann::json &id : body.value("PlayingQueue", nlohmann::json::array()))
+            if (id.is_string())
+                m_queue.append({QString::fromStdString(id.get<std::string>()), QStringLiteral("pi-%1").arg(++n)});
+        m_playingIndex = body.value("PlayingItemPosition", 0);
+        m_positionTicks = body.value("StartPositionTicks", qint64(0));
+        m_playing = false;
+        toAll(queue(QStringLiteral("NewPlaylist")));
+        toAll(state(QStringLiteral("Waiting")));
+    } else if (action == u"Ping") {
+        m.pingMs = body.value("Ping", qint64(0));
+    } else if (action == u"Unpause") {
+        qint64 ping = 0;
+        for (const auto &[id, each] : m_members)
+            ping = std::max(ping, each.pingMs);
+        m_playing = true;
+        m_lastWhen = now + ping + 300;
+        setListedState("Playing");
+        toAll(command(QStringLiteral("Unpause"), m_lastWhen));
+        toAll(state(QStringLiteral("Playing")));
+    } else if (action == u"Pause") {
+        m_playing = false;
+        setListedState("Paused");
+        toAll(command(QStringLiteral("Pause"), now));
+        toAll(state(QStringLiteral("Paused")));
+    } else if (action == u"Seek") {
+        m_positionTicks = body.value("PositionTicks", qint64(0));
+        toAll(command(QStringLiteral("Seek"), now));
+        toAll(state(QStringLiteral("Waiting")));
+    } else if (action == u"Buffering") {
+        toAll(state(QStringLiteral("Waiting")));
+    }
+}
+
+} // namespace tarvo::test

@@ -1,0 +1,365 @@
+// The demo server as the run command starts it: a fresh data folder, the
+// program itself, and each feature's first request answered with content
+// (music, books, the audiobook, photos, people, trailers, collections, the
+// playlist, live TV, the companion plugin and the request service), every
+// request one of the servers' published operations or the plugin's; then
+// the socket (keep-alive, sessions and their commands, user data, SyncPlay),
+// Quick Connect approving by itself, and the second user.
+#include "demo/demo_library.h"
+
+#include "api_catalog.h"
+#include "held_routes.h"
+#include "test_registry.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    json data() const { return json::parse(body.toStdString(), nullptr, false); }
+};
+
+// A shape an answer must have.
+enum class Shape { items, list, object, bytes, image, envelope };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shape)
+
+class TestDemoServer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_data;
+    std::unique_ptr<QProcess> m_server;
+    QString m_base;
+    QString m_token;
+    QString m_userId;
+    QNetworkAccessManager m_network;
+    ApiCatalog m_api;
+    bool m_haveApi = false;
+    QStringList m_outsideDescriptions;
+
+    Answer call(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {})
+    {
+        const QString route = path.section(u'?', 0, 0);
+        if (m_haveApi && !route.startsWith(QLatin1String("/Velkora/"))
+            && !m_api.match(ApiCatalog::Kind::jellyfin, method, route) && !matchesHeldRoute(kJellyfinSpecHeld, method, route))
+            m_outsideDescriptions << QString::fromLatin1(method) + u' ' + route;
+        QNetworkRequest request(QUrl(m_base + path));
+        const QString t = token.isNull() ? m_token : token;
+        request.setRawHeader("Authorization", "MediaBrowser Client=\"Demo test\", Device=\"Test\", DeviceId=\"demo-test\", "
+                                              "Version=\"1.0\"" + (t.isEmpty() ? QByteArray() : ", Token=\"" + t.toUtf8() + '"'));
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(30000);
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        answer.body = reply->readAll();
+        reply->deleteLater();
+        return answer;
+    }
+    // "{key}" in a path becomes the demo's id of that name; "{user}" the
+    // demo user's id, "{film}" the first film's.
+    QString resolve(QString path)
+    {
+        path.replace(QStringLiteral("{user}"), m_userId);
+        if (path.contains(QLatin1String("{film}")))
+            path.replace(QStringLiteral("{film}"), firstFilm());
+        static const QRegularExpression key(QStringLiteral("\\{([a-z0-9-]+)\\}"));
+        QRegularExpressionMatch m;
+        while ((m = key.match(path)).hasMatch())
+            path.replace(m.capturedStart(), m.capturedLength(), DemoLibrary::idOf(m.captured(1)));
+        return path;
+    }
+    QString firstFilm()
+    {
+        const json films = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
+        return films.is_object() && !films["Items"].empty() ? QString::fromStdString(films["Items"][0].value("Id", "")) : QString();
+    }
+    QString signIn(const QString &name, const QString &password, json *user = nullptr)
+    {
+        const Answer a = call("POST", QStringLiteral("/Users/AuthenticateByName"),
+                              QByteArray::fromStdString(json{{"Username", name.toStdString()}, {"Pw", password.toStdString()}}.dump()),
+                              QString(""));
+        const json d = a.data();
+        if (a.status != 200 || !d.is_object())
+            return {};
+        if (user)
+            *user = d["User"];
+        return QString::fromStdString(d.value("AccessToken", ""));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_haveApi = m_api.load(apiDescriptionFolder());
+        QVERIFY(m_data.isValid());
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer started;
+        started.start();
+        m_server->start(QStringLiteral(TARVO_DEMO_SERVER),
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--discovery-port"), QStringLiteral("0"),
+                         QStringLiteral("--data"), m_data.path()});
+        QVERIFY(m_server->waitForStarted(10000));
+        // The address first, then the media once made (ffmpeg, on a first start).
+        QByteArray out;
+        static const QRegularExpression address(QStringLiteral("at (http://127\\.0\\.0\\.1:\\d+)"));
+        QTRY_VERIFY_WITH_TIMEOUT((out += m_server->readAllStandardOutput()).contains("Demo library "), 600000);
+        const QRegularExpressionMatch m = address.match(QString::fromUtf8(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        m_base = m.captured(1);
+        QVERIFY2(out.contains("Demo library ready"), out.constData());
+        qInfo("first start made the demo media in %lld ms", qint64(started.elapsed()));
+        json user;
+        m_token = signIn(QStringLiteral("demo"), QStringLiteral("demo"), &user);
+        QVERIFY(!m_token.isEmpty());
+        m_userId = QString::fromStdString(user.value("Id", ""));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_server) {
+            m_server->kill();
+            m_server->waitForFinished(10000);
+        }
+    }
+
+    void eachFeatureAnswersWithContent_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<int>("atLeast");     // items, or bytes
+        QTest::addColumn<QByteArray>("mark"); // a key the answer has, or the body's first bytes
+        using S = Shape;
+        QTest::newRow("libraries") << QByteArray("GET") << "/UserViews?userId={user}" << S::items << 8 << QByteArray();
+        QTest::newRow("library tile") << QByteArray("GET") << "/Items/{music-library}/Images/Primary" << S::image << 2000 << QByteArray();
+        QTest::newRow("film poster") << QByteArray("GET") << "/Items/{film}/Images/Primary" << S::image << 2000 << QByteArray();
+        QTest::newRow("film logo") << QByteArray("GET") << "/Items/{film}/Images/Logo" << S::image << 2000 << QByteArray();
+        QTest::newRow("user portrait") << QByteArray("GET") << "/Users/{user}/Images/Primary" << S::image << 2000 << QByteArray();
+        QTest::newRow("users") << QByteArray("GET") << "/Users/Public" << S::list << 2 << QByteArray("PrimaryImageTag");
+        QTest::newRow("albums") << QByteArray("GET")
+                                << "/Items?ParentId={music-library}&IncludeItemTypes=MusicAlbum&Recursive=true" << S::items << 3
+                                << QByteArray();
+        QTest::newRow("artists") << QByteArray("GET") << "/Artists/AlbumArtists?ParentId={music-library}" << S::items << 2 << QByteArray();
+        QTest::newRow("album songs") << QByteArray("GET") << "/Items?ParentId={album-1}" << S::items << 3 << QByteArray();
+        QTest::newRow("album cover") << QByteArray("GET") << "/Items/{album-1}/Images/Primary" << S::image << 2000 << QByteArray();
+        QTest::newRow("song") << QByteArray("GET") << "/Audio/{track-1-1}/stream?static=true" << S::bytes << 100000 << QByteArray("ID3");
+        QTest::newRow("lyrics") << QByteArray("GET") << "/Audio/{track-1-1}/Lyrics" << S::object << 1 << QByteArray("Lyrics");
+        QTest::newRow("playlist") << QByteArray("GET") << "/Playlists/{playlist-1}/Items?userId={user}" << S::items << 5 << QByteArray();
+        QTest::newRow("books") << QByteArray("GET") << "/Items?ParentId={books-library}" << S::items << 5 << QByteArray();
+        QTest::newRow("epub") << QByteArray("GET") << "/Items/{book-epub}/Download" << S::bytes << 10000 << QByteArray("PK");
+        QTest::newRow("pdf") << QByteArray("GET") << "/Items/{book-pdf}/Download" << S::bytes << 10000 << QByteArray("%PDF");
+        QTest::newRow("cbz") << QByteArray("GET") << "/Items/{book-cbz}/Download" << S::bytes << 10000 << QByteArray("PK");
+        QTest::newRow("kindle") << QByteArray("GET") << "/Items/{book-kindle}/Download" << S::bytes << 500 << QByteArray();
+        QTest::newRow("audiobook") << QByteArray("GET") << "/Items/{audiobook}" << S::object << 1 << QByteArray("Chapters");
+        QTest::newRow("audiobook sound") << QByteArray("GET") << "/Audio/{audiobook}/stream?static=true" << S::bytes << 100000
+                                         << QByteArray();
+        QTest::newRow("photos") << QByteArray("GET") << "/Items?ParentId={photo-album}" << S::items << 6 << QByteArray();
+        QTest::newRow("photo") << QByteArray("GET") << "/Items/{photo-1}/Images/Primary" << S::image << 20000 << QByteArray();
+        QTest::newRow("collections") << QByteArray("GET") << "/Items?ParentId={collections-library}" << S::items << 2 << QByteArray();
+        QTest::newRow("collection films") << QByteArray("GET") << "/Items?ParentId={collection-1}" << S::items << 3 << QByteArray();
+        QTest::newRow("people") << QByteArray("GET") << "/Persons" << S::items << 2 << QByteArray();
+        QTest::newRow("local trailer") << QByteArray("GET") << "/Users/{user}/Items/{film}/LocalTrailers" << S::list << 1 << QByteArray();
+        QTest::newRow("trailer video") << QByteArray("GET") << "/Videos/{trailer}/stream?static=true" << S::bytes << 50000 << QByteArray();
+        QTest::newRow("channels") << QByteArray("GET") << "/LiveTv/Channels?userId={user}" << S::items << 12 << QByteArray();
+        QTest::newRow("guide") << QByteArray("GET") << "/LiveTv/Programs?ChannelIds=ch-1&userId={user}" << S::items << 30 << QByteArray();
+        QTest::newRow("recordings") << QByteArray("GET") << "/LiveTv/Recordings?userId={user}" << S::items << 2 << QByteArray();
+        QTest::newRow("timers") << QByteArray("GET") << "/LiveTv/Timers" << S::items << 1 << QByteArray();
+        QTest::newRow("series timers") << QByteArray("GET") << "/LiveTv/SeriesTimers" << S::items << 1 << QByteArray();
+        QTest::newRow("recording") << QByteArray("GET") << "/Videos/rec-1/stream?static=true" << S::bytes << 100000 << QByteArray();
+        QTest::newRow("channel stream") << QByteArray("GET") << "/Videos/ch-1/stream?static=true" << S::bytes << 100000 << QByteArray();
+        QTest::newRow("plugin") << QByteArray("GET") << "/Velkora/Ping" << S::object << 1 << QByteArray("settingsSyncEnabled");
+        QTest::newRow("plugin messages") << QByteArray("GET") << "/Velkora/Messages" << S::list << 1 << QByteArray();
+        QTest::newRow("discover") << QByteArray("GET") << "/Velkora/Seerr/Api/discover/trending" << S::envelope << 8 << QByteArray("results");
+        QTest::newRow("requests") << QByteArray("GET") << "/Velkora/Seerr/Api/request" << S::envelope << 1 << QByteArray("results");
+        QTest::newRow("issues") << QByteArray("GET") << "/Velkora/Seerr/Api/issue" << S::envelope << 1 << QByteArray("results");
+    }
+
+    void eachFeatureAnswersWithContent()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(Shape, shape);
+        QFETCH(int, atLeast);
+        QFETCH(QByteArray, mark);
+        m_outsideDescriptions.clear();
+        const Answer a = call(method, resolve(path));
+        QVERIFY2(a.status == 200 || a.status == 206, qPrintable(QStringLiteral("%1: %2").arg(a.status).arg(QString::fromUtf8(a.body.left(200)))));
+        json d = a.data();
+        switch (shape) {
+        case Shape::items:
+            QVERIFY(d.is_object() && d["Items"].is_array());
+            QVERIFY2(int(d["Items"].size()) >= atLeast, d.dump().substr(0, 300).c_str());
+            break;
+        case Shape::list:
+            QVERIFY(d.is_array());
+            QVERIFY2(int(d.size()) >= atLeast, d.dump().substr(0, 300).c_str());
+            if (!mark.isEmpty())
+                QVERIFY(d[0].contains(mark.toStdString()));
+            break;
+        case Shape::envelope: {
+            QVERIFY(d.is_object() && d.contains("FileContents"));
+            d = json::parse(QByteArray::fromBase64(QByteArray::fromStdString(d["FileContents"].get<std::string>())).toStdString(),
+                            nullptr, false);
+            QVERIFY(d.is_object() && d[mark.toStdString()].is_array());
+            QVERIFY2(int(d[mark.toStdString()].size()) >= atLeast, d.dump().substr(0, 300).c_str());
+            break;
+        }
+        case Shape::object:
+            QVERIFY(d.is_object());
+            QVERIFY2(d.contains(mark.toStdString()), d.dump().substr(0, 300).c_str());
+            if (d[mark.toStdString()].is_array())
+                QVERIFY(int(d[mark.toStdString()].size()) >= atLeast);
+            break;
+        case Shape::image: {
+            QVERIFY2(a.contentType.startsWith("image/"), a.contentType.constData());
+            QVERIFY(a.body.size() >= atLeast);
+            QImage image;
+            QVERIFY(image.loadFromData(a.body));
+            QVERIFY(image.width() >= 300);
+            break;
+        }
+        case Shape::bytes:
+            QVERIFY2(a.body.size() >= atLeast, qPrintable(QString::number(a.body.size())));
+            QVERIFY(a.body.startsWith(mark));
+            break;
+        }
+        QVERIFY2(m_outsideDescriptions.isEmpty(), qPrintable(m_outsideDescriptions.join(QStringLiteral(", "))));
+    }
+
+    // The demo's artwork carries each title: posters of two films differ.
+    void eachTitleHasItsOwnArtwork()
+    {
+        const json films = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
+        QVERIFY(films["Items"].size() >= 2);
+        const auto poster = [this](const json &film) {
+            return call("GET", QStringLiteral("/Items/%1/Images/Primary").arg(QString::fromStdString(film["Id"].get<std::string>()))).body;
+        };
+        QVERIFY(poster(films["Items"][0]) != poster(films["Items"][1]));
+        // A cast member's page: the person served by id, with a portrait.
+        const std::string personId = films["Items"][0]["People"][0]["Id"].get<std::string>();
+        const json person = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, QString::fromStdString(personId))).data();
+        QCOMPARE(QString::fromStdString(person.value("Type", "")), QStringLiteral("Person"));
+        QVERIFY(person["ImageTags"].contains("Primary"));
+    }
+
+    void theGuestSignsInWithoutPasswordAndIsNoAdministrator()
+    {
+        json user;
+        QVERIFY(!signIn(QStringLiteral("guest"), QString(), &user).isEmpty());
+        QCOMPARE(user.value("HasPassword", true), false);
+        QCOMPARE(user["Policy"].value("IsAdministrator", true), false);
+    }
+
+    void quickConnectApprovesItself()
+    {
+        const json started = call("POST", QStringLiteral("/QuickConnect/Initiate"), {}, QString("")).data();
+        QVERIFY(started.is_object() && started.contains("Secret"));
+        const QString secret = QString::fromStdString(started["Secret"].get<std::string>());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            call("GET", QStringLiteral("/QuickConnect/Connect?secret=") + secret, {}, QString("")).data().value("Authenticated", false),
+            20000);
+        const Answer signedIn = call("POST", QStringLiteral("/Users/AuthenticateWithQuickConnect"),
+                                     QByteArray::fromStdString(json{{"Secret", secret.toStdString()}}.dump()), QString(""));
+        QCOMPARE(signedIn.status, 200);
+        QVERIFY(signedIn.data().contains("AccessToken"));
+    }
+
+    // Settings pushed by one instance reach the others: the profile is kept
+    // and the settings stream tells it. The administrator approves a request.
+    void thePluginCarriesSettingsAndTheAdministratorApproves()
+    {
+        QNetworkRequest listen(QUrl(m_base + QStringLiteral("/Velkora/Settings/Stream")));
+        listen.setRawHeader("Authorization", "MediaBrowser Client=\"Demo test\", Device=\"Test\", DeviceId=\"demo-test\", "
+                                             "Version=\"1.0\", Token=\"" + m_token.toUtf8() + '"');
+        QNetworkReply *stream = m_network.get(listen);
+        QByteArray events;
+        connect(stream, &QNetworkReply::readyRead, this, [stream, &events] { events += stream->readAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200, 10000);
+        QVERIFY(call("POST", QStringLiteral("/Velkora/Settings/Profile/desktop"),
+                     R"({"profile":{"cardFocusExpansion":true},"clientId":"other-instance"})").status < 300);
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("settingsUpdated"), 10000);
+        const json resolved = call("GET", QStringLiteral("/Velkora/Settings/Resolved/desktop")).data();
+        QVERIFY2(resolved.is_object() && resolved.value("cardFocusExpansion", false), resolved.dump().c_str());
+        stream->abort();
+        stream->deleteLater();
+
+        const auto requestStatus = [this](qint64 id) {
+            const json d = call("GET", QStringLiteral("/Velkora/Seerr/Api/request")).data();
+            const json page = json::parse(QByteArray::fromBase64(QByteArray::fromStdString(d.value("FileContents", ""))).toStdString(),
+                                          nullptr, false);
+            for (const json &r : page.value("results", json::array()))
+                if (r.value("id", qint64(0)) == id)
+                    return r.value("status", 0);
+            return -1;
+        };
+        QCOMPARE(requestStatus(77), 1);
+        QCOMPARE(call("POST", QStringLiteral("/Velkora/Seerr/Api/request/77/approve")).status, 200);
+        QCOMPARE(requestStatus(77), 2);
+    }
+
+    void theSocketKeepsAliveAndCarriesSessionsUserDataAndSyncPlay()
+    {
+        QWebSocket socket;
+        QStringList frames;
+        connect(&socket, &QWebSocket::textMessageReceived, this, [&frames](const QString &t) { frames << t; });
+        QString address = m_base;
+        address.replace(0, 4, QStringLiteral("ws"));
+        QVERIFY(call("POST", QStringLiteral("/Sessions/Capabilities/Full"),
+                     R"({"PlayableMediaTypes":["Video","Audio"],"SupportsMediaControl":true,"SupportedCommands":["DisplayMessage"]})")
+                    .status < 300);
+        socket.open(QUrl(address + QStringLiteral("/socket?api_key=%1&deviceId=demo-test").arg(m_token)));
+        const auto has = [&frames](const char *type) {
+            for (const QString &f : frames)
+                if (f.contains(QStringLiteral("\"MessageType\":\"%1\"").arg(QLatin1String(type))))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(has("ForceKeepAlive"), 10000);
+        socket.sendTextMessage(QStringLiteral(R"({"MessageType":"KeepAlive"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(has("KeepAlive") && frames.filter(QStringLiteral("\"KeepAlive\"")).size() >= 1, 10000);
+        // The open socket is a controllable session; a command reaches it.
+        const json sessions = call("GET", QStringLiteral("/Sessions?controllableByUserId=%1").arg(m_userId)).data();
+        QVERIFY2(sessions.is_array() && !sessions.empty(), sessions.dump().c_str());
+        const QString sessionId = QString::fromStdString(sessions.back().value("Id", ""));
+        QVERIFY(call("POST", QStringLiteral("/Sessions/%1/Playing/Pause").arg(sessionId)).status < 300);
+        QTRY_VERIFY_WITH_TIMEOUT(has("Playstate"), 10000);
+        // A favourite changes the user's data, and the socket tells it.
+        QVERIFY(call("POST", resolve(QStringLiteral("/UserFavoriteItems/{album-1}"))).status < 300);
+        QTRY_VERIFY_WITH_TIMEOUT(has("UserDataChanged"), 10000);
+        // A SyncPlay group: joined at once.
+        QVERIFY(call("POST", QStringLiteral("/SyncPlay/New"), R"({"GroupName":"Demo night"})").status < 300);
+        QTRY_VERIFY_WITH_TIMEOUT(has("SyncPlayGroupUpdate") && frames.filter(QStringLiteral("GroupJoined")).size() == 1, 10000);
+        QVERIFY(call("GET", QStringLiteral("/SyncPlay/List")).data().size() == 1);
+        socket.close();
+    }
+};
+
+TARVO_TEST_MAIN(TestDemoServer)
+#include "test_demo_server.moc"
