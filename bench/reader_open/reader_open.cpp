@@ -337,8 +337,8 @@ int main(int argc, char *argv[])
         if (!item || !item->isVisible())
             return false;
         switch (format) {
-        case Format::pdf: return r->pdfPage() == index && item->property("status").toInt() == 1;
-        case Format::epub: return r->chapterIndex() == index && shownHeading(item) == QStringLiteral("Chapter %1").arg(index + 1);
+        case Format::pdf: return r->pdf()->page() == index && item->property("status").toInt() == 1;
+        case Format::epub: return r->epub()->chapterIndex() == index && shownHeading(item) == QStringLiteral("Chapter %1").arg(index + 1);
         case Format::comic: return item->property("status").toInt() == 1;
         }
         return false;

@@ -163,9 +163,9 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("ReaderSettingsSheet")));
         QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
         BookReaderScreenModel *r = reader();
-        QCOMPARE(r->chapterCount(), 3);
-        QCOMPARE(r->chapterIndex(), 0);
-        QVERIFY(r->chapterHtml().contains(u"Chapter text 1"));
+        QCOMPARE(r->epub()->chapterCount(), 3);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 1"));
         // The title stays text: the markup of the name shows as written.
         QQuickItem *title = named(QStringLiteral("readerTitle"));
         QVERIFY(title);
@@ -177,10 +177,10 @@ private slots:
         const auto shownInPageColours = [&] {
             QQuickItem *text = named(QStringLiteral("readerChapterText"));
             auto *view = text ? text->property("textDocument").value<QQuickTextDocument *>() : nullptr;
-            if (!view || !view->textDocument()->toPlainText().startsWith(QStringLiteral("Chapter text %1").arg(r->chapterIndex() + 1)))
+            if (!view || !view->textDocument()->toPlainText().startsWith(QStringLiteral("Chapter text %1").arg(r->epub()->chapterIndex() + 1)))
                 return false;
             const QTextBlock words = view->textDocument()->begin().next();
-            return words.begin().fragment().charFormat().foreground().color() == r->pageForeground();
+            return words.begin().fragment().charFormat().foreground().color() == r->look()->pageForeground();
         };
         QTRY_VERIFY_WITH_TIMEOUT(shownInPageColours(), 10000);
         shot(QStringLiteral("epub-original"));
@@ -196,23 +196,23 @@ private slots:
             if (!phone)
                 key(k);
             else
-                k == Qt::Key_Left ? r->epubPageBack() : r->epubPageForward();
+                k == Qt::Key_Left ? r->epub()->pageBack() : r->epub()->pageForward();
         };
         page(Qt::Key_PageDown);
-        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
         page(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 2, 10000);
         page(Qt::Key_Right); // the last chapter: nothing further
         page(Qt::Key_Left);
-        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
         if (!r->overlayVisible())
             r->toggleOverlay();
 
         // The contents list the entry as written (its character references
         // kept), shown as text.
-        r->openHub();
-        QCOMPARE(r->hubChapters()->rowCount(), 3);
-        QCOMPARE(r->hubChapters()->data(r->hubChapters()->index(0), Qt::UserRole + 1).toString(),
+        r->hub()->open();
+        QCOMPARE(r->hub()->chapters()->rowCount(), 3);
+        QCOMPARE(r->hub()->chapters()->data(r->hub()->chapters()->index(0), Qt::UserRole + 1).toString(),
                  QStringLiteral("&lt;b&gt;Evil&lt;/b&gt;"));
 
         // A bookmark here, by the top bar's button once the bar is shown.
@@ -246,11 +246,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(overlay->opacity(), 1.0), 10000);
         shot(QStringLiteral("epub-settings"));
         click(named(QStringLiteral("readerThemeSwatch1")));
-        QTRY_COMPARE_WITH_TIMEOUT(r->pageTheme(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->look()->pageTheme(), 1, 10000);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerSettingsSheet")), 10000);
         QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-epub")));
-        r->setPageTheme(0);
+        r->look()->setPageTheme(0);
 
         // The contents hub is a sheet too (a side panel on the desktop): its
         // list takes the keys, and choosing a chapter closes it.
@@ -270,16 +270,16 @@ private slots:
         shot(QStringLiteral("epub-contents"));
         key(Qt::Key_Return); // the first entry: chapter 1
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerContentsHub")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(r->chapterIndex(), 0, 10000);
-        r->loadChapter(1);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 0, 10000);
+        r->epub()->loadChapter(1);
 
         for (int theme = 1; theme <= 4; ++theme) {
-            r->setPageTheme(theme);
-            QTRY_VERIFY_WITH_TIMEOUT(r->chapterHtml().contains(r->pageBackground().name().mid(1)), 10000);
+            r->look()->setPageTheme(theme);
+            QTRY_VERIFY_WITH_TIMEOUT(r->epub()->chapterHtml().contains(r->look()->pageBackground().name().mid(1)), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(shownInPageColours(), 10000);
             shot(QStringLiteral("epub-theme%1").arg(theme));
         }
-        r->setPageTheme(0);
+        r->look()->setPageTheme(0);
 
         // Leaving the reader for another page with the settings sheet open
         // closes the sheet, which reads the reader no more.
@@ -292,7 +292,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerSettingsSheet")), 10000);
         // Opened again: the same chapter, and the bookmark is still there.
         QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
-        QCOMPARE(reader()->chapterIndex(), 1);
+        QCOMPARE(reader()->epub()->chapterIndex(), 1);
         QCOMPARE(reader()->bookmarkCount(), 1);
         back("book-epub");
     }
@@ -303,11 +303,11 @@ private slots:
     {
         QVERIFY(openByKeys("book-long", BookReaderScreenModel::Mode::Epub));
         BookReaderScreenModel *r = reader();
-        QCOMPARE(r->chapterIndex(), 0);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
         QQuickItem *text = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("readerChapterText"))), 10000);
         QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        const int length = styledChapter(r->chapterHtml(), r->chapterLook())->characterCount();
+        const int length = styledChapter(r->epub()->chapterHtml(), r->epub()->chapterLook())->characterCount();
         QTRY_COMPARE_WITH_TIMEOUT(doc->characterCount(), length, 10000);
         QVERIFY(doc->toPlainText().startsWith(u"Long chapter 1"));
         QVERIFY(doc->toPlainText().endsWith(u"where the page is narrow."));
@@ -319,11 +319,11 @@ private slots:
         QQuickItem *view = named(QStringLiteral("readerEpubView"));
         QVERIFY(view);
         if (m_layout == u"phone")
-            r->epubPageForward();
+            r->epub()->pageForward();
         else
             key(Qt::Key_PageDown);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("contentY").toDouble() > 0.8 * view->height(), 10000);
-        QCOMPARE(r->chapterIndex(), 0);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
         back("book-long");
     }
 
@@ -331,8 +331,8 @@ private slots:
     {
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
         BookReaderScreenModel *r = reader();
-        QCOMPARE(r->pdfPageCount(), 4);
-        QCOMPARE(r->pdfPage(), 1);
+        QCOMPARE(r->pdf()->pageCount(), 4);
+        QCOMPARE(r->pdf()->page(), 1);
         const auto drawn = [&](int page) {
             QQuickItem *image = named(QStringLiteral("readerPdfPage%1").arg(page));
             return image && image->property("status").toInt() == 1;
@@ -347,38 +347,38 @@ private slots:
         // An arrow scrolls a little; a page key goes to the next page's top.
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(view->property("contentY").toDouble(), 25.0, 10000);
-        QCOMPARE(r->pdfPage(), 1);
+        QCOMPARE(r->pdf()->page(), 1);
         key(Qt::Key_PageDown);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 2, 10000);
         QCOMPARE(view->property("contentY").toDouble(), two->y() - 8);
         // Scrolled by hand most of the way into page 3: page 3 is current.
         const QQuickItem *three = named(QStringLiteral("readerPdfPage3"))->parentItem();
         view->setProperty("contentY", three->y() - view->height() / 4);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(drawn(2) && drawn(3), 20000);
         shot(QStringLiteral("pdf"));
         // Zoomed out a step by its key, several whole pages stand in the view.
         QVERIFY(named(QStringLiteral("readerPdfZoomOut")));
         key(Qt::Key_Minus);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfZoom(), 0.75, 10000);
-        QCOMPARE(r->pdfPage(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->zoom(), 0.75, 10000);
+        QCOMPARE(r->pdf()->page(), 3);
         QTRY_VERIFY_WITH_TIMEOUT(drawn(2) && drawn(3) && drawn(4), 20000);
         shot(QStringLiteral("pdf-pages"));
         // Two fingers spread apart zoom in (a touch screen: not on TV).
         if (m_layout != u"tv") {
             // The place in the page between the fingers stays under them.
-            const auto between = r->pdfLayout().placeAt(r->pdfOffset() + view->height() / 2);
+            const auto between = r->pdf()->layout().placeAt(r->pdf()->offset() + view->height() / 2);
             QVERIFY(spread(view, "readerPdfPinch", QPoint(0, 1), 40, 120));
-            QTRY_VERIFY2_WITH_TIMEOUT(r->pdfZoom() > 1.2, qPrintable(QString::number(r->pdfZoom())), 10000);
-            const auto after = r->pdfLayout().placeAt(r->pdfOffset() + view->height() / 2);
+            QTRY_VERIFY2_WITH_TIMEOUT(r->pdf()->zoom() > 1.2, qPrintable(QString::number(r->pdf()->zoom())), 10000);
+            const auto after = r->pdf()->layout().placeAt(r->pdf()->offset() + view->height() / 2);
             QCOMPARE(after.first, between.first);
             QVERIFY2(qAbs(after.second - between.second) < 0.01, qPrintable(QString::number(after.second - between.second)));
-            QCOMPARE(r->pdfPage(), 3);
-            QCOMPARE(view->property("contentY").toDouble(), r->pdfOffset());
+            QCOMPARE(r->pdf()->page(), 3);
+            QCOMPARE(view->property("contentY").toDouble(), r->pdf()->offset());
             QVERIFY(view->property("interactive").toBool());
         }
-        r->setPdfZoom(1.0);
-        QCOMPARE(r->pdfPage(), 3);
+        r->pdf()->setZoom(1.0);
+        QCOMPARE(r->pdf()->page(), 3);
         // The page is stored once the turns have settled (a close before
         // that drops the pending save).
         const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(search);
         search->forceActiveFocus();
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdf()->searchOpen(), 10000);
         QQuickItem *field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = named(QStringLiteral("readerPdfSearchField"))) && field->hasActiveFocus(), 10000);
         for (const char c : QByteArrayLiteral("page 2"))
@@ -400,7 +400,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("readerPdfSearchCounter"))->property("text").toString(),
                                   QStringLiteral("1/1"), 10000);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 2, 10000);
         QQuickItem *match = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((match = named(QStringLiteral("readerPdfMatch"))), 10000);
         QCOMPARE(match->parentItem(), two);
@@ -411,11 +411,11 @@ private slots:
         QVERIFY(!named(QStringLiteral("readerPdfMatch")));
         QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-pdf")));
         key(Qt::Key_PageDown);
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfPage(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 3, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(0), 3, 10000);
         back("book-pdf");
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
-        QTRY_COMPARE_WITH_TIMEOUT(reader()->pdfPage(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->pdf()->page(), 3, 10000);
         back("book-pdf");
     }
 
@@ -423,17 +423,17 @@ private slots:
     {
         QVERIFY(openByKeys("book-cbz", BookReaderScreenModel::Mode::Comic));
         BookReaderScreenModel *r = reader();
-        QCOMPARE(r->comicPageCount(), 5);
-        QCOMPARE(r->currentComicPage(), 0);
+        QCOMPARE(r->comic()->pageCount(), 5);
+        QCOMPARE(r->comic()->currentPage(), 0);
         QQuickItem *first = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
         if (!FocusEnvironmentIsTvOrPhone()) {
             key(Qt::Key_Right);
-            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         } else {
-            r->nextComicPage();
-            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+            r->comic()->nextPage();
+            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         }
         // Pinched open (on TV, which has no touch, zoomed by the model), the
         // page zooms, stored at once, and holds against swipes; a page change
@@ -447,23 +447,23 @@ private slots:
         if (m_layout != u"tv") {
             QVERIFY(spread(paged, "readerComicPinch", QPoint(1, 0), 20, 120));
         } else {
-            r->setComicZoom(3.0);
+            r->comic()->setZoom(3.0);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(r->comicZoom() > 2.5, qPrintable(QString::number(r->comicZoom())), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(r->comic()->zoom() > 2.5, qPrintable(QString::number(r->comic()->zoom())), 10000);
         const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
         const QString zoomKey = r->comicKeyPrefix() + QStringLiteral("_zoom");
-        QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comicZoom(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comic()->zoom(), 10000);
         QVERIFY(!paged->property("interactive").toBool());
-        QVERIFY(qAbs(zoomView->property("contentWidth").toDouble() / zoomView->width() - r->comicZoom()) < 0.01);
+        QVERIFY(qAbs(zoomView->property("contentWidth").toDouble() / zoomView->width() - r->comic()->zoom()) < 0.01);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerComicPage1"))->property("status").toInt() == 1, 20000);
         shot(QStringLiteral("comic-zoomed"));
-        r->previousComicPage();
-        QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 0, 10000);
-        QCOMPARE(r->comicZoom(), 1.0);
+        r->comic()->previousPage();
+        QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 0, 10000);
+        QCOMPARE(r->comic()->zoom(), 1.0);
         QVERIFY(paged->property("interactive").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), 1.0, 10000);
-        r->nextComicPage();
-        QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+        r->comic()->nextPage();
+        QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         if (m_layout != u"tv") {
             // A swipe turns the page, and the reader follows (and stores it).
             const QString pageKey = r->comicKeyPrefix() + QStringLiteral("_page");
@@ -497,7 +497,7 @@ private slots:
             QVERIFY(drag(0.8, 0.2));
             QTest::touchEvent(m_guest.window, finger).release(0, at(0.2));
             QTRY_VERIFY_WITH_TIMEOUT(settledAt(2), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 2, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(-1), 2, 10000);
             // Dragged most of the way to the next page, then a second finger
             // and a pinch: the pages stop on the one under the fingers,
@@ -512,25 +512,25 @@ private slots:
             for (double apart = 0.2; apart < 0.4; apart += 0.02)
                 QTest::touchEvent(m_guest.window, finger).move(0, at(0.5 - apart)).move(1, at(0.5 + apart));
             QTest::touchEvent(m_guest.window, finger).release(0, at(0.1)).release(1, at(0.9));
-            QTRY_VERIFY2_WITH_TIMEOUT(r->comicZoom() > 1.5, qPrintable(QString::number(r->comicZoom())), 10000);
-            QCOMPARE(r->currentComicPage(), 3);
+            QTRY_VERIFY2_WITH_TIMEOUT(r->comic()->zoom() > 1.5, qPrintable(QString::number(r->comic()->zoom())), 10000);
+            QCOMPARE(r->comic()->currentPage(), 3);
             QTRY_VERIFY_WITH_TIMEOUT(settledAt(3), 10000);
             QTRY_COMPARE_WITH_TIMEOUT(store->getInt(pageKey).value_or(-1), 3, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comicZoom(), 10000);
-            r->goToComicPage(1);
-            QTRY_COMPARE_WITH_TIMEOUT(r->currentComicPage(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(store->getDouble(zoomKey).value_or(0), r->comic()->zoom(), 10000);
+            r->comic()->goToPage(1);
+            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         }
-        r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Double));
+        r->comic()->setLayout(int(ComicReaderState::Layout::Double));
         QQuickItem *second = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((second = named(QStringLiteral("readerComicPage1")))
                                      && second->property("status").toInt() == 1, 20000);
         shot(QStringLiteral("comic"));
-        r->setComicLayout(int(BookReaderScreenModel::ComicLayout::Single));
-        r->goToComicPage(1); // the spread stood at its first page
+        r->comic()->setLayout(int(ComicReaderState::Layout::Single));
+        r->comic()->goToPage(1); // the spread stood at its first page
         QTRY_COMPARE_WITH_TIMEOUT(store->getInt(r->comicKeyPrefix() + QStringLiteral("_page")).value_or(-1), 1, 10000);
         back("book-cbz");
         QVERIFY(openByKeys("book-cbz", BookReaderScreenModel::Mode::Comic));
-        QCOMPARE(reader()->currentComicPage(), 1);
+        QCOMPARE(reader()->comic()->currentPage(), 1);
         back("book-cbz");
     }
 

@@ -42,7 +42,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, spread);
         QFETCH(QString, label);
-        TARVO_COMPARE_EQ(BookReaderScreenModel::comicPageLabel(current, count, spread), label);
+        TARVO_COMPARE_EQ(ComicReaderState::pageLabel(current, count, spread), label);
     }
 
     void comicZoomFromScales_data()
@@ -62,7 +62,7 @@ private slots:
         QFETCH(double, scaleX);
         QFETCH(double, scaleY);
         QFETCH(double, zoom);
-        QCOMPARE(BookReaderScreenModel::comicZoomFromScales(scaleX, scaleY), zoom);
+        QCOMPARE(ComicReaderState::zoomFromScales(scaleX, scaleY), zoom);
     }
 
     // Three pages, the middle one lying on its side: at zoom 1 the biggest

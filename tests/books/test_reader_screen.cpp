@@ -119,41 +119,41 @@ private slots:
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
         QVERIFY(r);
         QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Epub);
-        QCOMPARE(r->chapterCount(), 3);
-        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::epubScrollRequested);
+        QCOMPARE(r->epub()->chapterCount(), 3);
+        QSignalSpy scrolls(r->epub(), &EpubReaderState::scrollRequested);
 
-        r->setEpubScroll(100, 1000, 500, true);
-        r->epubPageForward();
+        r->epub()->setScroll(100, 1000, 500, true);
+        r->epub()->pageForward();
         QCOMPARE(scrolls.size(), 1);
         QCOMPARE(scrolls.takeFirst().at(0).toDouble(), 0.9);
-        QCOMPARE(r->chapterIndex(), 0);
-        r->epubPageBack();
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        r->epub()->pageBack();
         QCOMPARE(scrolls.takeFirst().at(0).toDouble(), -0.9);
 
-        r->setEpubScroll(993, 1000, 500, true); // within the last few pixels
-        r->epubPageForward();
-        QCOMPARE(r->chapterIndex(), 1);
-        QVERIFY(!r->landAtBottom());
+        r->epub()->setScroll(993, 1000, 500, true); // within the last few pixels
+        r->epub()->pageForward();
+        QCOMPARE(r->epub()->chapterIndex(), 1);
+        QVERIFY(!r->epub()->landAtBottom());
         QCOMPARE(m_store->getInt(r->epubProgressKey()), std::optional<qint64>(1));
 
-        r->setEpubScroll(5, 1000, 500, true);
-        r->epubPageBack();
-        QCOMPARE(r->chapterIndex(), 0);
-        QVERIFY(r->landAtBottom());
-        r->setEpubScroll(0, 1000, 500, true);
-        r->epubPageBack();
-        QCOMPARE(r->chapterIndex(), 0);
+        r->epub()->setScroll(5, 1000, 500, true);
+        r->epub()->pageBack();
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        QVERIFY(r->epub()->landAtBottom());
+        r->epub()->setScroll(0, 1000, 500, true);
+        r->epub()->pageBack();
+        QCOMPARE(r->epub()->chapterIndex(), 0);
 
-        r->loadChapter(2);
-        r->setEpubScroll(1000, 1000, 500, true);
-        r->epubPageForward();
-        QCOMPARE(r->chapterIndex(), 2);
+        r->epub()->loadChapter(2);
+        r->epub()->setScroll(1000, 1000, 500, true);
+        r->epub()->pageForward();
+        QCOMPARE(r->epub()->chapterIndex(), 2);
         QVERIFY(scrolls.isEmpty());
 
         // Before the view has reported its layout a turn does nothing.
-        r->setEpubScroll(0, 0, 0, false);
-        r->epubPageBack();
-        QCOMPARE(r->chapterIndex(), 2);
+        r->epub()->setScroll(0, 0, 0, false);
+        r->epub()->pageBack();
+        QCOMPARE(r->epub()->chapterIndex(), 2);
     }
 
     // The outer 30 % of the width turn the page, the middle shows or hides
@@ -177,11 +177,11 @@ private slots:
         QFETCH(bool, overlay);
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
         QVERIFY(r);
-        r->loadChapter(1);
+        r->epub()->loadChapter(1);
         QVERIFY(r->overlayVisible());
-        r->setEpubScroll(0, 0, 500, true); // a chapter shorter than the view
-        r->epubTap(x, 1000);
-        QCOMPARE(r->chapterIndex(), chapter);
+        r->epub()->setScroll(0, 0, 500, true); // a chapter shorter than the view
+        r->epub()->tap(x, 1000);
+        QCOMPARE(r->epub()->chapterIndex(), chapter);
         QCOMPARE(r->overlayVisible(), overlay);
     }
 
@@ -304,7 +304,7 @@ private slots:
     {
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-long"));
         QVERIFY(r);
-        QCOMPARE(r->chapterIndex(), 0);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nWindow { width: 640; height: 480; visible: true\n"
@@ -318,16 +318,16 @@ private slots:
         auto *edit = window->property("text").value<QQuickItem *>();
         auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
         QTextDocument *doc = view->textDocument();
-        const auto wholeLength = [&] { return styledChapter(r->chapterHtml(), r->chapterLook())->characterCount(); };
+        const auto wholeLength = [&] { return styledChapter(r->epub()->chapterHtml(), r->epub()->chapterLook())->characterCount(); };
 
-        r->setEpubScroll(0, 0, 480, true);
+        r->epub()->setScroll(0, 0, 480, true);
         int atShown = 0;
         qreal heightAtShown = 0;
-        const auto first = connect(r.get(), &BookReaderScreenModel::chapterShown, this, [&] {
+        const auto first = connect(r->epub(), &EpubReaderState::chapterShown, this, [&] {
             atShown = doc->characterCount();
             heightAtShown = doc->size().height();
         });
-        r->attachChapterView(view);
+        r->epub()->attachChapterView(view);
         disconnect(first);
         const int length = wholeLength();
         QVERIFY2(atShown > 0 && atShown < length / 2, qPrintable(QStringLiteral("%1 of %2").arg(atShown).arg(length)));
@@ -337,17 +337,17 @@ private slots:
         QVERIFY(doc->toPlainText().endsWith(u"where the page is narrow."));
 
         // The next chapter, turned at the end of its first part.
-        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::epubScrollRequested);
+        QSignalSpy scrolls(r->epub(), &EpubReaderState::scrollRequested);
         int partAtTurn = 0;
-        const auto turn = connect(r.get(), &BookReaderScreenModel::chapterShown, this, [&] {
+        const auto turn = connect(r->epub(), &EpubReaderState::chapterShown, this, [&] {
             partAtTurn = doc->characterCount();
-            r->setEpubScroll(doc->size().height() - 480, doc->size().height() - 480, 480, true);
-            r->epubPageForward();
+            r->epub()->setScroll(doc->size().height() - 480, doc->size().height() - 480, 480, true);
+            r->epub()->pageForward();
         });
-        r->loadChapter(1);
+        r->epub()->loadChapter(1);
         QTRY_VERIFY_WITH_TIMEOUT(partAtTurn > 0, 10000);
         disconnect(turn);
-        QCOMPARE(r->chapterIndex(), 1);
+        QCOMPARE(r->epub()->chapterIndex(), 1);
         QVERIFY(partAtTurn < wholeLength());
         QCOMPARE(doc->characterCount(), wholeLength());
         QCOMPARE(scrolls.size(), 1);
@@ -370,10 +370,10 @@ private slots:
         auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
         QVERIFY(view);
         QTextDocument *doc = view->textDocument();
-        QSignalSpy shown(r.get(), &BookReaderScreenModel::chapterShown);
+        QSignalSpy shown(r->epub(), &EpubReaderState::chapterShown);
         // Away from the chapter the book opened at (styled while it opened).
-        const int other = r->chapterIndex() == 0 ? 1 : 0;
-        r->loadChapter(other);
+        const int other = r->epub()->chapterIndex() == 0 ? 1 : 0;
+        r->epub()->loadChapter(other);
 
         // Every worker busy: the view is attached and the UI thread goes on,
         // the chapter waiting for a worker; freed, one styles it.
@@ -382,33 +382,33 @@ private slots:
         QList<QFuture<void>> busy;
         for (int i = 0; i < workers; ++i)
             busy.append(QtConcurrent::run([&gate] { gate.acquire(); }));
-        r->attachChapterView(view);
+        r->epub()->attachChapterView(view);
         QCoreApplication::processEvents();
         QVERIFY(doc->isEmpty());
         QVERIFY(shown.isEmpty());
         gate.release(workers);
         QVERIFY(shown.wait(10000));
         QVERIFY(doc->toPlainText().startsWith(QStringLiteral("Chapter text %1").arg(other + 1)));
-        QCOMPARE(doc->begin().next().begin().fragment().charFormat().foreground().color(), r->pageForeground());
+        QCOMPARE(doc->begin().next().begin().fragment().charFormat().foreground().color(), r->look()->pageForeground());
         QCOMPARE(shown.takeFirst().at(0).toBool(), false);
 
-        r->loadChapter(2);
+        r->epub()->loadChapter(2);
         QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().startsWith(u"Chapter text 3"), 10000);
         QCOMPARE(shown.takeLast().at(0).toBool(), false);
         shown.clear();
-        r->setEpubScroll(0, 0, 500, true);
-        r->epubPageBack();
-        QCOMPARE(r->chapterIndex(), 1);
+        r->epub()->setScroll(0, 0, 500, true);
+        r->epub()->pageBack();
+        QCOMPARE(r->epub()->chapterIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().startsWith(u"Chapter text 2"), 10000);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.takeFirst().at(0).toBool(), true);
 
         // A new page theme recolours the chapter in the view.
-        r->setPageTheme(4);
+        r->look()->setPageTheme(4);
         QTRY_COMPARE_WITH_TIMEOUT(doc->begin().next().begin().fragment().charFormat().foreground().color(),
                                   QColor(0xFFB8B8B8), 10000);
         QVERIFY(doc->toPlainText().startsWith(u"Chapter text 2"));
-        r->setPageTheme(0);
+        r->look()->setPageTheme(0);
     }
 
     // Brightness and warmth only tint the page: the chapters stay as built.
@@ -417,25 +417,25 @@ private slots:
     {
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
         QVERIFY(r);
-        const QString before = r->chapterHtml();
+        const QString before = r->epub()->chapterHtml();
         QSignalSpy positions(r.get(), &BookReaderScreenModel::positionChanged);
-        QSignalSpy looks(r.get(), &BookReaderScreenModel::appearanceChanged);
-        r->setBrightness(0.4);
-        r->setWarmth(0.8);
+        QSignalSpy looks(r->look(), &ReaderLookState::appearanceChanged);
+        r->look()->setBrightness(0.4);
+        r->look()->setWarmth(0.8);
         QCOMPARE(looks.size(), 2);
-        QCOMPARE(r->brightness(), 0.4);
-        QVERIFY(r->dimOpacity() > 0);
+        QCOMPARE(r->look()->brightness(), 0.4);
+        QVERIFY(r->look()->dimOpacity() > 0);
         QVERIFY(!QTest::qWaitFor([&] { return !positions.isEmpty(); }, 300));
-        TARVO_COMPARE_EQ(r->chapterHtml(), before);
+        TARVO_COMPARE_EQ(r->epub()->chapterHtml(), before);
 
-        r->setFontScale(1.3);
-        QCOMPARE(r->fontSizePx(), 23);
+        r->look()->setFontScale(1.3);
+        QCOMPARE(r->look()->fontSizePx(), 23);
         QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty(), 10000);
-        QVERIFY(r->chapterHtml() != before);
-        QVERIFY(r->chapterHtml().contains(u"font-size: 23px"));
-        r->setFontScale(1.0);
-        r->setBrightness(1.0);
-        r->setWarmth(0.0);
+        QVERIFY(r->epub()->chapterHtml() != before);
+        QVERIFY(r->epub()->chapterHtml().contains(u"font-size: 23px"));
+        r->look()->setFontScale(1.0);
+        r->look()->setBrightness(1.0);
+        r->look()->setWarmth(0.0);
     }
 
     // A stored page past the end opens the last page; turns store the page
@@ -446,16 +446,16 @@ private slots:
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
         QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Pdf);
-        QCOMPARE(r->pdfPageCount(), 10);
-        QCOMPARE(r->pdfPage(), 10);
+        QCOMPARE(r->pdf()->pageCount(), 10);
+        QCOMPARE(r->pdf()->page(), 10);
         TARVO_COMPARE_EQ(r->pdfProgressKey(), QStringLiteral("book_reader_pdf_server-1_book-pdf_page"));
 
         const quint64 revision = m_store->revision();
-        r->goToPdfPage(1);
+        r->pdf()->goToPage(1);
         m_clock->advance(200);
-        r->goToPdfPage(2);
+        r->pdf()->goToPage(2);
         m_clock->advance(200);
-        r->goToPdfPage(3);
+        r->pdf()->goToPage(3);
         m_clock->advance(299);
         QCOMPARE(m_store->revision(), revision);
         m_clock->advance(1);
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(m_store->revision(), revision + 1);
 
         // A turn still waiting when the reader closes is dropped.
-        r->goToPdfPage(4);
+        r->pdf()->goToPage(4);
         r.reset();
         m_clock->advance(1000);
         QCOMPARE(m_store->getInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page")), std::optional<qint64>(3));
@@ -477,22 +477,22 @@ private slots:
     {
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
-        r->goToPdfPage(5);
-        r->togglePdfSearch();
-        QVERIFY(r->pdfSearchOpen());
-        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
-        r->runPdfSearch(QStringLiteral("page 1"));
-        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
-        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("1/2"));
-        QCOMPARE(r->pdfPage(), 5);
+        r->pdf()->goToPage(5);
+        r->pdf()->toggleSearch();
+        QVERIFY(r->pdf()->searchOpen());
+        TARVO_COMPARE_EQ(r->pdf()->searchCounter(), QStringLiteral("0"));
+        r->pdf()->runSearch(QStringLiteral("page 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdf()->searchHasMatches(), 10000);
+        TARVO_COMPARE_EQ(r->pdf()->searchCounter(), QStringLiteral("1/2"));
+        QCOMPARE(r->pdf()->page(), 5);
         // Pages 1 and 10 have their marks.
         for (int page = 1; page <= 10; ++page)
-            QCOMPARE(r->pdfMarksOn(page).isEmpty(), page != 1 && page != 10);
-        r->nextPdfMatch();
-        QCOMPARE(r->pdfPage(), 1);
+            QCOMPARE(r->pdf()->marksOn(page).isEmpty(), page != 1 && page != 10);
+        r->pdf()->nextMatch();
+        QCOMPARE(r->pdf()->page(), 1);
         // The heading's outline, within the page's upper half.
-        QVERIFY(!r->pdfMarksOn(10).first().toMap().value("current").toBool());
-        const QVariantList marks = r->pdfMarksOn(1);
+        QVERIFY(!r->pdf()->marksOn(10).first().toMap().value("current").toBool());
+        const QVariantList marks = r->pdf()->marksOn(1);
         QVERIFY(!marks.isEmpty());
         for (const QVariant &each : marks) {
             const QVariantMap mark = each.toMap();
@@ -500,25 +500,25 @@ private slots:
             QVERIFY(mark.value("x").toDouble() > 0 && mark.value("x").toDouble() + mark.value("width").toDouble() < 1);
             QVERIFY(mark.value("y").toDouble() > 0 && mark.value("y").toDouble() < 0.5);
         }
-        r->nextPdfMatch();
-        QCOMPARE(r->pdfPage(), 10);
-        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("2/2"));
-        r->nextPdfMatch();
-        QCOMPARE(r->pdfPage(), 1);
-        r->previousPdfMatch();
-        QCOMPARE(r->pdfPage(), 10);
+        r->pdf()->nextMatch();
+        QCOMPARE(r->pdf()->page(), 10);
+        TARVO_COMPARE_EQ(r->pdf()->searchCounter(), QStringLiteral("2/2"));
+        r->pdf()->nextMatch();
+        QCOMPARE(r->pdf()->page(), 1);
+        r->pdf()->previousMatch();
+        QCOMPARE(r->pdf()->page(), 10);
 
-        r->runPdfSearch(QStringLiteral("nowhere"));
-        QTRY_VERIFY_WITH_TIMEOUT(!r->pdfSearchHasMatches(), 10000);
-        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
-        r->runPdfSearch(QStringLiteral("Page 7"));
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfSearchCounter(), QStringLiteral("1/1"), 10000);
-        r->runPdfSearch(QStringLiteral("   ")); // blank: no search, no matches
-        TARVO_COMPARE_EQ(r->pdfSearchCounter(), QStringLiteral("0"));
-        r->runPdfSearch(QStringLiteral("Page 7"));
-        r->togglePdfSearch(); // closing drops the search under way
-        QVERIFY(!QTest::qWaitFor([&] { return r->pdfSearchHasMatches(); }, 500));
-        QVERIFY(!r->pdfSearchOpen());
+        r->pdf()->runSearch(QStringLiteral("nowhere"));
+        QTRY_VERIFY_WITH_TIMEOUT(!r->pdf()->searchHasMatches(), 10000);
+        TARVO_COMPARE_EQ(r->pdf()->searchCounter(), QStringLiteral("0"));
+        r->pdf()->runSearch(QStringLiteral("Page 7"));
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->searchCounter(), QStringLiteral("1/1"), 10000);
+        r->pdf()->runSearch(QStringLiteral("   ")); // blank: no search, no matches
+        TARVO_COMPARE_EQ(r->pdf()->searchCounter(), QStringLiteral("0"));
+        r->pdf()->runSearch(QStringLiteral("Page 7"));
+        r->pdf()->toggleSearch(); // closing drops the search under way
+        QVERIFY(!QTest::qWaitFor([&] { return r->pdf()->searchHasMatches(); }, 500));
+        QVERIFY(!r->pdf()->searchOpen());
     }
 
     // The view reports its size and its scrolling; the pages stand in one
@@ -553,7 +553,7 @@ private slots:
         const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
-        r->togglePdfSearch();
+        r->pdf()->toggleSearch();
         BookPageImageProvider provider(m_services->pages);
         std::vector<std::unique_ptr<QQuickImageResponse>> drawings;
         int drawn = 0;
@@ -564,9 +564,9 @@ private slots:
                 connect(drawings.back().get(), &QQuickImageResponse::finished, this, [&drawn] { ++drawn; });
             }
             for (const char *text : {"P", "Pa", "Pag", "Page", "Page 7"})
-                r->runPdfSearch(QString::fromLatin1(text));
+                r->pdf()->runSearch(QString::fromLatin1(text));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(r->pdfSearchCounter(), QStringLiteral("1/1"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->searchCounter(), QStringLiteral("1/1"), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(drawn, 40, 60000);
     }
 
@@ -575,14 +575,14 @@ private slots:
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
-        QCOMPARE(r->pdfPage(), 1);
-        QSignalSpy scrolls(r.get(), &BookReaderScreenModel::pdfScrollRequested);
-        r->setPdfView(616, 500);
-        const PdfPageLayout &layout = r->pdfLayout();
+        QCOMPARE(r->pdf()->page(), 1);
+        QSignalSpy scrolls(r->pdf(), &PdfReaderState::scrollRequested);
+        r->pdf()->setView(616, 500);
+        const PdfPageLayout &layout = r->pdf()->layout();
         QCOMPARE(layout.pageCount(), 10);
         const auto built = [&] {
             QList<int> pages;
-            for (const PdfPageRow &row : static_cast<RecordListModel<PdfPageRow> *>(r->pdfPages())->rows()) {
+            for (const PdfPageRow &row : static_cast<RecordListModel<PdfPageRow> *>(r->pdf()->pages())->rows()) {
                 if (row.box != layout.pageRect(row.page))
                     return QList<int>{-1};
                 pages.append(row.page);
@@ -595,15 +595,15 @@ private slots:
         QCOMPARE(first.height(), 484.0);
         QVERIFY(qAbs(first.height() / first.width() - 842.0 / 595.0) < 0.01); // A4
         QCOMPARE(first.center().x(), 308.0);
-        QCOMPARE(r->pdfContentHeight(), layout.pageRect(10).bottom() + 8);
+        QCOMPARE(r->pdf()->contentHeight(), layout.pageRect(10).bottom() + 8);
         QCOMPARE(scrolls.size(), 1); // the start page: the top
         QCOMPARE(scrolls.last().at(0).toDouble(), 0.0);
         const double step = layout.pageRect(2).top() - first.top();
 
         const quint64 revision = m_store->revision();
         for (int page = 2; page <= 4; ++page) {
-            r->setPdfScroll(step * (page - 1) + 0.2 * step);
-            QCOMPARE(r->pdfPage(), page);
+            r->pdf()->setScroll(step * (page - 1) + 0.2 * step);
+            QCOMPARE(r->pdf()->page(), page);
             m_clock->advance(100);
         }
         m_clock->advance(199);
@@ -611,35 +611,35 @@ private slots:
         m_clock->advance(1);
         QTRY_COMPARE(m_store->getInt(r->pdfProgressKey()), std::optional<qint64>(4));
 
-        r->goToPdfPage(7);
-        QCOMPARE(r->pdfPage(), 7);
+        r->pdf()->goToPage(7);
+        QCOMPARE(r->pdf()->page(), 7);
         QCOMPARE(scrolls.last().at(0).toDouble(), layout.pageRect(7).top() - 8);
         TARVO_COMPARE_EQ(built(), (QList<int>{5, 6, 7, 8, 9}));
-        r->setPdfScroll(r->pdfOffset() + 100);
-        QCOMPARE(r->pdfPage(), 7);
-        const double share = layout.shareAt(7, r->pdfOffset());
-        r->zoomPdf(1);
+        r->pdf()->setScroll(r->pdf()->offset() + 100);
+        QCOMPARE(r->pdf()->page(), 7);
+        const double share = layout.shareAt(7, r->pdf()->offset());
+        r->pdf()->zoomBy(1);
         QCOMPARE(layout.pageRect(7).height(), 605.0);
-        QCOMPARE(r->pdfContentWidth(), 616.0);
-        QCOMPARE(r->pdfPage(), 7);
-        QCOMPARE(scrolls.last().at(0).toDouble(), r->pdfOffset());
-        QVERIFY(qAbs(layout.shareAt(7, r->pdfOffset()) - share) < 1e-9);
+        QCOMPARE(r->pdf()->contentWidth(), 616.0);
+        QCOMPARE(r->pdf()->page(), 7);
+        QCOMPARE(scrolls.last().at(0).toDouble(), r->pdf()->offset());
+        QVERIFY(qAbs(layout.shareAt(7, r->pdf()->offset()) - share) < 1e-9);
         TARVO_COMPARE_EQ(built(), (QList<int>{6, 7, 8})); // pages of 605 now
         // A search's matches show on the built pages as they come.
-        r->runPdfSearch(QStringLiteral("page 7"));
-        QTRY_VERIFY_WITH_TIMEOUT(r->pdfSearchHasMatches(), 10000);
-        const auto *rows = static_cast<RecordListModel<PdfPageRow> *>(r->pdfPages());
+        r->pdf()->runSearch(QStringLiteral("page 7"));
+        QTRY_VERIFY_WITH_TIMEOUT(r->pdf()->searchHasMatches(), 10000);
+        const auto *rows = static_cast<RecordListModel<PdfPageRow> *>(r->pdf()->pages());
         QCOMPARE(rows->at(1).page, 7);
         QVERIFY(!rows->at(1).marks.isEmpty() && rows->at(0).marks.isEmpty() && rows->at(2).marks.isEmpty());
-        r->runPdfSearch(QString());
+        r->pdf()->runSearch(QString());
         QVERIFY(rows->at(1).marks.isEmpty());
 
         // A page wanted past the end is the last one.
-        r->goToPdfPage(12);
-        QCOMPARE(r->pdfPage(), 10);
-        QCOMPARE(r->pdfOffset(), layout.pageRect(10).top() - 8);
-        r->setPdfScroll(layout.pageRect(9).top());
-        QCOMPARE(r->pdfPage(), 9);
+        r->pdf()->goToPage(12);
+        QCOMPARE(r->pdf()->page(), 10);
+        QCOMPARE(r->pdf()->offset(), layout.pageRect(10).top() - 8);
+        r->pdf()->setScroll(layout.pageRect(9).top());
+        QCOMPARE(r->pdf()->page(), 9);
     }
 
     // A pinch zooms about the point between the fingers: the place in the
@@ -650,26 +650,26 @@ private slots:
     {
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
-        r->setPdfView(616, 500);
-        const PdfPageLayout &layout = r->pdfLayout();
+        r->pdf()->setView(616, 500);
+        const PdfPageLayout &layout = r->pdf()->layout();
         for (const double at : {0.0, 250.0, 499.0}) {
-            r->setPdfZoom(1.0);
-            r->goToPdfPage(5);
-            r->setPdfScroll(r->pdfOffset() + 120);
-            const auto place = layout.placeAt(r->pdfOffset() + at);
+            r->pdf()->setZoom(1.0);
+            r->pdf()->goToPage(5);
+            r->pdf()->setScroll(r->pdf()->offset() + 120);
+            const auto place = layout.placeAt(r->pdf()->offset() + at);
             for (const double zoom : {1.6, 0.6, 1.0}) {
-                r->pinchPdf(zoom, at);
-                QCOMPARE(r->pdfZoom(), zoom);
-                const auto now = layout.placeAt(r->pdfOffset() + at);
+                r->pdf()->pinch(zoom, at);
+                QCOMPARE(r->pdf()->zoom(), zoom);
+                const auto now = layout.placeAt(r->pdf()->offset() + at);
                 QCOMPARE(now.first, place.first);
                 QVERIFY2(qAbs(now.second - place.second) < 1e-9, qPrintable(QString::number(now.second - place.second)));
-                QCOMPARE(r->pdfPage(), layout.currentPage(r->pdfOffset()));
+                QCOMPARE(r->pdf()->page(), layout.currentPage(r->pdf()->offset()));
             }
         }
         // Near the top the view goes no higher than the column's start.
-        r->goToPdfPage(1);
-        r->pinchPdf(0.5, 400);
-        QCOMPARE(r->pdfOffset(), 0.0);
+        r->pdf()->goToPage(1);
+        r->pdf()->pinch(0.5, 400);
+        QCOMPARE(r->pdf()->offset(), 0.0);
     }
 
     // A document of several page sizes opens laid out with its first page's
@@ -680,16 +680,16 @@ private slots:
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf-mixed_page"), 5));
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf-mixed"));
         QVERIFY(r);
-        r->setPdfView(616, 500);
-        const PdfPageLayout &layout = r->pdfLayout();
+        r->pdf()->setView(616, 500);
+        const PdfPageLayout &layout = r->pdf()->layout();
         QTRY_VERIFY_WITH_TIMEOUT(layout.pageRect(4).width() > layout.pageRect(4).height(), 10000);
         for (const int upright : {1, 2, 3, 5, 6})
             QVERIFY(layout.pageRect(upright).height() > layout.pageRect(upright).width());
         // One scale for all: the landscape page as wide as the upright ones
         // are high.
         QCOMPARE(layout.pageRect(4).width(), layout.pageRect(5).height());
-        QCOMPARE(r->pdfPage(), 5);
-        QCOMPARE(r->pdfOffset(), layout.pageRect(5).top() - 8);
+        QCOMPARE(r->pdf()->page(), 5);
+        QCOMPARE(r->pdf()->offset(), layout.pageRect(5).top() - 8);
     }
 
     // Arrows scroll by 25 pixels, the wheel by a fifth of its turn, page
@@ -698,33 +698,33 @@ private slots:
     {
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-pdf"));
         QVERIFY(r);
-        r->setPdfView(616, 500);
-        r->goToPdfPage(5);
-        QSignalSpy by(r.get(), &BookReaderScreenModel::pdfScrollByRequested);
+        r->pdf()->setView(616, 500);
+        r->pdf()->goToPage(5);
+        QSignalSpy by(r->pdf(), &PdfReaderState::scrollByRequested);
         const struct {
             int key;
             QPointF scroll;
         } arrows[]{{Qt::Key_Down, {0, 25}}, {Qt::Key_Up, {0, -25}}, {Qt::Key_Right, {25, 0}}, {Qt::Key_Left, {-25, 0}}};
         for (const auto &arrow : arrows) {
-            QVERIFY(r->pdfKey(arrow.key, 0, false));
+            QVERIFY(r->pdf()->handleKey(arrow.key, 0, false));
             QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), arrow.scroll);
         }
-        r->pdfWheel(-120, 0);
+        r->pdf()->wheel(-120, 0);
         QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), QPointF(0, 24));
         QCOMPARE(by.size(), 5);
-        QCOMPARE(r->pdfPage(), 5);
+        QCOMPARE(r->pdf()->page(), 5);
         const struct {
             int key;
             int page;
         } turns[]{{Qt::Key_PageDown, 6}, {Qt::Key_Space, 7}, {Qt::Key_PageUp, 6}, {Qt::Key_End, 10}, {Qt::Key_Home, 1}};
         for (const auto &turn : turns) {
-            QVERIFY(r->pdfKey(turn.key, 0, false));
-            QCOMPARE(r->pdfPage(), turn.page);
+            QVERIFY(r->pdf()->handleKey(turn.key, 0, false));
+            QCOMPARE(r->pdf()->page(), turn.page);
         }
-        r->pdfWheel(120, Qt::ControlModifier);
-        QCOMPARE(r->pdfZoom(), 1.25);
-        r->pdfWheel(-120, Qt::ControlModifier);
-        QCOMPARE(r->pdfZoom(), 1.0);
+        r->pdf()->wheel(120, Qt::ControlModifier);
+        QCOMPARE(r->pdf()->zoom(), 1.25);
+        r->pdf()->wheel(-120, Qt::ControlModifier);
+        QCOMPARE(r->pdf()->zoom(), 1.0);
         QCOMPARE(by.size(), 5);
         // A pinch's zoom stays within the steps' limits.
         const struct {
@@ -732,9 +732,9 @@ private slots:
             double zoom;
         } pinches[]{{1.7, 1.7}, {9.0, 4.0}, {0.1, 0.5}, {std::numeric_limits<double>::quiet_NaN(), 0.5}};
         for (const auto &pinch : pinches) {
-            r->setPdfZoom(pinch.asked);
-            QCOMPARE(r->pdfZoom(), pinch.zoom);
-            QCOMPARE(r->pdfPage(), 1);
+            r->pdf()->setZoom(pinch.asked);
+            QCOMPARE(r->pdf()->zoom(), pinch.zoom);
+            QCOMPARE(r->pdf()->page(), 1);
         }
     }
 
@@ -747,23 +747,23 @@ private slots:
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-cbz"));
         QVERIFY(r);
         QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Comic);
-        QCOMPARE(r->comicPageCount(), 5);
+        QCOMPARE(r->comic()->pageCount(), 5);
         m_clock->advance(1000);
         const QString zoomKey = r->comicKeyPrefix() + QStringLiteral("_zoom");
         const QString pageKey = r->comicKeyPrefix() + QStringLiteral("_page");
-        QSignalSpy applied(r.get(), &BookReaderScreenModel::comicZoomApplied);
+        QSignalSpy applied(r->comic(), &ComicReaderState::zoomApplied);
 
-        r->comicInteractionEnded(1.8, 2.4);
-        QCOMPARE(r->comicZoom(), 2.4);
+        r->comic()->interactionEnded(1.8, 2.4);
+        QCOMPARE(r->comic()->zoom(), 2.4);
         QTRY_COMPARE(m_store->getDouble(zoomKey), std::optional<double>(2.4));
         QVERIFY(applied.isEmpty());
         // Zoomed, a tap anywhere shows or hides the bars and turns nothing.
         const bool bars = r->overlayVisible();
-        r->comicTap(10, 1000);
+        r->comic()->tap(10, 1000);
         QCOMPARE(r->overlayVisible(), !bars);
-        QCOMPARE(r->currentComicPage(), 0);
+        QCOMPARE(r->comic()->currentPage(), 0);
 
-        r->setComicZoom(3.0);
+        r->comic()->setZoom(3.0);
         QCOMPARE(applied.last().at(0).toDouble(), 3.0);
         m_clock->advance(100);
         r.reset();
@@ -772,11 +772,11 @@ private slots:
 
         r = open(QStringLiteral("book-cbz"));
         QVERIFY(r);
-        QCOMPARE(r->comicZoom(), 2.4);
+        QCOMPARE(r->comic()->zoom(), 2.4);
         const quint64 revision = m_store->revision();
-        r->comicViewSettled(3); // a swipe
-        QCOMPARE(r->currentComicPage(), 3);
-        QCOMPARE(r->comicZoom(), 1.0);
+        r->comic()->viewSettled(3); // a swipe
+        QCOMPARE(r->comic()->currentPage(), 3);
+        QCOMPARE(r->comic()->zoom(), 1.0);
         QTRY_COMPARE(m_store->getInt(pageKey), std::optional<qint64>(3));
         QTRY_COMPARE(m_store->getDouble(zoomKey), std::optional<double>(1.0));
         const quint64 atOnce = m_store->revision();
@@ -814,7 +814,7 @@ private slots:
             QVERIFY(request.queryValue(m_fake->client->capabilities().tokenQueryKey).has_value());
         if (refusals[2] == 0) {
             QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Pdf);
-            QCOMPARE(r->pdfPageCount(), 10);
+            QCOMPARE(r->pdf()->pageCount(), 10);
         } else {
             QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Fallback);
             // The last address's refusal, in the catalogue's words.

@@ -1,9 +1,10 @@
 // The fixed rules of a download: addresses per preset and kind, the further
 // addresses and when they are tried, headers, the folder tree and file
-// names, the book's corrected extension, validation of the stored file and
-// the failure texts.
+// names, the book's corrected extension, validation of the stored file, the
+// failure texts and the storage limit.
 
 #include "data/downloads/download_rules.h"
+#include "data/downloads/download_storage_policy.h"
 
 #include "compare_eq.h"
 #include "test_registry.h"
@@ -311,6 +312,36 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text);
         TARVO_COMPARE_EQ(rules::friendlyHttpError(status ? std::optional<int>(status) : std::nullopt, message), text);
+    }
+    // The storage limit refuses a download only past it, counting what is
+    // used and reserved; the room it leaves is never below 0; below 1 MB
+    // there is no limit.
+    void storageLimit_data()
+    {
+        QTest::addColumn<int>("limitMb");
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<qint64>("reserved");
+        QTest::addColumn<qint64>("estimate");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<qint64>("headroom"); // -1: none
+        const qint64 mb = 1048576;
+        QTest::newRow("no limit") << 0 << 50 * mb << 0ll << 900 * mb << false << -1ll;
+        QTest::newRow("exactly at the limit") << 100 << 60 * mb << 10 * mb << 30 * mb << false << 30 * mb;
+        QTest::newRow("one byte past it") << 100 << 60 * mb << 10 * mb << 30 * mb + 1 << true << 30 * mb;
+        QTest::newRow("already past it") << 100 << 120 * mb << 0ll << 1ll << true << 0ll;
+    }
+
+    void storageLimit()
+    {
+        QFETCH(int, limitMb);
+        QFETCH(qint64, used);
+        QFETCH(qint64, reserved);
+        QFETCH(qint64, estimate);
+        QFETCH(bool, refused);
+        QFETCH(qint64, headroom);
+        const DownloadStorageUse use{limitMb, used, reserved};
+        QCOMPARE(downloadStorageRefusal(use, estimate).has_value(), refused);
+        QCOMPARE(downloadStorageHeadroom(use), headroom < 0 ? std::nullopt : std::optional<qint64>(headroom));
     }
 };
 

@@ -246,6 +246,14 @@ QCoro::Task<AggregatedItem> BookReaderService::fetchItem(std::shared_ptr<MediaSe
     co_return AggregatedItem(itemId, serverId, raw);
 }
 
+QCoro::Task<> BookReaderService::setReadState(std::shared_ptr<MediaServerClient> client, QString itemId, bool read)
+{
+    if (read)
+        co_await client->userLibraryApi().markPlayed(itemId);
+    else
+        co_await client->userLibraryApi().unmarkPlayed(itemId);
+}
+
 QMap<QString, QString> BookReaderService::buildAuthHeaders(const MediaServerClient &client)
 {
     const std::optional<QString> token = client.accessToken();

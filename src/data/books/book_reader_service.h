@@ -42,6 +42,9 @@ public:
     static QList<QUrl> buildDownloadUris(const MediaServerClient &client, const AggregatedItem &item);
     // The book's item as the server holds it, under `serverId`.
     static QCoro::Task<AggregatedItem> fetchItem(std::shared_ptr<MediaServerClient> client, QString itemId, QString serverId);
+    // Marks the book read or unread on the server (what the reader's
+    // explicit toggle sends); fails as the request failed.
+    static QCoro::Task<> setReadState(std::shared_ptr<MediaServerClient> client, QString itemId, bool read);
     // "X-Emby-Token" and a short "Authorization"; empty without a token.
     static QMap<QString, QString> buildAuthHeaders(const MediaServerClient &client);
 

@@ -34,6 +34,7 @@ class MediaServerClient;
 class NetworkMonitor;
 class OfflineRepository;
 class StoragePathService;
+struct DownloadStorageUse;
 class Timer;
 class UserPreferences;
 struct DownloadedItem;
@@ -189,6 +190,7 @@ private:
     QCoro::Task<> markServerNeedsLegacyTls();
     QCoro::Task<AggregatedItem> ensureFullItem(AggregatedItem item);
     QCoro::Task<std::optional<QString>> storageRefusal(qint64 estimate);
+    QCoro::Task<DownloadStorageUse> storageUse();
     QCoro::Task<> cleanupEpisodeContainers(AggregatedItem episode, QString imageFolder);
     QCoro::Task<> deleteFileArtifacts(QString path);
     QCoro::Task<> deleteItemImages(QStringList ids);

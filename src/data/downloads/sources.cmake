@@ -24,6 +24,13 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/saved_media_presence.cpp
   data/downloads/server_download_service.h
   data/downloads/server_download_service.cpp
+  data/downloads/server_download_detail.h
+  data/downloads/download_storage_policy.h data/downloads/download_storage_policy.cpp
+  data/downloads/download_item_pipeline.cpp
+  data/downloads/download_native_tasks.cpp
+  data/downloads/download_restart_recovery.cpp
+  data/downloads/download_deletion.cpp
+  data/downloads/download_listings.h data/downloads/download_listings.cpp
   data/downloads/download_service.h
   data/downloads/download_service.cpp
   data/downloads/storage_path_service.h

@@ -22,15 +22,15 @@ FocusScope {
 
     readonly property bool fullScreen: !reader.loading && reader.mode !== BookReaderScreenModel.Fallback
     readonly property bool fixedLayout: reader.mode === BookReaderScreenModel.Pdf || reader.mode === BookReaderScreenModel.Comic
-    readonly property color chromeFg: fixedLayout ? reader.chromeForeground : reader.pageForeground
-    readonly property color chromeBg: fixedLayout ? reader.chromeBackground : reader.pageBackground
-    readonly property bool chromeDark: fixedLayout ? reader.chromeDark : reader.pageDark
+    readonly property color chromeFg: fixedLayout ? reader.look.chromeForeground : reader.look.pageForeground
+    readonly property color chromeBg: fixedLayout ? reader.look.chromeBackground : reader.look.pageBackground
+    readonly property bool chromeDark: fixedLayout ? reader.look.chromeDark : reader.look.pageDark
 
     BookReaderScreenModel {
         id: reader
         objectName: "bookReaderModel"
         route: page.route
-        appDark: (Theme.colors.background.r * 0.299 + Theme.colors.background.g * 0.587 + Theme.colors.background.b * 0.114) < 0.5
+        look.appDark: (Theme.colors.background.r * 0.299 + Theme.colors.background.g * 0.587 + Theme.colors.background.b * 0.114) < 0.5
         viewportWidth: page.width
         viewportHeight: page.height
         devicePixelRatio: Screen.devicePixelRatio
@@ -38,8 +38,8 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: reader.mode === BookReaderScreenModel.Comic ? (reader.invert ? "white" : "black")
-               : page.fullScreen ? reader.pageBackground : Theme.colors.background
+        color: reader.mode === BookReaderScreenModel.Comic ? (reader.look.invert ? "white" : "black")
+               : page.fullScreen ? reader.look.pageBackground : Theme.colors.background
     }
 
     // ---- the plain page ----------------------------------------------------
@@ -167,11 +167,11 @@ FocusScope {
         Keys.onPressed: event => {
             let handled = false
             if (reader.mode === BookReaderScreenModel.Epub)
-                handled = reader.epubKey(event.key, event.modifiers, event.isAutoRepeat)
+                handled = reader.epub.handleKey(event.key, event.modifiers, event.isAutoRepeat)
             else if (reader.mode === BookReaderScreenModel.Pdf)
-                handled = reader.pdfKey(event.key, event.modifiers, event.isAutoRepeat)
+                handled = reader.pdf.handleKey(event.key, event.modifiers, event.isAutoRepeat)
             else if (reader.mode === BookReaderScreenModel.Comic)
-                handled = reader.comicKey(event.key, event.modifiers, event.isAutoRepeat)
+                handled = reader.comic.handleKey(event.key, event.modifiers, event.isAutoRepeat)
             event.accepted = handled
         }
 
@@ -180,14 +180,14 @@ FocusScope {
             visible: reader.preparing
             spacing: 12
             BusyIndicatorRing { anchors.horizontalCenter: parent.horizontalCenter; size: 40 }
-            Text { text: L10n.tr.preparingInAppReader; textFormat: Text.PlainText; color: reader.pageForeground }
+            Text { text: L10n.tr.preparingInAppReader; textFormat: Text.PlainText; color: reader.look.pageForeground }
         }
         Text {
             anchors.centerIn: parent
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Web
             text: reader.error.length > 0 ? reader.error : L10n.tr.readerNotReady
             textFormat: Text.PlainText
-            color: reader.pageForeground
+            color: reader.look.pageForeground
         }
 
         // EPUB: the chapter as text in a scroll view.
@@ -196,13 +196,13 @@ FocusScope {
             objectName: "readerEpubView"
             // Clear of the bars while they are shown.
             anchors { fill: parent; topMargin: topBar.height; bottomMargin: reader.showBottomBar ? bottomBar.height : 0 }
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.chapterCount > 0
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.epub.chapterCount > 0
             contentWidth: width
             contentHeight: chapterText.height + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             readonly property real maxExtent: Math.max(0, contentHeight - height)
-            function report() { reader.setEpubScroll(contentY, maxExtent, height, visible) }
+            function report() { reader.epub.setScroll(contentY, maxExtent, height, visible) }
             onContentYChanged: report()
             onContentHeightChanged: report()
             onHeightChanged: report()
@@ -218,9 +218,9 @@ FocusScope {
                 contentY = 0
             }
             Connections {
-                target: reader
-                function onEpubScrollRequested(fraction) { epubView.scrollBy(fraction) }
-                function onEpubJumpRequested(toEnd) { epubScroll.stop(); epubView.contentY = toEnd ? epubView.maxExtent : 0 }
+                target: reader.epub
+                function onScrollRequested(fraction) { epubView.scrollBy(fraction) }
+                function onJumpRequested(toEnd) { epubScroll.stop(); epubView.contentY = toEnd ? epubView.maxExtent : 0 }
                 // Paging back lands at the end of the chapter, once it is in.
                 function onChapterShown(landAtBottom) {
                     if (landAtBottom)
@@ -229,30 +229,30 @@ FocusScope {
             }
             // A new chapter or a new style starts at the top (or, paging
             // back, at the end).
-            property string identity: "epub-native-" + reader.styleKey + "-" + reader.chapterIndex
+            property string identity: "epub-native-" + reader.look.styleKey + "-" + reader.epub.chapterIndex
             onIdentityChanged: restart()
 
             TextEdit {
                 id: chapterText
                 objectName: "readerChapterText"
-                x: reader.paddingPx
+                x: reader.look.paddingPx
                 y: 20
-                width: epubView.width - 2 * reader.paddingPx
+                width: epubView.width - 2 * reader.look.paddingPx
                 readOnly: true
                 selectByMouse: true
                 activeFocusOnPress: false
                 textFormat: TextEdit.RichText // rich text reviewed: the sanitised chapter document
                 wrapMode: TextEdit.Wrap
-                color: reader.pageForeground
+                color: reader.look.pageForeground
                 selectionColor: Theme.withOpacity(Theme.colors.accent, 0.4)
-                font.pixelSize: reader.fontSizePx
-                font.weight: reader.bold ? 600 : 400
+                font.pixelSize: reader.look.fontSizePx
+                font.weight: reader.look.bold ? 600 : 400
                 // The model puts each chapter in, parsed and styled off this thread.
-                Component.onCompleted: reader.attachChapterView(textDocument)
+                Component.onCompleted: reader.epub.attachChapterView(textDocument)
                 Accessible.role: Accessible.StaticText
-                Accessible.name: reader.chapterSubtitle.length > 0 ? reader.chapterSubtitle : reader.title
+                Accessible.name: reader.epub.chapterSubtitle.length > 0 ? reader.epub.chapterSubtitle : reader.title
                 TapHandler {
-                    onTapped: (eventPoint, button) => reader.epubTap(eventPoint.position.x + chapterText.x, epubView.width)
+                    onTapped: (eventPoint, button) => reader.epub.tap(eventPoint.position.x + chapterText.x, epubView.width)
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
@@ -267,17 +267,17 @@ FocusScope {
                     }
                     MenuItem {
                         text: "Select All"
-                        onTriggered: { reader.completeChapter(); chapterText.selectAll() }
+                        onTriggered: { reader.epub.completeChapter(); chapterText.selectAll() }
                     }
                 }
             }
         }
         Text {
             anchors.centerIn: parent
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.chapterCount === 0
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Epub && reader.epub.chapterCount === 0
             text: L10n.tr.noEpubChaptersFound
             textFormat: Text.PlainText
-            color: reader.pageForeground
+            color: reader.look.pageForeground
         }
 
         // PDF: every page in one column that scrolls; the pages within a
@@ -288,16 +288,16 @@ FocusScope {
             objectName: "readerPdfView"
             anchors { fill: parent; topMargin: topBar.height + searchBar.height; bottomMargin: reader.showBottomBar ? bottomBar.barHeight : 0 }
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
-            contentWidth: Math.max(width, reader.pdfContentWidth)
-            contentHeight: Math.max(height, reader.pdfContentHeight)
+            contentWidth: Math.max(width, reader.pdf.contentWidth)
+            contentHeight: Math.max(height, reader.pdf.contentHeight)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             interactive: !pdfPinch.active
-            function report() { if (visible) reader.setPdfView(width, height) }
+            function report() { if (visible) reader.pdf.setView(width, height) }
             onWidthChanged: report()
             onHeightChanged: report()
             onVisibleChanged: report()
-            onContentYChanged: reader.setPdfScroll(contentY)
+            onContentYChanged: reader.pdf.setScroll(contentY)
             // A wider column (zoomed in) stays centred.
             onContentWidthChanged: contentX = Math.max(0, (contentWidth - width) / 2)
             function scrollBy(dx, dy) {
@@ -305,12 +305,12 @@ FocusScope {
                 contentY = Math.max(0, Math.min(contentHeight - height, contentY + dy))
             }
             Connections {
-                target: reader
-                function onPdfScrollRequested(offset) { pdfView.cancelFlick(); pdfView.contentY = offset }
-                function onPdfScrollByRequested(dx, dy) { pdfView.scrollBy(dx, dy) }
+                target: reader.pdf
+                function onScrollRequested(offset) { pdfView.cancelFlick(); pdfView.contentY = offset }
+                function onScrollByRequested(dx, dy) { pdfView.scrollBy(dx, dy) }
             }
             Repeater {
-                model: reader.pdfPages
+                model: reader.pdf.pages
                 delegate: Rectangle {
                     id: pdfPage
                     required property int page
@@ -320,7 +320,7 @@ FocusScope {
                     y: box.y
                     width: box.width
                     height: box.height
-                    color: reader.invert ? "black" : "white"
+                    color: reader.look.invert ? "black" : "white"
                     Image {
                         id: pdfImage
                         objectName: "readerPdfPage" + pdfPage.page
@@ -357,21 +357,21 @@ FocusScope {
                 target: null
                 grabPermissions: PointerHandler.CanTakeOverFromAnything
                 property real startZoom: 1
-                onActiveChanged: if (active) startZoom = reader.pdfZoom
+                onActiveChanged: if (active) startZoom = reader.pdf.zoom
                 onUpdated: {
                     if (!active)
                         return
                     const at = pdfView.mapFromItem(null, centroid.scenePosition)
-                    const from = reader.pdfZoom
+                    const from = reader.pdf.zoom
                     const across = pdfView.contentX + at.x - pdfView.contentWidth / 2
-                    reader.pinchPdf(startZoom * activeScale, at.y)
-                    const x = pdfView.contentWidth / 2 + across * reader.pdfZoom / from - at.x
+                    reader.pdf.pinch(startZoom * activeScale, at.y)
+                    const x = pdfView.contentWidth / 2 + across * reader.pdf.zoom / from - at.x
                     pdfView.contentX = Math.max(0, Math.min(pdfView.contentWidth - pdfView.width, x))
                 }
             }
             WheelHandler {
                 acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                onWheel: event => reader.pdfWheel(event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y, event.modifiers)
+                onWheel: event => reader.pdf.wheel(event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y, event.modifiers)
             }
         }
         Column {
@@ -391,7 +391,7 @@ FocusScope {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.label
                     SfSymbol { anchors.centerIn: parent; icon: modelData.icon; size: 22; color: "white" }
-                    MouseArea { anchors.fill: parent; enabled: reader.overlayVisible; onClicked: reader.zoomPdf(modelData.step) }
+                    MouseArea { anchors.fill: parent; enabled: reader.overlayVisible; onClicked: reader.pdf.zoomBy(modelData.step) }
                 }
             }
         }
@@ -402,27 +402,27 @@ FocusScope {
             objectName: "readerComicPaged"
             anchors.fill: parent
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic
-                     && reader.comicLayout !== BookReaderScreenModel.Vertical
+                     && reader.comic.layout !== ComicReaderState.Vertical
             orientation: ListView.Horizontal
-            layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
+            layoutDirection: reader.comic.rtl ? Qt.RightToLeft : Qt.LeftToRight
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
             highlightMoveDuration: 160
             // A zoomed page pans instead; so do two fingers on the page.
-            interactive: reader.comicZoom <= 1.01 && !pinch.active
+            interactive: reader.comic.zoom <= 1.01 && !pinch.active
             cacheBuffer: width * 2
             boundsBehavior: Flickable.StopAtBounds
-            model: reader.mode === BookReaderScreenModel.Comic && reader.comicLayout !== BookReaderScreenModel.Vertical
-                   ? reader.viewportCount : 0
+            model: reader.mode === BookReaderScreenModel.Comic && reader.comic.layout !== ComicReaderState.Vertical
+                   ? reader.comic.viewportCount : 0
             // The view follows the reader's page; a swipe tells the reader.
             function follow() {
-                if (!moving && currentIndex !== reader.currentView) {
+                if (!moving && currentIndex !== reader.comic.currentView) {
                     highlightMoveDuration = 0
-                    currentIndex = reader.currentView
+                    currentIndex = reader.comic.currentView
                 }
             }
             onCountChanged: Qt.callLater(follow)
-            onMovementEnded: reader.comicViewSettled(currentIndex)
+            onMovementEnded: reader.comic.viewSettled(currentIndex)
             // Stops on the view at once (a slide under way ends there) and
             // tells the reader.
             function settle(view) {
@@ -430,7 +430,7 @@ FocusScope {
                 highlightMoveDuration = 0
                 currentIndex = view
                 positionViewAtIndex(view, ListView.Beginning)
-                reader.comicViewSettled(view)
+                reader.comic.viewSettled(view)
             }
             // Two fingers scale the current page about their centre and move
             // it with them; a page still sliding (or being swiped) stops
@@ -462,7 +462,7 @@ FocusScope {
                 onUpdated: {
                     if (!active || !zoomed)
                         return
-                    const zoom = reader.boundedComicZoom(startZoom * activeScale)
+                    const zoom = reader.comic.boundedZoom(startZoom * activeScale)
                     const at = centroid.scenePosition
                     zoomed.contentX -= at.x - last.x
                     zoomed.contentY -= at.y - last.y
@@ -471,9 +471,9 @@ FocusScope {
                 }
             }
             Connections {
-                target: reader
-                function onComicViewRequested(view, animate) {
-                    if (reader.comicLayout === BookReaderScreenModel.Vertical) {
+                target: reader.comic
+                function onViewRequested(view, animate) {
+                    if (reader.comic.layout === ComicReaderState.Vertical) {
                         comicStrip.positionViewAtIndex(view, ListView.Beginning)
                         return
                     }
@@ -488,13 +488,13 @@ FocusScope {
             delegate: Flickable {
                 id: view
                 required property int index
-                readonly property int first: reader.spreadActive ? index * 2 : index
+                readonly property int first: reader.comic.spreadActive ? index * 2 : index
                 readonly property bool current: ListView.isCurrentItem
                 objectName: "readerComicZoom" + index
                 width: comicPaged.width
                 height: comicPaged.height
                 clip: true
-                interactive: current && reader.comicZoom > 1.01
+                interactive: current && reader.comic.zoom > 1.01
                 boundsBehavior: Flickable.StopAtBounds
                 function applyZoom(zoom) {
                     cancelFlick()
@@ -503,16 +503,16 @@ FocusScope {
                     contentX = 0
                     contentY = 0
                 }
-                function rest() { applyZoom(current ? reader.comicZoom : 1) }
-                function ended() { reader.comicInteractionEnded(contentWidth / width, contentHeight / height) }
+                function rest() { applyZoom(current ? reader.comic.zoom : 1) }
+                function ended() { reader.comic.interactionEnded(contentWidth / width, contentHeight / height) }
                 onWidthChanged: rest()
                 onHeightChanged: rest()
                 onCurrentChanged: rest()
                 Component.onCompleted: rest()
                 onMovementEnded: if (current) ended()
                 Connections {
-                    target: reader
-                    function onComicZoomApplied(zoom) { if (view.current) view.applyZoom(zoom) }
+                    target: reader.comic
+                    function onZoomApplied(zoom) { if (view.current) view.applyZoom(zoom) }
                 }
                 Item {
                     width: Math.max(view.contentWidth, view.width)
@@ -523,24 +523,24 @@ FocusScope {
                         height: view.contentHeight
                         Row {
                             anchors.centerIn: parent
-                            layoutDirection: reader.comicRtl ? Qt.RightToLeft : Qt.LeftToRight
-                            spacing: reader.spreadActive ? 8 : 0
+                            layoutDirection: reader.comic.rtl ? Qt.RightToLeft : Qt.LeftToRight
+                            spacing: reader.comic.spreadActive ? 8 : 0
                             Repeater {
-                                model: reader.spreadActive ? 2 : 1
+                                model: reader.comic.spreadActive ? 2 : 1
                                 delegate: Item {
                                     required property int index
                                     readonly property int pageIndex: view.first + index
-                                    width: reader.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
+                                    width: reader.comic.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
                                     height: zoomBox.height
                                     Image {
                                         id: comicImage
                                         objectName: "readerComicPage" + parent.pageIndex
                                         anchors.fill: parent
-                                        visible: parent.pageIndex < reader.comicPageCount
+                                        visible: parent.pageIndex < reader.comic.pageCount
                                         asynchronous: true
                                         fillMode: Image.PreserveAspectFit
-                                        horizontalAlignment: reader.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
-                                        sourceSize.width: reader.decodeWidth
+                                        horizontalAlignment: reader.comic.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
+                                        sourceSize.width: reader.comic.decodeWidth
                                         source: visible ? reader.pageImage(parent.pageIndex) : ""
                                         Accessible.role: Accessible.Graphic
                                         Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
@@ -559,12 +559,12 @@ FocusScope {
                         // zoomed page: a tap (not the first of a double tap)
                         // by its place in the window's width, and the wheel.
                         TapHandler {
-                            onSingleTapped: (eventPoint, button) => reader.comicTap(comicPaged.mapFromItem(null, eventPoint.scenePosition).x, comicPaged.width)
-                            onDoubleTapped: reader.toggleComicZoom()
+                            onSingleTapped: (eventPoint, button) => reader.comic.tap(comicPaged.mapFromItem(null, eventPoint.scenePosition).x, comicPaged.width)
+                            onDoubleTapped: reader.comic.toggleZoom()
                         }
                         WheelHandler {
                             acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                            onWheel: event => reader.comicWheel(event.angleDelta.y, event.modifiers)
+                            onWheel: event => reader.comic.wheel(event.angleDelta.y, event.modifiers)
                         }
                     }
                 }
@@ -575,9 +575,9 @@ FocusScope {
             objectName: "readerComicStrip"
             anchors.fill: parent
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic
-                     && reader.comicLayout === BookReaderScreenModel.Vertical
-            model: reader.mode === BookReaderScreenModel.Comic && reader.comicLayout === BookReaderScreenModel.Vertical
-                   ? reader.comicPageCount : 0
+                     && reader.comic.layout === ComicReaderState.Vertical
+            model: reader.mode === BookReaderScreenModel.Comic && reader.comic.layout === ComicReaderState.Vertical
+                   ? reader.comic.pageCount : 0
             cacheBuffer: height
             delegate: Image {
                 required property int index
@@ -585,30 +585,30 @@ FocusScope {
                 height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : width / 0.66
                 asynchronous: true
                 fillMode: Image.PreserveAspectFit
-                sourceSize.width: reader.decodeWidth
+                sourceSize.width: reader.comic.decodeWidth
                 source: reader.pageImage(index)
                 Accessible.role: Accessible.Graphic
                 Accessible.name: L10n.tr.format("pageLabel", [index + 1])
             }
             onMovementEnded: {
-                if (contentHeight > height && reader.comicPageCount >= 2) {
+                if (contentHeight > height && reader.comic.pageCount >= 2) {
                     const f = Math.max(0, Math.min(1, contentY / (contentHeight - height)))
-                    reader.comicViewSettled(Math.round(f * (reader.comicPageCount - 1)))
+                    reader.comic.viewSettled(Math.round(f * (reader.comic.pageCount - 1)))
                 }
             }
             TapHandler { onTapped: reader.toggleOverlay() }
         }
         Text {
             anchors.centerIn: parent
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic && reader.comicPageCount === 0
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic && reader.comic.pageCount === 0
             text: L10n.tr.noPagesFound
             textFormat: Text.PlainText
             color: "white"
         }
 
         // Dim and warmth, over the page, under the bars; every touch passes.
-        Rectangle { anchors.fill: parent; color: "black"; opacity: reader.dimOpacity; visible: reader.dimOpacity > 0; objectName: "readerDimLayer" }
-        Rectangle { anchors.fill: parent; color: "#FF9B2E"; opacity: reader.warmthOpacity; visible: reader.warmthOpacity > 0; objectName: "readerWarmthLayer" }
+        Rectangle { anchors.fill: parent; color: "black"; opacity: reader.look.dimOpacity; visible: reader.look.dimOpacity > 0; objectName: "readerDimLayer" }
+        Rectangle { anchors.fill: parent; color: "#FF9B2E"; opacity: reader.look.warmthOpacity; visible: reader.look.warmthOpacity > 0; objectName: "readerWarmthLayer" }
 
         ReaderTopBar {
             id: topBar
@@ -619,14 +619,14 @@ FocusScope {
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 250 } }
             title: reader.title
-            subtitle: reader.mode === BookReaderScreenModel.Epub ? reader.chapterSubtitle : ""
+            subtitle: reader.mode === BookReaderScreenModel.Epub ? reader.epub.chapterSubtitle : ""
             foreground: page.chromeFg
             pageBackground: page.chromeBg
             dark: page.chromeDark
             hasBookmarks: reader.hasBookmarks
             showSettings: reader.mode === BookReaderScreenModel.Epub
             showSearch: reader.mode === BookReaderScreenModel.Pdf
-            onSearch: reader.togglePdfSearch()
+            onSearch: reader.pdf.toggleSearch()
             onBack: reader.close()
             onContents: page.openContents()
             onSettings: page.openSettings()
@@ -638,14 +638,14 @@ FocusScope {
             id: searchBar
             objectName: "readerPdfSearchBar"
             anchors { left: parent.left; right: parent.right; top: topBar.bottom }
-            visible: reader.mode === BookReaderScreenModel.Pdf && reader.pdfSearchOpen
+            visible: reader.mode === BookReaderScreenModel.Pdf && reader.pdf.searchOpen
             height: visible ? 52 : 0
             color: page.chromeBg
             // Back closes the bar before it closes the reader.
             BackInterceptor {
                 stage: BackInterceptor.Inline
                 enabled: searchBar.visible
-                onBackRequested: event => { reader.togglePdfSearch(); event.accepted = true }
+                onBackRequested: event => { reader.pdf.toggleSearch(); event.accepted = true }
             }
             onVisibleChanged: {
                 if (visible) {
@@ -676,14 +676,14 @@ FocusScope {
                     }
                     Accessible.name: "Search in document"
                     SfSymbol { x: 8; anchors.verticalCenter: parent.verticalCenter; icon: "search"; size: 20; color: Theme.colors.accent }
-                    onTextEdited: reader.runPdfSearch(text)
-                    onAccepted: reader.nextPdfMatch()
+                    onTextEdited: reader.pdf.runSearch(text)
+                    onAccepted: reader.pdf.nextMatch()
                 }
                 Text {
                     id: counter
                     objectName: "readerPdfSearchCounter"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: reader.pdfSearchCounter
+                    text: reader.pdf.searchCounter
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Qt.rgba(page.chromeFg.r, page.chromeFg.g, page.chromeFg.b, 0.7)
@@ -694,9 +694,9 @@ FocusScope {
                     icon: "keyboard_arrow_up"
                     label: "Previous match"
                     color: page.chromeFg
-                    enabled: reader.pdfSearchHasMatches
+                    enabled: reader.pdf.searchHasMatches
                     opacity: enabled ? 1 : 0.4
-                    onActivated: reader.previousPdfMatch()
+                    onActivated: reader.pdf.previousMatch()
                 }
                 ReaderChromeButton {
                     id: searchNext
@@ -704,9 +704,9 @@ FocusScope {
                     icon: "keyboard_arrow_down"
                     label: "Next match"
                     color: page.chromeFg
-                    enabled: reader.pdfSearchHasMatches
+                    enabled: reader.pdf.searchHasMatches
                     opacity: enabled ? 1 : 0.4
-                    onActivated: reader.nextPdfMatch()
+                    onActivated: reader.pdf.nextMatch()
                 }
                 ReaderChromeButton {
                     id: searchClose
@@ -714,7 +714,7 @@ FocusScope {
                     icon: "close"
                     label: "Close search"
                     color: page.chromeFg
-                    onActivated: reader.togglePdfSearch()
+                    onActivated: reader.pdf.toggleSearch()
                 }
             }
         }
@@ -726,7 +726,7 @@ FocusScope {
             // only before the next frame): the PDF's pages are laid out and
             // drawn once for the view's size, not a second time a frame later.
             readonly property real barHeight: (reader.mode === BookReaderScreenModel.Comic ? 50 : 0)
-                                              + (reader.mode === BookReaderScreenModel.Comic && reader.thumbnailsVisible ? 92 : 0)
+                                              + (reader.mode === BookReaderScreenModel.Comic && reader.comic.thumbnailsVisible ? 92 : 0)
                                               + positionBar.implicitHeight
             opacity: reader.overlayVisible ? 1 : 0
             enabled: opacity > 0.5
@@ -754,8 +754,8 @@ FocusScope {
                                 radius: 18
                                 text: modelData
                                 textColor: "white"
-                                selected: reader.comicLayout === index
-                                onActivated: reader.setComicLayout(index)
+                                selected: reader.comic.layout === index
+                                onActivated: reader.comic.setLayout(index)
                             }
                         }
                     }
@@ -765,25 +765,25 @@ FocusScope {
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     spacing: 6
                     ReaderChromeButton {
-                        visible: reader.comicLayout !== BookReaderScreenModel.Vertical
-                        icon: reader.comicRtl ? "format_textdirection_r_to_l" : "format_textdirection_l_to_r"
-                        label: reader.comicRtl ? "Right to left (manga)" : "Left to right"
-                        onActivated: reader.setComicRtl(!reader.comicRtl)
+                        visible: reader.comic.layout !== ComicReaderState.Vertical
+                        icon: reader.comic.rtl ? "format_textdirection_r_to_l" : "format_textdirection_l_to_r"
+                        label: reader.comic.rtl ? "Right to left (manga)" : "Left to right"
+                        onActivated: reader.comic.setRtl(!reader.comic.rtl)
                     }
                     ReaderChromeButton {
                         icon: "view_carousel"
                         label: "Thumbnails"
-                        onActivated: reader.toggleThumbnails()
+                        onActivated: reader.comic.toggleThumbnails()
                     }
                     ReaderChromeButton {
                         icon: "invert_colors"
                         label: "Invert colors"
-                        onActivated: reader.setInvert(!reader.invert)
+                        onActivated: reader.look.setInvert(!reader.look.invert)
                     }
                 }
             }
             Rectangle {
-                visible: reader.mode === BookReaderScreenModel.Comic && reader.thumbnailsVisible
+                visible: reader.mode === BookReaderScreenModel.Comic && reader.comic.thumbnailsVisible
                 width: parent.width
                 height: 92
                 color: Qt.rgba(0, 0, 0, 0.55)
@@ -791,7 +791,7 @@ FocusScope {
                     id: thumbs
                     anchors { fill: parent; leftMargin: 6; rightMargin: 6; topMargin: 8; bottomMargin: 8 }
                     orientation: ListView.Horizontal
-                    model: parent.visible ? reader.comicPageCount : 0
+                    model: parent.visible ? reader.comic.pageCount : 0
                     delegate: Rectangle {
                         required property int index
                         width: 60
@@ -802,8 +802,8 @@ FocusScope {
                             radius: 4
                             clip: true
                             color: Qt.rgba(1, 1, 1, 0.1)
-                            border.width: index === reader.currentComicPage ? 2 : 1
-                            border.color: index === reader.currentComicPage ? Theme.colors.accent : Qt.rgba(1, 1, 1, 0.24)
+                            border.width: index === reader.comic.currentPage ? 2 : 1
+                            border.color: index === reader.comic.currentPage ? Theme.colors.accent : Qt.rgba(1, 1, 1, 0.24)
                             Image {
                                 anchors { fill: parent; margins: parent.border.width }
                                 asynchronous: true
@@ -812,7 +812,7 @@ FocusScope {
                                 source: reader.pageImage(index, true)
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: reader.goToComicPage(index) }
+                        MouseArea { anchors.fill: parent; onClicked: reader.comic.goToPage(index) }
                     }
                 }
             }
@@ -824,7 +824,7 @@ FocusScope {
                 pageBackground: page.chromeBg
                 dark: page.chromeDark
                 leadingLabel: reader.leadingLabel
-                trailingLabel: reader.mode === BookReaderScreenModel.Epub ? reader.minutesLabel : ""
+                trailingLabel: reader.mode === BookReaderScreenModel.Epub ? reader.epub.minutesLabel : ""
                 caption: reader.progressCaption
                 value: reader.sliderValue
                 max: reader.sliderMax
@@ -843,8 +843,8 @@ FocusScope {
     Component { id: settingsSheetComponent; ReaderSettingsSheet {} }
     Component { id: contentsHubComponent; ReaderContentsHub {} }
     function sheetColours() {
-        return { reader: reader, textColor: reader.pageForeground, pageBackground: reader.pageBackground,
-                 dark: reader.pageDark }
+        return { reader: reader, textColor: reader.look.pageForeground, pageBackground: reader.look.pageBackground,
+                 dark: reader.look.pageDark }
     }
     // The sheet open over the reader; closed with it when the page goes.
     property var openSheet: null
@@ -854,7 +854,7 @@ FocusScope {
         openSheet = OverlaySheetController.show(settingsSheetComponent, { edge: "bottom", properties: sheetColours() })
     }
     function openContents() {
-        reader.openHub()
+        reader.hub.open()
         surface.forceActiveFocus()
         const sheetForm = FocusEnvironment.isTV || FocusEnvironment.isPhone
         openSheet = OverlaySheetController.show(contentsHubComponent, { edge: sheetForm ? "bottom" : "left",

@@ -22,8 +22,8 @@ FocusScope {
     readonly property bool sheetForm: FocusEnvironment.isTV || FocusEnvironment.isPhone
     readonly property color muted: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.6)
     readonly property color fill: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.07)
-    readonly property var tabModels: [reader ? reader.hubChapters : null, reader ? reader.hubBookmarks : null,
-                                      reader ? reader.hubHighlights : null]
+    readonly property var tabModels: [reader ? reader.hub.chapters : null, reader ? reader.hub.bookmarks : null,
+                                      reader ? reader.hub.highlights : null]
     readonly property var emptyTexts: ["No table of contents available", "No bookmarks yet", "No highlights yet"]
 
     function close() { OverlaySheetController.closeAdaptive(hub) }
@@ -166,17 +166,17 @@ FocusScope {
                     icon: "delete_outline"
                     label: "Delete"
                     color: hub.muted
-                    onActivated: hub.reader.deleteHubRow(hub.tab, row.index)
+                    onActivated: hub.reader.hub.deleteRow(hub.tab, row.index)
                 }
             }
             MouseArea {
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: trailing.left }
-                onClicked: { hub.close(); hub.reader.activateHubRow(hub.tab, row.index) }
+                onClicked: { hub.close(); hub.reader.hub.activateRow(hub.tab, row.index) }
             }
         }
-        Keys.onReturnPressed: if (currentItem && currentItem.shown) { hub.close(); hub.reader.activateHubRow(hub.tab, currentIndex) }
-        Keys.onEnterPressed: if (currentItem && currentItem.shown) { hub.close(); hub.reader.activateHubRow(hub.tab, currentIndex) }
-        Keys.onDeletePressed: if (currentItem && currentItem.deletable) hub.reader.deleteHubRow(hub.tab, currentIndex)
+        Keys.onReturnPressed: if (currentItem && currentItem.shown) { hub.close(); hub.reader.hub.activateRow(hub.tab, currentIndex) }
+        Keys.onEnterPressed: if (currentItem && currentItem.shown) { hub.close(); hub.reader.hub.activateRow(hub.tab, currentIndex) }
+        Keys.onDeletePressed: if (currentItem && currentItem.deletable) hub.reader.hub.deleteRow(hub.tab, currentIndex)
         Text {
             objectName: "readerHubEmpty"
             anchors.centerIn: parent
@@ -199,15 +199,15 @@ FocusScope {
             spacing: 4
             Repeater {
                 model: [
-                    { icon: hub.reader && hub.reader.hubPlayed ? "check_circle" : "check_circle_outline",
-                      label: hub.reader && hub.reader.hubPlayed ? "Read" : "Mark read", kind: 0 },
+                    { icon: hub.reader && hub.reader.hub.played ? "check_circle" : "check_circle_outline",
+                      label: hub.reader && hub.reader.hub.played ? "Read" : "Mark read", kind: 0 },
                     { icon: "refresh", label: "Reload", kind: 1 },
                     { icon: "invert_colors", label: "Invert Colors (fixed layout)", kind: 2 }
                 ]
                 delegate: Item {
                     id: action
                     required property var modelData
-                    visible: modelData.kind !== 2 || (hub.reader && hub.reader.hubHasInvert)
+                    visible: modelData.kind !== 2 || (hub.reader && hub.reader.hub.hasInvert)
                     width: visible ? actionRow.implicitWidth + 8 : 0
                     height: 40
                     Accessible.role: Accessible.Button
@@ -222,9 +222,9 @@ FocusScope {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
-                            if (action.modelData.kind === 0) { hub.close(); hub.reader.hubToggleRead() }
+                            if (action.modelData.kind === 0) { hub.close(); hub.reader.hub.toggleRead() }
                             else if (action.modelData.kind === 1) { hub.close(); hub.reader.reload() }
-                            else hub.reader.hubInvert()
+                            else hub.reader.hub.toggleInvert()
                         }
                     }
                 }
@@ -233,7 +233,7 @@ FocusScope {
         Text {
             anchors { right: parent.right; left: actions.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
             horizontalAlignment: Text.AlignRight
-            text: hub.reader ? hub.reader.hubCaption : ""
+            text: hub.reader ? hub.reader.hub.caption : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 11

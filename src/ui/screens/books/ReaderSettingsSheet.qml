@@ -28,19 +28,19 @@ FocusScope {
     ]
     // Qt 6.4 tells nothing of the system's own light or dark setting: the
     // application's colours stand for it.
-    readonly property bool osDark: reader ? reader.appDark : false
+    readonly property bool osDark: reader ? reader.look.appDark : false
     // The reader's choices as the sheet shows them. There is no reader yet
     // while the sheet is being made (it is handed over once the sheet
     // exists), and none once the reader has closed under a closing sheet.
-    readonly property int pageTheme: reader ? reader.pageTheme : -1
-    readonly property real fontScale: reader ? reader.fontScale : 1
-    readonly property int fontFamily: reader ? reader.fontFamily : -1
-    readonly property int lineSpacing: reader ? reader.lineSpacing : -1
-    readonly property int margin: reader ? reader.margin : -1
-    readonly property bool justify: reader ? reader.justify : false
-    readonly property bool bold: reader ? reader.bold : false
-    readonly property real brightness: reader ? reader.brightness : 1
-    readonly property real warmth: reader ? reader.warmth : 0
+    readonly property int pageTheme: reader ? reader.look.pageTheme : -1
+    readonly property real fontScale: reader ? reader.look.fontScale : 1
+    readonly property int fontFamily: reader ? reader.look.fontFamily : -1
+    readonly property int lineSpacing: reader ? reader.look.lineSpacing : -1
+    readonly property int margin: reader ? reader.look.margin : -1
+    readonly property bool justify: reader ? reader.look.justify : false
+    readonly property bool bold: reader ? reader.look.bold : false
+    readonly property real brightness: reader ? reader.look.brightness : 1
+    readonly property real warmth: reader ? reader.look.warmth : 0
 
     // Sized by the overlay it is shown in (its loader takes its size from
     // this item).
@@ -102,8 +102,8 @@ FocusScope {
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData.label
                             Accessible.checked: sheet.pageTheme === index
-                            Keys.onReturnPressed: sheet.reader.setPageTheme(index)
-                            Keys.onEnterPressed: sheet.reader.setPageTheme(index)
+                            Keys.onReturnPressed: sheet.reader.look.setPageTheme(index)
+                            Keys.onEnterPressed: sheet.reader.look.setPageTheme(index)
                             Text {
                                 anchors.centerIn: parent
                                 text: "Aa"
@@ -112,7 +112,7 @@ FocusScope {
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                             }
-                            MouseArea { anchors.fill: parent; onClicked: sheet.reader.setPageTheme(index) }
+                            MouseArea { anchors.fill: parent; onClicked: sheet.reader.look.setPageTheme(index) }
                         }
                         Text {
                             width: parent.width
@@ -143,7 +143,7 @@ FocusScope {
                         from: 0.8; to: 1.8; stepSize: 0.1; snapMode: Slider.SnapAlways
                         value: sheet.fontScale
                         Accessible.name: "Font size"
-                        onMoved: sheet.reader.setFontScale(value)
+                        onMoved: sheet.reader.look.setFontScale(value)
                     }
                     Text { anchors.verticalCenter: parent.verticalCenter; text: "A"; textFormat: Text.PlainText; font.pixelSize: 24; color: sheet.textColor }
                 }
@@ -162,7 +162,7 @@ FocusScope {
                         text: modelData
                         textColor: sheet.textColor
                         selected: sheet.fontFamily === index
-                        onActivated: sheet.reader.setFontFamily(index)
+                        onActivated: sheet.reader.look.setFontFamily(index)
                     }
                 }
             }
@@ -179,7 +179,7 @@ FocusScope {
                         textColor: sheet.textColor
                         selected: sheet.lineSpacing === index
                         Accessible.name: modelData.name
-                        onActivated: sheet.reader.setLineSpacing(index)
+                        onActivated: sheet.reader.look.setLineSpacing(index)
                     }
                 }
                 Item { width: 16; height: 1 }
@@ -193,7 +193,7 @@ FocusScope {
                         textColor: sheet.textColor
                         selected: sheet.margin === index
                         Accessible.name: modelData.name
-                        onActivated: sheet.reader.setMargin(index)
+                        onActivated: sheet.reader.look.setMargin(index)
                     }
                 }
             }
@@ -208,7 +208,7 @@ FocusScope {
                     icon: "format_align_justify"
                     textColor: sheet.textColor
                     selected: sheet.justify
-                    onActivated: sheet.reader.setJustify(!sheet.justify)
+                    onActivated: sheet.reader.look.setJustify(!sheet.justify)
                 }
                 ReaderPill {
                     width: (toggles.width - 8) / 2
@@ -216,7 +216,7 @@ FocusScope {
                     icon: "format_bold"
                     textColor: sheet.textColor
                     selected: sheet.bold
-                    onActivated: sheet.reader.setBold(!sheet.bold)
+                    onActivated: sheet.reader.look.setBold(!sheet.bold)
                 }
             }
 
@@ -231,7 +231,7 @@ FocusScope {
                     from: 0.3; to: 1.0
                     value: sheet.brightness
                     Accessible.name: "Brightness"
-                    onMoved: sheet.reader.setBrightness(value)
+                    onMoved: sheet.reader.look.setBrightness(value)
                 }
                 SfSymbol { anchors.verticalCenter: parent.verticalCenter; icon: "brightness_high"; size: 20; color: sheet.muted }
             }
@@ -246,7 +246,7 @@ FocusScope {
                     from: 0.0; to: 1.0
                     value: sheet.warmth
                     Accessible.name: "Warmth"
-                    onMoved: sheet.reader.setWarmth(value)
+                    onMoved: sheet.reader.look.setWarmth(value)
                 }
                 SfSymbol { anchors.verticalCenter: parent.verticalCenter; icon: "wb_sunny"; size: 20; color: sheet.muted }
             }

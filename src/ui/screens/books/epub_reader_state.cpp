@@ -1,0 +1,433 @@
+#include "ui/screens/books/epub_reader_state.h"
+
+#include "data/books/book_fetcher.h"
+#include "l10n/app_localizations.h"
+#include "ui/screens/books/book_reader_screen_model.h"
+#include "ui/screens/books/reader_look_state.h"
+#include "ui/screens/books/reader_worker.h"
+#include "util/device/platform_detection.h"
+
+#include <async_support/detached_task.h>
+#include <kindle_unpack/book_document_service.h>
+#include <typed_preference_store/preference_store.h>
+
+#include <QCoroFuture>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextDocument>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+kindle::BookDocumentStyle epubStyle(const ReaderSettings &raw, const ReaderThemeColors &colors)
+{
+    const ReaderSettings s = raw.forLayout();
+    kindle::BookDocumentStyle style;
+    switch (s.fontFamily) {
+    case ReaderFontFamily::system: style.fontFamilyCss = QStringLiteral("-apple-system, system-ui, 'Segoe UI', Roboto, sans-serif"); break;
+    case ReaderFontFamily::serif: style.fontFamilyCss = QStringLiteral("Georgia, 'Times New Roman', serif"); break;
+    case ReaderFontFamily::sans: style.fontFamilyCss = QStringLiteral("system-ui, 'Helvetica Neue', Arial, sans-serif"); break;
+    case ReaderFontFamily::mono: style.fontFamilyCss = QStringLiteral("'SF Mono', Menlo, Consolas, monospace"); break;
+    }
+    style.fontSizePx = s.fontSizePx();
+    style.lineHeight = s.lineSpacing == ReaderLineSpacing::tight ? 1.4 : s.lineSpacing == ReaderLineSpacing::relaxed ? 1.95 : 1.65;
+    style.paddingPx = s.margin == ReaderMargin::narrow ? 12 : s.margin == ReaderMargin::wide ? 40 : 22;
+    style.maxWidthPx = s.margin == ReaderMargin::narrow ? 920 : s.margin == ReaderMargin::wide ? 620 : 760;
+    style.justify = s.justify;
+    style.bold = s.bold;
+    style.backgroundCss = colors.backgroundCss();
+    style.foregroundCss = colors.foregroundCss();
+    style.linkCss = colors.linkCss();
+    return style;
+}
+
+// Chapter documents built and made safe off the UI thread.
+QStringList buildChapters(const QByteArray &epub, const kindle::BookDocumentStyle &style, kindle::BookDocumentTheme theme)
+{
+    QStringList chapters = kindle::BookDocumentService::extractEpubChapterHtml(epub, style, theme);
+    // The chapters are independent: they are made safe side by side (the
+    // calling worker takes its share).
+    QtConcurrent::blockingMap(chapters, [](QString &chapter) { chapter = sanitizeChapterHtml(chapter); });
+    return chapters;
+}
+
+} // namespace
+
+EpubReaderState::EpubReaderState(BookReaderScreenModel &session) : QObject(&session), m_session(session)
+{
+    connect(m_session.look(), &ReaderLookState::chapterStyleChanged, this,
+            [this] { runDetached(refreshTheme(), lcBookReader, "re-styling the book"); });
+}
+
+EpubReaderState::~EpubReaderState()
+{
+    m_lifetime.close();
+    m_chapterStyling.close();
+    m_chapterPrefetch.close();
+}
+
+void EpubReaderState::reset()
+{
+    setChapters({});
+    m_chapterCache.clear();
+    m_toc.clear();
+    m_chapterIndex = 0;
+    m_epubBytes.clear();
+}
+
+QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QString> headers, bool kindle)
+{
+    const FlowTicket ticket = m_lifetime.join(this);
+    BookReaderServices *services = m_session.services();
+    const std::shared_ptr<BookFetcher> fetcher = services->fetcher;
+    const std::shared_ptr<PreferenceStore> store = services->store;
+    QByteArray bytes = co_await fetcher->downloadBytes(candidates, headers);
+    if (!ticket)
+        co_return;
+    if (kindle) {
+        QFuture<QByteArray> converting = kindle::BookDocumentService::convertKindleToEpubOnWorker(bytes);
+        bytes = co_await converting;
+        if (!ticket)
+            co_return;
+    }
+    const ReaderLookState *look = m_session.look();
+    const ReaderThemeColors colors = look->pageColors();
+    const kindle::BookDocumentStyle style = epubStyle(look->readerSettings(), colors);
+    const auto theme = colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
+    int wanted = m_session.initialPositionFor("epub").value_or(0);
+    if (!m_session.initialPositionFor("epub") && store) {
+        try {
+            wanted = int(store->getInt(m_session.epubProgressKey()).value_or(0));
+        } catch (const std::exception &error) {
+            qCInfo(lcBookReader) << "stored chapter unreadable:" << error.what();
+        }
+    }
+    const ChapterLook firstLook = chapterLook();
+    struct Built {
+        QStringList chapters;
+        QList<kindle::TocEntry> toc;
+        int start = 0;
+        StyledChapter first; // the start chapter, styled for the view
+    };
+    // Futures and their work are named: g++ 12 may destroy temporaries of an
+    // awaited expression twice. The contents are read beside the chapters,
+    // and the chapter the book opens at is styled in the same pass.
+    auto building = onReaderWorker([bytes, style, theme, wanted, firstLook] {
+        QFuture<QList<kindle::TocEntry>> toc =
+            QtConcurrent::run([bytes] { return kindle::BookDocumentService::extractEpubTocEntries(bytes); });
+        Built built;
+        built.chapters = buildChapters(bytes, style, theme);
+        if (!built.chapters.isEmpty()) {
+            built.start = std::clamp(wanted, 0, int(built.chapters.size()) - 1);
+            built.first = styledChapter(built.chapters.at(built.start), firstLook);
+        }
+        built.toc = toc.result();
+        return built;
+    });
+    auto builtResult = co_await building;
+    Built built = builtResult.take();
+    if (!ticket)
+        co_return;
+    m_toc.clear();
+    for (const kindle::TocEntry &entry : built.toc)
+        m_toc.append({entry.chapterIndex, {entry.depth, entry.title}});
+    const int start = built.start;
+    m_epubBytes = bytes;
+    setChapters(built.chapters);
+    if (built.first)
+        m_styledChapters.append({start, m_chaptersVersion, firstLook, built.first});
+    m_chapterCache.insert(m_session.look()->readerSettings().forLayout().epubStyleKey(), built.chapters);
+    m_chapterIndex = start;
+    m_landAtBottom = false;
+    m_session.setMode(BookReaderScreenModel::Mode::Epub);
+    m_session.writeInt(m_session.epubProgressKey(), start);
+}
+
+QCoro::Task<> EpubReaderState::refreshTheme()
+{
+    if (m_epubBytes.isEmpty() || m_session.mode() != BookReaderScreenModel::Mode::Epub)
+        co_return;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const ReaderLookState *look = m_session.look();
+    const QString key = look->readerSettings().forLayout().epubStyleKey();
+    QStringList chapters = m_chapterCache.value(key);
+    if (chapters.isEmpty()) {
+        const ReaderThemeColors colors = look->pageColors();
+        const kindle::BookDocumentStyle style = epubStyle(look->readerSettings(), colors);
+        const auto theme = colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
+        const QByteArray bytes = m_epubBytes;
+        try {
+            auto building = onReaderWorker([bytes, style, theme] { return buildChapters(bytes, style, theme); });
+            auto built = co_await building;
+            chapters = built.take();
+        } catch (const std::exception &error) {
+            qCWarning(lcBookReader) << "the chapters could not be re-styled:" << error.what();
+            co_return;
+        }
+        if (!ticket)
+            co_return;
+        m_chapterCache.insert(key, chapters);
+        if (m_session.look()->readerSettings().forLayout().epubStyleKey() != key) // a newer style came meanwhile
+            co_return;
+    }
+    setChapters(chapters);
+    m_chapterIndex = chapters.isEmpty() ? 0 : std::clamp(m_chapterIndex, 0, int(chapters.size()) - 1);
+    m_landAtBottom = false;
+    m_session.announcePosition();
+}
+
+QString EpubReaderState::chapterHtml() const
+{
+    if (m_session.mode() != BookReaderScreenModel::Mode::Epub || m_chapters.isEmpty())
+        return {};
+    return m_chapters.at(std::clamp(m_chapterIndex, 0, int(m_chapters.size()) - 1));
+}
+
+QString EpubReaderState::chapterSubtitle() const
+{
+    return m_chapters.size() >= 2 ? currentAppLocalizations().chapterNumber(m_chapterIndex + 1) : QString();
+}
+
+QString EpubReaderState::minutesLabel() const
+{
+    if (m_chapterIndex < 0 || m_chapterIndex >= m_chapters.size())
+        return {};
+    const int minutes = estimateChapterMinutes(m_chapters.at(m_chapterIndex));
+    return minutes >= 1 ? QStringLiteral("~%1 min").arg(minutes) : QString();
+}
+
+void EpubReaderState::setScroll(double offset, double maxExtent, double viewport, bool attached)
+{
+    m_offset = offset;
+    m_maxExtent = std::max(0.0, maxExtent);
+    m_viewport = viewport;
+    m_attached = attached;
+}
+
+void EpubReaderState::setChapter(int index, bool landAtBottom)
+{
+    if (m_chapters.isEmpty())
+        return;
+    m_chapterIndex = std::clamp(index, 0, int(m_chapters.size()) - 1);
+    m_landAtBottom = landAtBottom;
+    m_landPending = landAtBottom;
+    m_offset = 0;
+    m_session.announcePosition();
+    m_session.writeInt(m_session.epubProgressKey(), m_chapterIndex);
+}
+
+void EpubReaderState::loadChapter(int index) { setChapter(index, false); }
+
+void EpubReaderState::setChapters(const QStringList &chapters)
+{
+    m_chapters = chapters;
+    ++m_chaptersVersion;
+    m_styledChapters.clear();
+    m_shownChapter.reset();
+    m_chapterStyling.cancel();
+    m_chapterPrefetch.cancel();
+    m_stylingFor.reset();
+}
+
+ChapterLook EpubReaderState::chapterLook() const
+{
+    const ReaderLookState *look = m_session.look();
+    const ReaderSettings s = look->readerSettings().forLayout();
+    const ReaderThemeColors colors = look->pageColors();
+    return {s.fontSizePx(), look->fontFamilyName(), look->lineHeight(), s.justify, s.bold, colors.foreground, colors.link};
+}
+
+void EpubReaderState::attachChapterView(QQuickTextDocument *document)
+{
+    m_chapterView = document;
+    m_shownChapter.reset();
+    refreshChapterView();
+}
+
+// Shows the current chapter in the text view once it is styled; a chapter
+// not styled yet goes to a worker, and the view keeps what it shows until
+// the styled one comes back. A shown chapter has its neighbours styled next.
+void EpubReaderState::refreshChapterView()
+{
+    if (!m_chapterView || m_session.mode() != BookReaderScreenModel::Mode::Epub || m_chapters.isEmpty())
+        return;
+    const int index = std::clamp(m_chapterIndex, 0, int(m_chapters.size()) - 1);
+    const ChapterLook look = chapterLook();
+    if (m_shownChapter == std::pair(index, m_chaptersVersion) && m_shownLook == look)
+        return;
+    const auto styled = [&](int i) {
+        return std::find_if(m_styledChapters.cbegin(), m_styledChapters.cend(), [&](const ChapterReady &c) {
+            return c.index == i && c.chapters == m_chaptersVersion && c.look == look;
+        });
+    };
+    const auto ready = styled(index);
+    if (ready == m_styledChapters.cend()) {
+        const std::tuple wanted(index, m_chaptersVersion, look);
+        if (m_stylingFor != wanted) {
+            m_stylingFor = wanted;
+            runDetached(styleChapters({index}, true), lcBookReader, "styling the chapter");
+        }
+        return;
+    }
+    // What covers the view goes in now; paging back lands at the end, so the
+    // whole chapter does.
+    QObject::disconnect(m_chapterFrames);
+    const QQuickItem *view = qobject_cast<QQuickItem *>(m_chapterView->parent());
+    const qreal viewport = m_viewport > 0 ? m_viewport : (view && view->window() ? view->window()->height() : 0);
+    m_chapterFill.start(m_chapterView->textDocument(), ready->text, look, m_landPending ? 0 : viewport);
+    fillChapterAfterFrames();
+    m_shownChapter = std::pair(index, m_chaptersVersion);
+    m_shownLook = look;
+    emit chapterShown(std::exchange(m_landPending, false));
+    QList<int> neighbours;
+    for (const int i : {index + 1, index - 1}) {
+        if (i >= 0 && i < m_chapters.size() && styled(i) == m_styledChapters.cend())
+            neighbours.append(i);
+    }
+    if (!neighbours.isEmpty())
+        runDetached(styleChapters(neighbours, false), lcBookReader, "styling the next chapters");
+}
+
+// The chapter's next slice goes in once the frame that shows the last one
+// has taken it from the view. A view in no window shown draws no frames: it
+// takes the rest at once.
+void EpubReaderState::fillChapterAfterFrames()
+{
+    if (m_chapterFill.done())
+        return;
+    const QQuickItem *view = m_chapterView ? qobject_cast<QQuickItem *>(m_chapterView->parent()) : nullptr;
+    QQuickWindow *window = view ? view->window() : nullptr;
+    if (!window || !window->isExposed()) {
+        m_chapterFill.finish();
+        return;
+    }
+    // Emitted on the render thread while the UI thread waits for it; queued,
+    // the slice goes in after the frame's scene has been taken.
+    m_chapterFrames = connect(
+        window, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            if (!m_chapterFill.step())
+                QObject::disconnect(m_chapterFrames);
+        },
+        Qt::QueuedConnection);
+}
+
+void EpubReaderState::completeChapter()
+{
+    QObject::disconnect(m_chapterFrames);
+    m_chapterFill.finish();
+}
+
+QCoro::Task<> EpubReaderState::styleChapters(QList<int> indexes, bool current)
+{
+    const FlowTicket ticket = current ? m_chapterStyling.start(this) : m_chapterPrefetch.start(this);
+    const quint64 version = m_chaptersVersion;
+    const ChapterLook look = chapterLook();
+    QStringList chapters;
+    for (const int i : indexes)
+        chapters.append(m_chapters.at(i));
+    auto styling = styledChaptersOnWorker(chapters, look);
+    const QList<StyledChapter> styled = co_await styling;
+    if (!ticket)
+        co_return;
+    if (current)
+        m_stylingFor.reset();
+    if (version != m_chaptersVersion || look != chapterLook())
+        co_return;
+    // Kept: these, and what is still beside the chapter shown.
+    const int at = m_chapterIndex;
+    m_styledChapters.removeIf([&](const ChapterReady &c) {
+        return c.chapters != version || !(c.look == look) || std::abs(c.index - at) > 1 || indexes.contains(c.index);
+    });
+    for (qsizetype i = 0; i < indexes.size() && i < styled.size(); ++i)
+        m_styledChapters.append({indexes.at(i), version, look, styled.at(i)});
+    refreshChapterView();
+}
+
+void EpubReaderState::pageForward()
+{
+    if (!m_attached)
+        return;
+    // While the chapter is still going in, the end of the view is not its end.
+    const bool partial = !m_chapterFill.done();
+    completeChapter();
+    if (!partial && m_offset >= m_maxExtent - 8) {
+        if (m_chapterIndex + 1 < m_chapters.size())
+            setChapter(m_chapterIndex + 1, false);
+        return;
+    }
+    emit scrollRequested(0.9);
+}
+
+void EpubReaderState::pageBack()
+{
+    if (!m_attached)
+        return;
+    if (m_offset <= 8) {
+        if (m_chapterIndex > 0)
+            setChapter(m_chapterIndex - 1, true);
+        return;
+    }
+    emit scrollRequested(-0.9);
+}
+
+void EpubReaderState::tap(double x, double width)
+{
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    if (x < 0.3 * width)
+        rtl ? pageForward() : pageBack();
+    else if (x > width - 0.3 * width)
+        rtl ? pageBack() : pageForward();
+    else
+        m_session.toggleOverlay();
+}
+
+bool EpubReaderState::handleKey(int key, int modifiers, bool autoRepeat)
+{
+    if (m_session.mode() != BookReaderScreenModel::Mode::Epub || autoRepeat)
+        return false;
+    const bool tv = PlatformDetection::isTV();
+    if (!tv && PlatformDetection::hasMobileFormFactor())
+        return false;
+    if (tv) {
+        if (key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_session.toggleOverlay();
+            return true;
+        }
+        if (m_session.overlayVisible())
+            return false;
+    }
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Right: rtl ? pageBack() : pageForward(); return true;
+    case Qt::Key_Left: rtl ? pageForward() : pageBack(); return true;
+    case Qt::Key_PageDown: pageForward(); return true;
+    case Qt::Key_PageUp: pageBack(); return true;
+    case Qt::Key_Space: shift ? pageBack() : pageForward(); return true;
+    case Qt::Key_Down:
+        completeChapter();
+        emit scrollRequested(0.4);
+        return true;
+    case Qt::Key_Up: emit scrollRequested(-0.4); return true;
+    case Qt::Key_Home:
+        if (!m_attached)
+            return false;
+        emit jumpRequested(false);
+        return true;
+    case Qt::Key_End:
+        if (!m_attached)
+            return false;
+        completeChapter();
+        emit jumpRequested(true);
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace tarvo
