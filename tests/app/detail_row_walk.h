@@ -16,7 +16,22 @@
 #include <QStringList>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 namespace tarvo::test {
+
+// A film's streams as the row tests give them: a video, English and French
+// audio and an external English subtitle titled as given.
+inline nlohmann::json rowFilmStreams(const char *subtitleTitle)
+{
+    using json = nlohmann::json;
+    return json::array({{{"Type", "Video"}, {"Index", 0}, {"Width", 1920}, {"Codec", "h264"}},
+                        {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"IsDefault", true},
+                         {"DisplayTitle", "English"}, {"Codec", "aac"}},
+                        {{"Type", "Audio"}, {"Index", 2}, {"Language", "fra"}, {"DisplayTitle", "Français"}, {"Codec", "ac3"}},
+                        {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "eng"}, {"DisplayTitle", subtitleTitle},
+                         {"Codec", "srt"}, {"IsExternal", true}}});
+}
 
 class DetailRowWalk {
 public:

@@ -36,13 +36,7 @@ const char *const kFilm = "f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7";
 
 json filmWithVersions()
 {
-    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Width", 1920}, {"Codec", "h264"}},
-                                      {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"IsDefault", true},
-                                       {"DisplayTitle", "English"}, {"Codec", "aac"}},
-                                      {{"Type", "Audio"}, {"Index", 2}, {"Language", "fra"}, {"DisplayTitle", "Français"},
-                                       {"Codec", "ac3"}},
-                                      {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "eng"},
-                                       {"DisplayTitle", "English <i>SDH</i>"}, {"Codec", "srt"}, {"IsExternal", true}}});
+    const json streams = rowFilmStreams("English <i>SDH</i>");
     return {{"Id", kFilm},
             {"Name", "Harbour <b>Lights</b>"},
             {"Type", "Movie"},

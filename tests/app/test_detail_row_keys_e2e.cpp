@@ -39,13 +39,7 @@ const char *const kRowFilm = "c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3";
 
 json rowFilm()
 {
-    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Width", 1920}, {"Codec", "h264"}},
-                                      {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"IsDefault", true},
-                                       {"DisplayTitle", "English"}, {"Codec", "aac"}},
-                                      {{"Type", "Audio"}, {"Index", 2}, {"Language", "fra"}, {"DisplayTitle", "Français"},
-                                       {"Codec", "ac3"}},
-                                      {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "eng"}, {"DisplayTitle", "English"},
-                                       {"Codec", "srt"}, {"IsExternal", true}}});
+    const json streams = rowFilmStreams("English");
     return {{"Id", kRowFilm},
             {"Name", "Quiet Harbour"},
             {"Type", "Movie"},

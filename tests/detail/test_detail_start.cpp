@@ -108,6 +108,32 @@ class DetailStartTest : public QObject {
         return awaitTask(detail_start::buildPlan(item, std::move(request), inputs));
     }
 
+private:
+    // The focus map's answer for the row's current data row.
+    static void checkFocusTarget()
+    {
+        QFETCH(int, firstRow);
+        QFETCH(int, overflow);
+        QFETCH(bool, expanded);
+        QFETCH(int, perLine);
+        QFETCH(bool, beside);
+        QFETCH(int, control);
+        QFETCH(int, index);
+        QFETCH(int, key);
+        QFETCH(bool, rtl);
+        QFETCH(int, kind);
+        QFETCH(int, target);
+        DetailRowArrangement a;
+        a.firstRow = firstRow;
+        a.overflow = overflow;
+        a.expanded = expanded;
+        a.perLine = perLine;
+        a.edgeBeside = beside;
+        const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rtl);
+        QCOMPARE(int(t.kind), kind);
+        QCOMPARE(t.index, target);
+    }
+
 private slots:
     void primaryLabel_data()
     {
@@ -718,35 +744,15 @@ private slots:
         row("a first flow of two lines: down to more", 5, 4, false, 4, false, C::entry, 1, K::down, false, T::more, 0);
         row("more on the second line, up", 5, 4, false, 4, false, C::more, 0, K::up, false, T::entry, 1);
     }
-    void wrappedFocusMap()
-    {
-        QFETCH(int, firstRow);
-        QFETCH(int, overflow);
-        QFETCH(bool, expanded);
-        QFETCH(int, perLine);
-        QFETCH(bool, beside);
-        QFETCH(int, control);
-        QFETCH(int, index);
-        QFETCH(int, key);
-        QFETCH(bool, rtl);
-        QFETCH(int, kind);
-        QFETCH(int, target);
-        DetailRowArrangement a;
-        a.firstRow = firstRow;
-        a.overflow = overflow;
-        a.expanded = expanded;
-        a.perLine = perLine;
-        a.edgeBeside = beside;
-        const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rtl);
-        QCOMPARE(int(t.kind), kind);
-        QCOMPARE(t.index, target);
-    }
+    void wrappedFocusMap() { checkFocusTarget(); }
 
     void focusMap_data()
     {
         QTest::addColumn<int>("firstRow");
         QTest::addColumn<int>("overflow");
         QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<bool>("beside");
         QTest::addColumn<int>("control");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("key");
@@ -757,7 +763,7 @@ private slots:
         using K = DetailRowKey;
         using T = DetailRowTargetKind;
         const auto row = [](const char *name, int first, int over, bool expanded, C c, int i, K k, bool rtl, T t, int at) {
-            QTest::newRow(name) << first << over << expanded << int(c) << i << int(k) << rtl << int(t) << at;
+            QTest::newRow(name) << first << over << expanded << 0 << false << int(c) << i << int(k) << rtl << int(t) << at;
         };
         row("right to the next entry", 3, 2, false, C::entry, 0, K::right, false, T::entry, 1);
         row("right on the last entry: more", 3, 2, false, C::entry, 2, K::right, false, T::more, 0);
@@ -777,25 +783,7 @@ private slots:
         row("rtl right on the first: more", 3, 2, false, C::entry, 0, K::right, true, T::more, 0);
         row("rtl left on the last: sidebar", 3, 0, false, C::entry, 2, K::left, true, T::sidebar, 0);
     }
-    void focusMap()
-    {
-        QFETCH(int, firstRow);
-        QFETCH(int, overflow);
-        QFETCH(bool, expanded);
-        QFETCH(int, control);
-        QFETCH(int, index);
-        QFETCH(int, key);
-        QFETCH(bool, rtl);
-        QFETCH(int, kind);
-        QFETCH(int, target);
-        DetailRowArrangement a;
-        a.firstRow = firstRow;
-        a.overflow = overflow;
-        a.expanded = expanded;
-        const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rtl);
-        QCOMPARE(int(t.kind), kind);
-        QCOMPARE(t.index, target);
-    }
+    void focusMap() { checkFocusTarget(); }
 };
 
 TARVO_TEST_MAIN(DetailStartTest)
