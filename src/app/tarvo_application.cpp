@@ -623,10 +623,8 @@ void TarvoApplication::runRootWindow()
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
                                   m_themeBinding->controller());
     // The settings outlive no artwork: the stack is made before them and goes after.
-    if (ArtworkStack *artwork = m_artwork.get()) {
-        m_settings->clearImageCache = [artwork] { return artwork->disk().clear(); };
-        m_settings->enforceImageCacheBudget = [artwork](std::int64_t bytes) { artwork->sweep(bytes, false); };
-    }
+    if (ArtworkStack *artwork = m_artwork.get())
+        m_settings->imageCache = settingsImageCache(*artwork);
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
