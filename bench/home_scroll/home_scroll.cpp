@@ -30,6 +30,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
 #include "../support/frame_bench_platform.h"
+#include "../../tests/home/home_session_fake.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/device_info.h>
@@ -59,26 +60,6 @@ Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 using namespace tarvo;
 
 namespace {
-
-// The session the bench's home screen is built with: its rows and preferences.
-struct BenchHomeSession : HomeSessionServices {
-    BenchHomeSession(std::shared_ptr<HomeViewModel> home, std::shared_ptr<UserPreferences> preferences)
-        : m_home(std::move(home)), m_preferences(std::move(preferences))
-    {
-    }
-    std::shared_ptr<HomeViewModel> viewModel() override { return m_home; }
-    std::shared_ptr<UserPreferences> preferences() override { return m_preferences; }
-    std::shared_ptr<BackgroundService> background() override { return nullptr; }
-    std::shared_ptr<ThemeMusicService> themeMusic() override { return nullptr; }
-    std::shared_ptr<ConnectivityService> connectivity() override { return nullptr; }
-    std::shared_ptr<SocketHandler> socket() override { return nullptr; }
-    std::shared_ptr<PlaybackManager> playback() override { return nullptr; }
-    std::shared_ptr<PlaybackArbiter> arbiter() override { return nullptr; }
-    std::shared_ptr<MediaServerClient> clientFor(const QString &) override { return nullptr; }
-
-    std::shared_ptr<HomeViewModel> m_home;
-    std::shared_ptr<UserPreferences> m_preferences;
-};
 
 // The media bar stays out of these figures: it answers at once with nothing.
 struct NoMediaBar final : tarvo::MediaBarSource {
@@ -322,7 +303,7 @@ int main(int argc, char *argv[])
     QCoro::waitFor(stack.index().open());
 
     HomeScreenServices services(nullptr);
-    services.session = std::make_shared<BenchHomeSession>(home, preferences);
+    services.session = std::make_shared<tarvo::test::FakeHomeSession>(home, preferences);
     ThemeSystem theme;
     FocusSystem focus(&app);
     ArtworkService artwork(&stack.pipeline());
