@@ -591,7 +591,7 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->castPicker = m_registry.get<CastServices>().get();
     m_itemDetail->listDialogs = m_itemDialogs.get();
-    m_contextActions->setStartPlayback(m_itemDetail->play);
+    m_contextActions->setStartPlayback(m_itemDetail->startEntry());
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
