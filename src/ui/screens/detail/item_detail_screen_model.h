@@ -171,7 +171,7 @@ public:
     // None: no theme songs, no client, no rights, no favourites.
     std::shared_ptr<DetailSession> session;
     // The window's snack bars, for an outcome told in its tone (the request
-    // service's actions); none: such a message shows as `showMessage` does.
+    // service's actions); none: such a message shows as any other message.
     QPointer<SnackBarQueue> snackBars;
     // The transcode question of a failed Dolby Vision start, provided to the
     // engine beside these services; owned by them.
@@ -260,7 +260,7 @@ public:
     QString mediaSourceId() const { return m_mediaSourceId; }
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
-    // The running playback's streams of the item (see ItemDetailServices).
+    // The running playback's streams of the item (see DetailPlayback).
     std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
     // The services the page was made with; none for a model made by QML
