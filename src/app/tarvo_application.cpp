@@ -6,14 +6,14 @@
 
 #include <async_support/clock.h>
 
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
 #include "ui/components/cast/cast_services.h"
 #include "playback/hdr/native_hdr.h"
 
-#include "app/adapters/playback_lifecycle_handler.h"
+#include "di/adapters/playback_lifecycle_handler.h"
 #include "app/app_player_window.h"
-#include "app/adapters/session_deep_link_sessions.h"
+#include "di/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
 #include "data/artwork/artwork_stack.h"
@@ -75,7 +75,7 @@
 #include "di/viewer_screen_wiring.h"
 #include "di/book_reader_screen_wiring.h"
 #include "ui/screens/books/book_reader_screen_model.h"
-#include "app/adapters/server_credentials.h"
+#include "di/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
 #include "ui/screens/playback/trailer_player_screen_model.h"

@@ -1,7 +1,7 @@
 // Emby Connect against a loopback account service and a fake Emby server, the
 // headless session bootstrap, and the registration of the active client.
-#include "app/adapters/app_session_hooks.h"
-#include "app/adapters/last_playback_session_store.h"
+#include "di/adapters/app_session_hooks.h"
+#include "di/adapters/last_playback_session_store.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "data/services/connectivity_service.h"

@@ -1,4 +1,4 @@
-#include "app/adapters/app_remote_ui_control.h"
+#include "di/adapters/app_remote_ui_control.h"
 
 #include "util/services/service_registry.h"
 #include "l10n/app_localizations.h"

@@ -1,4 +1,4 @@
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 
 #include "auth/models/server.h"
 #include "auth/repositories/auth_repository.h"

@@ -8,7 +8,7 @@
 
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/app_update_service.h"

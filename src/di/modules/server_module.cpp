@@ -1,8 +1,8 @@
 #include "di/modules/server_module.h"
 #include "di/modules/playback_module.h"
 
-#include "app/adapters/app_remote_ui_control.h"
-#include "app/adapters/app_session_hooks.h"
+#include "di/adapters/app_remote_ui_control.h"
+#include "di/adapters/app_session_hooks.h"
 #include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
 #include "data/catalogue/parental_filter.h"
