@@ -40,6 +40,7 @@
 #include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "ui/navigation/app_router.h"
 #include "data/repositories/seerr_repository.h"
+#include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
@@ -565,7 +566,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
     m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
     provideQmlSingleton(m_engine.get(), m_itemDialogs.get());
-    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars(),
+    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry.required<ItemUserActions>("The card menu"),
+                                                                 m_navigation->router(), &chrome->snackBars(),
                                                                  *m_itemDialogs);
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());

@@ -32,6 +32,7 @@
 #include "data/services/blocked_content_gate.h"
 #include "data/services/row_data_source.h"
 #include "data/services/upcoming_episode_service.h"
+#include "data/services/item_user_actions.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/tracks/track_highlight.h"
@@ -187,11 +188,11 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     };
     services->playNext = [manager](const AggregatedItem &item) { manager->queue().insertNext(queueEntryOf(item)); };
     services->addToQueue = [manager](const AggregatedItem &item) { manager->queue().addToQueue(queueEntryOf(item)); };
-    const SessionService<ItemMutationRepository> trackMutations = registry.perSession<ItemMutationRepository>(screen);
-    services->setFavorite = [trackMutations](QString itemId, bool favorite) -> QCoro::Task<void> {
-        const std::shared_ptr<ItemMutationRepository> mutations = trackMutations.current();
-        if (mutations)
-            co_await mutations->setFavorite(std::move(itemId), favorite);
+    // The same actions as a card's menu: a track's favourite goes to the active server.
+    const std::shared_ptr<ItemUserActions> userActions = registry.required<ItemUserActions>(screen);
+    services->setFavorite = [userActions](QString itemId, bool favorite) -> QCoro::Task<void> {
+        const std::shared_ptr<ItemUserActions> actions = userActions;
+        co_await actions->setFavorite(QString(), std::move(itemId), favorite);
     };
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
@@ -208,6 +209,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         std::shared_ptr<SessionRepository> sessions;
         std::shared_ptr<AuthenticationStore> store;
         SessionService<ItemMutationRepository> mutations;
+        std::shared_ptr<ItemUserActions> userActions;
         SessionService<MdbListRepository> mdbList;
         SessionService<TmdbRepository> tmdb;
         SessionService<RowDataSource> recommendations;
@@ -225,6 +227,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     p.sessions = registry.required<SessionRepository>(screen);
     p.store = registry.required<AuthenticationStore>(screen);
     p.mutations = registry.perSession<ItemMutationRepository>(screen);
+    p.userActions = userActions;
     p.mdbList = registry.perSession<MdbListRepository>(screen);
     p.tmdb = registry.perSession<TmdbRepository>(screen);
     p.recommendations = registry.perSession<RowDataSource>(screen);
@@ -247,7 +250,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         c.preferences = p.preferences;
         c.mutations = isActive ? p.mutations.current() : nullptr;
         if (!c.mutations)
-            c.mutations = std::make_shared<ItemMutationRepository>(client, *p.userData, c.preferences.get());
+            c.mutations = p.userActions->mutationsFor(client);
         if (isActive) {
             c.mdbList = p.mdbList.current();
             c.tmdb = p.tmdb.current();

@@ -1,5 +1,7 @@
 #include "di/settings_screen_wiring.h"
 
+#include "di/pending_services.h"
+
 #include "auth/repositories/session_repository.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/app_update_service.h"
@@ -72,11 +74,8 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const QPointer<ThemeTokens> tokens(&theme);
     services->glassTheme = [tokens] { return tokens && tokens->isGlass(); };
     services->inAppUpdates = [] { return AppDistribution::supportsInAppUpdates(); };
-    // Emulator cores have no download target on this platform.
-    services->coreDownloads = [] { return false; };
-    // The achievements plugin's client is still a placeholder
-    // (pending_services.h): its social features count as unavailable.
-    services->socialAvailable = [] { return false; };
+    services->coreDownloads = not_built_yet::emulatorCoreDownloads;
+    services->socialAvailable = not_built_yet::achievementsSocial;
     const SessionService<SeerrPreferences> seerr = registry.whenRegistered<SeerrPreferences>();
     services->seerrEnabled = [seerr] {
         const std::shared_ptr<SeerrPreferences> preferences = seerr.current();

@@ -5,7 +5,6 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
 #include "data/repositories/anime_marker_repository.h"
-#include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/summary/library_summary.h"
 #include "data/text/error_description.h"
@@ -17,7 +16,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_capabilities.h"
 #include "ui/components/chrome/app_notices.h"
-#include "data/services/user_data_sync.h"
+#include "data/services/item_user_actions.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/components/dialogs/identify_dialog.h"
 #include "ui/components/media/media_services.h"
@@ -30,6 +29,8 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace tarvo {
 
@@ -59,15 +60,17 @@ AggregatedItem menuItemRecord(const ContextMenuItem &item)
 
 } // namespace
 
-ItemContextActionRunner::ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router,
+ItemContextActionRunner::ItemContextActionRunner(std::shared_ptr<ItemUserActions> actions, AppRouter &router,
                                                  SnackBarQueue *snackBars, ItemActionDialogs &dialogs,
                                                  QObject *parent)
     : QObject(parent)
-    , m_registry(registry)
+    , m_actions(std::move(actions))
     , m_router(router)
     , m_snackBars(snackBars)
     , m_dialogs(dialogs)
 {
+    if (!m_actions)
+        throw std::invalid_argument("the card menu needs the item actions service");
 }
 
 void ItemContextActionRunner::run(ContextActionKind kind, const ContextMenuItem &item)
@@ -79,45 +82,36 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
 {
     using K = ContextActionKind;
     const QPointer<ItemContextActionRunner> self(this);
-    // User-scoped services: the ones of the session the menu was opened in;
-    // the item's changes go to its own server.
-    const std::shared_ptr<UserPreferences> preferences = m_registry.maybeGet<UserPreferences>();
-    std::shared_ptr<ItemMutationRepository> mutations;
-    if (kind == K::ToggleWatched || kind == K::ToggleFavorite || kind == K::RefreshMetadata) {
-        const std::shared_ptr<UserDataSync> userData = m_registry.maybeGet<UserDataSync>();
-        if (const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId); client && userData)
-            mutations = std::make_shared<ItemMutationRepository>(client, *userData, preferences.get());
-    }
+    // Held for the whole action: the runner may go while a change is on its way.
+    const std::shared_ptr<ItemUserActions> actions = m_actions;
     bool ok = false;
     try {
         switch (kind) {
         case K::ToggleWatched:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->setPlayed(item.id, !item.played);
+            if (!item.id.isEmpty()) {
+                co_await actions->setPlayed(item.serverId, item.id, !item.played);
                 ok = true;
             }
             break;
         case K::ToggleFavorite:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->setFavorite(item.id, !item.favorite);
+            if (!item.id.isEmpty()) {
+                co_await actions->setFavorite(item.serverId, item.id, !item.favorite);
                 ok = true;
             }
             break;
         case K::RefreshMetadata:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->refreshMetadata(item.id);
+            if (!item.id.isEmpty()) {
+                co_await actions->refreshMetadata(item.serverId, item.id);
                 ok = true;
             }
             break;
         case K::HideFromContinueWatching:
-            if (preferences) {
-                co_await preferences->hideFromContinueWatching(continueWatchingHideId(item));
-                ok = true;
-            }
+            co_await actions->hideFromContinueWatching(continueWatchingHideId(item));
+            ok = true;
             break;
         case K::HideFromNextUp:
-            if (preferences && !item.seriesId.isEmpty()) {
-                co_await preferences->hideFromNextUp(item.seriesId);
+            if (!item.seriesId.isEmpty()) {
+                co_await actions->hideFromNextUp(item.seriesId);
                 ok = true;
             }
             break;
@@ -134,17 +128,11 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             // The start tells its own failures (runDetachedStart); the menu
             // only learns that it was asked.
             if (m_play && !item.id.isEmpty()) {
-                const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId);
-                if (!client) {
-                    qCWarning(lcContextActions) << "[ContextMenu] no signed-in client for server" << item.serverId;
-                    break;
-                }
-                const nlohmann::json raw = co_await client->itemsApi().getItem(item.id);
+                const AggregatedItem full = co_await actions->fullItem(item.serverId, item.id);
                 if (!self)
                     co_return;
                 DetailPlayRequest request;
                 request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
-                const AggregatedItem full(item.id, item.serverId, raw);
                 RoutePage *page = m_router.currentPage();
                 const std::function<void(const QString &)> tell = [snackBars = QPointer<SnackBarQueue>(m_snackBars)](
                                                                       const QString &text) {

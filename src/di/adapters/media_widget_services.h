@@ -2,9 +2,10 @@
 
 // The media widgets' services over the application's registry: external
 // ratings, logo addresses and library summaries for the information area,
-// and the item context menu's actions (watched, favourite, metadata refresh
-// over the item mutation repository, hiding from continue watching and next
-// up over the preferences, going to the series through the router).
+// and the item context menu's actions (watched, favourite, metadata refresh,
+// hiding from continue watching and next up through the item actions
+// service; going to the series through the router; the list and artwork
+// dialogs).
 
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
@@ -19,6 +20,7 @@ namespace tarvo {
 
 class AppRouter;
 class ItemActionDialogs;
+class ItemUserActions;
 struct PrivateUser;
 struct ServerCapabilities;
 class MediaServices;
@@ -31,7 +33,8 @@ class ItemContextActionRunner : public QObject {
 public:
     // snackBars: where a failed action is told (none: only logged).
     // dialogs: where adding to a collection or a playlist opens its dialog.
-    ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router, SnackBarQueue *snackBars,
+    // actions: what changes the item on its server (required).
+    ItemContextActionRunner(std::shared_ptr<ItemUserActions> actions, AppRouter &router, SnackBarQueue *snackBars,
                             ItemActionDialogs &dialogs, QObject *parent = nullptr);
 
     // Starts the action; `finished` tells its end.
@@ -48,7 +51,7 @@ signals:
 private:
     QCoro::Task<> perform(ContextActionKind kind, ContextMenuItem item);
 
-    ServiceRegistry &m_registry;
+    std::shared_ptr<ItemUserActions> m_actions;
     AppRouter &m_router;
     SnackBarQueue *m_snackBars;
     ItemActionDialogs &m_dialogs;

@@ -205,6 +205,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerLazyDefault<GameLibraryRegistry>(r);
     registerSearchRepository(r);
     registerItemMutationRepository(r);
+    registerItemUserActions(r);
     registerRowDataSource(r);
     r.registerLazySingleton<UpcomingEpisodeService>(
         [&r] {

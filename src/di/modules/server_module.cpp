@@ -121,7 +121,7 @@ void registerAuthModule(ServiceRegistry &r)
         c.socket = r.maybeGet<SocketHandler>().get(); // absent in background runs
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
-        c.userData = r.get<UserDataSync>().get();
+        c.userData = r.required<UserDataSync>("The session").get();
         c.hooks = std::make_shared<AppSessionHooks>(r);
         RemoteCommandHandler::Collaborators remote;
         remote.factory = c.factory;
