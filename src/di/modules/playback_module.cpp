@@ -289,12 +289,6 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
                                                           r.maybeGet<UserPreferences>().get());
 }
 
-bool isPlaybackPlaying(ServiceRegistry &r)
-{
-    auto manager = r.maybeGet<PlaybackManager>();
-    return manager && manager->state().isPlaying();
-}
-
 std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)
 {
     if (positionMs <= 0)
