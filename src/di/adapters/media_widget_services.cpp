@@ -38,15 +38,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcContextActions, "tarvotv.widgets.actions")
 
-// The item's own server client (an item of server B is never changed
-// through server A).
-std::shared_ptr<MediaServerClient> clientFor(ServiceRegistry &registry, const QString &serverId)
-{
-    if (auto factory = registry.maybeGet<MediaServerClientFactory>())
-        return factory->clientOfItem(serverId);
-    return serverId.isEmpty() ? registry.maybeGet<MediaServerClient>() : nullptr;
-}
-
 // The minimal record of a menu's item; the dialog loads the rest.
 AggregatedItem menuItemRecord(const ContextMenuItem &item)
 {
@@ -116,11 +107,16 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             }
             break;
         case K::GoToSeries:
-            if (!item.seriesId.isEmpty()) {
+            if (!item.id.isEmpty() || !item.seriesId.isEmpty()) {
+                const QString series = co_await actions->seriesOf(item.serverId, item.id, item.seriesId);
+                if (!self)
+                    co_return;
+                if (series.isEmpty())
+                    break;
                 Destinations::ItemOptions options;
                 if (!item.serverId.isEmpty())
                     options.serverId = item.serverId;
-                m_router.push(Destinations::item(item.seriesId, options));
+                m_router.push(Destinations::item(series, options));
                 ok = true;
             }
             break;
@@ -192,9 +188,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
         emit finished(kind, ok);
 }
 
-QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types)
+QCoro::Task<int> countLibraryItems(std::shared_ptr<MediaServerClientFactory> clients, QString serverId,
+                                   QString libraryId, QStringList types)
 {
-    const std::shared_ptr<MediaServerClient> client = clientFor(registry, serverId);
+    const std::shared_ptr<MediaServerClient> client = clients->clientOfItem(serverId);
     if (!client)
         co_return 0;
     ItemsQuery query;

@@ -23,6 +23,7 @@ class ItemActionDialogs;
 class ItemUserActions;
 struct PrivateUser;
 struct ServerCapabilities;
+class MediaServerClientFactory;
 class MediaServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -66,6 +67,7 @@ std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, Item
 QVariantMap contextMenuRightsOf(const PrivateUser &user, const ServerCapabilities &capabilities);
 
 // Counts a library's items of some types on the server that holds it.
-QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types);
+QCoro::Task<int> countLibraryItems(std::shared_ptr<MediaServerClientFactory> clients, QString serverId,
+                                   QString libraryId, QStringList types);
 
 } // namespace tarvo

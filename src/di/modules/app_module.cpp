@@ -255,9 +255,11 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     // Library summaries of the information area: kept for this session only,
     // and dropped whenever a server reports a library change.
     r.registerLazySingleton<LibrarySummaryService>([&r] {
+        const std::shared_ptr<MediaServerClientFactory> clients =
+            r.required<MediaServerClientFactory>("The library summaries");
         auto summaries = std::make_shared<LibrarySummaryService>(
-            [&r](QString serverId, QString libraryId, QStringList types) {
-                return countLibraryItems(r, std::move(serverId), std::move(libraryId), std::move(types));
+            [clients](QString serverId, QString libraryId, QStringList types) {
+                return countLibraryItems(clients, std::move(serverId), std::move(libraryId), std::move(types));
             });
         if (auto socket = r.maybeGet<SocketHandler>()) {
             LibrarySummaryService *raw = summaries.get();
