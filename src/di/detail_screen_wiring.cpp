@@ -6,8 +6,8 @@
 #include "ui/navigation/route_page.h"
 
 #include "data/models/movie_database_images.h"
-#include "app/adapters/playback_entries.h"
-#include "app/adapters/playback_hooks.h"
+#include "di/adapters/playback_entries.h"
+#include "di/adapters/playback_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/store/authentication_store.h"
@@ -32,6 +32,7 @@
 #include "data/services/blocked_content_gate.h"
 #include "data/services/row_data_source.h"
 #include "data/services/upcoming_episode_service.h"
+#include "data/services/item_user_actions.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/tracks/track_highlight.h"
@@ -202,7 +203,8 @@ public:
         SessionService<ThemeMusicService> music;
         std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
         std::shared_ptr<UserRepository> users;
-        SessionService<ItemMutationRepository> mutations;
+        // The same actions as a card's menu: a track's favourite goes to the active server.
+        std::shared_ptr<ItemUserActions> userActions;
         std::shared_ptr<SeerrPreferences> seerrPreferences;
     };
     explicit RegistryDetailSession(Parts parts) : m_parts(std::move(parts)) {}
@@ -223,16 +225,10 @@ public:
     QString seerrLabel() override { return m_parts.seerrPreferences->labelOrDefault(); }
     QCoro::Task<void> setFavorite(QString itemId, bool favorite) override
     {
-        return favoriteThrough(m_parts.mutations.current(), std::move(itemId), favorite);
+        return m_parts.userActions->setFavorite(QString(), std::move(itemId), favorite);
     }
 
 private:
-    static QCoro::Task<void> favoriteThrough(std::shared_ptr<ItemMutationRepository> mutations, QString itemId,
-                                             bool favorite)
-    {
-        if (mutations)
-            co_await mutations->setFavorite(std::move(itemId), favorite);
-    }
 
     Parts m_parts;
 };
@@ -296,7 +292,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     session.users = registry.required<UserRepository>(screen);
     services->navigation =
         std::make_shared<RouterDetailNavigation>(appRouter, registry.perSession<HomeViewModel>(screen));
-    session.mutations = registry.perSession<ItemMutationRepository>(screen);
+    const std::shared_ptr<ItemUserActions> userActions = registry.required<ItemUserActions>(screen);
+    session.userActions = userActions;
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     session.seerrPreferences = seerrPreferences;
     services->session = std::make_shared<RegistryDetailSession>(std::move(session));
@@ -313,6 +310,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         std::shared_ptr<SessionRepository> sessions;
         std::shared_ptr<AuthenticationStore> store;
         SessionService<ItemMutationRepository> mutations;
+        std::shared_ptr<ItemUserActions> userActions;
         SessionService<MdbListRepository> mdbList;
         SessionService<TmdbRepository> tmdb;
         SessionService<RowDataSource> recommendations;
@@ -330,6 +328,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     p.sessions = registry.required<SessionRepository>(screen);
     p.store = registry.required<AuthenticationStore>(screen);
     p.mutations = registry.perSession<ItemMutationRepository>(screen);
+    p.userActions = userActions;
     p.mdbList = registry.perSession<MdbListRepository>(screen);
     p.tmdb = registry.perSession<TmdbRepository>(screen);
     p.recommendations = registry.perSession<RowDataSource>(screen);
@@ -352,7 +351,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         c.preferences = p.preferences;
         c.mutations = isActive ? p.mutations.current() : nullptr;
         if (!c.mutations)
-            c.mutations = std::make_shared<ItemMutationRepository>(client, *p.userData, c.preferences.get());
+            c.mutations = p.userActions->mutationsFor(client);
         if (isActive) {
             c.mdbList = p.mdbList.current();
             c.tmdb = p.tmdb.current();

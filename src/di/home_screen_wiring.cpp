@@ -15,7 +15,7 @@
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "platform/screensaver_controller.h"
 #include "playback/services/media_bar_trailer_sources.h"
 #include "playback/services/sponsor_block_service.h"

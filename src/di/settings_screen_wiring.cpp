@@ -1,5 +1,7 @@
 #include "di/settings_screen_wiring.h"
 
+#include "di/pending_services.h"
+
 #include "auth/repositories/session_repository.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_disk_cache.h"
@@ -66,13 +68,10 @@ private:
 class AppSettingsFeatures : public SettingsFeatures {
 public:
     explicit AppSettingsFeatures(QPointer<ThemeTokens> tokens) : m_tokens(std::move(tokens)) {}
-    // The achievements plugin's client is still a placeholder
-    // (pending_services.h): its social features count as unavailable.
-    bool socialAvailable() const override { return false; }
+    bool socialAvailable() const override { return not_built_yet::achievementsSocial(); }
     bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
     bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
-    // Emulator cores have no download target on this platform.
-    bool coreDownloads() const override { return false; }
+    bool coreDownloads() const override { return not_built_yet::emulatorCoreDownloads(); }
 
 private:
     QPointer<ThemeTokens> m_tokens;
