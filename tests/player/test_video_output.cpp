@@ -3,7 +3,8 @@
 // frame and showing the clip after it, two items fed by one output, a stream
 // opened before the window's next frame still showing its picture, and an
 // item that fills its window drawing straight into it (beneath what lies
-// above it) unless it is clipped, translucent or inside a layer.
+// above it) unless it is clipped, translucent or inside a layer, and the
+// picture unchanged by how the scene drew the words above it.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/mpv_player_backend.h"
 
@@ -318,10 +319,16 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("direct");
-        QTest::newRow("fills the window") << "plain" << true;
-        QTest::newRow("parent clips it") << "clipped" << false;
-        QTest::newRow("translucent") << "translucent" << false;
-        QTest::newRow("inside a layer") << "layer" << false;
+        // A tooltip's dark words above the picture, nothing opaque beneath it:
+        // the text's blending is what the window's context was left with
+        // when the picture is drawn.
+        QTest::addColumn<bool>("darkLabel");
+        QTest::newRow("fills the window") << "plain" << true << false;
+        QTest::newRow("parent clips it") << "clipped" << false << false;
+        QTest::newRow("translucent") << "translucent" << false << false;
+        QTest::newRow("inside a layer") << "layer" << false << false;
+        QTest::newRow("dark label above") << "plain" << true << true;
+        QTest::newRow("dark label above, clipped") << "clipped" << false << true;
     }
 
     void fullWindowItem()
@@ -330,6 +337,7 @@ private slots:
             QSKIP("the OpenGL video item draws only on a (virtual) display");
         QFETCH(QString, setting);
         QFETCH(bool, direct);
+        QFETCH(bool, darkLabel);
         MpvPlayerBackend::Options options;
         options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
@@ -353,12 +361,22 @@ private slots:
             item->setParentItem(&host);
             return item;
         };
-        // An opaque backdrop beneath the picture and a bar above it, as the
-        // player screen has.
-        std::unique_ptr<QQuickItem> backdrop(rectangle(Qt::black, QRectF(0, 0, 320, 180)));
+        // An opaque backdrop beneath the picture and a bar above it.
+        std::unique_ptr<QQuickItem> backdrop(darkLabel ? nullptr : rectangle(Qt::black, QRectF(0, 0, 320, 180)));
         MpvVideoItem video(&host);
         video.setSize(QSizeF(320, 180));
         std::unique_ptr<QQuickItem> bar(rectangle(QColor(200, 30, 30), QRectF(0, 160, 100, 20)));
+        std::unique_ptr<QQuickItem> label;
+        if (darkLabel) {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nRectangle { color: \"#ffffe0\"; width: 90; height: 24\n"
+                              "Text { x: 6; y: 4; text: \"Pause (Space)\"; color: \"black\" } }",
+                              QUrl());
+            label.reset(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY(label);
+            label->setPosition(QPointF(110, 156));
+            label->setParentItem(&host);
+        }
         if (setting == QLatin1String("clipped")) {
             host.setSize(QSizeF(160, 180));
             host.setClip(true);
