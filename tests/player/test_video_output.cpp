@@ -166,7 +166,8 @@ private slots:
     // context rather than opening without video (the engine's "No render
     // context set"); an item that is not shown holds nothing back, and a
     // window that does not draw holds it back only for a while: the stream
-    // starts without video and gets it once the window draws.
+    // starts without video and gets it once the window draws; the backend
+    // says meanwhile that its picture does not show.
     void openBeforeTheFirstFrame_data()
     {
         QTest::addColumn<QString>("windowShown");
@@ -256,12 +257,19 @@ private slots:
         if (!itemShown)
             return;
         QCOMPARE(drawableWhenLoaded, !afterTheWait);
+        // The backend says whether the picture shows (what a group member
+        // asks before it tells the group it is ready).
+        QSignalSpy picture(&backend, &PlayerBackend::pictureChanged);
         if (afterTheWait) {
             QVERIFY(!backend.videoOutput()->isReady());
+            QTRY_VERIFY_WITH_TIMEOUT(!backend.showsPicture(), 10000);
             window.show();
         }
         QTRY_VERIFY_WITH_TIMEOUT(backend.videoOutput()->isReady(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("vid")).toString(), QStringLiteral("1"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(backend.showsPicture(), 20000);
+        if (afterTheWait)
+            QVERIFY(!picture.isEmpty());
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8), 20000);
     }
