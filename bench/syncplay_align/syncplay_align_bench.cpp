@@ -117,7 +117,7 @@ struct Member {
         c.sessionClient = [own] { return own; };
         const QString id = serverId;
         c.serverIdOf = [id](const MediaServerClient &) { return id; };
-        c.openPlayer = [](AggregatedItem) -> QCoro::Task<void> { co_return; };
+        c.openPlayer = [](AggregatedItem) -> QCoro::Task<bool> { co_return true; };
         manager = std::make_shared<SyncPlayManager>(std::move(c));
         QObject::connect(backend.get(), &PlayerBackend::seekFinished, manager.get(), [this](const QString &error) {
             if (error.isEmpty())

@@ -20,6 +20,7 @@
 #include <server_core/media_server_client.h>
 
 #include <QPointer>
+#include <QQuickWindow>
 
 namespace tarvo {
 
@@ -33,18 +34,29 @@ void followGroup(const SyncPlayManager &manager, RemotePlaybackStandIn &facts)
     facts.setGroup(state.isInGroup ? std::optional<QString>(state.groupName.value_or(QString())) : std::nullopt);
 }
 
+bool showsPlayer(const AppRouter &routes)
+{
+    const RoutePage *top = routes.currentPage();
+    const QString path = top ? top->path() : QString();
+    return path == u"/player/video" || path == u"/player/audio";
+}
+
 // Brings up the group's player unless one is shown, and waits for its
 // page's first frame: its video surface exists before the stream opens.
-QCoro::Task<void> openGroupPlayer(QPointer<AppRouter> routes, AggregatedItem item)
+// False when no player page is on top afterwards or its window cannot draw
+// (hidden, minimised).
+QCoro::Task<bool> openGroupPlayer(QPointer<AppRouter> routes, AggregatedItem item)
 {
     if (!routes)
-        co_return;
-    const RoutePage *top = routes->currentPage();
-    const QString path = top ? top->path() : QString();
-    if (path == u"/player/video" || path == u"/player/audio")
-        co_return;
-    routes->push(syncPlayPlayerPath(item));
-    co_await routes->frames().frameEnd();
+        co_return false;
+    if (!showsPlayer(*routes)) {
+        routes->push(syncPlayPlayerPath(item));
+        co_await routes->frames().frameEnd();
+    }
+    if (!routes || !showsPlayer(*routes))
+        co_return false;
+    const QQuickWindow *window = routes->frames().window();
+    co_return window && window->isExposed();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ struct OtherMember {
         const QString serverId = server.serverId();
         c.sessionClient = [own] { return own; };
         c.serverIdOf = [serverId](const MediaServerClient &) { return serverId; };
-        c.openPlayer = [](AggregatedItem) -> QCoro::Task<void> { co_return; };
+        c.openPlayer = [](AggregatedItem) -> QCoro::Task<bool> { co_return true; };
         manager = std::make_shared<SyncPlayManager>(std::move(c));
         socket = std::make_shared<SocketHandler>();
         coordinator = std::make_unique<SyncPlayRuntimeCoordinator>(manager, socket);

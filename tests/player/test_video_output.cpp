@@ -3,7 +3,8 @@
 // frame and showing the clip after it, two items fed by one output, a stream
 // opened before the window's next frame still showing its picture, and an
 // item that fills its window drawing straight into it (beneath what lies
-// above it) unless it is clipped, translucent or inside a layer.
+// above it) unless it is clipped, translucent or inside a layer, and the
+// picture unchanged by how the scene drew the words above it.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/mpv_player_backend.h"
 
@@ -165,7 +166,8 @@ private slots:
     // context rather than opening without video (the engine's "No render
     // context set"); an item that is not shown holds nothing back, and a
     // window that does not draw holds it back only for a while: the stream
-    // starts without video and gets it once the window draws.
+    // starts without video and gets it once the window draws; the backend
+    // says meanwhile that its picture does not show.
     void openBeforeTheFirstFrame_data()
     {
         QTest::addColumn<QString>("windowShown");
@@ -255,12 +257,19 @@ private slots:
         if (!itemShown)
             return;
         QCOMPARE(drawableWhenLoaded, !afterTheWait);
+        // The backend says whether the picture shows (what a group member
+        // asks before it tells the group it is ready).
+        QSignalSpy picture(&backend, &PlayerBackend::pictureChanged);
         if (afterTheWait) {
             QVERIFY(!backend.videoOutput()->isReady());
+            QTRY_VERIFY_WITH_TIMEOUT(!backend.showsPicture(), 10000);
             window.show();
         }
         QTRY_VERIFY_WITH_TIMEOUT(backend.videoOutput()->isReady(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("vid")).toString(), QStringLiteral("1"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(backend.showsPicture(), 20000);
+        if (afterTheWait)
+            QVERIFY(!picture.isEmpty());
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8), 20000);
     }
@@ -318,10 +327,16 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("direct");
-        QTest::newRow("fills the window") << "plain" << true;
-        QTest::newRow("parent clips it") << "clipped" << false;
-        QTest::newRow("translucent") << "translucent" << false;
-        QTest::newRow("inside a layer") << "layer" << false;
+        // A tooltip's dark words above the picture, nothing opaque beneath it:
+        // the text's blending is what the window's context was left with
+        // when the picture is drawn.
+        QTest::addColumn<bool>("darkLabel");
+        QTest::newRow("fills the window") << "plain" << true << false;
+        QTest::newRow("parent clips it") << "clipped" << false << false;
+        QTest::newRow("translucent") << "translucent" << false << false;
+        QTest::newRow("inside a layer") << "layer" << false << false;
+        QTest::newRow("dark label above") << "plain" << true << true;
+        QTest::newRow("dark label above, clipped") << "clipped" << false << true;
     }
 
     void fullWindowItem()
@@ -330,6 +345,7 @@ private slots:
             QSKIP("the OpenGL video item draws only on a (virtual) display");
         QFETCH(QString, setting);
         QFETCH(bool, direct);
+        QFETCH(bool, darkLabel);
         MpvPlayerBackend::Options options;
         options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
@@ -353,12 +369,22 @@ private slots:
             item->setParentItem(&host);
             return item;
         };
-        // An opaque backdrop beneath the picture and a bar above it, as the
-        // player screen has.
-        std::unique_ptr<QQuickItem> backdrop(rectangle(Qt::black, QRectF(0, 0, 320, 180)));
+        // An opaque backdrop beneath the picture and a bar above it.
+        std::unique_ptr<QQuickItem> backdrop(darkLabel ? nullptr : rectangle(Qt::black, QRectF(0, 0, 320, 180)));
         MpvVideoItem video(&host);
         video.setSize(QSizeF(320, 180));
         std::unique_ptr<QQuickItem> bar(rectangle(QColor(200, 30, 30), QRectF(0, 160, 100, 20)));
+        std::unique_ptr<QQuickItem> label;
+        if (darkLabel) {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nRectangle { color: \"#ffffe0\"; width: 90; height: 24\n"
+                              "Text { x: 6; y: 4; text: \"Pause (Space)\"; color: \"black\" } }",
+                              QUrl());
+            label.reset(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY(label);
+            label->setPosition(QPointF(110, 156));
+            label->setParentItem(&host);
+        }
         if (setting == QLatin1String("clipped")) {
             host.setSize(QSizeF(160, 180));
             host.setClip(true);

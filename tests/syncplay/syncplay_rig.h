@@ -98,11 +98,11 @@ struct SyncPlayMember {
         c.clock = clock;
         c.sessionClient = [this] { return client; };
         c.serverIdOf = [this](const MediaServerClient &) { return this->host.server.serverId(); };
-        c.openPlayer = [this](AggregatedItem item) -> QCoro::Task<void> {
+        c.openPlayer = [this](AggregatedItem item) -> QCoro::Task<bool> {
             // The player page exists before the stream opens.
             shown.append(syncPlayPlayerPath(item));
             opensBeforePlayer.append(int(backend->log.count(QStringLiteral("open"))));
-            co_return;
+            co_return playerOpens;
         };
         manager = std::make_shared<SyncPlayManager>(std::move(c));
     }
@@ -155,6 +155,8 @@ struct SyncPlayMember {
     std::shared_ptr<PlayStartService> playStart;
     std::shared_ptr<SyncPlayManager> manager;
     QStringList shown;
+    // Whether the player page that is brought up can show the item.
+    bool playerOpens = true;
     // How many streams the engine had opened when the player was brought up.
     QList<int> opensBeforePlayer;
 };

@@ -440,6 +440,69 @@ private slots:
         TARVO_COMPARE_EQ(member.manager->state().playingItemIndex, qint64(0));
     }
 
+    // A member whose player cannot show the group's item never says it is
+    // ready: it reports that it is not (a buffering report), also through the
+    // handshake's forced fifth tick; once the picture shows, it is ready.
+    void memberThatCannotShowTheItemIsNotReady_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no player page came up") << "no page" << false;
+        QTest::newRow("the stream failed") << "start fails" << true;
+        QTest::newRow("no picture drawn") << "no picture" << true;
+    }
+
+    void memberThatCannotShowTheItemIsNotReady()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, opens);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::waiting);
+        member.playerOpens = fault != QLatin1String("no page");
+        if (fault == QLatin1String("start fails")) {
+            for (int i = 0; i < 4; ++i)
+                member.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("cannot open"));
+        }
+        if (fault == QLatin1String("no picture"))
+            member.backend->setShowsPicture(false);
+        SyncPlayPlayQueueUpdate update;
+        update.reason = SyncPlayQueueUpdateReason::newPlaylist;
+        update.playlist = {{member.itemId("Movie"), "p1"}};
+        update.playingItemIndex = 0;
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::playQueue, SyncPlayPlayQueuePayload{update}));
+        QTRY_COMPARE(member.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT((member.clock->advance(100), host.posted(QStringLiteral("/SyncPlay/Buffering")).size()),
+                                  1, 20000);
+        const json notReady = host.posted(QStringLiteral("/SyncPlay/Buffering")).first();
+        TARVO_COMPARE_EQ(notReady.value("PlaylistItemId", ""), std::string("p1"));
+        TARVO_COMPARE_EQ(notReady.value("IsPlaying", true), false);
+        TARVO_COMPARE_EQ(member.backend->opens.isEmpty(), !opens);
+        // The handshake's five ticks (the last one forced) and the group's
+        // waiting updates bring no ready report.
+        for (int i = 0; i < 2 * SyncPlayManager::kReadyHandshakeTicks; ++i) {
+            member.clock->advance(SyncPlayManager::kReadyHandshakeMs);
+            QCoreApplication::processEvents();
+        }
+        member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::stateUpdate,
+                                                      SyncPlayStateUpdatePayload{{SyncPlayGroupState::waiting}}));
+        for (int i = 0; i < 2 * SyncPlayManager::kReadyHandshakeTicks; ++i) {
+            member.clock->advance(SyncPlayManager::kReadyHandshakeMs);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Ready")).size(), 0);
+
+        if (fault != QLatin1String("no picture"))
+            return;
+        // The surface came up: the group hears this client is ready.
+        member.backend->setShowsPicture(true);
+        QTRY_VERIFY_WITH_TIMEOUT((member.clock->advance(200), !host.posted(QStringLiteral("/SyncPlay/Ready")).isEmpty()),
+                                 20000);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Ready")).first().value("PlaylistItemId", ""),
+                         std::string("p1"));
+    }
+
     void optimisticSettingsComeBackOnFailure()
     {
         SyncPlayServer host;

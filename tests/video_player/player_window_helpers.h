@@ -57,6 +57,24 @@ inline void pressKey(QQuickWindow *window, int key, Qt::KeyboardModifiers modifi
     QTest::sendKeyEvent(QTest::Release, window, Qt::Key(key), QString(), modifiers);
 }
 
+// The share of the window's middle half that is lit: the test clips' bright
+// pattern fills most of it, a black picture under the controls next to none.
+inline double litShare(const QImage &frame)
+{
+    int lit = 0;
+    int all = 0;
+    for (int y = frame.height() / 4; y < frame.height() * 3 / 4; y += 4) {
+        for (int x = 0; x < frame.width(); x += 4) {
+            ++all;
+            lit += qGray(frame.pixel(x, y)) > 100 ? 1 : 0;
+        }
+    }
+    return all > 0 ? double(lit) / all : 0.0;
+}
+
+// The window shows the clip's picture (grabbed as the user sees it).
+inline bool showsPicture(QQuickWindow *window) { return litShare(window->grabWindow()) > 0.3; }
+
 // Saved as "<layout>-<name>.png" into the folder TARVO_E2E_SHOTS names, if any.
 inline void saveShot(QQuickWindow *window, const QString &layout, const QString &name)
 {

@@ -5,7 +5,8 @@
 // opens its player, which draws the film paused at the group's position; a
 // play key on one member starts both within 100 ms of each other; one Pause
 // key sends exactly one request to the group and pauses both; after 120 s
-// together without a key both still play. Real libmpv under Xvfb. With
+// together without a key both still play. Each member's window shows the
+// clip's bright picture (grabbed), also under a tooltip. Real libmpv under Xvfb. With
 // TARVO_E2E_SHOTS naming a folder, the second member's player is saved there.
 
 #include "app/tarvo_application.h"
@@ -107,6 +108,12 @@ class TestSyncPlayPlayerApp : public QObject {
                            QStringLiteral("member%1").arg(sockets));
         return true;
     }
+    // The pointer rests on the middle of the member's window (the player's
+    // play button, whose tooltip then shows).
+    static void hoverCentre(GroupMember &member)
+    {
+        QTest::mouseMove(member.window, QPoint(member.window->width() / 2, member.window->height() / 2));
+    }
     // The two players' positions apart, the middle of several readings.
     qint64 apartMs()
     {
@@ -176,6 +183,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_bob.positionMs() - m_ann.positionMs()) < 1000, 20000);
         QVERIFY(!m_bob.playing());
         QVERIFY2(g_noPicture.isEmpty(), qPrintable(g_noPicture.join('\n')));
+        // The paused frame shows, also with the pointer on the play button
+        // and its tooltip's dark words above the picture.
+        hoverCentre(m_bob);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(m_bob.window), 20000);
         saveShot(m_bob.window, QStringLiteral("syncplay-member"), QStringLiteral("joined"));
 
         // A play key on Ann's player: both play, in step.
@@ -187,6 +198,8 @@ private slots:
         constexpr qint64 kInStepMs = 100;
         qint64 apart = apartMs();
         QTRY_VERIFY2_WITH_TIMEOUT((apart = apartMs()) < kInStepMs, qPrintable(QStringLiteral("%1 ms apart").arg(apart)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(m_bob.window), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(m_ann.window), 20000);
         saveShot(m_bob.window, QStringLiteral("syncplay-member"), QStringLiteral("playing"));
         saveShot(m_ann.window, QStringLiteral("syncplay-creator"), QStringLiteral("playing"));
 
@@ -215,6 +228,7 @@ private slots:
             QTest::qWait(500);
         }
         QVERIFY2(apartMs() < 250, "the members drifted apart");
+        QVERIFY(showsPicture(m_bob.window));
         QCOMPARE(posted(QStringLiteral("/SyncPlay/Stop")), 0);
         QCOMPARE(posted(QStringLiteral("/SyncPlay/Leave")), 0);
     }

@@ -241,6 +241,7 @@ void MpvPlayerBackend::ensureCore()
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
                                                                                  : MpvVideoOutput::Api::openGl);
         connect(m_video.get(), &MpvVideoOutput::ready, this, &MpvPlayerBackend::onVideoReady);
+        connect(m_video.get(), &MpvVideoOutput::released, this, &PlayerBackend::pictureChanged);
         connect(m_video.get(), &MpvVideoOutput::itemDetached, this, [this] {
             // The last item that was about to draw went away: the load waits
             // for nothing any more.
@@ -382,8 +383,25 @@ void MpvPlayerBackend::continueOpen()
     });
 }
 
+bool MpvPlayerBackend::showsPicture() const
+{
+    // The software API draws on request, for headless checks.
+    if (!m_video || m_video->api() == MpvVideoOutput::Api::software || !m_ready)
+        return true;
+    bool hasPicture = false;
+    bool pictureOn = false;
+    for (const Track &t : m_tracks) {
+        if (t.type != QLatin1String("video") || t.albumArt)
+            continue;
+        hasPicture = true;
+        pictureOn = pictureOn || t.selected;
+    }
+    return !hasPicture || (pictureOn && m_video->isReady());
+}
+
 void MpvPlayerBackend::onVideoReady()
 {
+    emit pictureChanged();
     m_videoWait.reset();
     if (std::exchange(m_waitingForVideo, false) && m_loading) {
         load();
@@ -555,6 +573,7 @@ void MpvPlayerBackend::onRestart(const QVariantMap &values)
         emit durationChanged(m_durationMs);
         emit positionChanged(m_positionMs);
         emit loaded();
+        emit pictureChanged();
         if (!m_paused)
             emit playingChanged(true);
         // A file that ran out while it started (opened where a cut stream
@@ -699,6 +718,8 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
             track.externalFilename = map.value(QStringLiteral("external-filename")).toString();
             track.title = map.value(QStringLiteral("title")).toString();
             track.language = map.value(QStringLiteral("lang")).toString();
+            track.selected = map.value(QStringLiteral("selected")).toBool();
+            track.albumArt = map.value(QStringLiteral("albumart")).toBool();
             tracks << track;
         }
         const bool changed = tracks.size() != m_tracks.size()
@@ -709,6 +730,7 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         m_tracks = tracks;
         if (changed)
             emit tracksChanged();
+        emit pictureChanged();
     } else if (name == QLatin1String("sid")) {
         m_subtitleEngineId = intValue(value);
     } else if (name == QLatin1String("demuxer-cache-time")) {

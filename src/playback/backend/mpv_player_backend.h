@@ -107,6 +107,7 @@ public:
     std::optional<double> speed() const override { return m_speed; }
     bool confirmsSeeks() const override { return true; }
     bool soundOutputFailed() const override { return m_soundOutputFailed; }
+    bool showsPicture() const override;
     // The profile of DeviceProfileBuilder with the viewer's bitrate,
     // resolution and pass-through settings.
     std::optional<nlohmann::json> deviceProfile() const override;
@@ -177,6 +178,8 @@ private:
         QString externalFilename;
         QString title;
         QString language;
+        bool selected = false;
+        bool albumArt = false;
     };
 
     struct ConfChoice {

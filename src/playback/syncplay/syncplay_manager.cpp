@@ -1023,28 +1023,45 @@ QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdat
         co_return;
     startIndex = std::clamp<qint64>(startIndex, 0, items.size() - 1);
     m_loadingRemoteQueue = true;
+    m_groupItemFailed = false;
+    bool started = false;
     try {
         // The player first: the stream opens on a page that can show it.
-        if (m_c.openPlayer)
-            co_await m_c.openPlayer(items[startIndex]);
+        const bool opened = m_c.openPlayer ? co_await m_c.openPlayer(items[startIndex]) : true;
         if (!alive)
             co_return;
-        armBufferingSuppression();
-        PlayRequest request;
-        request.queue = items;
-        request.startIndex = int(startIndex);
-        request.startPositionMs = startMs;
-        request.autoPlay = shouldPlay;
-        if (m_c.playStart && m_state.isInGroup && m_state.currentPlaylistItemId == playlistItemId)
-            co_await m_c.playStart->play(request);
-        if (alive && !shouldPlay && m_c.playback->state().isPlaying())
-            co_await m_c.playback->pause(TransportOrigin::syncPlay);
+        if (!opened) {
+            qCWarning(lcSyncPlay) << "no player could be brought up for the group's item";
+        } else {
+            armBufferingSuppression();
+            PlayRequest request;
+            request.queue = items;
+            request.startIndex = int(startIndex);
+            request.startPositionMs = startMs;
+            request.autoPlay = shouldPlay;
+            if (m_c.playStart && m_state.isInGroup && m_state.currentPlaylistItemId == playlistItemId) {
+                co_await m_c.playStart->play(request);
+                started = alive && m_c.playback->currentResolution().has_value();
+            }
+            if (alive && !shouldPlay && m_c.playback->state().isPlaying())
+                co_await m_c.playback->pause(TransportOrigin::syncPlay);
+            if (alive && !started && m_state.currentPlaylistItemId == playlistItemId)
+                qCWarning(lcSyncPlay) << "the group's item did not start here";
+        }
     } catch (const std::exception &failure) {
         qCWarning(lcSyncPlay) << "starting the group queue failed:" << failure.what();
     }
     if (!alive)
         co_return;
     m_loadingRemoteQueue = false;
+    if (!started && m_state.isInGroup && m_state.currentPlaylistItemId == playlistItemId) {
+        // Never a ready report for an item this client cannot show: the
+        // group hears that it is not ready.
+        m_groupItemFailed = true;
+        stopReadyHandshake();
+        runDetached(sendReport(false), lcSyncPlay, "not-ready report");
+        co_return;
+    }
     answerWaitingAfterQueueChange();
 }
 
@@ -1119,6 +1136,9 @@ void SyncPlayManager::attachPlaybackObservers()
     }));
     m_observerConnections.append(
         connect(&m_c.playback->queue(), &QueueService::queueChanged, this, [this] { onLocalQueueChanged(); }));
+    m_observerConnections.append(
+        connect(m_c.playback.get(), &PlaybackManager::backendChanged, this, [this] { followPicture(); }));
+    followPicture();
     const QPointer<SyncPlayManager> self(this);
     m_c.playback->hooks().transportInterceptor =
         [self](TransportAction action, std::optional<qint64> position, TransportOrigin origin) -> QCoro::Task<bool> {
@@ -1133,6 +1153,8 @@ void SyncPlayManager::stopPlaybackObservers()
     for (const QMetaObject::Connection &connection : std::as_const(m_observerConnections))
         disconnect(connection);
     m_observerConnections.clear();
+    disconnect(m_pictureConnection);
+    m_groupItemFailed = false;
     m_bufferingReportTimer.reset();
     m_readyReportTimer.reset();
     stopReadyHandshake();
@@ -1264,19 +1286,27 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
             co_return;
         }
         const PlayerState &player = m_c.playback->state();
-        const bool playing = player.isPlaying();
+        // A player that cannot show the group's item tells the group it is
+        // not ready instead.
+        const bool notReady = ready && !playerShowsGroupItem();
+        if (notReady && attempt == 0)
+            qCWarning(lcSyncPlay).noquote()
+                << QStringLiteral("SyncPlay: the player cannot show the group's item, group %1 hears this client is "
+                                  "not ready")
+                       .arg(valueName(m_state.groupState));
+        const bool playing = player.isPlaying() && !notReady;
         const qint64 ticks = player.positionMs() * kTicksPerMs;
         std::optional<QDateTime> when;
         if (m_timeSync)
             when = QDateTime::fromMSecsSinceEpoch(serverNowMs(), Qt::UTC);
         try {
-            if (ready)
+            if (ready && !notReady)
                 co_await binding->sendReady(playing, *playlistItemId, ticks, when);
             else
                 co_await binding->sendBuffering(playing, *playlistItemId, ticks, when);
             if (!alive)
                 co_return;
-            m_bufferingReported = !ready;
+            m_bufferingReported = !ready || notReady;
             co_return;
         } catch (const std::exception &failure) {
             qCDebug(lcSyncPlay) << (ready ? "ready report failed:" : "buffering report failed:")
@@ -1315,6 +1345,30 @@ void SyncPlayManager::stopReadyHandshake()
     if (m_readyHandshakeTimer)
         m_readyHandshakeTimer->stop();
     m_readyHandshakeTicks = 0;
+}
+
+bool SyncPlayManager::playerShowsGroupItem() const
+{
+    const PlayerBackend *backend = m_c.playback->backend();
+    return !m_groupItemFailed && (!backend || backend->showsPicture());
+}
+
+// The backend the manager follows for its picture: the one playing now.
+void SyncPlayManager::followPicture()
+{
+    disconnect(m_pictureConnection);
+    if (PlayerBackend *backend = m_c.playback->backend())
+        m_pictureConnection = connect(backend, &PlayerBackend::pictureChanged, this, &SyncPlayManager::onPictureChanged);
+}
+
+// A picture that shows again (its surface came up) answers the group that
+// heard this client was not ready.
+void SyncPlayManager::onPictureChanged()
+{
+    if (!isMember() || m_isBuffering || !playerShowsGroupItem() || !m_c.playback->currentResolution())
+        return;
+    if (m_bufferingReported || m_state.groupState == SyncPlayGroupState::waiting)
+        queueReadyReport();
 }
 
 void SyncPlayManager::reportReadyIfSettled(bool forced)

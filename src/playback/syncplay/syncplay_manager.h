@@ -74,7 +74,8 @@ public:
         // Brings up the player for the item unless a player is shown, and
         // completes once its page has been laid out and drawn: a video needs
         // its surface before its stream opens, or it plays without a picture.
-        std::function<QCoro::Task<void>(AggregatedItem)> openPlayer;
+        // False when no player that can show the item came up.
+        std::function<QCoro::Task<bool>(AggregatedItem)> openPlayer;
     };
 
     explicit SyncPlayManager(Collaborators collaborators, QObject *parent = nullptr);
@@ -222,6 +223,11 @@ private:
     void startReadyHandshake(bool restart = false);
     void stopReadyHandshake();
     void reportReadyIfSettled(bool forced);
+    // The group's item is loaded here in a player that shows it (its start
+    // did not fail, and its picture, if any, is drawn).
+    bool playerShowsGroupItem() const;
+    void followPicture();
+    void onPictureChanged();
     std::optional<QString> currentPlaylistItemId() const;
     QCoro::Task<bool> interceptTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     bool isEchoOfGroupSeek(qint64 positionMs) const;
@@ -267,6 +273,10 @@ private:
     qint64 m_bufferingSuppressedUntilMs = 0;
     // A queue load under way: the core's queue changes are SyncPlay's own.
     bool m_loadingRemoteQueue = false;
+    // The last group queue could not be brought up here (no player page, or
+    // its start failed): this client tells the group it is not ready.
+    bool m_groupItemFailed = false;
+    QMetaObject::Connection m_pictureConnection;
     FlowGeneration m_lifetime;
 };
 

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 namespace tarvo {
 
@@ -127,6 +128,17 @@ bool MpvVideoOutput::renderOpenGl(unsigned int framebuffer, QSize size, bool fli
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    // The engine draws with the state it finds and sets only what its own
+    // passes need: a blend the scene left on (the constant-colour blend of
+    // the last words it drew, a tooltip's dark text) would tint the picture
+    // or turn it black. The scene sets its state again after this draw.
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_STENCIL_TEST);
+    gl->glDisable(GL_CULL_FACE);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     mpv_render_context *context = m_context.load();
     m_core->api()->renderUpdate(context);
     return m_core->api()->renderRender(context, params) >= 0;

@@ -97,6 +97,11 @@ public:
     // The last failure was the audio output's, which could not open (no
     // sound device): another stream of the item would fail alike.
     virtual bool soundOutputFailed() const { return false; }
+    // False while the item's picture cannot be shown: it has a video track
+    // and nothing draws it (no video surface, or the track was turned off
+    // because none was ready). An item without a picture, a headless engine
+    // and a load still under way count as showing it.
+    virtual bool showsPicture() const { return true; }
 
 signals:
     void loaded();
@@ -113,6 +118,8 @@ signals:
     // folded into it: one answer covers them all.
     void seekFinished(const QString &error);
     void completed();
+    // showsPicture() may have changed.
+    void pictureChanged();
 };
 
 } // namespace tarvo

@@ -127,6 +127,13 @@ public:
     }
     qint64 durationMs() const override { return m_duration; }
     std::optional<nlohmann::json> deviceProfile() const override { return m_profile; }
+    bool showsPicture() const override { return m_picture; }
+    // The picture stops or starts showing (no surface draws it, or one does again).
+    void setShowsPicture(bool shows)
+    {
+        m_picture = shows;
+        emit pictureChanged();
+    }
 
     int volume() const { return m_volume; }
 
@@ -156,6 +163,7 @@ private:
     const Clock *m_clock;
     QList<Step> m_script;
     bool m_pendingOpen = false;
+    bool m_picture = true;
     bool m_open = false;
     bool m_playing = false;
     bool m_autoPlay = true;
