@@ -91,6 +91,9 @@ private slots:
         row("ru one digit stated", "ru", "episodes",
             u"{count, plural, one{1 эпизод} few{{count} эпизода} many{{count} эпизодов} other{{count} эпизода}}"_qs, "",
             R"({"rules": {"texts": [{"key": "episodes", "locale": "ru", "digit": true}]}})");
+        row("quoted one form with the digit", "ru", "episodes",
+            u"{count, plural, one{1 эпизод} few{{count} эпизода} many{{count} эпизодов} other{{count} эпизода}}"_qs, "",
+            R"({"quoted": {"ru": {"episodes": "{count, plural, one{1 эпизод} few{{count} эпизода} many{{count} эпизодов} other{{count} эпизода}}"}}})");
         row("lv zero form without the count", "lv", "episodes",
             u"{count, plural, zero{Nav epizožu} one{{count} epizode} other{{count} epizodes}}"_qs, "plural count");
         row("de equal to English", "de", "save", u"Save"_qs, "identity");
@@ -155,6 +158,22 @@ private slots:
         }
         const QStringList wanted = expected.isEmpty() ? QStringList() : QStringList{expected};
         QVERIFY2(failed == wanted, qPrintable(details.join(QStringLiteral("; "))));
+    }
+
+    // A term of the language's glossary missing from a text is reported, and fails
+    // nothing.
+    void glossaryReportsOnly()
+    {
+        CheckData data = fixtureCatalogue();
+        data.glossary[u"de"_qs].append({u"episode"_qs, {u"Folge"_qs, u"Episode"_qs}});
+        data.texts[u"de"_qs].insert(u"episodes"_qs, u"{count, plural, one{1 Teil} other{{count} Teile}}"_qs);
+        const CatalogueChecker checker(data);
+        const QList<CheckFinding> findings = checker.checkLocale(u"de"_qs);
+        QCOMPARE(findings.size(), 1);
+        QCOMPARE(findings.front().rule, CheckRule::Glossary);
+        QVERIFY(!CatalogueChecker::isFailure(findings.front()));
+        data.texts[u"de"_qs].insert(u"episodes"_qs, u"{count, plural, one{1 Folge} other{{count} Folgen}}"_qs);
+        QVERIFY(CatalogueChecker(data).checkLocale(u"de"_qs).isEmpty());
     }
 
     // ICU 72's whole-count categories, which the plural rule expects.

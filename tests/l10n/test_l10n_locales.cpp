@@ -55,8 +55,9 @@ private slots:
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
             QCOMPARE(row.missing, 0);
         } else {
-            qInfo("%s: %d own texts, %d missing, %d failures (reported only)", qPrintable(locale), row.ownTexts,
-                  row.missing, int(failures.size()));
+            qInfo("%s: %d own texts, %d missing, %d failures (reported only)%s%s", qPrintable(locale), row.ownTexts,
+                  row.missing, int(failures.size()), failures.isEmpty() ? "" : "; first: ",
+                  qPrintable(failures.mid(0, 5).join(QStringLiteral("; "))));
         }
     }
 

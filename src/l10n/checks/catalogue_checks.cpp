@@ -558,7 +558,8 @@ void CatalogueChecker::checkText(const QString &locale, const CheckMessage &mess
         // A form that more than one count takes shows the count.
         const QString shown = u'{' + block.arg + u'}';
         for (int c = 0; c < kPluralCategoryCount; ++c) {
-            if (c == int(PC::Other) || !(block.present & (1u << c)) || block.forms[c].contains(shown) || rule.digit)
+            if (c == int(PC::Other) || !(block.present & (1u << c)) || block.forms[c].contains(shown) || rule.digit ||
+                quoted)
                 continue;
             qint64 first = -1;
             for (size_t i = 0; i < sample.counts.size(); ++i) {
@@ -724,16 +725,13 @@ QList<CheckFinding> CatalogueChecker::checkLocale(const QString &locale) const
                              QStringLiteral("differs from the quoted \"%1\"").arg(it.value())});
     }
 
-    // Declared regional overrides, and regional texts stated equal to another's.
+    // Declared regional overrides (one not there yet counts as missing in the
+    // coverage), and regional texts stated equal to another's.
     const auto regional = m_data.regional.constFind(locale);
     if (regional != m_data.regional.constEnd()) {
         for (auto it = own.begin(); it != own.end(); ++it) {
             if (regional->complete && !regional->overrides.contains(it.key()))
                 findings.append({locale, it.key(), CheckRule::Regional, QStringLiteral("override not declared")});
-        }
-        for (const QString &key : regional->overrides) {
-            if (!own.contains(key))
-                findings.append({locale, key, CheckRule::Regional, QStringLiteral("declared override missing")});
         }
     }
     const auto resolved = [this](const QString &name, const QString &key) {
