@@ -176,6 +176,35 @@ private slots:
         QVERIFY(CatalogueChecker(data).checkLocale(u"de"_qs).isEmpty());
     }
 
+    // Faulty check data stops with its fault named instead of checking less.
+    void faultyData_data()
+    {
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("not JSON") << QByteArray("{\"texts\": [") << u"rules: "_qs;
+        QTest::newRow("not an object") << QByteArray("[]") << u"rules: not an object"_qs;
+        QTest::newRow("record without a locale") << QByteArray(R"({"texts": [{"key": "save", "english": true}]})")
+                                                 << u"rules: a text record without key or locale"_qs;
+    }
+
+    void faultyData()
+    {
+        QFETCH(QByteArray, rules);
+        QFETCH(QString, fault);
+        CheckData data = fixtureCatalogue();
+        QString error;
+        QVERIFY(!parseRules(rules, &data, &error));
+        QVERIFY2(error.startsWith(fault), qPrintable(error));
+    }
+
+    void missingFolder()
+    {
+        CheckData data;
+        QString error;
+        QVERIFY(!loadCheckData(u"/nonexistent/l10n"_qs, &data, &error));
+        QVERIFY2(error.contains(u"/nonexistent/l10n"_qs), qPrintable(error));
+    }
+
     // ICU 72's whole-count categories, which the plural rule expects.
     void reachedCategories_data()
     {

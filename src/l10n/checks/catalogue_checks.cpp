@@ -226,6 +226,22 @@ QStringList stringList(const QJsonValue &value)
     return list;
 }
 
+// The JSON object of a data file; false with the file named when it is none.
+bool parseObject(const QByteArray &json, const QString &what, QJsonObject *out, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(what, parseError.error == QJsonParseError::NoError
+                                                            ? QStringLiteral("not an object")
+                                                            : parseError.errorString());
+        return false;
+    }
+    *out = doc.object();
+    return true;
+}
+
 bool readFile(const QString &path, QByteArray *out, QString *error)
 {
     QFile file(path);
@@ -243,14 +259,9 @@ bool readTextMap(const QString &path, QMap<QString, QString> *out, QString *erro
     QByteArray bytes;
     if (!readFile(path, &bytes, error))
         return false;
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
+    QJsonObject object;
+    if (!parseObject(bytes, path, &object, error))
         return false;
-    }
-    const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it)
         out->insert(it.key(), it.value().toString());
     return true;
@@ -297,14 +308,9 @@ QSet<QString> parseWordList(const QByteArray &text)
 
 bool parseRules(const QByteArray &json, CheckData *data, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("rules: %1").arg(parseError.errorString());
+    QJsonObject root;
+    if (!parseObject(json, QStringLiteral("rules"), &root, error))
         return false;
-    }
-    const QJsonObject root = doc.object();
     for (const QJsonValue &v : root.value(u"texts").toArray()) {
         const QJsonObject r = v.toObject();
         const QString key = r.value(u"key").toString();
@@ -343,14 +349,9 @@ bool parseRules(const QByteArray &json, CheckData *data, QString *error)
 
 bool parseTight(const QByteArray &json, CheckData *data, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("tight: %1").arg(parseError.errorString());
+    QJsonObject root;
+    if (!parseObject(json, QStringLiteral("tight"), &root, error))
         return false;
-    }
-    const QJsonObject root = doc.object();
     for (const QString &key : stringList(root.value(u"labels")))
         data->tight.insert(key, TightEntry{false});
     for (const QString &key : stringList(root.value(u"ellipsis")))
