@@ -229,13 +229,12 @@ QStringList stringList(const QJsonValue &value)
 // The JSON object of a data file; false with the file named when it is none.
 bool parseObject(const QByteArray &json, const QString &what, QJsonObject *out, QString *error)
 {
-    QJsonParseError parseError;
+    QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (!doc.isObject()) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(what, parseError.error == QJsonParseError::NoError
-                                                            ? QStringLiteral("not an object")
-                                                            : parseError.errorString());
+            *error = QStringLiteral("%1: %2").arg(what, doc.isNull() ? parseError.errorString()
+                                                                      : QStringLiteral("not an object"));
         return false;
     }
     *out = doc.object();
