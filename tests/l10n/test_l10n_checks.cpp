@@ -98,7 +98,7 @@ private slots:
             u"{count, plural, zero{Nav epizožu} one{{count} epizode} other{{count} epizodes}}"_qs, "plural count");
         row("de equal to English", "de", "save", u"Save"_qs, "identity");
         row("de word the language shares", "de", "details", u"Details"_qs, "");
-        row("English text the Part states", "de", "save", u"Save"_qs, "",
+        row("English text stated for the locale", "de", "save", u"Save"_qs, "",
             R"({"rules": {"texts": [{"key": "save", "locale": "de", "english": true}]}})");
         row("quoted no-break space turned into a blank", "fr", "failed", u"Échec : {error}"_qs, "quoted",
             QStringLiteral(R"({"quoted": {"fr": {"failed": "Échec\u00a0: {error}"}}})").toUtf8());

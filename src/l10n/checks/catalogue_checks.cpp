@@ -658,7 +658,7 @@ void CatalogueChecker::checkText(const QString &locale, const CheckMessage &mess
         }
     }
 
-    // What the Parts state of this text.
+    // What is stated of this text.
     if (!rule.order.isEmpty()) {
         QStringList seen;
         for (const QString &name : parsed.order) {

@@ -26,7 +26,7 @@ struct CheckMessage {
     QString english;
 };
 
-// What a Part states about one message in one locale.
+// What is stated about one message in one locale.
 struct TextRule {
     std::optional<QStringList> forms; // the plural forms the locale fills
     QStringList order;                // placeholders in this order
