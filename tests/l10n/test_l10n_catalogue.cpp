@@ -161,9 +161,9 @@ private slots:
         row("pt bitrate", l10n("pt").bitrateValueMbps(40), QStringLiteral("40Mbps"));
         row("zh casting", l10n("zh").castingFailed(QStringLiteral("x")), QStringLiteral("无法开始投屏：x"));
         row("de reset core", l10n("de").emulatorCoreResetSettings(QStringLiteral("N64")), QStringLiteral("N64 Einstellungen auf Standard zurücksetzen"));
-        row("pt_BR score", l10n("pt_BR").achievementsScore(250), QStringLiteral("Pontuação"));
+        row("pt_BR score", l10n("pt_BR").achievementsScore(250), QStringLiteral("Pontuação: 250"));
         row("pl score", l10n("pl").achievementsScore(250), QStringLiteral("250 pkt"));
-        row("pt_BR segment", l10n("pt_BR").settingsMediaSegmentTypeAction(QStringLiteral("Intro")), QStringLiteral("Ação para tipo de segmento de mídia"));
+        row("pt_BR segment", l10n("pt_BR").settingsMediaSegmentTypeAction(QStringLiteral("Intro")), QStringLiteral("Ação para tipo de segmento de mídia: Intro"));
         row("ko quota", l10n("ko").movieQuotaRemaining(2, 10), QStringLiteral("영화 요청 10건 중 2건 남음"));
         row("de image updated", l10n("de").adminMetadataImageUpdated(QStringLiteral("Primary")), QStringLiteral("Primary Bild aktualisiert"));
         row("ko batch", l10n("ko").downloadingBatchProgress(2, 5, QStringLiteral("A")), QStringLiteral("5개 중 2개 다운로드 중 — A"));
