@@ -12,7 +12,7 @@
 // ratio is of the medians of single starts.
 //
 // Usage: start_overhead [starts-per-side]
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 

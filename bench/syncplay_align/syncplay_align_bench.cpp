@@ -15,7 +15,7 @@
 // the moment "When" names on this machine's clock), then a last line
 // "ratio max/bare_max: X" (the bare largest difference counted as at least
 // 40 ms, one frame of the clip).
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"

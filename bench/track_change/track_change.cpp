@@ -13,7 +13,7 @@
 // machine touches both alike; the ratio is of the medians of single changes.
 //
 // Usage: track_change [changes-per-side]
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"

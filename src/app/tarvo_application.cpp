@@ -6,14 +6,14 @@
 
 #include <async_support/clock.h>
 
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
 #include "ui/components/cast/cast_services.h"
 #include "playback/hdr/native_hdr.h"
 
-#include "app/adapters/playback_lifecycle_handler.h"
+#include "di/adapters/playback_lifecycle_handler.h"
 #include "app/app_player_window.h"
-#include "app/adapters/session_deep_link_sessions.h"
+#include "di/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
 #include "data/artwork/artwork_stack.h"
@@ -40,6 +40,7 @@
 #include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "ui/navigation/app_router.h"
 #include "data/repositories/seerr_repository.h"
+#include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
@@ -75,7 +76,7 @@
 #include "di/viewer_screen_wiring.h"
 #include "di/book_reader_screen_wiring.h"
 #include "ui/screens/books/book_reader_screen_model.h"
-#include "app/adapters/server_credentials.h"
+#include "di/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
 #include "ui/screens/playback/trailer_player_screen_model.h"
@@ -565,7 +566,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
     m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
     provideQmlSingleton(m_engine.get(), m_itemDialogs.get());
-    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars(),
+    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry.required<ItemUserActions>("The card menu"),
+                                                                 m_navigation->router(), &chrome->snackBars(),
                                                                  *m_itemDialogs);
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
@@ -591,7 +593,7 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->castPicker = m_registry.get<CastServices>().get();
     m_itemDetail->listDialogs = m_itemDialogs.get();
-    m_contextActions->setStartPlayback(m_itemDetail->play);
+    m_contextActions->setStartPlayback(m_itemDetail->startEntry());
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -623,10 +625,8 @@ void TarvoApplication::runRootWindow()
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
                                   m_themeBinding->controller());
     // The settings outlive no artwork: the stack is made before them and goes after.
-    if (ArtworkStack *artwork = m_artwork.get()) {
-        m_settings->clearImageCache = [artwork] { return artwork->disk().clear(); };
-        m_settings->enforceImageCacheBudget = [artwork](std::int64_t bytes) { artwork->sweep(bytes, false); };
-    }
+    if (ArtworkStack *artwork = m_artwork.get())
+        m_settings->imageCache = settingsImageCache(*artwork);
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

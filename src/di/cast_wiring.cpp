@@ -1,6 +1,6 @@
 #include "di/cast_wiring.h"
 
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/cast/airplay_command_bridge.h"

@@ -22,7 +22,7 @@ std::unique_ptr<DownloadsServices> downloadsServices(ServiceRegistry &registry)
     services->storage = registry.required<StoragePathService>(screen);
     services->preferences = registry.required<UserPreferences>(screen);
     services->databaseFile = registry.required<OfflineDatabase>(screen)->filePath();
-    services->sync = registry.whenRegistered<SyncService>();
+    services->sync = [sync = registry.whenRegistered<SyncService>()] { return sync.current(); };
     return services;
 }
 

@@ -50,6 +50,16 @@ TARVO_PENDING_SERVICE(GameLibraryRegistry)
 
 #undef TARVO_PENDING_SERVICE
 
+// The answers screens get from features not built yet; each goes when its
+// feature lands.
+namespace not_built_yet {
+// Emulator cores have no download target on this platform.
+inline bool emulatorCoreDownloads() { return false; }
+// The achievements plugin's client is still a placeholder (AchievementsService
+// above): its social features count as unavailable.
+inline bool achievementsSocial() { return false; }
+} // namespace not_built_yet
+
 } // namespace tarvo
 
 // The session services that replaced their placeholders.

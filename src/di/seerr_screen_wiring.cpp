@@ -10,6 +10,10 @@
 
 #include <async_support/clock.h>
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSeerrWiring, "tarvotv.seerr.wiring")
+
 namespace tarvo {
 
 std::unique_ptr<SeerrServices> seerrServices(ServiceRegistry &registry)
@@ -20,7 +24,16 @@ std::unique_ptr<SeerrServices> seerrServices(ServiceRegistry &registry)
     services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
     services->clock = Clock::system();
     const SessionService<SeerrDiscoverViewModel> discover = registry.whenRegistered<SeerrDiscoverViewModel>();
-    services->discover = [discover] { return discover.currentAsync(); };
+    services->discover = [discover]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
+        // Nobody signed in to the request service: no rows.
+        std::shared_ptr<SeerrDiscoverViewModel> rows;
+        try {
+            rows = co_await discover.currentAsync();
+        } catch (const ServiceNotRegistered &) {
+            qCDebug(lcSeerrWiring) << "no discover rows: nobody is signed in to the request service";
+        }
+        co_return rows;
+    };
     const SessionService<SeerrRepository> repository = registry.whenRegistered<SeerrRepository>();
     services->repository = [repository] { return repository.currentAsync(); };
     const SessionService<SeerrPreferences> choices = registry.whenRegistered<SeerrPreferences>();

@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core)
 list(APPEND TARVO_APP_SOURCES
   di/app_state_providers.h di/app_state_providers.cpp
+  di/app_notice_services.h di/app_notice_services.cpp
   di/auth_screen_wiring.h di/auth_screen_wiring.cpp
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp
@@ -34,3 +35,24 @@ list(APPEND TARVO_APP_SOURCES
   di/downloads_screen_wiring.h di/downloads_screen_wiring.cpp
   di/seerr_screen_wiring.h di/seerr_screen_wiring.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp
+  di/adapters/chrome_plugin_adapter.h di/adapters/chrome_plugin_adapter.cpp
+  di/adapters/app_remote_ui_control.h di/adapters/app_remote_ui_control.cpp
+  di/adapters/session_deep_link_sessions.h di/adapters/session_deep_link_sessions.cpp
+  di/adapters/playback_entries.h di/adapters/playback_entries.cpp
+  di/adapters/stream_plugins.h di/adapters/stream_plugins.cpp
+  di/adapters/playback_hooks.h di/adapters/playback_hooks.cpp
+  di/adapters/last_playback_session_store.h di/adapters/last_playback_session_store.cpp
+  di/adapters/direct_play_failures.h di/adapters/direct_play_failures.cpp
+  di/adapters/remote_playback_adapter.h di/adapters/remote_playback_adapter.cpp
+  di/adapters/playback_lifecycle_handler.h di/adapters/playback_lifecycle_handler.cpp
+  di/adapters/chrome_playback_adapter.h di/adapters/chrome_playback_adapter.cpp
+  di/adapters/chrome_saved_media_adapter.h di/adapters/chrome_saved_media_adapter.cpp
+  di/adapters/chrome_messages_adapter.h di/adapters/chrome_messages_adapter.cpp
+  di/adapters/manager_launch_target.h
+  di/adapters/server_credentials.h di/adapters/server_credentials.cpp
+)
+# The media widgets' services; built apart from the layer's unity batches.
+set_source_files_properties(di/adapters/media_widget_services.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES di/adapters/media_widget_services.h di/adapters/media_widget_services.cpp)

@@ -1,6 +1,6 @@
 #include "di/viewer_screen_wiring.h"
 
-#include "app/adapters/server_credentials.h"
+#include "di/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/trailer_helpers.h"
 #include "di/player_screen_wiring.h"

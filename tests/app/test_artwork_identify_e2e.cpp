@@ -6,7 +6,7 @@
 // TARVO_E2E_SHOTS naming a folder, both dialogs are saved as screenshots
 // (sections, grid, zoom preview, the form and the results).
 
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "app/tarvo_application.h"
 #include "auth/repositories/session_repository.h"
 #include "util/services/service_registry.h"

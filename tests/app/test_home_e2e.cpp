@@ -29,6 +29,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/focus/item_context_actions.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -305,6 +306,61 @@ class HomeEndToEndTest : public QObject {
             }
         }
         return m->activeRow() == 0 && QTest::qWaitFor([this] { return selectionSettled(); }, 5000);
+    }
+
+    // Focus on a card of the first row of media items, not libraries, settled.
+    bool toFirstMediaCard()
+    {
+        HomeScreenModel *m = model();
+        if (!m || !focusRows() || !toFirstRow())
+            return false;
+        const auto onLibraries = [&] {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+            const int index = std::max(0, focusedIndex());
+            return entry.kind != HomeRowKind::Media || entry.cards.isEmpty()
+                   || entry.cards[std::min<qsizetype>(index, entry.cards.size() - 1)].itemType == u"CollectionFolder";
+        };
+        for (int i = 0; i < 6 && onLibraries(); ++i) {
+            if (!QTest::qWaitFor([this] { return selectionSettled(); }, 15000))
+                return false;
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            if (!QTest::qWaitFor([m, from] { return m->activeRow() != from; }, 5000))
+                return false;
+        }
+        return !onLibraries() && QTest::qWaitFor([this] { return selectionSettled(); }, 15000);
+    }
+    // The card's menu open by its key, the focus walked down to the row of
+    // the action `kind` (an ItemContextMenuModel::Kind) and pressed.
+    bool chooseFromCardMenu(int kind)
+    {
+        QQuickItem *layer = findNamedItem(m_window->contentItem(), QStringLiteral("homeContextMenu"));
+        if (!layer || layer->isVisible())
+            return false;
+        key(Qt::Key_Menu);
+        const auto inMenu = [&] { return m_window->activeFocusItem() && layer->isAncestorOf(m_window->activeFocusItem()); };
+        if (!QTest::qWaitFor([&] { return layer->isVisible() && inMenu(); }, 10000))
+            return false;
+        const QString wanted = QStringLiteral("contextAction_") + QString::number(kind);
+        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            if (!QTest::qWaitFor([&] { return focusedName() != from; }, 3000))
+                return false;
+        }
+        if (focusedName() != wanted)
+            return false;
+        key(Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !layer->isVisible(); }, 10000);
+    }
+    // The favourite requests the server received for an item: "POST" adds, "DELETE" removes.
+    QStringList favouriteRequests(const QString &itemId)
+    {
+        QStringList out;
+        for (const FakeRequest &r : requests())
+            if (r.path.endsWith(QStringLiteral("FavoriteItems/") + itemId))
+                out.append(QString::fromLatin1(r.method));
+        return out;
     }
 
 private slots:
@@ -757,22 +813,7 @@ private slots:
     void contextMenuKeyOpensTheItemMenu()
     {
         HomeScreenModel *m = model();
-        QVERIFY(focusRows());
-        QVERIFY(toFirstRow());
-        // The first row of media items, not libraries.
-        const auto onLibraries = [&] {
-            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
-            const int index = std::max(0, focusedIndex());
-            return entry.kind != HomeRowKind::Media || entry.cards.isEmpty()
-                   || entry.cards[std::min<qsizetype>(index, entry.cards.size() - 1)].itemType == u"CollectionFolder";
-        };
-        for (int i = 0; i < 6 && onLibraries(); ++i) {
-            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
-            const int from = m->activeRow();
-            key(Qt::Key_Down);
-            QTRY_VERIFY(m->activeRow() != from);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+        QVERIFY(toFirstMediaCard());
         const QString itemId = focusedItemId();
         const QString rowName = focusedName();
         QQuickItem *layer = findNamedItem(m_window->contentItem(), QStringLiteral("homeContextMenu"));
@@ -795,6 +836,31 @@ private slots:
         QCOMPARE(focusedItemId(), itemId);
         QCOMPARE(router().path(), QStringLiteral("/home"));
         (void)m;
+    }
+
+    // A card's menu changes the favourite on the item's server by keys:
+    // "Add to Favorites" sends its request and the card learns the change,
+    // so the next menu offers "Remove from Favorites", which sends the removal.
+    void cardMenuFavouriteReachesTheServer()
+    {
+        QVERIFY(toFirstMediaCard());
+        const QString itemId = focusedItemId();
+        const QString rowName = focusedName();
+        QVERIFY(favouriteRequests(itemId).isEmpty());
+        const bool wasFavourite = model()->contextItem(model()->activeRow(), focusedIndex())
+                                      .value(QStringLiteral("favorite")).toBool();
+        QVERIFY2(chooseFromCardMenu(ItemContextMenuModel::ToggleFavorite), qPrintable(focusedName()));
+        const QString first = wasFavourite ? QStringLiteral("DELETE") : QStringLiteral("POST");
+        QTRY_COMPARE_WITH_TIMEOUT(favouriteRequests(itemId), QStringList{first}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->contextItem(model()->activeRow(), focusedIndex())
+                                      .value(QStringLiteral("favorite")).toBool(), !wasFavourite, 10000);
+
+        QVERIFY2(chooseFromCardMenu(ItemContextMenuModel::ToggleFavorite), qPrintable(focusedName()));
+        const QString second = wasFavourite ? QStringLiteral("POST") : QStringLiteral("DELETE");
+        QTRY_COMPARE_WITH_TIMEOUT(favouriteRequests(itemId), (QStringList{first, second}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
+        QCOMPARE(focusedItemId(), itemId);
     }
 
     // A library change on the server's socket reaches the progress rows

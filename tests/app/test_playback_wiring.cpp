@@ -5,8 +5,8 @@
 // the chrome's "next" moves the queue on. And the registered libmpv engine
 // playing a clip the fake server streams, headless.
 
-#include "app/adapters/app_session_hooks.h"
-#include "app/adapters/last_playback_session_store.h"
+#include "di/adapters/app_session_hooks.h"
+#include "di/adapters/last_playback_session_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
 #include "data/remote/remote_command_handler.h"

@@ -4,6 +4,7 @@
 // needs it, instead of a screen that silently does nothing.
 #include "app/tarvo_application.h"
 #include "l10n/app_localizations.h"
+#include "data/services/user_data_sync.h"
 #include "playback/services/play_start_service.h"
 #include "util/services/service_registry.h"
 
@@ -45,18 +46,34 @@ using Removal = std::function<void(ServiceRegistry &)>;
 
 } // namespace required_services_test
 
+Q_DECLARE_METATYPE(required_services_test::Removal)
+
 using namespace required_services_test;
 
 class RequiredServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // One application per process (its window state is process-wide): the
+    // ctest entry names the service to take out in TARVO_REMOVED_SERVICE
+    // (the first row when none); the registry's own tests cover the other kinds.
+    void aMissingRequiredServiceStopsStartUp_data()
+    {
+        QTest::addColumn<Removal>("remove");
+        QTest::addColumn<QString>("named");
+        const QString chosen = qEnvironmentVariable("TARVO_REMOVED_SERVICE", QStringLiteral("PlayStartService"));
+        const auto row = [&](const char *service, Removal remove) {
+            if (chosen == QLatin1String(service))
+                QTest::newRow(service) << std::move(remove) << QStringLiteral("tarvo::") + QLatin1String(service);
+        };
+        row("PlayStartService", [](ServiceRegistry &r) { r.unregister<PlayStartService>(); });
+        // What the card menu and the item page change an item's user data through.
+        row("UserDataSync", [](ServiceRegistry &r) { r.unregister<UserDataSync>(); });
+    }
     void aMissingRequiredServiceStopsStartUp()
     {
-        // One application per process (its window state is process-wide), so
-        // one service; the registry's own tests cover the other kinds.
-        const Removal remove = [](ServiceRegistry &r) { r.unregister<PlayStartService>(); };
-        const QString named = QStringLiteral("tarvo::PlayStartService");
+        QFETCH(Removal, remove);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         ApplicationOptions options;
         options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));

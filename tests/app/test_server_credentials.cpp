@@ -1,6 +1,6 @@
 // Which server's credentials an image request carries: only a signed-in
 // server's, and only for addresses of its own origin.
-#include "app/adapters/server_credentials.h"
+#include "di/adapters/server_credentials.h"
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 

@@ -4,7 +4,7 @@
 // route and the page of one item on top, and the starter the item pages use,
 // with what it told the viewer.
 
-#include "app/adapters/manager_launch_target.h"
+#include "di/adapters/manager_launch_target.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"

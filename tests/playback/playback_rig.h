@@ -4,7 +4,7 @@
 // of it, and a playback manager over the kind's real resolver and reporter
 // with a scripted engine and a fake clock.
 
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/playback_reports.h"
 #include "server_emby/emby_media_server_client.h"

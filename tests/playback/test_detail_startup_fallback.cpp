@@ -4,7 +4,7 @@
 // direct play is allowed; "retry" plays a transcode in the open player,
 // "cancel" closes the player; every other case is retried as a transcode
 // without a question, and no hook is left once the start is over.
-#include "app/adapters/manager_launch_target.h"
+#include "di/adapters/manager_launch_target.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"

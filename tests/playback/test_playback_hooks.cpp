@@ -4,7 +4,7 @@
 // measured bandwidth capping the request, and an episode queue running on into
 // the next season.
 
-#include "app/adapters/playback_hooks.h"
+#include "di/adapters/playback_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/series_track_preference.h"
 #include "playback_core/player_state.h"

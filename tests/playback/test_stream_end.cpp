@@ -4,8 +4,8 @@
 // where it was, the catalogue's sentence); a stream that goes silent or whose
 // server goes away shows the stall and plays on from its position once the
 // server answers again; each film starts without the last one's delays.
-#include "app/adapters/stream_plugins.h"
-#include "app/adapters/playback_hooks.h"
+#include "di/adapters/stream_plugins.h"
+#include "di/adapters/playback_hooks.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"

@@ -1,7 +1,7 @@
 // Emby Connect against a loopback account service and a fake Emby server, the
 // headless session bootstrap, and the registration of the active client.
-#include "app/adapters/app_session_hooks.h"
-#include "app/adapters/last_playback_session_store.h"
+#include "di/adapters/app_session_hooks.h"
+#include "di/adapters/last_playback_session_store.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "data/services/connectivity_service.h"
@@ -443,6 +443,8 @@ private slots:
         ServiceRegistry registry;
         registry.registerSingleton<PreferenceStore>(
             std::shared_ptr<PreferenceStore>(env.prefs.get(), [](PreferenceStore *) {}));
+        // The settings the hooks require, as the application registers them.
+        registry.registerSingleton(std::make_shared<UserPreferences>(*env.prefs));
         registry.registerLazySingleton<LastPlaybackSessionStore>(
             [&registry] { return std::make_shared<LastPlaybackSessionStore>(registry.get<PreferenceStore>()); });
         awaitTask(env.prefs->setString("last_playback_session", "{}"));
@@ -457,7 +459,9 @@ private slots:
     // is detached with its state cleared and leaves the registry.
     void signOutClearsTheAutomaticDownloads()
     {
+        Env env;
         ServiceRegistry registry;
+        registry.registerSingleton(std::make_shared<UserPreferences>(*env.prefs));
         QList<std::pair<bool, bool>> sent;
         auto binding = std::make_shared<AutoDownloadBackgroundBinding>(
             [&sent](bool enabled, bool wifiOnly) { sent.append({enabled, wifiOnly}); });

@@ -6,7 +6,7 @@
 // over them, all on one fake clock. Several rigs may share one server (a
 // second member signs in as another user).
 
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
 #include "playback/syncplay/time_sync_manager.h"

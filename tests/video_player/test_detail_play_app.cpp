@@ -11,7 +11,7 @@
 // With TARVO_E2E_SHOTS=<folder> the row is saved in each state, and with
 // TARVO_E2E_LAYOUT=tv|desktop (default desktop) the application starts in
 // that layout.
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "app/tarvo_application.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback_core/playback_manager.h"

@@ -8,7 +8,7 @@
 
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/app_update_service.h"
@@ -205,6 +205,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerLazyDefault<GameLibraryRegistry>(r);
     registerSearchRepository(r);
     registerItemMutationRepository(r);
+    registerItemUserActions(r);
     registerRowDataSource(r);
     r.registerLazySingleton<UpcomingEpisodeService>(
         [&r] {
@@ -254,9 +255,11 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     // Library summaries of the information area: kept for this session only,
     // and dropped whenever a server reports a library change.
     r.registerLazySingleton<LibrarySummaryService>([&r] {
+        const std::shared_ptr<MediaServerClientFactory> clients =
+            r.required<MediaServerClientFactory>("The library summaries");
         auto summaries = std::make_shared<LibrarySummaryService>(
-            [&r](QString serverId, QString libraryId, QStringList types) {
-                return countLibraryItems(r, std::move(serverId), std::move(libraryId), std::move(types));
+            [clients](QString serverId, QString libraryId, QStringList types) {
+                return countLibraryItems(clients, std::move(serverId), std::move(libraryId), std::move(types));
             });
         if (auto socket = r.maybeGet<SocketHandler>()) {
             LibrarySummaryService *raw = summaries.get();

@@ -1,6 +1,6 @@
 #include "di/modules/playback_module.h"
 
-#include "app/adapters/app_session_hooks.h"
+#include "di/adapters/app_session_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
 #include "data/repositories/offline_repository.h"
@@ -14,13 +14,13 @@
 #include "playback/profile/audio_capability_profile.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback/services/auto_bitrate_service.h"
-#include "app/adapters/direct_play_failures.h"
-#include "app/adapters/manager_launch_target.h"
-#include "app/adapters/last_playback_session_store.h"
-#include "app/adapters/playback_hooks.h"
-#include "app/adapters/playback_lifecycle_handler.h"
-#include "app/adapters/remote_playback_adapter.h"
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/direct_play_failures.h"
+#include "di/adapters/manager_launch_target.h"
+#include "di/adapters/last_playback_session_store.h"
+#include "di/adapters/playback_hooks.h"
+#include "di/adapters/playback_lifecycle_handler.h"
+#include "di/adapters/remote_playback_adapter.h"
+#include "di/adapters/stream_plugins.h"
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
@@ -287,12 +287,6 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
         return nullptr;
     return std::make_shared<ManagerRemotePlaybackControl>(manager, r.required<PlayStartService>("Remote control"),
                                                           r.maybeGet<UserPreferences>().get());
-}
-
-bool isPlaybackPlaying(ServiceRegistry &r)
-{
-    auto manager = r.maybeGet<PlaybackManager>();
-    return manager && manager->state().isPlaying();
 }
 
 std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)

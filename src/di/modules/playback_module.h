@@ -25,8 +25,6 @@ void setActiveStreamResolver(ServiceRegistry &registry, std::shared_ptr<MediaSer
 void forgetStreamResolverClient(ServiceRegistry &registry);
 // Remote-control commands over the registered playback manager; none before it exists.
 std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &registry);
-// Whether the player plays (the session's socket then stays open).
-bool isPlaybackPlaying(ServiceRegistry &registry);
 
 // Where a resumed item starts: the stored position moved back by the
 // "resume subtract" setting (whole seconds as text), never below zero.

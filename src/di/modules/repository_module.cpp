@@ -20,6 +20,7 @@
 #include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
+#include "data/services/item_user_actions.h"
 #include "data/services/user_data_sync.h"
 #include "util/services/service_registry.h"
 #include "preference/seerr_preferences.h"
@@ -89,10 +90,30 @@ void registerItemMutationRepository(ServiceRegistry &r)
 {
     r.registerLazySingleton<ItemMutationRepository>(
         [&r] {
-            return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(), *r.get<UserDataSync>(),
+            return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(),
+                                                            *r.required<UserDataSync>("The item changes"),
                                                             r.get<UserPreferences>().get());
         },
         [](ItemMutationRepository &repository) { repository.dispose(); });
+}
+
+void registerItemUserActions(ServiceRegistry &r)
+{
+    r.registerLazySingleton<ItemUserActions>([&r] {
+        const char *const who = "The item actions";
+        const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>(who);
+        const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
+        ItemUserActions::Collaborators c;
+        // The item's own server; an item naming no server is the active one's.
+        c.clientOf = [clients, active](const QString &serverKey) -> std::shared_ptr<MediaServerClient> {
+            if (std::shared_ptr<MediaServerClient> client = clients->clientOfItem(serverKey))
+                return client;
+            return serverKey.isEmpty() ? active.current() : nullptr;
+        };
+        c.userData = r.required<UserDataSync>(who);
+        c.preferences = r.required<UserPreferences>(who);
+        return std::make_shared<ItemUserActions>(std::move(c));
+    });
 }
 
 void registerTmdbRepository(ServiceRegistry &r)

@@ -47,6 +47,8 @@ void registerMultiServerRepository(ServiceRegistry &registry);
 void registerUserViewsRepository(ServiceRegistry &registry);
 void registerSearchRepository(ServiceRegistry &registry);
 void registerItemMutationRepository(ServiceRegistry &registry);
+// The card menu's and the item page's actions on an item of any signed-in server.
+void registerItemUserActions(ServiceRegistry &registry);
 void registerTmdbRepository(ServiceRegistry &registry);
 void registerMdbListRepository(ServiceRegistry &registry);
 void registerAnimeMarkerRepository(ServiceRegistry &registry);

@@ -1,8 +1,8 @@
 #include "di/modules/server_module.h"
 #include "di/modules/playback_module.h"
 
-#include "app/adapters/app_remote_ui_control.h"
-#include "app/adapters/app_session_hooks.h"
+#include "di/adapters/app_remote_ui_control.h"
+#include "di/adapters/app_session_hooks.h"
 #include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
 #include "data/catalogue/parental_filter.h"
@@ -121,7 +121,7 @@ void registerAuthModule(ServiceRegistry &r)
         c.socket = r.maybeGet<SocketHandler>().get(); // absent in background runs
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
-        c.userData = r.get<UserDataSync>().get();
+        c.userData = r.required<UserDataSync>("The session").get();
         c.hooks = std::make_shared<AppSessionHooks>(r);
         RemoteCommandHandler::Collaborators remote;
         remote.factory = c.factory;

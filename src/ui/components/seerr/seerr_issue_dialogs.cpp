@@ -4,7 +4,6 @@
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/seerr/seerr_services.h"
-#include "util/services/service_registry.h"
 
 #include <async_support/detached_task.h>
 
@@ -228,12 +227,7 @@ namespace {
 // is signed in to the service there is none and nothing to refresh.
 QCoro::Task<void> refreshDiscoverRows(std::function<QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>>()> discover)
 {
-    std::shared_ptr<SeerrDiscoverViewModel> rows;
-    try {
-        rows = co_await discover();
-    } catch (const ServiceNotRegistered &) {
-        co_return;
-    }
+    const std::shared_ptr<SeerrDiscoverViewModel> rows = co_await discover();
     if (rows)
         co_await rows->refresh();
 }

@@ -258,7 +258,7 @@ void DownloadsHomeScreenModel::servicesArrived()
             &DownloadsHomeScreenModel::rebuild);
     if (m_services->preferences)
         m_services->preferences->watch(this, [this] { rebuild(); }, D::downloadStorageLimitMb);
-    m_sync = m_services->sync.current();
+    m_sync = m_services->sync ? m_services->sync() : nullptr;
     if (m_sync)
         connect(m_sync.get(), &SyncService::stateChanged, this, &DownloadsHomeScreenModel::syncStateChanged);
     connect(this, &SavedMediaScreenBase::deleted, this, [this](bool bulk) {

@@ -8,7 +8,6 @@
 
 #include "data/downloads/saved_media.h"
 #include "util/models/record_list_model.h"
-#include "util/services/service_registry.h"
 
 #include <async_support/flow_guard.h>
 
@@ -19,6 +18,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,8 +51,9 @@ public:
     std::shared_ptr<DownloadService> downloads;
     std::shared_ptr<StoragePathService> storage;
     std::shared_ptr<UserPreferences> preferences;
-    // The signed-in session's offline sync, for the header's indicator.
-    SessionService<SyncService> sync;
+    // The signed-in session's offline sync, for the header's indicator (null
+    // while there is none).
+    std::function<std::shared_ptr<SyncService>()> sync;
     QString databaseFile;
 };
 

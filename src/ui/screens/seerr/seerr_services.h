@@ -35,7 +35,8 @@ public:
     explicit SeerrServices(QObject *parent);
     static SeerrServices *create(QQmlEngine *engine, QJSEngine *);
 
-    // The signed-in user's; each throws while nobody is signed in.
+    // The signed-in user's. The discover rows are null while nobody is signed
+    // in to the request service; the repository throws then.
     std::function<QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>>()> discover;
     std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> repository;
     // The signed-in user's request-service choices; none while nobody is.

@@ -1,4 +1,4 @@
-#include "app/adapters/chrome_saved_media_adapter.h"
+#include "di/adapters/chrome_saved_media_adapter.h"
 
 #include "data/downloads/saved_media_presence.h"
 

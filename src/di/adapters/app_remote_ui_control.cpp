@@ -1,4 +1,4 @@
-#include "app/adapters/app_remote_ui_control.h"
+#include "di/adapters/app_remote_ui_control.h"
 
 #include "util/services/service_registry.h"
 #include "l10n/app_localizations.h"
@@ -52,7 +52,8 @@ GamepadNavKey remoteNavKey(RemoteKey key)
 } // namespace
 
 AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
-    : m_registry(registry)
+    : m_navigation(registry.whenRegistered<NavigationSystem>())
+    , m_chrome(registry.whenRegistered<ChromeSystem>())
     , m_keys(GamepadKeySynthesizer::remote([focusSystem = registry.whenRegistered<FocusSystem>()](const SyntheticKey &key) {
         // Headless runs have no focus system and no window to receive keys.
         auto focus = focusSystem.current();
@@ -63,7 +64,7 @@ AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
 
 QString AppRemoteUiControl::currentPath() const
 {
-    auto navigation = m_registry.maybeGet<NavigationSystem>();
+    auto navigation = m_navigation.current();
     return navigation ? navigation->router().path() : QString();
 }
 
@@ -71,19 +72,19 @@ bool AppRemoteUiControl::isPlayerRoute(const QString &path) const { return Desti
 
 void AppRemoteUiControl::go(const QString &location)
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (auto navigation = m_navigation.current())
         navigation->router().go(location);
 }
 
 void AppRemoteUiControl::push(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (auto navigation = m_navigation.current())
         navigation->router().push(location, remoteSearchExtra(session));
 }
 
 void AppRemoteUiControl::replace(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (auto navigation = m_navigation.current())
         navigation->router().replace(location, remoteSearchExtra(session));
 }
 
@@ -91,7 +92,7 @@ QCoro::Task<void> AppRemoteUiControl::closeOverlays()
 {
     // Dialogs and menus close themselves when asked as by a platform pop; the
     // bound keeps a handler that never gives up from looping.
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>()) {
+    if (auto navigation = m_navigation.current()) {
         for (int i = 0; i < 32; ++i) {
             const BackAnswer answer = navigation->backChain().run(BackChain::Stage::Popup,
                                                                   BackRequest{BackSource::PlatformPop, true});
@@ -100,7 +101,7 @@ QCoro::Task<void> AppRemoteUiControl::closeOverlays()
         }
     }
     // Headless runs have no chrome.
-    auto chrome = m_registry.maybeGet<ChromeSystem>();
+    auto chrome = m_chrome.current();
     if (!chrome || !chrome->sheets().hasOpenSheet())
         co_return;
     auto closed = std::make_shared<QPromise<void>>();
@@ -113,7 +114,7 @@ QCoro::Task<void> AppRemoteUiControl::closeOverlays()
 bool AppRemoteUiControl::closeKeyboard()
 {
     // Headless runs have no chrome.
-    auto chrome = m_registry.maybeGet<ChromeSystem>();
+    auto chrome = m_chrome.current();
     return chrome && chrome->textFields().closeTopKeyboard();
 }
 
@@ -127,13 +128,13 @@ void AppRemoteUiControl::activatePrimaryFocus()
 
 bool AppRemoteUiControl::popRoute()
 {
-    auto navigation = m_registry.maybeGet<NavigationSystem>();
+    auto navigation = m_navigation.current();
     return navigation && navigation->router().canPop() && navigation->router().pop();
 }
 
 void AppRemoteUiControl::showFloatingNotification(const QString &title, const QString &text)
 {
-    if (auto chrome = m_registry.maybeGet<ChromeSystem>())
+    if (auto chrome = m_chrome.current())
         chrome->notifications().show(title, text, QString());
 }
 
@@ -144,7 +145,7 @@ QString AppRemoteUiControl::defaultMessageTitle() const
 
 void AppRemoteUiControl::toggleFullscreen()
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (auto navigation = m_navigation.current())
         emit navigation->shortcuts().fullScreenToggleRequested();
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 
 #include "auth/repositories/session_hooks.h"
+#include "util/services/service_registry.h"
 
 namespace tarvo {
 
-class ServiceRegistry;
+class CrashReportService;
+class LastPlaybackSessionStore;
+class NavigationSystem;
+class PlaybackManager;
+class PluginSyncService;
+class UserPreferences;
 
 // The session layer's hooks over the application's registry, router and home
-// refresh. Services that do not exist yet are skipped.
+// refresh. What they use is resolved when they are made: the preferences are
+// required (MissingRequiredService names them); the navigation comes with the
+// windows, and the companion plugin's sync, the crash reports and the last
+// audio session and the player with the application's modules, so a background run has none
+// of them and the hooks that need one do nothing there.
 class AppSessionHooks : public SessionHooks {
 public:
-    explicit AppSessionHooks(ServiceRegistry &registry) : m_registry(registry) {}
+    explicit AppSessionHooks(ServiceRegistry &registry);
 
     void setActiveServerClient(std::shared_ptr<MediaServerClient> client) override;
     void resetUserScopedSingletons() override;
@@ -34,7 +44,16 @@ public:
     void handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event) override;
 
 private:
+    // What the hooks register, unregister and reset, and whether a service
+    // was made at all.
     ServiceRegistry &m_registry;
+    SessionService<UserPreferences> m_preferences;
+    SessionService<NavigationSystem> m_navigation;
+    SessionService<CrashReportService> m_crashes;
+    SessionService<PluginSyncService> m_plugin;
+    SessionService<LastPlaybackSessionStore> m_lastSession;
+    SessionService<MediaServerClient> m_activeClient;
+    SessionService<PlaybackManager> m_manager;
 };
 
 } // namespace tarvo

@@ -1,7 +1,7 @@
-#include "app/adapters/remote_playback_adapter.h"
+#include "di/adapters/remote_playback_adapter.h"
 
 #include "async_support/detached_task.h"
-#include "app/adapters/playback_entries.h"
+#include "di/adapters/playback_entries.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"

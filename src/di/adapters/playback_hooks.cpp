@@ -1,7 +1,7 @@
-#include "app/adapters/playback_hooks.h"
+#include "di/adapters/playback_hooks.h"
 
 #include "async_support/detached_task.h"
-#include "app/adapters/playback_entries.h"
+#include "di/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/season_queue.h"
 #include "data/text/error_description.h"

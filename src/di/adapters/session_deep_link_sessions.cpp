@@ -1,4 +1,4 @@
-#include "app/adapters/session_deep_link_sessions.h"
+#include "di/adapters/session_deep_link_sessions.h"
 
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"

@@ -1,6 +1,6 @@
-#include "app/adapters/stream_plugins.h"
+#include "di/adapters/stream_plugins.h"
 
-#include "app/adapters/playback_entries.h"
+#include "di/adapters/playback_entries.h"
 #include "playback_emby/emby_plugin.h"
 #include "playback_jellyfin/jellyfin_plugin.h"
 #include "server_core/media_server_client.h"

@@ -2,13 +2,17 @@
 
 #include "data/remote/remote_control.h"
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
+#include "util/services/service_registry.h"
 
 namespace tarvo {
 
-class ServiceRegistry;
+class ChromeSystem;
+class NavigationSystem;
 
 // Remote commands over the application's router, overlays, focus system and
-// notifications. Services that do not exist yet are skipped.
+// notifications, resolved when the control is made. They come with the
+// windows, after the session that makes this control: a headless run has
+// none, and the commands that need them do nothing there.
 class AppRemoteUiControl : public RemoteUiControl {
 public:
     explicit AppRemoteUiControl(ServiceRegistry &registry);
@@ -28,7 +32,8 @@ public:
     void toggleFullscreen() override;
 
 private:
-    ServiceRegistry &m_registry;
+    SessionService<NavigationSystem> m_navigation;
+    SessionService<ChromeSystem> m_chrome;
     GamepadKeySynthesizer m_keys;
 };
 

@@ -1,4 +1,4 @@
-#include "app/adapters/last_playback_session_store.h"
+#include "di/adapters/last_playback_session_store.h"
 
 #include "async_support/detached_task.h"
 #include "playback_core/playback_manager.h"

@@ -1,4 +1,4 @@
-#include "app/adapters/chrome_messages_adapter.h"
+#include "di/adapters/chrome_messages_adapter.h"
 
 #include "async_support/detached_task.h"
 #include "data/services/server_messages_service.h"

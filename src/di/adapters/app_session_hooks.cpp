@@ -1,6 +1,6 @@
-#include "app/adapters/app_session_hooks.h"
+#include "di/adapters/app_session_hooks.h"
 
-#include "app/adapters/last_playback_session_store.h"
+#include "di/adapters/last_playback_session_store.h"
 #include "async_support/detached_task.h"
 #include "data/downloads/auto_download_service.h"
 #include "data/services/crash_report_service.h"
@@ -12,6 +12,7 @@
 #include "di/modules/server_module.h"
 #include "util/services/service_registry.h"
 #include "auth/services/headless_session_bootstrap.h"
+#include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -33,6 +34,18 @@ QString languageSetting(const nlohmann::json &object, const char *key)
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 } // namespace
+
+AppSessionHooks::AppSessionHooks(ServiceRegistry &registry)
+    : m_registry(registry)
+    , m_preferences(registry.perSession<UserPreferences>("The session hooks"))
+    , m_navigation(registry.whenRegistered<NavigationSystem>())
+    , m_crashes(registry.whenRegistered<CrashReportService>())
+    , m_plugin(registry.whenRegistered<PluginSyncService>())
+    , m_lastSession(registry.whenRegistered<LastPlaybackSessionStore>())
+    , m_activeClient(registry.whenRegistered<MediaServerClient>())
+    , m_manager(registry.whenRegistered<PlaybackManager>())
+{
+}
 
 void AppSessionHooks::setActiveServerClient(std::shared_ptr<MediaServerClient> client)
 {
@@ -60,29 +73,33 @@ void AppSessionHooks::clearAutoDownloadForSignOut()
     }
 }
 
-bool AppSessionHooks::keepSocketAlive() { return isPlaybackPlaying(m_registry); }
+bool AppSessionHooks::keepSocketAlive()
+{
+    const std::shared_ptr<PlaybackManager> manager = m_manager.current();
+    return manager && manager->state().isPlaying();
+}
 
 void AppSessionHooks::navigate(const QString &location)
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (const std::shared_ptr<NavigationSystem> navigation = m_navigation.current())
         navigation->router().go(location);
 }
 
 void AppSessionHooks::requestHomeRefresh()
 {
-    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+    if (const std::shared_ptr<NavigationSystem> navigation = m_navigation.current())
         navigation->homeRefresh().requestNowOrAfterNavigation();
 }
 
 void AppSessionHooks::flushCrashReports()
 {
-    if (auto crashes = m_registry.maybeGet<CrashReportService>())
+    if (const std::shared_ptr<CrashReportService> crashes = m_crashes.current())
         crashes->flushPending();
 }
 
 void AppSessionHooks::initLanguagePrefs(const nlohmann::json &configuration)
 {
-    auto preferences = m_registry.maybeGet<UserPreferences>();
+    const std::shared_ptr<UserPreferences> preferences = m_preferences.current();
     if (!preferences || !configuration.is_object())
         return;
     preferences->initLanguagePrefs({languageSetting(configuration, "AudioLanguagePreference"),
@@ -98,7 +115,7 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
         m_registry.get<HeadlessSessionBootstrap>()->forgetRememberedResult();
     // A signed-out user's last audio session must not be offered again.
     if (!signedIn)
-        if (auto store = m_registry.maybeGet<LastPlaybackSessionStore>())
+        if (const std::shared_ptr<LastPlaybackSessionStore> store = m_lastSession.current())
             runDetached(store->clear(), lcSessionHooks, "forgetting the last audio session");
 }
 
@@ -113,14 +130,14 @@ void AppSessionHooks::resetPluginState()
 
 bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
-    const std::shared_ptr<MediaServerClient> client = m_registry.maybeGet<MediaServerClient>();
+    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
+    const std::shared_ptr<MediaServerClient> client = m_activeClient.current();
     return !plugin || plugin->isSyncInitializedForServer(client ? client->baseUrl() : QString(), serverId);
 }
 
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
+    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
     if (plugin)
         co_await plugin->syncOnLogin(client, serverId);
 }
@@ -128,7 +145,7 @@ QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient
 QCoro::Task<bool> AppSessionHooks::configureSeerr(std::shared_ptr<MediaServerClient> client,
                                                   std::optional<QString> password, QString userName)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
+    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
     if (!plugin)
         co_return false;
     const bool signedIn = co_await plugin->configureSeerr(client, password, userName);
@@ -137,7 +154,7 @@ QCoro::Task<bool> AppSessionHooks::configureSeerr(std::shared_ptr<MediaServerCli
 
 void AppSessionHooks::handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event)
 {
-    if (const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>())
+    if (const std::shared_ptr<PluginSyncService> plugin = m_plugin.current())
         runDetached(plugin->handleServerEvent(client, event), lcSessionHooks, "a plugin event");
 }
 

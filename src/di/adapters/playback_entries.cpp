@@ -1,4 +1,4 @@
-#include "app/adapters/playback_entries.h"
+#include "di/adapters/playback_entries.h"
 
 #include "data/models/direct_play.h"
 

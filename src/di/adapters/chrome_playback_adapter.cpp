@@ -1,4 +1,4 @@
-#include "app/adapters/chrome_playback_adapter.h"
+#include "di/adapters/chrome_playback_adapter.h"
 
 #include "async_support/detached_task.h"
 #include "playback_core/playback_manager.h"

@@ -1,4 +1,4 @@
-#include "app/adapters/direct_play_failures.h"
+#include "di/adapters/direct_play_failures.h"
 
 #include <QSet>
 

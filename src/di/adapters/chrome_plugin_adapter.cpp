@@ -1,4 +1,4 @@
-#include "app/adapters/chrome_plugin_adapter.h"
+#include "di/adapters/chrome_plugin_adapter.h"
 
 #include "data/services/plugin_sync_service.h"
 

@@ -1,4 +1,4 @@
-#include "app/adapters/playback_lifecycle_handler.h"
+#include "di/adapters/playback_lifecycle_handler.h"
 
 #include "playback_core/playback_manager.h"
 

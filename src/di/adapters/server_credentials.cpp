@@ -1,4 +1,4 @@
-#include "app/adapters/server_credentials.h"
+#include "di/adapters/server_credentials.h"
 
 #include "server_core/media_server_client.h"
 

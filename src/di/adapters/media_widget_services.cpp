@@ -1,11 +1,10 @@
-#include "app/adapters/media_widget_services.h"
+#include "di/adapters/media_widget_services.h"
 
 #include "auth/models/server.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
 #include "data/repositories/anime_marker_repository.h"
-#include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/summary/library_summary.h"
 #include "data/text/error_description.h"
@@ -17,7 +16,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_capabilities.h"
 #include "ui/components/chrome/app_notices.h"
-#include "data/services/user_data_sync.h"
+#include "data/services/item_user_actions.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/components/dialogs/identify_dialog.h"
 #include "ui/components/media/media_services.h"
@@ -31,20 +30,13 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <stdexcept>
+
 namespace tarvo {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcContextActions, "tarvotv.widgets.actions")
-
-// The item's own server client (an item of server B is never changed
-// through server A).
-std::shared_ptr<MediaServerClient> clientFor(ServiceRegistry &registry, const QString &serverId)
-{
-    if (auto factory = registry.maybeGet<MediaServerClientFactory>())
-        return factory->clientOfItem(serverId);
-    return serverId.isEmpty() ? registry.maybeGet<MediaServerClient>() : nullptr;
-}
 
 // The minimal record of a menu's item; the dialog loads the rest.
 AggregatedItem menuItemRecord(const ContextMenuItem &item)
@@ -59,15 +51,17 @@ AggregatedItem menuItemRecord(const ContextMenuItem &item)
 
 } // namespace
 
-ItemContextActionRunner::ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router,
+ItemContextActionRunner::ItemContextActionRunner(std::shared_ptr<ItemUserActions> actions, AppRouter &router,
                                                  SnackBarQueue *snackBars, ItemActionDialogs &dialogs,
                                                  QObject *parent)
     : QObject(parent)
-    , m_registry(registry)
+    , m_actions(std::move(actions))
     , m_router(router)
     , m_snackBars(snackBars)
     , m_dialogs(dialogs)
 {
+    if (!m_actions)
+        throw std::invalid_argument("the card menu needs the item actions service");
 }
 
 void ItemContextActionRunner::run(ContextActionKind kind, const ContextMenuItem &item)
@@ -79,54 +73,50 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
 {
     using K = ContextActionKind;
     const QPointer<ItemContextActionRunner> self(this);
-    // User-scoped services: the ones of the session the menu was opened in;
-    // the item's changes go to its own server.
-    const std::shared_ptr<UserPreferences> preferences = m_registry.maybeGet<UserPreferences>();
-    std::shared_ptr<ItemMutationRepository> mutations;
-    if (kind == K::ToggleWatched || kind == K::ToggleFavorite || kind == K::RefreshMetadata) {
-        const std::shared_ptr<UserDataSync> userData = m_registry.maybeGet<UserDataSync>();
-        if (const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId); client && userData)
-            mutations = std::make_shared<ItemMutationRepository>(client, *userData, preferences.get());
-    }
+    // Held for the whole action: the runner may go while a change is on its way.
+    const std::shared_ptr<ItemUserActions> actions = m_actions;
     bool ok = false;
     try {
         switch (kind) {
         case K::ToggleWatched:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->setPlayed(item.id, !item.played);
+            if (!item.id.isEmpty()) {
+                co_await actions->setPlayed(item.serverId, item.id, !item.played);
                 ok = true;
             }
             break;
         case K::ToggleFavorite:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->setFavorite(item.id, !item.favorite);
+            if (!item.id.isEmpty()) {
+                co_await actions->setFavorite(item.serverId, item.id, !item.favorite);
                 ok = true;
             }
             break;
         case K::RefreshMetadata:
-            if (mutations && !item.id.isEmpty()) {
-                co_await mutations->refreshMetadata(item.id);
+            if (!item.id.isEmpty()) {
+                co_await actions->refreshMetadata(item.serverId, item.id);
                 ok = true;
             }
             break;
         case K::HideFromContinueWatching:
-            if (preferences) {
-                co_await preferences->hideFromContinueWatching(continueWatchingHideId(item));
-                ok = true;
-            }
+            co_await actions->hideFromContinueWatching(continueWatchingHideId(item));
+            ok = true;
             break;
         case K::HideFromNextUp:
-            if (preferences && !item.seriesId.isEmpty()) {
-                co_await preferences->hideFromNextUp(item.seriesId);
+            if (!item.seriesId.isEmpty()) {
+                co_await actions->hideFromNextUp(item.seriesId);
                 ok = true;
             }
             break;
         case K::GoToSeries:
-            if (!item.seriesId.isEmpty()) {
+            if (!item.id.isEmpty() || !item.seriesId.isEmpty()) {
+                const QString series = co_await actions->seriesOf(item.serverId, item.id, item.seriesId);
+                if (!self)
+                    co_return;
+                if (series.isEmpty())
+                    break;
                 Destinations::ItemOptions options;
                 if (!item.serverId.isEmpty())
                     options.serverId = item.serverId;
-                m_router.push(Destinations::item(item.seriesId, options));
+                m_router.push(Destinations::item(series, options));
                 ok = true;
             }
             break;
@@ -134,17 +124,11 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             // The start tells its own failures (runDetachedStart); the menu
             // only learns that it was asked.
             if (m_play && !item.id.isEmpty()) {
-                const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId);
-                if (!client) {
-                    qCWarning(lcContextActions) << "[ContextMenu] no signed-in client for server" << item.serverId;
-                    break;
-                }
-                const nlohmann::json raw = co_await client->itemsApi().getItem(item.id);
+                const AggregatedItem full = co_await actions->fullItem(item.serverId, item.id);
                 if (!self)
                     co_return;
                 DetailPlayRequest request;
                 request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
-                const AggregatedItem full(item.id, item.serverId, raw);
                 RoutePage *page = m_router.currentPage();
                 const std::function<void(const QString &)> tell = [snackBars = QPointer<SnackBarQueue>(m_snackBars)](
                                                                       const QString &text) {
@@ -204,9 +188,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
         emit finished(kind, ok);
 }
 
-QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types)
+QCoro::Task<int> countLibraryItems(std::shared_ptr<MediaServerClientFactory> clients, QString serverId,
+                                   QString libraryId, QStringList types)
 {
-    const std::shared_ptr<MediaServerClient> client = clientFor(registry, serverId);
+    const std::shared_ptr<MediaServerClient> client = clients->clientOfItem(serverId);
     if (!client)
         co_return 0;
     ItemsQuery query;

@@ -2,9 +2,10 @@
 
 // The media widgets' services over the application's registry: external
 // ratings, logo addresses and library summaries for the information area,
-// and the item context menu's actions (watched, favourite, metadata refresh
-// over the item mutation repository, hiding from continue watching and next
-// up over the preferences, going to the series through the router).
+// and the item context menu's actions (watched, favourite, metadata refresh,
+// hiding from continue watching and next up through the item actions
+// service; going to the series through the router; the list and artwork
+// dialogs).
 
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
@@ -19,8 +20,10 @@ namespace tarvo {
 
 class AppRouter;
 class ItemActionDialogs;
+class ItemUserActions;
 struct PrivateUser;
 struct ServerCapabilities;
+class MediaServerClientFactory;
 class MediaServices;
 class ServiceRegistry;
 class SnackBarQueue;
@@ -31,7 +34,8 @@ class ItemContextActionRunner : public QObject {
 public:
     // snackBars: where a failed action is told (none: only logged).
     // dialogs: where adding to a collection or a playlist opens its dialog.
-    ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router, SnackBarQueue *snackBars,
+    // actions: what changes the item on its server (required).
+    ItemContextActionRunner(std::shared_ptr<ItemUserActions> actions, AppRouter &router, SnackBarQueue *snackBars,
                             ItemActionDialogs &dialogs, QObject *parent = nullptr);
 
     // Starts the action; `finished` tells its end.
@@ -48,7 +52,7 @@ signals:
 private:
     QCoro::Task<> perform(ContextActionKind kind, ContextMenuItem item);
 
-    ServiceRegistry &m_registry;
+    std::shared_ptr<ItemUserActions> m_actions;
     AppRouter &m_router;
     SnackBarQueue *m_snackBars;
     ItemActionDialogs &m_dialogs;
@@ -63,6 +67,7 @@ std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, Item
 QVariantMap contextMenuRightsOf(const PrivateUser &user, const ServerCapabilities &capabilities);
 
 // Counts a library's items of some types on the server that holds it.
-QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types);
+QCoro::Task<int> countLibraryItems(std::shared_ptr<MediaServerClientFactory> clients, QString serverId,
+                                   QString libraryId, QStringList types);
 
 } // namespace tarvo
