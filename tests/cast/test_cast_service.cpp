@@ -496,19 +496,19 @@ private slots:
     void airPlayCredential_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("emby");
+        QTest::addColumn<QString>("tokenKey");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("jellyfin, no query") << "http://h/v" << false << "http://h/v?ApiKey=t%2Fk";
-        QTest::newRow("emby, a query") << "http://h/v?a=1" << true << "http://h/v?a=1&api_key=t%2Fk";
-        QTest::newRow("already carries one") << "http://h/v?APIKEY=x" << false << "http://h/v?APIKEY=x";
-        QTest::newRow("?& collapsed") << "http://h/v?" << false << "http://h/v?ApiKey=t%2Fk";
+        QTest::newRow("jellyfin, no query") << "http://h/v" << "ApiKey" << "http://h/v?ApiKey=t%2Fk";
+        QTest::newRow("emby, a query") << "http://h/v?a=1" << "api_key" << "http://h/v?a=1&api_key=t%2Fk";
+        QTest::newRow("already carries one") << "http://h/v?APIKEY=x" << "ApiKey" << "http://h/v?APIKEY=x";
+        QTest::newRow("?& collapsed") << "http://h/v?" << "ApiKey" << "http://h/v?ApiKey=t%2Fk";
     }
     void airPlayCredential()
     {
         QFETCH(QString, url);
-        QFETCH(bool, emby);
+        QFETCH(QString, tokenKey);
         QFETCH(QString, expected);
-        QCOMPARE(airPlayUrlWithCredential(url, QStringLiteral("t/k"), emby), expected);
+        QCOMPARE(airPlayUrlWithCredential(url, QStringLiteral("t/k"), tokenKey), expected);
     }
 
     // The target sheet lists remote sessions first whatever the arrival

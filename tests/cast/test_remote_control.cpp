@@ -155,7 +155,7 @@ private slots:
         QVERIFY(second.framesOfType(QStringLiteral("GeneralCommand")).last()["Data"]["Arguments"] == json({{"Volume", "38"}}));
 
         // Play-state commands: as the client sends them, then in the body form.
-        const QString sessionId = QString::fromStdString(model.sessions().first().value("Id", std::string()));
+        const QString sessionId = model.sessions().first().id;
         awaitTask(fake.client->sessionApi().sendPlayStateCommand(sessionId, QStringLiteral("Seek"), 36'000'000'000LL));
         QTRY_COMPARE(second.framesOfType(QStringLiteral("Playstate")).size(), 1);
         json seek = second.framesOfType(QStringLiteral("Playstate")).last()["Data"];

@@ -6,7 +6,7 @@
 
 #include "livetv_fixture.h"
 
-#include "playback/livetv/tarvo_now_next.h"
+#include "data/livetv/tarvo_now_next.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/player_state.h"
 #include "preference/recent_channels.h"

@@ -1,6 +1,6 @@
 // The channel player's pickers and its information panel: entries, labels,
-// preselection and what a choice means, from a stream's raw media streams
-// and the engine's caption tracks.
+// preselection and what a choice means, from a stream's media streams (read
+// from the server's maps) and the engine's caption tracks.
 
 #include "l10n/app_localizations.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
@@ -58,9 +58,9 @@ class TestChannelPlayerTracks : public QObject {
 private slots:
     void audioEntries()
     {
-        const json streams = json::array({json{{"Type", "Video"}, {"Index", 0}},
-                                          audio(1, {{"Codec", "aac"}, {"ChannelLayout", "stereo"}}),
-                                          audio(2, {{"IsDefault", true}})});
+        const Streams streams = liveMediaStreamsOf(json::array({json{{"Type", "Video"}, {"Index", 0}},
+                                                                audio(1, {{"Codec", "aac"}, {"ChannelLayout", "stereo"}}),
+                                                                audio(2, {{"IsDefault", true}})}));
         const Picker p = audioPicker(streams, std::nullopt, l10n());
         QCOMPARE(labels(p), (QStringList{QStringLiteral("Audio Track 1 | AAC • stereo"), QStringLiteral("Audio Track 2")}));
         QCOMPARE(p.selected, std::optional<int>(1)); // the default, without a current one
@@ -84,7 +84,8 @@ private slots:
         QFETCH(int, serverIndex);
         QFETCH(int, caption);
         QFETCH(int, selected);
-        const json streams = json::array({subtitle(3, {{"Codec", "srt"}, {"Language", "eng"}}), subtitle(4)});
+        const Streams streams =
+            liveMediaStreamsOf(json::array({subtitle(3, {{"Codec", "srt"}, {"Language", "eng"}}), subtitle(4)}));
         const QList<EmbeddedCaptionTrack> captions{{1, QStringLiteral("CC1"), std::nullopt}};
         const Picker p = subtitlePicker(streams, captions, serverIndex == -2 ? std::nullopt : std::optional<int>(serverIndex),
                                         caption ? std::optional<int>(caption) : std::nullopt, l10n());
@@ -95,10 +96,10 @@ private slots:
 
     void subtitleChoices()
     {
-        const json streams = json::array({subtitle(3), subtitle(4)});
+        const Streams streams = liveMediaStreamsOf(json::array({subtitle(3), subtitle(4)}));
         const QList<EmbeddedCaptionTrack> captions{{2, QStringLiteral("CC2"), QStringLiteral("eng")}};
         QVERIFY(std::holds_alternative<SubtitlesOff>(subtitleChoice(0, streams, captions)));
-        QCOMPARE(std::get<ServerSubtitle>(subtitleChoice(2, streams, captions)).stream.value("Index", 0), 4);
+        QCOMPARE(std::get<ServerSubtitle>(subtitleChoice(2, streams, captions)).stream.index, std::optional<int>(4));
         QCOMPARE(std::get<CaptionTrack>(subtitleChoice(3, streams, captions)).number, 2);
         QVERIFY(std::holds_alternative<SubtitlesOff>(subtitleChoice(4, streams, captions)));
     }
@@ -139,10 +140,12 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         const json value = json::parse(input.toStdString());
-        const QString got = what == QLatin1String("hdr")        ? hdrType(value)
-                            : what == QLatin1String("channels") ? formatChannels(value, l10n())
-                            : what == QLatin1String("bitrate")  ? formatBitrate(value, l10n())
-                                                                : formatVideoCodec(value, l10n());
+        const QString got = what == QLatin1String("hdr") ? hdrType(LiveMediaStream::fromJson(value))
+                            : what == QLatin1String("channels")
+                                ? formatChannels(LiveMediaStream::fromJson(json{{"Channels", value}}).channels, l10n())
+                            : what == QLatin1String("bitrate")
+                                ? formatBitrate(LiveMediaStream::fromJson(json{{"BitRate", value}}).bitRate, l10n())
+                                : formatVideoCodec(LiveMediaStream::fromJson(value), l10n());
         QCOMPARE(got, expected);
     }
 

@@ -140,32 +140,6 @@ private slots:
         QCOMPARE(toggledHiddenHolidays(QStringLiteral(" winter , easter"), QStringLiteral("easter")), QString());
     }
 
-    void customRowAddresses_data()
-    {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("tmdb");
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("list");
-        QTest::newRow("address with a trailing slash")
-            << "https://lists.example/list/8123-best/" << "8123-best" << "list" << "8123-best";
-        QTest::newRow("bare id") << " 12345 " << "12345" << "" << "";
-        QTest::newRow("lists piece, query and fragment")
-            << "https://mdb.example/lists/jane/top-films/?page=2#x" << "?page=2#x" << "jane" << "top-films";
-        QTest::newRow("no lists piece: the last two")
-            << "mdb.example/u/jane/films" << "films" << "jane" << "films";
-        QTest::newRow("lists with one piece after it: the last two")
-            << "mdb.example/lists/jane" << "jane" << "lists" << "jane";
-    }
-    void customRowAddresses()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, tmdb);
-        QFETCH(QString, user);
-        QFETCH(QString, list);
-        QCOMPARE(tmdbListId(input), tmdb);
-        QCOMPARE(mdbListFromAddress(input), (MdbListName{user, list}));
-    }
-
     void bottomTabsPins()
     {
         const BottomNavTabGates gates = categoryDefaultGates();

@@ -188,6 +188,12 @@ QCoro::Task<bool> AuthRepository::isQuickConnectApproved(std::shared_ptr<MediaSe
     co_return reply.is_object() && found != reply.end() && found->is_boolean() && found->get<bool>();
 }
 
+QCoro::Task<bool> AuthRepository::authorizeQuickConnect(std::shared_ptr<MediaServerClient> client, QString code,
+                                                        QString userId)
+{
+    co_return co_await client->authApi().authorizeQuickConnect(std::move(code), std::move(userId));
+}
+
 QCoro::Task<LoginState> AuthRepository::authenticateWithQuickConnect(std::shared_ptr<MediaServerClient> client,
                                                                      QString secret, QString serverId)
 {

@@ -75,6 +75,11 @@ public:
     // Whether the request of this secret was approved ("Authenticated" true).
     // Failures of the request reach the caller.
     static QCoro::Task<bool> isQuickConnectApproved(std::shared_ptr<MediaServerClient> client, QString secret);
+    // Approves another device's Quick Connect code for the user; the
+    // server's answer whether it took it. Failures of the request reach the
+    // caller.
+    static QCoro::Task<bool> authorizeQuickConnect(std::shared_ptr<MediaServerClient> client, QString code,
+                                                   QString userId);
 
     static UserPolicyFlags policyFlags(const nlohmann::json *policy);
     static UserPolicyFlags policyFlags(const std::optional<UserPolicy> &policy);

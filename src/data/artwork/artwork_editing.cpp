@@ -92,6 +92,12 @@ bool hasRemoteImages(const QString &itemType)
     return type != u"genre" && type != u"musicgenre";
 }
 
+QString seasonNameOf(const AggregatedItem &item)
+{
+    const Json *name = item.raw("SeasonName");
+    return name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+}
+
 QStringList currentTags(const AggregatedItem &item, const QString &category)
 {
     if (category == kBackdrop)

@@ -38,6 +38,8 @@ bool hasRemoteImages(const QString &itemType);
 // The item's current images of a category, one tag each; a backdrop is
 // addressed by its position in the list.
 QStringList currentTags(const AggregatedItem &item, const QString &category);
+// The episode's "SeasonName" when it is a text, else empty.
+QString seasonNameOf(const AggregatedItem &item);
 // The address of a current image (a backdrop also gets its index).
 QString currentImageUrl(const QString &baseUrl, const QString &itemId, const QString &category, const QString &tag,
                         int imageIndex);

@@ -15,6 +15,7 @@ set(TARVO_ARTWORK_SOURCES
   data/artwork/artwork_stack.h data/artwork/artwork_stack.cpp
   data/artwork/game_artwork_cache.h data/artwork/game_artwork_cache.cpp
   data/artwork/artwork_editing.h data/artwork/artwork_editing.cpp
+  data/artwork/artwork_requests.h data/artwork/artwork_requests.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.

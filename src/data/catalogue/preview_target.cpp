@@ -1,6 +1,8 @@
 #include "data/catalogue/preview_target.h"
 
 #include "server_core/api/items_api.h"
+#include "server_core/api/playback_api.h"
+#include "server_core/device_info.h"
 #include "server_core/media_server_client.h"
 
 #include <QLoggingCategory>
@@ -44,6 +46,11 @@ QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<
         fetched = false;
     }
     co_return AggregatedItem(targetId, item.serverId(), fetched ? full : fallback);
+}
+
+QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId)
+{
+    co_await client->playbackApi().stopActiveEncodings(client->deviceInfo().deviceId, playId);
 }
 
 } // namespace tarvo

@@ -17,4 +17,7 @@ class MediaServerClient;
 QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<MediaServerClient> client,
                                                                 AggregatedItem item);
 
+// Ends a preview transcode of this device on the server.
+QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId);
+
 } // namespace tarvo

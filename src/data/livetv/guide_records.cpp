@@ -1,5 +1,7 @@
 #include "data/livetv/guide_records.h"
 
+#include "data/models/aggregated_item.h"
+
 #include "server_core/json_readers.h"
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,25 @@ GuideChannel GuideChannel::fromRawItem(SharedJson raw)
     c.isFavorite = jsonread::isTrue(jsonread::path(item, "UserData", "IsFavorite"));
     c.rawData = std::move(raw);
     return c;
+}
+
+AggregatedItem GuideChannel::playableItem(const QString &serverId) const
+{
+    Json raw = rawData ? *rawData : Json::object();
+    if (!raw.contains("Id"))
+        raw["Id"] = id.toStdString();
+    if (!raw.contains("Type"))
+        raw["Type"] = "TvChannel";
+    return AggregatedItem(id, serverId, std::move(raw));
+}
+
+std::optional<GuideProgram::EpisodeNumbers> GuideProgram::episodeNumbers() const
+{
+    const Json &raw = rawData ? *rawData : Json::object();
+    if (raw.contains("ParentIndexNumber") && raw.contains("IndexNumber") && raw["ParentIndexNumber"].is_number()
+        && raw["IndexNumber"].is_number())
+        return EpisodeNumbers{raw["ParentIndexNumber"].get<int>(), raw["IndexNumber"].get<int>()};
+    return std::nullopt;
 }
 
 GuideChannel GuideChannel::withFavorite(bool favorite) const

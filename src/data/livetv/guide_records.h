@@ -22,6 +22,8 @@
 
 namespace tarvo {
 
+class AggregatedItem;
+
 using ChannelSortBy = pref::ChannelSortBy;
 
 enum class GuideFilter { all, movies, series, sports, news, kids, premiere, favorites, recentlyWatched };
@@ -42,6 +44,9 @@ struct GuideChannel {
     static GuideChannel fromRawItem(SharedJson item);
     // The same channel with the favourite flag changed, in its raw item too.
     GuideChannel withFavorite(bool favorite) const;
+    // The channel as an item to play from the server: its raw item, with its
+    // id and the type "TvChannel" where the item names none.
+    AggregatedItem playableItem(const QString &serverId) const;
 
     bool operator==(const GuideChannel &o) const
     {
@@ -70,6 +75,12 @@ struct GuideProgram {
 
     // The raw item's fields as they are; none when a date is missing or unreadable.
     static std::optional<GuideProgram> fromRawItem(const nlohmann::json &item);
+    // Season and episode numbers, when the item holds both as JSON numbers.
+    struct EpisodeNumbers {
+        int season = 0;
+        int episode = 0;
+    };
+    std::optional<EpisodeNumbers> episodeNumbers() const;
 
     std::optional<QString> officialRating() const;
     qint64 durationSeconds() const { return startDate.secsTo(endDate); }

@@ -155,4 +155,9 @@ QCoro::Task<bool> createPlaylist(std::shared_ptr<MediaServerClient> client, QStr
     co_return answer.is_object() && !answer.empty();
 }
 
+QCoro::Task<void> addToPlaylist(std::shared_ptr<MediaServerClient> client, QString playlistId, QStringList itemIds)
+{
+    co_await client->itemsApi().addToPlaylist(std::move(playlistId), std::move(itemIds));
+}
+
 } // namespace tarvo::item_lists

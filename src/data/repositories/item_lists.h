@@ -53,6 +53,8 @@ QCoro::Task<std::optional<QString>> findCreatedCollection(std::shared_ptr<MediaS
 // Creates a playlist holding the items; true when the server's answer held
 // anything.
 QCoro::Task<bool> createPlaylist(std::shared_ptr<MediaServerClient> client, QStringList itemIds, QString name);
+// Adds the items to an existing playlist. Fails with the server's error.
+QCoro::Task<void> addToPlaylist(std::shared_ptr<MediaServerClient> client, QString playlistId, QStringList itemIds);
 
 } // namespace item_lists
 

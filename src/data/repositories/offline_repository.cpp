@@ -1,5 +1,7 @@
 #include "data/repositories/offline_repository.h"
 
+#include "data/models/aggregated_item.h"
+
 #include <signal_wait/await_signal_once.h>
 
 #include "data/database/offline_database.h"
@@ -263,6 +265,17 @@ QCoro::Task<std::int64_t> OfflineRepository::getTotalStorageUsed()
 QCoro::AsyncGenerator<std::int64_t> OfflineRepository::watchTotalStorageUsed()
 {
     return watchQuery<std::int64_t>(m_database->connection(), {kItems}, [this] { return getTotalStorageUsed(); });
+}
+
+AggregatedItem OfflineRepository::rowToItem(const DownloadedItem &row)
+{
+    return AggregatedItem(row.itemId, row.serverId, rowToRawData(row));
+}
+
+AggregatedItem OfflineRepository::bareItemOf(const DownloadedItem &row)
+{
+    return AggregatedItem(row.itemId, row.serverId,
+                          nlohmann::json::object({{"Id", row.itemId.toStdString()}, {"Type", row.type.toStdString()}}));
 }
 
 nlohmann::json OfflineRepository::rowToRawData(const DownloadedItem &row)

@@ -21,6 +21,8 @@
 
 namespace tarvo {
 
+class AggregatedItem;
+
 class Clock;
 class OfflineDatabase;
 
@@ -54,6 +56,11 @@ public:
     QCoro::AsyncGenerator<std::int64_t> watchTotalStorageUsed();
     // The row's item JSON; throws when it is not a JSON object.
     static nlohmann::json rowToRawData(const DownloadedItem &row);
+    // The row's stored item; throws when its JSON is not an object.
+    static AggregatedItem rowToItem(const DownloadedItem &row);
+    // The row's item with only its id and type, for a row whose stored item
+    // cannot be read.
+    static AggregatedItem bareItemOf(const DownloadedItem &row);
 
     // Replaces every row of the companion's item id by the companion's row, in
     // one transaction: absent columns take their defaults.

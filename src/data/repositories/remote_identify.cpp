@@ -1,5 +1,9 @@
 #include "data/repositories/remote_identify.h"
 
+#include "server_core/api/admin_items_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/media_server_client.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
@@ -128,6 +132,36 @@ RemoteCandidate candidateOf(const Json &result)
     candidate.overview = textOr(result, "Overview");
     candidate.imageUrl = textOr(result, "ImageUrl");
     return candidate;
+}
+
+std::optional<QString> RemoteCandidate::name() const
+{
+    const Json *found = jsonread::find(raw, "Name");
+    if (!found || !found->is_string())
+        return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+QCoro::Task<FetchedRecord> fetchIdentifyRecord(std::shared_ptr<MediaServerClient> client, QString itemId)
+{
+    const Json record = co_await client->itemsApi().getItem(itemId);
+    co_return FetchedRecord{identifyRecordOf(record), seriesToIdentify(record)};
+}
+
+QCoro::Task<QList<RemoteCandidate>> searchCandidates(std::shared_ptr<MediaServerClient> client, QString type,
+                                                     SearchStep step, QString targetItemId)
+{
+    const QList<Json> found = co_await client->adminItemsApi().searchRemote(type, searchBody(step, targetItemId));
+    QList<RemoteCandidate> candidates;
+    for (const Json &result : found)
+        candidates.append(candidateOf(result));
+    co_return candidates;
+}
+
+QCoro::Task<void> applyCandidate(std::shared_ptr<MediaServerClient> client, QString targetItemId,
+                                 RemoteCandidate candidate, bool replaceAllImages)
+{
+    co_await client->adminItemsApi().applyRemoteSearchResult(targetItemId, candidate.raw, replaceAllImages);
 }
 
 } // namespace tarvo::remote_identify

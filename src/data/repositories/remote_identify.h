@@ -7,13 +7,17 @@
 
 #include "server_core/json_readers.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
+
+class MediaServerClient;
 
 namespace remote_identify {
 
@@ -58,8 +62,26 @@ struct RemoteCandidate {
     QString imageUrl;
     Json raw;
     bool operator==(const RemoteCandidate &other) const = default;
+    // "Name" when it is a text.
+    std::optional<QString> name() const;
 };
 RemoteCandidate candidateOf(const Json &result);
+
+// The server's requests of the identify dialog; each raises what the
+// request raises.
+// The item's record and, for an episode or season, the series to identify
+// instead.
+struct FetchedRecord {
+    IdentifyRecord record;
+    std::optional<QString> seriesId;
+};
+QCoro::Task<FetchedRecord> fetchIdentifyRecord(std::shared_ptr<MediaServerClient> client, QString itemId);
+// The candidates of one search of the ladder for the target item.
+QCoro::Task<QList<RemoteCandidate>> searchCandidates(std::shared_ptr<MediaServerClient> client, QString type,
+                                                     SearchStep step, QString targetItemId);
+// Applies the candidate to the target item.
+QCoro::Task<void> applyCandidate(std::shared_ptr<MediaServerClient> client, QString targetItemId,
+                                 RemoteCandidate candidate, bool replaceAllImages);
 
 } // namespace remote_identify
 

@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/item_mutation_repository.h data/repositories/item_mutation_repository.cpp
   data/repositories/item_lists.h data/repositories/item_lists.cpp
   data/repositories/remote_identify.h data/repositories/remote_identify.cpp
+  data/repositories/trickplay_sources.h data/repositories/trickplay_sources.cpp
   data/repositories/plugin_http.h data/repositories/plugin_http.cpp
   data/repositories/companion_plugin_items.h data/repositories/companion_plugin_items.cpp
   data/repositories/anime_marker_repository.h data/repositories/anime_marker_repository.cpp

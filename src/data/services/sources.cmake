@@ -21,6 +21,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/recent_searches_store.h data/services/recent_searches_store.cpp
   data/services/blocked_content_gate.h data/services/blocked_content_gate.cpp
   data/services/upcoming_episode_service.h data/services/upcoming_episode_service.cpp
+  data/services/custom_row_form.h data/services/custom_row_form.cpp
   data/services/custom_external_lists_service.h data/services/custom_external_lists_service.cpp
   data/services/voice_search_controller.h data/services/voice_search_controller.cpp
   data/services/watch_next_service.h data/services/watch_next_service.cpp
@@ -41,6 +42,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
   data/services/remote_command_senders.h data/services/remote_command_senders.cpp
   data/services/cast/cast_types.h data/services/cast/cast_service.h data/services/cast/cast_service.cpp
+  data/services/cast/cast_now_playing.h data/services/cast/cast_now_playing.cpp
   data/services/cast/native_cast_channels.h data/services/cast/native_cast_channels.cpp
   data/services/cast/resilient_event_stream.h data/services/cast/resilient_event_stream.cpp
   data/services/cast/native_cast_providers.h data/services/cast/native_cast_providers.cpp

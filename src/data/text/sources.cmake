@@ -1,4 +1,6 @@
 list(APPEND TARVO_APP_SOURCES
+  data/text/script_json.h
+  data/text/script_json.cpp
   data/text/time_labels.h
   data/text/time_labels.cpp
   data/text/markdown_images.h

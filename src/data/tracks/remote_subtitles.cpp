@@ -294,10 +294,22 @@ QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(ItemsApi &api, QS
 
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
                                                                AggregatedItem item, StillWanted stillWanted,
-                                                               StreamsOf streamsOf)
+                                                               StreamsOf streamsOf, std::vector<milliseconds> delays,
+                                                               std::shared_ptr<Clock> clock)
 {
     return awaitNewSubtitleStream(client.itemsApi(), std::move(knownSubtitleIndexes), std::move(item), std::move(stillWanted),
-                                  std::move(streamsOf));
+                                  std::move(streamsOf), std::move(delays), std::move(clock));
+}
+
+QCoro::Task<std::vector<RemoteSubtitleResult>> searchRemoteSubtitles(MediaServerClient &client, QString itemId,
+                                                                     QString language, AppLocalizations l10n)
+{
+    return searchRemoteSubtitles(client.itemsApi(), std::move(itemId), std::move(language), std::move(l10n));
+}
+
+QCoro::Task<void> downloadRemoteSubtitle(MediaServerClient &client, QString itemId, QString subtitleId)
+{
+    return client.itemsApi().downloadRemoteSubtitle(std::move(itemId), std::move(subtitleId));
 }
 
 } // namespace tarvo

@@ -52,6 +52,12 @@ std::vector<RemoteSubtitleResult> remoteSubtitleResults(const Json &answer, cons
 // request raises. The items interface must outlive the task.
 QCoro::Task<std::vector<RemoteSubtitleResult>> searchRemoteSubtitles(ItemsApi &api, QString itemId, QString language,
                                                                      AppLocalizations l10n);
+// The same search on the client's server; the client must outlive the task.
+QCoro::Task<std::vector<RemoteSubtitleResult>> searchRemoteSubtitles(MediaServerClient &client, QString itemId,
+                                                                     QString language, AppLocalizations l10n);
+// Asks the client's server to download the remote subtitle to the item; raises
+// what the request raises. The client must outlive the task.
+QCoro::Task<void> downloadRemoteSubtitle(MediaServerClient &client, QString itemId, QString subtitleId);
 
 // "25" for 25 fps, "29.97", "23.976".
 QString remoteSubtitleFrameRateText(double frameRate);
@@ -90,7 +96,9 @@ QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(ItemsApi &api, QS
                                                                std::shared_ptr<Clock> clock = {});
 QCoro::Task<std::optional<MediaStream>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
                                                                AggregatedItem item, StillWanted stillWanted,
-                                                               StreamsOf streamsOf = {});
+                                                               StreamsOf streamsOf = {},
+                                                               std::vector<std::chrono::milliseconds> delays = subtitlePollDelays(),
+                                                               std::shared_ptr<Clock> clock = {});
 
 // The first subtitle stream of a refetched item that is not among the known ones.
 std::optional<MediaStream> findNewSubtitleStream(const MediaStreamList &streams, const QSet<int> &knownSubtitleIndexes);

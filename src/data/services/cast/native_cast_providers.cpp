@@ -9,7 +9,6 @@
 #include "server_core/api/image_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
-#include "server_core/server_type.h"
 
 #include "playback_core/queue_entry.h"
 
@@ -68,13 +67,12 @@ QString castContentTypeFor(const StreamResolutionResult &result)
     return first == u"webm" ? QStringLiteral("video/webm") : QStringLiteral("video/mp4");
 }
 
-QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, bool emby)
+QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, const QString &tokenQueryKey)
 {
     const QString lower = url.toLower();
     if (token && !token->isEmpty() && !lower.contains(QLatin1String("api_key=")) && !lower.contains(QLatin1String("apikey="))) {
         url += url.contains('?') ? QStringLiteral("&") : QStringLiteral("?");
-        url += (emby ? QStringLiteral("api_key=") : QStringLiteral("ApiKey="))
-               + QString::fromLatin1(QUrl::toPercentEncoding(*token));
+        url += tokenQueryKey + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(*token));
     }
     const qsizetype joined = url.indexOf(QLatin1String("?&"));
     if (joined >= 0)
@@ -291,7 +289,7 @@ QCoro::Task<void> AirPlayProvider::playToTarget(CastTarget, CastPlayArguments ar
     const StreamRequest request = receiverRequest(nlohmann::json(airPlayDeviceProfile()), arguments, explicitTracks);
     const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
     const QString url =
-        airPlayUrlWithCredential(result.streamUrl, client->accessToken(), client->serverType() == ServerType::emby);
+        airPlayUrlWithCredential(result.streamUrl, client->accessToken(), client->capabilities().tokenQueryKey);
     co_await m_channel->loadAirPlay(arguments.startPositionTicks.value_or(0), arguments.item.name(), url);
     co_await m_castChannel->afterAirPlayLoad();
 }

@@ -37,7 +37,7 @@ struct NativeCastCollaborators {
 QString castContentTypeFor(const StreamResolutionResult &result);
 // The stream address with the client's token appended as the receiver needs
 // it, unless it already carries one ("api_key=" or "apikey=" in any case).
-QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, bool emby);
+QString airPlayUrlWithCredential(QString url, const std::optional<QString> &token, const QString &tokenQueryKey);
 
 class NativeProviderBase : public CastProvider, public CastTransportControls {
 public:

@@ -3,9 +3,9 @@
 #include "auth/services/socket_handler.h"
 #include "ui/components/cast/remote_control_model.h"
 
+#include "data/services/cast/cast_now_playing.h"
 #include "data/services/cast/cast_service.h"
 #include "data/text/error_description.h"
-#include "data/tracks/remote_subtitles.h"
 
 #include "auth/services/media_server_client_factory.h"
 #include "async_support/detached_task.h"
@@ -13,7 +13,6 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "qml_singletons/qml_singletons.h"
-#include "server_core/api/session_api.h"
 #include "server_core/media_server_client.h"
 #include "signal_wait/await_signal_once.h"
 #include "ui/components/chrome/app_notices.h"
@@ -60,14 +59,6 @@ QString kindLabelOf(CastTargetKind kind, const AppLocalizations &l10n)
     return {};
 }
 
-std::optional<QString> textAt(const nlohmann::json &object, const char *key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
 QCoro::Task<void> castFlow(QPointer<CastServices> self, std::shared_ptr<CastService> cast, QPointer<SnackBarQueue> snackBars,
                            CastPickerSheet *sheetPointer, CastPlayArguments arguments, QPointer<QObject> screen)
 {
@@ -102,14 +93,6 @@ QCoro::Task<void> controlAction(QPointer<SnackBarQueue> snackBars, QCoro::Task<v
         if (snackBars)
             snackBars->show(l10n.castControlFailed(describeError(std::current_exception(), l10n)));
     }
-}
-
-QCoro::Task<void> sendTrack(std::shared_ptr<MediaServerClient> client, QString session, QString itemId, qint64 ticks,
-                            std::optional<int> audio, std::optional<int> subtitle)
-{
-    const QStringList ids{itemId};
-    const QString command = QString::fromLatin1("PlayNow");
-    co_await client->sessionApi().sendPlayCommand(session, ids, command, ticks, audio, subtitle);
 }
 
 } // namespace
@@ -285,17 +268,7 @@ double CastServices::runTimeTicks() const
 {
     if (!active())
         return 0;
-    const nlohmann::json *value = m_cast->activeItem()->raw("RunTimeTicks");
-    if (!value)
-        return 0;
-    if (value->is_number())
-        return std::max(0.0, std::floor(value->get<double>()));
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 parsed = QString::fromStdString(value->get<std::string>()).trimmed().toLongLong(&ok);
-        return ok ? double(std::max<qint64>(0, parsed)) : 0;
-    }
-    return 0;
+    return castRunTimeTicks(*m_cast->activeItem());
 }
 bool CastServices::volumeKnown() const { return m_cast && m_cast->volume().has_value(); }
 double CastServices::volumeValue() const
@@ -379,33 +352,10 @@ QVariantList CastServices::tracks(bool audio) const
     QVariantList rows;
     if (!active())
         return rows;
-    const nlohmann::json *streams = m_cast->activeItem()->raw("MediaStreams");
-    if (!streams || !streams->is_array())
-        return rows;
-    const char *wanted = audio ? "Audio" : "Subtitle";
-    int position = 0;
-    for (const nlohmann::json &stream : *streams) {
-        if (!stream.is_object() || textAt(stream, "Type") != QString::fromLatin1(wanted))
-            continue;
-        const auto indexValue = stream.find("Index");
-        const int index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<int>() : position;
-        const std::optional<QString> display = textAt(stream, "DisplayTitle");
-        const std::optional<QString> language = textAt(stream, "Language");
-        QString title = display.value_or(textAt(stream, "Title").value_or(language.value_or(QString())));
-        if (title.isEmpty())
-            title = QString::fromLatin1(wanted) + ' ' + QString::number(position + 1);
-        QStringList parts;
-        if (display && language)
-            parts << *language;
-        if (const std::optional<QString> codec = audioLabelFromProfileCodec(textAt(stream, "Profile"), textAt(stream, "Codec")))
-            parts << *codec;
-        if (const auto channels = stream.find("Channels"); channels != stream.end() && channels->is_number())
-            parts << QString::number(channels->get<qint64>()) + QStringLiteral("ch");
-        rows.append(QVariantMap{{QStringLiteral("index"), index},
-                                {QStringLiteral("title"), title},
-                                {QStringLiteral("subtitle"), parts.join(QStringLiteral(" \u00b7 "))}});
-        ++position;
-    }
+    for (const CastTrackRow &row : castTrackRows(*m_cast->activeItem(), audio))
+        rows.append(QVariantMap{{QStringLiteral("index"), row.index},
+                                {QStringLiteral("title"), row.title},
+                                {QStringLiteral("subtitle"), row.subtitle}});
     return rows;
 }
 
@@ -419,8 +369,9 @@ void CastServices::chooseTrack(bool audio, int index)
         client = m_clients->clientOfItem(QString());
     if (!client)
         return;
-    doAction(sendTrack(client, m_cast->activeTarget()->id, item.id(), m_cast->positionTicks(),
-                       audio ? std::optional<int>(index) : std::nullopt, audio ? std::nullopt : std::optional<int>(index)));
+    doAction(sendCastTrackChoice(client, m_cast->activeTarget()->id, item.id(), m_cast->positionTicks(),
+                                 audio ? std::optional<int>(index) : std::nullopt,
+                                 audio ? std::nullopt : std::optional<int>(index)));
 }
 
 void CastServices::onRemoteError()

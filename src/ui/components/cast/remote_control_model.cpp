@@ -9,7 +9,6 @@
 #include "async_support/clock.h"
 #include "async_support/detached_task.h"
 #include "l10n/app_localizations.h"
-#include "server_core/api/session_api.h"
 #include "server_core/device_info.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
@@ -24,85 +23,37 @@ Q_LOGGING_CATEGORY(lcRemotePanel, "tarvotv.remote.panel")
 
 namespace tarvo {
 
-namespace {
-
-using json = nlohmann::json;
-
-QString textOf(const json &object, const char *key) { return RemoteSessionCastProvider::sessionText(object, key); }
-
-const json *mapAt(const json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found != object.end() && found->is_object() ? &*found : nullptr;
-}
-
-std::optional<double> numberAt(const json *object, const char *key)
-{
-    if (!object)
-        return std::nullopt;
-    const auto found = object->find(key);
-    return found != object->end() && found->is_number() ? std::optional<double>(found->get<double>()) : std::nullopt;
-}
-
-bool boolAt(const json *object, const char *key)
-{
-    if (!object)
-        return false;
-    const auto found = object->find(key);
-    return found != object->end() && found->is_boolean() && found->get<bool>();
-}
-
-const json *commandList(const json &session)
-{
-    if (!session.is_object())
-        return nullptr;
-    if (const auto found = session.find("SupportedCommands"); found != session.end())
-        return found->is_array() ? &*found : nullptr;
-    if (const json *capabilities = mapAt(session, "Capabilities"))
-        if (const auto found = capabilities->find("SupportedCommands"); found != capabilities->end() && found->is_array())
-            return &*found;
-    return nullptr;
-}
-
-} // namespace
-
 struct RemoteControlFlows {
-    static QCoro::Task<void> load(QPointer<RemoteControlModel> self, SessionApi *api, QString userId)
+    static QCoro::Task<void> load(QPointer<RemoteControlModel> self, std::shared_ptr<MediaServerClient> client,
+                                  QString userId)
     {
-        QList<json> first;
+        QList<RemoteSession> first;
         try {
-            const json answer = co_await api->getSessions(userId);
-            if (answer.is_array())
-                for (const json &entry : answer)
-                    first.append(entry);
+            first = co_await fetchRemoteSessions(client, userId);
         } catch (...) {
             qCDebug(lcRemotePanel).noquote() << "the user's sessions did not load:" << failureReason();
         }
         if (!self)
             co_return;
-        QList<json> second;
+        QList<RemoteSession> second;
         if (first.isEmpty()) {
             try {
-                const json answer = co_await api->getSessions();
-                if (answer.is_array())
-                    for (const json &entry : answer)
-                        second.append(entry);
+                second = co_await fetchRemoteSessions(client, std::nullopt);
             } catch (...) {
                 qCDebug(lcRemotePanel).noquote() << "the server's sessions did not load:" << failureReason();
             }
         }
         if (!self)
             co_return;
-        self->applyLoad(RemoteControlModel::mergeUniqueSessions(first + second));
+        self->applyLoad(mergeUniqueSessions(first + second));
     }
 
-    static QCoro::Task<void> transport(QPointer<RemoteControlModel> self, SessionApi *api, QString id, QString command,
-                                       std::optional<qint64> ticks, std::shared_ptr<Clock> clock)
+    static QCoro::Task<void> transport(QPointer<RemoteControlModel> self, std::shared_ptr<MediaServerClient> client,
+                                       QString id, QString command, std::optional<qint64> ticks,
+                                       std::shared_ptr<Clock> clock)
     {
         try {
-            co_await api->sendPlayStateCommand(id, command, ticks);
+            co_await sendRemotePlayState(client, id, command, ticks);
             co_await clock->after(std::chrono::milliseconds(300));
             if (self)
                 self->refresh();
@@ -178,7 +129,6 @@ RemoteControlModel::RemoteControlModel(CurrentClient currentClient, SnackBarQueu
 {
     m_client = m_currentClient ? m_currentClient() : nullptr;
     if (m_client) {
-        m_sessionApi = &m_client->sessionApi();
         m_userId = m_client->userId().value_or(QString());
         m_deviceId = m_client->deviceInfo().deviceId;
     }
@@ -251,10 +201,10 @@ RemoteControlModel::~RemoteControlModel()
 
 bool RemoteControlModel::sameAccount() const
 {
-    if (m_closed || !m_sessionApi || !m_currentClient)
+    if (m_closed || !m_client || !m_currentClient)
         return false;
     const std::shared_ptr<MediaServerClient> current = m_currentClient();
-    return current && &current->sessionApi() == m_sessionApi && current->userId().value_or(QString()) == m_userId;
+    return current && current == m_client && current->userId().value_or(QString()) == m_userId;
 }
 
 void RemoteControlModel::reload()
@@ -273,7 +223,7 @@ void RemoteControlModel::reload()
         return;
     }
     m_loadInFlight = true;
-    runDetached(RemoteControlFlows::load(QPointer<RemoteControlModel>(this), m_sessionApi, m_userId), lcRemotePanel,
+    runDetached(RemoteControlFlows::load(QPointer<RemoteControlModel>(this), m_client, m_userId), lcRemotePanel,
                 "remote sessions");
 }
 
@@ -283,7 +233,7 @@ void RemoteControlModel::refresh()
         reload();
 }
 
-void RemoteControlModel::applyLoad(QList<json> sessions)
+void RemoteControlModel::applyLoad(QList<RemoteSession> sessions)
 {
     m_loadInFlight = false;
     if (!sameAccount()) {
@@ -297,18 +247,17 @@ void RemoteControlModel::applyLoad(QList<json> sessions)
         emit changed();
         return;
     }
-    QList<json> shown;
-    for (json &session : sessions)
-        if (textOf(session, "DeviceId") != m_deviceId && isPotentiallyControllable(session))
+    QList<RemoteSession> shown;
+    for (RemoteSession &session : sessions)
+        if (session.deviceId != m_deviceId && session.potentiallyControllable())
             shown.append(std::move(session));
     m_sessions = shown;
     m_loading = false;
     m_failed = false;
     if (m_selected) {
-        std::optional<json> again;
-        for (const json &session : m_sessions)
-            if (session.value("Id", json()) == m_selected->value("Id", json())
-                && session.value("DeviceId", json()) == m_selected->value("DeviceId", json()))
+        std::optional<RemoteSession> again;
+        for (const RemoteSession &session : m_sessions)
+            if (session.sameSession(*m_selected))
                 again = session;
         if (!again) {
             cancelNavigation();
@@ -317,12 +266,12 @@ void RemoteControlModel::applyLoad(QList<json> sessions)
         m_selected = again;
     }
     if (m_searchOpen)
-        setSearchConnected(std::any_of(m_sessions.begin(), m_sessions.end(), [this](const json &session) {
-            return textOf(session, "Id") == m_searchSessionId && session.value("DeviceId", json()) == m_searchDeviceId;
+        setSearchConnected(std::any_of(m_sessions.begin(), m_sessions.end(), [this](const RemoteSession &session) {
+            return session.id == m_searchSessionId && session.deviceKey == m_searchDeviceKey;
         }));
     // A level the session now reports ends the optimistic one.
     if (m_pendingVolume && m_selected) {
-        const std::optional<double> reported = numberAt(mapAt(*m_selected, "PlayState"), "VolumeLevel");
+        const std::optional<double> reported = m_selected->state.volumeLevel;
         if (reported && std::lround(*reported) == std::lround(*m_pendingVolume) && !m_navigation)
             cancelVolume();
     }
@@ -341,39 +290,38 @@ void RemoteControlModel::loadFailed(const QString &)
     emit changed();
 }
 
-const json *RemoteControlModel::selected() const { return m_selected ? &*m_selected : nullptr; }
-QString RemoteControlModel::selectedId() const { return m_selected ? textOf(*m_selected, "Id") : QString(); }
+const RemoteSession *RemoteControlModel::selected() const { return m_selected ? &*m_selected : nullptr; }
+QString RemoteControlModel::selectedId() const { return m_selected ? m_selected->id : QString(); }
 
 QVariantList RemoteControlModel::sessionRows() const
 {
     QVariantList rows;
     const AppLocalizations l10n = currentAppLocalizations();
-    for (const json &session : m_sessions) {
-        const QString user = textOf(session, "UserName");
-        const QString client = textOf(session, "Client");
-        const json *playing = mapAt(session, "NowPlayingItem");
-        const json *state = mapAt(session, "PlayState");
+    for (const RemoteSession &session : m_sessions) {
+        const QString &user = session.userName;
+        const QString &client = session.client;
+        const std::optional<RemoteSessionPlaying> &playing = session.playing;
         QString subtitle;
         double progress = -1;
         if (playing) {
-            subtitle = textOf(*playing, "Name");
+            subtitle = playing->name;
             if (subtitle.isEmpty())
                 subtitle = l10n.unknownUser();
-            const std::optional<double> runtime = numberAt(playing, "RunTimeTicks");
+            const std::optional<double> runtime = playing->runTimeTicks;
             if (runtime && *runtime > 0)
-                progress = std::clamp(numberAt(state, "PositionTicks").value_or(0) / *runtime, 0.0, 1.0);
+                progress = std::clamp(session.state.positionTicks.value_or(0) / *runtime, 0.0, 1.0);
         } else {
-            subtitle = client + QStringLiteral(" \u00b7 ") + textOf(session, "DeviceName");
+            subtitle = client + QStringLiteral(" \u00b7 ") + session.deviceName;
         }
         rows.append(QVariantMap{
             {QStringLiteral("title"), user.isEmpty() ? l10n.unknownUser() : user},
             {QStringLiteral("avatar"), user.isEmpty() ? QStringLiteral("?") : user.left(1).toUpper()},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("icon"), platformIcon(client)},
-            {QStringLiteral("playing"), playing != nullptr},
-            {QStringLiteral("paused"), boolAt(state, "IsPaused")},
+            {QStringLiteral("playing"), playing.has_value()},
+            {QStringLiteral("paused"), session.state.isPaused},
             {QStringLiteral("progress"), progress},
-            {QStringLiteral("selected"), m_selected && textOf(session, "Id") == selectedId()},
+            {QStringLiteral("selected"), m_selected && session.id == selectedId()},
         });
     }
     return rows;
@@ -382,17 +330,17 @@ QVariantList RemoteControlModel::sessionRows() const
 int RemoteControlModel::selectedIndex() const
 {
     for (int i = 0; i < m_sessions.size(); ++i)
-        if (m_selected && textOf(m_sessions[i], "Id") == selectedId())
+        if (m_selected && m_sessions[i].id == selectedId())
             return i;
     return -1;
 }
 
 QVariantMap RemoteControlModel::panel() const
 {
-    const json *session = selected();
+    const RemoteSession *session = selected();
     if (!session)
         return {};
-    const auto supports = [session](const char *command) { return supportsCommand(*session, QString::fromLatin1(command)); };
+    const auto supports = [session](const char *command) { return session->supportsCommand(QString::fromLatin1(command)); };
     QVariantMap out;
     QVariantMap pad;
     for (const char *command : {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select"})
@@ -402,22 +350,22 @@ QVariantMap RemoteControlModel::panel() const
     out.insert(QStringLiteral("back"), supports("Back"));
     out.insert(QStringLiteral("home"), supports("GoHome"));
     out.insert(QStringLiteral("search"), supports("GoToSearch") && supports("SendString"));
-    const json *playing = mapAt(*session, "NowPlayingItem");
-    const json *state = mapAt(*session, "PlayState");
-    out.insert(QStringLiteral("playing"), playing != nullptr);
-    const QString client = textOf(*session, "Client").toLower();
+    const std::optional<RemoteSessionPlaying> &playing = session->playing;
+    const RemoteSessionPlayState &state = session->state;
+    out.insert(QStringLiteral("playing"), playing.has_value());
+    const QString client = session->client.toLower();
     out.insert(QStringLiteral("idleVolume"), !playing && (client == u"velkora for webos" || client == u"velkora for tizen"));
     out.insert(QStringLiteral("volumeDown"), supports("VolumeDown"));
     out.insert(QStringLiteral("volumeUp"), supports("VolumeUp"));
     out.insert(QStringLiteral("toggleMute"), supports("ToggleMute"));
     if (!playing)
         return out;
-    out.insert(QStringLiteral("name"), textOf(*playing, "Name"));
-    const QString series = textOf(*playing, "SeriesName");
-    out.insert(QStringLiteral("secondLine"), series.isEmpty() ? textOf(*playing, "ProductionYear") : series);
-    out.insert(QStringLiteral("paused"), boolAt(state, "IsPaused"));
-    const std::optional<double> position = numberAt(state, "PositionTicks");
-    const std::optional<double> runtime = numberAt(playing, "RunTimeTicks");
+    out.insert(QStringLiteral("name"), playing->name);
+    const QString series = playing->seriesName;
+    out.insert(QStringLiteral("secondLine"), series.isEmpty() ? playing->productionYear : series);
+    out.insert(QStringLiteral("paused"), state.isPaused);
+    const std::optional<double> position = state.positionTicks;
+    const std::optional<double> runtime = playing->runTimeTicks;
     const bool seekable = position && runtime && *runtime >= 1;
     out.insert(QStringLiteral("seekable"), seekable);
     if (seekable) {
@@ -425,7 +373,7 @@ QVariantMap RemoteControlModel::panel() const
         out.insert(QStringLiteral("positionText"), ticksToTime(qint64(*position)));
         out.insert(QStringLiteral("runtimeText"), ticksToTime(qint64(*runtime)));
     }
-    const bool muted = boolAt(state, "IsMuted");
+    const bool muted = state.isMuted;
     const QString mute = muted && supports("Unmute")   ? QStringLiteral("Unmute")
                          : !muted && supports("Mute") ? QStringLiteral("Mute")
                          : supports("ToggleMute")     ? QStringLiteral("ToggleMute")
@@ -434,7 +382,7 @@ QVariantMap RemoteControlModel::panel() const
     out.insert(QStringLiteral("muteCommand"), mute);
     out.insert(QStringLiteral("slider"), supports("SetVolume"));
     const double level =
-        std::clamp(m_pendingVolume.value_or(numberAt(state, "VolumeLevel").value_or(100)), 0.0, 100.0);
+        std::clamp(m_pendingVolume.value_or(state.volumeLevel.value_or(100)), 0.0, 100.0);
     out.insert(QStringLiteral("level"), level);
     out.insert(QStringLiteral("levelText"), QString::number(std::lround(level)) + '%');
     return out;
@@ -446,7 +394,7 @@ void RemoteControlModel::select(int index)
     cancelVolume();
     closeSearch();
     m_seekDrag.reset();
-    if (index < 0 || index >= m_sessions.size() || (m_selected && textOf(m_sessions[index], "Id") == selectedId()))
+    if (index < 0 || index >= m_sessions.size() || (m_selected && m_sessions[index].id == selectedId()))
         m_selected.reset();
     else
         m_selected = m_sessions[index];
@@ -455,25 +403,25 @@ void RemoteControlModel::select(int index)
 
 void RemoteControlModel::navigate(const QString &command)
 {
-    const json *session = selected();
+    const RemoteSession *session = selected();
     if (m_searchOpen || m_paused || !sameAccount() || !session || selectedId().isEmpty()
-        || !supportsCommand(*session, command)) {
+        || !session->supportsCommand(command)) {
         cancelNavigation();
         return;
     }
     if (!m_navigation) {
         const QString id = selectedId();
-        const json device = session->value("DeviceId", json());
-        SessionApi *api = m_sessionApi;
+        const QString device = session->deviceKey;
+        const std::shared_ptr<MediaServerClient> client = m_client;
         const QPointer<RemoteControlModel> self(this);
-        auto send = [self, api, id, device](QString name) -> QCoro::Task<void> {
+        auto send = [self, client, id, device](QString name) -> QCoro::Task<void> {
             if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
-                || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name)) {
+                || self->m_selected->deviceKey != device || !self->m_selected->supportsCommand(name)) {
                 if (self)
                     self->cancelNavigation();
                 co_return;
             }
-            co_await api->sendGeneralCommand(id, name);
+            co_await sendRemoteCommand(client, id, name);
         };
         auto failure = [self](std::exception_ptr error) {
             if (!self)
@@ -501,21 +449,21 @@ void RemoteControlModel::transport(const QString &command)
         return;
     m_busy = true;
     emit changed();
-    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_sessionApi, selectedId(), command,
+    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_client, selectedId(), command,
                                               std::nullopt, m_clock),
                 lcRemotePanel, "remote transport");
 }
 
 void RemoteControlModel::seekToFraction(double fraction)
 {
-    const json *session = selected();
-    const std::optional<double> runtime = session ? numberAt(mapAt(*session, "NowPlayingItem"), "RunTimeTicks") : std::nullopt;
+    const RemoteSession *session = selected();
+    const std::optional<double> runtime = session && session->playing ? session->playing->runTimeTicks : std::nullopt;
     m_seekDrag.reset();
     if (!runtime || *runtime < 1 || m_busy || !sameAccount())
         return;
     m_busy = true;
     emit changed();
-    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_sessionApi, selectedId(),
+    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_client, selectedId(),
                                               QStringLiteral("Seek"), qint64(std::llround(std::clamp(fraction, 0.0, 1.0) * *runtime)),
                                               m_clock),
                 lcRemotePanel, "remote seek");
@@ -535,22 +483,22 @@ void RemoteControlModel::volumeCommand(const QString &command) { sendVolume(comm
 
 void RemoteControlModel::sendVolume(const QString &command, std::optional<int> volume)
 {
-    const json *session = selected();
-    if (m_paused || !sameAccount() || !session || selectedId().isEmpty() || !supportsCommand(*session, command))
+    const RemoteSession *session = selected();
+    if (m_paused || !sameAccount() || !session || selectedId().isEmpty() || !session->supportsCommand(command))
         return;
     if (!m_volume) {
         const QString id = selectedId();
-        const json device = session->value("DeviceId", json());
-        SessionApi *api = m_sessionApi;
+        const QString device = session->deviceKey;
+        const std::shared_ptr<MediaServerClient> client = m_client;
         const QPointer<RemoteControlModel> self(this);
-        m_volume = std::make_unique<RemoteVolumeSender>([self, api, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
+        m_volume = std::make_unique<RemoteVolumeSender>([self, client, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
             if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
-                || self->m_selected->value("DeviceId", json()) != device || !supportsCommand(*self->m_selected, name))
+                || self->m_selected->deviceKey != device || !self->m_selected->supportsCommand(name))
                 throw StateError("Remote volume target is unavailable");
             std::optional<QMap<QString, QString>> arguments;
             if (level)
                 arguments = QMap<QString, QString>{{QStringLiteral("Volume"), QString::number(*level)}};
-            co_await api->sendGeneralCommand(id, name, arguments);
+            co_await sendRemoteCommand(client, id, name, arguments);
         });
     }
     const int generation = ++m_volumeGeneration;
@@ -575,14 +523,14 @@ void RemoteControlModel::cancelVolume()
 
 void RemoteControlModel::openSearch()
 {
-    const json *session = selected();
+    const RemoteSession *session = selected();
     if (m_searchOpen || m_paused || !session || selectedId().isEmpty() || !sameAccount())
         return;
     cancelNavigation();
     m_searchOpen = true;
     m_searchSessionId = selectedId();
-    m_searchDeviceId = session->value("DeviceId", json());
-    m_searchLive = textOf(*session, "Client").toLower().contains(QLatin1String("velkora"));
+    m_searchDeviceKey = session->deviceKey;
+    m_searchLive = session->client.toLower().contains(QLatin1String("velkora"));
     m_searchConnected = true;
     m_searchText.clear();
     startSearchSender(true);
@@ -592,7 +540,7 @@ void RemoteControlModel::openSearch()
 // `open`, it opens the remote search at once.
 void RemoteControlModel::startSearchSender(bool open)
 {
-    SessionApi *api = m_sessionApi;
+    const std::shared_ptr<MediaServerClient> client = m_client;
     const QString id = m_searchSessionId;
     const bool live = m_searchLive;
     const QPointer<RemoteControlModel> self(this);
@@ -600,7 +548,7 @@ void RemoteControlModel::startSearchSender(bool open)
     if (m_searchSender)
         m_searchSender->close();
     m_searchSender = std::make_unique<RemoteSearchSender>(
-        [self, api, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
+        [self, client, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
             if (!self || self->m_paused || !self->m_searchConnected || !self->sameAccount())
                 throw StateError("Remote search target is unavailable");
             if (!live) {
@@ -610,7 +558,7 @@ void RemoteControlModel::startSearchSender(bool open)
                     plain.insert(QStringLiteral("String"), arguments.value(QStringLiteral("String")));
                 arguments = plain;
             }
-            co_await api->sendGeneralCommand(id, command, arguments);
+            co_await sendRemoteCommand(client, id, command, arguments);
         });
     m_lastSentText.clear();
     m_searchError.clear();
@@ -693,7 +641,7 @@ void RemoteControlModel::closeSearch()
     m_searchSender.reset();
     m_searchOpen = false;
     m_searchSessionId.clear();
-    m_searchDeviceId = json();
+    m_searchDeviceKey.clear();
     m_searchFinishing = false;
     m_searchFinishPending = false;
     emit searchChanged();
@@ -725,38 +673,6 @@ QString RemoteControlModel::ticksToTime(qint64 ticks)
     const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
     const QString ss = QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
     return hours < 1 ? mm + ':' + ss : QString::number(hours) + ':' + mm + ':' + ss;
-}
-
-bool RemoteControlModel::supportsCommand(const json &session, const QString &command)
-{
-    const json *commands = commandList(session);
-    if (!commands)
-        return false;
-    const std::string wanted = command.toStdString();
-    return std::any_of(commands->begin(), commands->end(),
-                       [&wanted](const json &entry) { return entry.is_string() && entry.get<std::string>() == wanted; });
-}
-
-bool RemoteControlModel::isPotentiallyControllable(const json &session)
-{
-    if (boolAt(&session, "SupportsRemoteControl") || boolAt(&session, "SupportsMediaControl"))
-        return true;
-    const json *commands = commandList(session);
-    return commands && std::any_of(commands->begin(), commands->end(), [](const json &entry) { return entry.is_string(); });
-}
-
-QList<json> RemoteControlModel::mergeUniqueSessions(const QList<json> &sessions)
-{
-    QList<json> out;
-    QSet<QString> seen;
-    for (const json &session : sessions) {
-        const QString id = textOf(session, "Id");
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        out.append(session);
-    }
-    return out;
 }
 
 namespace {

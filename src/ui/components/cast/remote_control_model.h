@@ -18,7 +18,7 @@
 #include <Qt>
 #include <QtQml/qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
+#include "data/remote/remote_sessions.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +31,6 @@ class MediaServerClient;
 class RemoteCommandQueue;
 class RemoteSearchSender;
 class RemoteVolumeSender;
-class SessionApi;
 class SnackBarQueue;
 class SocketHandler;
 class Timer;
@@ -71,7 +70,7 @@ public:
     int selectedIndex() const;
     // The selected session's controls: what is offered and what it shows.
     QVariantMap panel() const;
-    const QList<nlohmann::json> &sessions() const { return m_sessions; }
+    const QList<RemoteSession> &sessions() const { return m_sessions; }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void select(int index);
@@ -111,9 +110,6 @@ public:
 
     // "1:01:01", "09:59".
     static QString ticksToTime(qint64 ticks);
-    static bool supportsCommand(const nlohmann::json &session, const QString &command);
-    static bool isPotentiallyControllable(const nlohmann::json &session);
-    static QList<nlohmann::json> mergeUniqueSessions(const QList<nlohmann::json> &sessions);
     static QString platformIcon(const QString &client);
 
 signals:
@@ -125,7 +121,7 @@ private:
     friend struct RemoteControlFlows;
     bool sameAccount() const;
     void refresh();
-    void applyLoad(QList<nlohmann::json> sessions);
+    void applyLoad(QList<RemoteSession> sessions);
     void loadFailed(const QString &error);
     void cancelNavigation();
     void cancelVolume();
@@ -134,18 +130,17 @@ private:
     void startSearchSender(bool open);
     void setSearchConnected(bool connected);
     void sendSearch(bool finish);
-    const nlohmann::json *selected() const;
+    const RemoteSession *selected() const;
     QString selectedId() const;
 
     CurrentClient m_currentClient;
     QPointer<SnackBarQueue> m_snackBars;
     std::shared_ptr<Clock> m_clock;
-    SessionApi *m_sessionApi = nullptr;
-    std::shared_ptr<MediaServerClient> m_client; // held so that the api object stays
+    std::shared_ptr<MediaServerClient> m_client; // the account the panel was opened for
     QString m_userId;
     QString m_deviceId;
-    QList<nlohmann::json> m_sessions;
-    std::optional<nlohmann::json> m_selected;
+    QList<RemoteSession> m_sessions;
+    std::optional<RemoteSession> m_selected;
     bool m_loading = true;
     bool m_failed = false;
     bool m_loadInFlight = false;
@@ -165,7 +160,7 @@ private:
     QString m_lastSentText;
     QString m_searchError;
     QString m_searchSessionId;
-    nlohmann::json m_searchDeviceId;
+    QString m_searchDeviceKey;
     bool m_searchLive = false;
     bool m_searchOpen = false;
     bool m_searchConnected = true;

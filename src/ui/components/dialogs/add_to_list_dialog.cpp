@@ -6,7 +6,6 @@
 #include "ui/components/dialogs/identify_dialog.h"
 #include "util/device/platform_detection.h"
 #include "l10n/app_localizations.h"
-#include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 
 #include <async_support/clock.h>
@@ -134,7 +133,7 @@ QCoro::Task<void> AddToListDialogModel::addTo(QString id)
         if (kind == Collection)
             co_await mutations->addToCollection(id, itemIds);
         else
-            co_await client->itemsApi().addToPlaylist(id, itemIds);
+            co_await item_lists::addToPlaylist(client, id, itemIds);
     } catch (const std::exception &error) {
         qCWarning(lcListDialogs) << "adding to a list failed:" << error.what();
         failure = std::current_exception();

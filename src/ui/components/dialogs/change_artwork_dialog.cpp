@@ -1,20 +1,15 @@
 #include "ui/components/dialogs/change_artwork_dialog.h"
 
-#include "data/repositories/plugin_http.h"
+#include "data/artwork/artwork_requests.h"
+
 #include "data/text/error_description.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
-#include "server_core/api/admin_items_api.h"
-#include "server_core/api/admin_library_api.h"
-#include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
-#include "server_core/models/admin.h"
-#include "server_core/models/image_type.h"
 #include "ui/navigation/route_observers.h"
 
 #include <async_support/detached_task.h>
 
-#include <nlohmann/json.hpp>
 
 #include <QCoroFuture>
 #include <QFile>
@@ -61,13 +56,6 @@ QString sizeTextOf(const RemoteArtwork &image)
     if (!image.width || !image.height)
         return {};
     return QString::number(*image.width) + u'x' + QString::number(*image.height);
-}
-
-// Loads an item again from its server.
-QCoro::Task<AggregatedItem> reloadItem(std::shared_ptr<MediaServerClient> client, QString id, QString serverId)
-{
-    Json raw = co_await client->itemsApi().getItem(id);
-    co_return AggregatedItem(id, serverId, std::move(raw));
 }
 
 QByteArray readFileBytes(const QString &path)
@@ -131,8 +119,7 @@ bool ChangeArtworkDialogModel::seriesLinked() const
 }
 QString ChangeArtworkDialogModel::seasonName() const
 {
-    const Json *name = m_item.raw("SeasonName");
-    return name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+    return seasonNameOf(m_item);
 }
 bool ChangeArtworkDialogModel::seasonLinked() const
 {
@@ -371,9 +358,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::fetchRemote(QString category)
     QList<RemoteArtwork> images;
     QString error;
     try {
-        const Json answer = co_await client->adminItemsApi().getRemoteImages(
-            itemId, imageTypeFromServerString(category), std::nullopt, std::nullopt, std::nullopt, true);
-        images = remoteArtworkOf(answer);
+        images = co_await artwork_requests::remoteArtwork(client, itemId, category);
     } catch (const std::exception &failure) {
         qCInfo(lcArtworkDialog) << "remote images of" << category << "did not load:" << failure.what();
         error = describeError(std::current_exception(), currentAppLocalizations());
@@ -407,7 +392,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::refreshItem()
     const QString id = m_item.id();
     const QString serverId = m_item.serverId();
     try {
-        AggregatedItem fresh = co_await reloadItem(client, id, serverId);
+        AggregatedItem fresh = co_await artwork_requests::reloadItem(client, id, serverId);
         if (!alive || !open())
             co_return;
         setItem(fresh);
@@ -451,7 +436,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::navigateTo(QString itemId)
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QString serverId = m_item.serverId();
     try {
-        AggregatedItem next = co_await reloadItem(client, itemId, serverId);
+        AggregatedItem next = co_await artwork_requests::reloadItem(client, itemId, serverId);
         if (!alive || !open())
             co_return;
         m_history = m_history.mid(0, m_historyIndex + 1);
@@ -606,28 +591,16 @@ QCoro::Task<void> ChangeArtworkDialogModel::writeFlow(Write kind, QString catego
     std::exception_ptr failure;
     std::optional<AggregatedItem> reloaded;
     try {
-        AdminItemsApi &admin = client->adminItemsApi();
         if (kind == Write::Download) {
-            co_await admin.downloadRemoteImage(id, imageTypeFromServerString(category), url);
+            co_await artwork_requests::downloadRemoteImage(client, id, category, url);
         } else if (kind == Write::Delete) {
             const std::optional<qint64> index = category == u"Backdrop" ? std::optional<qint64>(imageIndex) : std::nullopt;
-            co_await admin.deleteItemImage(id, imageTypeFromServerString(category), index);
+            co_await artwork_requests::deleteImage(client, id, category, index);
         } else {
-            // Backdrops from the last down, so the lower positions stay valid.
-            for (const QString &each : categories) {
-                const qsizetype count = currentTags(item, each).size();
-                if (count == 0)
-                    continue;
-                if (each == u"Backdrop") {
-                    for (qsizetype i = count - 1; i >= 0; --i)
-                        co_await admin.deleteItemImage(id, ImageType::backdrop, qint64(i));
-                } else {
-                    co_await admin.deleteItemImage(id, imageTypeFromServerString(each), std::nullopt);
-                }
-            }
+            co_await artwork_requests::clearImages(client, item, categories);
         }
         const QString serverId = item.serverId();
-        reloaded = co_await reloadItem(client, id, serverId);
+        reloaded = co_await artwork_requests::reloadItem(client, id, serverId);
     } catch (const std::exception &error) {
         qCWarning(lcArtworkDialog) << "an artwork write failed:" << error.what();
         failure = std::current_exception();
@@ -674,8 +647,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::upload(QString category, QString pat
             throw std::runtime_error("Could not read file bytes");
         setBusy({category}, true);
         busy = true;
-        co_await client->adminItemsApi().uploadItemImage(id, bytes, uploadContentType(path),
-                                                         imageTypeFromServerString(category));
+        co_await artwork_requests::uploadImage(client, id, bytes, uploadContentType(path), category);
     } catch (const std::exception &error) {
         qCWarning(lcArtworkDialog) << "an upload failed:" << error.what();
         failure = std::current_exception();
@@ -701,8 +673,7 @@ QCoro::Task<void> ChangeArtworkDialogModel::handleActionError(std::exception_ptr
     bool savesBeside = false;
     if (!itemPath.isEmpty()) {
         try {
-            const QList<VirtualFolderInfo> libraries = co_await client->adminLibraryApi().getVirtualFolders();
-            savesBeside = librarySavesArtworkBeside(libraries, itemPath);
+            savesBeside = co_await artwork_requests::librarySavesArtworkBeside(client, itemPath);
         } catch (const std::exception &lookup) {
             qCInfo(lcArtworkDialog) << "Failed to check virtual folders:" << lookup.what();
         }
@@ -734,17 +705,16 @@ QCoro::Task<void> ChangeArtworkDialogModel::checkWriteAccess()
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
     const QString itemPath = m_item.path();
-    // A client of its own for this one request, closed when it ends.
-    const auto http = std::make_shared<PluginHttp>(client->deviceInfo(), std::chrono::seconds(15), std::chrono::seconds(15), m_c.certificatePin);
+    const QByteArray pin = m_c.certificatePin;
     std::optional<WriteAccessFailure> found;
     try {
-        const Json report = co_await http->get(client->baseUrl(), kWriteAccessPath, {}, *token);
+        const artwork_requests::WriteAccessReport report =
+            co_await artwork_requests::fetchWriteAccessReport(client, *token, pin);
         ledger->markChecked();
-        found = writeAccessFailureFor(report, itemPath);
+        found = report.failureFor(itemPath);
     } catch (const std::exception &error) {
         qCInfo(lcArtworkDialog) << "[Velkora] Failed to check libraries write access:" << error.what();
     }
-    http->close();
     if (!found || !alive || !open())
         co_return;
     emit writeAccessWarning(currentAppLocalizations().libraryWriteAccessProactiveBody(found->libraryName, found->path));

@@ -3,14 +3,10 @@
 #include "data/text/error_description.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "l10n/app_localizations.h"
-#include "server_core/api/admin_items_api.h"
-#include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/route_observers.h"
 
 #include <async_support/detached_task.h>
-
-#include <nlohmann/json.hpp>
 
 #include <QLoggingCategory>
 
@@ -110,18 +106,18 @@ QCoro::Task<void> IdentifyDialogModel::loadDetails()
         emit errorTextChanged();
     }
     try {
-        Json record = co_await client->itemsApi().getItem(itemId);
+        FetchedRecord fetched = co_await fetchIdentifyRecord(client, itemId);
         if (!alive || !m_open)
             co_return;
         QString target = itemId;
-        if (const std::optional<QString> series = seriesToIdentify(record)) {
-            record = co_await client->itemsApi().getItem(*series);
+        if (const std::optional<QString> series = fetched.seriesId) {
+            fetched = co_await fetchIdentifyRecord(client, *series);
             if (!alive || !m_open)
                 co_return;
             target = *series;
         }
         m_targetId = target;
-        const IdentifyRecord read = identifyRecordOf(record);
+        const IdentifyRecord &read = fetched.record;
         RowValues current = m_current;
         current[Name] = read.current[Name];
         current[Year] = read.current[Year];
@@ -157,8 +153,7 @@ QString IdentifyDialogModel::candidateName(int index) const
 {
     if (index < 0 || index >= m_candidates.size())
         return {};
-    const Json *name = jsonread::find(m_candidates.at(index).raw, "Name");
-    return name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : currentAppLocalizations().unknown();
+    return m_candidates.at(index).name().value_or(currentAppLocalizations().unknown());
 }
 
 void IdentifyDialogModel::search(const QStringList &typed)
@@ -192,11 +187,11 @@ QCoro::Task<void> IdentifyDialogModel::runSearch(QList<SearchStep> steps)
     const QString target = m_targetId;
     setFlag(m_searching, true, &IdentifyDialogModel::searchingChanged);
     setCandidates({});
-    QList<Json> found;
+    QList<RemoteCandidate> found;
     std::exception_ptr failure;
     try {
         for (const SearchStep &step : steps) {
-            found = co_await client->adminItemsApi().searchRemote(type, searchBody(step, target));
+            found = co_await searchCandidates(client, type, step, target);
             if (!alive || !m_open)
                 co_return;
             if (!found.isEmpty())
@@ -219,10 +214,7 @@ QCoro::Task<void> IdentifyDialogModel::runSearch(QList<SearchStep> steps)
         setFlag(m_searching, false, &IdentifyDialogModel::searchingChanged);
         co_return;
     }
-    QList<RemoteCandidate> candidates;
-    for (const Json &result : std::as_const(found))
-        candidates.append(candidateOf(result));
-    setCandidates(std::move(candidates));
+    setCandidates(std::move(found));
     setFlag(m_searching, false, &IdentifyDialogModel::searchingChanged);
     emit focusRequested(Result, 0);
 }
@@ -231,11 +223,10 @@ void IdentifyDialogModel::apply(int index, bool replaceAllImages)
 {
     if (m_applying || !m_open || index < 0 || index >= m_candidates.size())
         return;
-    const Json result = m_candidates.at(index).raw;
-    runDetached(runApply(result, replaceAllImages), lcIdentifyDialog, "applying a remote match");
+    runDetached(runApply(m_candidates.at(index), replaceAllImages), lcIdentifyDialog, "applying a remote match");
 }
 
-QCoro::Task<void> IdentifyDialogModel::runApply(Json result, bool replaceAllImages)
+QCoro::Task<void> IdentifyDialogModel::runApply(RemoteCandidate candidate, bool replaceAllImages)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_client;
@@ -244,7 +235,7 @@ QCoro::Task<void> IdentifyDialogModel::runApply(Json result, bool replaceAllImag
     setFlag(m_applying, true, &IdentifyDialogModel::applyingChanged);
     std::exception_ptr failure;
     try {
-        co_await client->adminItemsApi().applyRemoteSearchResult(target, result, replaceAllImages);
+        co_await applyCandidate(client, target, std::move(candidate), replaceAllImages);
     } catch (const std::exception &error) {
         qCWarning(lcIdentifyDialog) << "applying a remote match failed:" << error.what();
         failure = std::current_exception();

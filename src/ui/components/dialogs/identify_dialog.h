@@ -121,7 +121,7 @@ signals:
 private:
     QCoro::Task<void> loadDetails();
     QCoro::Task<void> runSearch(QList<remote_identify::SearchStep> steps);
-    QCoro::Task<void> runApply(nlohmann::json result, bool replaceAllImages);
+    QCoro::Task<void> runApply(remote_identify::RemoteCandidate candidate, bool replaceAllImages);
     void setCurrent(const remote_identify::RowValues &values);
     void setFlag(bool &flag, bool value, void (IdentifyDialogModel::*changed)());
     void setCandidates(QList<remote_identify::RemoteCandidate> candidates);

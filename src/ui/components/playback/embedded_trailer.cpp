@@ -6,8 +6,6 @@
 
 #include <async_support/clock.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -124,20 +122,6 @@ QString embeddedTrailerHtml(const EmbeddedTrailerPageOptions &o, const QString &
                "</body></html>\n")
         .arg(scriptJsonText(site), scriptJsonText(o.ignorePointer ? QStringLiteral("none") : QStringLiteral("auto")),
              embeddedTrailerPlayerParameters(o, origin), scriptJsonText(o.videoId));
-}
-
-int embeddedTrailerInt(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double number = std::trunc(value.toDouble());
-        return std::isfinite(number) ? static_cast<int>(number) : -1;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const int parsed = value.toString().trimmed().toInt(&ok);
-        return ok ? parsed : -1;
-    }
-    return -1;
 }
 
 EmbeddedTrailer::EmbeddedTrailer(QObject *parent) : EmbeddedTrailer(Clock::system(), parent) {}
@@ -334,14 +318,12 @@ void EmbeddedTrailer::restartAutoplayTimer()
 
 void EmbeddedTrailer::receive(const QString &message)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<EmbeddedPlayerMessage> parsed = embeddedPlayerMessageOf(message);
+    if (!parsed)
         return;
-    const QJsonObject object = document.object();
-    const QString event = object.value(QLatin1String("event")).toVariant().toString();
-    const QJsonValue data = object.value(QLatin1String("data"));
-    const QString videoId = object.value(QLatin1String("videoId")).toVariant().toString();
+    const QString &event = parsed->event;
+    const int data = parsed->data;
+    const QString &videoId = parsed->videoId;
     const bool stale = !videoId.isEmpty() && videoId != m_options.videoId;
     if (event == u"Ready") {
         embeddedNote(QStringLiteral("player ready"));
@@ -349,14 +331,14 @@ void EmbeddedTrailer::receive(const QString &message)
     } else if (event == u"StateChange") {
         if (stale)
             return;
-        const int state = embeddedTrailerInt(data);
+        const int state = data;
         if (state == 1)
             reportPlaybackStarted();
         else if (state == 0 && !m_options.loop)
             emit ended();
     } else if (event == u"PlayerError") {
         if (!stale)
-            handleError(embeddedTrailerInt(data));
+            handleError(data);
     } else if (event == u"AutoplayBlocked") {
         reportAutoplayFailed();
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -35,9 +34,6 @@ QString embeddedTrailerPlayerParameters(const EmbeddedTrailerPageOptions &option
 // mute, stop) for the host.
 QString embeddedTrailerHtml(const EmbeddedTrailerPageOptions &options, const QString &origin,
                             const QString &siteOrigin);
-
-// A message field as an integer: numbers truncated, texts parsed, else -1.
-int embeddedTrailerInt(const QJsonValue &value);
 
 // One video-site video in an embedded web view, for previews: the page is
 // built from text with the application origin as its base address and

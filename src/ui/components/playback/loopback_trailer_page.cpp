@@ -5,8 +5,6 @@
 #include <async_support/clock.h>
 
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -26,16 +24,6 @@ void note(const QString &line) { qCInfo(lcLoopbackTrailer).noquote() << "Windows
 constexpr qsizetype kHeadLimit = 16 * 1024;
 
 } // namespace
-
-QString scriptJsonText(const QString &text)
-{
-    QString quoted = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("v"), text}}).toJson(QJsonDocument::Compact));
-    quoted = quoted.mid(5, quoted.size() - 6); // {"v":…}
-    quoted.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
-    quoted.replace(QLatin1Char('>'), QStringLiteral("\\u003e"));
-    quoted.replace(QLatin1Char('&'), QStringLiteral("\\u0026"));
-    return quoted;
-}
 
 QString loopbackTrailerHtml(const QString &videoId, const QUrl &loopbackOrigin, const QString &siteOrigin,
                             const QString &applicationOrigin)

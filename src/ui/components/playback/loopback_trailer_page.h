@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/text/script_json.h"
+
 #include <async_support/flow_guard.h>
 
 #include <QObject>
@@ -19,9 +21,6 @@ namespace tarvo {
 
 class Clock;
 class Timer;
-
-// `text` as a JSON string that is also safe inside a <script> element.
-QString scriptJsonText(const QString &text);
 
 // The video site's player page for one id, served to the web view from
 // loopback: the site's IFrame player in the element "player", reporting

@@ -9,7 +9,6 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
-#include "server_core/api/auth_api.h"
 #include "server_core/http_client_exception.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/auth/auth_routes.h"

@@ -22,7 +22,6 @@
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
-#include "server_core/api/items_api.h"
 #include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
@@ -1274,8 +1273,7 @@ QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem ite
     std::vector<RemoteSubtitleResult> found;
     try {
         const ItemDetailScreenModel::ProgressMessage searching(screen, l10n.searchingSubtitles());
-        ItemsApi &items = client->itemsApi();
-        found = co_await tarvo::searchRemoteSubtitles(items, item.id(), language, l10n);
+        found = co_await tarvo::searchRemoteSubtitles(*client, item.id(), language, l10n);
     } catch (...) {
         const QString message = remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search());
         qCWarning(lcDetailPlayback) << "the remote subtitle search failed:" << message;
@@ -1330,13 +1328,13 @@ QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem it
     std::optional<MediaStream> stream;
     try {
         const ItemDetailScreenModel::ProgressMessage downloading(screen, l10n.downloadingSubtitle());
-        co_await client->itemsApi().downloadRemoteSubtitle(item.id(), subtitleId);
+        co_await tarvo::downloadRemoteSubtitle(*client, item.id(), subtitleId);
         if (!mounted())
             co_return;
         const StreamsOf streamsOf = [source](const AggregatedItem &fetched) {
             return mediaStreamsForItem(fetched, selectedMediaSourceForItem(fetched, source));
         };
-        stream = co_await awaitNewSubtitleStream(client->itemsApi(), known, item, mounted, streamsOf,
+        stream = co_await awaitNewSubtitleStream(*client, known, item, mounted, streamsOf,
                                                  subtitlePollDelays(), clock);
     } catch (...) {
         const QString message = remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download());

@@ -162,15 +162,15 @@ QCoro::Task<> SavedMediaScreenBase::deleteIds(QStringList ids, bool bulk)
         const std::optional<DownloadedItem> row = co_await repository->getItem(id);
         if (!row)
             continue;
-        nlohmann::json raw;
+        std::optional<AggregatedItem> item;
         try {
-            raw = OfflineRepository::rowToRawData(*row);
+            item = OfflineRepository::rowToItem(*row);
         } catch (const std::exception &error) {
             // Its stored item cannot be read: the download goes with a bare item.
             qCWarning(lcDownloadsScreens) << "deleting" << id << "without its stored item:" << error.what();
-            raw = nlohmann::json::object({{"Id", id.toStdString()}, {"Type", row->type.toStdString()}});
+            item = OfflineRepository::bareItemOf(*row);
         }
-        co_await downloads->deleteDownloadedFiles(AggregatedItem(row->itemId, row->serverId, std::move(raw)));
+        co_await downloads->deleteDownloadedFiles(*item);
     }
     if (alive)
         emit deleted(bulk);

@@ -3,8 +3,6 @@
 #include "auth/services/log_service.h"
 #include <async_support/clock.h>
 #include "data/tracks/language_utils.h"
-#include "server_core/api/items_api.h"
-#include "server_core/api/playback_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/home_row_entries.h"
 
@@ -116,11 +114,6 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
 }
 
 } // namespace home
-
-QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId)
-{
-    co_await client->playbackApi().stopActiveEncodings(client->deviceInfo().deviceId, playId);
-}
 
 HomePreview::HomePreview(Collaborators collaborators, QObject *parent)
     : QObject(parent)

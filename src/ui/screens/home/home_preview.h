@@ -48,9 +48,6 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
 
 } // namespace home
 
-// Ends a preview transcode on the server.
-QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId);
-
 // The shared player of the previews.
 class PreviewPlayer {
 public:

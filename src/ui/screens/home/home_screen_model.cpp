@@ -21,6 +21,7 @@
 #include "ui/components/mediabar/media_bar_trailer.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
+#include "data/catalogue/preview_target.h"
 #include "ui/screens/home/home_preview.h"
 #include "ui/screens/home/home_preview_player.h"
 #include "ui/screens/home/home_row_entries.h"
@@ -33,8 +34,6 @@
 #include <qml_singletons/qml_singletons.h>
 
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>

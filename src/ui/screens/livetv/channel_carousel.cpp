@@ -412,10 +412,8 @@ void ChannelCarouselState::updateHeader()
             const QString episode = p->episodeTitle.value_or(QString());
             if (!episode.isEmpty() && episode != p->name)
                 title += QStringLiteral(" - ") + episode;
-            const nlohmann::json &raw = p->rawData ? *p->rawData : nlohmann::json::object();
-            if (raw.contains("ParentIndexNumber") && raw.contains("IndexNumber") && raw["ParentIndexNumber"].is_number()
-                && raw["IndexNumber"].is_number())
-                title += QStringLiteral(" (S%1:E%2)").arg(raw["ParentIndexNumber"].get<int>()).arg(raw["IndexNumber"].get<int>());
+            if (const std::optional<GuideProgram::EpisodeNumbers> numbers = p->episodeNumbers())
+                title += QStringLiteral(" (S%1:E%2)").arg(numbers->season).arg(numbers->episode);
             const ChannelCarouselEntry &e = m_entries.value(at);
             QStringList pieces{e.timeRange};
             if (!e.officialRating.trimmed().isEmpty())

@@ -1,9 +1,9 @@
 #include "ui/screens/livetv/live_tv_player_screen_model.h"
 
 #include "data/livetv/live_tv_guide_view_model.h"
+#include "data/livetv/live_tv_requests.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/video/mpv_video_output.h"
-#include "server_core/api/items_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
@@ -113,9 +113,7 @@ QCoro::Task<void> LiveTvPlayerScreenModel::loadChannel(QString channelId)
     if (index < 0) {
         std::optional<GuideChannel> single;
         try {
-            const nlohmann::json item = co_await client->itemsApi().getItem(channelId);
-            if (item.is_object())
-                single = GuideChannel::fromRawItem(item);
+            single = co_await fetchGuideChannel(client, channelId);
         } catch (...) {
             qCDebug(lcLivePlayerPage) << "channel item failed:" << failureReason(std::current_exception());
         }

@@ -6,7 +6,7 @@
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
-#include "playback/livetv/tarvo_now_next.h"
+#include "data/livetv/live_tv_requests.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/playback_failure_lookup.h"
 #include "playback/services/playing_records.h"
@@ -14,7 +14,6 @@
 #include "playback_core/player_state.h"
 #include "preference/recent_channels.h"
 #include "preference/user_preferences.h"
-#include "server_core/api/live_tv_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 #include "data/livetv/live_tv_guide_view_model.h"
@@ -250,13 +249,8 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
     m_captionApplied = false;
     publish();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
-    nlohmann::json raw = channel.rawData ? *channel.rawData : nlohmann::json::object();
-    if (!raw.contains("Id"))
-        raw["Id"] = channel.id.toStdString();
-    if (!raw.contains("Type"))
-        raw["Type"] = "TvChannel";
     PlayRequest request;
-    request.queue = {AggregatedItem(channel.id, client ? client->baseUrl() : QString(), std::move(raw))};
+    request.queue = {channel.playableItem(client ? client->baseUrl() : QString())};
     request.methods.directPlay = m_c.preferences && m_c.preferences->get(D::liveTvDirectPlayEnabled);
     request.methods.directStream = true;
     request.methods.transcoding = true;
@@ -447,17 +441,10 @@ QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
         co_return;
     const QString channelId = current->id;
     const int token = m_tuneToken;
-    const QDateTime t = m_c.clock->now();
-    GuideQuery query;
-    query.channelIds = {channelId};
-    query.windowStart = t.addSecs(-30 * 60);
-    query.windowEnd = t.addSecs(3 * 3600);
-    query.fields = QStringLiteral("Overview");
-    query.userId = client->userId();
-    nlohmann::json answer;
+    ChannelProgrammeWindow window;
     bool failed = false;
     try {
-        answer = co_await client->liveTvApi().getGuide(std::move(query));
+        window = co_await fetchChannelProgrammes(client, channelId, m_c.clock->now());
     } catch (...) {
         failed = true;
         qCDebug(lcLivePlayer) << "programme fetch failed:" << failureReason(std::current_exception());
@@ -469,18 +456,10 @@ QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
         publish();
         co_return;
     }
-    const nlohmann::json items =
-        answer.is_object() && answer.contains("Items") ? answer["Items"] : nlohmann::json::array();
-    const TarvoNowNext pair = tarvoNowNext(items, m_c.clock->now());
+    ChannelProgrammeWindow::NowNext pair = window.at(m_c.clock->now());
     m_programLoading = false;
-    m_nextProgram = pair.next;
-    m_currentProgram.reset();
-    if (pair.now) {
-        if (std::optional<GuideProgram> program = GuideProgram::fromRawItem(*pair.now)) {
-            program->channelId = channelId;
-            m_currentProgram = std::move(program);
-        }
-    }
+    m_nextProgram = std::move(pair.next);
+    m_currentProgram = std::move(pair.now);
     publish();
 }
 
@@ -489,14 +468,6 @@ QString LiveTvPlayerState::formatTime(const QDateTime &t) const
     return formatClockTime(t.toLocalTime(), m_c.preferences && m_c.preferences->get(D::use24HourClock));
 }
 
-QString LiveTvPlayerState::programmeTime(const nlohmann::json &item) const
-{
-    const std::optional<QDateTime> start = programmeDate(item, "StartDate");
-    const std::optional<QDateTime> end = programmeDate(item, "EndDate");
-    if (!start || !end)
-        return {};
-    return formatTime(*start) + QStringLiteral(" - ") + formatTime(*end);
-}
 
 QString LiveTvPlayerState::nowTitle() const { return m_currentProgram ? m_currentProgram->name : QString(); }
 
@@ -507,15 +478,14 @@ QString LiveTvPlayerState::nowTime() const
     return formatTime(m_currentProgram->startDate) + QStringLiteral(" - ") + formatTime(m_currentProgram->endDate);
 }
 
-QString LiveTvPlayerState::nextTitle() const
-{
-    if (!m_nextProgram || !m_nextProgram->contains("Name"))
-        return {};
-    const nlohmann::json &name = (*m_nextProgram)["Name"];
-    return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
-}
+QString LiveTvPlayerState::nextTitle() const { return m_nextProgram ? m_nextProgram->name : QString(); }
 
-QString LiveTvPlayerState::nextTime() const { return m_nextProgram ? programmeTime(*m_nextProgram) : QString(); }
+QString LiveTvPlayerState::nextTime() const
+{
+    if (!m_nextProgram)
+        return {};
+    return formatTime(m_nextProgram->start) + QStringLiteral(" - ") + formatTime(m_nextProgram->end);
+}
 
 QString LiveTvPlayerState::episodeTitle() const
 {
@@ -600,20 +570,14 @@ bool LiveTvPlayerState::audioChoices() const
     const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
     if (!r)
         return false;
-    int audio = 0;
-    for (const nlohmann::json &s : r->mediaStreams)
-        if (s.is_object() && s.value("Type", std::string()) == "Audio")
-            ++audio;
-    return audio > 1;
+    return livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Audio").size() > 1;
 }
 
 bool LiveTvPlayerState::subtitleChoices() const
 {
     const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
-    if (r)
-        for (const nlohmann::json &s : r->mediaStreams)
-            if (s.is_object() && s.value("Type", std::string()) == "Subtitle")
-                return true;
+    if (r && !livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Subtitle").isEmpty())
+        return true;
     return m_c.mpvBackend && !m_c.mpvBackend->embeddedCaptionTracks().isEmpty();
 }
 
@@ -1039,10 +1003,10 @@ QVariantMap pickerMap(const livetvtracks::Picker &picker)
     return out;
 }
 
-nlohmann::json currentStreams(const PlaybackManager &manager)
+livetvtracks::Streams currentStreams(const PlaybackManager &manager)
 {
     const std::optional<StreamResolutionResult> &r = manager.currentResolution();
-    return r ? r->mediaStreams : nlohmann::json::array();
+    return r ? liveMediaStreamsOf(r->mediaStreams) : livetvtracks::Streams();
 }
 
 } // namespace
@@ -1076,10 +1040,10 @@ QVariantMap LiveTvPlayerState::openBitratePicker()
 void LiveTvPlayerState::audioChosen(int entry)
 {
     suppressBackNavigation();
-    const nlohmann::json audio = livetvtracks::streamsOfType(currentStreams(*m_c.manager), "Audio");
+    const livetvtracks::Streams audio = livetvtracks::streamsOfType(currentStreams(*m_c.manager), "Audio");
     if (entry < 0 || entry >= int(audio.size()))
         return;
-    if (const std::optional<int> index = livetvtracks::streamIndex(audio.at(std::size_t(entry))))
+    if (const std::optional<int> index = audio.at(entry).index)
         runDetached(m_c.manager->changeAudioTrack(*index), lcLivePlayer, "audio track");
 }
 
@@ -1100,7 +1064,7 @@ void LiveTvPlayerState::subtitleChosen(int entry)
         if (m_c.mpvBackend)
             m_c.mpvBackend->setEmbeddedCaptionTrack(caption->number);
     } else if (const auto *stream = std::get_if<livetvtracks::ServerSubtitle>(&choice)) {
-        if (const std::optional<int> index = livetvtracks::streamIndex(stream->stream))
+        if (const std::optional<int> index = stream->stream.index)
             runDetached(m_c.manager->changeSubtitleTrack(*index), lcLivePlayer, "subtitle track");
     } else {
         runDetached(m_c.manager->disableSubtitles(), lcLivePlayer, "subtitles off");

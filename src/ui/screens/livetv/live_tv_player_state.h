@@ -11,6 +11,7 @@
 // with the real manager over a scripted engine and the fake clock.
 
 #include "data/livetv/guide_records.h"
+#include "data/livetv/live_tv_requests.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
 #include "ui/screens/playback/player_panels.h"
 #include "util/models/record_list_model.h"
@@ -154,7 +155,7 @@ public:
     // ---- programme ----
     bool programLoading() const { return m_programLoading; }
     const std::optional<GuideProgram> &currentProgram() const { return m_currentProgram; }
-    const std::optional<nlohmann::json> &nextProgram() const { return m_nextProgram; }
+    const std::optional<UpcomingProgramme> &nextProgram() const { return m_nextProgram; }
     QString nowTitle() const;
     QString nowTime() const;
     QString nextTitle() const;
@@ -283,7 +284,6 @@ private:
     void focusAfterFrame(Control control);
     void moveControlFocus(int delta);
     QString formatTime(const QDateTime &t) const;
-    QString programmeTime(const nlohmann::json &item) const;
     void publish() { m_notifier.publish(); }
 
     LiveTvPlayerCollaborators m_c;
@@ -306,7 +306,7 @@ private:
     QString m_recentChannelsJson;
 
     std::optional<GuideProgram> m_currentProgram;
-    std::optional<nlohmann::json> m_nextProgram;
+    std::optional<UpcomingProgramme> m_nextProgram;
     bool m_programLoading = true;
     std::optional<int> m_recoveryAttempt;
     int m_recoveryBudget = 3;

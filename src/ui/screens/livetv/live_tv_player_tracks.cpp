@@ -8,92 +8,51 @@
 
 namespace tarvo::livetvtracks {
 
-using nlohmann::json;
-
-namespace {
-
-QString textOf(const json &stream, const char *key)
+Streams streamsOfType(const Streams &streams, const char *type)
 {
-    if (!stream.is_object())
-        return {};
-    const auto it = stream.find(key);
-    if (it == stream.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>());
-}
-
-bool trueOf(const json &stream, const char *key)
-{
-    if (!stream.is_object())
-        return false;
-    const auto it = stream.find(key);
-    return it != stream.end() && it->is_boolean() && it->get<bool>();
-}
-
-const json *numberOf(const json &stream, const char *key)
-{
-    if (!stream.is_object())
-        return nullptr;
-    const auto it = stream.find(key);
-    return it != stream.end() && it->is_number() ? &*it : nullptr;
-}
-
-} // namespace
-
-json streamsOfType(const json &streams, const char *type)
-{
-    json out = json::array();
-    if (streams.is_array())
-        for (const json &s : streams)
-            if (textOf(s, "Type") == QLatin1String(type))
-                out.push_back(s);
+    Streams out;
+    for (const LiveMediaStream &s : streams)
+        if (s.type == QLatin1String(type))
+            out.append(s);
     return out;
 }
 
-QString streamLabel(const json &stream, const QString &fallback)
+QString streamLabel(const LiveMediaStream &stream, const QString &fallback)
 {
-    for (const char *key : {"DisplayTitle", "Title", "Language"})
-        if (const QString t = textOf(stream, key); !t.isEmpty())
-            return t;
+    for (const QString *t : {&stream.displayTitle, &stream.title, &stream.language})
+        if (!t->isEmpty())
+            return *t;
     return fallback;
 }
 
-std::optional<int> streamIndex(const json &stream)
+Picker audioPicker(const Streams &streams, std::optional<int> currentIndex, const AppLocalizations &l10n)
 {
-    const json *n = numberOf(stream, "Index");
-    if (!n || !n->is_number_integer())
-        return std::nullopt;
-    return n->get<int>();
-}
-
-Picker audioPicker(const json &streams, std::optional<int> currentIndex, const AppLocalizations &l10n)
-{
-    const json audio = streamsOfType(streams, "Audio");
+    const Streams audio = streamsOfType(streams, "Audio");
     Picker out;
     if (audio.empty())
         return out;
     std::optional<int> current = currentIndex;
     if (!current) {
-        const json *chosen = &audio.front();
-        for (const json &s : audio)
-            if (trueOf(s, "IsDefault")) {
+        const LiveMediaStream *chosen = &audio.front();
+        for (const LiveMediaStream &s : audio)
+            if (s.isDefault) {
                 chosen = &s;
                 break;
             }
-        current = streamIndex(*chosen);
+        current = chosen->index;
     }
     int n = 0;
-    for (const json &s : audio) {
+    for (const LiveMediaStream &s : audio) {
         TrackOption option;
         option.label = streamLabel(s, l10n.audioTrack() + QLatin1Char(' ') + QString::number(n + 1));
         QStringList parts;
-        if (const QString codec = textOf(s, "Codec").toUpper(); !codec.isEmpty())
+        if (const QString codec = s.codec.toUpper(); !codec.isEmpty())
             parts << codec;
-        if (const QString layout = textOf(s, "ChannelLayout"); !layout.isEmpty())
-            parts << layout;
+        if (!s.channelLayout.isEmpty())
+            parts << s.channelLayout;
         if (!parts.isEmpty())
             option.secondLine = parts.join(QStringLiteral(" • "));
-        if (current && streamIndex(s) == current && !out.selected)
+        if (current && s.index == current && !out.selected)
             out.selected = n;
         out.entries << option;
         ++n;
@@ -101,22 +60,22 @@ Picker audioPicker(const json &streams, std::optional<int> currentIndex, const A
     return out;
 }
 
-Picker subtitlePicker(const json &streams, const QList<EmbeddedCaptionTrack> &captions, std::optional<int> subtitleIndex,
+Picker subtitlePicker(const Streams &streams, const QList<EmbeddedCaptionTrack> &captions, std::optional<int> subtitleIndex,
                       std::optional<int> captionNumber, const AppLocalizations &l10n)
 {
-    const json subtitles = streamsOfType(streams, "Subtitle");
+    const Streams subtitles = streamsOfType(streams, "Subtitle");
     Picker out;
     TrackOption off;
     off.label = l10n.off();
     out.entries << off;
     int p = -1;
     int n = 0;
-    for (const json &s : subtitles) {
-        if (subtitleIndex && *subtitleIndex >= 0 && p < 0 && streamIndex(s) == subtitleIndex)
+    for (const LiveMediaStream &s : subtitles) {
+        if (subtitleIndex && *subtitleIndex >= 0 && p < 0 && s.index == subtitleIndex)
             p = n;
         TrackOption option;
         option.label = streamLabel(s, l10n.subtitleTrack() + QLatin1Char(' ') + QString::number(n + 1));
-        if (const QString codec = textOf(s, "Codec").toUpper(); !codec.isEmpty())
+        if (const QString codec = s.codec.toUpper(); !codec.isEmpty())
             option.secondLine = codec;
         out.entries << option;
         ++n;
@@ -135,9 +94,9 @@ Picker subtitlePicker(const json &streams, const QList<EmbeddedCaptionTrack> &ca
     return out;
 }
 
-SubtitleChoice subtitleChoice(int choice, const json &streams, const QList<EmbeddedCaptionTrack> &captions)
+SubtitleChoice subtitleChoice(int choice, const Streams &streams, const QList<EmbeddedCaptionTrack> &captions)
 {
-    const json subtitles = streamsOfType(streams, "Subtitle");
+    const Streams subtitles = streamsOfType(streams, "Subtitle");
     const int count = int(subtitles.size());
     if (choice <= 0)
         return SubtitlesOff{};
@@ -147,7 +106,7 @@ SubtitleChoice subtitleChoice(int choice, const json &streams, const QList<Embed
             return CaptionTrack{captions.at(at).number};
         return SubtitlesOff{};
     }
-    return ServerSubtitle{subtitles.at(std::size_t(choice - 1))};
+    return ServerSubtitle{subtitles.at(choice - 1)};
 }
 
 QList<std::optional<double>> bitrateValues() { return {std::nullopt, 40.0, 20.0, 12.0, 8.0, 4.0, 2.0}; }
@@ -166,11 +125,11 @@ Picker bitratePicker(std::optional<double> currentCap, const AppLocalizations &l
     return out;
 }
 
-QString formatChannels(const json &channels, const AppLocalizations &l10n)
+QString formatChannels(std::optional<int> channels, const AppLocalizations &l10n)
 {
-    if (!channels.is_number())
+    if (!channels)
         return l10n.unknown();
-    const int n = channels.get<int>();
+    const int n = *channels;
     switch (n) {
     case 1: return l10n.mono();
     case 2: return l10n.stereo();
@@ -180,31 +139,31 @@ QString formatChannels(const json &channels, const AppLocalizations &l10n)
     }
 }
 
-QString formatAudioCodec(const json &stream, const AppLocalizations &l10n)
+QString formatAudioCodec(const LiveMediaStream &stream, const AppLocalizations &l10n)
 {
-    const QString codec = textOf(stream, "Codec").trimmed().toUpper();
+    const QString codec = stream.codec.trimmed().toUpper();
     return codec.isEmpty() ? l10n.unknown() : codec;
 }
 
-QString formatBitrate(const json &bitsPerSecond, const AppLocalizations &l10n)
+QString formatBitrate(std::optional<double> bitsPerSecond, const AppLocalizations &l10n)
 {
-    if (!bitsPerSecond.is_number() || bitsPerSecond.get<double>() <= 0)
+    if (!bitsPerSecond || *bitsPerSecond <= 0)
         return l10n.unknown();
-    return QString::number(bitsPerSecond.get<double>() / 1'000'000.0, 'f', 1) + QStringLiteral(" Mbps");
+    return QString::number(*bitsPerSecond / 1'000'000.0, 'f', 1) + QStringLiteral(" Mbps");
 }
 
-QString formatVideoCodec(const json &stream, const AppLocalizations &l10n)
+QString formatVideoCodec(const LiveMediaStream &stream, const AppLocalizations &l10n)
 {
-    const QString codec = textOf(stream, "Codec").trimmed().toUpper();
+    const QString codec = stream.codec.trimmed().toUpper();
     if (codec.isEmpty())
         return l10n.unknown();
-    const QString profile = textOf(stream, "Profile").trimmed();
+    const QString profile = stream.profile.trimmed();
     return profile.isEmpty() ? codec : codec + QLatin1Char(' ') + profile;
 }
 
-QString hdrType(const json &stream)
+QString hdrType(const LiveMediaStream &stream)
 {
-    const QString type = textOf(stream, "VideoRangeType");
+    const QString &type = stream.videoRangeType;
     if (type.contains(QLatin1String("DOVI")) || type.contains(QLatin1String("DoVi")))
         return QStringLiteral("Dolby Vision");
     if (type.contains(QLatin1String("HDR10Plus")) || type.contains(QLatin1String("HDR10+")))
@@ -213,27 +172,27 @@ QString hdrType(const json &stream)
         return QStringLiteral("HDR10");
     if (type.contains(QLatin1String("HLG")))
         return QStringLiteral("HLG");
-    return textOf(stream, "VideoRange") == QLatin1String("HDR") ? QStringLiteral("HDR") : QStringLiteral("SDR");
+    return stream.videoRange == QLatin1String("HDR") ? QStringLiteral("HDR") : QStringLiteral("SDR");
 }
 
-std::optional<json> pickStream(const json &streams, const char *type, std::optional<int> index)
+std::optional<LiveMediaStream> pickStream(const Streams &streams, const char *type, std::optional<int> index)
 {
-    const json ofType = streamsOfType(streams, type);
+    const Streams ofType = streamsOfType(streams, type);
     if (index && *index >= 0)
-        for (const json &s : ofType)
-            if (streamIndex(s) == index)
+        for (const LiveMediaStream &s : ofType)
+            if (s.index == index)
                 return s;
-    for (const json &s : ofType)
-        if (trueOf(s, "IsDefault"))
+    for (const LiveMediaStream &s : ofType)
+        if (s.isDefault)
             return s;
-    if (!ofType.empty())
+    if (!ofType.isEmpty())
         return ofType.front();
     return std::nullopt;
 }
 
 QList<StreamInfoSection> streamInfoSections(const InfoInputs &in, const AppLocalizations &l10n)
 {
-    const json streams = in.resolution ? in.resolution->mediaStreams : json::array();
+    const Streams streams = in.resolution ? liveMediaStreamsOf(in.resolution->mediaStreams) : Streams();
     QList<StreamInfoSection> out;
     StreamInfoSection playback;
     playback.title = l10n.playback();
@@ -268,53 +227,50 @@ QList<StreamInfoSection> streamInfoSections(const InfoInputs &in, const AppLocal
                                    false};
     out << playback;
 
-    const json video = streamsOfType(streams, "Video");
-    if (!video.empty()) {
-        const json &v = video.front();
+    const Streams video = streamsOfType(streams, "Video");
+    if (!video.isEmpty()) {
+        const LiveMediaStream &v = video.front();
         StreamInfoSection section;
         section.title = l10n.videoHeading();
-        const json *width = numberOf(v, "Width");
-        const json *height = numberOf(v, "Height");
-        QString resolution = (width ? QString::number(width->get<qint64>()) : QStringLiteral("?")) + QLatin1Char('x')
-                             + (height ? QString::number(height->get<qint64>()) : QStringLiteral("?"));
-        if (const json *rate = numberOf(v, "RealFrameRate"))
-            resolution += QStringLiteral(" @ ") + QString::number(std::lround(rate->get<double>())) + QStringLiteral("fps");
+        QString resolution = (v.width ? QString::number(*v.width) : QStringLiteral("?")) + QLatin1Char('x')
+                             + (v.height ? QString::number(*v.height) : QStringLiteral("?"));
+        if (v.realFrameRate)
+            resolution += QStringLiteral(" @ ") + QString::number(std::lround(*v.realFrameRate)) + QStringLiteral("fps");
         section.rows << StreamInfoRow{l10n.resolution(), resolution, false};
         section.rows << StreamInfoRow{l10n.hdr(), hdrType(v), false};
         section.rows << StreamInfoRow{l10n.codec(), formatVideoCodec(v, l10n), false};
-        if (const json *rate = numberOf(v, "BitRate"))
-            section.rows << StreamInfoRow{l10n.videoBitrate(), formatBitrate(*rate, l10n), false};
+        if (v.bitRate)
+            section.rows << StreamInfoRow{l10n.videoBitrate(), formatBitrate(v.bitRate, l10n), false};
         out << section;
     }
-    if (const std::optional<json> a = pickStream(streams, "Audio", in.audioIndex)) {
+    if (const std::optional<LiveMediaStream> a = pickStream(streams, "Audio", in.audioIndex)) {
         StreamInfoSection section;
         section.title = l10n.audioHeading();
-        QString track = textOf(*a, "DisplayTitle");
+        QString track = a->displayTitle;
         if (track.isEmpty())
-            track = textOf(*a, "Language");
+            track = a->language;
         section.rows << StreamInfoRow{l10n.track(), track.isEmpty() ? l10n.unknown() : track, false};
         section.rows << StreamInfoRow{l10n.codec(), formatAudioCodec(*a, l10n), false};
-        const json *channels = numberOf(*a, "Channels");
-        section.rows << StreamInfoRow{l10n.channels(), formatChannels(channels ? *channels : json(), l10n), false};
-        if (const json *rate = numberOf(*a, "BitRate"))
-            section.rows << StreamInfoRow{l10n.audioBitrate(), formatBitrate(*rate, l10n), false};
-        if (const json *rate = numberOf(*a, "SampleRate"))
+        section.rows << StreamInfoRow{l10n.channels(), formatChannels(a->channels, l10n), false};
+        if (a->bitRate)
+            section.rows << StreamInfoRow{l10n.audioBitrate(), formatBitrate(a->bitRate, l10n), false};
+        if (a->sampleRate)
             section.rows << StreamInfoRow{l10n.sampleRate(),
-                                          QString::number(rate->get<double>() / 1000.0, 'f', 1) + QStringLiteral(" kHz"),
+                                          QString::number(*a->sampleRate / 1000.0, 'f', 1) + QStringLiteral(" kHz"),
                                           false};
         out << section;
     }
     if (in.subtitleIndex != -1) {
-        if (const std::optional<json> s = pickStream(streams, "Subtitle", in.subtitleIndex)) {
+        if (const std::optional<LiveMediaStream> s = pickStream(streams, "Subtitle", in.subtitleIndex)) {
             StreamInfoSection section;
             section.title = l10n.subtitlesHeading();
-            QString track = textOf(*s, "DisplayTitle");
+            QString track = s->displayTitle;
             if (track.isEmpty())
-                track = textOf(*s, "Language");
+                track = s->language;
             section.rows << StreamInfoRow{l10n.track(), track.isEmpty() ? l10n.unknown() : track, false};
-            const QString codec = textOf(*s, "Codec");
+            const QString codec = s->codec;
             section.rows << StreamInfoRow{l10n.format_(), (codec.isEmpty() ? l10n.unknown() : codec).toUpper(), false};
-            section.rows << StreamInfoRow{l10n.type(), trueOf(*s, "IsExternal") ? l10n.external() : l10n.embedded(),
+            section.rows << StreamInfoRow{l10n.type(), s->isExternal ? l10n.external() : l10n.embedded(),
                                           false};
             out << section;
         }

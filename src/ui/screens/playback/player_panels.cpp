@@ -11,7 +11,6 @@
 #include "preference/user_preferences.h"
 #include "data/models/media_segment.h"
 #include "server_core/api/image_api.h"
-#include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/playback/osd_controls.h"
@@ -253,8 +252,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
     message(l10n.searchingSubtitles());
     std::vector<RemoteSubtitleResult> found;
     try {
-        ItemsApi &items = client->itemsApi();
-        found = co_await searchRemoteSubtitles(items, entry.id(), language, l10n);
+        found = co_await searchRemoteSubtitles(*client, entry.id(), language, l10n);
     } catch (...) {
         if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search()));
@@ -290,8 +288,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
     message(l10n.downloadingSubtitle());
     std::optional<MediaStream> stream;
     try {
-        ItemsApi &items = client->itemsApi();
-        co_await items.downloadRemoteSubtitle(entry.id(), subtitleId);
+        co_await downloadRemoteSubtitle(*client, entry.id(), subtitleId);
         if (!life)
             co_return;
         const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
@@ -301,7 +298,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
         StreamsOf streamsOf;
         std::vector<std::chrono::milliseconds> delays =
             m_parts.subtitlePolls.empty() ? subtitlePollDelays() : m_parts.subtitlePolls;
-        stream = co_await awaitNewSubtitleStream(items, known, item, stillWanted, streamsOf, delays);
+        stream = co_await awaitNewSubtitleStream(*client, known, item, stillWanted, streamsOf, delays);
     } catch (...) {
         if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download()));

@@ -1,11 +1,11 @@
 #include "ui/screens/playback/trickplay_loader.h"
 
+#include "data/repositories/trickplay_sources.h"
 #include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
-#include "server_core/api/trickplay_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_services.h"
 
@@ -32,16 +32,12 @@ std::optional<QString> imageUrl(MediaServerClient &client, std::int64_t index, c
         return client.imageApi().getTrickplayTileImageUrl(itemId, int(index), mediaSourceId, int(info.width));
     if (index < 0 || std::size_t(index) >= info.frames.size())
         return std::nullopt;
-    TrickplayApi *api = client.trickplayApi();
-    if (!api)
+    if (!trickplay_sources::listsThumbnailSets(client))
         return std::nullopt;
     const TrickplayFrameInfo &frame = info.frames[std::size_t(index)];
     const std::int64_t ticks = resolution && resolution->positionTicks ? *resolution->positionTicks : frame.positionTicks;
     const QString tag = resolution && resolution->imageTag ? *resolution->imageTag : frame.imageTag;
-    const QString url = api->getFrameImageUrl(itemId, tag, mediaSourceId, ticks, int(info.width));
-    if (url.isEmpty())
-        return std::nullopt;
-    return url;
+    return trickplay_sources::frameImageUrl(client, itemId, tag, mediaSourceId, ticks, int(info.width));
 }
 
 std::int64_t previewHash(std::int64_t seed)
@@ -129,24 +125,19 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
     if (entry.kind() != QueueEntry::Kind::offlineId)
         info = TrickplayInfo::fromItem(playing::recordOf(entry), mediaSourceId);
     const std::shared_ptr<MediaServerClient> client = m_client;
-    if (!info && !itemId.isEmpty() && client && client->trickplayApi()) {
+    if (!info && !itemId.isEmpty() && client && trickplay_sources::listsThumbnailSets(*client)) {
         ++m_loading;
-        std::optional<TrickplayThumbnailSet> set;
+        std::optional<TrickplayInfo> fromSet;
         try {
-            TrickplayApi *api = client->trickplayApi();
-            set = co_await api->getThumbnailSet(itemId, mediaSourceId, kThumbnailSetWidth);
+            fromSet = co_await trickplay_sources::thumbnailSetInfo(client, itemId, mediaSourceId, kThumbnailSetWidth);
         } catch (const std::exception &error) {
             qCDebug(lcTrickplay) << "no thumbnail set:" << error.what();
         }
         if (!life)
             co_return;
         --m_loading;
-        if (set && set->isValid()) {
-            std::vector<TrickplayFrameInfo> frames;
-            for (const TrickplayThumbnail &t : set->thumbnails)
-                frames.push_back({t.positionTicks, t.imageTag});
-            info = TrickplayInfo::fromThumbnailSet(set->aspectRatio, frames);
-        }
+        if (fromSet)
+            info = std::move(fromSet);
     }
     if (!life || generation != m_generation)
         co_return;

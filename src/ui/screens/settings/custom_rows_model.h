@@ -7,11 +7,10 @@
 // dialog's form, which stores a row only after the plugin answered it with
 // items.
 
+#include "data/services/custom_row_form.h"
 #include "preference/home_section_config.h"
 
 #include <async_support/flow_guard.h>
-
-#include <nlohmann/json.hpp>
 
 #include <QCoroTask>
 #include <QObject>
@@ -25,52 +24,6 @@
 namespace tarvo {
 
 class SettingsServices;
-
-namespace custom_rows {
-
-// "IMDb", "TMDB", "Letterboxd", "MDBList", else the source upper-cased.
-QString sourceLabel(const QString &source);
-// The list screen's type label ("List", "List from URL", "Diary", ...).
-QString typeLabel(const QString &type, const QString &source);
-// "Source: TMDB | Type: List"; unreadable data counts as imdb / user_list.
-QString rowSubtitle(const std::optional<QString> &additionalData);
-// The custom rows of home's sections, in stored order.
-QList<HomeSectionConfig> customRowsOf(const QList<HomeSectionConfig> &sections);
-
-// What the dialog edits.
-struct Form {
-    QString source = QStringLiteral("tmdb");
-    QString type = QStringLiteral("user_list");
-    QString sortBy = QStringLiteral("none");
-    QString sortOrder = QStringLiteral("desc");
-    bool showUserRatings = false;
-    QString name;
-    QString letterboxdUser;
-    QString tmdbField;
-    QString mdbListUser;
-    QString mdbListField;
-    bool operator==(const Form &) const = default;
-};
-// The types a source offers, the first its default.
-QStringList typesForSource(const QString &source);
-// The dialog's type picker labels.
-QString dialogTypeLabel(const QString &source, const QString &type);
-// The sort order a sort choice starts with.
-QString sortOrderFor(const QString &sortBy);
-// The form of a stored row (an "imdb" row opens as a movie-database list;
-// a type its source does not offer becomes the source's first).
-Form formOf(const HomeSectionConfig &row);
-// The row's "params" and its whole description, members in stored order.
-nlohmann::ordered_json paramsOf(const Form &form);
-QString additionalDataOf(const Form &form);
-// The error sentence without the repeated "Constructed URL: <address>".
-QString cleanedError(QString sentence, const QString &address);
-// Home's sections with `row` replacing the entry whose stable id is
-// `replacing` (nothing replaced when none has it), or appended when new.
-QList<HomeSectionConfig> withRowSaved(QList<HomeSectionConfig> sections, const HomeSectionConfig &row,
-                                      const std::optional<QString> &replacing);
-
-} // namespace custom_rows
 
 class CustomRowsModel : public QObject, public QQmlParserStatus {
     Q_OBJECT

@@ -4,7 +4,6 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/bottom_nav/bottom_nav_model.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <chrono>
@@ -268,33 +267,6 @@ QString toggledHiddenHolidays(const QString &stored, const QString &id)
             kept.append(holiday);
     }
     return kept.join(QLatin1Char(','));
-}
-
-QString tmdbListId(const QString &input)
-{
-    QString text = input.trimmed();
-    if (!text.contains(QLatin1Char('/')) && !text.startsWith(QLatin1String("http")))
-        return text;
-    if (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    return text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-MdbListName mdbListFromAddress(const QString &address)
-{
-    QString text = address.trimmed();
-    const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    if (cut >= 0)
-        text.truncate(cut);
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    const QStringList pieces = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const qsizetype lists = pieces.lastIndexOf(QStringLiteral("lists"));
-    if (lists >= 0 && pieces.size() - lists > 2)
-        return {pieces.at(lists + 1), pieces.at(lists + 2)};
-    if (pieces.size() >= 2)
-        return {pieces.at(pieces.size() - 2), pieces.last()};
-    return {};
 }
 
 pref::HomeSectionType seerrRowSection(pref::SeerrRowType type)

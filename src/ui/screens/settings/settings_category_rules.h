@@ -161,16 +161,5 @@ QList<HomeSectionConfig> withSeasonalSection(QList<HomeSectionConfig> sections, 
 const QStringList &seasonalHolidayIds();
 QString toggledHiddenHolidays(const QString &stored, const QString &id);
 
-// A custom row's movie-database id from an id or an address.
-QString tmdbListId(const QString &input);
-// A list-service address's user and list pieces; both empty when it has
-// fewer than two pieces.
-struct MdbListName {
-    QString username;
-    QString listname;
-    bool operator==(const MdbListName &) const = default;
-};
-MdbListName mdbListFromAddress(const QString &address);
-
 } // namespace settings_rules
 } // namespace tarvo

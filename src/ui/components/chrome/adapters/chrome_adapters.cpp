@@ -10,7 +10,6 @@
 #include "util/pin/pin_code_util.h"
 
 #include <typed_preference_store/preference_store.h>
-#include <server_core/api/auth_api.h>
 #include <server_core/api/image_api.h>
 #include <server_core/errors.h>
 #include <server_core/media_server_client.h>
@@ -263,7 +262,7 @@ QCoro::Task<bool> ChromeSessionAdapter::authorizeQuickConnect(const QString &cod
         throw std::runtime_error("no signed-in server");
     if (!client->capabilities().quickConnect)
         throw UnsupportedOperationError("Quick Connect is not offered by this server");
-    co_return co_await client->authApi().authorizeQuickConnect(code, userId);
+    co_return co_await AuthRepository::authorizeQuickConnect(std::move(client), code, userId);
 }
 
 // ---- libraries --------------------------------------------------------------------------------

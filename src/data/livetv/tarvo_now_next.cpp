@@ -1,4 +1,4 @@
-#include "playback/livetv/tarvo_now_next.h"
+#include "data/livetv/tarvo_now_next.h"
 
 #include "server_core/json_readers.h"
 
