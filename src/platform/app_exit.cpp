@@ -93,9 +93,14 @@ QCoro::Task<> AppExit::closeApp(QWindow *window)
     co_await prepareForExit();
     if (another)
         co_return;
-    if (target && target->close())
-        co_return;
-    QCoreApplication::quit();
+    if (target)
+        target->close();
+    // Quit in every case: a quit that was asked for while the window's close
+    // was held (the window refused it then) is not taken up again by the
+    // window's closing now, which left the application running without a
+    // window. Posted: the steps may have run inside that quit's own close.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace tarvo

@@ -339,6 +339,36 @@ private slots:
         QCOMPARE(rig.stack->scheduler().running(), 0);
     }
 
+    // A fresh cached file removed behind the index's back is downloaded
+    // again, whether the image is decoded or its file asked for: the UI
+    // thread trusts the index, and the worker that reads the file finds it gone.
+    void goneFilesAreDownloadedAgain_data()
+    {
+        QTest::addColumn<bool>("asFile");
+        QTest::newRow("decoded image") << false;
+        QTest::newRow("file") << true;
+    }
+    void goneFilesAreDownloadedAgain()
+    {
+        QFETCH(bool, asFile);
+        ArtworkRig rig;
+        const QString url = rig.image(0);
+        QVERIFY(!rig.ask(artId(url, 60)).image.isNull());
+        const QString cached = *rig.stack->disk().freshFile(url);
+        QVERIFY(QFile::remove(cached));
+        rig.stack->pipeline().evict(url);
+        if (asFile) {
+            ArtworkRequest request;
+            request.source = url;
+            const QString path = awaitTask(rig.stack->pipeline().file(request));
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        } else {
+            QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));
+        }
+        QCOMPARE(rig.imageRequests().size(), 2);
+        QVERIFY(QFile::exists(*rig.stack->disk().freshFile(url)));
+    }
+
     // The memory cache stays within its count cap, least recently used out.
     void memoryCaps()
     {

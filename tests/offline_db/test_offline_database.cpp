@@ -2,6 +2,7 @@
 // of older files, the one opening shared by early statements, a failed
 // opening kept for the run, a damaged file set aside, and closing before anything was opened.
 
+#include "data/database/database_connection.h"
 #include "data/database/offline_database.h"
 #include "data/database/offline_schema.h"
 #include "data/text/error_description.h"
@@ -11,6 +12,8 @@
 #include "fakes/fake_clock.h"
 #include "offline_files.h"
 #include "test_registry.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -297,6 +300,88 @@ private slots:
                 QCOMPARE(file.readAll(), content);
             }
         }
+        awaitTask(database.close());
+    }
+
+    // The upkeep runs once after a successful opening, behind every
+    // statement issued before the worker fell idle, and its changed tables
+    // are announced; a failed opening or a close before it leaves it unrun.
+    void upkeepWaitsForTheIssuedStatements_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("opened") << "opened";
+        QTest::newRow("opening failed") << "failed";
+        QTest::newRow("closed at once") << "closed";
+    }
+    void upkeepWaitsForTheIssuedStatements()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("upkeep.db"));
+        auto order = std::make_shared<QStringList>();
+        auto connection = std::make_unique<DatabaseConnection>(
+            [path, end] {
+                if (end == u"failed")
+                    throw sqlite::Error(SQLITE_CANTOPEN, "cannot open");
+                return sqlite::Connection::open(path);
+            },
+            [order](sqlite::Connection &) {
+                order->append(QStringLiteral("upkeep"));
+                return QStringList{QStringLiteral("t")};
+            });
+        QSignalSpy changed(connection.get(), &DatabaseConnection::tablesChanged);
+        std::vector<QCoro::Task<int>> statements;
+        for (int i = 1; i <= 3; ++i)
+            statements.push_back(connection->run<int>([order, i](sqlite::Connection &) {
+                order->append(QString::number(i));
+                return i;
+            }));
+        if (end == u"closed")
+            awaitTask(connection->close());
+        for (auto &statement : statements) {
+            try {
+                awaitTask(std::move(statement));
+            } catch (const std::exception &) {
+                QCOMPARE(end, QStringLiteral("failed"));
+            }
+        }
+        if (end == u"opened") {
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
+            QCOMPARE(changed[0][0].toStringList(), QStringList{QStringLiteral("t")});
+            awaitTask(connection->run<int>([](sqlite::Connection &) { return 0; }));
+        }
+        connection.reset(); // the worker has ended: nothing more runs
+        QStringList expected;
+        if (end != u"failed")
+            expected = QStringList{"1", "2", "3"};
+        if (end == u"opened")
+            expected.append(QStringLiteral("upkeep"));
+        QCOMPARE(*order, expected);
+        if (end != u"opened")
+            QCOMPARE(changed.size(), 0);
+    }
+
+    // Rows naming their server by an older form take the server's own id
+    // from their item once the file is open; the first statement sees the
+    // file as it was.
+    void rowsTakeTheServerOwnIdAfterOpening()
+    {
+        QTemporaryDir documents;
+        writeFile(documents, [](sqlite::Connection &db) {
+            OfflineDatabase::migrate(db);
+            db.execute(QStringLiteral("INSERT INTO downloaded_items (item_id, server_id, type, name, metadata_json, "
+                                      "download_status) VALUES ('a', 'http://old', 'Movie', 'n', ?, 2), "
+                                      "('b', 'own-1', 'Movie', 'n', ?, 2), ('c', 'rec-1', 'Movie', 'n', '{}', 2)"),
+                       {QStringLiteral("{\"ServerId\":\"own-1\"}"), QStringLiteral("{\"ServerId\":\"own-1\"}")});
+        });
+        OfflineDatabase database(documents.path());
+        QSignalSpy changed(&database.connection(), &DatabaseConnection::tablesChanged);
+        const QString names = QStringLiteral("SELECT group_concat(server_id, ' ') FROM (SELECT server_id FROM "
+                                             "downloaded_items ORDER BY item_id)");
+        QCOMPARE(text(query(database, names).at(0).at(0)), QStringLiteral("http://old own-1 rec-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
+        QCOMPARE(changed[0][0].toStringList(), QStringList{QStringLiteral("downloaded_items")});
+        QCOMPARE(text(query(database, names).at(0).at(0)), QStringLiteral("own-1 own-1 rec-1"));
         awaitTask(database.close());
     }
 };

@@ -293,6 +293,64 @@ private slots:
         QCOMPARE(store.getString(QStringLiteral("t")), std::optional<QString>(QString::fromUtf8("\uFFFDx\uFFFD")));
     }
 
+    // The bytes the store writes for each kind of value, as the JSON library
+    // it wrote through before wrote them, and the same value read back.
+    void writtenBytes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("file");
+        const auto text = [](const QString &t) { return QVariant(t); };
+        QTest::newRow("true") << QVariant(true) << QByteArray("{\"k\":true}");
+        QTest::newRow("false") << QVariant(false) << QByteArray("{\"k\":false}");
+        QTest::newRow("int min") << QVariant::fromValue(std::numeric_limits<qint64>::min())
+                                 << QByteArray("{\"k\":-9223372036854775808}");
+        QTest::newRow("int max") << QVariant::fromValue(std::numeric_limits<qint64>::max())
+                                 << QByteArray("{\"k\":9223372036854775807}");
+        QTest::newRow("whole real") << QVariant(5.0) << QByteArray("{\"k\":5.0}");
+        QTest::newRow("short real") << QVariant(0.04) << QByteArray("{\"k\":0.04}");
+        QTest::newRow("tiny real") << QVariant(1e-7) << QByteArray("{\"k\":1e-07}");
+        QTest::newRow("huge real") << QVariant(1.5e300) << QByteArray("{\"k\":1.5e+300}");
+        QTest::newRow("negative real") << QVariant(-2.75) << QByteArray("{\"k\":-2.75}");
+        QTest::newRow("empty text") << text(QString()) << QByteArray("{\"k\":\"\"}");
+        QTest::newRow("escapes") << text(QStringLiteral("q\" b\\ s/ \b\f\n\r\t"))
+                                 << QByteArray("{\"k\":\"q\\\" b\\\\ s/ \\b\\f\\n\\r\\t\"}");
+        QTest::newRow("other control characters")
+            << text(QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F) + QChar(0x1B))
+            << QByteArray("{\"k\":\"\\u0001\\u001f\x7f\\u001b\"}");
+        QTest::newRow("two, three and four bytes") << text(QString::fromUtf8("é漢😀"))
+                                                   << QByteArray("{\"k\":\"\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\"}");
+        QTest::newRow("lone surrogates") << text(QString(QChar(0xDE00)) + QChar('x') + QChar(0xD83D))
+                                         << QByteArray("{\"k\":\"\xEF\xBF\xBDx\xEF\xBF\xBD\"}");
+        QTest::newRow("empty list") << QVariant(QStringList{}) << QByteArray("{\"k\":[]}");
+        QTest::newRow("list") << QVariant(QStringList{QStringLiteral("a"), QString(), QString::fromUtf8("é\"")})
+                              << QByteArray("{\"k\":[\"a\",\"\",\"\xC3\xA9\\\"\"]}");
+    }
+
+    void writtenBytes()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, file);
+        {
+            PreferenceStore store(path());
+            store.initBlocking();
+            store.setValue(QStringLiteral("k"), preferenceValueFromVariant(value));
+            store.flushBlocking();
+        }
+        QFile written(path());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), file);
+        PreferenceStore store(path());
+        store.initBlocking();
+        const std::optional<PreferenceValue> read = store.value(QStringLiteral("k"));
+        QVERIFY(read.has_value());
+        const PreferenceValue expected = preferenceValueFromVariant(value);
+        QCOMPARE(preferenceValueKind(*read), preferenceValueKind(expected));
+        if (QTest::currentDataTag() == QByteArray("lone surrogates"))
+            QCOMPARE(std::get<QString>(*read), QString::fromUtf8("\uFFFDx\uFFFD"));
+        else
+            QVERIFY(*read == expected);
+    }
+
     void fileSyntax_data()
     {
         QTest::addColumn<QByteArray>("file");

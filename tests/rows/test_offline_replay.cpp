@@ -202,9 +202,9 @@ private slots:
             awaitTask(database->close());
             database = std::make_shared<OfflineDatabase>(documents.path());
             repository = std::make_shared<OfflineRepository>(database, Clock::system());
-            // Renamed when the file opened again, when its item names the server.
+            // Renamed once the file opened again, when its item names the server.
             if (form != QLatin1String("own id"))
-                QCOMPARE(awaitTask(repository->getItem(film))->serverId, ownId);
+                QTRY_COMPARE_WITH_TIMEOUT(awaitTask(repository->getItem(film))->serverId, ownId, 20000);
         }
 
         SyncService sync(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr);

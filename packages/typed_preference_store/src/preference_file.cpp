@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -144,45 +143,91 @@ private:
     QStringList m_list;
 };
 
-// UTF-8 for the serializer. A lone surrogate is written as U+FFFD (Qt's own
-// conversion would write '?'), so the text is always valid.
-std::string toUtf8(const QString &text)
+// A JSON string of the text, written straight from UTF-16: what nlohmann's
+// serializer writes for the text's UTF-8 (quote, backslash and control
+// characters escaped, the rest as it is), with a lone surrogate written as
+// U+FFFD (Qt's own conversion would write '?'), so the text is always valid.
+void appendJsonString(QByteArray &out, QStringView text)
 {
-    QString repaired;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
+    static constexpr char kHex[] = "0123456789abcdef";
+    // At most six bytes per UTF-16 unit (an escaped control character), and
+    // the quotes; written through a pointer, the array cut to size after.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 6 + 2);
+    char *p = out.data() + start;
+    *p++ = '"';
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char32_t c = chars[i];
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *p++ = char(c);
+                continue;
+            }
+            *p++ = '\\';
+            switch (c) {
+            case '"': *p++ = '"'; break;
+            case '\\': *p++ = '\\'; break;
+            case '\b': *p++ = 'b'; break;
+            case '\f': *p++ = 'f'; break;
+            case '\n': *p++ = 'n'; break;
+            case '\r': *p++ = 'r'; break;
+            case '\t': *p++ = 't'; break;
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = kHex[c >> 4];
+                *p++ = kHex[c & 0xF];
+            }
             continue;
         }
-        if (repaired.isNull())
-            repaired = text;
-        repaired[i] = QChar::ReplacementCharacter;
+        char32_t point = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1]))
+            point = QChar::surrogateToUcs4(char16_t(c), chars[++i]);
+        else if (QChar::isSurrogate(c))
+            point = QChar::ReplacementCharacter;
+        if (point < 0x800) {
+            *p++ = char(0xC0 | (point >> 6));
+        } else if (point < 0x10000) {
+            *p++ = char(0xE0 | (point >> 12));
+            *p++ = char(0x80 | ((point >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (point >> 18));
+            *p++ = char(0x80 | ((point >> 12) & 0x3F));
+            *p++ = char(0x80 | ((point >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (point & 0x3F));
     }
-    const QStringView source = repaired.isNull() ? QStringView(text) : QStringView(repaired);
-    std::string out(std::size_t(source.size()) * 3, '\0');
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    out.resize(std::size_t(encoder.appendToBuffer(out.data(), source) - out.data()));
-    return out;
+    *p++ = '"';
+    out.truncate(p - out.constData());
 }
 
-nlohmann::ordered_json toJson(const PreferenceValue &value)
+void appendJsonValue(QByteArray &out, const PreferenceValue &value)
 {
-    return std::visit(
-        [](const auto &v) -> nlohmann::ordered_json {
+    std::visit(
+        [&out](const auto &v) {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, qint64> || std::is_same_v<V, double>) {
-                return v; // the store keeps only finite reals
+            if constexpr (std::is_same_v<V, bool>) {
+                out.append(v ? "true" : "false");
+            } else if constexpr (std::is_same_v<V, qint64>) {
+                out.append(QByteArray::number(v));
+            } else if constexpr (std::is_same_v<V, double>) {
+                // nlohmann's shortest form, with ".0" on a whole number, so
+                // that it reads back as a real; the store keeps only finite reals.
+                const std::string text = nlohmann::json(v).dump();
+                out.append(text.data(), qsizetype(text.size()));
             } else if constexpr (std::is_same_v<V, QString>) {
-                return toUtf8(v);
+                appendJsonString(out, v);
             } else {
-                nlohmann::ordered_json list = nlohmann::ordered_json::array();
-                list.get_ref<nlohmann::ordered_json::array_t &>().reserve(std::size_t(v.size()));
-                for (const QString &text : v)
-                    list.push_back(toUtf8(text));
-                return list;
+                out.append('[');
+                for (qsizetype i = 0; i < v.size(); ++i) {
+                    if (i > 0)
+                        out.append(',');
+                    appendJsonString(out, v.at(i));
+                }
+                out.append(']');
             }
         },
         value);
@@ -356,15 +401,22 @@ LoadedPreferences loadPreferenceFile(const QString &path, const PreferenceStore:
 
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values)
 {
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    // The store's keys are unique: append to the ordered map's list directly
-    // instead of through its insertion, which searches the list for each key.
-    auto &entries = document.get_ref<nlohmann::ordered_json::object_t &>();
-    entries.reserve(std::size_t(values.size()));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        entries.nlohmann::ordered_json::object_t::Container::emplace_back(toUtf8(it.key()), toJson(it.value()));
-    const std::string text = document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    // Written directly, without a document tree or a UTF-8 copy of each
+    // text: the file is written at every change of a setting.
+    QByteArray out;
+    out.reserve(values.size() * 48 + 2);
+    out.append('{');
+    bool first = true;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!first)
+            out.append(',');
+        first = false;
+        appendJsonString(out, it.key());
+        out.append(':');
+        appendJsonValue(out, it.value());
+    }
+    out.append('}');
+    return out;
 }
 
 QString writePreferenceFile(const QString &path, const QByteArray &bytes)

@@ -53,8 +53,10 @@ QString writeGated(PreferenceFileWriter::State &state, const QString &path, cons
     QString error;
     if (file.write(bytes) != bytes.size() || !file.flush())
         error = file.errorString();
-    else if (::fsync(file.handle()) != 0)
-        error = systemError("fsync");
+    // The content and the size that reads it, as QSaveFile's commit does:
+    // the rest of the inode's metadata is not needed to read the file back.
+    else if (::fdatasync(file.handle()) != 0)
+        error = systemError("fdatasync");
     file.close();
     if (!error.isEmpty()) {
         QFile::remove(temporary);

@@ -231,6 +231,12 @@ ImageHeaders ArtworkPipeline::headersFor(const ArtworkRequest &request) const
 
 QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel)
 {
+    return fileOf(std::move(request), std::move(cancel), false);
+}
+
+QCoro::Task<QString> ArtworkPipeline::fileOf(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel,
+                                             bool trustIndex)
+{
     if (isLocalImagePath(request.source)) {
         if (!mayReadLocalImage(request.source, m_moreFolders ? m_ownFolders + m_moreFolders() : m_ownFolders))
             throw HttpClientException(HttpClientException::Kind::badResponse,
@@ -243,8 +249,10 @@ QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_p
     if (!m_disk)
         throw HttpClientException(HttpClientException::Kind::unknown,
                                   QStringLiteral("No image cache for %1").arg(maskSecretsInUrl(request.source)));
-    if (auto fresh = m_disk->freshFile(request.source))
-        co_return *fresh;
+    if (trustIndex) {
+        if (auto fresh = m_disk->freshFile(request.source))
+            co_return *fresh;
+    }
     const ImageHeaders headers = headersFor(request);
     co_return co_await m_disk->file(request.source, headers, std::move(cancel));
 }
@@ -310,9 +318,10 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
 {
     QPointer<ArtworkPipeline> self(this);
     QImage image;
-    // A cached file that does not decode is dropped and downloaded once more.
+    // A cached file that does not decode (or is gone) is dropped and
+    // downloaded once more.
     for (int attempt = 0; image.isNull(); ++attempt) {
-        const QString path = co_await file(request, cancel);
+        const QString path = co_await fileOf(request, cancel, attempt == 0);
         if (!self)
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         std::optional<HttpClientException> failure;

@@ -119,7 +119,7 @@ public:
     // The decoded image when the memory cache holds it.
     std::optional<QImage> cached(const ArtworkRequest &request) const;
     // The local file behind a source: the path itself, or the disk cache's
-    // file (downloaded when needed).
+    // file (downloaded when needed; looked at on disk off the UI thread).
     QCoro::Task<QString> file(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel = {});
     // Drops every decoded size of a source from memory; the disk keeps it.
     int evict(const QString &source);
@@ -127,6 +127,10 @@ public:
     static QString memoryKey(const ArtworkRequest &request);
 
 private:
+    // `trustIndex`: a fresh entry's path is taken as the index names it,
+    // without looking at the disk; the decode, on a worker, finds a file
+    // gone behind the index's back.
+    QCoro::Task<QString> fileOf(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel, bool trustIndex);
     QCoro::Task<QImage> loadUncached(ArtworkRequest request, QString key, std::shared_ptr<ArtworkCancel> cancel);
     QCoro::Task<QImage> decode(QString path, ArtworkRequest request);
     ImageHeaders headersFor(const ArtworkRequest &request) const;

@@ -80,8 +80,6 @@ std::optional<QString> ImageDiskCache::freshFile(const QString &url)
     if (!entry || entry->validUntilMs <= nowMs())
         return std::nullopt;
     const QString path = pathOf(entry->relativePath);
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
     if (!m_seenThisRun.contains(entry->key)) {
         m_seenThisRun.insert(entry->key);
         m_index->update(*entry); // touched: recently used
@@ -123,8 +121,21 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
     co_await index->open();
     stillOpen();
     std::optional<ImageCacheEntry> entry = index->get(key);
+    bool onDisk = false;
     if (entry && m_folder) {
-        if (!QFileInfo::exists(pathOf(entry->relativePath))) {
+        const QString looked = entry->relativePath;
+        artwork::Latch<bool> found;
+        artwork::runOffThread(
+            this, [path = pathOf(looked)] { return QFileInfo::exists(path); },
+            [found](bool exists) mutable { found.set(exists); });
+        onDisk = co_await found;
+        stillOpen();
+        // The index may have changed meanwhile.
+        entry = index->get(key);
+        onDisk = onDisk && entry && entry->relativePath == looked;
+    }
+    if (entry && m_folder) {
+        if (!onDisk) {
             // Swept or removed behind the index's back: fetch it again.
             index->remove(*entry->id);
             entry.reset();

@@ -26,7 +26,8 @@ class ImageFileService;
 // a request; a stale one is revalidated with its entity tag (304 keeps it); a
 // missing one is downloaded. Concurrent misses of one URL share one download.
 // Only a 200 answer whose body is an image is stored; anything else is a load
-// error and leaves a good cached file alone. UI thread only.
+// error and leaves a good cached file alone. UI thread only; the disk is
+// touched on workers.
 class ImageDiskCache : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +52,9 @@ public:
     // The path of the cached file for `url`, downloading it when needed.
     // Throws HttpClientException (secrets masked) when it cannot be had.
     QCoro::Task<QString> file(QString url, ImageHeaders headers = {}, std::shared_ptr<ArtworkCancel> cancel = {});
-    // The cached file of a URL when it is fresh, without any request.
+    // The cached file of a URL when the index holds it fresh, without any
+    // request and without looking at the disk (the UI thread's lookup): the
+    // file may have gone behind the index's back, which its reader finds.
     std::optional<QString> freshFile(const QString &url);
     // Forgets the cached file of a URL (it did not decode, say) and deletes
     // it, but only while it is still the file at path: a load that read a file

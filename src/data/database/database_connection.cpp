@@ -1,13 +1,30 @@
 #include "data/database/database_connection.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLoggingCategory>
 #include <QThread>
 
+Q_LOGGING_CATEGORY(lcDatabaseConnection, "tarvotv.database")
+
 namespace tarvo {
+
+namespace {
+
+// Posted below every statement's priority: it is handled once the worker's
+// queue holds no statement.
+const QEvent::Type kUpkeepEvent = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
 
 // Lives on the worker thread and owns the SQLite handle there.
 class DatabaseWorker : public QObject {
 public:
-    explicit DatabaseWorker(DatabaseConnection::Opening opening) : m_opening(std::move(opening)) {}
+    DatabaseWorker(DatabaseConnection::Opening opening, DatabaseConnection::Upkeep upkeep,
+                   std::function<void(QStringList)> announce)
+        : m_opening(std::move(opening)), m_upkeep(std::move(upkeep)), m_announce(std::move(announce))
+    {
+    }
 
     void perform(const DatabaseConnection::Job &job)
     {
@@ -15,6 +32,8 @@ public:
             m_tried = true;
             try {
                 m_db = m_opening();
+                if (m_upkeep)
+                    QCoreApplication::postEvent(this, new QEvent(kUpkeepEvent), Qt::LowEventPriority);
             } catch (...) {
                 m_failure = std::current_exception();
             }
@@ -32,8 +51,27 @@ public:
         m_db.close();
     }
 
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != kUpkeepEvent)
+            return QObject::event(event);
+        if (m_closed || m_failure)
+            return true;
+        try {
+            const QStringList changed = m_upkeep(m_db);
+            if (!changed.isEmpty())
+                m_announce(changed);
+        } catch (const std::exception &error) {
+            qCWarning(lcDatabaseConnection) << "database upkeep failed:" << error.what();
+        }
+        return true;
+    }
+
 private:
     DatabaseConnection::Opening m_opening;
+    DatabaseConnection::Upkeep m_upkeep;
+    std::function<void(QStringList)> m_announce;
     sqlite::Connection m_db;
     std::exception_ptr m_failure;
     bool m_tried = false;
@@ -42,6 +80,11 @@ private:
 
 DatabaseConnection::DatabaseConnection(Opening opening, QObject *parent)
     : QObject(parent), m_opening(std::move(opening))
+{
+}
+
+DatabaseConnection::DatabaseConnection(Opening opening, Upkeep upkeep, QObject *parent)
+    : QObject(parent), m_opening(std::move(opening)), m_upkeep(std::move(upkeep))
 {
 }
 
@@ -68,7 +111,7 @@ void DatabaseConnection::post(Job job)
     if (!m_thread) {
         m_thread = new QThread;
         m_thread->setObjectName(QStringLiteral("offline-db"));
-        m_worker = new DatabaseWorker(m_opening);
+        m_worker = new DatabaseWorker(m_opening, m_upkeep, [this](QStringList tables) { announce(std::move(tables)); });
         m_worker->moveToThread(m_thread);
         m_thread->start();
     }

@@ -37,7 +37,12 @@ public:
     // (or of the refusal after close) with a null connection.
     using Job = std::function<void(sqlite::Connection *db, std::exception_ptr failure)>;
 
+    // Runs on the worker once after a successful opening, when no statement
+    // issued before it waits any longer: upkeep that start-up need not wait
+    // for. Returns the tables it changed (announced like a statement's).
+    using Upkeep = std::function<QStringList(sqlite::Connection &)>;
     explicit DatabaseConnection(Opening opening, QObject *parent = nullptr);
+    DatabaseConnection(Opening opening, Upkeep upkeep, QObject *parent = nullptr);
     // Lets the statements already issued finish, then ends the worker.
     ~DatabaseConnection() override;
 
@@ -63,6 +68,7 @@ private:
     void announce(QStringList tables);
 
     Opening m_opening;
+    Upkeep m_upkeep;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
     bool m_closed = false;

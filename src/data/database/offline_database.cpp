@@ -35,17 +35,28 @@ void tolerateExisting(sqlite::Connection &db, const QString &statement)
 // A download's row names its server by the server's own id, as the item's
 // "ServerId" gives it. Rows written before named it by the id of the
 // application's server record (or the server's address), so the offline
-// sync of that server never found them: they are renamed at every opening
+// sync of that server never found them: they are renamed after every opening,
+// once the statements start-up issued have run, since this reads every row
 // (a row already named so is passed over by a plain text search, without
 // reading its JSON). A row whose item does not say, or whose new name would
 // meet a row already named so, stays as it was; the sync still knows the
 // old forms. The schema is unchanged: older builds read the file as before.
-void nameRowsByServerOwnId(sqlite::Connection &db)
+QStringList nameRowsByServerOwnId(sqlite::Connection &db)
 {
-    db.execute(QStringLiteral(
-        "UPDATE OR IGNORE \"downloaded_items\" SET \"server_id\" = json_extract(\"metadata_json\", '$.ServerId') "
-        "WHERE instr(\"metadata_json\", \"server_id\") = 0 AND json_valid(\"metadata_json\") "
-        "AND json_type(\"metadata_json\", '$.ServerId') = 'text' AND json_extract(\"metadata_json\", '$.ServerId') <> '';"));
+    const QString renamed = QStringLiteral(
+        "FROM \"downloaded_items\" WHERE instr(\"metadata_json\", \"server_id\") = 0 AND json_valid(\"metadata_json\") "
+        "AND json_type(\"metadata_json\", '$.ServerId') = 'text' AND json_extract(\"metadata_json\", '$.ServerId') <> ''");
+    // Looked for first: most openings find nothing to rename, and then no
+    // write transaction is begun.
+    if (db.query(QStringLiteral("SELECT 1 ") + renamed + QStringLiteral(" LIMIT 1")).empty())
+        return {};
+    db.execute(QStringLiteral("UPDATE OR IGNORE \"downloaded_items\" SET \"server_id\" = "
+                              "json_extract(\"metadata_json\", '$.ServerId') WHERE rowid IN (SELECT rowid ")
+               + renamed + QStringLiteral(");"));
+    const auto changed = db.query(QStringLiteral("SELECT changes()"));
+    if (changed.empty() || changed.front().empty() || changed.front().front() == sqlite::Value(std::int64_t(0)))
+        return {};
+    return {QStringLiteral("downloaded_items")};
 }
 
 // SQLite's words for a file that is there but holds no readable database.
@@ -173,7 +184,7 @@ OfflineDatabase::OfflineDatabase(QString documentsFolder, std::shared_ptr<Clock>
                                              << "and an empty one was made";
             return db;
         }
-    });
+    }, nameRowsByServerOwnId);
 }
 
 OfflineDatabaseOpening OfflineDatabase::opening() const
@@ -201,7 +212,6 @@ void OfflineDatabase::migrate(sqlite::Connection &db)
     }
     // Kept beside the versioned schema: made when missing at every opening.
     db.execute(createStatement(pendingPlaybackReports()));
-    nameRowsByServerOwnId(db);
     if (stored != schemaVersion)
         db.setUserVersion(schemaVersion);
 }
