@@ -156,7 +156,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying() && manager()->state().positionMs() > 300, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(book()->chapterCount(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->chapters()->count(), 4, 10000);
         // Markup in the names is shown as its text.
         QQuickItem *title = named(QStringLiteral("audiobookTitle"));
         QVERIFY(title);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("text").toString(), QString::fromLatin1(kMarkupName));
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("textFormat").toInt(), int(Qt::PlainText));
-        QCOMPARE(book()->chapterName(), QStringLiteral("Opening"));
+        QCOMPARE(book()->chapters()->name(), QStringLiteral("Opening"));
         QCOMPARE(book()->wide(), m_form != QLatin1String("phone"));
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(row->property("focusedRow").toBool());
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= 30'000, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(book()->chapterName(), QString::fromLatin1(kMarkupName), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->chapters()->name(), QString::fromLatin1(kMarkupName), 5000);
         shot(QStringLiteral("drawer_chapters"));
         // A nameless chapter is named by its place.
         QQuickItem *third = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow2"));
@@ -228,7 +228,7 @@ private slots:
                                   std::size_t(1), 10000);
         QCOMPARE(m_server->contentPlugin().audiobookMarks.value(bookId)["bookmarks"][0].value("positionMs", qint64(-1)),
                  storedBookmarks().first().positionMs);
-        QTRY_COMPARE_WITH_TIMEOUT(book()->bookmarkCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->marks()->bookmarkCount(), 1, 5000);
         if (keys()) {
             // Into the drawer and over to its bookmarks tab.
             press(Qt::Key_Left, 3);
@@ -260,10 +260,10 @@ private slots:
     void noteEditor()
     {
         QVERIFY(book());
-        book()->openNewNote();
+        book()->marks()->openNewNote();
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookNoteContent")), 5000);
         if (book()->tv()) {
-            book()->finishNoteEditor(true, QString::fromLatin1(kMarkupName));
+            book()->marks()->finishNoteEditor(true, QString::fromLatin1(kMarkupName));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookNoteField"), 5000);
             for (const char c : std::string(kMarkupName))
@@ -273,8 +273,8 @@ private slots:
             QVERIFY(save);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(book()->noteCount(), 1, 10000);
-        QCOMPARE(book()->noteList().first().body, QString::fromLatin1(kMarkupName));
+        QTRY_COMPARE_WITH_TIMEOUT(book()->marks()->noteCount(), 1, 10000);
+        QCOMPARE(book()->marks()->noteList().first().body, QString::fromLatin1(kMarkupName));
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying(), 10000);
         book()->selectTab(AudiobookPlayerState::DrawerTab::Notes);
         if (!book()->wide())
@@ -306,7 +306,7 @@ private slots:
                 press(Qt::Key_Right);
             press(Qt::Key_Return);
         } else {
-            book()->openSleepSheet();
+            book()->sleep()->openSheet();
         }
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSleepContent")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookSleepEndOfChapter"), 5000);
@@ -314,7 +314,7 @@ private slots:
         press(Qt::Key_Right);
         QCOMPARE(focusedName(), QStringLiteral("audiobookSleep5"));
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(book()->sleepActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(book()->sleep()->active(), 5000);
         QCOMPARE(timer->mode(), SleepTimerMode::duration);
         QCOMPARE(timer->totalMs(), qint64(5 * 60'000));
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("audiobookSleepContent")), 5000);
@@ -323,7 +323,7 @@ private slots:
         // A short timer runs out while the view shows: playback pauses and
         // the dialog asks what next.
         timer->startDuration(1000);
-        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSleepExpiry")) || book()->expiryOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSleepExpiry")) || book()->sleep()->expiryOpen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookExpiryText")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isPlaying(), 5000);
         QCOMPARE(anywhere(QStringLiteral("audiobookExpiryText"))->property("text").toString(),
@@ -333,7 +333,7 @@ private slots:
         press(Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("audiobookStopAfterSleep"));
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!book()->expiryOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->sleep()->expiryOpen(), 5000);
         QVERIFY(!manager()->state().isPlaying());
         awaitTask(manager()->resume());
     }
@@ -341,7 +341,7 @@ private slots:
     void speedSheet()
     {
         QVERIFY(book());
-        book()->openSpeedSheet();
+        book()->speed()->openSheet();
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookSpeedContent")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("audiobookSpeedTile0"), 5000);
         press(Qt::Key_Right, 4);
@@ -349,7 +349,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manager()->state().speed(), 1.25, 5000);
         shot(QStringLiteral("speed_sheet"));
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!book()->speedSheetOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!book()->speed()->sheetOpen(), 5000);
         awaitTask(manager()->setPlaybackSpeed(1.0));
     }
 
@@ -377,7 +377,7 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(book()->bookmarkCount(), int(stored), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(book()->marks()->bookmarkCount(), int(stored), 10000);
         QCOMPARE(storedBookmarks().size(), stored);
     }
 };

@@ -91,10 +91,23 @@ class DetailModernEndToEndTest : public QObject {
         QQuickItem *c = content();
         return c ? c->property("page").value<QObject *>() : nullptr;
     }
-    QVariant pageValue(const char *name)
+    // A property of the page model, or of one of its parts ("hero.title");
+    // a name the model does not have fails the test.
+    QVariant pageValue(const char *path)
     {
-        QObject *model = pageModel();
-        return model ? model->property(name) : QVariant();
+        QObject *object = pageModel();
+        const QList<QByteArray> names = QByteArray(path).split('.');
+        for (qsizetype i = 0; object && i < names.size(); ++i) {
+            if (object->metaObject()->indexOfProperty(names[i].constData()) < 0) {
+                QTest::qFail(QByteArray("the page model has no " + QByteArray(path)).constData(), __FILE__, __LINE__);
+                return {};
+            }
+            const QVariant value = object->property(names[i].constData());
+            if (i + 1 == names.size())
+                return value;
+            object = value.value<QObject *>();
+        }
+        return {};
     }
     // Presses `k` until `done` holds, each press once the one before moved the focus.
     template <typename Done>
@@ -312,15 +325,15 @@ private slots:
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), vm->itemName());
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
-        QVERIFY(!pageValue("factsLine").toString().isEmpty());
+        QVERIFY(!pageValue("hero.factsLine").toString().isEmpty());
 
         // Seasons and episodes lead the tabs; with the default expanded tabs the first is open.
         const QStringList ids = pageValue("tabIds").toStringList();
         QVERIFY2(ids.size() >= 2, qPrintable(ids.join(u',')));
         QCOMPARE(ids.mid(0, 2), (QStringList{"seasons", "episodes"}));
         QCOMPARE(pageValue("selectedTab").toInt(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue("hasUpNext").toBool(), 20000);
-        QCOMPARE(pageValue("upNextItemId").toString(), vm->nextUp()->id());
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("upNext.shown").toBool(), 20000);
+        QCOMPARE(pageValue("upNext.itemId").toString(), vm->nextUp()->id());
         shot(QStringLiteral("series"));
 
         // Down from the action row reaches the open tab.
@@ -490,7 +503,7 @@ private slots:
         openPage(film);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!pageValue("hasUpNext").toBool());
+        QVERIFY(!pageValue("upNext.shown").toBool());
         const QStringList ids = pageValue("tabIds").toStringList();
         QVERIFY2(!ids.contains(QStringLiteral("seasons")) && ids.contains(QStringLiteral("details")),
                  qPrintable(ids.join(u',')));
@@ -1033,7 +1046,7 @@ private slots:
         openPage(person);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(pageValue("title").toString(), QStringLiteral("Alex <b>Demo</b>"));
+        QCOMPARE(pageValue("hero.title").toString(), QStringLiteral("Alex <b>Demo</b>"));
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("movies")), 20000);
         shot(QStringLiteral("person"));
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));

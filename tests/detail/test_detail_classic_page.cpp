@@ -58,11 +58,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(vm->similarLoaded(), 10000);
 
         QCOMPARE(page.pageKind(), QStringLiteral("movie"));
-        QCOMPARE(page.title(), QStringLiteral("Night Train to Lisbon"));
-        QVERIFY(page.logoUrl().contains(QStringLiteral("/Images/Logo")));
-        QCOMPARE(page.tagline(), QStringLiteral("A drama like no other."));
-        QVERIFY(page.factsLine().startsWith(QStringLiteral("2013 • PG • 1h 51m")));
-        QVERIFY(page.ratingsLine().contains(QStringLiteral("7.1")));
+        QCOMPARE(page.hero()->title(), QStringLiteral("Night Train to Lisbon"));
+        QVERIFY(page.hero()->logoUrl().contains(QStringLiteral("/Images/Logo")));
+        QCOMPARE(page.hero()->tagline(), QStringLiteral("A drama like no other."));
+        QVERIFY(page.hero()->factsLine().startsWith(QStringLiteral("2013 • PG • 1h 51m")));
+        QVERIFY(page.hero()->ratingsLine().contains(QStringLiteral("7.1")));
         QVERIFY(page.overviewFocusable());
         QCOMPARE(sectionIds(page).mid(0, 3),
                  (QStringList{"detailMovieMetadata", "detailFirstChapter", "detailMovieCast"}));
@@ -129,7 +129,7 @@ private slots:
         episode->load();
         QTRY_VERIFY_WITH_TIMEOUT(episode->episodesLoaded() && !episode->episodes().isEmpty(), 10000);
         QCOMPARE(episodePage.pageKind(), QStringLiteral("episode"));
-        QVERIFY(!episodePage.seriesName().isEmpty());
+        QVERIFY(!episodePage.hero()->seriesName().isEmpty());
         QVERIFY(episodePage.posterIsThumbnail());
         const QStringList ids = sectionIds(episodePage);
         QVERIFY(ids.indexOf(QStringLiteral("detailNextEpisode")) < ids.indexOf(QStringLiteral("detailEpisodeSeasonEpisodes")));

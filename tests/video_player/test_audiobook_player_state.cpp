@@ -252,47 +252,47 @@ private slots:
         BookRig rig;
         AudiobookPlayerState &s = rig.open();
         rig.base.play(10'000, 600'000);
-        TARVO_COMPARE_EQ(s.sleepSheetTitle(), QStringLiteral("Sleep timer"));
-        TARVO_COMPARE_EQ(s.sleepTile(), -1);
+        TARVO_COMPARE_EQ(s.sleep()->sheetTitle(), QStringLiteral("Sleep timer"));
+        TARVO_COMPARE_EQ(s.sleep()->tile(), -1);
         rig.keys(QStringLiteral("DLS")); // the rail's sleep entry
-        QVERIFY(s.sleepSheetOpen());
-        s.chooseSleepMinutes(45);
-        QVERIFY(!s.sleepSheetOpen());
+        QVERIFY(s.sleep()->sheetOpen());
+        s.sleep()->chooseMinutes(45);
+        QVERIFY(!s.sleep()->sheetOpen());
         QTRY_COMPARE(rig.base.prefs->get(PreferenceDeclarations::audiobookSleepPresetMin), qint64(45));
-        QTRY_VERIFY(s.sleepActive());
+        QTRY_VERIFY(s.sleep()->active());
         rig.base.clock->advance(50'000);
-        TARVO_COMPARE_EQ(s.sleepTile(), 4);
-        TARVO_COMPARE_EQ(s.sleepBadge(), QStringLiteral("44m"));
-        TARVO_COMPARE_EQ(s.sleepSheetTitle(), QStringLiteral("Sleep Mode Activated — Time Remaining: 44:10"));
-        s.toggleSleepPause();
-        TARVO_COMPARE_EQ(s.sleepSheetTitle(), QStringLiteral("Sleep Timer Paused — Time Remaining: 44:10"));
-        s.toggleSleepPause();
+        TARVO_COMPARE_EQ(s.sleep()->tile(), 4);
+        TARVO_COMPARE_EQ(s.sleep()->badge(), QStringLiteral("44m"));
+        TARVO_COMPARE_EQ(s.sleep()->sheetTitle(), QStringLiteral("Sleep Mode Activated — Time Remaining: 44:10"));
+        s.sleep()->togglePause();
+        TARVO_COMPARE_EQ(s.sleep()->sheetTitle(), QStringLiteral("Sleep Timer Paused — Time Remaining: 44:10"));
+        s.sleep()->togglePause();
         rig.base.transport.clear();
         rig.base.clock->advance(44 * 60'000 + 10'000);
-        QVERIFY(s.expiryOpen());
-        TARVO_COMPARE_EQ(s.expiryText(),
+        QVERIFY(s.sleep()->expiryOpen());
+        TARVO_COMPARE_EQ(s.sleep()->expiryText(),
                          QStringLiteral("Your sleep timer (45 min) has finished. What would you like to do?"));
         TARVO_COMPARE_EQ(rig.base.transport, QStringList{"pause"});
-        s.restartSleepTimer();
-        QVERIFY(!s.expiryOpen());
+        s.sleep()->restart();
+        QVERIFY(!s.sleep()->expiryOpen());
         TARVO_COMPARE_EQ(rig.sleepTimer->remainingMs(), qint64(45 * 60'000));
         TARVO_COMPARE_EQ(rig.base.transport, (QStringList{"pause", "resume"}));
 
         // End of chapter; "Add Custom Value" opens the sheet that then resumes.
         rig.base.manager->state().setPosition(10'000);
-        s.chooseSleepEndOfChapter();
-        TARVO_COMPARE_EQ(s.sleepTile(), 0);
+        s.sleep()->chooseEndOfChapter();
+        TARVO_COMPARE_EQ(s.sleep()->tile(), 0);
         rig.base.manager->state().setPosition(60'000);
-        QVERIFY(s.expiryOpen());
-        TARVO_COMPARE_EQ(s.expiryText(),
+        QVERIFY(s.sleep()->expiryOpen());
+        TARVO_COMPARE_EQ(s.sleep()->expiryText(),
                          QStringLiteral("Your sleep timer (End of chapter) has finished. What would you like to do?"));
-        s.addCustomSleep();
-        QVERIFY(s.sleepSheetOpen());
+        s.sleep()->addCustom();
+        QVERIFY(s.sleep()->sheetOpen());
         rig.base.transport.clear();
-        s.chooseSleepMinutes(5);
+        s.sleep()->chooseMinutes(5);
         QTRY_COMPARE(rig.base.transport, QStringList{"resume"});
-        s.stopSleepTimer();
-        QVERIFY(!s.sleepActive());
+        s.sleep()->stop();
+        QVERIFY(!s.sleep()->active());
     }
 
     void speedSheet()
@@ -301,34 +301,34 @@ private slots:
         rig.base.setPreference(PreferenceDeclarations::audiobookDefaultSpeed, 1.5);
         AudiobookPlayerState &s = rig.open();
         QTRY_COMPARE(rig.base.manager->state().speed(), 1.5);
-        TARVO_COMPARE_EQ(s.speedValue(), QStringLiteral("1.50x"));
+        TARVO_COMPARE_EQ(s.speed()->speedValue(), QStringLiteral("1.50x"));
         rig.keys(QStringLiteral("DLLS")); // the rail's speed entry
-        QVERIFY(s.speedSheetOpen());
-        TARVO_COMPARE_EQ(s.speedTile(), 5);
-        s.chooseSpeedTile(3);
+        QVERIFY(s.speed()->sheetOpen());
+        TARVO_COMPARE_EQ(s.speed()->speedTile(), 5);
+        s.speed()->chooseTile(3);
         QTRY_COMPARE(rig.base.manager->state().speed(), 1.0);
         QTRY_COMPARE(rig.base.prefs->get(PreferenceDeclarations::audiobookDefaultSpeed), 1.0);
-        s.setSpeedSliderFocused(true);
-        TARVO_COMPARE_EQ(s.fineTuneLabel(), QStringLiteral("Fine Tune (Press OK to Adjust)"));
+        s.speed()->setSliderFocused(true);
+        TARVO_COMPARE_EQ(s.speed()->fineTuneLabel(), QStringLiteral("Fine Tune (Press OK to Adjust)"));
         const auto key = [&s](int k) {
             DpadKeyInput input;
             input.key = k;
-            return s.speedSliderKey(input);
+            return s.speed()->sliderKey(input);
         };
         QVERIFY(key(Qt::Key_Left));
-        TARVO_COMPARE_EQ(s.sheetSpeed(), 1.0);
+        TARVO_COMPARE_EQ(s.speed()->sheetSpeed(), 1.0);
         QVERIFY(!key(Qt::Key_Down)); // moves the focus on
         QVERIFY(key(Qt::Key_Return));
-        TARVO_COMPARE_EQ(s.fineTuneLabel(), QStringLiteral("Fine Tune (Adjusting)"));
+        TARVO_COMPARE_EQ(s.speed()->fineTuneLabel(), QStringLiteral("Fine Tune (Adjusting)"));
         QVERIFY(key(Qt::Key_Left));
         QVERIFY(key(Qt::Key_Left));
         QVERIFY(key(Qt::Key_Left));
-        TARVO_COMPARE_EQ(s.sheetSpeedText(), QStringLiteral("0.85x"));
+        TARVO_COMPARE_EQ(s.speed()->sheetSpeedText(), QStringLiteral("0.85x"));
         QTRY_COMPARE(rig.base.manager->state().speed(), 0.85);
         QVERIFY(key(Qt::Key_Down));
-        QVERIFY(!s.speedAdjusting());
-        s.setFineTune(2.97);
-        TARVO_COMPARE_EQ(s.sheetSpeed(), 2.95);
+        QVERIFY(!s.speed()->adjusting());
+        s.speed()->setFineTune(2.97);
+        TARVO_COMPARE_EQ(s.speed()->sheetSpeed(), 2.95);
     }
 
     // A bookmark and notes made through the view's keys reach the services;
@@ -346,16 +346,16 @@ private slots:
         TARVO_COMPARE_EQ(mark.label, QStringLiteral("1:05"));
         QTRY_COMPARE(messages.size(), 1);
         TARVO_COMPARE_EQ(messages.first().first().toString(), QStringLiteral("Bookmark added at 1:05"));
-        QTRY_COMPARE(s.bookmarkCount(), 1);
+        QTRY_COMPARE(s.marks()->bookmarkCount(), 1);
 
         rig.base.transport.clear();
         rig.keys(QStringLiteral("RS")); // rail 3: new note
-        QTRY_VERIFY(s.noteEditorOpen());
+        QTRY_VERIFY(s.marks()->noteEditorOpen());
         TARVO_COMPARE_EQ(rig.base.transport, QStringList{"pause"});
-        TARVO_COMPARE_EQ(s.noteTimeLabel(), QStringLiteral("1:05"));
+        TARVO_COMPARE_EQ(s.marks()->noteTimeLabel(), QStringLiteral("1:05"));
         rig.keys(QStringLiteral("LL")); // swallowed while the editor is open
         TARVO_COMPARE_EQ(s.actionIndex(), 3);
-        s.finishNoteEditor(true, QStringLiteral("  A thought <img src=x>  "));
+        s.marks()->finishNoteEditor(true, QStringLiteral("  A thought <img src=x>  "));
         rig.keys(QStringLiteral("L")); // the closing key does not act either
         TARVO_COMPARE_EQ(s.actionIndex(), 3);
         rig.base.clock->advance(300);
@@ -363,25 +363,25 @@ private slots:
         TARVO_COMPARE_EQ(rig.notes->load(QStringLiteral("srv"), QStringLiteral("book")).first().body,
                          QStringLiteral("A thought <img src=x>"));
         QTRY_COMPARE(rig.base.transport, (QStringList{"pause", "resume"}));
-        QTRY_COMPARE(s.noteCount(), 1);
+        QTRY_COMPARE(s.marks()->noteCount(), 1);
 
-        s.openNewNote();
-        QTRY_VERIFY(s.noteEditorOpen());
-        s.finishNoteEditor(true, QStringLiteral("    "));
+        s.marks()->openNewNote();
+        QTRY_VERIFY(s.marks()->noteEditorOpen());
+        s.marks()->finishNoteEditor(true, QStringLiteral("    "));
         rig.base.clock->advance(300);
-        s.editNote(0);
-        QTRY_VERIFY(s.noteEditorOpen());
-        TARVO_COMPARE_EQ(s.noteInitialText(), QStringLiteral("A thought <img src=x>"));
-        s.finishNoteEditor(true, QString());
+        s.marks()->editNote(0);
+        QTRY_VERIFY(s.marks()->noteEditorOpen());
+        TARVO_COMPARE_EQ(s.marks()->noteInitialText(), QStringLiteral("A thought <img src=x>"));
+        s.marks()->finishNoteEditor(true, QString());
         rig.base.clock->advance(300);
-        QTRY_VERIFY(!s.noteKeysBlocked());
+        QTRY_VERIFY(!s.marks()->noteKeysBlocked());
         const QList<AudiobookNote> stored = rig.notes->load(QStringLiteral("srv"), QStringLiteral("book"));
         TARVO_COMPARE_EQ(stored.size(), qsizetype(1));
         TARVO_COMPARE_EQ(stored.first().body, QStringLiteral("A thought <img src=x>"));
 
         // The timeline holds the chapters, the bookmark and the note in order.
         QStringList titles;
-        for (const audiobook::TimelineEvent &e : s.timelineEvents())
+        for (const audiobook::TimelineEvent &e : s.timeline()->timelineEvents())
             titles << e.title;
         TARVO_COMPARE_EQ(titles, (QStringList{"One", "Two", "Bookmark 1: 1:05", "Note: A thought <img src=x>", "Three"}));
     }
@@ -391,14 +391,14 @@ private slots:
     {
         BookRig rig{PlayerLayout::tv};
         AudiobookPlayerState &s = rig.open();
-        s.openNewNote();
-        QTRY_VERIFY(s.noteEditorOpen());
-        s.noteKeyboardClosed();
-        QVERIFY(s.noteButtonsGuarded());
+        s.marks()->openNewNote();
+        QTRY_VERIFY(s.marks()->noteEditorOpen());
+        s.marks()->noteKeyboardClosed();
+        QVERIFY(s.marks()->noteButtonsGuarded());
         rig.base.clock->advance(399);
-        QVERIFY(s.noteButtonsGuarded());
+        QVERIFY(s.marks()->noteButtonsGuarded());
         rig.base.clock->advance(1);
-        QVERIFY(!s.noteButtonsGuarded());
+        QVERIFY(!s.marks()->noteButtonsGuarded());
     }
 
     void exports()
@@ -407,8 +407,8 @@ private slots:
         AudiobookPlayerState &s = rig.open(bookRaw("My Book: Part 1"));
         QSignalSpy messages(&s, &AudiobookPlayerState::messageRequested);
         awaitTask(rig.notes->add(QStringLiteral("srv"), QStringLiteral("book"), QStringLiteral("=HYPERLINK(\"x\"), hm"), 65'000));
-        QTRY_COMPARE(s.noteCount(), 1);
-        s.exportCsv(AudiobookPlayerState::ExportKind::ExportNotes);
+        QTRY_COMPARE(s.marks()->noteCount(), 1);
+        s.timeline()->exportCsv(AudiobookTimelineState::ExportKind::ExportNotes);
         QTRY_COMPARE(messages.size(), 1);
         const QString text = messages.first().first().toString();
         const QString prefix = QStringLiteral("Exported to ") + rig.folder->root + QStringLiteral("/Exports/My_Book_Part_1_notes_");
@@ -424,7 +424,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         rig.folder->root = blocker.fileName();
-        s.exportCsv(AudiobookPlayerState::ExportKind::ExportAll);
+        s.timeline()->exportCsv(AudiobookTimelineState::ExportKind::ExportAll);
         QTRY_COMPARE(messages.size(), 2);
         QVERIFY(messages.at(1).first().toString().startsWith(QStringLiteral("Export failed: ")));
         TARVO_COMPARE_EQ(messages.at(1).at(1).value<AudiobookPlayerState::MessageTone>(), AudiobookPlayerState::MessageTone::Error);
@@ -475,7 +475,7 @@ private slots:
         awaitTask(rig.base.prefs->set(PreferenceDeclarations::audiobookDrawerTab, QStringLiteral("bookmarks")));
         AudiobookPlayerState &s = rig.open();
         rig.base.play(10'000, 600'000);
-        QTRY_COMPARE(s.bookmarkCount(), 1);
+        QTRY_COMPARE(s.marks()->bookmarkCount(), 1);
         TARVO_COMPARE_EQ(s.drawerTab(), AudiobookPlayerState::DrawerTab::Bookmarks);
         rig.keys(QStringLiteral("LLLR"));
         TARVO_COMPARE_EQ(rig.focus(), QStringLiteral("row 0.1"));
@@ -485,7 +485,7 @@ private slots:
         TARVO_COMPARE_EQ(rig.base.transport.last(), QStringLiteral("seek 65000"));
         rig.keys(QStringLiteral("RS"));
         TARVO_COMPARE_EQ(rig.focus(), QStringLiteral("row 0.0"));
-        QTRY_COMPARE(s.bookmarkCount(), 0);
+        QTRY_COMPARE(s.marks()->bookmarkCount(), 0);
         QVERIFY(rig.bookmarks->load(QStringLiteral("srv"), QStringLiteral("book")).isEmpty());
     }
 
@@ -528,15 +528,15 @@ private slots:
         AudiobookPlayerState &s = rig.open(bookRaw("Plain Book", false));
         TARVO_COMPARE_EQ(s.availableTabs(), (QList<int>{0, 2, 3, 4}));
         TARVO_COMPARE_EQ(s.drawerTab(), AudiobookPlayerState::DrawerTab::Timeline);
-        TARVO_COMPARE_EQ(s.chapterIndex(), -1);
+        TARVO_COMPARE_EQ(s.chapters()->index(), -1);
 
         BookRig empty;
         AudiobookPlayerState &e = empty.open(std::nullopt);
         QVERIFY(!e.hasBook());
-        e.addBookmark();
-        e.openNewNote();
+        e.marks()->addBookmark();
+        e.marks()->openNewNote();
         e.toggleFavorite();
-        QVERIFY(!e.noteEditorOpen());
+        QVERIFY(!e.marks()->noteEditorOpen());
         QVERIFY(!e.favorite());
         QVERIFY(empty.server->favorites.isEmpty());
     }
@@ -547,7 +547,7 @@ private slots:
         BookRig rig;
         rig.server->full = bookRaw("Plain Book", true);
         AudiobookPlayerState &s = rig.open(bookRaw("Plain Book", false));
-        QTRY_COMPARE(s.chapterCount(), 3);
+        QTRY_COMPARE(s.chapters()->count(), 3);
         rig.server->favoriteFails = true;
         s.toggleFavorite();
         QTRY_VERIFY(!s.favorite());

@@ -241,6 +241,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_playlistTypeFilter(kPlaylistCategories)
     , m_notifier(this)
 {
+    m_kindFacts = new LibraryKindFacts(*this);
     m_kind.genreId = m_route.genreId;
     m_kind.studioName = m_route.studioName;
     if (m_route.includeItemTypes && !m_route.includeItemTypes->isEmpty())
@@ -262,6 +263,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
             ensureAllItemsLoaded();
     });
     m_publishedItems = m_items.get();
+    m_kindFacts->startNotifier();
     m_notifier.start();
 }
 
@@ -300,6 +302,7 @@ void LibraryBrowseViewModel::notify()
 {
     if (m_disposed)
         return;
+    m_kindFacts->publish();
     m_notifier.publish();
     if (m_publishedItems != m_items.get()) {
         m_publishedItems = m_items.get();

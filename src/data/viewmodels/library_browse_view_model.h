@@ -11,6 +11,7 @@
 // the preferences; what a page asks of the server is library_query.h.
 
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/library_kind_facts.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
 #include "async_support/flow_guard.h"
@@ -79,14 +80,8 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(bool isNetworkError READ isNetworkError NOTIFY errorTextChanged)
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
     Q_PROPERTY(QString collectionType READ collectionTypeText NOTIFY kindChanged)
-    Q_PROPERTY(bool isMusicBrowse READ isMusicBrowse NOTIFY kindChanged)
-    Q_PROPERTY(bool isSongsBrowse READ isSongsBrowse NOTIFY kindChanged)
-    Q_PROPERTY(bool isBookLibrary READ isBookLibrary NOTIFY kindChanged)
-    Q_PROPERTY(bool isPlaylistBrowse READ isPlaylistBrowse NOTIFY kindChanged)
-    Q_PROPERTY(bool isSeriesLibrary READ isSeriesLibrary NOTIFY kindChanged)
-    Q_PROPERTY(bool isMovieOrSeriesLibrary READ isMovieOrSeriesLibrary NOTIFY kindChanged)
-    Q_PROPERTY(bool isFilterBrowse READ isFilterBrowse NOTIFY kindChanged)
-    Q_PROPERTY(bool supportsVideoFilters READ supportsVideoFilters NOTIFY kindChanged)
+    // What the views ask of the kind of list: music, songs, books, playlists, series, ...
+    Q_PROPERTY(tarvo::LibraryKindFacts *libraryKind READ kindFacts CONSTANT)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly CONSTANT)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
     // Its own signal: notify() tells itemsChanged once when the list moved,
@@ -191,6 +186,7 @@ public:
 
     // ---- the kind of browse ----
     const LibraryKind &kind() const { return m_kind; }
+    LibraryKindFacts *kindFacts() const { return m_kindFacts; }
     const LibraryBrowseRoute &route() const { return m_route; }
     bool isMusicBrowse() const { return m_kind.isMusicBrowse(); }
     bool isSongsBrowse() const { return m_kind.isSongsBrowse(); }
@@ -414,6 +410,7 @@ private:
     mutable QList<LibraryCategory> m_grouped;
     const void *m_publishedItems = nullptr;
 
+    LibraryKindFacts *m_kindFacts = nullptr; // a child
     PropertyNotifier m_notifier;
 };
 

@@ -43,6 +43,7 @@ set_source_files_properties(
 # The library grid's view model and the pure rules of its queries.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
+  data/viewmodels/library_kind_facts.h data/viewmodels/library_kind_facts.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
 )
 # The music and book libraries' view models.

@@ -329,12 +329,12 @@ FocusScope {
     component ChapterStrip: Rectangle {
         id: strip
         objectName: "audiobookChapterStrip"
-        visible: view.ready && view.book.chapterCount > 0
+        visible: view.ready && view.book.chapters.count > 0
         implicitHeight: visible ? stripColumn.implicitHeight + 24 : 0
         radius: 14
         color: Theme.withOpacity(Theme.colors.surface, 0.55)
         Accessible.role: Accessible.Button
-        Accessible.name: view.ready ? view.book.chapterIndicator + ", " + view.book.chapterName : ""
+        Accessible.name: view.ready ? view.book.chapters.indicator + ", " + view.book.chapters.name : ""
         SfSymbol { id: stripIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; icon: "bookmark_border"; size: 18; color: Theme.colors.accent }
         Column {
             id: stripColumn
@@ -345,7 +345,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
-                text: view.ready ? view.book.chapterIndicator : ""
+                text: view.ready ? view.book.chapters.indicator : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.letterSpacing: 0.6
@@ -354,7 +354,7 @@ FocusScope {
             Text {
                 objectName: "audiobookChapterName"
                 width: parent.width
-                text: view.ready ? view.book.chapterName : ""
+                text: view.ready ? view.book.chapters.name : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 14
@@ -364,12 +364,12 @@ FocusScope {
             Item { width: 1; height: 4; visible: mini.visible }
             Rectangle {
                 id: mini
-                visible: view.ready && view.book.chapterFraction >= 0
+                visible: view.ready && view.book.chapters.fraction >= 0
                 width: parent.width
                 height: 3
                 radius: 2
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.18)
-                Rectangle { width: parent.width * Math.max(0, Math.min(1, view.ready ? view.book.chapterFraction : 0)); height: parent.height; radius: 2; color: Theme.colors.accent }
+                Rectangle { width: parent.width * Math.max(0, Math.min(1, view.ready ? view.book.chapters.fraction : 0)); height: parent.height; radius: 2; color: Theme.colors.accent }
             }
         }
         SfSymbol { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; visible: view.ready && !view.book.tv; icon: "chevron_right"; size: 24; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
@@ -383,9 +383,9 @@ FocusScope {
         Item {
             width: parent.width
             height: 16
-            Text { x: 4; text: view.ready ? view.book.windowLeftText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
+            Text { x: 4; text: view.ready ? view.book.timeline.windowLeftText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
             Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.tr.audiobookFocusedTimeline; textFormat: Text.PlainText; font.pixelSize: 11; font.italic: true; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
-            Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.windowRightText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
+            Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.timeline.windowRightText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
         }
         Item {
             width: parent.width
@@ -396,15 +396,15 @@ FocusScope {
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 Repeater {
-                    model: view.ready ? view.book.zoomChapterTicks : []
+                    model: view.ready ? view.book.timeline.zoomChapterTicks : []
                     delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 1; width: 2; height: ticks.height; color: "white"; opacity: 0.6 }
                 }
                 Repeater {
-                    model: view.ready ? view.book.zoomBookmarkTicks : []
+                    model: view.ready ? view.book.timeline.zoomBookmarkTicks : []
                     delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 0.9; width: 1.8; height: ticks.height; color: Theme.colors.accent }
                 }
                 Repeater {
-                    model: view.ready ? view.book.zoomNoteTicks : []
+                    model: view.ready ? view.book.timeline.zoomNoteTicks : []
                     delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 0.9; width: 1.8; height: ticks.height; color: view.noteColor }
                 }
             }
@@ -414,8 +414,8 @@ FocusScope {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                from: view.ready ? view.book.windowStart : 0
-                to: view.ready ? view.book.windowEnd : 1
+                from: view.ready ? view.book.timeline.windowStart : 0
+                to: view.ready ? view.book.timeline.windowEnd : 1
                 value: view.ready ? Math.max(from, Math.min(to, view.book.positionMs)) : 0
                 focusPolicy: Qt.NoFocus
                 Accessible.name: L10n.tr.audiobookFocusedTimeline
@@ -451,26 +451,26 @@ FocusScope {
             width: parent.width - 8
             height: 8
             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 3; radius: 1.5; color: Theme.colors.rangeTrack }
-            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width * (view.ready ? view.book.overviewProgress : 0); height: 3; radius: 1.5; color: Theme.colors.rangeProgress }
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width * (view.ready ? view.book.timeline.overviewProgress : 0); height: 3; radius: 1.5; color: Theme.colors.rangeProgress }
             Repeater {
-                model: view.ready ? view.book.overviewChapterMarks : []
+                model: view.ready ? view.book.timeline.overviewChapterMarks : []
                 delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.6; width: 1.2; height: overview.height; color: Theme.withOpacity(Theme.colors.onSurface, 0.35) }
             }
             Repeater {
-                model: view.ready ? view.book.overviewBookmarkMarks : []
+                model: view.ready ? view.book.timeline.overviewBookmarkMarks : []
                 delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.8; width: 1.6; height: overview.height; color: Theme.colors.accent }
             }
             Repeater {
-                model: view.ready ? view.book.overviewNoteMarks : []
+                model: view.ready ? view.book.timeline.overviewNoteMarks : []
                 delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.8; width: 1.6; height: overview.height; color: view.noteColor }
             }
         }
         Item {
             width: parent.width
             height: 16
-            Text { x: 4; text: view.ready ? view.book.percentText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
-            Text { objectName: "audiobookPosition"; anchors.horizontalCenter: parent.horizontalCenter; text: view.ready ? view.book.positionText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
-            Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.remainingText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+            Text { x: 4; text: view.ready ? view.book.timeline.percentText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+            Text { objectName: "audiobookPosition"; anchors.horizontalCenter: parent.horizontalCenter; text: view.ready ? view.book.timeline.positionText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+            Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.timeline.remainingText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
         }
     }
 
@@ -626,19 +626,19 @@ FocusScope {
                 objectName: "audiobookSpeed"
                 icon: "speed"
                 label: L10n.tr.audiobookPlaybackSpeed
-                value: view.ready ? view.book.speedValue : ""
+                value: view.ready ? view.book.speed.speedValue : ""
                 active: value.length > 0
                 ring: rail.focusIndex === 0
-                onClicked: view.book.openSpeedSheet()
+                onClicked: view.book.speed.openSheet()
             }
             RailEntry {
                 objectName: "audiobookSleep"
                 icon: "bedtime"
                 label: L10n.tr.audiobookSleepTimer
-                value: view.ready ? view.book.sleepBadge : ""
-                active: view.ready && view.book.sleepActive
+                value: view.ready ? view.book.sleep.badge : ""
+                active: view.ready && view.book.sleep.active
                 ring: rail.focusIndex === 1
-                onClicked: view.book.openSleepSheet()
+                onClicked: view.book.sleep.openSheet()
             }
             RailEntry {
                 objectName: "audiobookAddBookmark"
@@ -646,7 +646,7 @@ FocusScope {
                 label: L10n.tr.audiobookAddBookmark
                 usable: view.ready && view.book.hasBook
                 ring: rail.focusIndex === 2
-                onClicked: view.book.addBookmark()
+                onClicked: view.book.marks.addBookmark()
             }
             RailEntry {
                 objectName: "audiobookAddNote"
@@ -654,7 +654,7 @@ FocusScope {
                 label: L10n.tr.audiobookAddNote
                 usable: view.ready && view.book.hasBook
                 ring: rail.focusIndex === 3
-                onClicked: view.book.openNewNote()
+                onClicked: view.book.marks.openNewNote()
             }
             RailEntry {
                 objectName: "audiobookFavorite"
@@ -867,10 +867,10 @@ FocusScope {
         readonly property int focusRow: inline ? view.book.listFocusRow : -1
         readonly property int focusColumn: inline ? view.book.rowActionIndex : 0
         readonly property real extent: view.book.tv ? 32 : (tab === AudiobookPlayerState.Chapters ? 44 : (tab === AudiobookPlayerState.Queue ? 34 : 56))
-        readonly property var model: tab === AudiobookPlayerState.Timeline ? view.book.timeline
-                                   : tab === AudiobookPlayerState.Chapters ? view.book.chapters
-                                   : tab === AudiobookPlayerState.Bookmarks ? view.book.bookmarks
-                                   : tab === AudiobookPlayerState.Notes ? view.book.notes : view.book.queue
+        readonly property var model: tab === AudiobookPlayerState.Timeline ? view.book.timeline.events
+                                   : tab === AudiobookPlayerState.Chapters ? view.book.chapters.rows
+                                   : tab === AudiobookPlayerState.Bookmarks ? view.book.marks.bookmarks
+                                   : tab === AudiobookPlayerState.Notes ? view.book.marks.notes : view.book.queue
         readonly property bool hasExport: !view.book.tv && (tab === AudiobookPlayerState.Timeline || tab === AudiobookPlayerState.Bookmarks || tab === AudiobookPlayerState.Notes)
         onFocusRowChanged: {
             if (tab === AudiobookPlayerState.Chapters && focusRow < 0)
@@ -902,9 +902,9 @@ FocusScope {
             Accessible.name: text
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             TapHandler {
-                onTapped: view.book.exportCsv(drawerList.tab === AudiobookPlayerState.Timeline ? AudiobookPlayerState.ExportAll
-                                              : drawerList.tab === AudiobookPlayerState.Bookmarks ? AudiobookPlayerState.ExportBookmarks
-                                                                                                  : AudiobookPlayerState.ExportNotes)
+                onTapped: view.book.timeline.exportCsv(drawerList.tab === AudiobookPlayerState.Timeline ? AudiobookTimelineState.ExportAll
+                                              : drawerList.tab === AudiobookPlayerState.Bookmarks ? AudiobookTimelineState.ExportBookmarks
+                                                                                                  : AudiobookTimelineState.ExportNotes)
             }
         }
         EmptyState {
@@ -943,30 +943,30 @@ FocusScope {
                         : drawerList.tab === AudiobookPlayerState.Notes ? model.clock : "") ?? ""
                 number: drawerList.tab === AudiobookPlayerState.Chapters ? String(index + 1)
                       : drawerList.tab === AudiobookPlayerState.Queue ? (index + 1) + "." : ""
-                badge: drawerList.tab === AudiobookPlayerState.Timeline ? (kind === AudiobookPlayerState.Chapter ? "menu_open" : kind === AudiobookPlayerState.Bookmark ? "bookmark" : "edit_note")
+                badge: drawerList.tab === AudiobookPlayerState.Timeline ? (kind === AudiobookTimelineState.Chapter ? "menu_open" : kind === AudiobookTimelineState.Bookmark ? "bookmark" : "edit_note")
                      : drawerList.tab === AudiobookPlayerState.Bookmarks ? "bookmark"
                      : drawerList.tab === AudiobookPlayerState.Notes ? "sticky_note_2" : ""
-                badgeColor: kind === AudiobookPlayerState.Chapter ? "#009688" : kind === AudiobookPlayerState.Bookmark ? "#FF9800" : Theme.colors.accent
+                badgeColor: kind === AudiobookTimelineState.Chapter ? "#009688" : kind === AudiobookTimelineState.Bookmark ? "#FF9800" : Theme.colors.accent
                 trailing: (view.book.tv || drawerList.tab === AudiobookPlayerState.Chapters) ? (model.clock ?? "") : ""
-                actions: drawerList.tab === AudiobookPlayerState.Bookmarks || kind === AudiobookPlayerState.Bookmark ? ["delete_outline"]
-                       : drawerList.tab === AudiobookPlayerState.Notes || kind === AudiobookPlayerState.Note ? ["edit", "delete_outline"] : []
+                actions: drawerList.tab === AudiobookPlayerState.Bookmarks || kind === AudiobookTimelineState.Bookmark ? ["delete_outline"]
+                       : drawerList.tab === AudiobookPlayerState.Notes || kind === AudiobookTimelineState.Note ? ["edit", "delete_outline"] : []
                 onTapped: {
                     switch (drawerList.tab) {
-                    case AudiobookPlayerState.Timeline: view.book.tapTimeline(index); break
-                    case AudiobookPlayerState.Chapters: view.book.jumpToChapter(index); break
-                    case AudiobookPlayerState.Bookmarks: view.book.tapBookmark(index); break
-                    case AudiobookPlayerState.Notes: view.book.tapNote(index); break
+                    case AudiobookPlayerState.Timeline: view.book.timeline.tapEvent(index); break
+                    case AudiobookPlayerState.Chapters: view.book.chapters.jumpTo(index); break
+                    case AudiobookPlayerState.Bookmarks: view.book.marks.tapBookmark(index); break
+                    case AudiobookPlayerState.Notes: view.book.marks.tapNote(index); break
                     default: view.book.playQueueIndex(index)
                     }
                 }
                 onAction: which => {
                     const edit = actions.length === 2 && which === 0
                     if (drawerList.tab === AudiobookPlayerState.Timeline)
-                        edit ? view.book.editTimelineNote(index) : view.book.deleteTimelineEntry(index)
+                        edit ? view.book.timeline.editEventNote(index) : view.book.timeline.deleteEvent(index)
                     else if (drawerList.tab === AudiobookPlayerState.Bookmarks)
-                        view.book.deleteBookmark(index)
+                        view.book.marks.deleteBookmark(index)
                     else
-                        edit ? view.book.editNote(index) : view.book.deleteNote(index)
+                        edit ? view.book.marks.editNote(index) : view.book.marks.deleteNote(index)
                 }
             }
         }
@@ -1107,8 +1107,8 @@ FocusScope {
     Sheet {
         id: sleepSheet
         objectName: "audiobookSleepSheet"
-        wanted: view.ready && view.book.sleepSheetOpen
-        onDismissed: view.book.closeSleepSheet()
+        wanted: view.ready && view.book.sleep.sheetOpen
+        onDismissed: view.book.sleep.closeSheet()
         onOpened: firstSleepTile.forceActiveFocus()
         Rectangle {
             objectName: "audiobookSleepContent"
@@ -1125,7 +1125,7 @@ FocusScope {
                 Text {
                     objectName: "audiobookSleepTitle"
                     width: parent.width
-                    text: view.ready ? view.book.sleepSheetTitle : ""
+                    text: view.ready ? view.book.sleep.sheetTitle : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 16
@@ -1133,14 +1133,14 @@ FocusScope {
                     color: Theme.colors.onSurface
                 }
                 Row {
-                    visible: view.ready && view.book.sleepActive
+                    visible: view.ready && view.book.sleep.active
                     width: parent.width
                     spacing: 8
                     SheetButton {
                         width: (parent.width - 8) / 2
-                        icon: view.book && view.book.sleepPaused ? "play_arrow" : "pause"
-                        label: view.book && view.book.sleepPaused ? "Resume Timer" : "Pause Timer"
-                        onPressed: view.book.toggleSleepPause()
+                        icon: view.book && view.book.sleep.paused ? "play_arrow" : "pause"
+                        label: view.book && view.book.sleep.paused ? "Resume Timer" : "Pause Timer"
+                        onPressed: view.book.sleep.togglePause()
                     }
                     SheetButton {
                         width: (parent.width - 8) / 2
@@ -1148,7 +1148,7 @@ FocusScope {
                         tint: "#E53935"
                         color: Qt.rgba(1, 0, 0, 0.15)
                         label: "Stop Timer"
-                        onPressed: view.book.stopSleepTimer()
+                        onPressed: view.book.sleep.stop()
                     }
                 }
                 Grid {
@@ -1160,8 +1160,8 @@ FocusScope {
                         objectName: "audiobookSleepEndOfChapter"
                         width: (parent.width - 24) / 4
                         label: L10n.tr.audiobookSleepEndOfChapter
-                        selected: view.ready && view.book.sleepTile === 0
-                        onChosen: view.book.chooseSleepEndOfChapter()
+                        selected: view.ready && view.book.sleep.tile === 0
+                        onChosen: view.book.sleep.chooseEndOfChapter()
                     }
                     Repeater {
                         model: [5, 15, 30, 45, 60, 90, 120]
@@ -1171,8 +1171,8 @@ FocusScope {
                             objectName: "audiobookSleep" + modelData
                             width: (sleepColumn.width - 24) / 4
                             label: L10n.tr.format("audiobookSleepMinutes", [modelData])
-                            selected: view.ready && view.book.sleepTile === index + 1
-                            onChosen: view.book.chooseSleepMinutes(modelData)
+                            selected: view.ready && view.book.sleep.tile === index + 1
+                            onChosen: view.book.sleep.chooseMinutes(modelData)
                         }
                     }
                 }
@@ -1183,8 +1183,8 @@ FocusScope {
     Sheet {
         id: speedSheet
         objectName: "audiobookSpeedSheet"
-        wanted: view.ready && view.book.speedSheetOpen
-        onDismissed: view.book.closeSpeedSheet()
+        wanted: view.ready && view.book.speed.sheetOpen
+        onDismissed: view.book.speed.closeSheet()
         onOpened: firstSpeedTile.forceActiveFocus()
         Rectangle {
             objectName: "audiobookSpeedContent"
@@ -1211,8 +1211,8 @@ FocusScope {
                             objectName: "audiobookSpeedTile" + index
                             width: (speedColumn.width - 24) / 4
                             label: modelData
-                            selected: view.ready && view.book.speedTile === index
-                            onChosen: view.book.chooseSpeedTile(index)
+                            selected: view.ready && view.book.speed.speedTile === index
+                            onChosen: view.book.speed.chooseTile(index)
                             Component.onCompleted: if (index === 0) view.firstSpeedTile = this
                         }
                     }
@@ -1220,8 +1220,8 @@ FocusScope {
                 Item {
                     width: parent.width
                     height: 24
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.fineTuneLabel : ""; textFormat: Text.PlainText; font.pixelSize: 13; font.weight: Font.DemiBold; color: Theme.colors.onSurface }
-                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.sheetSpeedText : ""; textFormat: Text.PlainText; font.pixelSize: 13; font.bold: true; color: Theme.colors.accent }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.speed.fineTuneLabel : ""; textFormat: Text.PlainText; font.pixelSize: 13; font.weight: Font.DemiBold; color: Theme.colors.onSurface }
+                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.speed.sheetSpeedText : ""; textFormat: Text.PlainText; font.pixelSize: 13; font.bold: true; color: Theme.colors.accent }
                 }
                 Item {
                     id: fineTune
@@ -1230,9 +1230,9 @@ FocusScope {
                     height: 32
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Slider
-                    Accessible.name: view.ready ? view.book.fineTuneLabel : ""
-                    onActiveFocusChanged: if (view.ready) view.book.setSpeedSliderFocused(activeFocus)
-                    Keys.onPressed: event => { event.accepted = view.book.speedSliderKeyEvent(event) }
+                    Accessible.name: view.ready ? view.book.speed.fineTuneLabel : ""
+                    onActiveFocusChanged: if (view.ready) view.book.speed.setSliderFocused(activeFocus)
+                    Keys.onPressed: event => { event.accepted = view.book.speed.sliderKeyEvent(event) }
                     Rectangle { anchors.fill: parent; radius: 8; color: "transparent"; border.width: fineTune.activeFocus ? 2 : 0; border.color: Theme.colors.accent }
                     Slider {
                         id: speedSlider
@@ -1242,8 +1242,8 @@ FocusScope {
                         to: 3.0
                         stepSize: 0.05
                         focusPolicy: Qt.NoFocus
-                        value: view.ready ? Math.max(0.25, Math.min(3.0, view.book.sheetSpeed)) : 1
-                        onMoved: view.book.setFineTune(value)
+                        value: view.ready ? Math.max(0.25, Math.min(3.0, view.book.speed.sheetSpeed)) : 1
+                        onMoved: view.book.speed.setFineTune(value)
                     }
                 }
             }
@@ -1254,7 +1254,7 @@ FocusScope {
     FocusRestoringDialog {
         id: noteEditor
         objectName: "audiobookNoteEditor"
-        readonly property bool wanted: view.ready && view.book.noteEditorOpen
+        readonly property bool wanted: view.ready && view.book.marks.noteEditorOpen
         property bool answered: false
         barrierDismissible: false
         anchors.centerIn: undefined
@@ -1264,8 +1264,8 @@ FocusScope {
         onWantedChanged: {
             if (wanted) {
                 answered = false
-                noteField.text = view.book.noteInitialText
-                tvNoteField.text = view.book.noteInitialText
+                noteField.text = view.book.marks.noteInitialText
+                tvNoteField.text = view.book.marks.noteInitialText
                 open()
             } else {
                 close()
@@ -1277,7 +1277,7 @@ FocusScope {
             if (answered)
                 return
             answered = true
-            view.book.finishNoteEditor(saved, view.book.tv ? tvNoteField.text : noteField.text)
+            view.book.marks.finishNoteEditor(saved, view.book.tv ? tvNoteField.text : noteField.text)
         }
         Rectangle {
             objectName: "audiobookNoteContent"
@@ -1296,7 +1296,7 @@ FocusScope {
                     height: 24
                     SfSymbol { id: noteIcon; anchors.verticalCenter: parent.verticalCenter; icon: "edit_note"; size: 20; color: Theme.colors.accent }
                     Text { anchors.left: noteIcon.right; anchors.leftMargin: 8; anchors.verticalCenter: parent.verticalCenter; text: L10n.tr.audiobookEditNote; textFormat: Text.PlainText; font.pixelSize: 16; font.bold: true; color: Theme.colors.onSurface }
-                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.noteTimeLabel : ""; textFormat: Text.PlainText; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
+                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: view.ready ? view.book.marks.noteTimeLabel : ""; textFormat: Text.PlainText; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
                 }
                 TextArea {
                     id: noteField
@@ -1346,7 +1346,7 @@ FocusScope {
                         onIsKeyboardVisibleChanged: {
                             if (!isKeyboardVisible && noteEditor.visible) {
                                 tvNoteHolder.forceActiveFocus()
-                                view.book.noteKeyboardClosed()
+                                view.book.marks.noteKeyboardClosed()
                             }
                         }
                     }
@@ -1358,13 +1358,13 @@ FocusScope {
                         objectName: "audiobookNoteCancel"
                         label: L10n.tr.audiobookCancel
                         tint: Theme.withOpacity(Theme.colors.onSurface, 0.8)
-                        onPressed: if (!view.book.noteButtonsGuarded) { noteEditor.answer(false); noteEditor.close() }
+                        onPressed: if (!view.book.marks.noteButtonsGuarded) { noteEditor.answer(false); noteEditor.close() }
                     }
                     SheetButton {
                         objectName: "audiobookNoteSave"
                         primary: true
                         label: L10n.tr.save
-                        onPressed: if (!view.book.noteButtonsGuarded) { noteEditor.answer(true); noteEditor.close() }
+                        onPressed: if (!view.book.marks.noteButtonsGuarded) { noteEditor.answer(true); noteEditor.close() }
                     }
                 }
             }
@@ -1374,12 +1374,12 @@ FocusScope {
     FocusRestoringDialog {
         id: expiry
         objectName: "audiobookSleepExpiry"
-        readonly property bool wanted: view.ready && view.book.expiryOpen
+        readonly property bool wanted: view.ready && view.book.sleep.expiryOpen
         barrierDismissible: false
         width: Math.min((parent ? parent.width : 400) - 48, 420)
         onWantedChanged: wanted ? open() : close()
         onOpened: restartButton.forceActiveFocus()
-        onClosed: if (wanted) view.book.stopAfterSleep()
+        onClosed: if (wanted) view.book.sleep.stopAfterExpiry()
         Rectangle {
             width: expiry.width
             height: expiryColumn.implicitHeight + 40
@@ -1392,10 +1392,10 @@ FocusScope {
                 width: parent.width - 40
                 spacing: 12
                 Text { text: "Sleep Timer Finished"; textFormat: Text.PlainText; font.pixelSize: 18; font.bold: true; color: Theme.colors.onSurface }
-                Text { objectName: "audiobookExpiryText"; width: parent.width; text: view.ready ? view.book.expiryText : ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 14; color: Theme.withOpacity(Theme.colors.onSurface, 0.8) }
-                SheetButton { id: restartButton; objectName: "audiobookRestartSleep"; width: parent.width; primary: true; label: "Restart Sleep Timer"; onPressed: view.book.restartSleepTimer() }
-                SheetButton { objectName: "audiobookStopAfterSleep"; width: parent.width; label: "Stop Playback"; tint: Theme.colors.onSurface; onPressed: view.book.stopAfterSleep() }
-                SheetButton { objectName: "audiobookAddCustomSleep"; width: parent.width; label: "Add Custom Value to Timer"; tint: Theme.colors.onSurface; onPressed: view.book.addCustomSleep() }
+                Text { objectName: "audiobookExpiryText"; width: parent.width; text: view.ready ? view.book.sleep.expiryText : ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 14; color: Theme.withOpacity(Theme.colors.onSurface, 0.8) }
+                SheetButton { id: restartButton; objectName: "audiobookRestartSleep"; width: parent.width; primary: true; label: "Restart Sleep Timer"; onPressed: view.book.sleep.restart() }
+                SheetButton { objectName: "audiobookStopAfterSleep"; width: parent.width; label: "Stop Playback"; tint: Theme.colors.onSurface; onPressed: view.book.sleep.stopAfterExpiry() }
+                SheetButton { objectName: "audiobookAddCustomSleep"; width: parent.width; label: "Add Custom Value to Timer"; tint: Theme.colors.onSurface; onPressed: view.book.sleep.addCustom() }
             }
         }
     }

@@ -81,7 +81,7 @@ FocusScope {
         cardWidth: body.screenModel ? body.screenModel.cardWidth : NaN
         aspectRatio: body.screenModel ? body.screenModel.baseRatio : 2 / 3
         itemCount: 20
-        songs: body.viewModel ? body.viewModel.isSongsBrowse : false
+        songs: body.viewModel ? body.viewModel.libraryKind.isSongsBrowse : false
         horizontal: body.viewModel ? body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal : false
     }
 
@@ -97,7 +97,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            color: body.viewModel && body.viewModel.isBookLibrary ? "#F4E6D5" : "white"
+            color: body.viewModel && body.viewModel.libraryKind.isBookLibrary ? "#F4E6D5" : "white"
             font.pixelSize: 18
             text: !body.viewModel ? "" : body.viewModel.isNetworkError ? L10n.tr.unableToConnectToServer
                                                                        : body.viewModel.errorText
@@ -260,7 +260,7 @@ FocusScope {
         objectName: "libraryHorizontalArrows"
         readonly property bool shown: body.viewModel && body.viewModel.state === LibraryBrowseViewModel.Ready && !body.isTV
                                       && !FocusEnvironment.isPhone && body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal
-                                      && !body.viewModel.isSongsBrowse && !body.viewModel.isGrouping
+                                      && !body.viewModel.libraryKind.isSongsBrowse && !body.viewModel.isGrouping
         visible: shown
         height: shown ? 32 : 0
         anchors.right: parent.right

@@ -14,9 +14,9 @@ FocusScope {
     readonly property real side: compact ? 16 : 60
     readonly property bool letters: screenModel ? screenModel.showsLetterBar : false
     readonly property bool lettersBelow: letters && compact && header.width <= (Window.window ? Window.window.height : 0)
-    readonly property bool songs: viewModel ? viewModel.isSongsBrowse : false
-    readonly property bool music: viewModel ? viewModel.isMusicBrowse : false
-    readonly property bool movieOrSeries: viewModel ? viewModel.isMovieOrSeriesLibrary : false
+    readonly property bool songs: viewModel ? viewModel.libraryKind.isSongsBrowse : false
+    readonly property bool music: viewModel ? viewModel.libraryKind.isMusicBrowse : false
+    readonly property bool movieOrSeries: viewModel ? viewModel.libraryKind.isMovieOrSeriesLibrary : false
 
     signal sortRequested()
     signal settingsRequested()

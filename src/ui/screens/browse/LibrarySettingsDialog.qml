@@ -10,7 +10,7 @@ FocusRestoringDialog {
     property LibraryBrowseScreenModel screenModel: null
     property LibraryBrowseViewModel viewModel: null
     readonly property color onSurface: Theme.colors.onSurface
-    readonly property color directionAccent: viewModel && viewModel.isBookLibrary ? "#D97706" : Theme.colors.accent
+    readonly property color directionAccent: viewModel && viewModel.libraryKind.isBookLibrary ? "#D97706" : Theme.colors.accent
 
     onOpened: Qt.callLater(() => firstRow.forceActiveFocus())
 
@@ -71,7 +71,7 @@ FocusRestoringDialog {
                 onChosen: dialog.screenModel.chooseScrollDirection(1)
             }
             Column {
-                visible: dialog.viewModel ? !dialog.viewModel.isPlaylistBrowse : false
+                visible: dialog.viewModel ? !dialog.viewModel.libraryKind.isPlaylistBrowse : false
                 width: parent.width
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
@@ -122,7 +122,7 @@ FocusRestoringDialog {
             }
             // Playlist browses: sections by category, and which categories are shown.
             Column {
-                visible: dialog.viewModel ? dialog.viewModel.isPlaylistBrowse : false
+                visible: dialog.viewModel ? dialog.viewModel.libraryKind.isPlaylistBrowse : false
                 width: parent.width
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {

@@ -10,7 +10,7 @@ FocusRestoringDialog {
     property LibraryBrowseScreenModel screenModel: null
     property LibraryBrowseViewModel viewModel: null
     property string openSection: "sort"
-    readonly property bool book: viewModel ? viewModel.isBookLibrary : false
+    readonly property bool book: viewModel ? viewModel.libraryKind.isBookLibrary : false
     readonly property color onSurface: Theme.colors.onSurface
 
     property string searchText
@@ -138,9 +138,9 @@ FocusRestoringDialog {
                 // ---- played, liked, series ----
                 Repeater {
                     model: [
-                        { key: "played", shown: !(dialog.viewModel && dialog.viewModel.isMusicBrowse), values: 4 },
+                        { key: "played", shown: !(dialog.viewModel && dialog.viewModel.libraryKind.isMusicBrowse), values: 4 },
                         { key: "liked", shown: true, values: 3 },
-                        { key: "series", shown: dialog.viewModel ? dialog.viewModel.isSeriesLibrary : false,
+                        { key: "series", shown: dialog.viewModel ? dialog.viewModel.libraryKind.isSeriesLibrary : false,
                           values: dialog.screenModel && dialog.screenModel.ultraHdFilter ? 4 : 3 }
                     ]
                     delegate: Column {

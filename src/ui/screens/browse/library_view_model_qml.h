@@ -16,4 +16,12 @@ struct LibraryBrowseViewModelQml {
     QML_UNCREATABLE("Made by LibraryBrowseScreenModel")
 };
 
+// The kind facts of its list (`viewModel.libraryKind.isMusicBrowse`).
+struct LibraryKindFactsQml {
+    Q_GADGET
+    QML_FOREIGN(tarvo::LibraryKindFacts)
+    QML_NAMED_ELEMENT(LibraryKindFacts)
+    QML_UNCREATABLE("Part of LibraryBrowseViewModel")
+};
+
 } // namespace tarvo

@@ -891,12 +891,12 @@ FocusScope {
             }
             PlaylistRenameDialog {
                 id: renameDialog
-                currentName: pageModel.title
+                currentName: pageModel.hero.title
                 onAccepted: (name) => pageModel.renamePlaylist(name)
             }
             CollectionRemovalDialog {
                 id: removalDialog
-                collectionName: pageModel.title
+                collectionName: pageModel.hero.title
                 onConfirmed: (itemId) => { if (root.screenModel) root.screenModel.removeFromCollection(itemId) }
             }
         }

@@ -108,7 +108,7 @@ FocusScope {
                     id: title
                     objectName: "classicPageTitle"
                     width: parent.width
-                    text: root.page ? root.page.title : ""
+                    text: root.page ? root.page.hero.title : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

@@ -61,8 +61,8 @@ Item {
             }
             ArtworkImage {
                 anchors.fill: parent
-                source: root.page.posterUrl
-                active: root.page.posterUrl.length > 0
+                source: root.page.hero.posterUrl
+                active: root.page.hero.posterUrl.length > 0
                 cornerRadius: 8
                 authorization: true
                 priority: ArtworkSource.High
@@ -108,7 +108,7 @@ Item {
             // Only an episode's page has one.
             Loader {
                 width: parent.width
-                active: root.page.seriesName.length > 0
+                active: root.page.hero.seriesName.length > 0
                 visible: active
                 sourceComponent: Flow {
                 width: parent.width
@@ -116,7 +116,7 @@ Item {
                 bottomPadding: 4
                 Text {
                     objectName: "detailSeriesLine"
-                    text: root.page.seriesName
+                    text: root.page.hero.seriesName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: root.centred ? 14 : (Theme.text.titleMedium.size || 16)
@@ -148,12 +148,12 @@ Item {
                 id: lines
                 objectName: "itemDetailTitle"
                 width: parent.width
-                text: root.page.title
-                showTitle: root.page.logoUrl.length === 0
+                text: root.page.hero.title
+                showTitle: root.page.hero.logoUrl.length === 0
                 logoSpace: (root.centred ? 56 : 80) + 12
-                facts: root.page.factsLine
-                ratings: root.page.ratingsLine
-                tagline: root.page.tagline
+                facts: root.page.hero.factsLine
+                ratings: root.page.hero.ratingsLine
+                tagline: root.page.hero.tagline
                 centred: root.centred
                 titleFont.pixelSize: root.centred ? 24 : (Theme.text.headlineLarge.size || 32)
                 titleFont.bold: true
@@ -176,8 +176,8 @@ Item {
                         x: root.placed(root.centred ? (lines.width - width) / 2 : 0, width, lines.width)
                         width: root.centred ? 240 : 350
                         height: root.centred ? 56 : 80
-                        source: root.page.logoUrl
-                        active: root.page.logoUrl.length > 0
+                        source: root.page.hero.logoUrl
+                        active: root.page.hero.logoUrl.length > 0
                         fillMode: Image.PreserveAspectFit
                         horizontalAlignment: root.centred ? Image.AlignHCenter : root.mirrored ? Image.AlignRight : Image.AlignLeft
                         authorization: true
@@ -189,8 +189,8 @@ Item {
                 id: overviewText
                 objectName: "detailHeaderOverview"
                 width: parent.width
-                visible: root.page.overview.length > 0
-                text: root.page.overview
+                visible: root.page.hero.overview.length > 0
+                text: root.page.hero.overview
                 collapsedLines: root.collapsedLines
                 fontSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
                 horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft

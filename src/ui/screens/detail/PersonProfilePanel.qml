@@ -66,7 +66,7 @@ Item {
         Text {
             objectName: "personPanelName"
             width: parent.width
-            text: root.page ? root.page.title : ""
+            text: root.page ? root.page.hero.title : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -582,6 +582,7 @@ void ClassicDetailPage::rebuild()
     if (!vm || !vm->item() || vm->isDisposed()) {
         m_sectionList.clear();
         m_sections->setRows({});
+        m_hero->publish();
         emit pageChanged();
         return;
     }
@@ -608,17 +609,17 @@ void ClassicDetailPage::rebuild()
     m_showHeader = !(type == u"Person" || type == u"MusicArtist" || type == u"MusicAlbum" || type == u"Playlist"
                      || readableBook);
     const bool desktop = !m_compact;
-    m_logoUrl = m_header.showLogo ? images.getLogoImageUrl(item.id(), desktop ? 350 : 240, item.logoImageTag())
+    m_hero->edit().logoUrl = m_header.showLogo ? images.getLogoImageUrl(item.id(), desktop ? 350 : 240, item.logoImageTag())
                                   : QString();
     if (m_header.poster == HeaderPoster::episodeThumbnail)
-        m_posterUrl = item.primaryImageTag()
+        m_hero->edit().posterUrl = item.primaryImageTag()
                           ? images.getPrimaryImageUrl(item.id(), desktop ? int(std::lround(280 * m_scale)) * 2 : 400,
                                                       std::nullopt, item.primaryImageTag())
                           : QString();
     else if (item.primaryImageTag())
-        m_posterUrl = primaryUrl(item.id(), item.primaryImageTag(), 600);
+        m_hero->edit().posterUrl = primaryUrl(item.id(), item.primaryImageTag(), 600);
     else
-        m_posterUrl = tmdbUrl(item.posterPath(), "w342");
+        m_hero->edit().posterUrl = tmdbUrl(item.posterPath(), "w342");
     // The head of the album, person, artist and book pages.
     const bool playlist = type == u"Playlist";
     const bool audiobookCollection = kind == ClassicPageKind::album && isAudiobookCollection(item);
@@ -717,7 +718,7 @@ void ClassicDetailPage::rebuild()
     const CollectionGroups children =
         kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
 
-    m_factsLine = metaFacts(item);
+    m_hero->edit().factsLine = metaFacts(item);
     m_photoFacts = photoFacts(item);
     const bool audio = type == u"Audio" || item.mediaType() == u"Audio";
     m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())
@@ -1056,6 +1057,7 @@ void ClassicDetailPage::rebuild()
         rows.append(row);
     }
     m_sections->setRows(rows);
+    m_hero->publish();
     emit pageChanged();
 }
 

@@ -113,11 +113,8 @@ class ClassicDetailPage : public DetailPage, public QQmlParserStatus {
     // preferences, and is rebuilt as one on each of their notifications.
     Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
     // The lyrics under the header's texts (audio on the desktop layout); empty: no panel.
     Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged FINAL)
@@ -180,11 +177,8 @@ public:
 
     QString pageKind() const { return m_pageKind; }
     QString episodeBadge() const { return m_header.episodeBadge; }
-    QString logoUrl() const { return m_logoUrl; }
-    QString posterUrl() const { return m_posterUrl; }
     bool posterIsThumbnail() const { return m_header.poster == HeaderPoster::episodeThumbnail; }
     bool showPoster() const { return m_header.poster != HeaderPoster::none; }
-    QString factsLine() const { return m_factsLine; }
     bool overviewFocusable() const { return m_overviewFocusable; }
     QString lyricsText() const { return m_lyricsText; }
     bool showHeader() const { return m_showHeader; }
@@ -274,9 +268,6 @@ private:
 
     QString m_pageKind;
     HeaderContent m_header;
-    QString m_logoUrl;
-    QString m_posterUrl;
-    QString m_factsLine;
     bool m_overviewFocusable = false;
     QString m_lyricsText;
     bool m_showHeader = false;

@@ -14,6 +14,7 @@ namespace tarvo {
 
 DetailPage::DetailPage(QObject *parent)
     : QObject(parent)
+    , m_hero(new DetailHeroTexts(this))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
 {
@@ -77,11 +78,12 @@ void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &head
                            const QMap<QString, double> &ratings, bool navbarLeft)
 {
     m_itemId = item.id();
-    m_title = item.name();
-    m_seriesName = header.seriesName.value_or(QString());
-    m_tagline = header.tagline.value_or(QString());
-    m_overview = header.overview.value_or(QString());
-    m_ratingsLine = header.showRatings ? detailRatingsLine(item, ratings) : QString();
+    DetailHeroValues &hero = m_hero->edit();
+    hero.title = item.name();
+    hero.seriesName = header.seriesName.value_or(QString());
+    hero.tagline = header.tagline.value_or(QString());
+    hero.overview = header.overview.value_or(QString());
+    hero.ratingsLine = header.showRatings ? detailRatingsLine(item, ratings) : QString();
     m_navbarLeft = navbarLeft;
 }
 

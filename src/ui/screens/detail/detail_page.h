@@ -1,12 +1,14 @@
 #pragma once
 
 // What every detail layout's page model shows alike: the item's identity,
-// its header texts (title, series line, ratings, tagline, overview), the
+// its hero texts (`hero`: title, series line, ratings, tagline, overview,
+// and what each layout adds of logo, poster and facts), the
 // navigation bar's side, and an album's or playlist's track rows with the
 // moves of a playlist's entries. Each layout's model derives from it, fills
 // these on each rebuild through readTexts and the track members, and adds
 // its own sections or tabs.
 
+#include "ui/screens/detail/detail_hero_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"
 
@@ -59,12 +61,9 @@ class DetailPage : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
     // An episode's series line above its name.
-    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
+    // The texts and pictures at the top of the page.
+    Q_PROPERTY(tarvo::DetailHeroTexts *hero READ hero CONSTANT FINAL)
     Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
     // The track list of an album or playlist, and whether a playlist's
     // entries can be moved and removed.
@@ -90,11 +89,7 @@ public:
     ~DetailPage() override;
 
     QString itemId() const { return m_itemId; }
-    QString title() const { return m_title; }
-    QString seriesName() const { return m_seriesName; }
-    QString ratingsLine() const { return m_ratingsLine; }
-    QString tagline() const { return m_tagline; }
-    QString overview() const { return m_overview; }
+    DetailHeroTexts *hero() const { return m_hero; }
     bool navbarLeft() const { return m_navbarLeft; }
     QObject *tracksObject() const;
     const RecordListModel<DetailTrackRow> &trackRows() const { return *m_tracks; }
@@ -126,7 +121,8 @@ protected:
     // The view model the page reads (none while it has none).
     virtual ItemDetailViewModel *pageViewModel() const = 0;
     // The texts every layout shows of `item` as its header decided them
-    // (the ratings line only when the header shows ratings).
+    // (the ratings line only when the header shows ratings), into the hero
+    // values; the layout publishes them with its own.
     void readTexts(const AggregatedItem &item, const HeaderContent &header, const QMap<QString, double> &ratings,
                    bool navbarLeft);
     // The request service's pieces the page shows, with its collection's
@@ -134,11 +130,7 @@ protected:
     void readSeerrPieces(SeerrDetailPieces pieces, const QString &collectionImageUrl);
 
     QString m_itemId;
-    QString m_title;
-    QString m_seriesName;
-    QString m_ratingsLine;
-    QString m_tagline;
-    QString m_overview;
+    DetailHeroTexts *m_hero; // a child
     bool m_navbarLeft = false;
     bool m_isPlaylist = false;
     bool m_tracksEditable = false;

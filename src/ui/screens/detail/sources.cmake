@@ -10,6 +10,7 @@ list(APPEND TARVO_APP_SOURCES
 set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_sections.h ui/screens/detail/detail_sections.cpp
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
+  ui/screens/detail/detail_hero_texts.h ui/screens/detail/detail_hero_texts.cpp
   ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
   ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
@@ -22,6 +23,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
   ui/screens/detail/seerr_trailer.h ui/screens/detail/seerr_trailer.cpp
   ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
+  ui/screens/detail/detail_row_entries.h ui/screens/detail/detail_row_entries.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/detail_row_actions.h ui/screens/detail/detail_row_actions.cpp
   ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
@@ -36,6 +38,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/track_sheet_host.h
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
+  ui/screens/detail/modern/modern_up_next_card.h ui/screens/detail/modern/modern_up_next_card.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
   ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
   ui/screens/detail/modern/season_card_item.h ui/screens/detail/modern/season_card_item.cpp

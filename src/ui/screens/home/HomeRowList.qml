@@ -415,16 +415,16 @@ FocusScope {
                                 communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
                                 criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
                                 personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
-                                personalStars: homeModel.personalRatingStars
-                                enableAdditionalRatings: homeModel.ratingsAdditional
-                                enabledRatings: homeModel.enabledRatings
-                                showRatingLabels: homeModel.showRatingLabels
-                                showRatingBadges: homeModel.showRatingBadges
+                                personalStars: homeModel.ratings.personalStars
+                                enableAdditionalRatings: homeModel.ratings.additional
+                                enabledRatings: homeModel.ratings.enabled
+                                showRatingLabels: homeModel.ratings.labels
+                                showRatingBadges: homeModel.ratings.badges
                             }
                         }
                         SoftShadowText {
                             objectName: "homeCardOverview"
-                            visible: parent.visible && !homeModel.hideMediaDescription && text.length > 0
+                            visible: parent.visible && !homeModel.ratings.hideDescription && text.length > 0
                             width: parent.width
                             text: cardSlot.d ? cardSlot.d.overview : ""
                             wrapMode: Text.Wrap

@@ -384,13 +384,15 @@ void HomeScreenModel::readSettings()
         m_cardTransitionMs = pref::durationMs(p->get(P::modernCardTransitionSpeed));
         m_backdropEnabled = p->get(P::backdropEnabled);
         m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
-        m_ratings.additional = p->get(P::enableAdditionalRatings);
-        m_ratings.enabled = p->get(P::enabledRatings);
-        m_ratings.labels = p->get(P::showRatingLabels);
-        m_ratings.badges = p->get(P::showRatingBadges);
-        m_ratings.personalStars = p->get(P::personalRatingStyle) == pref::PersonalRatingStyle::stars;
-        m_ratings.hideDescription = p->get(P::hideHomeMediaDescription);
-        m_ratings.episodeRatings = p->canFetchEpisodeRatings();
+        HomeRatingSettings ratings;
+        ratings.additional = p->get(P::enableAdditionalRatings);
+        ratings.enabled = p->get(P::enabledRatings);
+        ratings.labels = p->get(P::showRatingLabels);
+        ratings.badges = p->get(P::showRatingBadges);
+        ratings.personalStars = p->get(P::personalRatingStyle) == pref::PersonalRatingStyle::stars;
+        ratings.hideDescription = p->get(P::hideHomeMediaDescription);
+        ratings.episodeRatings = p->canFetchEpisodeRatings();
+        m_ratings->set(ratings);
     }
     m_settings = s;
     if (m_mediaBar)
@@ -410,12 +412,12 @@ void HomeScreenModel::onPreferencesChanged()
     if (!m_prefs)
         return;
     const QStringList snapshot = rowSnapshot(*m_prefs);
-    const bool hadAdditionalRatings = m_ratings.additional;
+    const bool hadAdditionalRatings = m_ratings->additional();
     readSettings();
     rebuildRows();
     // Turned on while a card has the focus: that card asks at once, as it
     // would have when it took the focus.
-    if (!hadAdditionalRatings && m_ratings.additional)
+    if (!hadAdditionalRatings && m_ratings->additional())
         primeFocusedCardRatings();
     if (m_preview)
         m_preview->audioPreferenceChanged();
@@ -958,7 +960,7 @@ QString HomeScreenModel::cardTapped(int row, int index)
 
 void HomeScreenModel::primeRatings(int row, int index, bool hovered)
 {
-    if (!m_ratings.additional || !m_services || !m_services->externalRatings || !m_viewModel)
+    if (!m_ratings->additional() || !m_services || !m_services->externalRatings || !m_viewModel)
         return;
     if (row < 0 || row >= m_rows->count() || row >= int(m_viewModel->rows().size()) || !m_rows->entries()[size_t(row)].modern)
         return;
@@ -995,7 +997,7 @@ QCoro::Task<void> HomeScreenModel::loadRatings(AggregatedItem item, QString key)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const auto ratingsOf = m_services->externalRatings;
-    const bool episodes = m_ratings.episodeRatings;
+    const bool episodes = m_ratings->settings().episodeRatings;
     QMap<QString, double> ratings;
     try {
         ratings = co_await ratingsOf(item, episodes);

@@ -8,6 +8,7 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
 #include "ui/screens/home/home_row_artwork.h"
@@ -161,13 +162,9 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     // The additional ratings of the items of expanded cards, by the cards'
     // ratings key: a map from rating source to value each.
     Q_PROPERTY(QVariantMap additionalRatings READ additionalRatings NOTIFY additionalRatingsChanged)
-    // The rating settings the section under an expanded card follows.
-    Q_PROPERTY(bool ratingsAdditional READ ratingsAdditional NOTIFY layoutChanged)
-    Q_PROPERTY(QString enabledRatings READ enabledRatings NOTIFY layoutChanged)
-    Q_PROPERTY(bool showRatingLabels READ showRatingLabels NOTIFY layoutChanged)
-    Q_PROPERTY(bool showRatingBadges READ showRatingBadges NOTIFY layoutChanged)
-    Q_PROPERTY(bool personalRatingStars READ personalRatingStars NOTIFY layoutChanged)
-    Q_PROPERTY(bool hideMediaDescription READ hideMediaDescription NOTIFY layoutChanged)
+    // The rating settings the section under an expanded card follows, and
+    // whether the cards hide the media description.
+    Q_PROPERTY(tarvo::HomeRatingsDisplay *ratings READ ratings CONSTANT)
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
@@ -234,12 +231,7 @@ public:
     bool pointerInput() const { return m_pointerInput; }
     void setPointerInput(bool pointer);
     QVariantMap additionalRatings() const { return m_additionalRatings; }
-    bool ratingsAdditional() const { return m_ratings.additional; }
-    QString enabledRatings() const { return m_ratings.enabled; }
-    bool showRatingLabels() const { return m_ratings.labels; }
-    bool showRatingBadges() const { return m_ratings.badges; }
-    bool personalRatingStars() const { return m_ratings.personalStars; }
-    bool hideMediaDescription() const { return m_ratings.hideDescription; }
+    HomeRatingsDisplay *ratings() const { return m_ratings; }
     bool recentSelection() const;
     QString previewKey() const;
     bool previewReady() const;
@@ -383,15 +375,7 @@ private:
     QStringList m_expandedKeys;
     bool m_delayExpansion = false;
     bool m_pointerInput = false;
-    struct RatingSettings {
-        bool additional = false;
-        QString enabled = QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic");
-        bool labels = true;
-        bool badges = true;
-        bool personalStars = false;
-        bool hideDescription = false;
-        bool episodeRatings = false;
-    } m_ratings;
+    HomeRatingsDisplay *m_ratings = new HomeRatingsDisplay(this); // a child
     QVariantMap m_additionalRatings;
     QSet<QString> m_ratingsInFlight;
     FlowGeneration m_lifetime;

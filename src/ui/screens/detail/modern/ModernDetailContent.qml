@@ -26,7 +26,7 @@ FocusScope {
     readonly property real toolbarHeight: Theme.isTV ? 95 : (Theme.isPhoneLayout ? 60 : 80)
     readonly property real leading: landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
     readonly property real trailing: landscape ? 40 : 20
-    readonly property bool cardBeside: landscape && pageModel.hasUpNext
+    readonly property bool cardBeside: landscape && pageModel.upNext.shown
     // Logos shrink to 70 % at a desktop scale above 1.1.
     readonly property real f: s > 1.1 ? 0.7 : 1
 
@@ -56,7 +56,7 @@ FocusScope {
         anchors.fill: parent
         visible: !!root.screenModel && root.screenModel.backdropEnabled
         // A person page without a backdrop of its own takes one of its titles'.
-        url: (root.screenModel ? root.screenModel.backdropUrl : "") || pageModel.personBackdropUrl
+        url: (root.screenModel ? root.screenModel.backdropUrl : "") || pageModel.hero.personBackdropUrl
         blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
     }
 
@@ -172,14 +172,14 @@ FocusScope {
                                     anchors.bottomMargin: 4
                                     maxWidth: (root.landscape ? 360 : 260) * root.f
                                     maxHeight: (root.landscape ? 90 : 64) * root.f
-                                    source: pageModel.seriesLogoUrl
+                                    source: pageModel.hero.seriesLogoUrl
                                 }
                                 Text {
                                     objectName: "modernSeriesName"
-                                    visible: pageModel.seriesLogoUrl.length === 0
+                                    visible: pageModel.hero.seriesLogoUrl.length === 0
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 4
-                                    text: pageModel.seriesName
+                                    text: pageModel.hero.seriesName
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.labelLarge.size || 14
                                     font.letterSpacing: 1.2
@@ -206,7 +206,7 @@ FocusScope {
                                         anchors.fill: parent
                                         anchors.margins: 3
                                         visible: status === Image.Ready
-                                        source: pageModel.posterUrl
+                                        source: pageModel.hero.posterUrl
                                         fillMode: Image.PreserveAspectCrop
                                         asynchronous: true
                                     }
@@ -214,31 +214,31 @@ FocusScope {
                             }
                             // A season: its series' small logo beside its name.
                             Loader {
-                                active: pageModel.itemType === "Season" && pageModel.seriesLogoUrl.length > 0
+                                active: pageModel.itemType === "Season" && pageModel.hero.seriesLogoUrl.length > 0
                                 visible: active
                                 anchors.verticalCenter: parent.verticalCenter
                                 sourceComponent: LogoView {
                                     objectName: "modernSeasonSeriesLogo"
                                     maxWidth: 150 * root.f
                                     maxHeight: 50 * root.f
-                                    source: pageModel.seriesLogoUrl
+                                    source: pageModel.hero.seriesLogoUrl
                                 }
                             }
                             LogoView {
                                 objectName: "modernLogo"
                                 maxWidth: (root.landscape ? 300 : 260) * root.f
                                 maxHeight: (root.landscape ? 75 : 64) * root.f
-                                source: pageModel.logoUrl
+                                source: pageModel.hero.logoUrl
                             }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
                                 Text {
                                     objectName: "modernTitle"
-                                    visible: pageModel.logoUrl.length === 0
+                                    visible: pageModel.hero.logoUrl.length === 0
                                     width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
                                                     - (pageModel.itemType === "Person" ? 142 : 0))
-                                    text: pageModel.title
+                                    text: pageModel.hero.title
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.pixelSize: root.landscape ? (Theme.text.displaySmall.size || 36) : (Theme.text.headlineMedium.size || 28)
@@ -248,7 +248,7 @@ FocusScope {
                                 Text {
                                     objectName: "modernPersonDates"
                                     visible: text.length > 0
-                                    text: pageModel.personDates
+                                    text: pageModel.hero.personDates
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.bodyMedium.size || 14
                                     color: Theme.withOpacity("white", 0.7)
@@ -258,7 +258,7 @@ FocusScope {
                                 Text {
                                     objectName: "modernBirthplace"
                                     visible: text.length > 0
-                                    text: pageModel.birthplace
+                                    text: pageModel.hero.birthplace
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.bodyMedium.size || 14
                                     color: Theme.withOpacity("white", 0.7)
@@ -266,7 +266,7 @@ FocusScope {
                             }
                             Loader {
                                 id: badge
-                                active: pageModel.versionBadge.length > 0
+                                active: pageModel.hero.versionBadge.length > 0
                                 visible: active
                                 anchors.verticalCenter: parent.verticalCenter
                                 sourceComponent: Rectangle {
@@ -279,7 +279,7 @@ FocusScope {
                                     Text {
                                         id: badgeText
                                         anchors.centerIn: parent
-                                        text: pageModel.versionBadge
+                                        text: pageModel.hero.versionBadge
                                         textFormat: Text.PlainText
                                         font.pixelSize: Theme.text.bodySmall.size || 12
                                         font.bold: true
@@ -298,7 +298,7 @@ FocusScope {
                         Loader {
                             id: technical
                             readonly property bool shown: !root.cardBeside
-                                                          && (pageModel.fileSize.length > 0 || pageModel.technicalChips.length > 0)
+                                                          && (pageModel.hero.fileSize.length > 0 || pageModel.hero.technicalChips.length > 0)
                             active: shown
                             visible: shown
                             width: hero.width
@@ -309,21 +309,21 @@ FocusScope {
                                 spacing: 8
                                 Text {
                                     visible: text.length > 0
-                                    text: pageModel.fileSize
+                                    text: pageModel.hero.fileSize
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.bodyMedium.size || 14
                                     font.bold: true
                                     color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
                                 }
                                 Text {
-                                    visible: pageModel.fileSize.length > 0 && pageModel.technicalChips.length > 0
+                                    visible: pageModel.hero.fileSize.length > 0 && pageModel.hero.technicalChips.length > 0
                                     text: "\u00B7"
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.bodySmall.size || 12
                                     color: Theme.withOpacity(Theme.isNeonPulse ? Theme.colors.onSurface : Theme.colors.onBackground, 0.6)
                                 }
                                 Repeater {
-                                    model: pageModel.technicalChips
+                                    model: pageModel.hero.technicalChips
                                     delegate: Rectangle {
                                         required property string modelData
                                         width: chip.implicitWidth + 16
@@ -344,24 +344,24 @@ FocusScope {
                                 }
                             }
                         }
-                        Item { width: 1; height: pageModel.ratingsLine.length > 0 ? 6 : 0 }
+                        Item { width: 1; height: pageModel.hero.ratingsLine.length > 0 ? 6 : 0 }
                         Text {
                             objectName: "modernRatings"
                             anchors.left: parent.left
-                            visible: pageModel.ratingsLine.length > 0
-                            text: pageModel.ratingsLine
+                            visible: pageModel.hero.ratingsLine.length > 0
+                            text: pageModel.hero.ratingsLine
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.text.bodyMedium.size || 14
                             color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
                         }
-                        Item { width: 1; height: pageModel.tagline.length > 0 ? 14 : 6 }
+                        Item { width: 1; height: pageModel.hero.tagline.length > 0 ? 14 : 6 }
                         Text {
                             objectName: "modernTagline"
                             anchors.left: parent.left
                             horizontalAlignment: Text.AlignLeft // mirrored with the layout
-                            visible: pageModel.tagline.length > 0
+                            visible: pageModel.hero.tagline.length > 0
                             width: Math.min(hero.width, root.landscape ? 800 : hero.width)
-                            text: pageModel.tagline
+                            text: pageModel.hero.tagline
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.text.titleSmall.size || 14
@@ -373,9 +373,9 @@ FocusScope {
                             id: overview
                             objectName: "modernOverview"
                             anchors.left: parent.left
-                            visible: pageModel.overview.length > 0
+                            visible: pageModel.hero.overview.length > 0
                             width: Math.min(hero.width, root.landscape ? 800 : hero.width)
-                            text: pageModel.overview
+                            text: pageModel.hero.overview
                             collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                             fontSize: Theme.text.bodyMedium.size || 14
                             textColor: Theme.withOpacity(Theme.colors.onBackground, 0.85)
@@ -446,7 +446,7 @@ FocusScope {
 
                 Item {
                     id: upNextBelow
-                    visible: !root.landscape && pageModel.hasUpNext
+                    visible: !root.landscape && pageModel.upNext.shown
                     x: 20
                     width: column.width - 40
                     height: visible && upNextLoader.item ? upNextLoader.item.height + 16 : 0
@@ -592,7 +592,7 @@ FocusScope {
             readonly property CollectionSortDialog sort: sortDialog
             CollectionRemovalDialog {
                 id: removalDialog
-                collectionName: pageModel.title
+                collectionName: pageModel.hero.title
                 onConfirmed: (itemId) => { if (root.screenModel) root.screenModel.removeFromCollection(itemId) }
             }
             CollectionSortDialog {
@@ -627,8 +627,8 @@ FocusScope {
         id: upNextLoader
         parent: root.landscape ? upNextBeside : upNextBelow
         y: root.landscape ? (pageModel.itemType === "BoxSet" ? 24 : 48) / root.s : 0
-        width: parent ? (pageModel.upNextMinimal ? 200 : parent.width) : 0
-        active: pageModel.hasUpNext
+        width: parent ? (pageModel.upNext.minimal ? 200 : parent.width) : 0
+        active: pageModel.upNext.shown
         sourceComponent: UpNextCard {
             id: upNext
             objectName: "modernUpNext"

@@ -11,16 +11,16 @@ FocusScope {
     property ModernDetailPage page: null
     property var leftAction: null
     property var downAction: null
-    readonly property bool minimal: page ? page.upNextMinimal : false
-    readonly property bool withOverview: !minimal && !!page && page.upNextOverview.trim().length > 0
+    readonly property bool minimal: page ? page.upNext.minimal : false
+    readonly property bool withOverview: !minimal && !!page && page.upNext.overview.trim().length > 0
     readonly property color accent: Theme.colors.accent
 
     activeFocusOnTab: true
     implicitWidth: minimal ? 200 : 310
     implicitHeight: frame.height
     Accessible.role: Accessible.Button
-    Accessible.name: page ? page.upNextTitle : ""
-    Accessible.description: page ? page.upNextRemaining : ""
+    Accessible.name: page ? page.upNext.title : ""
+    Accessible.description: page ? page.upNext.remaining : ""
     Accessible.focusable: true
     Accessible.focused: activeFocus
     Accessible.onPressAction: root.press()
@@ -62,7 +62,7 @@ FocusScope {
                 objectName: "upNextTitle"
                 x: root.minimal ? 12 : 16
                 width: parent.width - 2 * x
-                text: root.page ? root.page.upNextTitle : ""
+                text: root.page ? root.page.upNext.title : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 2
@@ -87,7 +87,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         width: texts.width - 32
-                        text: root.page ? root.page.upNextOverview : ""
+                        text: root.page ? root.page.upNext.overview : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 3

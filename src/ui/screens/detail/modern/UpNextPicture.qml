@@ -12,7 +12,7 @@ Rectangle {
     Image {
         anchors.fill: parent
         visible: status === Image.Ready
-        source: root.page ? root.page.upNextImageUrl : ""
+        source: root.page ? root.page.upNext.imageUrl : ""
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize.width: 480

@@ -8,8 +8,8 @@ Item {
     property ModernDetailPage page: null
     property real topPadding: 0
     property real bottomPadding: 0
-    readonly property real progress: page ? page.upNextProgress : 0
-    readonly property string remaining: page ? page.upNextRemaining : ""
+    readonly property real progress: page ? page.upNext.progress : 0
+    readonly property string remaining: page ? page.upNext.remaining : ""
     implicitHeight: topPadding + Math.max(4, left.implicitHeight) + bottomPadding
     height: visible ? implicitHeight : 0
 

@@ -83,6 +83,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
     m_details = new ModernDetailsTab(this);
+    m_upNext = new ModernUpNextCard(this);
     m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
@@ -92,6 +93,13 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
 }
 
 ModernDetailPage::~ModernDetailPage() = default;
+
+void ModernDetailPage::publish()
+{
+    m_hero->publish();
+    m_upNext->publish();
+    m_notifier.publish();
+}
 
 ItemDetailViewModel *ModernDetailPage::viewModel() const
 {
@@ -121,7 +129,7 @@ void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
         connect(model, &ItemDetailScreenModel::viewModelChanged, this, attach);
         attach();
     }
-    m_notifier.publish(); // screenModelChanged, and what the rebuild moved
+    publish(); // screenModelChanged, and what the rebuild moved
 }
 
 void ModernDetailPage::setCompact(bool compact)
@@ -145,7 +153,7 @@ void ModernDetailPage::setScreenWidth(double width)
     if (width == m_screenWidth || !(width > 0))
         return;
     m_screenWidth = width;
-    m_notifier.publish(); // screenWidthChanged and heroWidthChanged
+    publish(); // screenWidthChanged and heroWidthChanged
 }
 
 void ModernDetailPage::componentComplete()
@@ -169,7 +177,7 @@ QObject *ModernDetailPage::sectionCards(int index) const
 
 double ModernDetailPage::heroWidth() const
 {
-    return modernHeroWidthFor(m_screenWidth, hasUpNext(), m_itemType == u"BoxSet");
+    return modernHeroWidthFor(m_screenWidth, m_upNext->shown(), m_itemType == u"BoxSet");
 }
 
 QStringList ModernDetailPage::tabLabels() const
@@ -191,16 +199,16 @@ QStringList ModernDetailPage::tabIds() const
 void ModernDetailPage::rebuild()
 {
     if (m_creating) {
-        m_notifier.publish(); // a setter's own property; the rest waits for componentComplete
+        publish(); // a setter's own property; the rest waits for componentComplete
         return;
     }
     ItemDetailViewModel *vm = viewModel();
     if (!vm || !vm->item() || vm->isDisposed()) {
         m_tabs.clear();
-        m_upNext.reset();
+        m_upNext->set(std::nullopt);
         m_bodyCards->setRows({});
         m_facts->setRows({});
-        m_notifier.publish();
+        publish();
         return;
     }
     const AggregatedItem &item = *vm->item();
@@ -218,30 +226,31 @@ void ModernDetailPage::rebuild()
     m_itemType = type;
     m_isPlaylist = type == u"Playlist";
     const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
+    DetailHeroValues &hero = m_hero->edit();
     readTexts(item, header, vm->ratings(),
               prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
-    m_logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
-    m_seriesLogoUrl.clear();
+    hero.logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
+    hero.seriesLogoUrl.clear();
     const std::optional<QString> seriesId = item.seriesId();
     const std::optional<QString> seriesLogo = vm->seriesLogoTag();
     if ((type == u"Season" || type == u"Episode") && visibility.shows(pref::DetailSection::logo) && seriesId
         && !seriesId->isEmpty() && seriesLogo)
-        m_seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
-    m_personDates.clear();
-    m_birthplace.clear();
+        hero.seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
+    hero.personDates.clear();
+    hero.birthplace.clear();
     if (type == u"Person") {
         const std::optional<QDateTime> birth = item.premiereDate();
         const std::optional<QDateTime> death = item.endDate();
-        m_personDates = personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
+        hero.personDates = personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
                                         death ? std::optional(death->date()) : std::nullopt, QDate::currentDate(), l10n)
                             .join(QStringLiteral("  \u2022  "));
         const QStringList places = item.productionLocations();
         if (visibility.shows(pref::DetailSection::birthplace) && !places.isEmpty())
-            m_birthplace = places.first();
+            hero.birthplace = places.first();
         if (!visibility.shows(pref::DetailSection::biography))
-            m_overview.clear();
+            hero.overview.clear();
         // Picked once per person, from the films' and series' backdrops.
-        if (m_personBackdrop.first != item.id() || m_personBackdrop.second.isEmpty()) {
+        if (m_personBackdropId != item.id() || hero.personBackdropUrl.isEmpty()) {
             QStringList candidates;
             for (const QList<AggregatedItem> &works : {vm->filmographyMovies(), vm->filmographySeries()}) {
                 for (const AggregatedItem &work : works) {
@@ -250,11 +259,13 @@ void ModernDetailPage::rebuild()
                         candidates.append(images.getBackdropImageUrl(work.id(), 1920, 0, tags.first()));
                 }
             }
-            if (const std::optional<QString> picked = pickPersonBackdrop(candidates, m_random))
-                m_personBackdrop = {item.id(), *picked};
+            if (const std::optional<QString> picked = pickPersonBackdrop(candidates, m_random)) {
+                m_personBackdropId = item.id();
+                hero.personBackdropUrl = *picked;
+            }
         }
     }
-    m_posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
+    hero.posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
                       ? images.getPrimaryImageUrl(item.id(), std::nullopt, 360, item.primaryImageTag())
                       : QString();
 
@@ -287,15 +298,15 @@ void ModernDetailPage::rebuild()
         factRows.append({int(fact.kind), fact.text, fact.ended, pills});
     }
     m_facts->setRows(factRows);
-    m_factsLine = modernFactsLine(facts);
-    m_technicalChips.clear();
-    m_fileSize.clear();
+    hero.factsLine = modernFactsLine(facts);
+    hero.technicalChips.clear();
+    hero.fileSize.clear();
     if (prefs && prefs->get(UserPreferences::detailShowTechnicalDetails) && type != u"Series" && type != u"Season") {
         const TechnicalDetails technical = technicalDetailsFor(item, source);
-        m_technicalChips = technical.labels;
-        m_fileSize = technical.fileSize.value_or(QString());
+        hero.technicalChips = technical.labels;
+        hero.fileSize = technical.fileSize.value_or(QString());
     }
-    m_versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
+    hero.versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
 
     // The studios' logos (asked once per page).
     if (!item.studios().empty())
@@ -311,16 +322,17 @@ void ModernDetailPage::rebuild()
     upNext.seasonEpisodes = vm->episodes();
     upNext.seriesEpisodes = vm->allSeriesEpisodes();
     upNext.boxSetChildren = vm->collectionItems();
-    m_upNext = chooseUpNext(upNext, l10n);
-    m_upNextOverview.clear();
-    m_upNextImageUrl.clear();
-    if (m_upNext) {
-        const AggregatedItem &next = m_upNext->item;
+    std::optional<UpNextChoice> upNextChoice = chooseUpNext(upNext, l10n);
+    QString upNextOverview;
+    QString upNextImageUrl;
+    if (upNextChoice) {
+        const AggregatedItem &next = upNextChoice->item;
         if (!hidesMediaDescription(hideDescription, next.type()))
-            m_upNextOverview = cleanOverview(next.overview()).trimmed();
+            upNextOverview = cleanOverview(next.overview()).trimmed();
         if (next.primaryImageTag() && !next.id().startsWith(u"tmdb:"))
-            m_upNextImageUrl = images.getPrimaryImageUrl(next.id(), std::nullopt, 360, next.primaryImageTag());
+            upNextImageUrl = images.getPrimaryImageUrl(next.id(), std::nullopt, 360, next.primaryImageTag());
     }
+    m_upNext->set(std::move(upNextChoice), upNextOverview, upNextImageUrl);
 
     // The tabs, and the selection reconciled with them.
     ModernTabFacts tabFacts;
@@ -375,7 +387,7 @@ void ModernDetailPage::rebuild()
     buildBody(*vm, selected >= 0 && selected < m_tabs.size() ? &m_tabs.at(selected) : nullptr);
     // The tab list's signal too, only when the list moved: the bar keeps its
     // entries (and their focus) while the page's data arrives.
-    m_notifier.publish();
+    publish();
 }
 
 void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
@@ -924,9 +936,10 @@ ModernDetailPage::TabMove ModernDetailPage::tabKey(QObject *event, int index, bo
 
 void ModernDetailPage::playUpNext()
 {
-    if (!m_upNext || !m_screenModel)
+    const std::optional<UpNextChoice> &choice = m_upNext->choice();
+    if (!choice || !m_screenModel)
         return;
-    m_screenModel->playEntry(m_upNext->item, m_upNext->resume);
+    m_screenModel->playEntry(choice->item, choice->resume);
 }
 
 } // namespace tarvo

@@ -1,8 +1,8 @@
 #pragma once
 
-// The modern detail layout's model: the hero's texts (title or logo, the
-// facts row, the version badge, ratings, tagline and overview), the up-next
-// card, the tab list with its selection, and the cards of the open tab. It
+// The modern detail layout's model: the hero's texts (the page's `hero`:
+// title or logo, the facts line, the version badge, ratings, tagline and
+// overview) and facts row, the up-next card, the tab list with its selection, and the cards of the open tab. It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -13,6 +13,7 @@
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_tab.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
+#include "ui/screens/detail/modern/modern_up_next_card.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -86,33 +87,11 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // few of them, and every binding on the page read all of them again
     // when they shared one signal: ~1 ms per rebuild of a series page).
     Q_PROPERTY(QString itemType READ itemType NOTIFY itemTypeChanged FINAL)
-    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY logoUrlChanged FINAL)
-    // The series logo of a season (beside its name) or an episode (above it).
-    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY seriesLogoUrlChanged FINAL)
-    // A person's dates ("Born …  •  Died …" or the age) and birthplace.
-    Q_PROPERTY(QString personDates READ personDates NOTIFY personDatesChanged FINAL)
-    Q_PROPERTY(QString birthplace READ birthplace NOTIFY birthplaceChanged FINAL)
-    // A person page's backdrop, picked once per person from the backdrops
-    // of the person's films and series; empty for other pages.
-    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY personBackdropUrlChanged FINAL)
-    Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY versionBadgeChanged FINAL)
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
-    Q_PROPERTY(QString factsLine READ factsLine NOTIFY factsLineChanged FINAL)
-    // The file's technical details (with the setting on): its size and chips.
-    Q_PROPERTY(QString fileSize READ fileSize NOTIFY fileSizeChanged FINAL)
-    Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY technicalChipsChanged FINAL)
-    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY posterUrlChanged FINAL)
     Q_PROPERTY(double heroWidth READ heroWidth NOTIFY heroWidthChanged FINAL)
     Q_PROPERTY(double desktopScale READ desktopScale NOTIFY desktopScaleChanged FINAL)
     // The up-next card.
-    Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY hasUpNextChanged FINAL)
-    Q_PROPERTY(bool upNextMinimal READ upNextMinimal NOTIFY upNextMinimalChanged FINAL)
-    Q_PROPERTY(QString upNextTitle READ upNextTitle NOTIFY upNextTitleChanged FINAL)
-    Q_PROPERTY(QString upNextOverview READ upNextOverview NOTIFY upNextOverviewChanged FINAL)
-    Q_PROPERTY(QString upNextImageUrl READ upNextImageUrl NOTIFY upNextImageUrlChanged FINAL)
-    Q_PROPERTY(double upNextProgress READ upNextProgress NOTIFY upNextProgressChanged FINAL)
-    Q_PROPERTY(QString upNextRemaining READ upNextRemaining NOTIFY upNextRemainingChanged FINAL)
-    Q_PROPERTY(QString upNextItemId READ upNextItemId NOTIFY upNextItemIdChanged FINAL)
+    Q_PROPERTY(tarvo::ModernUpNextCard *upNext READ upNext CONSTANT FINAL)
     // The tab bar, or for an album or playlist a heading in its place.
     // Told only when the list of tabs changed, so that the bar keeps its
     // entries (and their focus) while the page's data arrives.
@@ -192,31 +171,13 @@ public:
     void setScreenWidth(double width);
 
     QString itemType() const { return m_itemType; }
-    QString logoUrl() const { return m_logoUrl; }
-    QString versionBadge() const { return m_versionBadge; }
-    QString seriesLogoUrl() const { return m_seriesLogoUrl; }
-    QString personDates() const { return m_personDates; }
-    QString birthplace() const { return m_birthplace; }
-    QString personBackdropUrl() const { return m_personBackdrop.second; }
     // The draw behind the person backdrop (a number below the bound); tests
     // hand in their own.
     void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
     QObject *factsObject() const;
-    QString factsLine() const { return m_factsLine; }
-    QString fileSize() const { return m_fileSize; }
-    QStringList technicalChips() const { return m_technicalChips; }
-    QString posterUrl() const { return m_posterUrl; }
     double heroWidth() const;
     double desktopScale() const { return m_desktopScale; }
-    bool hasUpNext() const { return m_upNext.has_value(); }
-    bool upNextMinimal() const { return m_upNext && m_upNext->minimal; }
-    QString upNextTitle() const { return m_upNext ? m_upNext->title : QString(); }
-    QString upNextOverview() const { return m_upNextOverview; }
-    QString upNextImageUrl() const { return m_upNextImageUrl; }
-    double upNextProgress() const { return m_upNext ? m_upNext->progress : 0; }
-    QString upNextRemaining() const { return m_upNext ? m_upNext->remaining.value_or(QString()) : QString(); }
-    QString upNextItemId() const { return m_upNext ? m_upNext->item.id() : QString(); }
-    bool upNextResumes() const { return m_upNext && m_upNext->resume; }
+    ModernUpNextCard *upNext() const { return m_upNext; }
     QStringList tabLabels() const;
     QStringList tabIds() const;
     const QList<ModernTab> &tabs() const { return m_tabs; }
@@ -351,26 +312,8 @@ signals:
     void tabsChanged();
     // One per property of the rebuilt part, each emitted when its value moved.
     void itemTypeChanged();
-    void logoUrlChanged();
-    void seriesLogoUrlChanged();
-    void personDatesChanged();
-    void birthplaceChanged();
-    void personBackdropUrlChanged();
-    void versionBadgeChanged();
-    void factsLineChanged();
-    void fileSizeChanged();
-    void technicalChipsChanged();
-    void posterUrlChanged();
     void heroWidthChanged();
     void desktopScaleChanged();
-    void hasUpNextChanged();
-    void upNextMinimalChanged();
-    void upNextTitleChanged();
-    void upNextOverviewChanged();
-    void upNextImageUrlChanged();
-    void upNextProgressChanged();
-    void upNextRemainingChanged();
-    void upNextItemIdChanged();
     void selectedTabChanged();
     void headingChanged();
     void expandedTabsChanged();
@@ -406,6 +349,8 @@ private:
     ItemDetailViewModel *viewModel() const;
     ItemDetailViewModel *pageViewModel() const override { return viewModel(); }
     void requestScroll(double y);
+    // Every property that moved, the hero's and the up-next card's too.
+    void publish();
 
     // Tells what moved on each rebuild: the page's own properties one by
     // one, the shared ones of DetailPage by their pageChanged.
@@ -420,21 +365,9 @@ private:
     double m_screenWidth = 1280;
 
     QString m_itemType;
-    QString m_logoUrl;
-    QString m_versionBadge;
-    QString m_seriesLogoUrl;
-    QString m_personDates;
-    QString m_birthplace;
-    std::pair<QString, QString> m_personBackdrop; // person id, address
+    QString m_personBackdropId; // the person whose backdrop the hero shows
     std::function<quint32(quint32)> m_random;
-    QString m_factsLine;
-    QString m_fileSize;
-    QStringList m_technicalChips;
-    QString m_posterUrl;
     double m_desktopScale = 1;
-    std::optional<UpNextChoice> m_upNext;
-    QString m_upNextOverview;
-    QString m_upNextImageUrl;
     QList<ModernTab> m_tabs;
     ModernTabSelection m_selection;
     bool m_expandedTabs = true;
@@ -458,6 +391,7 @@ private:
     std::optional<AggregatedItem> m_episodeTarget;
     int m_episodeTargetIndex = -1;
     ModernDetailsTab *m_details = nullptr; // a child
+    ModernUpNextCard *m_upNext = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;

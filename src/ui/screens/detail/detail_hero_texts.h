@@ -1,0 +1,111 @@
+#pragma once
+
+// The texts and pictures at the top of an item page, as every detail layout
+// shows them: the title, the series line, ratings, tagline and overview, the
+// logo and poster, the facts line, and what only some layouts fill (a
+// season's or episode's series logo, the version badge, the file's size and
+// technical chips, a person's dates, birthplace and backdrop). Its page fills
+// the values on each rebuild and publishes them: each property is told only
+// when its value moved.
+
+#include "util/models/property_notifier.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+struct DetailHeroValues {
+    QString title;
+    QString seriesName;
+    QString ratingsLine;
+    QString tagline;
+    QString overview;
+    QString logoUrl;
+    QString seriesLogoUrl;
+    QString posterUrl;
+    QString factsLine;
+    QString versionBadge;
+    QString fileSize;
+    QStringList technicalChips;
+    QString personDates;
+    QString birthplace;
+    QString personBackdropUrl;
+};
+
+class DetailHeroTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of an item page")
+
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
+    // An episode's series line.
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY seriesNameChanged FINAL)
+    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY ratingsLineChanged FINAL)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY taglineChanged FINAL)
+    Q_PROPERTY(QString overview READ overview NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY logoUrlChanged FINAL)
+    // The series logo of a season (beside its name) or an episode (above it).
+    Q_PROPERTY(QString seriesLogoUrl READ seriesLogoUrl NOTIFY seriesLogoUrlChanged FINAL)
+    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY posterUrlChanged FINAL)
+    Q_PROPERTY(QString factsLine READ factsLine NOTIFY factsLineChanged FINAL)
+    Q_PROPERTY(QString versionBadge READ versionBadge NOTIFY versionBadgeChanged FINAL)
+    // The file's technical details (with the setting on): its size and chips.
+    Q_PROPERTY(QString fileSize READ fileSize NOTIFY fileSizeChanged FINAL)
+    Q_PROPERTY(QStringList technicalChips READ technicalChips NOTIFY technicalChipsChanged FINAL)
+    // A person's dates ("Born …  •  Died …" or the age) and birthplace.
+    Q_PROPERTY(QString personDates READ personDates NOTIFY personDatesChanged FINAL)
+    Q_PROPERTY(QString birthplace READ birthplace NOTIFY birthplaceChanged FINAL)
+    // A person page's backdrop, picked once per person from the backdrops
+    // of the person's films and series; empty for other pages.
+    Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY personBackdropUrlChanged FINAL)
+
+public:
+    explicit DetailHeroTexts(QObject *parent);
+
+    QString title() const { return m_values.title; }
+    QString seriesName() const { return m_values.seriesName; }
+    QString ratingsLine() const { return m_values.ratingsLine; }
+    QString tagline() const { return m_values.tagline; }
+    QString overview() const { return m_values.overview; }
+    QString logoUrl() const { return m_values.logoUrl; }
+    QString seriesLogoUrl() const { return m_values.seriesLogoUrl; }
+    QString posterUrl() const { return m_values.posterUrl; }
+    QString factsLine() const { return m_values.factsLine; }
+    QString versionBadge() const { return m_values.versionBadge; }
+    QString fileSize() const { return m_values.fileSize; }
+    QStringList technicalChips() const { return m_values.technicalChips; }
+    QString personDates() const { return m_values.personDates; }
+    QString birthplace() const { return m_values.birthplace; }
+    QString personBackdropUrl() const { return m_values.personBackdropUrl; }
+
+    const DetailHeroValues &values() const { return m_values; }
+    // The page's writes; publish() tells what moved.
+    DetailHeroValues &edit() { return m_values; }
+    void publish() { m_notifier.publish(); }
+
+signals:
+    void titleChanged();
+    void seriesNameChanged();
+    void ratingsLineChanged();
+    void taglineChanged();
+    void overviewChanged();
+    void logoUrlChanged();
+    void seriesLogoUrlChanged();
+    void posterUrlChanged();
+    void factsLineChanged();
+    void versionBadgeChanged();
+    void fileSizeChanged();
+    void technicalChipsChanged();
+    void personDatesChanged();
+    void birthplaceChanged();
+    void personBackdropUrlChanged();
+
+private:
+    DetailHeroValues m_values;
+    PropertyNotifier m_notifier{this};
+};
+
+} // namespace tarvo
