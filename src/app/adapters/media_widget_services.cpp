@@ -1,5 +1,6 @@
 #include "app/adapters/media_widget_services.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/models/server.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
@@ -78,7 +79,7 @@ void ItemContextActionRunner::run(ContextActionKind kind, const ContextMenuItem 
 QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMenuItem item)
 {
     using K = ContextActionKind;
-    const QPointer<ItemContextActionRunner> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     // User-scoped services: the ones of the session the menu was opened in;
     // the item's changes go to its own server.
     const std::shared_ptr<UserPreferences> preferences = m_registry.maybeGet<UserPreferences>();
@@ -140,7 +141,7 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
                     break;
                 }
                 const nlohmann::json raw = co_await client->itemsApi().getItem(item.id);
-                if (!self)
+                if (!alive)
                     co_return;
                 DetailPlayRequest request;
                 request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
@@ -157,9 +158,9 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             break;
         case K::AddToCollection:
         case K::AddToPlaylist: {
-            const auto done = [self, kind](std::optional<bool> result) {
-                if (self)
-                    emit self->finished(kind, result.value_or(false));
+            const auto done = [this, alive, kind](std::optional<bool> result) {
+                if (alive)
+                    emit finished(kind, result.value_or(false));
             };
             const bool opened = kind == K::AddToCollection
                                     ? m_dialogs.addToCollection({item.id}, item.serverId, done)
@@ -170,9 +171,9 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
         }
         case K::Identify:
         case K::ChangeArtwork: {
-            const auto done = [self, kind](std::optional<bool> result) {
-                if (self)
-                    emit self->finished(kind, result.value_or(false));
+            const auto done = [this, alive, kind](std::optional<bool> result) {
+                if (alive)
+                    emit finished(kind, result.value_or(false));
             };
             bool opened = false;
             if (kind == K::ChangeArtwork) {
@@ -197,10 +198,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
     } catch (const std::exception &error) {
         const std::exception_ptr failure = std::current_exception();
         qCWarning(lcContextActions) << "[ContextMenu] action" << int(kind) << "failed:" << error.what();
-        if (self && m_snackBars)
+        if (alive && m_snackBars)
             m_snackBars->show(describeError(failure, currentAppLocalizations()));
     }
-    if (self)
+    if (alive)
         emit finished(kind, ok);
 }
 

@@ -1,5 +1,6 @@
 #include "data/artwork/image_cache_index.h"
 
+#include <async_support/flow_guard.h>
 #include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_timings.h"
 
@@ -212,9 +213,9 @@ QCoro::Task<bool> ImageCacheIndex::open()
             state->settled.set(true);
         });
     limit.start(m_options.openLimitMs);
-    QPointer<ImageCacheIndex> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await state->settled;
-    if (!self)
+    if (!alive)
         co_return false;
     const std::int64_t elapsed = stopwatch.elapsed();
     if (state->outcome == Outcome::Read && generation == m_openGeneration) {
@@ -383,8 +384,8 @@ QCoro::Task<> ImageCacheIndex::flush()
         else
             startWrite();
     }
-    QPointer<ImageCacheIndex> self(this);
-    while (self && m_writing) {
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    while (alive && m_writing) {
         const artwork::Latch<bool> written = m_written;
         co_await written;
     }

@@ -1,5 +1,6 @@
 #include "data/remote/remote_command_handler.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/services/media_server_client_factory.h"
 
 #include "server_core/api/items_api.h"
@@ -88,11 +89,11 @@ void RemoteCommandHandler::enqueueVolume(const GeneralCommandMessage &command)
 QCoro::Task<void> RemoteCommandHandler::drainVolumeCommands()
 {
     m_volumeRunning = true;
-    const QPointer<RemoteCommandHandler> self(this);
-    while (self && !self->m_volumeQueue.isEmpty())
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    while (alive && !m_volumeQueue.isEmpty())
         co_await runNextVolumeCommand();
-    if (self)
-        self->m_volumeRunning = false;
+    if (alive)
+        m_volumeRunning = false;
 }
 
 QCoro::Task<void> RemoteCommandHandler::runNextVolumeCommand()
@@ -363,7 +364,7 @@ void RemoteCommandHandler::handlePlay(const PlayMessage &message, const QString 
 QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client,
                                                        QString serverId, QStringList ids)
 {
-    const QPointer<RemoteCommandHandler> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     QList<AggregatedItem> items;
     for (qsizetype from = 0; from < ids.size(); from += kRemotePlayPage) {
         const QStringList page = ids.mid(from, kRemotePlayPage);
@@ -375,7 +376,7 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
             query.ids = unique;
             query.fields = QStringLiteral("MediaSources,MediaStreams,Chapters,Overview");
             const json answer = co_await client->itemsApi().getItems(query);
-            if (!self)
+            if (!alive)
                 co_return;
             const auto list = answer.is_object() ? answer.find("Items") : answer.end();
             if (list != answer.end() && list->is_array()) {
@@ -386,7 +387,7 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
                 }
             }
         } catch (const std::exception &error) {
-            if (!self)
+            if (!alive)
                 co_return;
             qCWarning(lcRemote) << "Remote play leaves out a page of items it could not fetch:" << error.what();
         }
@@ -397,8 +398,8 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
         }
     }
     client.reset();
-    if (self)
-        self->playFetched(message, items);
+    if (alive)
+        playFetched(message, items);
 }
 
 void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<AggregatedItem> items)

@@ -1,5 +1,6 @@
 #include "data/summary/library_summary.h"
 
+#include <async_support/flow_guard.h>
 #include "data/models/aggregated_item.h"
 #include "server_core/json_readers.h"
 
@@ -120,9 +121,9 @@ QCoro::Task<QString> LibrarySummaryService::summary(AggregatedItem library, AppL
     auto outcome = std::make_shared<SharedOutcome<QString>>();
     m_pending.insert(cacheKey, outcome);
     const int generation = m_generation;
-    QPointer<LibrarySummaryService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QString text = co_await compute(library.serverId(), library.id(), collectionType, l10n);
-    if (self) {
+    if (alive) {
         if (m_pending.value(cacheKey) == outcome)
             m_pending.remove(cacheKey);
         if (!text.isEmpty() && generation == m_generation)

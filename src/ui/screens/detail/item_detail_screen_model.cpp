@@ -25,6 +25,7 @@
 #include "ui/screens/detail/detail_layout_metrics.h"
 
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/api/image_api.h>
 #include <server_core/json_readers.h>
@@ -535,7 +536,7 @@ void ItemDetailScreenModel::removeFromCollection(const QString &childId)
 
 QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem child)
 {
-    const QPointer<ItemDetailScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     ItemDetailViewModel *vm = m_viewModel.get();
     if (!vm)
         co_return;
@@ -543,10 +544,10 @@ QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem chi
         co_await vm->removeFromCollection(std::move(child));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!self)
+        if (!alive)
             co_return;
         const AppLocalizations l10n = currentAppLocalizations();
-        self->tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
+        tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
     }
 }
 
@@ -653,14 +654,14 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
 
 QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    const QPointer<ItemDetailScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await runDetachedStart(m_services->play(m_route, std::move(item), std::move(request)), m_route.data(),
                               m_services->showMessage);
-    if (!self)
+    if (!alive)
         co_return;
-    self->m_playInFlight = false;
-    if (std::exchange(self->m_autoPlayAfterRunning, false))
-        self->startAutoPlay();
+    m_playInFlight = false;
+    if (std::exchange(m_autoPlayAfterRunning, false))
+        startAutoPlay();
 }
 
 QString ItemDetailScreenModel::takeRedirect()

@@ -2,6 +2,7 @@
 
 #include "auth/services/log_service.h"
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 #include "data/tracks/language_utils.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/playback_api.h"
@@ -246,7 +247,7 @@ void HomePreview::setReady(bool ready)
 
 QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
 {
-    QPointer<HomePreview> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const bool mayPlay = !m_c.mayPlay || m_c.mayPlay();
     if (m_mainPlaybackActive || (m_c.mainPlaybackActive && m_c.mainPlaybackActive()) || !mayPlay) {
         finish(true);
@@ -273,7 +274,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         } else {
             target = item;
         }
-        if (!self || !requestValid(generation, key))
+        if (!alive || !requestValid(generation, key))
             co_return;
         if (!target) {
             finish();
@@ -308,7 +309,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         if (m_c.acquireAudio) {
             const auto acquire = m_c.acquireAudio;
             co_await acquire();
-            if (!self || !requestValid(generation, key))
+            if (!alive || !requestValid(generation, key))
                 co_return;
         }
         setActiveKey(key);
@@ -325,7 +326,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         m_player->setVolume(audio ? 100 : 0);
         PreviewPlayer *player = m_player.get();
         const bool opened = co_await player->open(url, kOpenLimit);
-        if (!self)
+        if (!alive)
             co_return;
         if (!requestValid(generation, key)) {
             if (m_player.get() == player)
@@ -350,7 +351,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         });
         setReady(true);
     } catch (const std::exception &error) {
-        if (self && requestValid(generation, key)) {
+        if (alive && requestValid(generation, key)) {
             if (log)
                 log(QStringLiteral("Home preview: could not start: %1").arg(QString::fromUtf8(error.what())));
             finish();
