@@ -69,7 +69,7 @@ void SessionRepository::setState(SessionState state)
 
 void SessionRepository::raiseGenerations()
 {
-    ++m_generation;
+    m_sessions.cancel();
     if (c.remote)
         c.remote->endSession();
 }
@@ -236,14 +236,14 @@ QCoro::Task<void> SessionRepository::postLoginSync(std::shared_ptr<MediaServerCl
     // Runs on after the switch returned: every step first checks that the
     // repository still exists.
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const int generation = m_generation;
+    const FlowTicket session = m_sessions.join(this); // stale once the session is left
     try {
         co_await reportCapabilities(client);
         if (!alive)
             co_return;
         c.hooks->flushCrashReports();
         co_await refreshStoredUser(client, user, currentUser);
-        if (alive && generation == m_generation && hasSession()) {
+        if (session && hasSession()) {
             co_await c.hooks->syncOnLogin(client, serverId);
             bool seerrSignedIn = false;
             if (alive)
@@ -254,7 +254,7 @@ QCoro::Task<void> SessionRepository::postLoginSync(std::shared_ptr<MediaServerCl
     } catch (const std::exception &error) {
         qCWarning(lcSession) << "Post-login work failed:" << error.what();
     }
-    if (alive && generation == m_generation) {
+    if (session) {
         m_postLoginRunning = false;
         emit postLoginFinished();
     }
@@ -315,13 +315,13 @@ QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
     if (!client)
         co_return;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const int generation = m_generation;
+    const FlowTicket session = m_sessions.join(this);
     m_checkingRejection = true;
     const std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
     if (!alive)
         co_return;
     // A sign-out or switch meanwhile decided the session's fate already.
-    if (generation != m_generation || !fetched || !fetched->contains("__rejected")) {
+    if (!session || !fetched || !fetched->contains("__rejected")) {
         m_checkingRejection = false;
         co_return;
     }

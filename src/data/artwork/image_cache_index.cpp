@@ -170,7 +170,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
     }
     m_opening = true;
     m_openSettled = artwork::Latch<bool>();
-    const int generation = ++m_openGeneration;
+    const FlowTicket open = m_opens.start(this);
     QElapsedTimer stopwatch;
     stopwatch.start();
 
@@ -218,7 +218,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
     if (!alive)
         co_return false;
     const std::int64_t elapsed = stopwatch.elapsed();
-    if (state->outcome == Outcome::Read && generation == m_openGeneration) {
+    if (state->outcome == Outcome::Read && open) {
         const int entries = int(state->content.idByKey.size());
         publish(std::move(state->content));
         if (m_timings)
@@ -229,7 +229,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
         else if (state->outcome == Outcome::Failed)
             m_timings->indexOpenFellBack(QStringLiteral("IOError"), QStringLiteral("error"), elapsed);
     }
-    if (generation == m_openGeneration) {
+    if (open) {
         m_opening = false;
         m_opened = true;
         m_openSettled.set(true);
@@ -245,7 +245,7 @@ QCoro::Task<bool> ImageCacheIndex::close()
     const bool wasOpening = m_opening;
     m_opening = false;
     m_opened = false;
-    ++m_openGeneration; // a read under way is not published
+    m_opens.cancel(); // a read under way is not published
     if (wasOpening)
         m_openSettled.set(true);
     co_await flush();

@@ -30,8 +30,8 @@ RemoteCommandHandler::RemoteCommandHandler(Collaborators collaborators, QObject 
 
 void RemoteCommandHandler::endSession()
 {
-    ++m_sessionGeneration;
-    ++m_navigationGeneration;
+    m_sessions.cancel();
+    m_navigations.cancel();
     closeRemoteSearch();
 }
 
@@ -81,7 +81,7 @@ bool RemoteCommandHandler::isVolumeCommand(const QString &lowerName)
 
 void RemoteCommandHandler::enqueueVolume(const GeneralCommandMessage &command)
 {
-    m_volumeQueue.append(PendingVolume{command, m_sessionGeneration});
+    m_volumeQueue.append(PendingVolume{command, m_sessions.join(this)});
     if (!m_volumeRunning)
         drainVolumeCommands();
 }
@@ -99,7 +99,7 @@ QCoro::Task<void> RemoteCommandHandler::drainVolumeCommands()
 QCoro::Task<void> RemoteCommandHandler::runNextVolumeCommand()
 {
     const PendingVolume next = m_volumeQueue.takeFirst();
-    if (next.generation != m_sessionGeneration)
+    if (!next.session)
         co_return;
     co_await guarded(applyVolumeCommand(next.command));
 }
@@ -163,7 +163,7 @@ void RemoteCommandHandler::handleGeneral(const GeneralCommandMessage &command)
     } else if (name == QLatin1String("select")) {
         remoteNavigate(RemoteKey::select);
     } else if (name == QLatin1String("back")) {
-        ++m_navigationGeneration;
+        m_navigations.cancel();
         if (m_search && m_search->isOpen() && m_search->waitingForScreen())
             closeRemoteSearch();
         remoteNavigate(RemoteKey::back);
@@ -222,24 +222,24 @@ void RemoteCommandHandler::showInAppMessage(const QString &header, const QString
     c.ui->showFloatingNotification(title, text.trimmed());
 }
 
-int RemoteCommandHandler::beginGoHome()
+FlowTicket RemoteCommandHandler::beginGoHome()
 {
     c.ui->wakeScreen();
-    const int generation = ++m_navigationGeneration;
+    const FlowTicket navigation = m_navigations.start(this);
     closeRemoteSearch();
     c.ui->closeKeyboard();
-    return generation;
+    return navigation;
 }
 
-// Gives up after each wait when a later navigation (or a switch) moved the
-// remote-navigation generation.
-QCoro::Task<void> RemoteCommandHandler::goHomeSteps(int generation)
+// Gives up after each wait when a later navigation (or a switch) made its
+// ticket stale.
+QCoro::Task<void> RemoteCommandHandler::goHomeSteps(FlowTicket navigation)
 {
     co_await c.ui->closeOverlays();
-    if (generation != m_navigationGeneration)
+    if (!navigation)
         co_return;
     co_await c.playback->stop();
-    if (generation != m_navigationGeneration)
+    if (!navigation)
         co_return;
     c.ui->go(QStringLiteral("/home"));
 }
@@ -272,7 +272,7 @@ void RemoteCommandHandler::handleSendString(const GeneralCommandMessage &command
 
 QCoro::Task<void> RemoteCommandHandler::openRemoteSearch(std::shared_ptr<RemoteSearchSession> session)
 {
-    ++m_navigationGeneration;
+    m_navigations.cancel();
     closeRemoteSearch();
     m_search = session;
     c.ui->wakeScreen();
@@ -417,7 +417,7 @@ void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<Aggrega
         c.playback->addItems(items);
         return;
     }
-    ++m_navigationGeneration;
+    m_navigations.cancel();
     closeRemoteSearch();
     const json &first = items.at(start).rawData();
     const std::string type = first.value("Type", std::string());

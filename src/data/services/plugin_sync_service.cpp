@@ -166,6 +166,7 @@ PluginSyncService::PluginSyncService(Collaborators collaborators, QObject *paren
 PluginSyncService::~PluginSyncService()
 {
     m_lifetime.close();
+    m_refreshes.close();
     stopSettingsStream();
 }
 
@@ -253,7 +254,7 @@ void PluginSyncService::clearAnswers()
 
 void PluginSyncService::resetState(bool notify, bool stopStream)
 {
-    ++m_refreshGeneration; // a refresh still waiting belongs to the state just forgotten
+    m_refreshes.cancel(); // a refresh still waiting belongs to the state just forgotten
     clearAnswers();
     if (stopStream)
         stopSettingsStream();
@@ -277,8 +278,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
 {
     // Each refresh starts from a cleared state, without telling anyone yet.
     clearAnswers();
-    const quint64 generation = m_refreshGeneration;
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket refresh = m_refreshes.join(this);
     const std::optional<QString> token = tokenOf(client);
     if (!token) {
         stopSettingsStream();
@@ -288,7 +288,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
     const QString baseUrl = client->baseUrl();
     const std::shared_ptr<PluginHttp> plugin = http(*client);
     const std::optional<OJson> ping = co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Ping"), {}, *token);
-    if (!alive || generation != m_refreshGeneration)
+    if (!refresh)
         co_return Availability::unknown;
     if (!ping) {
         stopSettingsStream();
@@ -314,7 +314,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
 
     const std::optional<OJson> config =
         co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Seerr/Config"), {}, *token);
-    if (!alive || generation != m_refreshGeneration)
+    if (!refresh)
         co_return Availability::unknown;
     if (config) {
         if (const std::optional<bool> enabled = readBool(*config, "enabled"))

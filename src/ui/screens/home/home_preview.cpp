@@ -193,7 +193,7 @@ void HomePreview::finish(bool release)
 {
     m_startTimer->stop();
     m_limitTimer->stop();
-    ++m_generation;
+    m_previews.cancel();
     if (m_player) {
         m_player->setVolume(0);
         m_player->stop();
@@ -220,9 +220,9 @@ void HomePreview::stopEncoding()
         m_c.stopEncoding(client, playId);
 }
 
-bool HomePreview::requestValid(quint64 generation, const QString &key) const
+bool HomePreview::requestValid(const FlowTicket &preview, const QString &key) const
 {
-    if (generation != m_generation)
+    if (!preview)
         return false;
     if (key != m_pendingKey && key != m_activeKey)
         return false;
@@ -253,7 +253,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         finish(true);
         co_return;
     }
-    const quint64 generation = ++m_generation;
+    const FlowTicket preview = m_previews.start(this);
     m_limitTimer->stop();
     if (m_player)
         m_player->stop();
@@ -274,7 +274,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         } else {
             target = item;
         }
-        if (!alive || !requestValid(generation, key))
+        if (!alive || !requestValid(preview, key))
             co_return;
         if (!target) {
             finish();
@@ -309,7 +309,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         if (m_c.acquireAudio) {
             const auto acquire = m_c.acquireAudio;
             co_await acquire();
-            if (!alive || !requestValid(generation, key))
+            if (!alive || !requestValid(preview, key))
                 co_return;
         }
         setActiveKey(key);
@@ -328,7 +328,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         const bool opened = co_await player->open(url, kOpenLimit);
         if (!alive)
             co_return;
-        if (!requestValid(generation, key)) {
+        if (!requestValid(preview, key)) {
             if (m_player.get() == player)
                 player->stop();
             co_return;
@@ -342,8 +342,8 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         if (audio)
             m_player->setVolume(100);
         m_player->setLooping(true);
-        m_limitTimer->start(kLimit, false, [this, generation, key, log] {
-            if (generation != m_generation || key != m_activeKey)
+        m_limitTimer->start(kLimit, false, [this, preview, key, log] {
+            if (!preview || key != m_activeKey)
                 return;
             if (log)
                 log(QStringLiteral("Home preview: stopping at the 30 second limit"));
@@ -351,7 +351,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         });
         setReady(true);
     } catch (const std::exception &error) {
-        if (alive && requestValid(generation, key)) {
+        if (alive && requestValid(preview, key)) {
             if (log)
                 log(QStringLiteral("Home preview: could not start: %1").arg(QString::fromUtf8(error.what())));
             finish();
