@@ -30,6 +30,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
 #include "../support/frame_bench_platform.h"
+#include "../../tests/home/home_session_fake.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/device_info.h>
@@ -302,8 +303,7 @@ int main(int argc, char *argv[])
     QCoro::waitFor(stack.index().open());
 
     HomeScreenServices services(nullptr);
-    services.viewModel = [home] { return home; };
-    services.preferences = [preferences] { return preferences; };
+    services.session = std::make_shared<tarvo::test::FakeHomeSession>(home, preferences);
     ThemeSystem theme;
     FocusSystem focus(&app);
     ArtworkService artwork(&stack.pipeline());

@@ -52,6 +52,22 @@ using tarvo::bench::percentile;
 
 namespace {
 
+// An administrator signed in, and every setting offered: the largest index.
+struct BenchAdministrator : SettingsAccount {
+    QString currentUserId() const override { return {}; }
+    bool isAdministrator() const override { return true; }
+    bool activeUserIsAutoLoginTarget() const override { return false; }
+    std::optional<QString> autoLoginTargetName() const override { return std::nullopt; }
+    QCoro::Task<void> applyAutoLogin(pref::UserSelectBehavior) override { co_return; }
+};
+
+struct EveryFeature : SettingsFeatures {
+    bool socialAvailable() const override { return true; }
+    bool glassTheme() const override { return true; }
+    bool inAppUpdates() const override { return true; }
+    bool coreDownloads() const override { return true; }
+};
+
 constexpr int kKeystrokes = 200;
 
 const char *const kPanel = R"(
@@ -197,11 +213,8 @@ int main(int argc, char **argv)
     PreferencesQml preferencesQml(preferences.get());
     SettingsServices services(nullptr);
     services.preferences = preferences;
-    services.isAdministrator = [] { return true; };
-    services.socialAvailable = [] { return true; };
-    services.glassTheme = [] { return true; };
-    services.inAppUpdates = [] { return true; };
-    services.coreDownloads = [] { return true; };
+    services.account = std::make_shared<BenchAdministrator>();
+    services.features = std::make_shared<EveryFeature>();
     QQmlEngine engine;
     focus.provideTo(&engine);
     theme.provideTo(&engine);

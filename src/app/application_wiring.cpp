@@ -7,9 +7,9 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/services/seerr_notifications.h"
 #include "data/services/server_messages_service.h"
-#include "async_support/detached_task.h"
 #include "ui/navigation/navigation_system.h"
 #include "data/services/sync_service.h"
+#include "di/app_notice_services.h"
 #include "di/app_state_providers.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
@@ -20,8 +20,6 @@
 #include <QWindow>
 
 namespace tarvo {
-
-Q_LOGGING_CATEGORY(lcAppWiring, "tarvotv.app")
 
 namespace {
 
@@ -74,14 +72,10 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
         connect(users.get(), &UserRepository::currentUserChanged, this, &ApplicationWiring::publishUser);
     publishUser();
 
-    ConnectivityListenerHooks hooks;
-    if (auto connectivity = m_registry.maybeGet<ConnectivityService>()) {
+    std::shared_ptr<ConnectivityService> connectivity = m_registry.maybeGet<ConnectivityService>();
+    if (connectivity) {
         connect(connectivity.get(), &ConnectivityService::changed, this, &ApplicationWiring::publishConnectivity);
         std::weak_ptr<ConnectivityService> weak = connectivity;
-        hooks.connectivityAppResumed = [weak] {
-            if (auto c = weak.lock())
-                c->onAppResumed();
-        };
         if (auto socket = m_registry.maybeGet<SocketHandler>()) {
             connect(socket.get(), &SocketHandler::connectionLost, this, [weak] {
                 if (auto c = weak.lock())
@@ -95,29 +89,8 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
             });
         }
     }
-    if (auto syncPlay = m_registry.maybeGet<SyncPlayRuntimeCoordinator>()) {
-        const std::weak_ptr<SyncPlayRuntimeCoordinator> weak = syncPlay;
-        hooks.syncPlayDidEnterBackground = [weak] {
-            if (auto c = weak.lock())
-                c->appDidEnterBackground();
-        };
-        hooks.syncPlayDidBecomeActive = [weak] {
-            if (auto c = weak.lock())
-                c->appDidBecomeActive();
-        };
-    }
-    if (auto seerr = m_registry.maybeGet<SeerrNotificationService>()) {
-        std::weak_ptr<SeerrNotificationService> weak = seerr;
-        hooks.showSeerrNotification = [weak](const QVariantMap &event) {
-            const std::shared_ptr<SeerrNotificationService> service = weak.lock();
-            if (!service)
-                return;
-            const QVariant requestId = event.value(QStringLiteral("requestId"));
-            service->show(event.value(QStringLiteral("title")).toString(), event.value(QStringLiteral("body")).toString(),
-                          event.value(QStringLiteral("route")).toString(), event.value(QStringLiteral("isRequest")).toBool(),
-                          requestId.isNull() ? std::nullopt : std::optional<QString>(requestId.toString()));
-        };
-    }
+    m_listener.setLifecycleTargets(std::make_shared<AppLifecycleForwarding>(
+        connectivity, m_registry.maybeGet<SyncPlayRuntimeCoordinator>()));
     // The companion plugin's request events and administrator messages reach
     // the listener through the application's event relay.
     const std::shared_ptr<NavigationSystem> navigation = m_registry.maybeGet<NavigationSystem>();
@@ -132,21 +105,12 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
             relay->postSeerrNotification(event);
         });
     }
-    if (auto messages = m_registry.maybeGet<ServerMessagesService>()) {
-        if (navigation)
-            connect(messages.get(), &ServerMessagesService::changed, &navigation->events(),
-                    &AppEventRelay::postServerMessagesChanged);
-        std::weak_ptr<ServerMessagesService> weak = messages;
-        hooks.serverMessagesHavePendingPopups = [weak] {
-            const std::shared_ptr<ServerMessagesService> service = weak.lock();
-            return service && !service->pendingPopups().isEmpty();
-        };
-        hooks.markServerMessagePopupsRead = [weak] {
-            if (const std::shared_ptr<ServerMessagesService> service = weak.lock())
-                runDetached(service->markPopupsRead(), lcAppWiring, "marking the pop-up messages read");
-        };
-    }
-    m_listener.setHooks(std::move(hooks));
+    const std::shared_ptr<ServerMessagesService> messages = m_registry.maybeGet<ServerMessagesService>();
+    if (messages && navigation)
+        connect(messages.get(), &ServerMessagesService::changed, &navigation->events(),
+                &AppEventRelay::postServerMessagesChanged);
+    m_listener.setServices(
+        std::make_shared<AppNoticeServices>(m_registry.maybeGet<SeerrNotificationService>(), messages));
     // The first values are a baseline: they show no notice.
     publishConnectivity();
 

@@ -591,7 +591,7 @@ void TarvoApplication::runRootWindow()
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_itemDetail->castPicker = m_registry.get<CastServices>().get();
     m_itemDetail->listDialogs = m_itemDialogs.get();
-    m_contextActions->setStartPlayback(m_itemDetail->play);
+    m_contextActions->setStartPlayback(m_itemDetail->startEntry());
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     if (m_itemDetail->startupPrompt)
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
@@ -623,10 +623,8 @@ void TarvoApplication::runRootWindow()
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
                                   m_themeBinding->controller());
     // The settings outlive no artwork: the stack is made before them and goes after.
-    if (ArtworkStack *artwork = m_artwork.get()) {
-        m_settings->clearImageCache = [artwork] { return artwork->disk().clear(); };
-        m_settings->enforceImageCacheBudget = [artwork](std::int64_t bytes) { artwork->sweep(bytes, false); };
-    }
+    if (ArtworkStack *artwork = m_artwork.get())
+        m_settings->imageCache = settingsImageCache(*artwork);
     provideQmlSingleton(m_engine.get(), m_settings.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

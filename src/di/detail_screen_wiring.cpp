@@ -70,6 +70,173 @@ QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
     co_return retry;
 }
 
+// The window's snack bars.
+class SnackBarDetailMessages : public DetailMessages {
+public:
+    explicit SnackBarDetailMessages(SnackBarQueue *snackBars) : m_snackBars(snackBars) {}
+    void showMessage(const QString &text) override { m_snackBars->show(text); }
+    int showProgress(const QString &text) override { return m_snackBars->show(text, 45000, true); }
+    void hideMessage(int id) override { m_snackBars->hide(id); }
+    void showMessageFor(const QString &text, int durationMs) override { m_snackBars->show(text, durationMs); }
+
+private:
+    SnackBarQueue *m_snackBars;
+};
+
+// The application's router, and home's rows of the session.
+class RouterDetailNavigation : public DetailNavigation {
+public:
+    RouterDetailNavigation(QPointer<AppRouter> router, SessionService<HomeViewModel> home)
+        : m_router(std::move(router)), m_home(std::move(home))
+    {
+    }
+    void relocate(RoutePage *page, const QString &location) override
+    {
+        if (m_router && m_router->currentPage() == page)
+            m_router->relocate(location);
+    }
+    void goTo(const QString &location) override
+    {
+        if (m_router)
+            m_router->go(location);
+    }
+    QCoro::Task<QVariant> pushForResult(QString location, QVariant extra) override
+    {
+        return pushAndWait(m_router, std::move(location), std::move(extra));
+    }
+    void refreshHome() override
+    {
+        if (const std::shared_ptr<HomeViewModel> rows = m_home.current())
+            runDetached(rows->refresh(), lcDetailWiring, "refreshing home after a deletion");
+    }
+
+private:
+    static QCoro::Task<QVariant> pushAndWait(QPointer<AppRouter> router, QString location, QVariant extra)
+    {
+        if (!router)
+            co_return QVariant();
+        const QPointer<RoutePage> page = router->push(location, extra);
+        if (!page || page->isClosed())
+            co_return QVariant();
+        co_return co_await qCoro(page.data(), &RoutePage::closed);
+    }
+
+    QPointer<AppRouter> m_router;
+    SessionService<HomeViewModel> m_home;
+};
+
+// The playback manager and the pages' starter.
+class ManagerDetailPlayback : public DetailPlayback {
+public:
+    ManagerDetailPlayback(std::shared_ptr<PlaybackManager> manager, std::shared_ptr<DetailPlaybackStarter> starter)
+        : m_manager(std::move(manager)), m_starter(std::move(starter))
+    {
+    }
+
+    QCoro::Task<void> play(RoutePage *page, AggregatedItem item, DetailPlayRequest request) override
+    {
+        const std::shared_ptr<DetailPlaybackStarter> running = m_starter;
+        co_await running->play(page, std::move(item), std::move(request));
+    }
+    std::optional<MediaStreamList> playingStreams(const QString &itemId) override
+    {
+        if (itemId.isEmpty() || m_manager->streamsOutdatedFor(itemId))
+            return std::nullopt;
+        const std::optional<QueueEntry> current = m_manager->currentItem();
+        const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
+        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
+            || resolution->mediaStreams.empty())
+            return std::nullopt;
+        return itemrecords::mediaStreams(&resolution->mediaStreams);
+    }
+    void markStreamsOutdated(const QString &itemId) override { m_manager->markStreamsOutdated(itemId); }
+    void playNext(const AggregatedItem &item) override { m_manager->queue().insertNext(queueEntryOf(item)); }
+    void addToQueue(const AggregatedItem &item) override { m_manager->queue().addToQueue(queueEntryOf(item)); }
+
+private:
+    std::shared_ptr<PlaybackManager> m_manager;
+    std::shared_ptr<DetailPlaybackStarter> m_starter;
+};
+
+// The tracks the manager would pick, and the direct-play verdict of the
+// item's server for this device's profile.
+class ManagerDetailPlayForecast : public DetailPlayForecast {
+public:
+    struct Parts {
+        std::shared_ptr<PlaybackManager> manager;
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<DeviceProfileSource> profiles;
+        std::shared_ptr<DirectPlayFailureResolver> resolver;
+        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+    };
+    explicit ManagerDetailPlayForecast(Parts parts) : m_parts(std::move(parts)) {}
+
+    DetailTrackChoice highlightedTracks(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                                        std::optional<int> audio, std::optional<int> subtitle) override
+    {
+        PlaybackManager &manager = *m_parts.manager;
+        const std::optional<QueueEntry> current = manager.currentItem();
+        const bool playing = current && current->kind() == QueueEntry::Kind::item && current->id() == item.id();
+        const TrackHighlightContext context = trackHighlightContextOf(manager, *m_parts.preferences);
+        return detailHighlightedTracks(item, mediaSourceId, playing ? manager.audioStreamIndex() : std::nullopt,
+                                       playing ? manager.subtitleStreamIndex() : std::nullopt, audio, subtitle, context);
+    }
+    QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem item, DirectPlayKey key) override
+    {
+        const DetailTrackChoice tracks =
+            highlightedTracks(item, key.mediaSourceId, key.audioStreamIndex, key.subtitleStreamIndex);
+        return detailDirectPlayVerdict(m_parts.clientFor(item.serverId()),
+                                       m_parts.profiles->currentDeviceProfile().value_or(Json::object()),
+                                       *m_parts.resolver, directPlayReasonPreferences(*m_parts.preferences),
+                                       std::move(item), std::move(key), tracks);
+    }
+
+private:
+    Parts m_parts;
+};
+
+// The signed-in session's services as the registry holds them at each call.
+class RegistryDetailSession : public DetailSession {
+public:
+    struct Parts {
+        SessionService<ThemeMusicService> music;
+        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+        std::shared_ptr<UserRepository> users;
+        SessionService<ItemMutationRepository> mutations;
+        std::shared_ptr<SeerrPreferences> seerrPreferences;
+    };
+    explicit RegistryDetailSession(Parts parts) : m_parts(std::move(parts)) {}
+
+    std::shared_ptr<ThemeMusicService> themeMusic() override { return m_parts.music.current(); }
+    std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override { return m_parts.clientFor(serverId); }
+    std::optional<DetailUserRights> currentUser() override
+    {
+        const std::optional<PrivateUser> user = m_parts.users->currentUser();
+        if (!user)
+            return std::nullopt;
+        DetailUserRights rights;
+        rights.isAdministrator = user->isAdministrator.value_or(false);
+        rights.canDownload = user->canDownload.value_or(false);
+        rights.canManageSubtitles = user->canManageSubtitles.value_or(false);
+        return rights;
+    }
+    QString seerrLabel() override { return m_parts.seerrPreferences->labelOrDefault(); }
+    QCoro::Task<void> setFavorite(QString itemId, bool favorite) override
+    {
+        return favoriteThrough(m_parts.mutations.current(), std::move(itemId), favorite);
+    }
+
+private:
+    static QCoro::Task<void> favoriteThrough(std::shared_ptr<ItemMutationRepository> mutations, QString itemId,
+                                             bool favorite)
+    {
+        if (mutations)
+            co_await mutations->setFavorite(std::move(itemId), favorite);
+    }
+
+    Parts m_parts;
+};
+
 } // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
@@ -79,23 +246,18 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const char *const screen = "The item page";
     services->background = registry.required<BackgroundService>(screen);
     services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
-    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
-    services->themeMusic = [music] { return music.current(); };
+    RegistryDetailSession::Parts session;
+    session.music = registry.perSession<ThemeMusicService>(screen);
     QPointer<AppRouter> appRouter(&router);
+    std::function<void(const QString &)> showMessage;
     if (snackBars) {
-        services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
-        services->showProgress = [snackBars](const QString &text) { return snackBars->show(text, 45000, true); };
-        services->hideMessage = [snackBars](int id) { snackBars->hide(id); };
-        services->showMessageFor = [snackBars](const QString &text, int durationMs) { snackBars->show(text, durationMs); };
+        const auto messages = std::make_shared<SnackBarDetailMessages>(snackBars);
+        services->messages = messages;
+        showMessage = [messages](const QString &text) { messages->showMessage(text); };
         services->snackBars = snackBars;
     }
-    const std::function<void(const QString &)> showMessage = services->showMessage;
     services->startupPrompt = new StartupFallbackPrompt(services.get());
     const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
-    services->relocate = [appRouter](RoutePage *page, const QString &location) {
-        if (appRouter && appRouter->currentPage() == page)
-            appRouter->relocate(location);
-    };
     const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
@@ -108,7 +270,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         }
         return activeClient.current();
     };
-    services->clientFor = clientFor;
+    session.clientFor = clientFor;
     // One starter for every page: it keeps track of the start-up hook it installed.
     DetailPlaybackStarter::Collaborators start;
     start.manager = manager;
@@ -119,82 +281,25 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     start.clientFor = clientFor;
     start.showMessage = showMessage;
     start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
-    const auto starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
-    services->play = [starter](RoutePage *page, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
-        const std::shared_ptr<DetailPlaybackStarter> running = starter;
-        co_await running->play(page, std::move(item), std::move(request));
-    };
-    services->playingStreams = [manager](const QString &itemId) -> std::optional<MediaStreamList> {
-        if (itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
-            return std::nullopt;
-        const std::optional<QueueEntry> current = manager->currentItem();
-        const std::optional<StreamResolutionResult> &resolution = manager->currentResolution();
-        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
-            || resolution->mediaStreams.empty())
-            return std::nullopt;
-        return itemrecords::mediaStreams(&resolution->mediaStreams);
-    };
-    services->highlightedTracks = [manager, preferences](const AggregatedItem &item,
-                                                         const std::optional<QString> &mediaSourceId,
-                                                         std::optional<int> audio, std::optional<int> subtitle) {
-        const std::optional<QueueEntry> current = manager->currentItem();
-        const bool playing = current && current->kind() == QueueEntry::Kind::item && current->id() == item.id();
-        const TrackHighlightContext context = trackHighlightContextOf(*manager, *preferences);
-        return detailHighlightedTracks(item, mediaSourceId, playing ? manager->audioStreamIndex() : std::nullopt,
-                                       playing ? manager->subtitleStreamIndex() : std::nullopt, audio, subtitle, context);
-    };
-    const std::shared_ptr<DeviceProfileSource> profiles = registry.required<DeviceProfileSource>(screen);
-    const std::shared_ptr<DirectPlayFailureResolver> resolver = registry.required<DirectPlayFailureResolver>(screen);
-    services->directPlayVerdict = [clientFor, profiles, resolver, preferences,
-                                   highlight = services->highlightedTracks](AggregatedItem item, DirectPlayKey key) {
-        const DetailTrackChoice tracks = highlight(item, key.mediaSourceId, key.audioStreamIndex, key.subtitleStreamIndex);
-        return detailDirectPlayVerdict(clientFor(item.serverId()), profiles->currentDeviceProfile().value_or(Json::object()),
-                                       *resolver, directPlayReasonPreferences(*preferences), std::move(item),
-                                       std::move(key), tracks);
-    };
+    services->playback =
+        std::make_shared<ManagerDetailPlayback>(manager, std::make_shared<DetailPlaybackStarter>(std::move(start)));
+    ManagerDetailPlayForecast::Parts forecast;
+    forecast.manager = manager;
+    forecast.preferences = preferences;
+    forecast.clientFor = clientFor;
+    forecast.profiles = registry.required<DeviceProfileSource>(screen);
+    forecast.resolver = registry.required<DirectPlayFailureResolver>(screen);
+    services->forecast = std::make_shared<ManagerDetailPlayForecast>(std::move(forecast));
     services->downloads = registry.required<DownloadService>(screen);
     services->offline = registry.required<OfflineRepository>(screen);
     services->remotePlayback = registry.required<RemotePlaybackStandIn>(screen);
-    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
-    services->currentUser = [users]() -> std::optional<DetailUserRights> {
-        const std::optional<PrivateUser> user = users->currentUser();
-        if (!user)
-            return std::nullopt;
-        DetailUserRights rights;
-        rights.isAdministrator = user->isAdministrator.value_or(false);
-        rights.canDownload = user->canDownload.value_or(false);
-        rights.canManageSubtitles = user->canManageSubtitles.value_or(false);
-        return rights;
-    };
-    services->markStreamsOutdated = [manager](const QString &itemId) { manager->markStreamsOutdated(itemId); };
-    services->goTo = [appRouter](const QString &location) {
-        if (appRouter)
-            appRouter->go(location);
-    };
-    services->pushForResult = [appRouter](QString location, QVariant extra) -> QCoro::Task<QVariant> {
-        const QPointer<AppRouter> router = appRouter; // read before the first wait
-        if (!router)
-            co_return QVariant();
-        const QPointer<RoutePage> page = router->push(location, extra);
-        if (!page || page->isClosed())
-            co_return QVariant();
-        co_return co_await qCoro(page.data(), &RoutePage::closed);
-    };
-    const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
-    services->refreshHome = [home] {
-        if (const std::shared_ptr<HomeViewModel> rows = home.current())
-            runDetached(rows->refresh(), lcDetailWiring, "refreshing home after a deletion");
-    };
-    services->playNext = [manager](const AggregatedItem &item) { manager->queue().insertNext(queueEntryOf(item)); };
-    services->addToQueue = [manager](const AggregatedItem &item) { manager->queue().addToQueue(queueEntryOf(item)); };
-    const SessionService<ItemMutationRepository> trackMutations = registry.perSession<ItemMutationRepository>(screen);
-    services->setFavorite = [trackMutations](QString itemId, bool favorite) -> QCoro::Task<void> {
-        const std::shared_ptr<ItemMutationRepository> mutations = trackMutations.current();
-        if (mutations)
-            co_await mutations->setFavorite(std::move(itemId), favorite);
-    };
+    session.users = registry.required<UserRepository>(screen);
+    services->navigation =
+        std::make_shared<RouterDetailNavigation>(appRouter, registry.perSession<HomeViewModel>(screen));
+    session.mutations = registry.perSession<ItemMutationRepository>(screen);
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
-    services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
+    session.seerrPreferences = seerrPreferences;
+    services->session = std::make_shared<RegistryDetailSession>(std::move(session));
 
     // What a page's view model is made of: the session's repositories serve
     // the active server only.

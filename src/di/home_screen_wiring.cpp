@@ -55,6 +55,104 @@ QCoro::Task<void> precacheOne(QPointer<ArtworkPipeline> pipeline, QString url, i
     done(ok);
 }
 
+// The session's services as the registry holds them when the screen is built.
+class RegistryHomeSession : public HomeSessionServices {
+public:
+    struct Parts {
+        SessionService<MediaServerClient> activeClient;
+        SessionService<HomeViewModel> home;
+        SessionService<ThemeMusicService> music;
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<BackgroundService> background;
+        std::shared_ptr<ConnectivityService> connectivity;
+        std::shared_ptr<SocketHandler> socket;
+        std::shared_ptr<PlaybackManager> playback;
+        std::shared_ptr<PlaybackArbiter> arbiter;
+        std::shared_ptr<MediaServerClientFactory> clients;
+    };
+    explicit RegistryHomeSession(Parts parts) : m_parts(std::move(parts)) {}
+
+    // Home's rows belong to a signed-in session: without a server client
+    // the screen shows no rows rather than building them.
+    std::shared_ptr<HomeViewModel> viewModel() override
+    {
+        return m_parts.activeClient.current() ? m_parts.home.current() : nullptr;
+    }
+    std::shared_ptr<UserPreferences> preferences() override { return m_parts.preferences; }
+    std::shared_ptr<BackgroundService> background() override { return m_parts.background; }
+    std::shared_ptr<ThemeMusicService> themeMusic() override { return m_parts.music.current(); }
+    std::shared_ptr<ConnectivityService> connectivity() override { return m_parts.connectivity; }
+    std::shared_ptr<SocketHandler> socket() override { return m_parts.socket; }
+    std::shared_ptr<PlaybackManager> playback() override { return m_parts.playback; }
+    std::shared_ptr<PlaybackArbiter> arbiter() override { return m_parts.arbiter; }
+    std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override
+    {
+        if (!serverId.isEmpty()) {
+            if (auto client = m_parts.clients->getClientIfExists(serverId))
+                return client;
+        }
+        return m_parts.activeClient.current();
+    }
+
+private:
+    Parts m_parts;
+};
+
+// The card preview on a secondary player; the media bar's trailer through
+// the stream resolver of the slide's server, else a remote link (a video-site
+// link through the site's resolver), one segment service per bar. The
+// screensaver hears that a trailer plays; the preview stops when it shows.
+class AppHomePreviewPlayers : public HomePreviewPlayers {
+public:
+    AppHomePreviewPlayers(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<MediaBarTrailerSources> sources,
+                          std::shared_ptr<PlaybackArbiter> arbiter, std::shared_ptr<PlaybackManager> playback,
+                          std::shared_ptr<ScreensaverController> screensaver)
+        : m_preferences(std::move(preferences))
+        , m_sources(std::move(sources))
+        , m_arbiter(std::move(arbiter))
+        , m_playback(std::move(playback))
+        , m_screensaver(std::move(screensaver))
+    {
+    }
+
+    std::unique_ptr<PreviewPlayer> makePreviewPlayer() override
+    {
+        return std::make_unique<SecondaryPreviewPlayer>(m_preferences->get(UserPreferences::hardwareDecoding));
+    }
+
+    std::unique_ptr<MediaBarTrailer> makeTrailer(std::shared_ptr<Clock> clock) override
+    {
+        MediaBarTrailerCollaborators c;
+        c.clock = std::move(clock);
+        c.preferences = m_preferences;
+        c.sources = m_sources;
+        c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
+            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding);
+        };
+        c.arbiter = m_arbiter;
+        c.mainPlayer = &m_playback->state();
+        c.segments = std::make_shared<SponsorBlockService>();
+        auto trailer = std::make_unique<MediaBarTrailer>(std::move(c));
+        MediaBarTrailer *made = trailer.get();
+        const std::shared_ptr<ScreensaverController> screensaver = m_screensaver;
+        QObject::connect(made, &MediaBarTrailer::playingChanged, made,
+                         [screensaver, made] { screensaver->setMediaBarTrailerActive(made->playing()); });
+        QObject::connect(made, &QObject::destroyed, screensaver.get(),
+                         [screensaver] { screensaver->setMediaBarTrailerActive(false); });
+        QObject::connect(screensaver.get(), &ScreensaverController::visibleChanged, made,
+                         [made](bool visible) { made->setScreensaverVisible(visible); });
+        made->setScreensaverVisible(screensaver->isVisible());
+        return trailer;
+    }
+
+private:
+    std::shared_ptr<UserPreferences> m_preferences;
+    std::shared_ptr<MediaBarTrailerSources> m_sources;
+    std::shared_ptr<PlaybackArbiter> m_arbiter;
+    std::shared_ptr<PlaybackManager> m_playback;
+    std::shared_ptr<ScreensaverController> m_screensaver;
+};
+
 } // namespace
 
 std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry, ArtworkPipeline *artwork)
@@ -62,40 +160,25 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     auto services = std::make_unique<HomeScreenServices>(nullptr);
     services->clock = Clock::system();
     const char *const screen = "The home screen";
-    // The home view model belongs to a signed-in session: without a server
-    // client the screen shows no rows rather than building one.
-    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
-    const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
-    services->viewModel = [activeClient, home]() -> std::shared_ptr<HomeViewModel> {
-        if (!activeClient.current())
-            return nullptr;
-        return home.current();
-    };
-    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
-    services->preferences = [preferences] { return preferences; };
-    const std::shared_ptr<BackgroundService> background = registry.required<BackgroundService>(screen);
-    services->background = [background] { return background; };
-    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
-    services->themeMusic = [music] { return music.current(); };
-    const std::shared_ptr<ConnectivityService> connectivity = registry.required<ConnectivityService>(screen);
-    services->connectivity = [connectivity] { return connectivity; };
-    const std::shared_ptr<SocketHandler> socket = registry.required<SocketHandler>(screen);
-    services->socket = [socket] { return socket; };
-    const std::shared_ptr<PlaybackManager> playback = registry.required<PlaybackManager>(screen);
-    services->playback = [playback] { return playback; };
-    const std::shared_ptr<PlaybackArbiter> arbiter = registry.required<PlaybackArbiter>(screen);
-    services->arbiter = [arbiter] { return arbiter; };
-    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
-    services->clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-        if (!serverId.isEmpty()) {
-            if (auto client = clients->getClientIfExists(serverId))
-                return client;
-        }
-        return activeClient.current();
-    };
+    RegistryHomeSession::Parts parts;
+    parts.activeClient = registry.whenRegistered<MediaServerClient>();
+    parts.home = registry.perSession<HomeViewModel>(screen);
+    parts.preferences = registry.required<UserPreferences>(screen);
+    parts.background = registry.required<BackgroundService>(screen);
+    parts.music = registry.perSession<ThemeMusicService>(screen);
+    parts.connectivity = registry.required<ConnectivityService>(screen);
+    parts.socket = registry.required<SocketHandler>(screen);
+    parts.playback = registry.required<PlaybackManager>(screen);
+    parts.arbiter = registry.required<PlaybackArbiter>(screen);
+    parts.clients = registry.required<MediaServerClientFactory>(screen);
+    const std::shared_ptr<UserPreferences> preferences = parts.preferences;
+    const std::shared_ptr<PlaybackManager> playback = parts.playback;
+    const std::shared_ptr<PlaybackArbiter> arbiter = parts.arbiter;
+    const auto session = std::make_shared<RegistryHomeSession>(std::move(parts));
+    services->session = session;
+    const auto clientFor = [session](const QString &serverId) { return session->clientFor(serverId); };
     // The additional ratings of expanded cards, through the item's server.
     const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(screen);
-    const auto clientFor = services->clientFor;
     services->externalRatings = [mdbList, clientFor](AggregatedItem item, bool episodes) -> QCoro::Task<QMap<QString, double>> {
         const std::shared_ptr<MdbListRepository> ratings = mdbList.current();
         if (!ratings)
@@ -103,16 +186,10 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientFor(item.serverId()));
         co_return answer.value_or(QMap<QString, double>());
     };
-    services->makePreviewPlayer = [preferences]() -> std::unique_ptr<PreviewPlayer> {
-        return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding));
-    };
-    // The media bar's trailer preview: the local trailer through the stream
-    // resolver of the slide's server, else a remote link (a video-site link
-    // through the site's resolver); one segment service per bar.
     const std::shared_ptr<PlayerBackend> backend = registry.required<PlayerBackend>(screen);
     const auto videoSite = std::make_shared<YouTubeStreamResolver>();
     MediaBarTrailerSourcesCollaborators sourceParts;
-    sourceParts.clientFor = services->clientFor;
+    sourceParts.clientFor = clientFor;
     sourceParts.resolverFor = [](const std::shared_ptr<MediaServerClient> &client) -> std::shared_ptr<MediaStreamResolver> {
         return client ? createServerPlaybackPair(client).first : nullptr;
     };
@@ -122,31 +199,8 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     sourceParts.videoSite = videoSite;
     sourceParts.preferredAudioLanguage = [preferences] { return preferences->get(UserPreferences::defaultAudioLanguage); };
     const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
-    // The screensaver hears that a trailer plays; the preview stops when it shows.
-    const std::shared_ptr<ScreensaverController> screensaver = registry.required<ScreensaverController>(screen);
-    services->makeTrailer = [preferences, sources, arbiter, playback,
-                             screensaver](std::shared_ptr<Clock> clock) -> std::unique_ptr<MediaBarTrailer> {
-        MediaBarTrailerCollaborators c;
-        c.clock = std::move(clock);
-        c.preferences = preferences;
-        c.sources = sources;
-        c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
-            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding);
-        };
-        c.arbiter = arbiter;
-        c.mainPlayer = &playback->state();
-        c.segments = std::make_shared<SponsorBlockService>();
-        auto trailer = std::make_unique<MediaBarTrailer>(std::move(c));
-        MediaBarTrailer *made = trailer.get();
-        QObject::connect(made, &MediaBarTrailer::playingChanged, made,
-                         [screensaver, made] { screensaver->setMediaBarTrailerActive(made->playing()); });
-        QObject::connect(made, &QObject::destroyed, screensaver.get(),
-                         [screensaver] { screensaver->setMediaBarTrailerActive(false); });
-        QObject::connect(screensaver.get(), &ScreensaverController::visibleChanged, made,
-                         [made](bool visible) { made->setScreensaverVisible(visible); });
-        made->setScreensaverVisible(screensaver->isVisible());
-        return trailer;
-    };
+    services->players = std::make_shared<AppHomePreviewPlayers>(
+        preferences, sources, arbiter, playback, registry.required<ScreensaverController>(screen));
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);
         services->precacheImage = [pipeline](const QString &url, int decodeWidth, std::function<void(bool)> done) {

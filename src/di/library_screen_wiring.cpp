@@ -231,10 +231,11 @@ std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &regist
     services->preferences = preferences;
     services->background = registry.required<BackgroundService>(screen);
     services->clock = Clock::system();
-    if (!detail.play)
+    services->play = detail.startEntry();
+    if (!services->play)
         throw std::runtime_error("The music library needs the item pages' start entry");
-    services->play = detail.play;
-    services->showMessage = detail.showMessage;
+    if (const std::shared_ptr<DetailMessages> messages = detail.messages)
+        services->showMessage = [messages](const QString &text) { messages->showMessage(text); };
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<RowDataSource> rows = registry.perSession<RowDataSource>(screen);
     services->makeViewModel = [activeClient, rows, preferences](const QString &libraryId) -> std::unique_ptr<MusicBrowseViewModel> {

@@ -1,6 +1,8 @@
 #include "di/settings_screen_wiring.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_disk_cache.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
@@ -40,17 +42,150 @@ QCoro::Task<std::optional<bool>> pingPlugin(std::shared_ptr<PluginSyncService> p
     co_return plugin->pluginAvailable();
 }
 
-// A theme by its id, or (not by id) a custom theme, "" being the built-in one.
-QCoro::Task<void> applyTheme(QPointer<AppThemeController> controller, QString id, bool byId)
-{
-    if (!controller)
-        co_return;
-    if (byId)
-        co_await controller->applyThemeById(std::move(id));
-    else
-        co_await controller->applyCustomTheme(std::move(id));
-}
+// The signed-in user through the session repository and the app's state.
+class SessionSettingsAccount : public SettingsAccount {
+public:
+    SessionSettingsAccount(std::shared_ptr<SessionRepository> sessions, QPointer<AppStateProviders> state)
+        : m_sessions(std::move(sessions)), m_state(std::move(state))
+    {
+    }
+    QString currentUserId() const override { return m_sessions->currentUserId().value_or(QString()); }
+    bool isAdministrator() const override { return m_state && m_state->isAdmin(); }
+    bool activeUserIsAutoLoginTarget() const override { return m_sessions->activeUserIsAutoLoginTarget(); }
+    std::optional<QString> autoLoginTargetName() const override { return m_sessions->autoLoginTargetDisplayName(); }
+    QCoro::Task<void> applyAutoLogin(pref::UserSelectBehavior behavior) override
+    {
+        return m_sessions->applyAutoLoginForBehavior(behavior);
+    }
+
+private:
+    std::shared_ptr<SessionRepository> m_sessions;
+    QPointer<AppStateProviders> m_state;
+};
+
+class AppSettingsFeatures : public SettingsFeatures {
+public:
+    explicit AppSettingsFeatures(QPointer<ThemeTokens> tokens) : m_tokens(std::move(tokens)) {}
+    // The achievements plugin's client is still a placeholder
+    // (pending_services.h): its social features count as unavailable.
+    bool socialAvailable() const override { return false; }
+    bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
+    bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
+    // Emulator cores have no download target on this platform.
+    bool coreDownloads() const override { return false; }
+
+private:
+    QPointer<ThemeTokens> m_tokens;
+};
+
+// The signed-in session's services as the registry holds them at each call.
+class RegistrySettingsSession : public SettingsSession {
+public:
+    struct Parts {
+        std::shared_ptr<PluginSyncService> plugin;
+        SessionService<MediaServerClient> client;
+        SessionService<SeerrPreferences> seerr;
+        SessionService<HomeViewModel> home;
+        SessionService<CustomExternalListsService> lists;
+        SessionService<SeerrRepository> seerrRepository;
+    };
+    explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
+
+    bool seerrEnabled() const override
+    {
+        const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();
+        return preferences && preferences->enabled();
+    }
+    void pushPersonalizationSync() override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        if (active && m_parts.plugin->pluginAvailable())
+            runDetached(m_parts.plugin->pushSettings(active), lcSettingsWiring, "pushing the settings");
+    }
+    QCoro::Task<bool> serverGroupsIntoCollections() override
+    {
+        return serverGroupsBothIntoCollections(m_parts.client.current());
+    }
+    void reloadHomeRows() override
+    {
+        if (const std::shared_ptr<HomeViewModel> rows = m_parts.home.current())
+            runDetached(rows->load(false, true), lcSettingsWiring, "reloading home's rows");
+    }
+    QCoro::Task<std::optional<bool>> refreshPlugin() override
+    {
+        return pingPlugin(m_parts.plugin, m_parts.client.current());
+    }
+    std::shared_ptr<CustomExternalListsService> customLists() const override { return m_parts.lists.current(); }
+    std::shared_ptr<SeerrRepository> seerrRepository() const override { return m_parts.seerrRepository.current(); }
+    std::shared_ptr<SeerrPreferences> seerrPreferences() const override { return m_parts.seerr.current(); }
+    QString seerrLabel() const override
+    {
+        const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();
+        return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
+    }
+
+private:
+    Parts m_parts;
+};
+
+class AppSettingsUpdates : public SettingsUpdates {
+public:
+    AppSettingsUpdates(std::shared_ptr<DeviceInfo> device, std::shared_ptr<AppUpdateService> updates)
+        : m_device(std::move(device)), m_updates(std::move(updates))
+    {
+    }
+    QString appVersion() const override { return m_device->version; }
+    QCoro::Task<DesktopUpdateCheckResult> checkForUpdates() override { return m_updates->checkForUpdateNowDetailed(); }
+
+private:
+    std::shared_ptr<DeviceInfo> m_device;
+    std::shared_ptr<AppUpdateService> m_updates;
+};
+
+// A theme by its id, or a custom theme ("" being the built-in one), through
+// the theme controller; the applied one's id from the preferences.
+class AppSettingsThemeChoice : public SettingsThemeChoice {
+public:
+    AppSettingsThemeChoice(std::shared_ptr<UserPreferences> preferences, QPointer<AppThemeController> controller)
+        : m_preferences(std::move(preferences)), m_controller(std::move(controller))
+    {
+    }
+    QString appliedThemeId() const override { return m_preferences->get(PreferenceDeclarations::customThemeId); }
+    QCoro::Task<void> applyThemeById(QString id) override { return apply(m_controller, std::move(id), true); }
+    QCoro::Task<void> applyCustomTheme(QString id) override { return apply(m_controller, std::move(id), false); }
+
+private:
+    static QCoro::Task<void> apply(QPointer<AppThemeController> controller, QString id, bool byId)
+    {
+        if (!controller)
+            co_return;
+        if (byId)
+            co_await controller->applyThemeById(std::move(id));
+        else
+            co_await controller->applyCustomTheme(std::move(id));
+    }
+
+    std::shared_ptr<UserPreferences> m_preferences;
+    QPointer<AppThemeController> m_controller;
+};
+
+// The artwork stack's disk cache.
+class ArtworkImageCache : public SettingsImageCache {
+public:
+    explicit ArtworkImageCache(ArtworkStack &artwork) : m_artwork(artwork) {}
+    QCoro::Task<void> clear() override { return m_artwork.disk().clear(); }
+    void enforceBudget(std::int64_t bytes) override { m_artwork.sweep(bytes, false); }
+
+private:
+    ArtworkStack &m_artwork;
+};
+
 } // namespace
+
+std::shared_ptr<SettingsImageCache> settingsImageCache(ArtworkStack &artwork)
+{
+    return std::make_shared<ArtworkImageCache>(artwork);
+}
 
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
                                                    ThemeTokens &theme, AppThemeController &themes)
@@ -61,60 +196,22 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->plugin = registry.required<PluginSyncService>(who);
     services->pinPrompts = registry.required<PinPrompts>(who).get();
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
-    services->currentUserId = [sessions] { return sessions->currentUserId().value_or(QString()); };
-    services->activeUserIsAutoLoginTarget = [sessions] { return sessions->activeUserIsAutoLoginTarget(); };
-    services->autoLoginTargetName = [sessions] { return sessions->autoLoginTargetDisplayName(); };
-    services->applyAutoLogin = [sessions](pref::UserSelectBehavior behavior) {
-        return sessions->applyAutoLoginForBehavior(behavior);
-    };
-    const QPointer<AppStateProviders> appState(&state);
-    services->isAdministrator = [appState] { return appState && appState->isAdmin(); };
-    const QPointer<ThemeTokens> tokens(&theme);
-    services->glassTheme = [tokens] { return tokens && tokens->isGlass(); };
-    services->inAppUpdates = [] { return AppDistribution::supportsInAppUpdates(); };
-    // Emulator cores have no download target on this platform.
-    services->coreDownloads = [] { return false; };
-    // The achievements plugin's client is still a placeholder
-    // (pending_services.h): its social features count as unavailable.
-    services->socialAvailable = [] { return false; };
-    const SessionService<SeerrPreferences> seerr = registry.whenRegistered<SeerrPreferences>();
-    services->seerrEnabled = [seerr] {
-        const std::shared_ptr<SeerrPreferences> preferences = seerr.current();
-        return preferences && preferences->enabled();
-    };
-    const std::shared_ptr<PluginSyncService> plugin = services->plugin;
-    const SessionService<MediaServerClient> client = registry.whenRegistered<MediaServerClient>();
-    services->pushPersonalizationSync = [plugin, client] {
-        const std::shared_ptr<MediaServerClient> active = client.current();
-        if (active && plugin->pluginAvailable())
-            runDetached(plugin->pushSettings(active), lcSettingsWiring, "pushing the settings");
-    };
-    services->serverGroupsIntoCollections = [client] { return serverGroupsBothIntoCollections(client.current()); };
-    const SessionService<HomeViewModel> home = registry.whenRegistered<HomeViewModel>();
-    services->reloadHomeRows = [home] {
-        if (const std::shared_ptr<HomeViewModel> rows = home.current())
-            runDetached(rows->load(false, true), lcSettingsWiring, "reloading home's rows");
-    };
+    services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state));
+    services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme));
+    RegistrySettingsSession::Parts session;
+    session.seerr = registry.whenRegistered<SeerrPreferences>();
+    session.plugin = services->plugin;
+    session.client = registry.whenRegistered<MediaServerClient>();
+    session.home = registry.whenRegistered<HomeViewModel>();
     const std::shared_ptr<DeviceInfo> device = registry.required<DeviceInfo>(who);
-    services->appVersion = [device] { return device->version; };
     const std::shared_ptr<AppUpdateService> updates = registry.required<AppUpdateService>(who);
-    services->checkForUpdates = [updates] { return updates->checkForUpdateNowDetailed(); };
-    services->refreshPlugin = [plugin, client] { return pingPlugin(plugin, client.current()); };
-    const SessionService<CustomExternalListsService> lists = registry.whenRegistered<CustomExternalListsService>();
-    services->customLists = [lists] { return lists.current(); };
-    const SessionService<SeerrRepository> seerrRepository = registry.whenRegistered<SeerrRepository>();
-    services->seerrRepository = [seerrRepository] { return seerrRepository.current(); };
-    services->seerrPreferences = [seerr] { return seerr.current(); };
-    services->seerrLabel = [seerr] {
-        const std::shared_ptr<SeerrPreferences> preferences = seerr.current();
-        return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
-    };
+    services->updates = std::make_shared<AppSettingsUpdates>(device, updates);
+    session.lists = registry.whenRegistered<CustomExternalListsService>();
+    session.seerrRepository = registry.whenRegistered<SeerrRepository>();
+    services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
-    const std::shared_ptr<UserPreferences> preferences = services->preferences;
-    services->appliedThemeId = [preferences] { return preferences->get(PreferenceDeclarations::customThemeId); };
-    const QPointer<AppThemeController> controller(&themes);
-    services->applyThemeById = [controller](QString id) { return applyTheme(controller, std::move(id), true); };
-    services->applyCustomTheme = [controller](QString id) { return applyTheme(controller, std::move(id), false); };
+    services->themes =
+        std::make_shared<AppSettingsThemeChoice>(services->preferences, QPointer<AppThemeController>(&themes));
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

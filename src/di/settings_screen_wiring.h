@@ -6,7 +6,9 @@ namespace tarvo {
 
 class AppStateProviders;
 class AppThemeController;
+class ArtworkStack;
 class ServiceRegistry;
+class SettingsImageCache;
 class SettingsServices;
 class ThemeTokens;
 
@@ -17,5 +19,9 @@ class ThemeTokens;
 // theme store and the theme choice.
 std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, AppStateProviders &state,
                                                    ThemeTokens &theme, AppThemeController &themes);
+
+// The settings' image cache over the artwork stack's disk cache; the stack
+// outlives it.
+std::shared_ptr<SettingsImageCache> settingsImageCache(ArtworkStack &artwork);
 
 } // namespace tarvo

@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core)
 list(APPEND TARVO_APP_SOURCES
   di/app_state_providers.h di/app_state_providers.cpp
+  di/app_notice_services.h di/app_notice_services.cpp
   di/auth_screen_wiring.h di/auth_screen_wiring.cpp
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp

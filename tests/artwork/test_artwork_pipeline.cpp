@@ -320,6 +320,15 @@ private slots:
         rig.stack->pipeline().evict(url);
         QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));
         QCOMPARE(rig.imageRequests().size(), 2);
+        // A load still holding the broken file's path, finding it broken in
+        // turn, leaves the file just downloaded in its place alone.
+        const QString fetched = *rig.stack->disk().freshFile(url);
+        QVERIFY(fetched != cached);
+        rig.stack->disk().discard(url, cached);
+        QCOMPARE(rig.stack->disk().freshFile(url), std::optional<QString>(fetched));
+        rig.stack->pipeline().evict(url);
+        QCOMPARE(rig.ask(artId(url, 40)).image.size(), QSize(40, 60));
+        QCOMPARE(rig.imageRequests().size(), 2);
 
         rig.server.http().addFault("GET", QStringLiteral("/Images/"),
                                    FakeResponse::text("<html>sign in</html>", 200, "image/png"));

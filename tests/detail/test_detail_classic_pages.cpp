@@ -5,6 +5,7 @@
 // preferences, a collection's children, the author page's matching, title
 // folding and editions, the album's action row and a track's sheet.
 
+#include "detail_service_fakes.h"
 #include "data/catalogue/detail_page_rules.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
@@ -439,8 +440,9 @@ private slots:
     {
         SongListHost host;
         ItemDetailServices services(nullptr);
-        QStringList told;
-        services.showMessage = [&told](const QString &text) { told << text; };
+        const auto messages = std::make_shared<test::FakeDetailMessages>();
+        const QStringList &told = messages->told;
+        services.messages = messages;
         host.services = &services;
         host.tracks = {detailItem({{"Type", "Audio"}, {"Name", "One"}}, QStringLiteral("t1")),
                        detailItem({{"Type", "Audio"}, {"Name", "Two"}}, QStringLiteral("t2"))};

@@ -4,6 +4,7 @@
 // row's pickers and presses over a page's view model against the loopback
 // fake server.
 
+#include "detail_service_fakes.h"
 #include "data/repositories/seerr_repository.h"
 #include "detail_fixture.h"
 #include "fakes/fake_seerr_service.h"
@@ -288,15 +289,14 @@ private slots:
         DetailRig rig;
         const QString filmId = QStringLiteral("f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0");
         rig.server.putItems(json::array({filmWithVersions(filmId)}));
-        QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
-        QStringList told;
+        const auto playback = std::make_shared<test::FakeDetailPlayback>();
+        const auto messages = std::make_shared<test::FakeDetailMessages>();
+        const QList<std::pair<AggregatedItem, DetailPlayRequest>> &played = playback->played;
+        const QStringList &told = messages->told;
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
-        services.play = [&played](RoutePage *, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
-            played.append({item, request});
-            co_return;
-        };
-        services.showMessage = [&told](const QString &text) { told << text; };
+        services.playback = playback;
+        services.messages = messages;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);
@@ -478,16 +478,13 @@ private slots:
         const QString filmId = QStringLiteral("f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2");
         rig.server.putItems(json::array({{{"Id", filmId.toStdString()}, {"Type", "Movie"}, {"MediaType", "Video"},
                                           {"MediaStreams", json::array({audioStream(1, "eng")})}}}));
-        bool fresh = true;
+        const auto playback = std::make_shared<test::FakeDetailPlayback>();
+        const json streams =
+            json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
+        playback->streams.insert(filmId, itemrecords::mediaStreams(&streams));
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
-        services.playingStreams = [&](const QString &itemId) -> std::optional<MediaStreamList> {
-            if (!fresh || itemId != filmId)
-                return std::nullopt;
-            const json streams =
-                json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
-            return itemrecords::mediaStreams(&streams);
-        };
+        services.playback = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);
@@ -503,7 +500,7 @@ private slots:
         QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
         row.press(QStringLiteral("audio"));
         QCOMPARE(pickers.last().at(2).toList().size(), 2);
-        fresh = false;
+        playback->streams.clear(); // no longer fresh
         row.rebuild();
         QVERIFY(!hasAudio());
     }
@@ -521,13 +518,11 @@ private slots:
             {{{"Id", "t-en"}, {"Type", "Trailer"}, {"MediaStreams", json::array({audioStream(1, "eng")})}},
              {{"Id", "t-de"}, {"Type", "Trailer"}, {"MediaStreams", json::array({audioStream(1, "DE")})}}});
         awaitTask(rig.preferences->set(UserPreferences::defaultAudioLanguage, QStringLiteral("de-DE")));
-        QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
+        const auto playback = std::make_shared<test::FakeDetailPlayback>();
+        const QList<std::pair<AggregatedItem, DetailPlayRequest>> &played = playback->played;
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
-        services.play = [&played](RoutePage *, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
-            played.append({item, request});
-            co_return;
-        };
+        services.playback = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);

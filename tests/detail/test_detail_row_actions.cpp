@@ -4,6 +4,7 @@
 // menu with deletion on the server, over a page's view model against the
 // loopback fake servers.
 
+#include "detail_service_fakes.h"
 #include "fakes/stand_in_download_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "ui/components/cast/cast_picker.h"
@@ -77,11 +78,15 @@ struct RowRig {
     std::shared_ptr<StandInDownloadService> downloads;
     std::shared_ptr<RemotePlaybackStandIn> remote = std::make_shared<RemotePlaybackStandIn>();
     RecordingCastPicker picker;
-    DetailUserRights rights;
-    QStringList told;
-    QStringList wentTo;
-    int homeRefreshes = 0;
-    QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
+    std::shared_ptr<test::FakeDetailMessages> messages = std::make_shared<test::FakeDetailMessages>();
+    std::shared_ptr<test::FakeDetailNavigation> navigation = std::make_shared<test::FakeDetailNavigation>();
+    std::shared_ptr<test::FakeDetailPlayback> playback = std::make_shared<test::FakeDetailPlayback>();
+    std::shared_ptr<test::FakeDetailSession> session = std::make_shared<test::FakeDetailSession>();
+    DetailUserRights &rights = session->rights.emplace();
+    QStringList &told = messages->told;
+    QStringList &wentTo = navigation->wentTo;
+    int &homeRefreshes = navigation->homeRefreshes;
+    QList<std::pair<AggregatedItem, DetailPlayRequest>> &played = playback->played;
     ItemDetailServices services{nullptr};
     std::unique_ptr<RoutePage> route;
     std::unique_ptr<ItemDetailScreenModel> screen;
@@ -95,17 +100,13 @@ struct RowRig {
         downloads = std::make_shared<StandInDownloadService>([client](const QString &) { return client; });
         rights.canDownload = true;
         services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
-        services.showMessage = [this](const QString &text) { told << text; };
-        services.play = [this](RoutePage *, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
-            played.append({item, request});
-            co_return;
-        };
+        services.messages = messages;
+        services.playback = playback;
         services.downloads = downloads;
         services.remotePlayback = remote;
         services.castPicker = &picker;
-        services.currentUser = [this] { return std::optional<DetailUserRights>(rights); };
-        services.goTo = [this](const QString &location) { wentTo << location; };
-        services.refreshHome = [this] { ++homeRefreshes; };
+        services.session = session;
+        services.navigation = navigation;
     }
 
     void open(const QString &itemId)
@@ -372,11 +373,10 @@ private slots:
         QFETCH(QString, told);
         RowRig r(flavour);
         DetailRig active(FakeFlavour::jellyfin);
-        r.services.clientFor = [&active](const QString &) { return active.client; };
+        r.session->client = active.client;
         const auto clock = std::make_shared<FakeClock>();
         r.services.timers = clock;
-        QStringList outdated;
-        r.services.markStreamsOutdated = [&outdated](const QString &id) { outdated << id; };
+        const QStringList &outdated = r.playback->outdated;
         r.rights.canManageSubtitles = true;
         const QString id = QStringLiteral("50505050505050505050505050505050");
         r.rig.server.putItems(json::array({film(id)}));
@@ -431,13 +431,9 @@ private slots:
         RowRig r;
         const auto clock = std::make_shared<FakeClock>();
         r.services.timers = clock;
-        QStringList progress;
-        QList<int> hidden;
-        r.services.showProgress = [&progress](const QString &text) {
-            progress << text;
-            return int(progress.size());
-        };
-        r.services.hideMessage = [&hidden](int id) { hidden << id; };
+        r.messages->spinners = true;
+        const QStringList &progress = r.messages->progress;
+        const QList<int> &hidden = r.messages->hidden;
         r.rights.canManageSubtitles = true;
         const QString id = QStringLiteral("50505050505050505050505050505051");
         r.rig.server.putItems(json::array({film(id)}));

@@ -10,6 +10,7 @@
 // the second opens it.
 
 #include "../rows/home_fixture.h"
+#include "home_session_fake.h"
 #include "fakes/held_answers.h"
 #include "home_samples.h"
 #include "test_registry.h"
@@ -60,8 +61,7 @@ class TestHomeExpansion : public QObject {
                     items.push_back(item(QStringLiteral("f%1").arg(i + first->load())));
                 return FakeResponse::json(listOf(items, 6));
             });
-            services.viewModel = [this] { return h.home; };
-            services.preferences = [this] { return h.preferences; };
+            services.session = std::make_shared<FakeHomeSession>(h.home, h.preferences);
             model = std::make_unique<HomeScreenModel>(&services);
         }
         bool loaded() const { return !h.home->isLoading() && model->rows()->count() == 1; }

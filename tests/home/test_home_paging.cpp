@@ -3,6 +3,7 @@
 // next page, once; a card further from the end asks nothing.
 
 #include "../rows/home_fixture.h"
+#include "home_session_fake.h"
 #include "test_registry.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
@@ -32,8 +33,7 @@ private slots:
             return FakeResponse::json(listOf(items, 40));
         });
         HomeScreenServices services(nullptr);
-        services.viewModel = [&h] { return h.home; };
-        services.preferences = [&h] { return h.preferences; };
+        services.session = std::make_shared<FakeHomeSession>(h.home, h.preferences);
         HomeScreenModel screen(&services);
         QTRY_VERIFY_WITH_TIMEOUT(!h.home->isLoading() && screen.rows()->count() == 1, 15000);
         QCOMPARE(screen.rows()->entries().front().cards.size(), 15);

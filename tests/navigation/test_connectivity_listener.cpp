@@ -28,6 +28,28 @@ struct ConnectivityFixture {
 };
 
 
+// Stands in for the services and the lifecycle targets the application wires.
+struct FakeNoticeServices : ConnectivityNoticeServices, AppLifecycleTargets {
+    bool mute = true;
+    bool canShow = true;
+    bool pending = false;
+    QStringList calls;
+
+    bool muteChatBannersDuringPlayback() const override { return mute; }
+    bool canShowNotices() const override { return canShow; }
+    void showSeerrNotification(const QVariantMap &event) override { calls << event.value("title").toString(); }
+    bool serverMessagesHavePendingPopups() const override { return pending; }
+    void markServerMessagePopupsRead() override { calls << "read"; }
+    void syncPlayDidEnterBackground() override { calls << "background"; }
+    void syncPlayDidBecomeActive() override { calls << "active"; }
+    void retroArtworkAppResumed() override { calls << "retro"; }
+    void connectivityAppResumed() override { calls << "connectivity"; }
+};
+
+struct GermanJoinTexts : ConnectivityNoticeTexts {
+    QString syncPlayUserJoinedGroup(const QString &name) const override { return name + QStringLiteral(" ist beigetreten"); }
+};
+
 AchievementUnlocks unlocks(int n, bool grouped = true)
 {
     AchievementUnlocks u;
@@ -110,9 +132,7 @@ private slots:
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(dialog.first().at(0).toString(), QStringLiteral("SyncPlay access denied"));
 
-        ConnectivityListenerHooks hooks;
-        hooks.syncPlayUserJoinedGroup = [](const QString &name) { return name + QStringLiteral(" ist beigetreten"); };
-        f.listener.setHooks(hooks);
+        f.listener.setTexts(std::make_shared<GermanJoinTexts>());
         f.relay.postSyncPlayUserJoined(QStringLiteral("Ana"));
         QCOMPARE(f.snacks.last().at(0).toString(), QStringLiteral("Ana ist beigetreten"));
     }
@@ -146,12 +166,10 @@ private slots:
         QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("C"));
 
         // A notice that falls due while none can be shown is skipped.
-        bool canShow = true;
-        ConnectivityListenerHooks hooks;
-        hooks.canShowNotices = [&] { return canShow; };
-        f.listener.setHooks(hooks);
+        const auto services = std::make_shared<FakeNoticeServices>();
+        f.listener.setServices(services);
         f.relay.postAchievementUnlocks(unlocks(2, false));
-        canShow = false;
+        services->canShow = false;
         QTRY_VERIFY(f.listener.pendingNoticeDelays().isEmpty());
         QCOMPARE(f.notices.count(), 4);
     }
@@ -166,9 +184,9 @@ private slots:
         f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QStringLiteral("hi"), false});
         QCOMPARE(f.notices.count(), 0);
 
-        ConnectivityListenerHooks hooks;
-        hooks.muteChatBannersDuringPlayback = [] { return false; };
-        f.listener.setHooks(hooks);
+        const auto services = std::make_shared<FakeNoticeServices>();
+        services->mute = false;
+        f.listener.setServices(services);
         f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QString(), true});
         QCOMPARE(f.notices.count(), 1);
         QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("New message from Ana"));
@@ -180,28 +198,20 @@ private slots:
     {
         ConnectivityFixture f;
         QSignalSpy messages(&f.listener, &ConnectivityListener::serverMessagesDialogRequested);
-        QStringList calls;
-        ConnectivityListenerHooks hooks;
-        bool pending = false;
-        hooks.serverMessagesHavePendingPopups = [&] { return pending; };
-        hooks.markServerMessagePopupsRead = [&] { calls << "read"; };
-        hooks.showSeerrNotification = [&](const QVariantMap &e) { calls << e.value("title").toString(); };
-        hooks.syncPlayDidEnterBackground = [&] { calls << "background"; };
-        hooks.syncPlayDidBecomeActive = [&] { calls << "active"; };
-        hooks.retroArtworkAppResumed = [&] { calls << "retro"; };
-        hooks.connectivityAppResumed = [&] { calls << "connectivity"; };
-        f.listener.setHooks(hooks);
+        const auto services = std::make_shared<FakeNoticeServices>();
+        f.listener.setServices(services);
+        f.listener.setLifecycleTargets(services);
 
         f.relay.postServerMessagesChanged();
         QCOMPARE(messages.count(), 0);
-        pending = true;
+        services->pending = true;
         f.relay.postServerMessagesChanged();
         QCOMPARE(messages.count(), 1);
         f.relay.postSeerrNotification({{"title", "Request approved"}});
         f.listener.handleApplicationState(Qt::ApplicationHidden);
         f.listener.handleApplicationState(Qt::ApplicationInactive);
         f.listener.handleApplicationState(Qt::ApplicationActive);
-        QCOMPARE(calls, QStringList({"read", "Request approved", "background", "active", "retro", "connectivity"}));
+        QCOMPARE(services->calls, QStringList({"read", "Request approved", "background", "active", "retro", "connectivity"}));
     }
 };
 

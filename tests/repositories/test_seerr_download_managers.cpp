@@ -5,6 +5,7 @@
 #include "seerr_fixture.h"
 
 #include "ui/screens/settings/settings_panel_model.h"
+#include "../settings/settings_fakes.h"
 #include "ui/screens/settings/settings_screen_actions.h"
 
 #include "test_registry.h"
@@ -54,7 +55,9 @@ private slots:
         answer("GET settings/radarr", radarr, "Radarr");
         answer("GET settings/sonarr", sonarr, "Sonarr");
         SettingsServices services(nullptr);
-        services.seerrRepository = [&seerr] { return seerr.repo; };
+        const auto session = std::make_shared<test::FakeSettingsSession>();
+        session->seerrRepo = seerr.repo;
+        services.session = session;
         SettingsScreenActions actions(services);
         QSignalSpy checked(&actions, &SettingsScreenActions::downloadManagersChanged);
         actions.checkDownloadManagers();
@@ -69,7 +72,9 @@ private slots:
         seerr.service.answers[QStringLiteral("GET settings/radarr")] = server("Radarr");
         seerr.service.answers[QStringLiteral("GET settings/sonarr")] = json::array();
         SettingsServices services(nullptr);
-        services.seerrRepository = [&seerr] { return seerr.repo; };
+        const auto session = std::make_shared<test::FakeSettingsSession>();
+        session->seerrRepo = seerr.repo;
+        services.session = session;
         const int before = seerr.service.count(QStringLiteral("settings/(radarr|sonarr)$"));
         auto actions = std::make_unique<SettingsScreenActions>(services);
         actions->checkDownloadManagers();

@@ -5,7 +5,7 @@
 // services over them, counting pushes and home reloads.
 
 #include "data/services/custom_external_lists_service.h"
-#include "ui/screens/settings/settings_panel_model.h"
+#include "settings_fakes.h"
 
 #include "fakes/fake_content_plugin.h"
 #include "signed_in_server.h"
@@ -21,8 +21,9 @@ struct PluginListsWorld {
     QTemporaryDir cache;
     std::shared_ptr<CustomExternalListsService> lists;
     SettingsServices services{nullptr};
-    int pushes = 0;
-    int reloads = 0;
+    std::shared_ptr<FakeSettingsSession> session = std::make_shared<FakeSettingsSession>();
+    int &pushes = session->pushes;
+    int &reloads = session->reloads;
 
     PluginListsWorld()
     {
@@ -31,9 +32,8 @@ struct PluginListsWorld {
         c.cacheFolder = cache.path();
         lists = CustomExternalListsService::create(std::move(c));
         services.preferences = signedIn.preferences;
-        services.customLists = [this] { return lists; };
-        services.pushPersonalizationSync = [this] { ++pushes; };
-        services.reloadHomeRows = [this] { ++reloads; };
+        session->lists = lists;
+        services.session = session;
     }
     nlohmann::json &answer() { return signedIn.server.contentPlugin().customRows; }
     int &status() { return signedIn.server.contentPlugin().customRowsStatus; }

@@ -10,6 +10,7 @@
 #include "ui/screens/settings/bottom_nav_tabs_screen_model.h"
 #include "ui/screens/settings/settings_category_model.h"
 #include "ui/screens/settings/settings_panel_model.h"
+#include "settings_fakes.h"
 #include "util/device/platform_detection.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -32,9 +33,19 @@ struct CategoryWorld {
     std::shared_ptr<UserPreferences> prefs;
     std::shared_ptr<PluginSyncService> plugin;
     SettingsServices services{nullptr};
-    int pushes = 0;
-    // The sections as the push saw them.
-    QList<HomeSectionConfig> pushedSections;
+    // Keeps the sections as the push saw them.
+    struct Session : test::FakeSettingsSession {
+        std::shared_ptr<UserPreferences> prefs;
+        QList<HomeSectionConfig> pushedSections;
+        void pushPersonalizationSync() override
+        {
+            FakeSettingsSession::pushPersonalizationSync();
+            pushedSections = prefs->homeSectionsConfig();
+        }
+    };
+    std::shared_ptr<Session> session = std::make_shared<Session>();
+    int &pushes = session->pushes;
+    QList<HomeSectionConfig> &pushedSections = session->pushedSections;
 
     CategoryWorld()
     {
@@ -44,10 +55,8 @@ struct CategoryWorld {
         plugin = std::make_shared<PluginSyncService>(PluginSyncService::Collaborators{prefs, {}, {}});
         services.preferences = prefs;
         services.plugin = plugin;
-        services.pushPersonalizationSync = [this] {
-            ++pushes;
-            pushedSections = prefs->homeSectionsConfig();
-        };
+        session->prefs = prefs;
+        services.session = session;
     }
     ~CategoryWorld() { test::awaitTask(store->flushPendingWrites()); }
     void settle() { test::awaitTask(store->flushPendingWrites()); }
@@ -274,11 +283,8 @@ private slots:
         QFETCH(bool, serverGroups);
         QFETCH(bool, notice);
         CategoryWorld world;
-        int asked = 0;
-        world.services.serverGroupsIntoCollections = [&asked, serverGroups]() -> QCoro::Task<bool> {
-            ++asked;
-            co_return serverGroups;
-        };
+        world.session->serverGroups = serverGroups;
+        const int &asked = world.session->groupingAsked;
         test::awaitTask(world.prefs->set(UserPreferences::groupItemsIntoCollections, grouping));
         SettingsCategoryModel model(world.services);
         QSignalSpy notices(&model, &SettingsCategoryModel::groupingNoticeRequested);

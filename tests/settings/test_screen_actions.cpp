@@ -34,8 +34,9 @@ private slots:
     void updateCheckRunsOnceAndSaysItsOutcome()
     {
         SettingsServices services(nullptr);
-        test::HeldAnswers<DesktopUpdateCheckResult> answers;
-        services.checkForUpdates = [&answers] { return answers.ask(); };
+        const auto updates = std::make_shared<test::FakeSettingsUpdates>();
+        test::HeldAnswers<DesktopUpdateCheckResult> &answers = updates->answers;
+        services.updates = updates;
         SettingsScreenActions actions(services);
         QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
         actions.checkForUpdates();
@@ -59,14 +60,17 @@ private slots:
     {
         QFETCH(QString, action);
         SettingsServices services(nullptr);
-        test::HeldAnswers<DesktopUpdateCheckResult> updates;
+        const auto checks = std::make_shared<test::FakeSettingsUpdates>();
+        test::HeldAnswers<DesktopUpdateCheckResult> &updates = checks->answers;
         test::HeldAnswers<int> gate;
-        services.checkForUpdates = [&updates] { return updates.ask(); };
-        services.clearImageCache = [&gate]() -> QCoro::Task<void> { co_await gate.ask(); };
-        services.refreshPlugin = [&gate]() -> QCoro::Task<std::optional<bool>> {
-            co_await gate.ask();
-            co_return true;
-        };
+        const auto cache = std::make_shared<test::FakeSettingsImageCache>();
+        cache->gate = &gate;
+        const auto session = std::make_shared<test::FakeSettingsSession>();
+        session->pluginGate = &gate;
+        session->pluginAnswer = true;
+        services.updates = checks;
+        services.imageCache = cache;
+        services.session = session;
         auto actions = std::make_unique<SettingsScreenActions>(services);
         QSignalSpy said(actions.get(), &SettingsScreenActions::snackBarRequested);
         if (action == QLatin1String("update"))
@@ -98,8 +102,9 @@ private slots:
         QFETCH(int, megabytes);
         QFETCH(qint64, budget);
         SettingsServices services(nullptr);
-        QList<std::int64_t> trims;
-        services.enforceImageCacheBudget = [&trims](std::int64_t bytes) { trims.append(bytes); };
+        const auto cache = std::make_shared<test::FakeSettingsImageCache>();
+        const QList<std::int64_t> &trims = cache->trims;
+        services.imageCache = cache;
         SettingsScreenActions actions(services);
         actions.imageCacheLimitChosen(megabytes);
         QCOMPARE(trims, budget < 0 ? QList<std::int64_t>{} : QList<std::int64_t>{budget});
@@ -108,10 +113,9 @@ private slots:
     void clearingTheCacheAlwaysConfirms()
     {
         SettingsServices services(nullptr);
-        services.clearImageCache = []() -> QCoro::Task<void> {
-            throw std::runtime_error("a file in use");
-            co_return;
-        };
+        const auto cache = std::make_shared<test::FakeSettingsImageCache>();
+        cache->clearFails = true;
+        services.imageCache = cache;
         SettingsScreenActions actions(services);
         QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
         actions.clearImageCache();
@@ -132,13 +136,11 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QStringList, messages);
         SettingsServices services(nullptr);
-        int probes = 0;
-        services.refreshPlugin = [&probes, answer]() -> QCoro::Task<std::optional<bool>> {
-            ++probes;
-            if (answer < 0)
-                co_return std::nullopt;
-            co_return answer == 1;
-        };
+        const auto session = std::make_shared<test::FakeSettingsSession>();
+        if (answer >= 0)
+            session->pluginAnswer = answer == 1;
+        const int &probes = session->pluginProbes;
+        services.session = session;
         SettingsScreenActions actions(services);
         QSignalSpy said(&actions, &SettingsScreenActions::snackBarRequested);
         // Two quick presses: two probes, two messages.

@@ -9,6 +9,7 @@
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "ui/screens/settings/account_security_screen_model.h"
 #include "ui/screens/settings/settings_panel_model.h"
+#include "settings_fakes.h"
 #include "util/device/platform_detection.h"
 #include "util/pin/pin_code_util.h"
 
@@ -38,8 +39,9 @@ struct PanelWorld {
     std::shared_ptr<PluginSyncService> plugin;
     PinPrompts prompts{nullptr};
     SettingsServices services{nullptr};
-    bool admin = false;
-    QString userId = QStringLiteral("u1");
+    std::shared_ptr<test::FakeSettingsAccount> account = std::make_shared<test::FakeSettingsAccount>();
+    bool &admin = account->administrator;
+    QString &userId = account->userId;
     // One list of entries per prompt shown.
     QList<QStringList> answers;
     QList<PinEntryState::Mode> asked;
@@ -54,8 +56,8 @@ struct PanelWorld {
         services.preferences = prefs;
         services.plugin = plugin;
         services.pinPrompts = &prompts;
-        services.currentUserId = [this] { return userId; };
-        services.isAdministrator = [this] { return admin; };
+        userId = QStringLiteral("u1");
+        services.account = account;
         QObject::connect(&prompts, &PinPrompts::requested, &prompts, [this](PinEntryState *state) {
             asked.append(state->mode());
             const QStringList entries = answers.isEmpty() ? QStringList{} : answers.takeFirst();

@@ -3,6 +3,7 @@
 // at a time, and a bundled store theme listed by the catalogue.
 #include "data/services/plugin_themes.h"
 #include "ui/screens/settings/theme_store_screen_model.h"
+#include "settings_fakes.h"
 
 #include <design/store_themes.h>
 #include <design/theme_registry.h>
@@ -45,17 +46,14 @@ class TestThemeStoreScreen : public QObject {
     FakeHttpServer m_catalogue;
     std::shared_ptr<ThemeRegistry> m_registry;
     std::shared_ptr<ThemeStoreService> m_store;
-    QStringList m_applied;
+    std::shared_ptr<test::FakeThemeChoice> m_themes = std::make_shared<test::FakeThemeChoice>();
+    QStringList &m_applied = m_themes->applied;
 
     std::unique_ptr<ThemeStoreScreenModel> loadedModel()
     {
         ThemeStoreScreenServices s;
         s.store = m_store;
-        s.appliedThemeId = [] { return QString(); };
-        s.applyThemeById = [this](QString id) -> QCoro::Task<void> {
-            m_applied << id;
-            co_return;
-        };
+        s.themes = m_themes;
         auto model = std::make_unique<ThemeStoreScreenModel>(std::move(s));
         model->componentComplete();
         if (!QTest::qWaitFor([&] { return !model->loading(); }, 10000))

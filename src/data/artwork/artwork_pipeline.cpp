@@ -332,8 +332,8 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
         if (attempt > 0 || isLocalImagePath(request.source) || !m_disk)
             throw *failure;
         qCDebug(lcArtworkPipeline) << "dropping a cached file that does not decode:"
-                                   << maskSecretsInUrl(request.source);
-        m_disk->discard(request.source);
+                                   << maskSecretsInUrl(request.source) << failure->message();
+        m_disk->discard(request.source, path);
     }
     m_memory->insert(key, image);
     co_return image;

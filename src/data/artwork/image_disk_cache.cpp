@@ -90,11 +90,11 @@ std::optional<QString> ImageDiskCache::freshFile(const QString &url)
     return path;
 }
 
-void ImageDiskCache::discard(const QString &url)
+void ImageDiskCache::discard(const QString &url, const QString &path)
 {
     if (!m_index->isOpen())
         return;
-    if (const auto entry = m_index->get(stripSecretsFromUrl(url)))
+    if (const auto entry = m_index->get(stripSecretsFromUrl(url)); entry && pathOf(entry->relativePath) == path)
         m_index->remove(*entry->id);
 }
 

@@ -53,8 +53,10 @@ public:
     QCoro::Task<QString> file(QString url, ImageHeaders headers = {}, std::shared_ptr<ArtworkCancel> cancel = {});
     // The cached file of a URL when it is fresh, without any request.
     std::optional<QString> freshFile(const QString &url);
-    // Forgets the cached file of a URL (it did not decode, say) and deletes it.
-    void discard(const QString &url);
+    // Forgets the cached file of a URL (it did not decode, say) and deletes
+    // it, but only while it is still the file at path: a load that read a file
+    // which another load has since replaced leaves the newer file alone.
+    void discard(const QString &url, const QString &path);
     // Deletes every cached file and entry.
     QCoro::Task<> clear();
 

@@ -24,9 +24,59 @@ ConnectivityListener::ConnectivityListener(AppRouter &router, AppEventRelay &rel
     , m_router(router)
     , m_relay(relay)
     , m_bus(bus)
+    , m_texts(std::make_shared<const ConnectivityNoticeTexts>())
 {
     qRegisterMetaType<AchievementUnlocks>();
     qRegisterMetaType<ChatThread>();
+}
+
+QString ConnectivityNoticeTexts::syncPlayUserJoinedGroup(const QString &name) const
+{
+    return name + QStringLiteral(" joined SyncPlay group");
+}
+
+QString ConnectivityNoticeTexts::syncPlayUserLeftGroup(const QString &user) const
+{
+    return user + QStringLiteral(" left SyncPlay group");
+}
+
+QString ConnectivityNoticeTexts::syncPlayAccessDeniedTitle() const { return QStringLiteral("SyncPlay access denied"); }
+
+QString ConnectivityNoticeTexts::syncPlayAccessDeniedMessage() const
+{
+    return QStringLiteral("You do not have access to one or more items in this SyncPlay group. Ask the group "
+                          "owner to verify library permissions or choose a different queue.");
+}
+
+QString ConnectivityNoticeTexts::ok() const { return QStringLiteral("OK"); }
+
+QString ConnectivityNoticeTexts::achievementsUnlockedCount(int count) const
+{
+    return QStringLiteral("%1 achievements unlocked").arg(count);
+}
+
+QString ConnectivityNoticeTexts::achievementsUnlockedMore(int count) const
+{
+    return QStringLiteral("+%1 more").arg(count);
+}
+
+QString ConnectivityNoticeTexts::achievementsUnlockedNotification() const
+{
+    return QStringLiteral("Achievement unlocked");
+}
+
+QString ConnectivityNoticeTexts::chatNewMessageFrom(const QString &name) const
+{
+    return QStringLiteral("New message from ") + name;
+}
+
+QString ConnectivityNoticeTexts::photoLabel() const { return QStringLiteral("Photo"); }
+
+QString ConnectivityNoticeTexts::achievementIcon(const QString &iconName) const { return iconName.trimmed().toLower(); }
+
+void ConnectivityListener::setTexts(std::shared_ptr<const ConnectivityNoticeTexts> texts)
+{
+    m_texts = texts ? std::move(texts) : std::make_shared<const ConnectivityNoticeTexts>();
 }
 
 // Fixed English texts: they are not catalogue messages.
@@ -46,8 +96,8 @@ void ConnectivityListener::start()
                              &ConnectivityListener::handleAccessDenied)
                   << connect(&m_relay, &AppEventRelay::seerrNotification, this,
                              [this](const QVariantMap &event) {
-                                 if (m_hooks.showSeerrNotification)
-                                     m_hooks.showSeerrNotification(event);
+                                 if (m_services)
+                                     m_services->showSeerrNotification(event);
                              })
                   << connect(&m_relay, &AppEventRelay::serverMessagesChanged, this,
                              &ConnectivityListener::handleServerMessagesChanged)
@@ -76,7 +126,7 @@ QList<int> ConnectivityListener::pendingNoticeDelays() const
     return delays;
 }
 
-bool ConnectivityListener::canShowNotices() const { return !m_hooks.canShowNotices || m_hooks.canShowNotices(); }
+bool ConnectivityListener::canShowNotices() const { return !m_services || m_services->canShowNotices(); }
 
 void ConnectivityListener::setOnline(bool online)
 {
@@ -105,16 +155,15 @@ void ConnectivityListener::handleApplicationState(Qt::ApplicationState state)
     switch (state) {
     case Qt::ApplicationSuspended:
     case Qt::ApplicationHidden:
-        if (m_hooks.syncPlayDidEnterBackground)
-            m_hooks.syncPlayDidEnterBackground();
+        if (m_lifecycle)
+            m_lifecycle->syncPlayDidEnterBackground();
         break;
     case Qt::ApplicationActive:
-        if (m_hooks.syncPlayDidBecomeActive)
-            m_hooks.syncPlayDidBecomeActive();
-        if (m_hooks.retroArtworkAppResumed)
-            m_hooks.retroArtworkAppResumed();
-        if (m_hooks.connectivityAppResumed)
-            m_hooks.connectivityAppResumed();
+        if (m_lifecycle) {
+            m_lifecycle->syncPlayDidBecomeActive();
+            m_lifecycle->retroArtworkAppResumed();
+            m_lifecycle->connectivityAppResumed();
+        }
         break;
     case Qt::ApplicationInactive:
         break;
@@ -123,28 +172,18 @@ void ConnectivityListener::handleApplicationState(Qt::ApplicationState state)
 
 void ConnectivityListener::handleSyncPlayJoined(const QString &name)
 {
-    const QString text = m_hooks.syncPlayUserJoinedGroup ? m_hooks.syncPlayUserJoinedGroup(name)
-                                                         : name + QStringLiteral(" joined SyncPlay group");
-    emit snackBarRequested(text, kSnackBarMs, false);
+    emit snackBarRequested(m_texts->syncPlayUserJoinedGroup(name), kSnackBarMs, false);
 }
 
 void ConnectivityListener::handleSyncPlayLeft(const QString &name)
 {
-    const QString text = m_hooks.syncPlayUserLeftGroup ? m_hooks.syncPlayUserLeftGroup(name)
-                                                       : name + QStringLiteral(" left SyncPlay group");
-    emit snackBarRequested(text, kSnackBarMs, false);
+    emit snackBarRequested(m_texts->syncPlayUserLeftGroup(name), kSnackBarMs, false);
 }
 
 void ConnectivityListener::handleAccessDenied()
 {
-    emit accessDeniedDialogRequested(
-        m_hooks.syncPlayAccessDeniedTitle ? m_hooks.syncPlayAccessDeniedTitle()
-                                          : QStringLiteral("SyncPlay access denied"),
-        m_hooks.syncPlayAccessDeniedMessage
-            ? m_hooks.syncPlayAccessDeniedMessage()
-            : QStringLiteral("You do not have access to one or more items in this SyncPlay group. Ask the group "
-                             "owner to verify library permissions or choose a different queue."),
-        m_hooks.ok ? m_hooks.ok() : QStringLiteral("OK"));
+    emit accessDeniedDialogRequested(m_texts->syncPlayAccessDeniedTitle(), m_texts->syncPlayAccessDeniedMessage(),
+                                     m_texts->ok());
 }
 
 void ConnectivityListener::handleDownloadError(const QString &text)
@@ -154,16 +193,15 @@ void ConnectivityListener::handleDownloadError(const QString &text)
 
 void ConnectivityListener::handleServerMessagesChanged()
 {
-    if (!m_hooks.serverMessagesHavePendingPopups || !m_hooks.serverMessagesHavePendingPopups() || !canShowNotices())
+    if (!m_services || !m_services->serverMessagesHavePendingPopups() || !canShowNotices())
         return;
-    if (m_hooks.markServerMessagePopupsRead)
-        m_hooks.markServerMessagePopupsRead();
+    m_services->markServerMessagePopupsRead();
     emit serverMessagesDialogRequested();
 }
 
 QString ConnectivityListener::iconFor(const QString &name) const
 {
-    return m_hooks.achievementIcon ? m_hooks.achievementIcon(name) : name.trimmed().toLower();
+    return m_texts->achievementIcon(name);
 }
 
 void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
@@ -180,22 +218,18 @@ void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
         QStringList titles;
         for (int i = 0; i < 3; ++i)
             titles << unlocks.badges.at(i).title;
-        const QString more = m_hooks.achievementsUnlockedMore ? m_hooks.achievementsUnlockedMore(count - 3)
-                                                              : QStringLiteral("+%1 more").arg(count - 3);
+        const QString more = m_texts->achievementsUnlockedMore(count - 3);
         const AchievementBadge *rarest = &unlocks.badges.first();
         for (const AchievementBadge &badge : unlocks.badges) {
             if (badge.rarityScore > rarest->rarityScore)
                 rarest = &badge;
         }
-        const QString title = m_hooks.achievementsUnlockedCount
-                                  ? m_hooks.achievementsUnlockedCount(count)
-                                  : QStringLiteral("%1 achievements unlocked").arg(count);
+        const QString title = m_texts->achievementsUnlockedCount(count);
         emit notificationRequested(title, titles.join(QStringLiteral(", ")) + QLatin1Char(' ') + more,
                                    iconFor(rarest->icon), action, {});
         return;
     }
-    const QString title = m_hooks.achievementsUnlockedNotification ? m_hooks.achievementsUnlockedNotification()
-                                                                   : QStringLiteral("Achievement unlocked");
+    const QString title = m_texts->achievementsUnlockedNotification();
     for (int i = 0; i < count; ++i) {
         const AchievementBadge badge = unlocks.badges.at(i);
         auto show = [this, title, action, badge] {
@@ -221,15 +255,13 @@ void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
 
 void ConnectivityListener::handleChat(const ChatThread &thread)
 {
-    const bool mute = !m_hooks.muteChatBannersDuringPlayback || m_hooks.muteChatBannersDuringPlayback();
+    const bool mute = !m_services || m_services->muteChatBannersDuringPlayback();
     if (mute && onPlayerRoute())
         return;
     if (!canShowNotices())
         return;
-    const QString title = m_hooks.chatNewMessageFrom ? m_hooks.chatNewMessageFrom(thread.otherUserName)
-                                                     : QStringLiteral("New message from ") + thread.otherUserName;
-    const QString body = thread.lastIsPhoto ? (m_hooks.photoLabel ? m_hooks.photoLabel() : QStringLiteral("Photo"))
-                                            : thread.lastMessage;
+    const QString title = m_texts->chatNewMessageFrom(thread.otherUserName);
+    const QString body = thread.lastIsPhoto ? m_texts->photoLabel() : thread.lastMessage;
     emit notificationRequested(title, body, QString(), QStringLiteral("chat"), thread.threadId);
 }
 

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -68,34 +68,46 @@ signals:
     void chatMessage(const tarvo::ChatThread &thread);
 };
 
-// What the listener asks of other parts: catalogue texts (English defaults),
-// preferences, and the services it forwards to. Unset hooks do nothing.
-struct ConnectivityListenerHooks {
-    std::function<QString(const QString &name)> syncPlayUserJoinedGroup;
-    std::function<QString(const QString &user)> syncPlayUserLeftGroup;
-    std::function<QString()> syncPlayAccessDeniedTitle;
-    std::function<QString()> syncPlayAccessDeniedMessage;
-    std::function<QString()> ok;
-    std::function<QString(int count)> achievementsUnlockedCount;
-    std::function<QString(int count)> achievementsUnlockedMore;
-    std::function<QString()> achievementsUnlockedNotification;
-    std::function<QString(const QString &name)> chatNewMessageFrom;
-    std::function<QString()> photoLabel;
-    std::function<QString(const QString &iconName)> achievementIcon;
-    // "pref_mute_chat_banners_during_playback" (default on).
-    std::function<bool()> muteChatBannersDuringPlayback;
-    // Whether notices can be shown (the window and its overlay exist). Default: yes.
-    std::function<bool()> canShowNotices;
-    // SeerrNotificationService.show; set once both plugin services exist.
-    std::function<void(const QVariantMap &event)> showSeerrNotification;
-    // ServerMessagesService.
-    std::function<bool()> serverMessagesHavePendingPopups;
-    std::function<void()> markServerMessagePopupsRead;
-    // Lifecycle forwarding.
-    std::function<void()> syncPlayDidEnterBackground;
-    std::function<void()> syncPlayDidBecomeActive;
-    std::function<void()> retroArtworkAppResumed;
-    std::function<void()> connectivityAppResumed;
+// The catalogue's texts of the listener's notices; these defaults are the
+// English ones.
+class ConnectivityNoticeTexts {
+public:
+    virtual ~ConnectivityNoticeTexts() = default;
+    virtual QString syncPlayUserJoinedGroup(const QString &name) const;
+    virtual QString syncPlayUserLeftGroup(const QString &user) const;
+    virtual QString syncPlayAccessDeniedTitle() const;
+    virtual QString syncPlayAccessDeniedMessage() const;
+    virtual QString ok() const;
+    virtual QString achievementsUnlockedCount(int count) const;
+    virtual QString achievementsUnlockedMore(int count) const;
+    virtual QString achievementsUnlockedNotification() const;
+    virtual QString chatNewMessageFrom(const QString &name) const;
+    virtual QString photoLabel() const;
+    virtual QString achievementIcon(const QString &iconName) const;
+};
+
+// The services whose notices the listener shows: the request-service
+// notifications, the administrator's messages, and when notices may show.
+class ConnectivityNoticeServices {
+public:
+    virtual ~ConnectivityNoticeServices() = default;
+    // "pref_mute_chat_banners_during_playback".
+    virtual bool muteChatBannersDuringPlayback() const = 0;
+    // Whether notices can be shown (the window and its overlay exist).
+    virtual bool canShowNotices() const = 0;
+    virtual void showSeerrNotification(const QVariantMap &event) = 0;
+    virtual bool serverMessagesHavePendingPopups() const = 0;
+    virtual void markServerMessagePopupsRead() = 0;
+};
+
+// Where the application's going to the background and coming back is forwarded.
+class AppLifecycleTargets {
+public:
+    virtual ~AppLifecycleTargets() = default;
+    virtual void syncPlayDidEnterBackground() = 0;
+    virtual void syncPlayDidBecomeActive() = 0;
+    virtual void retroArtworkAppResumed() = 0;
+    virtual void connectivityAppResumed() = 0;
 };
 
 // Turns application-wide events into notices: the online/offline snack bar,
@@ -118,7 +130,11 @@ public:
 
     ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus, QObject *parent = nullptr);
 
-    void setHooks(ConnectivityListenerHooks hooks) { m_hooks = std::move(hooks); }
+    // None: English texts; no services (chat banners muted on the player,
+    // notices shown, nothing forwarded); no lifecycle targets.
+    void setTexts(std::shared_ptr<const ConnectivityNoticeTexts> texts);
+    void setServices(std::shared_ptr<ConnectivityNoticeServices> services) { m_services = std::move(services); }
+    void setLifecycleTargets(std::shared_ptr<AppLifecycleTargets> targets) { m_lifecycle = std::move(targets); }
     void setUnlockSpacing(int ms) { m_unlockSpacingMs = ms; }
     // The delays, from their unlock, of the notices still waiting to be shown.
     QList<int> pendingNoticeDelays() const;
@@ -161,7 +177,9 @@ private:
     AppRouter &m_router;
     AppEventRelay &m_relay;
     HomeRefreshBus &m_bus;
-    ConnectivityListenerHooks m_hooks;
+    std::shared_ptr<const ConnectivityNoticeTexts> m_texts;
+    std::shared_ptr<ConnectivityNoticeServices> m_services;
+    std::shared_ptr<AppLifecycleTargets> m_lifecycle;
     std::optional<bool> m_online;
     std::optional<bool> m_reachable;
     QList<QMetaObject::Connection> m_connections;

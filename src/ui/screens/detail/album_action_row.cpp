@@ -175,7 +175,7 @@ AlbumActionInputs AlbumActionRowModel::inputs() const
         return in;
     const ItemDetailServices *services = m_screen->services();
     const std::optional<DetailUserRights> rights =
-        services && services->currentUser ? services->currentUser() : std::nullopt;
+        services && services->session ? services->session->currentUser() : std::nullopt;
     const std::shared_ptr<UserPreferences> &prefs = vm->preferences();
     in.type = vm->item()->type().value_or(QString());
     in.canDelete = vm->item()->canDelete();

@@ -68,7 +68,7 @@ QCoro::Task<void> BookAuthorScreenModel::load()
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     ItemDetailServices *services = qmlSingleton<ItemDetailServices>(qmlEngine(this));
     const std::shared_ptr<MediaServerClient> client =
-        services && services->clientFor ? services->clientFor(m_serverId) : nullptr;
+        services && services->session ? services->session->clientFor(m_serverId) : nullptr;
     if (!client || m_authorName.trimmed().isEmpty()) {
         m_loading = false;
         m_failed = true;

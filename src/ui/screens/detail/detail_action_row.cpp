@@ -1022,7 +1022,7 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     }
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
     const std::optional<DetailUserRights> user =
-        services && services->currentUser ? services->currentUser() : std::nullopt;
+        services && services->session ? services->session->currentUser() : std::nullopt;
     if (const DownloadService *downloads = this->downloads(); downloads && preferences) {
         inputs.canDownload = userCanDownload(*preferences, user ? std::optional<bool>(user->canDownload) : std::nullopt);
         const QHash<QString, DownloadProgress> active = downloads->activeDownloads();
@@ -1207,7 +1207,7 @@ void DetailActionRowModel::openStreamPicker(bool audio)
     const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
     const std::optional<DetailUserRights> user =
-        services && services->currentUser ? services->currentUser() : std::nullopt;
+        services && services->session ? services->session->currentUser() : std::nullopt;
     const bool remote = !audio && detail_row::canDownloadRemoteSubtitles(item, user && user->canManageSubtitles);
     StreamPicker picker = pickers::streamPicker(audio, streams, current ? std::optional<int>(int(*current)) : std::nullopt,
                                                 remote, l10n);
@@ -1352,8 +1352,8 @@ QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem it
         co_return;
     }
     // The streams an earlier resolution gave are out of date for the item.
-    if (services && services->markStreamsOutdated)
-        services->markStreamsOutdated(item.id());
+    if (services && services->playback)
+        services->playback->markStreamsOutdated(item.id());
     try {
         co_await vm->load(source);
     } catch (const std::exception &error) {
@@ -1434,7 +1434,7 @@ void DetailActionRowModel::openAdvancedPlayback(bool startOver)
     QList<std::pair<QString, int>> options;
     const ItemDetailServices *services = m_screen->services();
     const std::optional<DetailUserRights> user =
-        services && services->currentUser ? services->currentUser() : std::nullopt;
+        services && services->session ? services->session->currentUser() : std::nullopt;
     if (user && user->isAdministrator && vm->client() && vm->client()->capabilities().administration)
         options.append({currentAppLocalizations().changeArtwork(), 0});
     options.append({QString::fromLatin1(detail_row_labels::kTranscodeHigh), 4});
@@ -1528,7 +1528,7 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
 {
     const SeerrMediaDetailViewModel *model = m_viewModel ? m_viewModel->seerrTitleModel() : nullptr;
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
-    if (m_trailerRunning || !model || !services || !services->pushForResult)
+    if (m_trailerRunning || !model || !services || !services->navigation)
         co_return;
     const SeerrMediaDetailState &state = model->state();
     const std::vector<SeerrVideo> related = state.movie ? state.movie->relatedVideos
@@ -1543,7 +1543,10 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
         return preferences && opensTrailersExternally(candidate, *preferences);
     };
     steps.openExternally = [](QString candidate) { return launchTrailerExternally(candidate); };
-    steps.push = services->pushForResult;
+    const std::shared_ptr<DetailNavigation> navigation = services->navigation;
+    steps.push = [navigation](QString location, QVariant extra) {
+        return navigation->pushForResult(std::move(location), std::move(extra));
+    };
     steps.screenAlive = [screen] { return screen && NavigationX::isMounted(screen->route()); };
     m_trailerRunning = true;
     co_await tarvo::playSeerrTrailer(candidates, steps);
@@ -1890,11 +1893,11 @@ QCoro::Task<void> DetailActionRowModel::deleteItem()
         screen->tell(deleteFailureMessage(l10n, *failure, false));
         co_return;
     }
-    if (services && services->refreshHome)
-        services->refreshHome();
+    if (services && services->navigation)
+        services->navigation->refreshHome();
     screen->tell(l10n.itemDeleted());
-    if (services && services->goTo)
-        services->goTo(QStringLiteral("/home"));
+    if (services && services->navigation)
+        services->navigation->goTo(QStringLiteral("/home"));
 }
 
 void DetailActionRowModel::toggleExpanded()

@@ -51,6 +51,16 @@ ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)
     return qmlSingletonFor<ItemDetailServices>(engine, [engine] { return new ItemDetailServices(engine); });
 }
 
+ItemDetailServices::Play ItemDetailServices::startEntry() const
+{
+    const std::shared_ptr<DetailPlayback> started = playback;
+    if (!started)
+        return {};
+    return [started](RoutePage *page, AggregatedItem item, DetailPlayRequest request) {
+        return started->play(page, std::move(item), std::move(request));
+    };
+}
+
 ItemDetailScreenModel::ItemDetailScreenModel(QObject *parent) : QObject(parent) {}
 
 ItemDetailScreenModel::ItemDetailScreenModel(ItemDetailServices *services, QObject *parent)
@@ -136,7 +146,7 @@ void ItemDetailScreenModel::build()
     const std::shared_ptr<Clock> timers =
         m_services->timers ? m_services->timers : Clock::system();
     m_backdropTimer = timers->createTimer(TimerAccuracy::precise);
-    m_themeMusic = m_services->themeMusic ? m_services->themeMusic() : nullptr;
+    m_themeMusic = m_services->session ? m_services->session->themeMusic() : nullptr;
     if (m_themeMusic)
         m_themeMusic->registerDetailScreen(this);
     if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
@@ -230,11 +240,11 @@ void ItemDetailScreenModel::startAutoPlay()
     }
     const AggregatedItem item = *m_viewModel->item();
     // The same page without the flag: coming back to it plays nothing.
-    if (m_services && m_services->relocate) {
+    if (m_services && m_services->navigation) {
         Destinations::ItemOptions options;
         options.serverId = item.serverId();
         options.seasonContext = m_viewModel->seasonContext().value_or(QString());
-        m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
+        m_services->navigation->relocate(m_route.data(), Destinations::item(item.id(), options));
     }
     DetailPlayRequest request;
     const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
@@ -500,8 +510,8 @@ void ItemDetailScreenModel::deleteItemAndLeave()
     QMetaObject::invokeMethod(
         services.data(),
         [services] {
-            if (services && services->goTo)
-                services->goTo(QStringLiteral("/home"));
+            if (services && services->navigation)
+                services->navigation->goTo(QStringLiteral("/home"));
         },
         Qt::QueuedConnection);
 }
@@ -512,12 +522,12 @@ QCoro::Task<void> ItemDetailScreenModel::runDeletion(QCoro::Task<std::optional<D
     const std::optional<DeleteItemFailure> failure = co_await std::move(deletion);
     if (!services)
         co_return;
-    if (!failure && services->refreshHome)
-        services->refreshHome();
+    if (!failure && services->navigation)
+        services->navigation->refreshHome();
     const AppLocalizations l10n = currentAppLocalizations();
     const QString text = failure ? deleteFailureMessage(l10n, *failure, isPlaylist) : l10n.itemDeleted();
-    if (services->showMessage)
-        services->showMessage(text);
+    if (services->messages)
+        services->messages->showMessage(text);
     else
         qCInfo(lcDetailScreen) << text;
 }
@@ -563,7 +573,7 @@ void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 void ItemDetailScreenModel::playAlone(AggregatedItem item)
 {
     // Nothing of the page (its version, its tracks, its lists) shapes this start.
-    if (m_playInFlight || !m_services || !m_services->play)
+    if (m_playInFlight || !m_services || !m_services->playback)
         return;
     DetailPlayRequest request;
     request.mode = DetailPlayMode::restart;
@@ -574,10 +584,10 @@ void ItemDetailScreenModel::playAlone(AggregatedItem item)
 
 void tellThrough(const ItemDetailServices *services, const QString &text, int durationMs)
 {
-    if (services && durationMs > 0 && services->showMessageFor)
-        services->showMessageFor(text, durationMs);
-    else if (services && services->showMessage)
-        services->showMessage(text);
+    if (services && services->messages && durationMs > 0)
+        services->messages->showMessageFor(text, durationMs);
+    else if (services && services->messages)
+        services->messages->showMessage(text);
     else
         qCInfo(lcDetailScreen) << text;
 }
@@ -599,8 +609,8 @@ ItemDetailScreenModel::ProgressMessage::ProgressMessage(const ItemDetailScreenMo
     if (!screen)
         return;
     const ItemDetailServices *services = screen->m_services;
-    if (services && services->showProgress && services->hideMessage)
-        m_id = services->showProgress(text);
+    if (services && services->messages)
+        m_id = services->messages->showProgress(text);
     else
         screen->tell(text);
 }
@@ -610,8 +620,8 @@ ItemDetailScreenModel::ProgressMessage::~ProgressMessage()
     if (m_id < 0 || !m_screen)
         return;
     const ItemDetailServices *services = m_screen->m_services;
-    if (services && services->hideMessage)
-        services->hideMessage(m_id);
+    if (services && services->messages)
+        services->messages->hideMessage(m_id);
 }
 
 void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
@@ -632,7 +642,7 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 
 void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    if (m_playInFlight || !m_viewModel || !m_services || !m_services->play)
+    if (m_playInFlight || !m_viewModel || !m_services || !m_services->playback)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
@@ -655,8 +665,11 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
 QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, DetailPlayRequest request)
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    co_await runDetachedStart(m_services->play(m_route, std::move(item), std::move(request)), m_route.data(),
-                              m_services->showMessage);
+    std::function<void(const QString &)> tell;
+    if (const std::shared_ptr<DetailMessages> messages = m_services->messages)
+        tell = [messages](const QString &text) { messages->showMessage(text); };
+    co_await runDetachedStart(m_services->playback->play(m_route, std::move(item), std::move(request)), m_route.data(),
+                              std::move(tell));
     if (!alive)
         co_return;
     m_playInFlight = false;
@@ -724,15 +737,15 @@ QString ItemDetailScreenModel::movieDatabaseImageRoot() const
 
 QString ItemDetailScreenModel::seerrLabel() const
 {
-    const QString label = m_services && m_services->seerrLabel ? m_services->seerrLabel() : QString();
+    const QString label = m_services && m_services->session ? m_services->session->seerrLabel() : QString();
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
 std::optional<MediaStreamList> ItemDetailScreenModel::playingStreams(const QString &itemId) const
 {
-    if (!m_services || !m_services->playingStreams)
+    if (!m_services || !m_services->playback)
         return std::nullopt;
-    return m_services->playingStreams(itemId);
+    return m_services->playback->playingStreams(itemId);
 }
 
 } // namespace tarvo

@@ -56,6 +56,87 @@ struct DetailUserRights {
     bool canManageSubtitles = false;
 };
 
+// The window's short messages at the bottom.
+class DetailMessages {
+public:
+    virtual ~DetailMessages() = default;
+    virtual void showMessage(const QString &text) = 0;
+    // A message with a spinner for as long as some work runs (at most 45 s);
+    // its id is what `hideMessage` takes away.
+    virtual int showProgress(const QString &text) = 0;
+    virtual void hideMessage(int id) = 0;
+    // A message for a given time in milliseconds.
+    virtual void showMessageFor(const QString &text, int durationMs) = 0;
+};
+
+// Where a page leads the application.
+class DetailNavigation {
+public:
+    virtual ~DetailNavigation() = default;
+    // Gives the page on top a location that shows it again (an automatic
+    // start drops its flag).
+    virtual void relocate(RoutePage *page, const QString &location) = 0;
+    // Sends the app to a location, dropping the page stack (after a deletion).
+    virtual void goTo(const QString &location) = 0;
+    // Pushes a location with its extra value over the page and completes
+    // with the result the pushed page closed with.
+    virtual QCoro::Task<QVariant> pushForResult(QString location, QVariant extra) = 0;
+    // Asks home to load its rows again (an item was deleted).
+    virtual void refreshHome() = 0;
+};
+
+// The player as a page sees it.
+class DetailPlayback {
+public:
+    virtual ~DetailPlayback() = default;
+    // Starts playback for a press on a page (the page that asks, the pressed
+    // item, what the press asks); completes when the start path has ended
+    // (for the video player: when the player closed again). Fails with the
+    // error that ended the start.
+    virtual QCoro::Task<void> play(RoutePage *page, AggregatedItem item, DetailPlayRequest request) = 0;
+    // The streams the running playback resolved for an item, while it plays
+    // that item and they are fresh; none otherwise.
+    virtual std::optional<MediaStreamList> playingStreams(const QString &itemId) = 0;
+    // Marks an item's resolved streams outdated (a subtitle was added on
+    // the server), until its next resolution.
+    virtual void markStreamsOutdated(const QString &itemId) = 0;
+    // A track sheet's queue entries: after the playing item, at the end of
+    // the queue.
+    virtual void playNext(const AggregatedItem &item) = 0;
+    virtual void addToQueue(const AggregatedItem &item) = 0;
+};
+
+// What playback would do with an item's version on this device.
+class DetailPlayForecast {
+public:
+    virtual ~DetailPlayForecast() = default;
+    // The tracks playback of an item's version would pick (the page's
+    // choices first).
+    virtual DetailTrackChoice highlightedTracks(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                                                std::optional<int> audio, std::optional<int> subtitle) = 0;
+    // Whether the item's server would play its file directly on this
+    // device, and why not.
+    virtual QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem item, DirectPlayKey key) = 0;
+};
+
+// The signed-in session as a page sees it.
+class DetailSession {
+public:
+    virtual ~DetailSession() = default;
+    // The session's theme music, taken by each page when it opens (it is
+    // made again for every session); none: no theme songs.
+    virtual std::shared_ptr<ThemeMusicService> themeMusic() = 0;
+    // The signed-in client of a server (empty id: the active one); none
+    // when no server is signed in.
+    virtual std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) = 0;
+    // The signed-in user's rights; none without a user.
+    virtual std::optional<DetailUserRights> currentUser() = 0;
+    // The request service's display name.
+    virtual QString seerrLabel() = 0;
+    // A track's favourite.
+    virtual QCoro::Task<void> setFavorite(QString itemId, bool favorite) = 0;
+};
+
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
 // in their loading state.
@@ -65,49 +146,37 @@ class ItemDetailServices : public QObject {
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<ItemDetailViewModel>(const ItemDetailRoute &route)>;
-    // Starts playback for a press on a page (the page that asks, the pressed
-    // item, what the press asks); completes when the start path has ended
-    // (for the video player: when the player closed again). Fails with the
-    // error that ended the start.
+    // A start as one callback (see DetailPlayback::play).
     using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
     // No default constructor: QML takes the engine's object through create().
     explicit ItemDetailServices(QObject *parent);
     static ItemDetailServices *create(QQmlEngine *engine, QJSEngine *);
 
+    // The playback's start for the music library and the media widgets;
+    // none without playback.
+    Play startEntry() const;
+
     // None when no signed-in server can show the item.
     Factory makeViewModel;
     std::shared_ptr<BackgroundService> background; // none: the page draws no backdrop
-    // The session's theme music, taken by each page when it opens (it is
-    // made again for every session); none: no theme songs.
-    std::function<std::shared_ptr<ThemeMusicService>()> themeMusic;
-    Play play;                                      // none: presses start nothing
-    // The signed-in client of a server (empty id: the active one); none
-    // when no server is signed in.
-    std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
-    // Shows a short message at the bottom of the window; none: only logged.
-    std::function<void(const QString &text)> showMessage;
-    // Shows a message with a spinner for as long as some work runs (at most
-    // 45 s) and gives its id, which `hideMessage` takes away; none: the
-    // message shows as `showMessage` does.
-    std::function<int(const QString &text)> showProgress;
-    std::function<void(int id)> hideMessage;
-    // The same for a given time in milliseconds; none: showMessage's time.
-    std::function<void(const QString &text, int durationMs)> showMessageFor;
+    // None: only logged.
+    std::shared_ptr<DetailMessages> messages;
+    // None: no location changes, nothing pushed or refreshed.
+    std::shared_ptr<DetailNavigation> navigation;
+    // None: presses start nothing, no streams are known, nothing is queued.
+    std::shared_ptr<DetailPlayback> playback;
+    // None: no track is marked and the details tab shows no verdict.
+    std::shared_ptr<DetailPlayForecast> forecast;
+    // None: no theme songs, no client, no rights, no favourites.
+    std::shared_ptr<DetailSession> session;
     // The window's snack bars, for an outcome told in its tone (the request
-    // service's actions); none: such a message shows as `showMessage` does.
+    // service's actions); none: such a message shows as any other message.
     QPointer<SnackBarQueue> snackBars;
-    // Gives the page on top a location that shows it again (an automatic
-    // start drops its flag); none: the location stays.
-    std::function<void(RoutePage *page, const QString &location)> relocate;
     // The transcode question of a failed Dolby Vision start, provided to the
     // engine beside these services; owned by them.
     StartupFallbackPrompt *startupPrompt = nullptr;
     std::shared_ptr<Clock> timers;    // none: the event loop's timers and a monotonic clock
-    std::function<QString()> seerrLabel;            // none: "Seerr"
-    // The streams the running playback resolved for an item, while it plays
-    // that item and they are fresh; none otherwise (or without a player).
-    std::function<std::optional<MediaStreamList>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = MovieDatabaseImageSettings().imageBase;
     // Where adding items to a playlist opens its dialog; none: a message
     // says it is not available.
@@ -120,32 +189,6 @@ public:
     std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
     // The play-to picker; none: no cast button.
     CastPicker *castPicker = nullptr;
-    // The signed-in user's rights; none (or no user): none granted.
-    std::function<std::optional<DetailUserRights>()> currentUser;
-    // Marks an item's resolved streams outdated (a subtitle was added on
-    // the server), until its next resolution; none: nothing is marked.
-    std::function<void(const QString &itemId)> markStreamsOutdated;
-    // Sends the app to a location, dropping the page stack (after a
-    // deletion); none: the page stays.
-    std::function<void(const QString &location)> goTo;
-    // Pushes a location with its extra value over the page and completes
-    // with the result the pushed page closed with; none: nothing is pushed.
-    std::function<QCoro::Task<QVariant>(QString location, QVariant extra)> pushForResult;
-    // Asks home to load its rows again (an item was deleted); none: nothing.
-    std::function<void()> refreshHome;
-    // A track sheet's queue entries: after the playing item, at the end of
-    // the queue; and a track's favourite. None: the entry does nothing.
-    std::function<void(const AggregatedItem &item)> playNext;
-    std::function<void(const AggregatedItem &item)> addToQueue;
-    std::function<QCoro::Task<void>(QString itemId, bool favorite)> setFavorite;
-    // The tracks playback of an item's version would pick (the page's
-    // choices first); none: no track is marked.
-    std::function<DetailTrackChoice(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
-                                    std::optional<int> audio, std::optional<int> subtitle)>
-        highlightedTracks;
-    // Whether the item's server would play its file directly on this
-    // device, and why not; none: the details tab shows no verdict.
-    std::function<QCoro::Task<DirectPlayVerdict>(AggregatedItem item, DirectPlayKey key)> directPlayVerdict;
 };
 
 // Shows a message through the services (for `durationMs` when above 0);
@@ -217,7 +260,7 @@ public:
     QString mediaSourceId() const { return m_mediaSourceId; }
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
-    // The running playback's streams of the item (see ItemDetailServices).
+    // The running playback's streams of the item (see DetailPlayback).
     std::optional<MediaStreamList> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
     // The services the page was made with; none for a model made by QML

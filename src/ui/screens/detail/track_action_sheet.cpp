@@ -150,7 +150,7 @@ void TrackActionSheetModel::rebuild()
     const ItemDetailServices *services = this->services();
     const DownloadService *downloads = services ? services->downloads.get() : nullptr;
     const std::optional<DetailUserRights> rights =
-        services && services->currentUser ? services->currentUser() : std::nullopt;
+        services && services->session ? services->session->currentUser() : std::nullopt;
     const std::shared_ptr<UserPreferences> preferences = m_host->sheetPreferences();
     const bool mayDownload =
         preferences && userCanDownload(*preferences, rights ? std::optional(rights->canDownload) : std::nullopt);
@@ -214,14 +214,14 @@ QString TrackActionSheetModel::run(const QString &key)
     if (key == u"play") {
         m_host->playSheetTrack(index);
     } else if (key == u"playNext") {
-        if (services && services->playNext)
-            services->playNext(track);
+        if (services && services->playback)
+            services->playback->playNext(track);
     } else if (key == u"viewDetails") {
         return Destinations::itemOrPhoto(track.id(), track.type().value_or(QString()),
                                          track.channelId().value_or(QString()), track.serverId());
     } else if (key == u"addToQueue") {
-        if (services && services->addToQueue)
-            services->addToQueue(track);
+        if (services && services->playback)
+            services->playback->addToQueue(track);
     } else if (key == u"addToPlaylist") {
         offerAddToPlaylist(services, {track.id()}, track.serverId());
     } else if (key == u"download") {
@@ -245,8 +245,8 @@ QString TrackActionSheetModel::run(const QString &key)
             emit moved(to);
         }
     } else if (key == u"favorite") {
-        if (services && services->setFavorite)
-            runDetached(services->setFavorite(track.id(), !track.isFavorite()), lcTrackSheet, "a track's favourite");
+        if (services && services->session)
+            runDetached(services->session->setFavorite(track.id(), !track.isFavorite()), lcTrackSheet, "a track's favourite");
     } else if (key != u"cancel") {
         qCWarning(lcTrackSheet) << "unknown track action" << key;
     }

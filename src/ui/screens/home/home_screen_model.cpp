@@ -169,12 +169,15 @@ void HomeScreenModel::build()
     m_built = true;
     HomeScreenServices &s = *m_services;
     m_timers = s.clock ? s.clock : Clock::system();
-    m_viewModel = s.viewModel ? s.viewModel() : nullptr;
-    m_prefs = s.preferences ? s.preferences() : nullptr;
-    m_background = s.background ? s.background() : nullptr;
-    m_themeMusic = s.themeMusic ? s.themeMusic() : nullptr;
-    m_connectivity = s.connectivity ? s.connectivity() : nullptr;
-    m_playback = s.playback ? s.playback() : nullptr;
+    const std::shared_ptr<HomeSessionServices> session = s.session;
+    if (session) {
+        m_viewModel = session->viewModel();
+        m_prefs = session->preferences();
+        m_background = session->background();
+        m_themeMusic = session->themeMusic();
+        m_connectivity = session->connectivity();
+        m_playback = session->playback();
+    }
     m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_expansionTimer = m_timers->createTimer(TimerAccuracy::precise);
@@ -217,8 +220,10 @@ void HomeScreenModel::build()
     // The preview.
     HomePreview::Collaborators preview;
     preview.timers = m_timers;
-    preview.makePlayer = s.makePreviewPlayer;
-    preview.clientFor = s.clientFor;
+    if (const std::shared_ptr<HomePreviewPlayers> players = s.players)
+        preview.makePlayer = [players] { return players->makePreviewPlayer(); };
+    if (session)
+        preview.clientFor = [session](const QString &serverId) { return session->clientFor(serverId); };
     preview.resolveTarget = [](std::shared_ptr<MediaServerClient> client,
                                AggregatedItem item) -> QCoro::Task<std::optional<AggregatedItem>> {
         co_return co_await resolvePreviewTarget(std::move(client), std::move(item));
@@ -246,8 +251,8 @@ void HomeScreenModel::build()
         if (auto music = themeMusic.lock())
             music->setExternalAudioActive(active);
     };
-    if (s.arbiter) {
-        if (std::shared_ptr<PlaybackArbiter> arbiter = s.arbiter()) {
+    if (session) {
+        if (std::shared_ptr<PlaybackArbiter> arbiter = session->arbiter()) {
             preview.acquireAudio = [arbiter]() -> QCoro::Task<void> { co_await arbiter->acquire(AudioProducer::inlinePreview); };
         }
     }
@@ -293,8 +298,8 @@ void HomeScreenModel::build()
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
         bar.phone = m_settings.phone();
-        if (s.makeTrailer)
-            bar.trailer = s.makeTrailer(bar.clock);
+        if (s.players)
+            bar.trailer = s.players->makeTrailer(bar.clock);
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
@@ -304,11 +309,11 @@ void HomeScreenModel::build()
 
     if (m_viewModel) {
         // The live progress of the rows follows the server's messages while home is shown.
-        if (s.socket) {
-            if (std::shared_ptr<SocketHandler> socket = s.socket()) {
+        if (session) {
+            if (std::shared_ptr<SocketHandler> socket = session->socket()) {
                 std::weak_ptr<HomeViewModel> weak = m_viewModel;
-                const QString userId = s.clientFor && s.clientFor({}) ? s.clientFor({})->userId().value_or(QString())
-                                                                       : QString();
+                const std::shared_ptr<MediaServerClient> active = session->clientFor({});
+                const QString userId = active ? active->userId().value_or(QString()) : QString();
                 m_progress = std::make_unique<ProgressRefreshCoordinator>(
                     *socket,
                     [weak] {

@@ -53,9 +53,34 @@ class SocketHandler;
 class ThemeMusicService;
 class UserPreferences;
 
+// The services of the session home is made with, each read when the screen
+// is built (none leaves its part out).
+class HomeSessionServices {
+public:
+    virtual ~HomeSessionServices() = default;
+    virtual std::shared_ptr<HomeViewModel> viewModel() = 0;
+    virtual std::shared_ptr<UserPreferences> preferences() = 0;
+    virtual std::shared_ptr<BackgroundService> background() = 0;
+    virtual std::shared_ptr<ThemeMusicService> themeMusic() = 0;
+    virtual std::shared_ptr<ConnectivityService> connectivity() = 0;
+    virtual std::shared_ptr<SocketHandler> socket() = 0;
+    virtual std::shared_ptr<PlaybackManager> playback() = 0;
+    virtual std::shared_ptr<PlaybackArbiter> arbiter() = 0;
+    // The client of a server id, else the active one when it serves that id.
+    virtual std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) = 0;
+};
+
+// The players of home's previews: the focused card's and the media bar's
+// trailer on the bar's clock (none: that part plays nothing).
+class HomePreviewPlayers {
+public:
+    virtual ~HomePreviewPlayers() = default;
+    virtual std::unique_ptr<PreviewPlayer> makePreviewPlayer() = 0;
+    virtual std::unique_ptr<MediaBarTrailer> makeTrailer(std::shared_ptr<Clock> clock) = 0;
+};
+
 // What the home screen is made with. The composition root fills it and gives
-// it to the engine before QML loads; each getter reads the session's service
-// when the screen is built (none leaves its part out).
+// it to the engine before QML loads.
 class HomeScreenServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -65,19 +90,10 @@ public:
     explicit HomeScreenServices(QObject *parent);
     static HomeScreenServices *create(QQmlEngine *engine, QJSEngine *);
 
-    std::function<std::shared_ptr<HomeViewModel>()> viewModel;
-    std::function<std::shared_ptr<UserPreferences>()> preferences;
-    std::function<std::shared_ptr<BackgroundService>()> background;
-    std::function<std::shared_ptr<ThemeMusicService>()> themeMusic;
-    std::function<std::shared_ptr<ConnectivityService>()> connectivity;
-    std::function<std::shared_ptr<SocketHandler>()> socket;
-    std::function<std::shared_ptr<PlaybackManager>()> playback;
-    std::function<std::shared_ptr<PlaybackArbiter>()> arbiter;
-    // The client of a server id, else the active one when it serves that id.
-    std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
-    std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
-    // The media bar's trailer preview on the bar's clock; absent: the bar plays no trailers.
-    std::function<std::unique_ptr<MediaBarTrailer>(std::shared_ptr<Clock> clock)> makeTrailer;
+    // None: the screen shows no rows.
+    std::shared_ptr<HomeSessionServices> session;
+    // None: no previews and no trailers.
+    std::shared_ptr<HomePreviewPlayers> players;
     // The external ratings of an item (episode ratings when allowed); empty
     // when it has none. Absent: expanded cards show the server's ratings only.
     std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;

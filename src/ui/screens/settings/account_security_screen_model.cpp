@@ -104,10 +104,9 @@ QVariantList AccountSecurityScreenModel::languageOptions() const
 
 QString AccountSecurityScreenModel::autoLoginLabel(const QString &behavior) const
 {
-    const bool isTarget = m_services && m_services->activeUserIsAutoLoginTarget
-                          && m_services->activeUserIsAutoLoginTarget();
-    const std::optional<QString> name =
-        m_services && m_services->autoLoginTargetName ? m_services->autoLoginTargetName() : std::nullopt;
+    const SettingsAccount *account = m_services ? m_services->account.get() : nullptr;
+    const bool isTarget = account && account->activeUserIsAutoLoginTarget();
+    const std::optional<QString> name = account ? account->autoLoginTargetName() : std::nullopt;
     return autoLoginTileLabel(currentAppLocalizations(), behavior, isTarget, name);
 }
 
@@ -118,10 +117,10 @@ QString AccountSecurityScreenModel::autoLoginPickerLabel(const QString &behavior
 
 void AccountSecurityScreenModel::applyAutoLogin()
 {
-    if (!m_services || !m_services->preferences || !m_services->applyAutoLogin)
+    if (!m_services || !m_services->preferences || !m_services->account)
         return;
     const pref::UserSelectBehavior behavior = m_services->preferences->get(UserPreferences::autoLoginUserBehavior);
-    runDetached(m_services->applyAutoLogin(behavior), lcAccountSettings, "apply the auto-login behaviour");
+    runDetached(m_services->account->applyAutoLogin(behavior), lcAccountSettings, "apply the auto-login behaviour");
 }
 
 } // namespace tarvo

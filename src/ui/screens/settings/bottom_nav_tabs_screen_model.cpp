@@ -113,8 +113,8 @@ void BottomNavTabsScreenModel::write(const QString &text)
         return;
     runDetached(m_services->preferences->set(UserPreferences::bottomNavbarTabs, text), lcBottomTabs,
                 "writing the bottom tabs");
-    if (m_services->pushPersonalizationSync)
-        m_services->pushPersonalizationSync();
+    if (m_services->session)
+        m_services->session->pushPersonalizationSync();
     rebuild();
 }
 
@@ -163,8 +163,8 @@ void BottomNavTabsScreenModel::reset()
         return;
     runDetached(m_services->preferences->removePreference(UserPreferences::bottomNavbarTabs), lcBottomTabs,
                 "resetting the bottom tabs");
-    if (m_services->pushPersonalizationSync)
-        m_services->pushPersonalizationSync();
+    if (m_services->session)
+        m_services->session->pushPersonalizationSync();
     rebuild();
 }
 

@@ -267,15 +267,15 @@ QCoro::Task<void> CustomRowsModel::runToggle(QString id, bool enabled)
     if (!m_services || !m_services->preferences)
         co_return;
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const auto push = m_services->pushPersonalizationSync;
+    const std::shared_ptr<SettingsSession> session = m_services->session;
     QList<HomeSectionConfig> sections = preferences->homeSectionsConfig();
     const auto found = std::find_if(sections.begin(), sections.end(), [&](const HomeSectionConfig &s) { return s.stableId() == id; });
     if (found == sections.end())
         co_return;
     *found = found->copyWith(enabled);
     co_await preferences->setHomeSectionsConfig(sections);
-    if (push)
-        push();
+    if (session)
+        session->pushPersonalizationSync();
 }
 
 void CustomRowsModel::remove(const QString &id) { runDetached(runRemove(id), lcCustomRows, "deleting a custom row"); }
@@ -285,12 +285,12 @@ QCoro::Task<void> CustomRowsModel::runRemove(QString id)
     if (!m_services || !m_services->preferences)
         co_return;
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const auto push = m_services->pushPersonalizationSync;
+    const std::shared_ptr<SettingsSession> session = m_services->session;
     QList<HomeSectionConfig> sections = preferences->homeSectionsConfig();
     sections.removeIf([&](const HomeSectionConfig &s) { return s.stableId() == id; });
     co_await preferences->setHomeSectionsConfig(sections);
-    if (push)
-        push();
+    if (session)
+        session->pushPersonalizationSync();
 }
 
 // ---- the dialog's form --------------------------------------------------------------------
@@ -439,8 +439,8 @@ QCoro::Task<void> CustomRowEditor::runSave()
         co_return;
     const FlowTicket alive = m_lifetime.join();
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const std::shared_ptr<CustomExternalListsService> lists = m_services->customLists ? m_services->customLists() : nullptr;
-    const auto push = m_services->pushPersonalizationSync;
+    const std::shared_ptr<CustomExternalListsService> lists = m_services->session ? m_services->session->customLists() : nullptr;
+    const std::shared_ptr<SettingsSession> session = m_services->session;
     const custom_rows::Form form = m_form;
     const std::optional<HomeSectionConfig> editing = m_editing;
     const QString data = custom_rows::additionalDataOf(form);
@@ -476,8 +476,8 @@ QCoro::Task<void> CustomRowEditor::runSave()
     if (lists)
         QFile::remove(lists->cacheFile(row));
     co_await preferences->setHomeSectionsConfig(next);
-    if (push)
-        push();
+    if (session)
+        session->pushPersonalizationSync();
     if (alive)
         emit saved();
 }

@@ -35,8 +35,6 @@ DeviceLayout currentLayout()
     return PlatformDetection::useMobileUi() ? DeviceLayout::phone : DeviceLayout::desktop;
 }
 
-bool callOrFalse(const std::function<bool()> &fn) { return fn && fn(); }
-
 } // namespace
 
 SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
@@ -82,10 +80,12 @@ settings_rules::SettingsRowContext SettingsCategoryModel::context() const
     if (!m_services)
         return c;
     const SettingsServices &s = *m_services;
-    c.glassTheme = callOrFalse(s.glassTheme);
-    c.socialAvailable = callOrFalse(s.socialAvailable);
-    c.coreBuildTarget = callOrFalse(s.coreDownloads);
-    c.seerrEnabled = callOrFalse(s.seerrEnabled);
+    if (const std::shared_ptr<SettingsFeatures> &features = s.features) {
+        c.glassTheme = features->glassTheme();
+        c.socialAvailable = features->socialAvailable();
+        c.coreBuildTarget = features->coreDownloads();
+    }
+    c.seerrEnabled = s.session && s.session->seerrEnabled();
     if (s.plugin)
         c.seerrAvailable = s.plugin->seerrAvailable();
     if (const std::shared_ptr<UserPreferences> &p = s.preferences) {
@@ -286,7 +286,7 @@ QVariantList SettingsCategoryModel::detailSectionGroups() const
     using Group = pref::DetailSectionGroup;
     const settings_rules::SettingsRowContext c = context();
     const AppLocalizations l10n = currentAppLocalizations();
-    const QString seerrName = m_services && m_services->seerrLabel ? m_services->seerrLabel() : QStringLiteral("Seerr");
+    const QString seerrName = m_services && m_services->session ? m_services->session->seerrLabel() : QStringLiteral("Seerr");
     const std::pair<Group, QString> groups[] = {
         {Group::header, l10n.detailSectionGroupHeader()}, {Group::sections, l10n.detailSectionGroupSections()},
         {Group::seerr, seerrName}, {Group::person, l10n.detailSectionGroupPerson()},
@@ -393,8 +393,8 @@ QCoro::Task<void> SettingsCategoryModel::runGroupingCheck()
     if (!m_services || !m_services->preferences || !m_services->preferences->get(UserPreferences::groupItemsIntoCollections))
         co_return;
     const FlowTicket ticket = m_lifetime.join();
-    const auto check = m_services->serverGroupsIntoCollections;
-    const bool both = check ? co_await check() : false;
+    const std::shared_ptr<SettingsSession> session = m_services->session;
+    const bool both = session ? co_await session->serverGroupsIntoCollections() : false;
     if (!ticket)
         co_return;
     if (!both)
@@ -435,14 +435,14 @@ bool SettingsCategoryModel::repairNavbarPosition()
 
 void SettingsCategoryModel::pushPersonalizationSync()
 {
-    if (m_services && m_services->pushPersonalizationSync)
-        m_services->pushPersonalizationSync();
+    if (m_services && m_services->session)
+        m_services->session->pushPersonalizationSync();
 }
 
 void SettingsCategoryModel::reloadHomeRows()
 {
-    if (m_services && m_services->reloadHomeRows)
-        m_services->reloadHomeRows();
+    if (m_services && m_services->session)
+        m_services->session->reloadHomeRows();
 }
 
 } // namespace tarvo

@@ -38,8 +38,6 @@ QList<RecordListModel<SettingsResultRow>::Role> resultRoles()
             M::field("subtitle", &SettingsResultRow::subtitle)};
 }
 
-bool callOr(const std::function<bool()> &fn, bool fallback) { return fn ? fn() : fallback; }
-
 QCoro::Task<> settingsPanelDiscardAnswer(QCoro::Task<bool> flow)
 {
     co_await std::move(flow);
@@ -114,7 +112,7 @@ bool SettingsPanelModel::administrator() const
 {
     if (!m_services || kidsMode() || tvLayout())
         return false;
-    return callOr(m_services->isAdministrator, false);
+    return m_services->account && m_services->account->isAdministrator();
 }
 
 bool SettingsPanelModel::tvLayout() const { return PlatformDetection::isTV(); }
@@ -136,10 +134,12 @@ SettingsSearchGates SettingsPanelModel::searchGates() const
     if (!m_services)
         return gates;
     const SettingsServices &s = *m_services;
-    gates.glassTheme = callOr(s.glassTheme, false);
-    gates.coreDownloads = callOr(s.coreDownloads, false);
-    gates.inAppUpdates = callOr(s.inAppUpdates, false);
-    gates.social = callOr(s.socialAvailable, false);
+    if (const std::shared_ptr<SettingsFeatures> &features = s.features) {
+        gates.glassTheme = features->glassTheme();
+        gates.coreDownloads = features->coreDownloads();
+        gates.inAppUpdates = features->inAppUpdates();
+        gates.social = features->socialAvailable();
+    }
     // Without preferences the native backend counts as chosen.
     gates.nativeEmulator = !s.preferences || s.preferences->get(UserPreferences::useNativeEmulator);
     if (s.plugin) {
@@ -286,7 +286,7 @@ void SettingsPanelModel::setKidsBusy(bool busy)
 
 PinCodeUtil SettingsPanelModel::kidsLock() const
 {
-    const QString userId = m_services->currentUserId ? m_services->currentUserId() : QString();
+    const QString userId = m_services->account ? m_services->account->currentUserId() : QString();
     return PinCodeUtil(m_services->preferences->store(), kKidsScope, userId);
 }
 

@@ -20,7 +20,7 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,7 +38,88 @@ class PluginSyncService;
 class ThemeStoreService;
 class UserPreferences;
 
-// What the panel is made with; filled by the composition root.
+// The signed-in user as the settings see it, and the stored sign-in target.
+class SettingsAccount {
+public:
+    virtual ~SettingsAccount() = default;
+    // Empty when nobody is signed in.
+    virtual QString currentUserId() const = 0;
+    virtual bool isAdministrator() const = 0;
+    // Whether the signed-in user is the stored sign-in target, its name, and
+    // making it follow a behaviour.
+    virtual bool activeUserIsAutoLoginTarget() const = 0;
+    virtual std::optional<QString> autoLoginTargetName() const = 0;
+    virtual QCoro::Task<void> applyAutoLogin(pref::UserSelectBehavior behavior) = 0;
+};
+
+// The platform's and the theme's answers that decide which settings exist.
+class SettingsFeatures {
+public:
+    virtual ~SettingsFeatures() = default;
+    // The achievements plugin's social features are available.
+    virtual bool socialAvailable() const = 0;
+    virtual bool glassTheme() const = 0;
+    virtual bool inAppUpdates() const = 0;
+    virtual bool coreDownloads() const = 0;
+};
+
+// What the settings screens reach of the signed-in session: the companion
+// plugin, home's rows and the request service.
+class SettingsSession {
+public:
+    virtual ~SettingsSession() = default;
+    // The user's own request-service switch.
+    virtual bool seerrEnabled() const = 0;
+    // Sends the profile's settings to the companion plugin now, without
+    // waiting, while the plugin is available.
+    virtual void pushPersonalizationSync() = 0;
+    // Whether the signed-in server groups films and series into collections
+    // (false when it cannot be read).
+    virtual QCoro::Task<bool> serverGroupsIntoCollections() = 0;
+    // Home's rows load again, keeping those shown meanwhile.
+    virtual void reloadHomeRows() = 0;
+    // Pings the companion plugin again with the active client: whether it
+    // answered, none without a signed-in client.
+    virtual QCoro::Task<std::optional<bool>> refreshPlugin() = 0;
+    // The companion plugin's chart and custom lists, the request service's
+    // repository and per-user settings: none while nobody is signed in.
+    virtual std::shared_ptr<CustomExternalListsService> customLists() const = 0;
+    virtual std::shared_ptr<SeerrRepository> seerrRepository() const = 0;
+    virtual std::shared_ptr<SeerrPreferences> seerrPreferences() const = 0;
+    // The request service's display name ("Seerr" when none is stored).
+    virtual QString seerrLabel() const = 0;
+};
+
+// The client's version and the update service's check-now answer.
+class SettingsUpdates {
+public:
+    virtual ~SettingsUpdates() = default;
+    // The client's version as the server sees it.
+    virtual QString appVersion() const = 0;
+    virtual QCoro::Task<DesktopUpdateCheckResult> checkForUpdates() = 0;
+};
+
+// The image disk cache: emptied, or trimmed to a budget in bytes.
+class SettingsImageCache {
+public:
+    virtual ~SettingsImageCache() = default;
+    virtual QCoro::Task<void> clear() = 0;
+    virtual void enforceBudget(std::int64_t bytes) = 0;
+};
+
+// The theme choice: the applied theme's id ("" for a built-in visual
+// theme), applying a saved theme by its id, and a custom theme ("" goes back
+// to the built-in one).
+class SettingsThemeChoice {
+public:
+    virtual ~SettingsThemeChoice() = default;
+    virtual QString appliedThemeId() const = 0;
+    virtual QCoro::Task<void> applyThemeById(QString id) = 0;
+    virtual QCoro::Task<void> applyCustomTheme(QString id) = 0;
+};
+
+// What the panel is made with; filled by the composition root. A part left
+// out answers as nobody signed in, nothing offered, nothing done.
 class SettingsServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,54 +132,15 @@ public:
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<PluginSyncService> plugin;
     QPointer<PinPrompts> pinPrompts;
-    // The signed-in user's id, empty when none.
-    std::function<QString()> currentUserId;
-    std::function<bool()> isAdministrator;
-    // The achievements plugin's social features are available.
-    std::function<bool()> socialAvailable;
-    std::function<bool()> glassTheme;
-    std::function<bool()> inAppUpdates;
-    std::function<bool()> coreDownloads;
-    // The stored sign-in target: whether the signed-in user is it, its name,
-    // and making it follow a behaviour.
-    std::function<bool()> activeUserIsAutoLoginTarget;
-    std::function<std::optional<QString>()> autoLoginTargetName;
-    std::function<QCoro::Task<void>(pref::UserSelectBehavior)> applyAutoLogin;
-    // The user's own request-service switch.
-    std::function<bool()> seerrEnabled;
-    // Sends the profile's settings to the companion plugin now, without
-    // waiting, while the plugin is available.
-    std::function<void()> pushPersonalizationSync;
-    // Whether the signed-in server groups films and series into collections
-    // (false when it cannot be read).
-    std::function<QCoro::Task<bool>()> serverGroupsIntoCollections;
-    // Home's rows load again, keeping those shown meanwhile.
-    std::function<void()> reloadHomeRows;
-    // The client's version as the server sees it.
-    std::function<QString()> appVersion;
-    // The update service's check-now answer.
-    std::function<QCoro::Task<DesktopUpdateCheckResult>()> checkForUpdates;
-    // The image disk cache: emptied, or trimmed to a budget in bytes.
-    std::function<QCoro::Task<void>()> clearImageCache;
-    std::function<void(std::int64_t)> enforceImageCacheBudget;
-    // Pings the companion plugin again with the active client: whether it
-    // answered, none without a signed-in client.
-    std::function<QCoro::Task<std::optional<bool>>()> refreshPlugin;
-    // The companion plugin's chart and custom lists, the request service's
-    // repository and per-user settings: none while nobody is signed in.
-    std::function<std::shared_ptr<CustomExternalListsService>()> customLists;
-    std::function<std::shared_ptr<SeerrRepository>()> seerrRepository;
-    std::function<std::shared_ptr<SeerrPreferences>()> seerrPreferences;
-    // The request service's display name ("Seerr" when none is stored).
-    std::function<QString()> seerrLabel;
+    std::shared_ptr<SettingsAccount> account;
+    std::shared_ptr<SettingsFeatures> features;
+    std::shared_ptr<SettingsSession> session;
+    std::shared_ptr<SettingsUpdates> updates;
+    std::shared_ptr<SettingsImageCache> imageCache;
     std::shared_ptr<Clock> clock = Clock::system();
-    // The themes saved from the public catalogue, and the theme choice:
-    // the applied theme's id ("" for a built-in visual theme), applying a
-    // theme by its id, and going back to the built-in one ("").
+    // The themes saved from the public catalogue, and the theme choice.
     std::shared_ptr<ThemeStoreService> themeStore;
-    std::function<QString()> appliedThemeId;
-    std::function<QCoro::Task<void>(QString)> applyThemeById;
-    std::function<QCoro::Task<void>(QString)> applyCustomTheme;
+    std::shared_ptr<SettingsThemeChoice> themes;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.

@@ -105,7 +105,7 @@ void SettingsScreenActions::attach(SettingsServices &services)
 
 QString SettingsScreenActions::versionLabel() const
 {
-    const QString version = m_services && m_services->appVersion ? m_services->appVersion() : QString();
+    const QString version = m_services && m_services->updates ? m_services->updates->appVersion() : QString();
     return AppBeta::label(version);
 }
 
@@ -119,7 +119,7 @@ QUrl SettingsScreenActions::applicationSupportFolder()
 
 bool SettingsScreenActions::inAppUpdates() const
 {
-    return m_services && m_services->inAppUpdates && m_services->inAppUpdates();
+    return m_services && m_services->features && m_services->features->inAppUpdates();
 }
 
 bool SettingsScreenActions::pluginAvailable() const
@@ -136,15 +136,15 @@ void SettingsScreenActions::checkForUpdates()
 
 QCoro::Task<void> SettingsScreenActions::runUpdateCheck()
 {
-    if (m_checking || !m_services || !m_services->checkForUpdates)
+    if (m_checking || !m_services || !m_services->updates)
         co_return;
     const FlowTicket alive = m_lifetime.join();
-    const auto check = m_services->checkForUpdates;
+    const std::shared_ptr<SettingsUpdates> updates = m_services->updates;
     m_checking = true;
     emit checkingForUpdatesChanged();
     QString message;
     try {
-        const DesktopUpdateCheckResult result = co_await check();
+        const DesktopUpdateCheckResult result = co_await updates->checkForUpdates();
         message = settings_actions::updateCheckMessage(currentAppLocalizations(), result);
     } catch (const std::exception &e) {
         qCWarning(lcSettingsActions) << "update check failed:" << e.what();
@@ -164,12 +164,12 @@ void SettingsScreenActions::clearImageCache()
 
 QCoro::Task<void> SettingsScreenActions::runClearImageCache()
 {
-    if (!m_services || !m_services->clearImageCache)
+    if (!m_services || !m_services->imageCache)
         co_return;
     const FlowTicket alive = m_lifetime.join();
-    const auto clear = m_services->clearImageCache;
+    const std::shared_ptr<SettingsImageCache> cache = m_services->imageCache;
     try {
-        co_await clear();
+        co_await cache->clear();
     } catch (const std::exception &e) {
         // Clearing never reports a failure: what could go goes.
         qCWarning(lcSettingsActions) << "clearing the image cache:" << e.what();
@@ -181,8 +181,8 @@ QCoro::Task<void> SettingsScreenActions::runClearImageCache()
 void SettingsScreenActions::imageCacheLimitChosen(int megabytes)
 {
     const std::optional<std::int64_t> budget = settings_actions::imageCacheBudget(megabytes);
-    if (budget && m_services && m_services->enforceImageCacheBudget)
-        m_services->enforceImageCacheBudget(*budget);
+    if (budget && m_services && m_services->imageCache)
+        m_services->imageCache->enforceBudget(*budget);
 }
 
 void SettingsScreenActions::refreshPlugin()
@@ -192,11 +192,11 @@ void SettingsScreenActions::refreshPlugin()
 
 QCoro::Task<void> SettingsScreenActions::runPluginRefresh()
 {
-    if (!m_services || !m_services->refreshPlugin)
+    if (!m_services || !m_services->session)
         co_return;
     const FlowTicket alive = m_lifetime.join();
-    const auto refresh = m_services->refreshPlugin;
-    const std::optional<bool> available = co_await refresh();
+    const std::shared_ptr<SettingsSession> session = m_services->session;
+    const std::optional<bool> available = co_await session->refreshPlugin();
     if (!alive || !available)
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
@@ -221,7 +221,7 @@ QCoro::Task<bool> SettingsScreenActions::runFetchChart(QString type, QString tit
 {
     const std::optional<pref::HomeSectionType> section = settings_rules::enumNamed<pref::HomeSectionType>(type);
     const std::shared_ptr<CustomExternalListsService> lists =
-        m_services && m_services->customLists ? m_services->customLists() : nullptr;
+        m_services && m_services->session ? m_services->session->customLists() : nullptr;
     if (m_busy || !section)
         co_return false;
     const FlowTicket alive = m_lifetime.join();
@@ -259,7 +259,7 @@ void SettingsScreenActions::checkDownloadManagers()
 QCoro::Task<void> SettingsScreenActions::runDownloadManagerCheck()
 {
     const std::shared_ptr<SeerrRepository> seerr =
-        m_services && m_services->seerrRepository ? m_services->seerrRepository() : nullptr;
+        m_services && m_services->session ? m_services->session->seerrRepository() : nullptr;
     if (!seerr)
         co_return;
     const FlowTicket alive = m_lifetime.join();
@@ -303,8 +303,8 @@ QCoro::Task<void> SettingsScreenActions::runRefreshAllLists()
         co_return;
     const FlowTicket alive = m_lifetime.join();
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const std::shared_ptr<CustomExternalListsService> lists = m_services->customLists ? m_services->customLists() : nullptr;
-    const auto reload = m_services->reloadHomeRows;
+    const std::shared_ptr<SettingsSession> session = m_services->session;
+    const std::shared_ptr<CustomExternalListsService> lists = session ? session->customLists() : nullptr;
     QString message = QStringLiteral("Successfully refreshed all enabled lists.");
     try {
         std::vector<QCoro::Task<void>> running;
@@ -315,8 +315,8 @@ QCoro::Task<void> SettingsScreenActions::runRefreshAllLists()
         for (QCoro::Task<void> &row : running)
             co_await std::move(row);
         co_await preferences->set(UserPreferences::lastExternalRowsRefreshTime, QDateTime::currentMSecsSinceEpoch());
-        if (reload)
-            reload();
+        if (session)
+            session->reloadHomeRows();
     } catch (...) {
         message = QStringLiteral("Failed to refresh lists: ") + describeError(std::current_exception(), currentAppLocalizations());
     }
@@ -331,7 +331,7 @@ QVariantList SettingsScreenActions::seerrRows() const
     auto *self = const_cast<SettingsScreenActions *>(this);
     if (!m_seerrRowsRead) {
         const std::shared_ptr<SeerrPreferences> prefs =
-            m_services && m_services->seerrPreferences ? m_services->seerrPreferences() : nullptr;
+            m_services && m_services->session ? m_services->session->seerrPreferences() : nullptr;
         self->m_seerrRows = prefs ? prefs->homeRowsConfig() : SeerrRowConfig::defaults();
         self->m_seerrRowsRead = true;
     }
@@ -348,14 +348,14 @@ void SettingsScreenActions::setSeerrRowEnabled(int index, bool enabled)
     if (index < 0 || index >= m_seerrRows.size() || !m_services)
         return;
     m_seerrRows[index] = m_seerrRows.at(index).copyWith(enabled);
-    if (const std::shared_ptr<SeerrPreferences> prefs = m_services->seerrPreferences ? m_services->seerrPreferences() : nullptr)
+    if (const std::shared_ptr<SeerrPreferences> prefs = m_services->session ? m_services->session->seerrPreferences() : nullptr)
         runDetached(prefs->setHomeRowsConfig(m_seerrRows), lcSettingsActions, "writing the request-service rows");
     if (const std::shared_ptr<UserPreferences> &p = m_services->preferences) {
         if (const auto sections = settings_rules::withSeerrRowSections(p->homeSectionsConfig(), m_seerrRows))
             runDetached(p->setHomeSectionsConfig(*sections), lcSettingsActions, "writing home's sections");
     }
-    if (m_services->pushPersonalizationSync)
-        m_services->pushPersonalizationSync();
+    if (m_services->session)
+        m_services->session->pushPersonalizationSync();
     emit seerrRowsChanged();
 }
 

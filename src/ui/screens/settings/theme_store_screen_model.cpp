@@ -62,9 +62,7 @@ void ThemeStoreScreenModel::classBegin()
     if (!settings)
         return;
     m_services.store = settings->themeStore;
-    m_services.appliedThemeId = settings->appliedThemeId;
-    m_services.applyThemeById = settings->applyThemeById;
-    m_services.applyCustomTheme = settings->applyCustomTheme;
+    m_services.themes = settings->themes;
 }
 
 void ThemeStoreScreenModel::componentComplete()
@@ -137,7 +135,7 @@ QVariantMap ThemeStoreScreenModel::dialogFor(int row)
     const bool saved = m_services.store && m_services.store->savedStoreThemeIds().contains(entry.id);
     QList<SavedMenuEntry> actions;
     if (saved) {
-        const bool applied = m_services.appliedThemeId && m_services.appliedThemeId() == entry.id;
+        const bool applied = m_services.themes && m_services.themes->appliedThemeId() == entry.id;
         if (!applied)
             actions.append(action(Apply, QStringLiteral("check"), l10n.adminApply()));
         actions.append(action(Delete, QStringLiteral("delete"), l10n.delete_(), true));
@@ -158,8 +156,8 @@ void ThemeStoreScreenModel::choose(int row, int kind)
     const ThemeStoreCatalogEntry entry = m_entries.at(row);
     switch (Action(kind)) {
     case Apply:
-        if (m_services.applyThemeById)
-            runDetached(m_services.applyThemeById(entry.id), lcThemeStoreScreen, "applying a saved theme");
+        if (m_services.themes)
+            runDetached(m_services.themes->applyThemeById(entry.id), lcThemeStoreScreen, "applying a saved theme");
         break;
     case Delete:
         if (m_busyId.isEmpty())
@@ -179,7 +177,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, b
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
-    const std::function<QCoro::Task<void>(QString)> applyById = m_services.applyThemeById;
+    const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
     m_busyId = entry.id;
     publishRows();
     emit changed();
@@ -189,8 +187,8 @@ QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, b
             throw std::runtime_error("No theme store");
         const ThemeSpecPtr spec = co_await store->fetchThemeSpec(entry);
         co_await store->saveStoreTheme(spec);
-        if (apply && alive && applyById)
-            co_await applyById(spec->id);
+        if (apply && alive && themes)
+            co_await themes->applyThemeById(spec->id);
         savedName = spec->displayName;
     } catch (const std::exception &error) {
         qCInfo(lcThemeStoreScreen) << "a catalogue theme was not saved:" << error.what();
@@ -208,8 +206,8 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
-    const std::function<QCoro::Task<void>(QString)> applyCustom = m_services.applyCustomTheme;
-    const bool wasApplied = m_services.appliedThemeId && m_services.appliedThemeId() == entry.id;
+    const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
+    const bool wasApplied = themes && themes->appliedThemeId() == entry.id;
     m_busyId = entry.id;
     publishRows();
     emit changed();
@@ -219,9 +217,9 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     } catch (const std::exception &error) {
         qCInfo(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
     }
-    if (wasApplied && alive && applyCustom) {
+    if (wasApplied && alive && themes) {
         try {
-            co_await applyCustom(QString());
+            co_await themes->applyCustomTheme(QString());
         } catch (const std::exception &error) {
             qCInfo(lcThemeStoreScreen) << "the built-in theme was not applied again:" << error.what();
         }

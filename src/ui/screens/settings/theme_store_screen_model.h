@@ -22,6 +22,7 @@
 namespace tarvo {
 
 class SettingsServices;
+class SettingsThemeChoice;
 
 struct ThemeStoreRow {
     QString id;
@@ -35,11 +36,8 @@ struct ThemeStoreRow {
 // What the screen works with; filled from the settings panel's services.
 struct ThemeStoreScreenServices {
     std::shared_ptr<ThemeStoreService> store;
-    // The applied theme's id ("" for a built-in visual theme).
-    std::function<QString()> appliedThemeId;
-    std::function<QCoro::Task<void>(QString)> applyThemeById;
-    // "" goes back to the current built-in visual theme.
-    std::function<QCoro::Task<void>(QString)> applyCustomTheme;
+    // None: nothing is applied.
+    std::shared_ptr<SettingsThemeChoice> themes;
 };
 
 class ThemeStoreScreenModel : public QObject, public QQmlParserStatus {

@@ -48,13 +48,13 @@ void ModernDetailsTab::build(ItemDetailViewModel &vm, const QString &mediaSource
     m_viewModel = &vm;
     m_mediaSourceId = mediaSourceId;
     m_services = services;
-    if (services && services->directPlayVerdict && !m_check) {
+    if (services && services->forecast && !m_check) {
         m_check = std::make_unique<DirectPlayCheck>(
             [this](DirectPlayKey key) -> QCoro::Task<DirectPlayVerdict> {
                 // Called as the request starts: the item and the service are taken now.
-                if (!m_services || !m_services->directPlayVerdict || !m_item)
+                if (!m_services || !m_services->forecast || !m_item)
                     throw std::runtime_error("the page has no playback information to ask");
-                return m_services->directPlayVerdict(*m_item, std::move(key));
+                return m_services->forecast->directPlayVerdict(*m_item, std::move(key));
             },
             [this] { updateVerdict(); });
     }
@@ -81,8 +81,8 @@ void ModernDetailsTab::rebuild()
     const std::optional<int> pickedAudio = streamIndexOf(vm->selectedAudioIndex());
     const std::optional<int> pickedSubtitle = streamIndexOf(vm->selectedSubtitleIndex());
     DetailTrackChoice tracks;
-    if (m_services && m_services->highlightedTracks)
-        tracks = m_services->highlightedTracks(*item, chosen, pickedAudio, pickedSubtitle);
+    if (m_services && m_services->forecast)
+        tracks = m_services->forecast->highlightedTracks(*item, chosen, pickedAudio, pickedSubtitle);
     m_info = detailFileInformation(*item, *source, tracks.audio, tracks.subtitle, m_showAllAudio, m_showAllSubtitles,
                                    currentAppLocalizations());
     m_audio->setRows(m_info.audio);
