@@ -1,5 +1,6 @@
 #include "preference/user_preferences.h"
 
+#include <async_support/flow_guard.h>
 #include "preference/preference_catalog.h"
 #include "preference/seerr_row_config.h"
 #include "preference/secret_store.h"
@@ -577,10 +578,10 @@ void UserPreferences::moveSecretsOutOfPlainStore(const QStringList &keys)
 QCoro::Task<void> UserPreferences::moveSecret(QString plainKey, QString secretKey, QString value)
 {
     // Nobody awaits the move: the preferences may be gone when the store answers.
-    const QPointer<UserPreferences> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<SecretStore> secrets = m_secrets;
     const std::exception_ptr failure = (co_await catchFailure(secrets->set(secretKey, value))).failure;
-    if (!self)
+    if (!alive)
         co_return;
     secretMoved(plainKey, failure);
 }

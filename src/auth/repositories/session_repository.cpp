@@ -10,6 +10,7 @@
 #include "auth/services/socket_handler.h"
 #include "auth/services/token_rejections.h"
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 
 #include "server_core/api/auth_api.h"
 #include "server_core/api/items_api.h"
@@ -68,7 +69,7 @@ void SessionRepository::setState(SessionState state)
 
 void SessionRepository::raiseGenerations()
 {
-    ++m_generation;
+    m_sessions.cancel();
     if (c.remote)
         c.remote->endSession();
 }
@@ -234,26 +235,26 @@ QCoro::Task<void> SessionRepository::postLoginSync(std::shared_ptr<MediaServerCl
 {
     // Runs on after the switch returned: every step first checks that the
     // repository still exists.
-    const QPointer<SessionRepository> self(this);
-    const int generation = m_generation;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket session = m_sessions.join(this); // stale once the session is left
     try {
         co_await reportCapabilities(client);
-        if (!self)
+        if (!alive)
             co_return;
         c.hooks->flushCrashReports();
         co_await refreshStoredUser(client, user, currentUser);
-        if (self && generation == m_generation && hasSession()) {
+        if (session && hasSession()) {
             co_await c.hooks->syncOnLogin(client, serverId);
             bool seerrSignedIn = false;
-            if (self)
+            if (alive)
                 seerrSignedIn = co_await c.hooks->configureSeerr(client, password, userName.value_or(user.name));
-            if (self && seerrSignedIn)
+            if (alive && seerrSignedIn)
                 c.hooks->requestHomeRefresh();
         }
     } catch (const std::exception &error) {
         qCWarning(lcSession) << "Post-login work failed:" << error.what();
     }
-    if (self && generation == m_generation) {
+    if (session) {
         m_postLoginRunning = false;
         emit postLoginFinished();
     }
@@ -266,9 +267,9 @@ QCoro::Task<void> SessionRepository::refreshStoredUser(std::shared_ptr<MediaServ
         co_await applyServerUser(user, currentUser);
         co_return;
     }
-    const QPointer<SessionRepository> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
-    if (self)
+    if (alive)
         co_await applyServerUser(user, fetched);
 }
 
@@ -313,14 +314,14 @@ QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
     const std::shared_ptr<MediaServerClient> client = c.factory->getClientIfExists(serverId);
     if (!client)
         co_return;
-    const QPointer<SessionRepository> self(this);
-    const int generation = m_generation;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket session = m_sessions.join(this);
     m_checkingRejection = true;
     const std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
-    if (!self)
+    if (!alive)
         co_return;
     // A sign-out or switch meanwhile decided the session's fate already.
-    if (generation != m_generation || !fetched || !fetched->contains("__rejected")) {
+    if (!session || !fetched || !fetched->contains("__rejected")) {
         m_checkingRejection = false;
         co_return;
     }
@@ -330,7 +331,7 @@ QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
     qCWarning(lcSession) << "The server no longer accepts the session's token; signing out";
     // Refusals still arriving for the dead token wait for the sign-out.
     co_await signOutToLogin(serverId, userName);
-    if (self)
+    if (alive)
         m_checkingRejection = false;
 }
 
@@ -341,9 +342,9 @@ QCoro::Task<void> SessionRepository::signOutToLogin(QString serverId, QString us
     if (m_endingRejected)
         co_return;
     m_endingRejected = true;
-    const QPointer<SessionRepository> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await destroyCurrentSession(true);
-    if (!self)
+    if (!alive)
         co_return;
     m_endingRejected = false;
     m_endedServerId = serverId;

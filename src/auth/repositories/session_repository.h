@@ -5,6 +5,7 @@
 #include "auth/repositories/session_listeners.h"
 #include "server_core/models/server_websocket_message.h"
 #include "preference/preference_enum_types.h"
+#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QMetaObject>
@@ -64,7 +65,6 @@ public:
     bool hasSession() const { return m_currentServerId && m_currentUserId; }
     bool hasCheckedWriteAccess() const { return m_checkedWriteAccess; }
     void markWriteAccessChecked() { m_checkedWriteAccess = true; }
-    int sessionGeneration() const { return m_generation; }
 
     QCoro::Task<bool> restoreSession();
     QCoro::Task<bool> switchCurrentSession(QString serverId, QString userId, std::optional<QString> userName = {},
@@ -133,7 +133,7 @@ private:
     std::optional<QString> m_currentServerId;
     std::optional<QString> m_currentUserId;
     bool m_checkedWriteAccess = false;
-    int m_generation = 0;
+    FlowGeneration m_sessions; // a step of the session that was open when it started
     QMetaObject::Connection m_remoteSubscription;
     QMetaObject::Connection m_pluginSubscription;
     QMetaObject::Connection m_capabilitySubscription;

@@ -1,5 +1,6 @@
 #include "data/artwork/artwork_pipeline.h"
 
+#include <async_support/flow_guard.h>
 #include "data/artwork/image_disk_cache.h"
 #include "data/artwork/image_file_service.h"
 #include "data/artwork/image_lru.h"
@@ -316,13 +317,13 @@ QCoro::Task<QImage> ArtworkPipeline::precache(QString source, double displayWidt
 QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QString key,
                                                   std::shared_ptr<ArtworkCancel> cancel)
 {
-    QPointer<ArtworkPipeline> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     QImage image;
     // A cached file that does not decode (or is gone) is dropped and
     // downloaded once more.
     for (int attempt = 0; image.isNull(); ++attempt) {
         const QString path = co_await fileOf(request, cancel, attempt == 0);
-        if (!self)
+        if (!alive)
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         std::optional<HttpClientException> failure;
         try {
@@ -333,7 +334,7 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
         // A decode ending as the pipeline closes resumes here from the event
         // loop, possibly in a later run of the application: the memory cache
         // went with the pipeline's owner.
-        if (!self)
+        if (!alive)
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         if (!failure)
             break;

@@ -1,5 +1,6 @@
 #include "data/artwork/image_cache_index.h"
 
+#include <async_support/flow_guard.h>
 #include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_timings.h"
 
@@ -169,7 +170,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
     }
     m_opening = true;
     m_openSettled = artwork::Latch<bool>();
-    const int generation = ++m_openGeneration;
+    const FlowTicket open = m_opens.start(this);
     QElapsedTimer stopwatch;
     stopwatch.start();
 
@@ -212,12 +213,12 @@ QCoro::Task<bool> ImageCacheIndex::open()
             state->settled.set(true);
         });
     limit.start(m_options.openLimitMs);
-    QPointer<ImageCacheIndex> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await state->settled;
-    if (!self)
+    if (!alive)
         co_return false;
     const std::int64_t elapsed = stopwatch.elapsed();
-    if (state->outcome == Outcome::Read && generation == m_openGeneration) {
+    if (state->outcome == Outcome::Read && open) {
         const int entries = int(state->content.idByKey.size());
         publish(std::move(state->content));
         if (m_timings)
@@ -228,7 +229,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
         else if (state->outcome == Outcome::Failed)
             m_timings->indexOpenFellBack(QStringLiteral("IOError"), QStringLiteral("error"), elapsed);
     }
-    if (generation == m_openGeneration) {
+    if (open) {
         m_opening = false;
         m_opened = true;
         m_openSettled.set(true);
@@ -244,7 +245,7 @@ QCoro::Task<bool> ImageCacheIndex::close()
     const bool wasOpening = m_opening;
     m_opening = false;
     m_opened = false;
-    ++m_openGeneration; // a read under way is not published
+    m_opens.cancel(); // a read under way is not published
     if (wasOpening)
         m_openSettled.set(true);
     co_await flush();
@@ -383,8 +384,8 @@ QCoro::Task<> ImageCacheIndex::flush()
         else
             startWrite();
     }
-    QPointer<ImageCacheIndex> self(this);
-    while (self && m_writing) {
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    while (alive && m_writing) {
         const artwork::Latch<bool> written = m_written;
         co_await written;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 
 #include <cstdint>
@@ -116,7 +118,7 @@ private:
     ArtworkTimings *m_timings;
     Options m_options;
     int m_openCount = 0;
-    int m_openGeneration = 0;
+    FlowGeneration m_opens;
     bool m_opening = false;
     bool m_opened = false;
     // Set when the opening under way ends (or is abandoned by close()). The

@@ -1,5 +1,6 @@
 #include "data/artwork/image_disk_cache.h"
 
+#include <async_support/flow_guard.h>
 #include "data/artwork/image_cache_index.h"
 #include "data/artwork/image_file_service.h"
 
@@ -111,10 +112,10 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
 {
     // The cache and its index may go (a signed-out session, a closed window)
     // while this download waits: each wait is followed by a look at both.
-    const QPointer<ImageDiskCache> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ImageCacheIndex> index(m_index);
-    const auto stillOpen = [&self, &index, &url] {
-        if (!self || !index)
+    const auto stillOpen = [&alive, &index, &url] {
+        if (!alive || !index)
             throw HttpClientException(HttpClientException::Kind::cancel,
                                       QStringLiteral("The image cache closed before %1 was stored").arg(maskSecretsInUrl(url)));
     };
@@ -231,10 +232,10 @@ QCoro::Task<> ImageDiskCache::evict()
 
 QCoro::Task<> ImageDiskCache::clear()
 {
-    const QPointer<ImageDiskCache> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ImageCacheIndex> index(m_index);
     co_await index->open();
-    if (!self || !index)
+    if (!alive || !index)
         co_return;
     QList<std::int64_t> ids;
     for (const auto &entry : index->allEntries())

@@ -1,5 +1,6 @@
 #include "data/artwork/image_file_service.h"
 
+#include <async_support/flow_guard.h>
 #include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_scheduler.h"
 #include "data/artwork/artwork_timings.h"
@@ -146,14 +147,14 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     // resumption): after every co_await nothing of them is touched before
     // this is looked at. The scheduler and the timings live longer than the
     // service that uses them.
-    const QPointer<ImageFileService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const auto closed = [] {
         return HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork requests closed"));
     };
     ArtworkTimings *timings = m_timings;
     const auto timing = timings ? timings->begin(url) : ArtworkTimings::TimingPtr{};
     auto fail = [&](const HttpClientException &error, bool timedOut) {
-        if (timings && self) {
+        if (timings && alive) {
             timings->failed(timing, artworkErrorOf(error, timedOut));
             timings->finish(timing);
         }
@@ -163,7 +164,7 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     ArtworkRequestScheduler *scheduler = m_scheduler;
     std::optional<std::uint64_t> slot;
     auto release = [&] {
-        if (slot && scheduler && self)
+        if (slot && scheduler && alive)
             scheduler->release(*std::exchange(slot, std::nullopt));
     };
 
@@ -176,15 +177,15 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
                     HttpClientException(HttpClientException::Kind::cancel, error)));
             });
         if (cancel) {
-            cancel->onCancel([self, scheduler, id, admission]() mutable {
-                if (self && scheduler->cancel(id))
+            cancel->onCancel([alive, scheduler, id, admission]() mutable {
+                if (alive && scheduler->cancel(id))
                     admission.fail(std::make_exception_ptr(HttpClientException(
                         HttpClientException::Kind::cancel, QStringLiteral("Artwork request cancelled"))));
             });
         }
         try {
             const ArtworkAdmission admitted = co_await admission;
-            if (!self) {
+            if (!alive) {
                 if (cancel)
                     cancel->onCancel({});
                 throw closed();
@@ -213,7 +214,7 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     std::shared_ptr<Attempt> attempt;
     for (int round = 0; round < 2; ++round) {
         attempt = co_await send(url, headers, timing, cancel);
-        if (!self) // closed meanwhile: nothing of it may be touched
+        if (!alive) // closed meanwhile: nothing of it may be touched
             throw closed();
         if (!attempt->error || attempt->timedOut || attempt->cancelled)
             break;

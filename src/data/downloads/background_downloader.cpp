@@ -5,6 +5,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 #include <server_core/certificate_pin.h>
 
 #include <nlohmann/json.hpp>
@@ -923,10 +924,10 @@ QCoro::Task<> BackgroundDownloader::start()
 {
     if (m_started)
         co_return;
-    const QPointer<BackgroundDownloader> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<DatabaseConnection> database = m_database;
     const QList<RawRecord> raw = co_await readRecords(*database);
-    if (!self)
+    if (!alive)
         co_return;
     QStringList unreadable;
     const qint64 nowMs = m_options.clock->now().toMSecsSinceEpoch();
@@ -962,7 +963,7 @@ QCoro::Task<> BackgroundDownloader::start()
     }
     if (!unreadable.isEmpty()) {
         co_await deleteRecords(*database, unreadable);
-        if (!self)
+        if (!alive)
             co_return;
     }
     m_started = true;
@@ -1005,7 +1006,7 @@ QCoro::Task<bool> BackgroundDownloader::enqueue(BackgroundTask task, BackgroundT
 {
     if (!m_started || m_staging.isEmpty() || task.taskId.isEmpty() || m_held.contains(task.taskId))
         co_return false;
-    const QPointer<BackgroundDownloader> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     auto held = std::make_shared<Held>();
     held->task = task;
     held->credentials = std::move(credentials);
@@ -1019,13 +1020,13 @@ QCoro::Task<bool> BackgroundDownloader::enqueue(BackgroundTask task, BackgroundT
         co_await persist(*stored);
     } catch (const std::exception &error) {
         qCWarning(lcBackgroundDownloads) << "a download task was not recorded:" << error.what();
-        if (self) {
+        if (alive) {
             m_held.remove(task.taskId);
             m_records.remove(task.taskId);
         }
         co_return false;
     }
-    if (!self)
+    if (!alive)
         co_return false;
     if (held->cancelled)
         co_return true;
@@ -1056,7 +1057,7 @@ void BackgroundDownloader::schedule()
 
 QCoro::Task<> BackgroundDownloader::startTransfer(QString taskId)
 {
-    const QPointer<BackgroundDownloader> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<Held> held = m_held.value(taskId);
     const std::shared_ptr<Stored> stored = m_records.value(taskId);
     if (!held || !stored)
@@ -1086,7 +1087,7 @@ QCoro::Task<> BackgroundDownloader::startTransfer(QString taskId)
     } catch (const std::exception &error) {
         qCWarning(lcBackgroundDownloads) << "a download task's start was not recorded:" << error.what();
     }
-    if (!self || held->cancelled)
+    if (!alive || held->cancelled)
         co_return;
     BackgroundStatusUpdate running;
     running.task = held->task;
@@ -1275,16 +1276,16 @@ void BackgroundDownloader::onFailed(const QString &taskId, int httpCode, QString
 
 QCoro::Task<> BackgroundDownloader::announceRecorded(Stored stored, BackgroundStatusUpdate update)
 {
-    const QPointer<BackgroundDownloader> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await persist(stored);
-    if (self)
+    if (alive)
         emit statusChanged(update);
 }
 
 // A final status: recorded, then the task is let go and the status announced.
 QCoro::Task<> BackgroundDownloader::settle(QString taskId, BackgroundStatusUpdate update)
 {
-    const QPointer<BackgroundDownloader> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     m_held.remove(taskId);
     if (const std::shared_ptr<Stored> stored = m_records.value(taskId)) {
         stored->status = update.status;
@@ -1294,7 +1295,7 @@ QCoro::Task<> BackgroundDownloader::settle(QString taskId, BackgroundStatusUpdat
         } catch (const std::exception &error) {
             qCWarning(lcBackgroundDownloads) << "a download task's end was not recorded:" << error.what();
         }
-        if (!self)
+        if (!alive)
             co_return;
     }
     emit statusChanged(update);

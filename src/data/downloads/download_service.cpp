@@ -1,5 +1,6 @@
 #include "data/downloads/download_service.h"
 
+#include <async_support/flow_guard.h>
 #include "l10n/app_localizations.h"
 
 #include <QPointer>
@@ -10,10 +11,10 @@ namespace tarvo {
 
 QCoro::Task<bool> DownloadService::deleteDownloadedItems(QList<AggregatedItem> items)
 {
-    const QPointer<DownloadService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     bool all = true;
     for (const AggregatedItem &item : items) {
-        if (!self)
+        if (!alive)
             co_return false;
         const bool deleted = co_await deleteDownloadedFiles(item);
         all = all && deleted;

@@ -416,7 +416,7 @@ QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items,
     }
     if (accepted.isEmpty())
         co_return;
-    const int generation = m_batchGeneration;
+    const FlowTicket batch = m_batches.join(this); // stale once every download is cancelled
     if (m_openBatches == 0)
         resetBatch();
     ++m_openBatches;
@@ -444,7 +444,7 @@ QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items,
         if (!alive)
             co_return;
     }
-    if (generation != m_batchGeneration)
+    if (!batch)
         co_return;
     if (ownerId) {
         auto owned = m_batchOwners.find(*ownerId);
@@ -637,7 +637,7 @@ void ServerDownloadService::cancelAll()
     m_tokens.clear();
     if (m_c.coordinator)
         m_c.coordinator->downloader().cancelAll();
-    ++m_batchGeneration;
+    m_batches.cancel();
     m_openBatches = 0;
     m_batchOwners.clear();
     resetBatch();

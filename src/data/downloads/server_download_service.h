@@ -245,7 +245,7 @@ private:
     int m_batchFinished = 0;
     QList<std::optional<QString>> m_batchSeriesNames;
     int m_openBatches = 0;
-    int m_batchGeneration = 0;
+    FlowGeneration m_batches;
     QHash<QString, QStringList> m_batchOwners;
     // Completed rows' ids and the series, seasons and albums they belong to.
     QSet<QString> m_completed;

@@ -193,10 +193,10 @@ QCoro::Task<QList<GuideChannel>> LiveTvGuideViewModel::loadWholeLineup()
     const FlowTicket alive = m_lifetime.join(this);
     const QString key = cacheKey();
     const std::shared_ptr<LineupCache> cache = lineupCacheFor(m_client, m_clock);
-    QPointer<LiveTvGuideViewModel> self(this);
+    LiveTvGuideViewModel *const self = this;
     std::shared_ptr<MediaServerClient> client = m_client;
     // Named: a temporary handed to the cache's coroutine would be destroyed twice by g++ 12.
-    const LineupCache::Loader loader = [self, client, key] { return pageLineup(self, client, key, nullptr); };
+    const LineupCache::Loader loader = [alive, self, client, key] { return pageLineup(alive, self, client, key, nullptr); };
     const std::chrono::milliseconds ttl = std::chrono::seconds(kLineupReuseSeconds);
     const Json lineup = co_await cache->load(key, loader, false, ttl);
     if (!alive || m_disposed)
@@ -215,15 +215,13 @@ QCoro::Task<void> LiveTvGuideViewModel::fetchChannels(bool forceRefresh)
         const std::optional<Json> cached = cache->peek(key, std::chrono::seconds(kLineupReuseSeconds));
         if (cached) {
             applyChannels(*cached, true);
-            const QPointer<LiveTvGuideViewModel> self(this);
-            startBackground(refreshInBackground(self, key), "lineup refresh");
+            startBackground(refreshInBackground(alive, this, key), "lineup refresh");
             co_return;
         }
     }
     if (firstFill) {
         auto first = std::make_shared<FirstPage>();
-        const QPointer<LiveTvGuideViewModel> self(this);
-        startBackground(completeFirstFill(self, key, forceRefresh, first), "lineup fetch");
+        startBackground(completeFirstFill(alive, this, key, forceRefresh, first), "lineup fetch");
         if (!first->done)
             co_await qCoro(&first->signal, &SessionRequestDone::done);
         if (first->error)
@@ -234,52 +232,52 @@ QCoro::Task<void> LiveTvGuideViewModel::fetchChannels(bool forceRefresh)
         co_return;
     }
     // The loader is only used when no load of the key runs already.
-    QPointer<LiveTvGuideViewModel> self(this);
+    LiveTvGuideViewModel *const self = this;
     std::shared_ptr<MediaServerClient> client = m_client;
     // Named: a temporary handed to the cache's coroutine would be destroyed twice by g++ 12.
-    const LineupCache::Loader loader = [self, client, key] { return pageLineup(self, client, key, nullptr); };
+    const LineupCache::Loader loader = [alive, self, client, key] { return pageLineup(alive, self, client, key, nullptr); };
     const Json lineup = co_await cache->load(key, loader, forceRefresh);
     if (!alive || m_disposed || cacheKey() != key)
         co_return;
     applyChannels(lineup, true);
 }
 
-QCoro::Task<void> LiveTvGuideViewModel::completeFirstFill(QPointer<LiveTvGuideViewModel> self, QString key, bool force,
+QCoro::Task<void> LiveTvGuideViewModel::completeFirstFill(FlowTicket alive, LiveTvGuideViewModel *self, QString key, bool force,
                                                           std::shared_ptr<FirstPage> first)
 {
-    if (!self)
+    if (!alive)
         co_return;
     const std::shared_ptr<MediaServerClient> client = self->m_client;
     const std::shared_ptr<LineupCache> cache = lineupCacheFor(client, self->m_clock);
     // Joining a load another guide started gives its whole result at once.
     const bool joined = cache->isLoading(key);
     try {
-        const LineupCache::Loader loader = [self, client, key, first] { return pageLineup(self, client, key, first); };
+        const LineupCache::Loader loader = [alive, self, client, key, first] { return pageLineup(alive, self, client, key, first); };
         const Json lineup = co_await cache->load(key, loader, force);
         if (joined || !first->done)
             first->settle(lineup, nullptr);
-        if (!self || self->m_disposed || self->cacheKey() != key)
+        if (!alive || self->m_disposed || self->cacheKey() != key)
             co_return;
         self->applyChannels(lineup, true);
         self->notify();
     } catch (...) {
         first->settle(Json(), std::current_exception());
-        if (self)
+        if (alive)
             qCDebug(lcGuide) << "lineup fetch ended:" << failureReason(std::current_exception());
     }
 }
 
-QCoro::Task<void> LiveTvGuideViewModel::refreshInBackground(QPointer<LiveTvGuideViewModel> self, QString key)
+QCoro::Task<void> LiveTvGuideViewModel::refreshInBackground(FlowTicket alive, LiveTvGuideViewModel *self, QString key)
 {
-    if (!self)
+    if (!alive)
         co_return;
     const std::shared_ptr<MediaServerClient> client = self->m_client;
     const std::shared_ptr<LineupCache> cache = lineupCacheFor(client, self->m_clock);
     try {
-        const LineupCache::Loader loader = [self, client, key] { return pageLineup(self, client, key, nullptr); };
+        const LineupCache::Loader loader = [alive, self, client, key] { return pageLineup(alive, self, client, key, nullptr); };
         const std::chrono::milliseconds ttl = std::chrono::seconds(kLineupRefreshSeconds);
         const Json lineup = co_await cache->load(key, loader, false, ttl);
-        if (!self || self->m_disposed || self->cacheKey() != key)
+        if (!alive || self->m_disposed || self->cacheKey() != key)
             co_return;
         self->applyChannels(lineup, true);
         self->notify();
@@ -288,7 +286,7 @@ QCoro::Task<void> LiveTvGuideViewModel::refreshInBackground(QPointer<LiveTvGuide
     }
 }
 
-QCoro::Task<Json> LiveTvGuideViewModel::pageLineup(QPointer<LiveTvGuideViewModel> self,
+QCoro::Task<Json> LiveTvGuideViewModel::pageLineup(FlowTicket alive, LiveTvGuideViewModel *self,
                                                    std::shared_ptr<MediaServerClient> client, QString key,
                                                    std::shared_ptr<FirstPage> first)
 {
@@ -300,7 +298,7 @@ QCoro::Task<Json> LiveTvGuideViewModel::pageLineup(QPointer<LiveTvGuideViewModel
     bool firstPage = true;
     try {
         for (;;) {
-            if (!self || self->m_disposed || client->userId().value_or(QString()) != key)
+            if (!alive || self->m_disposed || client->userId().value_or(QString()) != key)
                 throw StateError("Lineup load cancelled");
             ChannelsQuery query;
             query.startIndex = index;
@@ -333,7 +331,7 @@ QCoro::Task<Json> LiveTvGuideViewModel::pageLineup(QPointer<LiveTvGuideViewModel
                 if (firstPage) {
                     first->settle(lineupDocumentOf(items), nullptr);
                     TarvoLoadMetrics::record(QStringLiteral("lineup-first-page"), stopwatch, int(items.size()));
-                } else if (self && !self->m_disposed) {
+                } else if (alive && !self->m_disposed) {
                     self->applyChannels(lineupDocumentOf(items), false);
                     self->notify();
                 }
@@ -915,16 +913,16 @@ void LiveTvGuideViewModel::scheduleBoundaryRefresh()
     m_refreshTimer = m_clock->singleShot(std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(*earliest))), [self] {
         if (!self)
             return;
-        runDetached(refreshAtBoundary(self), lcGuide, "boundary refresh");
+        runDetached(refreshAtBoundary(self->m_lifetime.join(self), self), lcGuide, "boundary refresh");
     });
 }
 
-QCoro::Task<void> LiveTvGuideViewModel::refreshAtBoundary(QPointer<LiveTvGuideViewModel> self)
+QCoro::Task<void> LiveTvGuideViewModel::refreshAtBoundary(FlowTicket alive, LiveTvGuideViewModel *self)
 {
-    if (!self)
+    if (!alive)
         co_return;
     co_await self->reloadPrograms();
-    if (self && !self->m_disposed)
+    if (alive && !self->m_disposed)
         self->scheduleBoundaryRefresh();
 }
 

@@ -164,12 +164,12 @@ private:
     void startBackground(QCoro::Task<void> task, const char *what);
     void installChannels(QList<GuideChannel> channels);
 
-    static QCoro::Task<void> refreshInBackground(QPointer<LiveTvGuideViewModel> self, QString key);
-    static QCoro::Task<nlohmann::json> pageLineup(QPointer<LiveTvGuideViewModel> self,
+    static QCoro::Task<void> refreshInBackground(FlowTicket alive, LiveTvGuideViewModel *self, QString key);
+    static QCoro::Task<nlohmann::json> pageLineup(FlowTicket alive, LiveTvGuideViewModel *self,
                                                   std::shared_ptr<MediaServerClient> client, QString key,
                                                   std::shared_ptr<FirstPage> first);
-    static QCoro::Task<void> refreshAtBoundary(QPointer<LiveTvGuideViewModel> self);
-    static QCoro::Task<void> completeFirstFill(QPointer<LiveTvGuideViewModel> self, QString key, bool force,
+    static QCoro::Task<void> refreshAtBoundary(FlowTicket alive, LiveTvGuideViewModel *self);
+    static QCoro::Task<void> completeFirstFill(FlowTicket alive, LiveTvGuideViewModel *self, QString key, bool force,
                                                std::shared_ptr<FirstPage> first);
 
     std::shared_ptr<MediaServerClient> m_client;

@@ -1,5 +1,6 @@
 #include "data/remote/remote_command_handler.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/services/media_server_client_factory.h"
 
 #include "server_core/api/items_api.h"
@@ -29,8 +30,8 @@ RemoteCommandHandler::RemoteCommandHandler(Collaborators collaborators, QObject 
 
 void RemoteCommandHandler::endSession()
 {
-    ++m_sessionGeneration;
-    ++m_navigationGeneration;
+    m_sessions.cancel();
+    m_navigations.cancel();
     closeRemoteSearch();
 }
 
@@ -80,7 +81,7 @@ bool RemoteCommandHandler::isVolumeCommand(const QString &lowerName)
 
 void RemoteCommandHandler::enqueueVolume(const GeneralCommandMessage &command)
 {
-    m_volumeQueue.append(PendingVolume{command, m_sessionGeneration});
+    m_volumeQueue.append(PendingVolume{command, m_sessions.join(this)});
     if (!m_volumeRunning)
         drainVolumeCommands();
 }
@@ -88,17 +89,17 @@ void RemoteCommandHandler::enqueueVolume(const GeneralCommandMessage &command)
 QCoro::Task<void> RemoteCommandHandler::drainVolumeCommands()
 {
     m_volumeRunning = true;
-    const QPointer<RemoteCommandHandler> self(this);
-    while (self && !self->m_volumeQueue.isEmpty())
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    while (alive && !m_volumeQueue.isEmpty())
         co_await runNextVolumeCommand();
-    if (self)
-        self->m_volumeRunning = false;
+    if (alive)
+        m_volumeRunning = false;
 }
 
 QCoro::Task<void> RemoteCommandHandler::runNextVolumeCommand()
 {
     const PendingVolume next = m_volumeQueue.takeFirst();
-    if (next.generation != m_sessionGeneration)
+    if (!next.session)
         co_return;
     co_await guarded(applyVolumeCommand(next.command));
 }
@@ -162,7 +163,7 @@ void RemoteCommandHandler::handleGeneral(const GeneralCommandMessage &command)
     } else if (name == QLatin1String("select")) {
         remoteNavigate(RemoteKey::select);
     } else if (name == QLatin1String("back")) {
-        ++m_navigationGeneration;
+        m_navigations.cancel();
         if (m_search && m_search->isOpen() && m_search->waitingForScreen())
             closeRemoteSearch();
         remoteNavigate(RemoteKey::back);
@@ -221,24 +222,24 @@ void RemoteCommandHandler::showInAppMessage(const QString &header, const QString
     c.ui->showFloatingNotification(title, text.trimmed());
 }
 
-int RemoteCommandHandler::beginGoHome()
+FlowTicket RemoteCommandHandler::beginGoHome()
 {
     c.ui->wakeScreen();
-    const int generation = ++m_navigationGeneration;
+    const FlowTicket navigation = m_navigations.start(this);
     closeRemoteSearch();
     c.ui->closeKeyboard();
-    return generation;
+    return navigation;
 }
 
-// Gives up after each wait when a later navigation (or a switch) moved the
-// remote-navigation generation.
-QCoro::Task<void> RemoteCommandHandler::goHomeSteps(int generation)
+// Gives up after each wait when a later navigation (or a switch) made its
+// ticket stale.
+QCoro::Task<void> RemoteCommandHandler::goHomeSteps(FlowTicket navigation)
 {
     co_await c.ui->closeOverlays();
-    if (generation != m_navigationGeneration)
+    if (!navigation)
         co_return;
     co_await c.playback->stop();
-    if (generation != m_navigationGeneration)
+    if (!navigation)
         co_return;
     c.ui->go(QStringLiteral("/home"));
 }
@@ -271,7 +272,7 @@ void RemoteCommandHandler::handleSendString(const GeneralCommandMessage &command
 
 QCoro::Task<void> RemoteCommandHandler::openRemoteSearch(std::shared_ptr<RemoteSearchSession> session)
 {
-    ++m_navigationGeneration;
+    m_navigations.cancel();
     closeRemoteSearch();
     m_search = session;
     c.ui->wakeScreen();
@@ -363,7 +364,7 @@ void RemoteCommandHandler::handlePlay(const PlayMessage &message, const QString 
 QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client,
                                                        QString serverId, QStringList ids)
 {
-    const QPointer<RemoteCommandHandler> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     QList<AggregatedItem> items;
     for (qsizetype from = 0; from < ids.size(); from += kRemotePlayPage) {
         const QStringList page = ids.mid(from, kRemotePlayPage);
@@ -375,7 +376,7 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
             query.ids = unique;
             query.fields = QStringLiteral("MediaSources,MediaStreams,Chapters,Overview");
             const json answer = co_await client->itemsApi().getItems(query);
-            if (!self)
+            if (!alive)
                 co_return;
             const auto list = answer.is_object() ? answer.find("Items") : answer.end();
             if (list != answer.end() && list->is_array()) {
@@ -386,7 +387,7 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
                 }
             }
         } catch (const std::exception &error) {
-            if (!self)
+            if (!alive)
                 co_return;
             qCWarning(lcRemote) << "Remote play leaves out a page of items it could not fetch:" << error.what();
         }
@@ -397,8 +398,8 @@ QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std
         }
     }
     client.reset();
-    if (self)
-        self->playFetched(message, items);
+    if (alive)
+        playFetched(message, items);
 }
 
 void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<AggregatedItem> items)
@@ -416,7 +417,7 @@ void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<Aggrega
         c.playback->addItems(items);
         return;
     }
-    ++m_navigationGeneration;
+    m_navigations.cancel();
     closeRemoteSearch();
     const json &first = items.at(start).rawData();
     const std::string type = first.value("Type", std::string());

@@ -3,6 +3,8 @@
 #include "auth/repositories/session_listeners.h"
 #include "data/remote/remote_control.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -43,12 +45,11 @@ public:
 
     // The open remote search session, if any.
     std::shared_ptr<RemoteSearchSession> remoteSearchSession() const { return m_search; }
-    int navigationGeneration() const { return m_navigationGeneration; }
 
 private:
     struct PendingVolume {
         GeneralCommandMessage command;
-        int generation = 0;
+        FlowTicket session; // of the session the command came in
     };
     static bool isVolumeCommand(const QString &lowerName);
     void enqueueVolume(const GeneralCommandMessage &command);
@@ -62,8 +63,8 @@ private:
     void remoteNavigate(RemoteKey key);
     QCoro::Task<void> showRemoteMessage(QString header, QString text);
     void showInAppMessage(const QString &header, const QString &text);
-    int beginGoHome();
-    QCoro::Task<void> goHomeSteps(int generation);
+    FlowTicket beginGoHome();
+    QCoro::Task<void> goHomeSteps(FlowTicket navigation);
     void closeRemoteSearch();
     void handleSendString(const GeneralCommandMessage &command);
     QCoro::Task<void> openRemoteSearch(std::shared_ptr<RemoteSearchSession> session);
@@ -77,10 +78,10 @@ private:
     void skip(qint64 deltaMs);
 
     Collaborators c;
-    // Raised when the session switches or ends; volume commands of an earlier
+    // Stale when the session switches or ends: volume commands of an earlier
     // session are dropped.
-    int m_sessionGeneration = 0;
-    int m_navigationGeneration = 0;
+    FlowGeneration m_sessions;
+    FlowGeneration m_navigations;
     double m_lastNonZeroVolume = 100;
     QList<PendingVolume> m_volumeQueue;
     bool m_volumeRunning = false;

@@ -2,6 +2,7 @@
 #include <signal_wait/await_signal_once.h>
 
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 #include "data/services/sync_service.h"
 
 #include "server_core/http_client.h"
@@ -183,13 +184,13 @@ QCoro::Task<void> ConnectivityService::probe()
 // The probe, then one more for as long as callers asked during the last one.
 QCoro::Task<void> ConnectivityService::runProbes()
 {
-    const QPointer<ConnectivityService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     std::shared_ptr<QPromise<void>> waiting; // the callers this round completes
     for (;;) {
         co_await runProbe();
         if (waiting)
             waiting->finish();
-        if (!self)
+        if (!alive)
             co_return;
         waiting = std::exchange(m_followUp, nullptr);
         if (!waiting)
@@ -209,16 +210,16 @@ QCoro::Task<void> ConnectivityService::runProbe()
     m_http->options().baseUrl = client->baseUrl();
     m_http->options().pinnedCertificateSha256 = m_hooks.pinnedCertificate ? m_hooks.pinnedCertificate() : QByteArray();
     // The service may be gone when a ping comes back.
-    const QPointer<ConnectivityService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::optional<QString> first = co_await pingOnce(m_http, QStringLiteral("/System/Ping"));
-    if (!self)
+    if (!alive)
         co_return;
     if (!first) {
         finishProbe(true, QString());
         co_return;
     }
     const std::optional<QString> second = co_await pingOnce(m_http, QStringLiteral("/System/Ping"));
-    if (self)
+    if (alive)
         finishProbe(!second, second.value_or(QString()));
 }
 

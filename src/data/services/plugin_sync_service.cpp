@@ -166,6 +166,7 @@ PluginSyncService::PluginSyncService(Collaborators collaborators, QObject *paren
 PluginSyncService::~PluginSyncService()
 {
     m_lifetime.close();
+    m_refreshes.close();
     stopSettingsStream();
 }
 
@@ -253,7 +254,7 @@ void PluginSyncService::clearAnswers()
 
 void PluginSyncService::resetState(bool notify, bool stopStream)
 {
-    ++m_refreshGeneration; // a refresh still waiting belongs to the state just forgotten
+    m_refreshes.cancel(); // a refresh still waiting belongs to the state just forgotten
     clearAnswers();
     if (stopStream)
         stopSettingsStream();
@@ -277,8 +278,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
 {
     // Each refresh starts from a cleared state, without telling anyone yet.
     clearAnswers();
-    const quint64 generation = m_refreshGeneration;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket refresh = m_refreshes.join(this);
     const std::optional<QString> token = tokenOf(client);
     if (!token) {
         stopSettingsStream();
@@ -288,7 +288,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
     const QString baseUrl = client->baseUrl();
     const std::shared_ptr<PluginHttp> plugin = http(*client);
     const std::optional<OJson> ping = co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Ping"), {}, *token);
-    if (!self || generation != m_refreshGeneration)
+    if (!refresh)
         co_return Availability::unknown;
     if (!ping) {
         stopSettingsStream();
@@ -314,7 +314,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
 
     const std::optional<OJson> config =
         co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Seerr/Config"), {}, *token);
-    if (!self || generation != m_refreshGeneration)
+    if (!refresh)
         co_return Availability::unknown;
     if (config) {
         if (const std::optional<bool> enabled = readBool(*config, "enabled"))
@@ -392,7 +392,7 @@ QCoro::Task<void> PluginSyncService::pushSettingsForProfile(std::shared_ptr<Medi
     const std::optional<QString> token = tokenOf(client);
     if (!token)
         co_return;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     try {
         OJson settings = buildProfileFromLocal();
         const QString key = snapshotKey(client, profile);
@@ -405,7 +405,7 @@ QCoro::Task<void> PluginSyncService::pushSettingsForProfile(std::shared_ptr<Medi
         const std::shared_ptr<PluginHttp> plugin = http(*client);
         co_await plugin->postJson(client->baseUrl(), QStringLiteral("/Velkora/Settings/Profile/") + profile,
                                   std::move(body), *token);
-        if (self)
+        if (alive)
             m_pushedSnapshots.insert(key, text);
     } catch (const std::exception &error) {
         // Dropped; the snapshot stays, so the next change or save sends again.
@@ -465,7 +465,7 @@ QCoro::Task<std::optional<OJson>> PluginSyncService::fetchResolvedProfile(std::s
 
 QCoro::Task<void> PluginSyncService::writeUnpushed(std::function<QCoro::Task<void>()> writes)
 {
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     ++m_applying; // one guard per writer: overlapping ones never push each other's writes
     std::exception_ptr failure;
@@ -474,7 +474,7 @@ QCoro::Task<void> PluginSyncService::writeUnpushed(std::function<QCoro::Task<voi
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     --m_applying;
     if (failure)
@@ -484,11 +484,11 @@ QCoro::Task<void> PluginSyncService::writeUnpushed(std::function<QCoro::Task<voi
 QCoro::Task<void> PluginSyncService::applyServerSettings(std::shared_ptr<MediaServerClient> client, QString profile,
                                                          OJson settings)
 {
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     // Named: g++ 12 destroys a temporary argument of a coroutine twice.
     const std::function<QCoro::Task<void>()> writes = [this, settings]() { return applyUnbatched(settings); };
     co_await writeUnpushed(writes);
-    if (!self)
+    if (!alive)
         co_return;
     try {
         m_pushedSnapshots.insert(snapshotKey(client, profile), QString::fromStdString(buildProfileFromLocal().dump()));
@@ -592,13 +592,13 @@ QCoro::Task<bool> PluginSyncService::pullSettingsForProfile(std::shared_ptr<Medi
 {
     if (!isProfileName(profile) || !m_pluginAvailable)
         co_return false;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     try {
         co_await refreshCustomThemes(client, std::nullopt);
-        if (!self)
+        if (!alive)
             co_return false;
         const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
-        if (!self || !settings)
+        if (!alive || !settings)
             co_return false;
         co_await applyServerSettings(client, profile, *settings);
         co_return true;
@@ -646,7 +646,7 @@ QCoro::Task<bool> PluginSyncService::resetProfileToDefaults(std::shared_ptr<Medi
     if (!token)
         co_return false;
     m_pushDebounce.reset(); // stale local values never follow the server's delete
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const bool global = profile == QLatin1String("global");
     try {
         const std::shared_ptr<PluginHttp> plugin = http(*client);
@@ -656,14 +656,14 @@ QCoro::Task<bool> PluginSyncService::resetProfileToDefaults(std::shared_ptr<Medi
         qCDebug(lcPluginSync) << "[PluginSyncService] profile reset refused:" << redactedErrorText(error);
         co_return false;
     }
-    if (!self)
+    if (!alive)
         co_return false;
     if (global)
         m_pushedSnapshots.clear();
     else
         m_pushedSnapshots.remove(snapshotKey(client, profile));
     co_await restoreLocalDefaults();
-    if (!self)
+    if (!alive)
         co_return false;
     co_await pullSettingsForProfile(client, profile);
     co_return true;
@@ -671,14 +671,14 @@ QCoro::Task<bool> PluginSyncService::resetProfileToDefaults(std::shared_ptr<Medi
 
 QCoro::Task<void> PluginSyncService::restoreLocalDefaults()
 {
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     const std::shared_ptr<SeerrPreferences> seerr = m_c.seerrPreferences ? m_c.seerrPreferences() : nullptr;
     const std::function<QCoro::Task<void>()> writes = [preferences, seerr]() {
         return removeSyncedSettings(preferences, seerr);
     };
     co_await writeUnpushed(writes);
-    if (!self)
+    if (!alive)
         co_return;
     if (m_c.publishNavbarPosition) {
         // After the next frame, so that the bar moves without a restart.
@@ -759,23 +759,23 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
 {
     if (m_disposed || !client)
         co_return;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     ++m_signInRuns;
     m_currentServerId = serverId;
     try {
         // The server's cached themes are there before any request.
         co_await hydrateCachedThemes(client, serverId);
-        if (!self)
+        if (!alive)
             co_return;
         const Availability status = co_await refreshAvailability(client);
-        if (!self)
+        if (!alive)
             co_return;
         if (status == Availability::available)
             m_syncRetryCount = 0;
         if (const std::shared_ptr<ServerMessagesService> messages = m_c.messages ? m_c.messages() : nullptr)
             co_await messages->refresh(client, serverId);
-        if (!self)
+        if (!alive)
             co_return;
         const Preference<bool> mark =
             UserPreferences::pluginSyncInitializedForServer(serverSyncKey(client->baseUrl(), serverId));
@@ -783,14 +783,14 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
         if (preferences->get(mark)) {
             if (preferences->get(D::pluginSyncEnabled) && status == Availability::available) {
                 co_await refreshCustomThemes(client, serverId);
-                if (!self)
+                if (!alive)
                     co_return;
                 const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
-                if (!self)
+                if (!alive)
                     co_return;
                 if (settings)
                     co_await applyServerSettings(client, profile, *settings);
-                if (self)
+                if (alive)
                     startSettingsStream(client);
             } else if (status == Availability::unknown) {
                 scheduleSyncRetry(client, serverId);
@@ -804,24 +804,24 @@ QCoro::Task<void> PluginSyncService::runSignInSync(std::shared_ptr<MediaServerCl
             co_await plugin_home::applyFallbackHomeRows(preferences, seerr, none);
         } else {
             co_await refreshCustomThemes(client, serverId);
-            if (!self)
+            if (!alive)
                 co_return;
             const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
-            if (self && settings) {
+            if (alive && settings) {
                 co_await preferences->set(D::pluginSyncEnabled, true);
-                if (self)
+                if (alive)
                     co_await applyServerSettings(client, profile, *settings);
                 co_await preferences->set(mark, true);
-                if (self)
+                if (alive)
                     startSettingsStream(client);
             }
         }
     } catch (const std::exception &error) {
         qCDebug(lcPluginSync) << "[PluginSyncService] sign-in sync ended:" << redactedErrorText(error);
-        if (self)
+        if (alive)
             resetState();
     }
-    if (self)
+    if (alive)
         --m_signInRuns;
 }
 
@@ -855,7 +855,7 @@ QCoro::Task<bool> PluginSyncService::configureSeerr(std::shared_ptr<MediaServerC
     const std::optional<QString> token = tokenOf(client);
     if (!token || !m_c.seerrRepository || m_disposed)
         co_return false;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<Clock> clock = m_c.clock;
     std::shared_ptr<SeerrRepository> seerr;
     try {
@@ -864,7 +864,7 @@ QCoro::Task<bool> PluginSyncService::configureSeerr(std::shared_ptr<MediaServerC
         qCDebug(lcPluginSync) << "[PluginSyncService] no request-service repository:" << error.what();
         co_return false;
     }
-    if (!self || !seerr)
+    if (!alive || !seerr)
         co_return false;
     if (m_pluginAvailable) {
         try {
@@ -872,7 +872,7 @@ QCoro::Task<bool> PluginSyncService::configureSeerr(std::shared_ptr<MediaServerC
         } catch (const std::exception &error) {
             qCDebug(lcPluginSync) << "[PluginSyncService] request service not initialised:" << error.what();
         }
-        if (!self)
+        if (!alive)
             co_return false;
         if (seerr->isSignedIn()) {
             co_await enableSeerrOnceSignedIn(client);
@@ -882,12 +882,12 @@ QCoro::Task<bool> PluginSyncService::configureSeerr(std::shared_ptr<MediaServerC
     for (const std::chrono::seconds delay : kSeerrAttemptDelays) {
         if (delay.count() > 0)
             co_await clock->after(delay);
-        if (!self)
+        if (!alive)
             co_return false;
         try {
             if (!m_pluginAvailable) {
                 const Availability status = co_await refreshAvailability(client);
-                if (!self)
+                if (!alive)
                     co_return false;
                 if (status == Availability::unavailable)
                     co_return false;
@@ -896,14 +896,14 @@ QCoro::Task<bool> PluginSyncService::configureSeerr(std::shared_ptr<MediaServerC
             }
             // The password goes to the plugin's sign-in only; it is neither kept nor logged.
             co_await seerr->bootstrapVelkoraSso(client->baseUrl(), *token, password, userName);
-            if (!self)
+            if (!alive)
                 co_return false;
             if (seerr->isSignedIn())
                 co_await enableSeerrOnceSignedIn(client);
-            if (!self)
+            if (!alive)
                 co_return false;
             co_await refreshAvailability(client);
-            if (!self)
+            if (!alive)
                 co_return false;
             if (seerr->isSignedIn())
                 co_return true;
@@ -941,7 +941,7 @@ QCoro::Task<void> PluginSyncService::dispatchServerEvent(std::shared_ptr<MediaSe
         return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>())) : std::nullopt;
     };
     const QString type = text("type").value_or(QString());
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     if (type == QLatin1String("adminMessage") || type == QLatin1String("messagesChanged")) {
         if (const std::shared_ptr<ServerMessagesService> messages = m_c.messages ? m_c.messages() : nullptr)
             co_await messages->refresh(client, std::nullopt);
@@ -955,15 +955,15 @@ QCoro::Task<void> PluginSyncService::dispatchServerEvent(std::shared_ptr<MediaSe
         emit seerrNotification(notice);
     } else if (type == QLatin1String("themesChanged")) {
         co_await refreshCustomThemes(client, std::nullopt);
-        if (self)
+        if (alive)
             emit changed();
     } else if (type == QLatin1String("settingsUpdated")) {
         const QString profile = deviceProfileName();
         const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
-        if (!self || !settings)
+        if (!alive || !settings)
             co_return;
         co_await applyServerSettings(client, profile, *settings);
-        if (self)
+        if (alive)
             emit changed();
     }
 }
@@ -1089,14 +1089,14 @@ QCoro::Task<QString> PluginSyncService::hydrateCachedThemes(std::shared_ptr<Medi
 {
     if (!m_c.themes)
         co_return QString();
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<ThemeRegistry> registry = m_c.themes;
     const QString folder = co_await themeCacheFolder(client, serverId);
-    if (!self || folder.isEmpty())
+    if (!alive || folder.isEmpty())
         co_return QString();
     QFuture<QList<ThemeSpecPtr>> loading = QtConcurrent::run(plugin_themes::loadThemeFolder, folder, true);
     const QList<ThemeSpecPtr> cached = co_await loading;
-    if (!self)
+    if (!alive)
         co_return QString();
     registry->replaceCustomThemes(cached);
     co_return folder;
@@ -1107,10 +1107,10 @@ QCoro::Task<void> PluginSyncService::refreshCustomThemes(std::shared_ptr<MediaSe
 {
     if (!m_c.themes)
         co_return;
-    const QPointer<PluginSyncService> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<ThemeRegistry> registry = m_c.themes;
     const QString folder = co_await hydrateCachedThemes(client, serverId);
-    if (!self)
+    if (!alive)
         co_return;
     const std::optional<QString> token = tokenOf(client);
     std::optional<OJson> payload;
@@ -1123,7 +1123,7 @@ QCoro::Task<void> PluginSyncService::refreshCustomThemes(std::shared_ptr<MediaSe
             qCDebug(lcPluginSync) << "[PluginSyncService] the plugin's themes were not fetched:" << redactedErrorText(error);
         }
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (payload) {
         QList<ThemeSpecPtr> themes;
@@ -1136,7 +1136,7 @@ QCoro::Task<void> PluginSyncService::refreshCustomThemes(std::shared_ptr<MediaSe
             QFuture<bool> writing = QtConcurrent::run(plugin_themes::writeThemeFolder, folder, themes);
             if (!co_await writing)
                 qCDebug(lcPluginSync) << "[PluginSyncService] the plugin's themes were not cached";
-            if (!self)
+            if (!alive)
                 co_return;
         }
     }

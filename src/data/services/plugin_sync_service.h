@@ -246,7 +246,7 @@ private:
     int m_applying = 0;
     int m_signInRuns = 0;
     // Only the last refresh started may write its answer.
-    quint64 m_refreshGeneration = 0;
+    FlowGeneration m_refreshes;
     // The settings stream: the open connection, its reconnect state.
     std::shared_ptr<SettingsStreamConnection> m_stream;
     bool m_streamReconnectPending = false;

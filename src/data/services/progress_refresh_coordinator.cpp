@@ -2,6 +2,7 @@
 
 #include "auth/services/socket_handler.h"
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 #include "data/services/user_data_sync.h"
 
 #include <QPointer>
@@ -85,10 +86,10 @@ QCoro::Task<void> ProgressRefreshCoordinator::run()
         co_return;
     m_running = true;
     m_dirty = false;
-    const QPointer<ProgressRefreshCoordinator> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await refreshQuietly();
-    if (self)
-        self->runEnded();
+    if (alive)
+        runEnded();
 }
 
 QCoro::Task<void> ProgressRefreshCoordinator::refreshQuietly()

@@ -349,9 +349,9 @@ QCoro::Task<void> SeerrNotificationService::initialize()
 QCoro::Task<void> SeerrNotificationService::handleColdStart()
 {
     const std::shared_ptr<LocalNotificationBootstrap> bootstrap = m_c.bootstrap;
-    const QPointer<SeerrNotificationService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::optional<QString> route = co_await bootstrap->getLaunchRoute();
-    if (self && route && m_c.navigate)
+    if (alive && route && m_c.navigate)
         m_c.navigate(*route);
 }
 

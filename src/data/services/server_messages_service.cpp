@@ -1,5 +1,6 @@
 #include "data/services/server_messages_service.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/services/log_service.h"
 #include "data/repositories/plugin_http.h"
 
@@ -135,7 +136,7 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
 {
     if (!client || !m_c.store)
         co_return;
-    const QPointer<ServerMessagesService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QString lastUser = m_c.store->getString(QStringLiteral("pref_last_user_id")).value_or(QString());
     const QString scope = scopeKeyFor(client->baseUrl(), serverId, lastUser);
     m_scope = scope;
@@ -144,11 +145,11 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
     try {
         if (m_messages.isEmpty()) {
             const QString path = co_await cacheFile();
-            if (!self)
+            if (!alive)
                 co_return;
             QFuture<QList<ServerMessage>> reading = QtConcurrent::run(readCacheFile, path);
             const QList<ServerMessage> cached = co_await reading;
-            if (!self || m_scope != scope)
+            if (!alive || m_scope != scope)
                 co_return;
             if (!cached.isEmpty()) {
                 m_messages = cached;
@@ -169,7 +170,7 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
         } catch (const std::exception &error) {
             qCDebug(lcServerMessages) << "the messages were not fetched:" << redactedErrorText(error);
         }
-        if (!self || !fetched || m_scope != scope)
+        if (!alive || !fetched || m_scope != scope)
             co_return;
         m_messages = *fetched;
         QSet<QString> current;
@@ -179,7 +180,7 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
         if (kept.size() != m_readIds.size()) {
             m_readIds = kept; // marks of messages the plugin no longer sends are forgotten
             co_await saveReadIds();
-            if (!self)
+            if (!alive)
                 co_return;
         }
         Json array = Json::array();
@@ -187,13 +188,13 @@ QCoro::Task<void> ServerMessagesService::refresh(std::shared_ptr<MediaServerClie
             array.push_back(m.toJson());
         const QByteArray text = QByteArray::fromStdString(array.dump());
         const QString path = co_await cacheFile();
-        if (!self)
+        if (!alive)
             co_return;
         if (!path.isEmpty()) {
             QFuture<bool> writing = QtConcurrent::run(writeCacheFile, path, text);
             if (!co_await writing)
                 qCDebug(lcServerMessages) << "the messages were not cached";
-            if (!self)
+            if (!alive)
                 co_return;
         }
         emit changed();

@@ -84,16 +84,15 @@ QCoro::Task<bool> VoiceSearchController::getReady()
     m_initializing = true;
     emit changed();
     const std::shared_ptr<SpeechRecognizer> recognizer = m_recognizer;
-    QPointer<VoiceSearchController> guard(this);
-    const auto onError = [guard](const QString &error, bool) {
-        if (!guard)
+    const auto onError = [this, alive](const QString &error, bool) {
+        if (!alive)
             return;
-        guard->setError(error, error);
-        guard->setListening(false);
+        setError(error, error);
+        setListening(false);
     };
-    const auto onStatus = [guard](const QString &status) {
-        if (guard)
-            guard->setListening(status == QLatin1String("listening"));
+    const auto onStatus = [this, alive](const QString &status) {
+        if (alive)
+            setListening(status == QLatin1String("listening"));
     };
     bool available = false;
     try {

@@ -1,5 +1,6 @@
 #include "data/summary/library_summary.h"
 
+#include <async_support/flow_guard.h>
 #include "data/models/aggregated_item.h"
 #include "server_core/json_readers.h"
 
@@ -119,13 +120,13 @@ QCoro::Task<QString> LibrarySummaryService::summary(AggregatedItem library, AppL
 
     auto outcome = std::make_shared<SharedOutcome<QString>>();
     m_pending.insert(cacheKey, outcome);
-    const int generation = m_generation;
-    QPointer<LibrarySummaryService> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket cached = m_cacheLife.join(this); // stale once the cache is cleared
     const QString text = co_await compute(library.serverId(), library.id(), collectionType, l10n);
-    if (self) {
+    if (alive) {
         if (m_pending.value(cacheKey) == outcome)
             m_pending.remove(cacheKey);
-        if (!text.isEmpty() && generation == m_generation)
+        if (!text.isEmpty() && cached)
             m_cache.insert(cacheKey, text);
     }
     outcome->setValue(text);
@@ -162,7 +163,7 @@ void LibrarySummaryService::clear()
 {
     m_cache.clear();
     m_pending.clear();
-    ++m_generation;
+    m_cacheLife.cancel();
 }
 
 } // namespace tarvo

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "server_core/models/server_websocket_message.h"
 #include "server_core/shared_outcome.h"
+#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -69,7 +70,7 @@ private:
     QHash<QString, QString> m_cache;
     QHash<QString, std::shared_ptr<SharedOutcome<QString>>> m_pending;
     // Bumped by clear(): a computation started before it is not kept.
-    int m_generation = 0;
+    FlowGeneration m_cacheLife;
 };
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "data/viewmodels/home_view_model_support.h"
 
 #include "data/async/bounded_concurrency.h"
+#include <async_support/flow_guard.h>
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/services/progress_cache_store.h"
@@ -412,21 +413,19 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const quint64 generation = m_progressGeneration;
+    const FlowTicket progress = m_progressLoads.join(this); // stale once the cached progress is invalidated
     const QString key = progressCacheKey();
     const int existing = indexOfRow(QStringLiteral("resume"));
     const bool finishedShown = existing >= 0 && !m_rows[existing]->isLoading && !m_rows[existing]->items.empty();
-    QPointer<HomeViewModel> self(this);
-    const auto current = [self, generation, key]() {
-        return self && self->liveProgressEnabled() && self->m_progressGeneration == generation
-            && self->progressCacheKey() == key;
+    const auto current = [this, progress, key]() {
+        return progress && liveProgressEnabled() && progressCacheKey() == key;
     };
-    TarvoProgressFeed::Partial onPartial = [self, finishedShown, current](const AggregatedItemList &items, bool partial) {
+    TarvoProgressFeed::Partial onPartial = [this, finishedShown, current](const AggregatedItemList &items, bool partial) {
         if (finishedShown || !current())
             return;
         AggregatedItemList sorted = filterEmptyElements(items);
         sortByProgressFeed(sorted);
-        self->applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (partial ? 1 : 0));
+        applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (partial ? 1 : 0));
     };
     const std::shared_ptr<TarvoProgressFeed> feed = progressFeed();
     std::optional<TarvoProgressFeed::Result> result = co_await feed->load(onPartial, refresh);
@@ -460,7 +459,7 @@ void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
 {
     if (!liveProgressEnabled())
         return;
-    ++m_progressGeneration;
+    m_progressLoads.cancel();
     if (m_progressRefreshRunning)
         m_progressRefreshAgain = true;
     if (refreshIdentities && m_progressResolver)

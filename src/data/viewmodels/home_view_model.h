@@ -10,6 +10,7 @@
 #include "data/models/shared_models.h"
 #include "data/requests/seerr_shortcuts.h"
 #include "preference/home_section_config.h"
+#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -257,7 +258,7 @@ private:
     QMetaObject::Connection m_memberListSubscription;
     QSet<int> m_pendingMemberListKinds;
     bool m_memberListRefreshRunning = false;
-    quint64 m_progressGeneration = 0;
+    FlowGeneration m_progressLoads;
     std::shared_ptr<home_detail::Gate> m_progressRefreshRunning;
     bool m_progressRefreshAgain = false;
     // Shared with a running load, which may outlive this view model.

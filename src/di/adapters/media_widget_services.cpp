@@ -1,5 +1,6 @@
 #include "di/adapters/media_widget_services.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/models/server.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
@@ -72,7 +73,7 @@ void ItemContextActionRunner::run(ContextActionKind kind, const ContextMenuItem 
 QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMenuItem item)
 {
     using K = ContextActionKind;
-    const QPointer<ItemContextActionRunner> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     // Held for the whole action: the runner may go while a change is on its way.
     const std::shared_ptr<ItemUserActions> actions = m_actions;
     bool ok = false;
@@ -109,7 +110,7 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
         case K::GoToSeries:
             if (!item.id.isEmpty() || !item.seriesId.isEmpty()) {
                 const QString series = co_await actions->seriesOf(item.serverId, item.id, item.seriesId);
-                if (!self)
+                if (!alive)
                     co_return;
                 if (series.isEmpty())
                     break;
@@ -125,7 +126,7 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             // only learns that it was asked.
             if (m_play && !item.id.isEmpty()) {
                 const AggregatedItem full = co_await actions->fullItem(item.serverId, item.id);
-                if (!self)
+                if (!alive)
                     co_return;
                 DetailPlayRequest request;
                 request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
@@ -141,9 +142,9 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             break;
         case K::AddToCollection:
         case K::AddToPlaylist: {
-            const auto done = [self, kind](std::optional<bool> result) {
-                if (self)
-                    emit self->finished(kind, result.value_or(false));
+            const auto done = [this, alive, kind](std::optional<bool> result) {
+                if (alive)
+                    emit finished(kind, result.value_or(false));
             };
             const bool opened = kind == K::AddToCollection
                                     ? m_dialogs.addToCollection({item.id}, item.serverId, done)
@@ -154,9 +155,9 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
         }
         case K::Identify:
         case K::ChangeArtwork: {
-            const auto done = [self, kind](std::optional<bool> result) {
-                if (self)
-                    emit self->finished(kind, result.value_or(false));
+            const auto done = [this, alive, kind](std::optional<bool> result) {
+                if (alive)
+                    emit finished(kind, result.value_or(false));
             };
             bool opened = false;
             if (kind == K::ChangeArtwork) {
@@ -181,10 +182,10 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
     } catch (const std::exception &error) {
         const std::exception_ptr failure = std::current_exception();
         qCWarning(lcContextActions) << "[ContextMenu] action" << int(kind) << "failed:" << error.what();
-        if (self && m_snackBars)
+        if (alive && m_snackBars)
             m_snackBars->show(describeError(failure, currentAppLocalizations()));
     }
-    if (self)
+    if (alive)
         emit finished(kind, ok);
 }
 

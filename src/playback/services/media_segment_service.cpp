@@ -29,7 +29,7 @@ void MediaSegmentService::setSegments(QList<MediaSegment> segments, MediaSegment
 
 QCoro::Task<QList<MediaSegment>> MediaSegmentService::loadSegments(QString itemId)
 {
-    const int generation = ++m_generation;
+    const FlowTicket load = m_loads.start();
     setSegments({}, {});
     const std::shared_ptr<MediaServerClient> client = m_client;
     if (!client || !client->capabilities().mediaSegments || itemId.isEmpty())
@@ -54,7 +54,7 @@ QCoro::Task<QList<MediaSegment>> MediaSegmentService::loadSegments(QString itemI
         co_return {};
     }
     // A newer load (another item) wins.
-    if (generation != m_generation)
+    if (!load)
         co_return {};
     setSegments(segments, actions);
     co_return segments;

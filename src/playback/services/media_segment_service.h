@@ -3,6 +3,8 @@
 #include "data/models/media_segment.h"
 #include "server_core/server_type.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QSet>
@@ -51,7 +53,7 @@ private:
     MediaSegmentActions m_actions;
     std::optional<MediaSegment> m_current;
     QList<MediaSegment> m_skipped;
-    int m_generation = 0;
+    FlowGeneration m_loads; // a newer load (another item) wins
 };
 
 } // namespace tarvo

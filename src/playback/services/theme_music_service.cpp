@@ -117,7 +117,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
     if (m_playing && m_itemId == id)
         co_return;
     const FlowTicket life = m_lifetime.join();
-    const int generation = ++m_generation;
+    const FlowTicket lookup = m_songs.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const std::shared_ptr<PlaybackArbiter> arbiter = m_c.arbiter;
     if (!client)
@@ -129,7 +129,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
         qCDebug(lcThemeMusic) << "no theme songs:" << error.what();
         co_return;
     }
-    if (!life || generation != m_generation || !mayPlay())
+    if (!life || !lookup || !mayPlay())
         co_return;
     const nlohmann::json *songs = nullptr;
     if (media.is_object() && media.contains("ThemeSongsResult") && media["ThemeSongsResult"].is_object())
@@ -146,7 +146,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
         co_return;
     if (arbiter) {
         co_await arbiter->acquire(AudioProducer::themeMusic);
-        if (!life || generation != m_generation)
+        if (!life || !lookup)
             co_return;
     }
     halt();
@@ -166,7 +166,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
 
 void ThemeMusicService::fadeOutAndStop()
 {
-    ++m_generation; // a song still being looked up stays silent
+    m_songs.cancel(); // a song still being looked up stays silent
     if (!m_playing) {
         emit stopped();
         return;
@@ -205,7 +205,7 @@ void ThemeMusicService::halt()
 
 void ThemeMusicService::stop()
 {
-    ++m_generation;
+    m_songs.cancel();
     const bool was = m_playing;
     halt();
     if (was)

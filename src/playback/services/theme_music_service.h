@@ -90,7 +90,7 @@ private:
     int m_fadeStep = 0;
     bool m_externalAudio = false;
     qint64 m_quietUntil = 0;
-    int m_generation = 0;
+    FlowGeneration m_songs;
     std::shared_ptr<void> m_fadeTimer;
     FlowGeneration m_lifetime;
 };

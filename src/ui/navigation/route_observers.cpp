@@ -201,9 +201,9 @@ void FocusRouteObserver::schedule(RoutePage *route)
     m_retry.stop();
     m_route = route;
     m_attempts = 0;
-    const quint64 generation = ++m_generation;
-    m_frames.afterFrame(this, [this, generation] {
-        if (generation == m_generation)
+    const FlowTicket scheduled = m_schedules.start(this);
+    m_frames.afterFrame(this, [this, scheduled] {
+        if (scheduled)
             attempt(0);
     });
 }

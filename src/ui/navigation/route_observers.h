@@ -2,6 +2,8 @@
 
 #include "ui/navigation/app_router.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -124,7 +126,7 @@ private:
     QTimer m_retry;
     int m_next = 0;
     int m_attempts = 0;
-    quint64 m_generation = 0;
+    FlowGeneration m_schedules; // only the latest schedule's frame attempts
 };
 
 // Asks the home screen to reload. Home screens listen to `counter` (or use a

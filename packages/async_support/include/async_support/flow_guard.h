@@ -88,6 +88,9 @@ public:
         m_closed = true;
     }
     bool isClosed() const { return m_closed; }
+    // How many flows were started, abandoned or closed so far (a test reads
+    // that a step superseded the flow under way).
+    quint64 generation() const { return *m_current; }
 
     // A ticket that only watches the owner's lifetime, for flows that may
     // overlap (two removals of different rows).

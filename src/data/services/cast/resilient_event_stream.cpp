@@ -2,6 +2,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -193,7 +194,7 @@ QCoro::Task<void> ResilientEventStream::tryListen()
 {
     if (m_listeners == 0 || m_listening || m_asking)
         co_return;
-    const QPointer<ResilientEventStream> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     m_asking = true;
     std::exception_ptr failure;
     bool missing = false;
@@ -204,7 +205,7 @@ QCoro::Task<void> ResilientEventStream::tryListen()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_asking = false;
     if (!missing && !failure) {
@@ -229,9 +230,9 @@ QCoro::Task<void> ResilientEventStream::tryListen()
     }
     if (m_retriesLeft > 0) {
         --m_retriesLeft;
-        m_retry = m_clock->singleShot(std::chrono::milliseconds(kRetryDelayMs), [self] {
-            if (self)
-                runDetached(self->tryListen(), lcCast, "native event stream listen again");
+        m_retry = m_clock->singleShot(std::chrono::milliseconds(kRetryDelayMs), [this, alive] {
+            if (alive)
+                runDetached(tryListen(), lcCast, "native event stream listen again");
         });
         co_return;
     }

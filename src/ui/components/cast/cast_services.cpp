@@ -59,7 +59,7 @@ QString kindLabelOf(CastTargetKind kind, const AppLocalizations &l10n)
     return {};
 }
 
-QCoro::Task<void> castFlow(QPointer<CastServices> self, std::shared_ptr<CastService> cast, QPointer<SnackBarQueue> snackBars,
+QCoro::Task<void> castFlow(std::shared_ptr<CastService> cast, QPointer<SnackBarQueue> snackBars,
                            CastPickerSheet *sheetPointer, CastPlayArguments arguments, QPointer<QObject> screen)
 {
     const QPointer<CastPickerSheet> sheet(sheetPointer);
@@ -199,7 +199,7 @@ QCoro::Task<void> CastServices::showPlayTo(CastPlayArguments arguments, QPointer
         co_return;
     auto *sheet = new CastPickerSheet(m_cast->discoverTargetsStreamed(arguments.item), this);
     emit pickerRequested(sheet);
-    co_await castFlow(QPointer<CastServices>(this), m_cast, m_snackBars, sheet, std::move(arguments), std::move(screen));
+    co_await castFlow(m_cast, m_snackBars, sheet, std::move(arguments), std::move(screen));
 }
 
 void CastServices::setSocket(SocketHandler *socket) { m_socket = socket; }

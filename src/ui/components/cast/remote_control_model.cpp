@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(lcRemotePanel, "tarvotv.remote.panel")
 namespace tarvo {
 
 struct RemoteControlFlows {
-    static QCoro::Task<void> load(QPointer<RemoteControlModel> self, std::shared_ptr<MediaServerClient> client,
+    static QCoro::Task<void> load(FlowTicket alive, RemoteControlModel *self, std::shared_ptr<MediaServerClient> client,
                                   QString userId)
     {
         QList<RemoteSession> first;
@@ -33,7 +33,7 @@ struct RemoteControlFlows {
         } catch (...) {
             qCDebug(lcRemotePanel).noquote() << "the user's sessions did not load:" << failureReason();
         }
-        if (!self)
+        if (!alive)
             co_return;
         QList<RemoteSession> second;
         if (first.isEmpty()) {
@@ -43,58 +43,57 @@ struct RemoteControlFlows {
                 qCDebug(lcRemotePanel).noquote() << "the server's sessions did not load:" << failureReason();
             }
         }
-        if (!self)
+        if (!alive)
             co_return;
         self->applyLoad(mergeUniqueSessions(first + second));
     }
 
-    static QCoro::Task<void> transport(QPointer<RemoteControlModel> self, std::shared_ptr<MediaServerClient> client,
+    static QCoro::Task<void> transport(FlowTicket alive, RemoteControlModel *self, std::shared_ptr<MediaServerClient> client,
                                        QString id, QString command, std::optional<qint64> ticks,
                                        std::shared_ptr<Clock> clock)
     {
         try {
             co_await sendRemotePlayState(client, id, command, ticks);
             co_await clock->after(std::chrono::milliseconds(300));
-            if (self)
+            if (alive)
                 self->refresh();
         } catch (...) {
-            if (self)
+            if (alive)
                 self->tell(std::current_exception());
         }
-        if (self) {
+        if (alive) {
             self->m_busy = false;
             emit self->changed();
         }
     }
 
-    static QCoro::Task<void> volume(QPointer<RemoteControlModel> self, QFuture<void> sent, int generation, bool level)
+    static QCoro::Task<void> volume(FlowTicket volume, RemoteControlModel *self, QFuture<void> sent, bool level)
     {
         try {
             co_await sent;
         } catch (...) {
-            if (!self || self->m_volumeGeneration != generation)
+            if (!volume)
                 co_return;
             self->cancelVolume();
             emit self->changed();
             self->tell(std::current_exception());
             co_return;
         }
-        if (!self || self->m_volumeGeneration != generation)
+        if (!volume)
             co_return;
         if (level) {
             // The requested level shows until a refresh reports it or 6 s pass.
-            const QPointer<RemoteControlModel> model = self;
-            self->m_volumeSettle = self->m_clock->singleShot(std::chrono::milliseconds(6000), [model, generation] {
-                if (!model || model->m_volumeGeneration != generation)
+            self->m_volumeSettle = self->m_clock->singleShot(std::chrono::milliseconds(6000), [self, volume] {
+                if (!volume)
                     return;
-                model->m_pendingVolume.reset();
-                emit model->changed();
+                self->m_pendingVolume.reset();
+                emit self->changed();
             });
         }
         self->refresh();
     }
 
-    static QCoro::Task<void> typing(QPointer<RemoteControlModel> self, RemoteSearchSender *sender, QFuture<void> flushed,
+    static QCoro::Task<void> typing(FlowTicket alive, RemoteControlModel *self, RemoteSearchSender *sender, QFuture<void> flushed,
                                     bool finish)
     {
         QString error;
@@ -104,7 +103,7 @@ struct RemoteControlFlows {
             error = describeError(std::current_exception(), currentAppLocalizations());
         }
         // Results of a sender that has been replaced are ignored.
-        if (!self || self->m_searchSender.get() != sender)
+        if (!alive || self->m_searchSender.get() != sender)
             co_return;
         if (finish)
             self->m_searchFinishing = false;
@@ -223,7 +222,7 @@ void RemoteControlModel::reload()
         return;
     }
     m_loadInFlight = true;
-    runDetached(RemoteControlFlows::load(QPointer<RemoteControlModel>(this), m_client, m_userId), lcRemotePanel,
+    runDetached(RemoteControlFlows::load(m_lifetime.join(this), this, m_client, m_userId), lcRemotePanel,
                 "remote sessions");
 }
 
@@ -413,18 +412,19 @@ void RemoteControlModel::navigate(const QString &command)
         const QString id = selectedId();
         const QString device = session->deviceKey;
         const std::shared_ptr<MediaServerClient> client = m_client;
-        const QPointer<RemoteControlModel> self(this);
-        auto send = [self, client, id, device](QString name) -> QCoro::Task<void> {
-            if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+        const FlowTicket alive = m_lifetime.join(this);
+        RemoteControlModel *const self = this;
+        auto send = [alive, self, client, id, device](QString name) -> QCoro::Task<void> {
+            if (!alive || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
                 || self->m_selected->deviceKey != device || !self->m_selected->supportsCommand(name)) {
-                if (self)
+                if (alive)
                     self->cancelNavigation();
                 co_return;
             }
             co_await sendRemoteCommand(client, id, name);
         };
-        auto failure = [self](std::exception_ptr error) {
-            if (!self)
+        auto failure = [alive, self](std::exception_ptr error) {
+            if (!alive)
                 return;
             // The next press makes a new queue.
             self->m_navigation.reset();
@@ -449,7 +449,7 @@ void RemoteControlModel::transport(const QString &command)
         return;
     m_busy = true;
     emit changed();
-    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_client, selectedId(), command,
+    runDetached(RemoteControlFlows::transport(m_lifetime.join(this), this, m_client, selectedId(), command,
                                               std::nullopt, m_clock),
                 lcRemotePanel, "remote transport");
 }
@@ -463,7 +463,7 @@ void RemoteControlModel::seekToFraction(double fraction)
         return;
     m_busy = true;
     emit changed();
-    runDetached(RemoteControlFlows::transport(QPointer<RemoteControlModel>(this), m_client, selectedId(),
+    runDetached(RemoteControlFlows::transport(m_lifetime.join(this), this, m_client, selectedId(),
                                               QStringLiteral("Seek"), qint64(std::llround(std::clamp(fraction, 0.0, 1.0) * *runtime)),
                                               m_clock),
                 lcRemotePanel, "remote seek");
@@ -471,7 +471,7 @@ void RemoteControlModel::seekToFraction(double fraction)
 
 void RemoteControlModel::volumeDragged(double level)
 {
-    ++m_volumeGeneration;
+    m_volumes.cancel();
     m_volumeSettle.reset();
     m_pendingVolume = level;
     emit changed();
@@ -490,9 +490,10 @@ void RemoteControlModel::sendVolume(const QString &command, std::optional<int> v
         const QString id = selectedId();
         const QString device = session->deviceKey;
         const std::shared_ptr<MediaServerClient> client = m_client;
-        const QPointer<RemoteControlModel> self(this);
-        m_volume = std::make_unique<RemoteVolumeSender>([self, client, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
-            if (!self || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
+        const FlowTicket alive = m_lifetime.join(this);
+        RemoteControlModel *const self = this;
+        m_volume = std::make_unique<RemoteVolumeSender>([alive, self, client, id, device](QString name, std::optional<int> level) -> QCoro::Task<void> {
+            if (!alive || self->m_paused || !self->sameAccount() || self->selectedId() != id || !self->m_selected
                 || self->m_selected->deviceKey != device || !self->m_selected->supportsCommand(name))
                 throw StateError("Remote volume target is unavailable");
             std::optional<QMap<QString, QString>> arguments;
@@ -501,12 +502,11 @@ void RemoteControlModel::sendVolume(const QString &command, std::optional<int> v
             co_await sendRemoteCommand(client, id, name, arguments);
         });
     }
-    const int generation = ++m_volumeGeneration;
+    const FlowTicket ticket = m_volumes.start(this);
     m_volumeSettle.reset();
     m_pendingVolume = volume ? std::optional<double>(*volume) : std::nullopt;
     emit changed();
-    runDetached(RemoteControlFlows::volume(QPointer<RemoteControlModel>(this), m_volume->add(command, volume), generation,
-                                           volume.has_value()),
+    runDetached(RemoteControlFlows::volume(ticket, this, m_volume->add(command, volume), volume.has_value()),
                 lcRemotePanel, "remote volume");
 }
 
@@ -517,7 +517,7 @@ void RemoteControlModel::cancelVolume()
         m_volume->close();
         m_volume.reset();
     }
-    ++m_volumeGeneration;
+    m_volumes.cancel();
     m_pendingVolume.reset();
 }
 
@@ -543,13 +543,14 @@ void RemoteControlModel::startSearchSender(bool open)
     const std::shared_ptr<MediaServerClient> client = m_client;
     const QString id = m_searchSessionId;
     const bool live = m_searchLive;
-    const QPointer<RemoteControlModel> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
+    RemoteControlModel *const self = this;
     m_typingPause.reset();
     if (m_searchSender)
         m_searchSender->close();
     m_searchSender = std::make_unique<RemoteSearchSender>(
-        [self, client, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
-            if (!self || self->m_paused || !self->m_searchConnected || !self->sameAccount())
+        [alive, self, client, id, live](QString command, RemoteSearchSender::Arguments arguments) -> QCoro::Task<void> {
+            if (!alive || self->m_paused || !self->m_searchConnected || !self->sameAccount())
                 throw StateError("Remote search target is unavailable");
             if (!live) {
                 // Another client gets only the text.
@@ -622,7 +623,7 @@ void RemoteControlModel::sendSearch(bool finish)
         m_lastSentText = m_searchText;
     }
     emit searchChanged();
-    runDetached(RemoteControlFlows::typing(QPointer<RemoteControlModel>(this), m_searchSender.get(),
+    runDetached(RemoteControlFlows::typing(m_lifetime.join(this), this, m_searchSender.get(),
                                            m_searchSender->flush(), finish),
                 lcRemotePanel, "remote search");
 }

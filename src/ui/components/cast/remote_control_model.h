@@ -150,7 +150,7 @@ private:
     std::unique_ptr<Timer> m_refresh;
     std::unique_ptr<RemoteCommandQueue> m_navigation;
     std::unique_ptr<RemoteVolumeSender> m_volume;
-    int m_volumeGeneration = 0;
+    FlowGeneration m_volumes; // a volume change's answer counts while it is the latest
     std::optional<double> m_pendingVolume;
     std::unique_ptr<Timer> m_volumeSettle;
     std::optional<double> m_seekDrag;

@@ -43,7 +43,7 @@ QList<NavLibrary> navLibrariesFor(const QList<NavLibrary> &libraries, bool liveT
 ChromeLibrarySource::ChromeLibrarySource(QObject *parent) : QObject(parent)
 {
     connect(this, &ChromeLibrarySource::changed, this, [this] {
-        ++m_generation;
+        m_changes.cancel();
         m_last[0].reset();
         m_last[1].reset();
     });
@@ -54,9 +54,9 @@ std::optional<QList<NavLibrary>> ChromeLibrarySource::lastLoaded(bool multiServe
     return m_last[multiServer ? 1 : 0];
 }
 
-void ChromeLibrarySource::keepLoaded(int generation, bool multiServer, const QList<NavLibrary> &libraries)
+void ChromeLibrarySource::keepLoaded(const FlowTicket &load, bool multiServer, const QList<NavLibrary> &libraries)
 {
-    if (generation == m_generation)
+    if (load)
         m_last[multiServer ? 1 : 0] = libraries;
 }
 

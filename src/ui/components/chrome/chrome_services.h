@@ -6,6 +6,8 @@
 // social features, nothing saved, no request service, no stored accounts.
 // The application installs real implementations into its ChromeServices.
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -59,15 +61,15 @@ public:
     // building its entries once without the libraries and again with them.
     // A load started before the last change is not kept.
     std::optional<QList<NavLibrary>> lastLoaded(bool multiServer) const;
-    int loadGeneration() const { return m_generation; }
-    void keepLoaded(int generation, bool multiServer, const QList<NavLibrary> &libraries);
+    FlowTicket loadTicket() const { return m_changes.join(); }
+    void keepLoaded(const FlowTicket &load, bool multiServer, const QList<NavLibrary> &libraries);
 
 signals:
     // The user views changed.
     void changed();
 
 private:
-    int m_generation = 0;
+    FlowGeneration m_changes; // a load's list is kept only while no change came after it
     std::optional<QList<NavLibrary>> m_last[2]; // by multiServer
 };
 

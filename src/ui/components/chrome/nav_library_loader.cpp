@@ -30,7 +30,7 @@ QCoro::Task<> NavLibraryLoader::run()
     const FlowTicket ticket = m_generation.start(this);
     const std::shared_ptr<ChromeLibrarySource> source = m_services.librariesShared();
     const bool multiServer = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
-    const int generation = source->loadGeneration();
+    const FlowTicket load = source->loadTicket();
     QList<NavLibrary> libraries;
     try {
         libraries = co_await source->loadLibraries(multiServer);
@@ -40,7 +40,7 @@ QCoro::Task<> NavLibraryLoader::run()
     }
     if (!ticket)
         co_return;
-    source->keepLoaded(generation, multiServer, libraries);
+    source->keepLoaded(load, multiServer, libraries);
     emit loaded(libraries);
 }
 

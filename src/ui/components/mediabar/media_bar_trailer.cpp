@@ -175,21 +175,21 @@ void MediaBarTrailer::schedule(Slide slide)
         return;
     m_prepareTimer.reset();
     m_revealTimer.reset();
-    const quint64 generation = ++m_generation;
+    const FlowTicket preview = m_previews.start(this);
     m_pending = slide.id;
     m_revealAllowed = false;
     noteBusy();
-    m_prepareTimer = m_c.clock->singleShot(kPrepareDelay, [this, slide, generation] {
-        if (generation != m_generation)
+    m_prepareTimer = m_c.clock->singleShot(kPrepareDelay, [this, slide, preview] {
+        if (!preview)
             return;
-        runDetached(prepare(slide, generation), lcTrailerPreview, "a trailer preview's preparation");
+        runDetached(prepare(slide, preview), lcTrailerPreview, "a trailer preview's preparation");
     });
     const QString id = slide.id;
-    m_revealTimer = m_c.clock->singleShot(kRevealDelay, [this, id, generation] {
-        if (generation != m_generation || !previewEnabled())
+    m_revealTimer = m_c.clock->singleShot(kRevealDelay, [this, id, preview] {
+        if (!preview || !previewEnabled())
             return;
         m_revealAllowed = true;
-        runDetached(tryReveal(id, generation), lcTrailerPreview, "a trailer preview's reveal");
+        runDetached(tryReveal(id, preview), lcTrailerPreview, "a trailer preview's reveal");
     });
 }
 
@@ -205,14 +205,14 @@ TrailerPreviewPlayer *MediaBarTrailer::ensurePlayer()
 
 QObject *MediaBarTrailer::videoOutput() const { return m_player ? m_player->videoOutput() : nullptr; }
 
-QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, quint64 generation)
+QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, FlowTicket preview)
 {
     const FlowTicket alive = m_lifetime.join(this);
     if (!shouldBeActive())
         co_return;
     const std::shared_ptr<MediaBarTrailerSources> sources = m_c.sources;
     const std::optional<TrailerCandidate> candidate = co_await sources->find(slide.id, slide.serverId, slide.remoteTrailers);
-    if (!alive || generation != m_generation)
+    if (!alive || !preview)
         co_return;
     if (!candidate) {
         // Nothing to play: asked again at the next schedule, never blocked.
@@ -229,31 +229,31 @@ QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, quint64 generation)
     if (!player->pictureReady()) {
         const QPointer<TrailerPreviewPlayer> made(player);
         co_await awaitSignalOnce(player, &TrailerPreviewPlayer::pictureReadyChanged, kOpenLimit);
-        if (!alive || generation != m_generation || !made || made != m_player.get() || !shouldBeActive())
+        if (!alive || !preview || !made || made != m_player.get() || !shouldBeActive())
             co_return;
     }
     player->setVolume(0);
     player->preferAudioLanguage(candidate->audioLanguage);
     const QPointer<TrailerPreviewPlayer> opened(player);
-    m_openedBy = generation;
+    const FlowTicket open = m_opens.start(this);
     const bool loaded = co_await player->open(candidate->url, candidate->headers, kOpenLimit);
     if (!alive)
         co_return;
     // A later preview opened the player meanwhile: its stream is that one's
     // now, and whatever ended this wait says nothing of this trailer.
-    if (m_openedBy != generation)
+    if (!open)
         co_return;
     if (!loaded) {
         qCWarning(lcTrailerPreview).noquote() << "Trailer preview playback failed for" << slide.id
                                               << "(the stream did not start)";
         markFailed(slide.id);
-        if (generation == m_generation)
+        if (preview)
             cancel();
         else if (opened && opened == m_player.get() && m_active.isEmpty())
             opened->stop();
         co_return;
     }
-    if (generation != m_generation || !shouldBeActive() || opened != m_player.get()) {
+    if (!preview || !shouldBeActive() || opened != m_player.get()) {
         if (opened && opened == m_player.get() && m_active.isEmpty())
             opened->stop();
         co_return;
@@ -263,20 +263,20 @@ QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, quint64 generation)
     noteBusy();
     setOpacity(0);
     if (!candidate->videoId.isEmpty())
-        startSegments(candidate->videoId, generation);
+        startSegments(candidate->videoId, preview);
     else
         clearSegments();
-    co_await tryReveal(slide.id, generation);
+    co_await tryReveal(slide.id, preview);
 }
 
-QCoro::Task<void> MediaBarTrailer::tryReveal(QString itemId, quint64 generation)
+QCoro::Task<void> MediaBarTrailer::tryReveal(QString itemId, FlowTicket preview)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    if (generation != m_generation || !m_revealAllowed || m_active != itemId || !shouldBeActive())
+    if (!preview || !m_revealAllowed || m_active != itemId || !shouldBeActive())
         co_return;
     if (const std::shared_ptr<PlaybackArbiter> arbiter = m_c.arbiter)
         co_await arbiter->acquire(AudioProducer::mediaBarTrailer);
-    if (!alive || generation != m_generation)
+    if (!alive || !preview)
         co_return;
     if (!shouldBeActive() || !m_player) {
         cancel();
@@ -296,7 +296,7 @@ QCoro::Task<void> MediaBarTrailer::tryReveal(QString itemId, quint64 generation)
             runs = false;
         }
     }
-    if (!alive || generation != m_generation)
+    if (!alive || !preview)
         co_return;
     if (!shouldBeActive()) {
         cancel();
@@ -320,7 +320,7 @@ void MediaBarTrailer::cancelInternal(bool restartRotation)
     const bool wasPlaying = m_playing;
     m_prepareTimer.reset();
     m_revealTimer.reset();
-    ++m_generation;
+    m_previews.cancel();
     m_revealAllowed = false;
     setPlaying(false);
     if (m_player)
@@ -427,30 +427,30 @@ void MediaBarTrailer::pruneFailures(const QStringList &currentIds)
 
 // ---- segments ------------------------------------------------------------------------------------
 
-void MediaBarTrailer::startSegments(const QString &videoId, quint64 generation)
+void MediaBarTrailer::startSegments(const QString &videoId, FlowTicket preview)
 {
     clearSegments();
-    const quint64 segmentGeneration = ++m_segmentGeneration;
+    const FlowTicket segments = m_segments.start(this);
     if (!m_player)
         return;
     m_positionWatch = connect(m_player.get(), &TrailerPreviewPlayer::positionChanged, this, &MediaBarTrailer::onPosition);
     if (m_c.segments)
-        runDetached(fetchSegments(videoId, generation, segmentGeneration), lcTrailerPreview, "a trailer's skip segments");
+        runDetached(fetchSegments(videoId, preview, segments), lcTrailerPreview, "a trailer's skip segments");
 }
 
-QCoro::Task<void> MediaBarTrailer::fetchSegments(QString videoId, quint64 generation, quint64 segmentGeneration)
+QCoro::Task<void> MediaBarTrailer::fetchSegments(QString videoId, FlowTicket preview, FlowTicket segmentsTicket)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SponsorBlockService> service = m_c.segments;
     QList<SponsorSegment> segments = co_await service->fetchSegments(videoId);
-    if (!alive || generation != m_generation || segmentGeneration != m_segmentGeneration)
+    if (!alive || !preview || !segmentsTicket)
         co_return;
     m_skips.setSegments(std::move(segments));
 }
 
 void MediaBarTrailer::clearSegments()
 {
-    ++m_segmentGeneration;
+    m_segments.cancel();
     QObject::disconnect(m_positionWatch);
     m_positionWatch = {};
     m_seeking = false;

@@ -5,8 +5,8 @@
 // invisible in one player kept across slides, made once a trailer is found
 // and released after 30 s without a preview) and revealed no earlier than
 // 3 s, once the picture really runs; its sound follows the trailer-audio
-// setting. A preview generation is the only cancellation: every timer,
-// lookup, open and reveal carries it and gives up when it moved. A trailer
+// setting. A preview's flow ticket is the only cancellation: every timer,
+// lookup, open and reveal carries it and gives up once it is stale. A trailer
 // that fails is remembered (at most 256) and not tried again while it is.
 // It yields to main playback (1 s after main playback stops it counts as
 // stopped), to other audio through the arbiter, to the screensaver and to
@@ -112,7 +112,6 @@ public:
     bool busy() const { return !m_pending.isEmpty() || !m_active.isEmpty(); }
     bool playing() const { return m_playing; }
     QObject *videoOutput() const;
-    quint64 generation() const { return m_generation; }
 
 signals:
     void revealOpacityChanged();
@@ -132,8 +131,8 @@ private:
 
     bool previewEnabled() const;
     bool shouldBeActive() const;
-    QCoro::Task<void> prepare(Slide slide, quint64 generation);
-    QCoro::Task<void> tryReveal(QString itemId, quint64 generation);
+    QCoro::Task<void> prepare(Slide slide, FlowTicket preview);
+    QCoro::Task<void> tryReveal(QString itemId, FlowTicket preview);
     TrailerPreviewPlayer *ensurePlayer();
     void markFailed(const QString &itemId);
     void setPlaying(bool playing);
@@ -142,8 +141,8 @@ private:
     void onEnded();
     void onMainPlaying(bool playing);
     void setMainPlaybackActive(bool active);
-    void startSegments(const QString &videoId, quint64 generation);
-    QCoro::Task<void> fetchSegments(QString videoId, quint64 generation, quint64 segmentGeneration);
+    void startSegments(const QString &videoId, FlowTicket preview);
+    QCoro::Task<void> fetchSegments(QString videoId, FlowTicket preview, FlowTicket segmentsTicket);
     void clearSegments();
     void onPosition(qint64 ms);
     void onPreferencesChanged();
@@ -162,8 +161,8 @@ private:
     std::unique_ptr<Timer> m_revealTimer;
     std::unique_ptr<Timer> m_mainIdleTimer;
     std::unique_ptr<Timer> m_idleTimer; // releases a player no preview uses
-    quint64 m_generation = 0;
-    quint64 m_openedBy = 0; // the generation whose preparation last opened the player
+    FlowGeneration m_previews;
+    FlowGeneration m_opens; // the preparation that last opened the player holds its live ticket
     QString m_pending;
     QString m_active;
     bool m_revealAllowed = false;
@@ -177,7 +176,7 @@ private:
     QHash<QString, QDateTime> m_failures;
     QStringList m_failureOrder;
     SponsorBlockSkipSession m_skips;
-    quint64 m_segmentGeneration = 0;
+    FlowGeneration m_segments;
     QMetaObject::Connection m_positionWatch;
     bool m_seeking = false;
     bool m_busy = false;

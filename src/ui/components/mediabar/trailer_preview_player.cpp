@@ -1,5 +1,6 @@
 #include "ui/components/mediabar/trailer_preview_player.h"
 
+#include <async_support/flow_guard.h>
 #include "playback/video/mpv_video_output.h"
 
 #include <signal_wait/await_signal_once.h>
@@ -82,9 +83,9 @@ QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QStri
     update();
     if (!m_player.open(url, headers))
         co_return false;
-    QPointer<MpvTrailerPreviewPlayer> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, limit);
-    if (!self)
+    if (!alive)
         co_return false;
     co_return heard && m_loaded;
 }

@@ -6,6 +6,7 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QLoggingCategory>
@@ -64,7 +65,7 @@ void BookAuthorScreenModel::componentComplete()
 
 QCoro::Task<void> BookAuthorScreenModel::load()
 {
-    const QPointer<BookAuthorScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     ItemDetailServices *services = qmlSingleton<ItemDetailServices>(qmlEngine(this));
     const std::shared_ptr<MediaServerClient> client =
         services && services->session ? services->session->clientFor(m_serverId) : nullptr;
@@ -77,14 +78,14 @@ QCoro::Task<void> BookAuthorScreenModel::load()
     const QString serverId = m_serverId;
     BookAuthorRequest request{m_authorName, m_personId, serverId};
     const BookAuthorDetails details = co_await loadBookAuthor(client, request);
-    if (!self)
+    if (!alive)
         co_return;
-    self->m_name = details.name;
-    self->m_biography = details.biography;
-    self->m_photoUrl = details.photoUrl;
-    self->m_books->setRows(rowsOf(details, serverId));
-    self->m_loading = false;
-    emit self->loaded();
+    m_name = details.name;
+    m_biography = details.biography;
+    m_photoUrl = details.photoUrl;
+    m_books->setRows(rowsOf(details, serverId));
+    m_loading = false;
+    emit loaded();
 }
 
 } // namespace tarvo

@@ -537,7 +537,7 @@ void DetailActionRowModel::openStreamPicker(bool audio)
 QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem item, MediaStreamList subtitles,
                                                               MediaStreamList audios)
 {
-    const QPointer<DetailActionRowModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const QPointer<ItemDetailViewModel> vm(m_viewModel);
     if (!screen || !vm || !vm->preferences())
@@ -555,11 +555,11 @@ QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem ite
     } catch (...) {
         const QString message = remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search());
         qCWarning(lcDetailPlayback) << "the remote subtitle search failed:" << message;
-        if (self && screen && NavigationX::isMounted(screen->route()))
+        if (alive && screen && NavigationX::isMounted(screen->route()))
             screen->tell(message);
         co_return;
     }
-    if (!self || !screen || !NavigationX::isMounted(screen->route()))
+    if (!alive || !screen || !NavigationX::isMounted(screen->route()))
         co_return;
     if (found.empty()) {
         screen->tell(l10n.noRemoteSubtitlesFound(language));
@@ -573,22 +573,22 @@ QCoro::Task<void> DetailActionRowModel::searchRemoteSubtitles(AggregatedItem ite
         if (s.index)
             known.insert(*s.index);
     }
-    openPicker(QStringLiteral("remoteSubtitles"), l10n.downloadSubtitles(), rows, -1, [self, item, found, known](int row) {
-        if (!self || row < 0 || std::size_t(row) >= found.size())
+    openPicker(QStringLiteral("remoteSubtitles"), l10n.downloadSubtitles(), rows, -1, [this, alive, item, found, known](int row) {
+        if (!alive || row < 0 || std::size_t(row) >= found.size())
             return;
         const QString id = found[std::size_t(row)].id;
         if (id.isEmpty()) {
-            if (self->m_screen)
-                self->m_screen->tell(currentAppLocalizations().selectedSubtitleInvalid());
+            if (m_screen)
+                m_screen->tell(currentAppLocalizations().selectedSubtitleInvalid());
             return;
         }
-        runDetached(self->downloadRemoteSubtitle(item, id, known), lcDetailPlayback, "downloading a remote subtitle");
+        runDetached(downloadRemoteSubtitle(item, id, known), lcDetailPlayback, "downloading a remote subtitle");
     });
 }
 
 QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem item, QString subtitleId, QSet<int> known)
 {
-    const QPointer<DetailActionRowModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const QPointer<ItemDetailViewModel> vm(m_viewModel);
     if (!screen || !vm)
@@ -746,7 +746,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
     if (m_trailerRunning || !m_viewModel || !m_viewModel->item() || !m_screen)
         co_return;
     m_trailerRunning = true;
-    const QPointer<DetailActionRowModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const AggregatedItem item = *m_viewModel->item();
     const QList<AggregatedItem> features = m_viewModel->features();
@@ -768,9 +768,9 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
             qCDebug(lcDetailPlayback) << "no local trailer, the lookup failed:" << error.what();
         }
     }
-    if (!self || !screen || !NavigationX::isMounted(screen->route())) {
-        if (self)
-            self->m_trailerRunning = false;
+    if (!alive || !screen || !NavigationX::isMounted(screen->route())) {
+        if (alive)
+            m_trailerRunning = false;
         co_return;
     }
     m_trailerRunning = false;
@@ -794,7 +794,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
     }
     if (preferences && opensTrailersExternally(url, *preferences)) {
         const bool opened = co_await launchTrailerExternally(url);
-        if (opened || !self || !screen || !NavigationX::isMounted(screen->route()))
+        if (opened || !alive || !screen || !NavigationX::isMounted(screen->route()))
             co_return;
     }
     emit navigate(Destinations::trailer(url));
@@ -811,7 +811,7 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
                                             : state.tv  ? state.tv->relatedVideos
                                                         : std::vector<SeerrVideo>();
     const QStringList candidates = seerrTrailerCandidates(state.bestTrailer(), related);
-    const QPointer<DetailActionRowModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const std::shared_ptr<UserPreferences> preferences = m_viewModel->preferences();
     SeerrTrailerSteps steps;
@@ -826,8 +826,8 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
     steps.screenAlive = [screen] { return screen && NavigationX::isMounted(screen->route()); };
     m_trailerRunning = true;
     co_await tarvo::playSeerrTrailer(candidates, steps);
-    if (self)
-        self->m_trailerRunning = false;
+    if (alive)
+        m_trailerRunning = false;
 }
 
 namespace {
@@ -941,8 +941,8 @@ QCoro::Task<void> DetailActionRowModel::openScopePicker(AggregatedItem owner)
     const AppLocalizations l10n = currentAppLocalizations();
     // What the rows stand for; filled when the fetch arrives.
     const auto loaded = std::make_shared<QList<detail_downloads::ScopeOption>>();
-    const QPointer<DetailActionRowModel> self(this);
-    const auto chosen = [self, loaded, owner](int row) {
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const auto chosen = [self = QPointer<DetailActionRowModel>(this), loaded, owner](int row) {
         if (!self || row >= loaded->size() || !loaded->at(row).enabled || loaded->at(row).items.isEmpty())
             return;
         const QList<AggregatedItem> items = loaded->at(row).items;
@@ -987,7 +987,7 @@ QCoro::Task<void> DetailActionRowModel::openScopePicker(AggregatedItem owner)
         items.reset();
     }
     // The sheet was closed or another one opened meanwhile.
-    if (!self || !ticket || m_pickerName != u"downloadScope")
+    if (!alive || !ticket || m_pickerName != u"downloadScope")
         co_return;
     const std::optional<QList<AggregatedItem>> shown = failed ? std::optional<QList<AggregatedItem>>(QList<AggregatedItem>{})
                                                               : items;
@@ -1081,9 +1081,9 @@ QCoro::Task<void> DetailActionRowModel::deleteFiles(AggregatedItem item)
     DownloadService *service = downloads();
     if (!service)
         co_return;
-    const QPointer<DetailActionRowModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const bool deleted = co_await service->deleteDownloadedFiles(item);
-    if (!self || !m_screen || !NavigationX::isMounted(m_screen->route()))
+    if (!alive || !m_screen || !NavigationX::isMounted(m_screen->route()))
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
     m_screen->tell(deleted ? l10n.downloadedFilesDeleted() : l10n.failedToDeleteFiles());

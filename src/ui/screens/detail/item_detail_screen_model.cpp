@@ -25,6 +25,7 @@
 #include "ui/screens/detail/detail_layout_metrics.h"
 
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/api/image_api.h>
 #include <server_core/json_readers.h>
@@ -545,7 +546,7 @@ void ItemDetailScreenModel::removeFromCollection(const QString &childId)
 
 QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem child)
 {
-    const QPointer<ItemDetailScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     ItemDetailViewModel *vm = m_viewModel.get();
     if (!vm)
         co_return;
@@ -553,10 +554,10 @@ QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem chi
         co_await vm->removeFromCollection(std::move(child));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!self)
+        if (!alive)
             co_return;
         const AppLocalizations l10n = currentAppLocalizations();
-        self->tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
+        tell(l10n.removeFromCollectionFailed() + QStringLiteral(": ") + describeError(failure, l10n));
     }
 }
 
@@ -663,17 +664,17 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
 
 QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    const QPointer<ItemDetailScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     std::function<void(const QString &)> tell;
     if (const std::shared_ptr<DetailMessages> messages = m_services->messages)
         tell = [messages](const QString &text) { messages->showMessage(text); };
     co_await runDetachedStart(m_services->playback->play(m_route, std::move(item), std::move(request)), m_route.data(),
                               std::move(tell));
-    if (!self)
+    if (!alive)
         co_return;
-    self->m_playInFlight = false;
-    if (std::exchange(self->m_autoPlayAfterRunning, false))
-        self->startAutoPlay();
+    m_playInFlight = false;
+    if (std::exchange(m_autoPlayAfterRunning, false))
+        startAutoPlay();
 }
 
 QString ItemDetailScreenModel::takeRedirect()

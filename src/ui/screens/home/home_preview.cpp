@@ -2,6 +2,7 @@
 
 #include "auth/services/log_service.h"
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 #include "data/tracks/language_utils.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/home_row_entries.h"
@@ -185,7 +186,7 @@ void HomePreview::finish(bool release)
 {
     m_startTimer->stop();
     m_limitTimer->stop();
-    ++m_generation;
+    m_previews.cancel();
     if (m_player) {
         m_player->setVolume(0);
         m_player->stop();
@@ -212,9 +213,9 @@ void HomePreview::stopEncoding()
         m_c.stopEncoding(client, playId);
 }
 
-bool HomePreview::requestValid(quint64 generation, const QString &key) const
+bool HomePreview::requestValid(const FlowTicket &preview, const QString &key) const
 {
-    if (generation != m_generation)
+    if (!preview)
         return false;
     if (key != m_pendingKey && key != m_activeKey)
         return false;
@@ -239,13 +240,13 @@ void HomePreview::setReady(bool ready)
 
 QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
 {
-    QPointer<HomePreview> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const bool mayPlay = !m_c.mayPlay || m_c.mayPlay();
     if (m_mainPlaybackActive || (m_c.mainPlaybackActive && m_c.mainPlaybackActive()) || !mayPlay) {
         finish(true);
         co_return;
     }
-    const quint64 generation = ++m_generation;
+    const FlowTicket preview = m_previews.start(this);
     m_limitTimer->stop();
     if (m_player)
         m_player->stop();
@@ -266,7 +267,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         } else {
             target = item;
         }
-        if (!self || !requestValid(generation, key))
+        if (!alive || !requestValid(preview, key))
             co_return;
         if (!target) {
             finish();
@@ -301,7 +302,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         if (m_c.acquireAudio) {
             const auto acquire = m_c.acquireAudio;
             co_await acquire();
-            if (!self || !requestValid(generation, key))
+            if (!alive || !requestValid(preview, key))
                 co_return;
         }
         setActiveKey(key);
@@ -318,9 +319,9 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         m_player->setVolume(audio ? 100 : 0);
         PreviewPlayer *player = m_player.get();
         const bool opened = co_await player->open(url, kOpenLimit);
-        if (!self)
+        if (!alive)
             co_return;
-        if (!requestValid(generation, key)) {
+        if (!requestValid(preview, key)) {
             if (m_player.get() == player)
                 player->stop();
             co_return;
@@ -334,8 +335,8 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         if (audio)
             m_player->setVolume(100);
         m_player->setLooping(true);
-        m_limitTimer->start(kLimit, false, [this, generation, key, log] {
-            if (generation != m_generation || key != m_activeKey)
+        m_limitTimer->start(kLimit, false, [this, preview, key, log] {
+            if (!preview || key != m_activeKey)
                 return;
             if (log)
                 log(QStringLiteral("Home preview: stopping at the 30 second limit"));
@@ -343,7 +344,7 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         });
         setReady(true);
     } catch (const std::exception &error) {
-        if (self && requestValid(generation, key)) {
+        if (alive && requestValid(preview, key)) {
             if (log)
                 log(QStringLiteral("Home preview: could not start: %1").arg(QString::fromUtf8(error.what())));
             finish();

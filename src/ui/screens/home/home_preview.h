@@ -10,6 +10,8 @@
 #include "data/catalogue/preview_target.h"
 #include "data/models/aggregated_item.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -111,7 +113,6 @@ public:
     bool ready() const { return m_ready; }
     bool hasPlayer() const { return bool(m_player); }
     PreviewPlayer *player() const { return m_player.get(); }
-    int generation() const { return int(m_generation); }
 
 signals:
     void activeKeyChanged();
@@ -121,7 +122,7 @@ signals:
 
 private:
     QCoro::Task<void> start(AggregatedItem item, QString key);
-    bool requestValid(quint64 generation, const QString &key) const;
+    bool requestValid(const FlowTicket &preview, const QString &key) const;
     void setActiveKey(const QString &key);
     void setReady(bool ready);
     void stopEncoding();
@@ -132,7 +133,7 @@ private:
     std::unique_ptr<PreviewPlayer> m_player;
     std::shared_ptr<MediaServerClient> m_encodingClient;
     QString m_encodingPlayId;
-    quint64 m_generation = 0;
+    FlowGeneration m_previews;
     QString m_pendingKey;
     QString m_activeKey;
     bool m_ready = false;

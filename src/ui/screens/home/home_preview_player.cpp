@@ -1,5 +1,6 @@
 #include "ui/screens/home/home_preview_player.h"
 
+#include <async_support/flow_guard.h>
 #include "playback/video/mpv_video_output.h"
 
 #include <signal_wait/await_signal_once.h>
@@ -41,9 +42,9 @@ QCoro::Task<bool> SecondaryPreviewPlayer::open(QString url, std::chrono::millise
     m_loaded = false;
     if (!m_player.open(url))
         co_return false;
-    QPointer<SecondaryPreviewPlayer> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, limit);
-    if (!self)
+    if (!alive)
         co_return false;
     co_return heard && m_loaded;
 }

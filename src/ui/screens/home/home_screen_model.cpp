@@ -1129,10 +1129,10 @@ QCoro::Task<void> HomeScreenModel::refreshAfterReturn()
     const std::shared_ptr<HomeViewModel> viewModel = m_viewModel;
     if (!viewModel)
         co_return;
-    QPointer<HomeScreenModel> self(this);
+    const FlowTicket alive = m_lifetime.join(this);
     viewModel->invalidateProgressCache();
     co_await viewModel->refreshResumeAndNextUp();
-    if (!self)
+    if (!alive)
         co_return;
     m_focus.clearReturnRealign();
     emit returnRefreshDone();

@@ -5,6 +5,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -112,16 +113,16 @@ QCoro::Task<void> ChannelCarouselPrewarm::ensureReady()
 {
     if (m_disposed)
         co_return;
-    const QPointer<ChannelCarouselPrewarm> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     if (isWarm()) {
         if (!m_hourlyDueAt || *m_hourlyDueAt <= m_clock->now()) {
             co_await refreshHourly();
-            if (!self)
+            if (!alive)
                 co_return;
-            co_await self->waitForExclusiveWork();
+            co_await waitForExclusiveWork();
         }
-        if (self && !self->m_disposed)
-            self->m_vm->scheduleBoundaryRefresh();
+        if (alive && !m_disposed)
+            m_vm->scheduleBoundaryRefresh();
         co_return;
     }
     m_warmTimer.reset();
@@ -134,13 +135,13 @@ QCoro::Task<void> ChannelCarouselPrewarm::ensureVisibleChannels(QStringList ids)
 {
     if (m_disposed || m_exclusive || !m_vm)
         co_return;
-    const QPointer<ChannelCarouselPrewarm> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     LiveTvGuideViewModel *vm = m_vm.get();
     std::function<QCoro::Task<void>()> work = [vm, ids]() { return vm->ensureProgramsForChannels(ids); };
     const std::shared_ptr<LiveTvWorkSlot> slot = runExclusive(std::move(work));
     co_await waitForSlot(slot);
-    if (self && !self->m_disposed)
-        self->m_vm->scheduleBoundaryRefresh();
+    if (alive && !m_disposed)
+        m_vm->scheduleBoundaryRefresh();
 }
 
 std::shared_ptr<LiveTvWorkSlot> ChannelCarouselPrewarm::runExclusive(std::function<QCoro::Task<void>()> work,
@@ -175,9 +176,9 @@ QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewar
 
 QCoro::Task<void> ChannelCarouselPrewarm::waitForExclusiveWork()
 {
-    const QPointer<ChannelCarouselPrewarm> self(this);
-    while (self && !self->m_disposed && self->m_exclusive) {
-        const std::shared_ptr<LiveTvWorkSlot> running = self->m_exclusive;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    while (alive && !m_disposed && m_exclusive) {
+        const std::shared_ptr<LiveTvWorkSlot> running = m_exclusive;
         co_await waitForSlot(running);
     }
 }

@@ -115,7 +115,7 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
 LiveTvPlayerState::~LiveTvPlayerState()
 {
     m_lifetime.close();
-    ++m_tuneToken;
+    m_tunes.close();
     delete m_carousel.data(); // it borrows the prewarm's view model
     m_prewarm.reset();
     m_stallTimer.reset();
@@ -199,7 +199,7 @@ void LiveTvPlayerState::readRecentHistory()
 
 QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
 {
-    const int token = ++m_tuneToken;
+    const FlowTicket tune = m_tunes.start(this);
     m_confirmed.reset();
     m_userPaused = false;
     m_statusMessage.reset();
@@ -211,17 +211,17 @@ QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
     std::shared_ptr<LiveTvWorkSlot> previous = m_pendingOpen;
     auto mine = std::make_shared<LiveTvWorkSlot>();
     m_pendingOpen = mine;
-    co_await runOpen(std::move(channel), token, std::move(previous), std::move(mine));
+    co_await runOpen(std::move(channel), tune, std::move(previous), std::move(mine));
 }
 
 void LiveTvPlayerState::retry() { runDetached(playCurrentChannel(), lcLivePlayer, "channel retry"); }
 
-QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvWorkSlot> previous,
+QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, FlowTicket tune, std::shared_ptr<LiveTvWorkSlot> previous,
                                              std::shared_ptr<LiveTvWorkSlot> mine)
 {
     const FlowTicket alive = m_lifetime.join(this);
     co_await waitForSlot(previous); // one channel open at a time
-    if (!alive || m_exiting || token != m_tuneToken) {
+    if (!alive || m_exiting || !tune) {
         mine->finish();
         co_return;
     }
@@ -229,7 +229,7 @@ QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, st
     publish();
     std::exception_ptr error;
     try {
-        co_await openChannel(channel, token);
+        co_await openChannel(channel, tune);
     } catch (...) {
         error = std::current_exception();
     }
@@ -242,7 +242,7 @@ QCoro::Task<void> LiveTvPlayerState::runOpen(GuideChannel channel, int token, st
         std::rethrow_exception(error);
 }
 
-QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token)
+QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, FlowTicket tune)
 {
     const FlowTicket alive = m_lifetime.join(this);
     m_playbackFailed = false;
@@ -261,10 +261,10 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
     if (!alive)
         co_return;
     if (!result || result->phase != PlaybackBringupPhase::ready) {
-        co_await failTune(channel, token);
+        co_await failTune(channel, tune);
         co_return;
     }
-    if (token != m_tuneToken)
+    if (!tune)
         co_return;
     m_tuned = true;
     publish();
@@ -275,7 +275,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
         } catch (...) {
             qCDebug(lcLivePlayer) << "pause after the tune failed:" << failureReason(std::current_exception());
         }
-        if (!alive || token != m_tuneToken)
+        if (!alive || !tune)
             co_return;
     }
     // The carousel opens with the channels' programmes already loaded.
@@ -288,10 +288,10 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, int token
     runDetached(fetchCurrentProgram(), lcLivePlayer, "programme after the tune");
 }
 
-QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, int token)
+QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, FlowTicket tune)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    if (token != m_tuneToken)
+    if (!tune)
         co_return;
     m_tuned = false;
     m_playbackFailed = true;
@@ -309,7 +309,7 @@ QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, int token)
             message.reset();
         }
     }
-    if (!alive || token != m_tuneToken)
+    if (!alive || !tune)
         co_return;
     if (message && !message->isEmpty()) {
         m_statusMessage = *message;
@@ -440,7 +440,7 @@ QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
     if (!current || !client)
         co_return;
     const QString channelId = current->id;
-    const int token = m_tuneToken;
+    const FlowTicket tune = m_tunes.join(this);
     ChannelProgrammeWindow window;
     bool failed = false;
     try {
@@ -449,7 +449,7 @@ QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
         failed = true;
         qCDebug(lcLivePlayer) << "programme fetch failed:" << failureReason(std::current_exception());
     }
-    if (!alive || token != m_tuneToken || !currentChannel() || currentChannel()->id != channelId)
+    if (!alive || !tune || !currentChannel() || currentChannel()->id != channelId)
         co_return;
     if (failed) {
         m_programLoading = false;

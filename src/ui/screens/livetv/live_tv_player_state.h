@@ -269,10 +269,10 @@ signals:
     void tuneSucceeded();
 
 private:
-    QCoro::Task<void> openChannel(GuideChannel channel, int token);
-    QCoro::Task<void> runOpen(GuideChannel channel, int token, std::shared_ptr<LiveTvWorkSlot> previous,
+    QCoro::Task<void> openChannel(GuideChannel channel, FlowTicket tune);
+    QCoro::Task<void> runOpen(GuideChannel channel, FlowTicket tune, std::shared_ptr<LiveTvWorkSlot> previous,
                               std::shared_ptr<LiveTvWorkSlot> mine);
-    QCoro::Task<void> failTune(GuideChannel channel, int token);
+    QCoro::Task<void> failTune(GuideChannel channel, FlowTicket tune);
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
@@ -291,7 +291,7 @@ private:
     QList<GuideChannel> m_channels;
     int m_currentIndex = 0;
     bool m_startInGuide = false;
-    int m_tuneToken = 0;
+    FlowGeneration m_tunes; // the latest channel start; an older one changes nothing
     std::shared_ptr<LiveTvWorkSlot> m_pendingOpen;
     bool m_opening = false;
     bool m_switching = false;

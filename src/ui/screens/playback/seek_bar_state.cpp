@@ -251,7 +251,7 @@ KeyResult SeekBarState::handleTvKey(const DpadKeyInput &input)
 void SeekBarState::beginScrub()
 {
     m_hoverPosition.reset();
-    ++m_generation;
+    m_scrubs.cancel();
     publish();
     // Without thumbnails playback never pauses for a scrub.
     if (!pauseDuringScrub())
@@ -306,7 +306,7 @@ void SeekBarState::commitAndResume()
 
 QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
 {
-    const int generation = ++m_generation;
+    const FlowTicket scrub = m_scrubs.start(this);
     const FlowTicket life = m_lifetime.join();
     PlaybackManager *manager = &m_manager;
     bool seeked = true;
@@ -316,36 +316,35 @@ QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
         qCDebug(lcSeekBar) << "scrub seek failed:" << error.what();
         seeked = false;
     }
-    if (!life || generation != m_generation)
+    if (!life || !scrub)
         co_return;
     if (!seeked) {
-        endCommit(generation);
+        endCommit(scrub);
         co_return;
     }
     emit seekIssued();
     // The bar stays on the target until a position near it arrives, a newer
     // generation takes over, or 2 s pass.
-    const auto arrived = [this, targetMs, generation] {
-        return generation != m_generation
-            || std::abs(m_manager.state().positionMs() - targetMs) <= kArrivalToleranceMs;
+    const auto arrived = [this, targetMs, scrub] {
+        return !scrub || std::abs(m_manager.state().positionMs() - targetMs) <= kArrivalToleranceMs;
     };
     if (arrived()) {
-        endCommit(generation);
+        endCommit(scrub);
         co_return;
     }
     disconnect(m_arrivalWatch);
-    m_arrivalWatch = connect(&m_manager.state(), &PlayerState::positionChanged, this, [this, arrived, generation] {
+    m_arrivalWatch = connect(&m_manager.state(), &PlayerState::positionChanged, this, [this, arrived, scrub] {
         if (arrived())
-            endCommit(generation);
+            endCommit(scrub);
     });
-    m_arrivalTimer = m_clock->singleShot(std::chrono::milliseconds(kCommitArrivalMs), [this, generation] { endCommit(generation); });
+    m_arrivalTimer = m_clock->singleShot(std::chrono::milliseconds(kCommitArrivalMs), [this, scrub] { endCommit(scrub); });
 }
 
-void SeekBarState::endCommit(int generation)
+void SeekBarState::endCommit(const FlowTicket &scrub)
 {
     disconnect(m_arrivalWatch);
     m_arrivalTimer.reset();
-    if (generation != m_generation)
+    if (!scrub)
         return;
     if (m_wasPlayingBeforeScrub) {
         m_wasPlayingBeforeScrub = false;
@@ -359,7 +358,7 @@ void SeekBarState::abandonScrub()
 {
     if (!m_isScrubbing && !m_pendingTarget && !m_pausedForScrub)
         return;
-    ++m_generation;
+    m_scrubs.cancel();
     disconnect(m_arrivalWatch);
     m_arrivalTimer.reset();
     m_pendingTarget.reset();

@@ -32,9 +32,9 @@ enum class PlayerLayout;
 // buffered mark, the six time slots, chapter marks, the hover position) and
 // the scrub that turns drags and arrow presses on the TV bar into one
 // committed seek. A commit keeps the bar on its target until the position has
-// arrived (at most 2 s); each start, commit or direct seek moves the scrub
-// generation on, so an older commit neither resumes playback nor ends a newer
-// scrub.
+// arrived (at most 2 s); each start, commit or direct seek makes the scrub's
+// flow ticket stale, so an older commit neither resumes playback nor ends a
+// newer scrub.
 class SeekBarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -93,7 +93,7 @@ public:
     std::optional<qint64> pendingTarget() const { return m_pendingTarget; }
     std::optional<qint64> lastTarget() const { return m_lastTarget; }
     double scrubPositionMs() const { return m_scrubPositionMs; }
-    int generation() const { return m_generation; }
+    int generation() const { return int(m_scrubs.generation()); }
     bool pausedForScrub() const { return m_pausedForScrub; }
     bool wasPlayingBeforeScrub() const { return m_wasPlayingBeforeScrub; }
 
@@ -172,7 +172,7 @@ private:
     void refreshClockSlots();
     void updateChapterMarks();
     QCoro::Task<void> commitScrubSeek(qint64 targetMs);
-    void endCommit(int generation);
+    void endCommit(const FlowTicket &scrub);
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
@@ -183,7 +183,7 @@ private:
     double m_scrubPositionMs = 0;
     std::optional<qint64> m_pendingTarget;
     std::optional<qint64> m_lastTarget;
-    int m_generation = 0;
+    FlowGeneration m_scrubs;
     bool m_wasPlayingBeforeScrub = false;
     bool m_pausedForScrub = false;
     std::optional<qint64> m_hoverPosition;

@@ -111,7 +111,7 @@ void TrickplayLoader::setInfo(std::optional<TrickplayInfo> info)
 
 QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
 {
-    const int generation = ++m_generation;
+    const FlowTicket loading = m_loads.start(this);
     const FlowTicket life = m_lifetime.join();
     const QString itemId = entry.id();
     const std::optional<QString> mediaSourceId = currentMediaSourceId();
@@ -139,7 +139,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
         if (fromSet)
             info = std::move(fromSet);
     }
-    if (!life || generation != m_generation)
+    if (!life || !loading)
         co_return;
     const std::optional<QueueEntry> current = m_manager.currentItem();
     if (!current || current->id() != itemId || currentMediaSourceId() != mediaSourceId)
@@ -196,11 +196,11 @@ void TrickplayLoader::precache(const std::vector<std::int64_t> &indexes)
             m_requested.remove(index);
             continue;
         }
-        fetchOne(index, *url, m_generation);
+        fetchOne(index, *url, m_loads.join(this));
     }
 }
 
-QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int generation)
+QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, FlowTicket loading)
 {
     const FlowTicket life = m_lifetime.join();
     const std::shared_ptr<PlayerImages> images = m_images;
@@ -210,7 +210,7 @@ QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int
     } catch (const std::exception &error) {
         qCDebug(lcTrickplay) << "sheet" << index << "failed:" << error.what();
     }
-    if (!arrived && life && generation == m_generation)
+    if (!arrived && life && loading)
         m_requested.remove(index);
 }
 

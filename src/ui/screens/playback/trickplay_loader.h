@@ -102,7 +102,6 @@ public:
     const std::optional<TrickplayInfo> &info() const { return m_info; }
     std::optional<QString> mediaSourceId() const { return m_mediaSourceId; }
     const QSet<std::int64_t> &requested() const { return m_requested; }
-    int generation() const { return m_generation; }
     // A load waits for the server.
     bool loading() const { return m_loading > 0; }
 
@@ -131,7 +130,7 @@ signals:
     void previewPlaced();
 
 private:
-    QCoro::Task<void> fetchOne(std::int64_t index, QString url, int generation);
+    QCoro::Task<void> fetchOne(std::int64_t index, QString url, FlowTicket loading);
     bool previewsOff() const;
     std::optional<QString> currentMediaSourceId() const;
     void setInfo(std::optional<TrickplayInfo> info);
@@ -145,7 +144,7 @@ private:
     std::optional<QString> m_mediaSourceId;
     QString m_itemId;
     std::shared_ptr<MediaServerClient> m_client;
-    int m_generation = 0;
+    FlowGeneration m_loads; // a sheet's answer counts for the load that asked for it
     int m_loading = 0;
     QSet<std::int64_t> m_requested;
     TrickplayPreviewPlan m_plan;

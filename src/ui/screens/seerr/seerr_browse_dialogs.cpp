@@ -298,12 +298,12 @@ void SeerrSettingsDialogModel::choose(int size)
 
 QCoro::Task<void> SeerrSettingsDialogModel::write(int size)
 {
-    const QPointer<SeerrSettingsDialogModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<UserPreferences> prefs = m_browse ? m_browse->preferences() : nullptr;
     if (prefs)
         co_await prefs->set(UserPreferences::libraryPosterSize, pref::PosterSize(size));
-    if (self)
-        emit self->closeWanted();
+    if (alive)
+        emit closeWanted();
 }
 
 } // namespace tarvo

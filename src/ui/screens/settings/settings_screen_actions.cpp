@@ -207,14 +207,13 @@ void SettingsScreenActions::fetchChart(const QString &type, const QString &title
 {
     if (m_busy)
         return;
-    const QPointer<SettingsScreenActions> self(this);
     const QString kind = type;
     runDetached(
-        [](QPointer<SettingsScreenActions> self, QCoro::Task<bool> fetch, QString kind) -> QCoro::Task<void> {
+        [](FlowTicket alive, SettingsScreenActions *self, QCoro::Task<bool> fetch, QString kind) -> QCoro::Task<void> {
             const bool ok = co_await std::move(fetch);
-            if (self)
+            if (alive)
                 emit self->chartFetched(kind, ok);
-        }(self, runFetchChart(type, title), kind),
+        }(FlowGeneration::ownerOnly(this), this, runFetchChart(type, title), kind),
         lcSettingsActions, "fetching a chart");
 }
 

@@ -5,6 +5,7 @@
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include <async_support/detached_task.h>
+#include <async_support/flow_guard.h>
 #include <design/theme_spec.h>
 #include <qml_singletons/qml_singletons.h>
 
@@ -79,7 +80,7 @@ void ThemeStoreScreenModel::load()
 
 QCoro::Task<void> ThemeStoreScreenModel::runLoad()
 {
-    const QPointer<ThemeStoreScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     m_loading = true;
     m_loadFailed = false;
     emit changed();
@@ -93,7 +94,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runLoad()
             qCInfo(lcThemeStoreScreen) << "the theme catalogue did not load:" << error.what();
         }
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_loading = false;
     m_loadFailed = !entries;
@@ -174,7 +175,7 @@ void ThemeStoreScreenModel::choose(int row, int kind)
 
 QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, bool apply)
 {
-    const QPointer<ThemeStoreScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
     const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
     m_busyId = entry.id;
@@ -186,13 +187,13 @@ QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, b
             throw std::runtime_error("No theme store");
         const ThemeSpecPtr spec = co_await store->fetchThemeSpec(entry);
         co_await store->saveStoreTheme(spec);
-        if (apply && self && themes)
+        if (apply && alive && themes)
             co_await themes->applyThemeById(spec->id);
         savedName = spec->displayName;
     } catch (const std::exception &error) {
         qCInfo(lcThemeStoreScreen) << "a catalogue theme was not saved:" << error.what();
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_busyId.clear();
     publishRows();
@@ -203,7 +204,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, b
 
 QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
 {
-    const QPointer<ThemeStoreScreenModel> self(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
     const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
     const bool wasApplied = themes && themes->appliedThemeId() == entry.id;
@@ -216,14 +217,14 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     } catch (const std::exception &error) {
         qCInfo(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
     }
-    if (wasApplied && self && themes) {
+    if (wasApplied && alive && themes) {
         try {
             co_await themes->applyCustomTheme(QString());
         } catch (const std::exception &error) {
             qCInfo(lcThemeStoreScreen) << "the built-in theme was not applied again:" << error.what();
         }
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_busyId.clear();
     publishRows();

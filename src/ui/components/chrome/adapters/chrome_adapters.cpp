@@ -1,5 +1,6 @@
 #include "ui/components/chrome/adapters/chrome_adapters.h"
 
+#include <async_support/flow_guard.h>
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -40,10 +41,10 @@ struct ChromeUserKey {
 };
 
 // One token after another; each is handed over before the next is read.
-QCoro::Task<void> chromeResolveTokens(QPointer<ChromeSessionAdapter> self, std::shared_ptr<AuthenticationStore> store,
-                                      QList<ChromeUserKey> pending)
+QCoro::Task<void> chromeResolveTokens(FlowTicket alive, ChromeSessionAdapter *self,
+                                      std::shared_ptr<AuthenticationStore> store, QList<ChromeUserKey> pending)
 {
-    while (!pending.isEmpty() && self) {
+    while (!pending.isEmpty() && alive) {
         const ChromeUserKey key = pending.takeFirst();
         std::optional<QString> token;
         try {
@@ -51,7 +52,7 @@ QCoro::Task<void> chromeResolveTokens(QPointer<ChromeSessionAdapter> self, std::
         } catch (const std::exception &error) {
             qCWarning(lcChrome) << "[Chrome] a stored token could not be read:" << error.what();
         }
-        if (self && token)
+        if (alive && token)
             self->rememberToken(key.serverId, key.userId, *token);
     }
 }
@@ -183,7 +184,10 @@ QCoro::Task<QList<ChromeStoredServer>> ChromeSessionAdapter::loadStoredServers()
 {
     if (!m_parts.servers)
         co_return QList<ChromeStoredServer>{};
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await m_parts.servers->loadStoredServers();
+    if (!alive)
+        co_return QList<ChromeStoredServer>{};
     QList<ChromeStoredServer> servers = storedServers();
     QList<ChromeUserKey> keys;
     m_tokens.clear();
@@ -194,7 +198,7 @@ QCoro::Task<QList<ChromeStoredServer>> ChromeSessionAdapter::loadStoredServers()
         }
     }
     if (!keys.isEmpty())
-        co_await chromeResolveTokens(QPointer<ChromeSessionAdapter>(this), m_parts.store, keys);
+        co_await chromeResolveTokens(alive, this, m_parts.store, keys);
     co_return servers;
 }
 
