@@ -655,8 +655,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
             result.append({kept[i].id, kept[i].name, AggregatedItem(kept[i].id, serverId, kept[i].raw), children[i], {}});
         m_parentCollections = result;
         notifyListeners();
-        const int generation = ++m_parentCollectionGeneration;
-        loadMissingParentCollectionItems(ticket, result, generation);
+        loadMissingParentCollectionItems(ticket, result, m_parentCollectionLoads.start(this));
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] parent collections failed:"
                               << item_detail::failureText(std::current_exception());
@@ -719,7 +718,7 @@ QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionIt
 
 QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTicket ticket,
                                                                         QList<ParentCollection> collections,
-                                                                        int generation)
+                                                                        FlowTicket latest)
 {
     if (collections.isEmpty() || !showMissingCollectionItems())
         co_return;
@@ -740,7 +739,7 @@ QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTick
             const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *collectionId, parent.items);
             if (missing.isEmpty())
                 continue;
-            if (!ticket || m_parentCollectionGeneration != generation)
+            if (!ticket || !latest)
                 co_return;
             QList<ParentCollection> next = m_parentCollections;
             for (ParentCollection &entry : next)

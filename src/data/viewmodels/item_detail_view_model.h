@@ -429,7 +429,7 @@ private:
     void resolveNextUp();
     QCoro::Task<void> loadParentCollection(FlowTicket ticket);
     QCoro::Task<void> loadMissingParentCollectionItems(FlowTicket ticket, QList<ParentCollection> collections,
-                                                       int generation);
+                                                       FlowTicket latest);
     QCoro::Task<void> loadBoxSetSeerrItems(FlowTicket ticket);
     QCoro::Task<std::optional<qint64>> resolveSeerrCollectionId(std::shared_ptr<SeerrRepository> repository,
                                                                 std::optional<QString> ownTmdbId,
@@ -515,7 +515,7 @@ private:
     QList<AggregatedItem> m_playlistItems;
     CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
     QList<ParentCollection> m_parentCollections;
-    int m_parentCollectionGeneration = 0;
+    FlowGeneration m_parentCollectionLoads; // the latest parent-collection fill; an older one changes nothing
 
     // People caches, keyed by the raw map / list they were split from.
     std::shared_ptr<const Json> m_peopleSource;

@@ -22,7 +22,6 @@
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
-#include "server_core/api/items_api.h"
 #include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
