@@ -194,7 +194,7 @@ int main(int argc, char **argv)
         return fail("the panel listed no session");
     int index = -1;
     for (int i = 0; i < model.sessions().size(); ++i)
-        if (QString::fromStdString(model.sessions().at(i).value("Id", std::string())) == targetSession)
+        if (model.sessions().at(i).id == targetSession)
             index = i;
     if (index < 0)
         return fail("the panel did not list the target");
