@@ -30,7 +30,7 @@ void ServerDiscoveryRun::start()
     if (!m_socket->bind(QHostAddress::AnyIPv4, 0, QUdpSocket::ShareAddress)) {
         if (m_failureLog)
             m_failureLog(QStringLiteral("Local server discovery failed"), m_socket->errorString());
-        QTimer::singleShot(0, this, &ServerDiscoveryRun::finish);
+        QMetaObject::invokeMethod(this, &ServerDiscoveryRun::finish, Qt::QueuedConnection);
         return;
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &ServerDiscoveryRun::readPending);

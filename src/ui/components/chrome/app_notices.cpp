@@ -61,7 +61,7 @@ void AppDialogs::exitConfirmationClosed(bool exit)
         emit closeAppRequested();
         return;
     }
-    QTimer::singleShot(0, this, [this] { m_chrome.focusNavbarAvatarOrBar(); });
+    QMetaObject::invokeMethod(this, [this] { m_chrome.focusNavbarAvatarOrBar(); }, Qt::QueuedConnection);
 }
 
 bool AppDialogs::showServerMessages()

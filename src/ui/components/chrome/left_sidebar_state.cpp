@@ -124,10 +124,10 @@ void LeftSidebarState::scopeFocusChanged(bool inside)
             setNavigationAway(false);
             m_focusInTimer.stop();
             QPointer<LeftSidebarState> self = this;
-            QTimer::singleShot(0, this, [self] {
+            QMetaObject::invokeMethod(this, [self] {
                 if (self)
                     self->exitToContent();
-            });
+            }, Qt::QueuedConnection);
         } else if (m_gateOpen) {
             expand();
             m_focusInTimer.start();
@@ -187,10 +187,10 @@ void LeftSidebarState::focusAvatar()
     // The profile entry takes focus only on TV.
     expand();
     QPointer<LeftSidebarState> self = this;
-    QTimer::singleShot(0, this, [self] {
+    QMetaObject::invokeMethod(this, [self] {
         if (self)
             emit self->focusHomeRequested();
-    });
+    }, Qt::QueuedConnection);
 }
 
 void LeftSidebarState::entryChosen()

@@ -104,10 +104,10 @@ void RequestInitialFocus::scheduleFrameCheck()
     if (m_done || m_checkPending)
         return;
     m_checkPending = true;
-    QTimer::singleShot(0, this, [this] {
+    QMetaObject::invokeMethod(this, [this] {
         m_checkPending = false;
         attempt(0);
-    });
+    }, Qt::QueuedConnection);
 }
 
 bool RequestInitialFocus::scopeHasFocus() const

@@ -36,7 +36,6 @@
 
 #include <QLoggingCategory>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -1455,10 +1454,10 @@ void DetailActionRowModel::openAdvancedPlayback(bool startOver)
                        return;
                    if (options.at(row).second == 0) {
                        // After the menu has gone.
-                       QTimer::singleShot(0, screen, [screen] {
+                       QMetaObject::invokeMethod(screen, [screen] {
                            if (screen)
                                screen->changeArtwork();
-                       });
+                       }, Qt::QueuedConnection);
                        return;
                    }
                    screen->playTranscoded(resume, options.at(row).second);
@@ -1668,10 +1667,10 @@ QCoro::Task<void> DetailActionRowModel::openScopePicker(AggregatedItem owner)
             return;
         const QList<AggregatedItem> items = loaded->at(row).items;
         // After the sheet has gone.
-        QTimer::singleShot(0, self, [self, owner, items] {
+        QMetaObject::invokeMethod(self, [self, owner, items] {
             if (self)
                 self->openQualityPicker(owner, items, true);
-        });
+        }, Qt::QueuedConnection);
     };
     const auto rowsOf = [](const QList<detail_downloads::ScopeOption> &options) {
         QList<TrackOption> rows;
@@ -1833,7 +1832,7 @@ void DetailActionRowModel::openAdminMenu()
             return;
         const DetailAdminAction action = actions.at(row);
         // After the menu has gone.
-        QTimer::singleShot(0, self, [self, action, itemId] {
+        QMetaObject::invokeMethod(self, [self, action, itemId] {
             if (!self)
                 return;
             switch (action) {
@@ -1852,7 +1851,7 @@ void DetailActionRowModel::openAdminMenu()
                 self->confirmDeleteItem();
                 break;
             }
-        });
+        }, Qt::QueuedConnection);
     });
 }
 

@@ -14,7 +14,6 @@
 #include "ui/navigation/route_page.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <qcorosignal.h>
 
@@ -223,13 +222,13 @@ struct StartupHookGuard {
             return;
         const QPointer<AppRouter> r = router;
         const PlaybackLaunchSessionPtr s = session;
-        QTimer::singleShot(0, r, [r, s] {
+        QMetaObject::invokeMethod(r, [r, s] {
             RoutePage *top = r ? r->currentPage() : nullptr;
             if (!top || top->path() != u"/player/video" || (s && !s->isActive()))
                 return;
             top->setPopGuard({});
             r->pop();
-        });
+        }, Qt::QueuedConnection);
     }
 };
 
@@ -330,10 +329,10 @@ void DetailPlaybackStarter::catchUp(RoutePage *page, const AggregatedItem &item,
             m_c.router->replace(Destinations::item(playedSeason, seasonOptions));
             const QPointer<AppRouter> router = m_c.router;
             const QString location = Destinations::item(played->id(), options);
-            QTimer::singleShot(0, router, [router, location] {
+            QMetaObject::invokeMethod(router, [router, location] {
                 if (router)
                     router->push(location);
-            });
+            }, Qt::QueuedConnection);
             return;
         }
         if (!pageSeason.isEmpty() && pageSeason != playedSeason)
