@@ -370,9 +370,9 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
     m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
-    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
-    m_registry.registerSingleton(std::make_shared<ChromeSystem>());
-    auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
+    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance(), Clock::system()));
+    m_registry.registerSingleton(std::make_shared<ChromeSystem>(Clock::system()));
+    auto navigation = std::make_shared<NavigationSystem>(Clock::system(), m_options.inputClock);
     m_navigation = navigation.get();
     m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));

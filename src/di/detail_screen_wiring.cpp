@@ -119,6 +119,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     start.clientFor = clientFor;
     start.showMessage = showMessage;
     start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
+    start.clock = Clock::system();
     const auto starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
     services->play = [starter](RoutePage *page, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
         const std::shared_ptr<DetailPlaybackStarter> running = starter;

@@ -103,14 +103,16 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientFor(item.serverId()));
         co_return answer.value_or(QMap<QString, double>());
     };
-    services->makePreviewPlayer = [preferences]() -> std::unique_ptr<PreviewPlayer> {
-        return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding));
+    services->makePreviewPlayer = [preferences, clock = services->clock]() -> std::unique_ptr<PreviewPlayer> {
+        return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding), clock);
     };
     // The media bar's trailer preview: the local trailer through the stream
     // resolver of the slide's server, else a remote link (a video-site link
     // through the site's resolver); one segment service per bar.
     const std::shared_ptr<PlayerBackend> backend = registry.required<PlayerBackend>(screen);
-    const auto videoSite = std::make_shared<YouTubeStreamResolver>();
+    YouTubeResolverOptions videoSiteOptions;
+    videoSiteOptions.clock = Clock::system();
+    const auto videoSite = std::make_shared<YouTubeStreamResolver>(videoSiteOptions);
     MediaBarTrailerSourcesCollaborators sourceParts;
     sourceParts.clientFor = services->clientFor;
     sourceParts.resolverFor = [](const std::shared_ptr<MediaServerClient> &client) -> std::shared_ptr<MediaStreamResolver> {
@@ -120,6 +122,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         return backend->deviceProfile().value_or(nlohmann::json::object());
     };
     sourceParts.videoSite = videoSite;
+    sourceParts.clock = Clock::system();
     sourceParts.preferredAudioLanguage = [preferences] { return preferences->get(UserPreferences::defaultAudioLanguage); };
     const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
     // The screensaver hears that a trailer plays; the preview stops when it shows.
@@ -130,8 +133,8 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         c.clock = std::move(clock);
         c.preferences = preferences;
         c.sources = sources;
-        c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
-            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding);
+        c.makePlayer = [clock = c.clock](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
+            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding, clock);
         };
         c.arbiter = arbiter;
         c.mainPlayer = &playback->state();

@@ -1,5 +1,7 @@
 #include "ui/components/mediabar/trailer_preview_player.h"
 
+#include <async_support/clock.h>
+
 #include "playback/video/mpv_video_output.h"
 
 #include <signal_wait/await_signal_once.h>
@@ -19,9 +21,11 @@ MpvBackendOptions trailerOptions(bool hardwareDecoding, bool headless)
 
 } // namespace
 
-MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
+                                                 QObject *parent)
     : TrailerPreviewPlayer(parent)
     , m_player(trailerOptions(hardwareDecoding, headless))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the bar: a clip of another shape is cut, never shown with bars.
@@ -83,7 +87,7 @@ QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QStri
     if (!m_player.open(url, headers))
         co_return false;
     QPointer<MpvTrailerPreviewPlayer> self(this);
-    const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, limit);
+    const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, m_clock.get(), limit);
     if (!self)
         co_return false;
     co_return heard && m_loaded;

@@ -1482,10 +1482,13 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
         if (isTrailerFeature(feature) && !feature.id().isEmpty())
             local.append(feature);
     std::optional<AggregatedItem> trailer = preferredTrailer(local, language);
+    const ItemDetailServices *pageServices = m_screen->services();
+    const std::shared_ptr<Clock> clock = pageServices && pageServices->timers ? pageServices->timers : Clock::system();
     if (!trailer && client) {
         try {
             const AggregatedItemList found = co_await awaitWithTimeout(
-                fetchLocalTrailers(*client, item.id(), item.serverId()), std::chrono::milliseconds(kTrailerLookupLimit));
+                fetchLocalTrailers(*client, item.id(), item.serverId()), std::chrono::milliseconds(kTrailerLookupLimit),
+                clock);
             trailer = preferredTrailer(QList<AggregatedItem>(found.begin(), found.end()), language);
         } catch (const std::exception &error) {
             qCDebug(lcDetailPlayback) << "no local trailer, the lookup failed:" << error.what();
@@ -1516,7 +1519,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
         co_return;
     }
     if (preferences && opensTrailersExternally(url, *preferences)) {
-        const bool opened = co_await launchTrailerExternally(url);
+        const bool opened = co_await launchTrailerExternally(url, clock);
         if (opened || !self || !screen || !NavigationX::isMounted(screen->route()))
             co_return;
     }
@@ -1541,7 +1544,8 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
     steps.opensExternally = [preferences](const QString &candidate) {
         return preferences && opensTrailersExternally(candidate, *preferences);
     };
-    steps.openExternally = [](QString candidate) { return launchTrailerExternally(candidate); };
+    const std::shared_ptr<Clock> clock = services->timers ? services->timers : Clock::system();
+    steps.openExternally = [clock](QString candidate) { return launchTrailerExternally(candidate, clock); };
     steps.push = services->pushForResult;
     steps.screenAlive = [screen] { return screen && NavigationX::isMounted(screen->route()); };
     m_trailerRunning = true;

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 
+#include <async_support/clock.h>
+
 #include "data/books/book_reader_service.h"
 #include "data/catalogue/detail_page_rules.h"
 #include "data/text/error_description.h"
@@ -98,6 +100,8 @@ QCoro::Task<void> runDetachedStart(QCoro::Task<void> start, QPointer<RoutePage> 
 
 DetailPlaybackStarter::DetailPlaybackStarter(Collaborators collaborators) : m_c(std::move(collaborators))
 {
+    if (!m_c.clock)
+        m_c.clock = Clock::system();
     if (!m_c.manager || !m_c.playStart || !m_c.launchTarget)
         throw std::invalid_argument("DetailPlaybackStarter needs the playback manager, the play-start service and "
                                     "the launch target");
@@ -143,6 +147,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         DetailStartInputs inputs;
         inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
         inputs.preferences = m_c.preferences;
+        inputs.clock = m_c.clock;
         inputs.stillWanted = [context] { return NavigationX::isMounted(context.data()); };
         if (!inputs.client)
             throw std::runtime_error("no server client for the item");
@@ -269,6 +274,7 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     DetailStartInputs inputs;
     inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
     inputs.preferences = preferences;
+    inputs.clock = m_c.clock;
     const std::function<bool()> stillWanted = [session] { return !session || session->isWanted(); };
     inputs.stillWanted = stillWanted;
     const std::function<void(const QString &)> show = m_c.showMessage;

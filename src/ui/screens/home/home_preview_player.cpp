@@ -1,5 +1,7 @@
 #include "ui/screens/home/home_preview_player.h"
 
+#include <async_support/clock.h>
+
 #include "playback/video/mpv_video_output.h"
 
 #include <signal_wait/await_signal_once.h>
@@ -8,9 +10,11 @@
 
 namespace tarvo {
 
-SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
+                                               QObject *parent)
     : QObject(parent)
     , m_player(previewBackendOptions(hardwareDecoding, headless, 120))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the card: a clip of another shape is cut, centred,
@@ -42,7 +46,7 @@ QCoro::Task<bool> SecondaryPreviewPlayer::open(QString url, std::chrono::millise
     if (!m_player.open(url))
         co_return false;
     QPointer<SecondaryPreviewPlayer> self(this);
-    const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, limit);
+    const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, m_clock.get(), limit);
     if (!self)
         co_return false;
     co_return heard && m_loaded;
