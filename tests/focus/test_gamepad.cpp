@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(*SdlGamepadSource::axisFromSdl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), GamepadAxis::RightTrigger);
         QVERIFY(!SdlGamepadSource::buttonFromSdl(SDL_CONTROLLER_BUTTON_MISC1));
 
-        SdlGamepadSource source;
+        SdlGamepadSource source(std::make_shared<FakeClock>());
         auto events = source.axisEvents(QStringLiteral("3"), SDL_CONTROLLER_AXIS_LEFTY, -32768);
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().value, 1.0);

@@ -24,8 +24,8 @@ class InputModeTracker;
 class FocusSystem {
 public:
     // The key filter is installed on `application` when one is given.
-    // The clock paces the game controllers' poll.
-    FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock);
+    // The clock paces the game controllers' poll (the system's when none is given).
+    FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock = {});
     ~FocusSystem();
     FocusSystem(const FocusSystem &) = delete;
     FocusSystem &operator=(const FocusSystem &) = delete;

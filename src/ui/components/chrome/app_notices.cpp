@@ -29,7 +29,7 @@ AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, Float
     , m_snackBars(snackBars)
     , m_notifications(notifications)
 {
-    m_launcher = [clock = chrome.services().clock()](const QString &address) { external_url::open(address, clock); };
+    m_launcher = [this](const QString &address) { external_url::open(address, m_chrome.services().clock()); };
 }
 
 AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)
