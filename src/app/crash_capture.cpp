@@ -1,5 +1,8 @@
 #include "app/crash_capture.h"
 #include "server_core/errors.h"
+
+#include <async_support/clock.h>
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCrashCapture, "tarvotv.crash")
@@ -14,18 +17,23 @@ QString firstLine(const QString &text)
 }
 } // namespace
 
-CrashCapture::CrashCapture(CrashSink *sink, QObject *parent) : QObject(parent), m_sink(sink)
+CrashCapture::CrashCapture(CrashSink *sink, std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_sink(sink), m_flush((clock ? clock : Clock::system())->createTimer())
 {
-    m_flush.setSingleShot(true);
-    m_flush.setInterval(kFlushDelayMs);
-    connect(&m_flush, &QTimer::timeout, this, [this] {
-        try {
-            if (m_sink)
-                m_sink->flushPending();
-        } catch (...) {
-            qCWarning(lcCrashCapture).noquote() << "pending crash reports not written:" << failureReason();
-        }
-    });
+}
+
+CrashCapture::~CrashCapture() = default;
+
+bool CrashCapture::flushScheduled() const { return m_flush->isActive(); }
+
+void CrashCapture::flush()
+{
+    try {
+        if (m_sink)
+            m_sink->flushPending();
+    } catch (...) {
+        qCWarning(lcCrashCapture).noquote() << "pending crash reports not written:" << failureReason();
+    }
 }
 
 QString CrashCapture::signatureFor(const QString &error, const std::optional<QString> &stack)
@@ -49,7 +57,8 @@ void CrashCapture::capture(const QString &error, const std::optional<QString> &s
             detail += QLatin1Char('\n') + *stack;
         m_sink->logCrash(QStringLiteral("Uncaught: ") + firstLine(error), detail);
         m_sink->record(signature, m_sink->exportText(kExportEntries));
-        m_flush.start(); // restarts a pending timer
+        // Restarts a pending timer.
+        m_flush->start(std::chrono::milliseconds(kFlushDelayMs), false, [this] { flush(); });
     } catch (...) {
         // Capturing a crash must never raise a second error; it is only logged.
         qCWarning(lcCrashCapture).noquote() << "a crash could not be recorded:" << failureReason();

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 // Where captured crashes go: the crash-report store and the log.
 class CrashSink {
@@ -27,7 +30,8 @@ public:
     static constexpr int kFlushDelayMs = 5000;
     static constexpr int kExportEntries = 300;
 
-    explicit CrashCapture(CrashSink *sink, QObject *parent = nullptr);
+    CrashCapture(CrashSink *sink, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+    ~CrashCapture() override;
 
     // First line of the error, " @ ", and the trimmed first line of the stack.
     static QString signatureFor(const QString &error, const std::optional<QString> &stack);
@@ -35,13 +39,14 @@ public:
     // Never throws: a failure while capturing is swallowed.
     void capture(const QString &error, const std::optional<QString> &stack = std::nullopt);
 
-    void setFlushDelayForTesting(int ms) { m_flush.setInterval(ms); }
     // An upload waits for the burst to end.
-    bool flushScheduled() const { return m_flush.isActive(); }
+    bool flushScheduled() const;
 
 private:
+    void flush();
+
     CrashSink *m_sink;
-    QTimer m_flush;
+    std::unique_ptr<Timer> m_flush;
 };
 
 } // namespace tarvo

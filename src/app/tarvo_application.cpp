@@ -212,7 +212,7 @@ ApplicationWindow {
          {QStringLiteral("buttonLabel"), texts.ok()}});
     if (!window) {
         qCCritical(lcStartup) << "The start-up failure window did not load:" << component.errorString();
-        QTimer::singleShot(0, this, &TarvoApplication::startupFailureDismissed);
+        QMetaObject::invokeMethod(this, &TarvoApplication::startupFailureDismissed, Qt::QueuedConnection);
         return;
     }
     window->setParent(m_failureEngine.get());
@@ -371,9 +371,9 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
     m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
-    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
-    m_registry.registerSingleton(std::make_shared<ChromeSystem>());
-    auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
+    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance(), Clock::system()));
+    m_registry.registerSingleton(std::make_shared<ChromeSystem>(Clock::system()));
+    auto navigation = std::make_shared<NavigationSystem>(Clock::system(), m_options.inputClock);
     m_navigation = navigation.get();
     m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
@@ -382,7 +382,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
 
 void TarvoApplication::installCrashHandlers()
 {
-    m_crashCapture = std::make_unique<CrashCapture>(nullptr);
+    m_crashCapture = std::make_unique<CrashCapture>(nullptr, Clock::system());
 }
 
 void TarvoApplication::bindScrollSensitivity()
@@ -641,7 +641,8 @@ void TarvoApplication::runRootWindow()
     const SavedWindowGeometry saved = savedGeometry(*preferences);
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
-        m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); });
+        m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); },
+        Clock::system());
     m_playerWindow->attach(m_window, m_geometryKeeper.get());
     connect(&m_navigation->shortcuts(), &GlobalShortcutScope::fullScreenToggleRequested, this,
             [this] { m_geometryKeeper->toggleFullscreen(); });
@@ -665,16 +666,14 @@ void TarvoApplication::runRootWindow()
             m_pageContentSynced = routedPageContentPresent();
     }, Qt::DirectConnection);
     m_firstFrameWatch = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
-        if (!m_firstFrameFallback.isActive() && !m_pageContentSynced.load())
-            m_firstFrameFallback.start();
+        if (!m_firstFrameFallback->isActive() && !m_pageContentSynced.load())
+            m_firstFrameFallback->start(std::chrono::milliseconds(3000), false, [this] { firstContentFrameShown(); });
         if (m_pageContentSynced.load())
             firstContentFrameShown();
     });
     // A first page that never shows content must not hold back what follows
     // the first frame.
-    m_firstFrameFallback.setSingleShot(true);
-    m_firstFrameFallback.setInterval(3000);
-    connect(&m_firstFrameFallback, &QTimer::timeout, this, [this] { firstContentFrameShown(); });
+    m_firstFrameFallback = Clock::system()->createTimer();
     m_navigation->focusRoutes().setIsTv([] { return PlatformDetection::isTV(); });
     NavigationChrome *navigation = &chrome->navigation();
     m_navigation->focusRoutes().setChromeFocusRoots([navigation] { return navigation->focusRoots(); });
@@ -702,7 +701,7 @@ void TarvoApplication::runRootWindow()
     m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
                                                      *m_registry.get<AuthenticationStore>(),
                                                      *m_registry.get<AuthenticationPreferences>(), this);
-    m_deepLinks = new DeepLinkService(m_navigation->router(), m_deepLinkSessions, this);
+    m_deepLinks = new DeepLinkService(m_navigation->router(), m_deepLinkSessions, Clock::system(), this);
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
@@ -728,7 +727,8 @@ void TarvoApplication::firstContentFrameShown()
         return;
     disconnect(m_firstFrameWatch);
     m_firstFrameWatch = {};
-    m_firstFrameFallback.stop();
+    if (m_firstFrameFallback)
+        m_firstFrameFallback->stop();
     // The frame's time is taken now: the chrome and the PIN prompt, built
     // once the first frame is up, are not part of it.
     m_firstFrameMs = m_startup.stopwatch().elapsed();
@@ -903,7 +903,7 @@ void TarvoApplication::recordFirstFrame(const QElapsedTimer &stopwatch)
 {
     emit firstFrameRecorded(m_firstFrameMs >= 0 ? m_firstFrameMs : stopwatch.elapsed());
     if (m_options.exitAfterFirstFrame)
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace tarvo

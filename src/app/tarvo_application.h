@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
+
 
 #include <atomic>
 #include <functional>
@@ -20,6 +20,7 @@ namespace tarvo {
 
 class AppPlayerWindow;
 class Clock;
+class Timer;
 class ApplicationWiring;
 class FloatingNotifications;
 class ArtworkService;
@@ -217,7 +218,7 @@ private:
     QStringList m_pendingLinks;
     std::atomic<bool> m_pageContentSynced{false};
     QMetaObject::Connection m_firstFrameWatch;
-    QTimer m_firstFrameFallback;
+    std::unique_ptr<Timer> m_firstFrameFallback;
     qint64 m_firstFrameMs = -1;
 };
 

@@ -1,17 +1,20 @@
 #include "app/window_geometry_keeper.h"
 
+#include <async_support/clock.h>
+
 #include <QEvent>
 #include <QQuickWindow>
 
 namespace tarvo {
 
 WindowGeometryKeeper::WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeometry initial, SaveFunction save,
-                                           QObject *parent)
-    : QObject(parent), m_window(window), m_save(std::move(save)), m_saved(initial)
+                                           std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_save(std::move(save))
+    , m_saved(initial)
+    , m_timer((clock ? clock : Clock::system())->createTimer())
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kSaveDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &WindowGeometryKeeper::saveNow);
     if (!window)
         return;
     connect(window, &QWindow::xChanged, this, &WindowGeometryKeeper::scheduleSave);
@@ -22,7 +25,14 @@ WindowGeometryKeeper::WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeom
     window->installEventFilter(this);
 }
 
-void WindowGeometryKeeper::scheduleSave() { m_timer.start(); }
+WindowGeometryKeeper::~WindowGeometryKeeper() = default;
+
+void WindowGeometryKeeper::scheduleSave()
+{
+    m_timer->start(std::chrono::milliseconds(kSaveDelayMs), false, [this] { saveNow(); });
+}
+
+bool WindowGeometryKeeper::saveScheduled() const { return m_timer->isActive(); }
 
 bool WindowGeometryKeeper::isFullscreen() const
 {
@@ -31,7 +41,7 @@ bool WindowGeometryKeeper::isFullscreen() const
 
 void WindowGeometryKeeper::saveNow()
 {
-    m_timer.stop();
+    m_timer->stop();
     if (!m_window || !m_save)
         return;
     const Qt::WindowStates states = m_window->windowStates();

@@ -4,13 +4,16 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QQuickWindow;
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 // Keeps the window where the user left it: saves size, position, maximised and
 // full-screen state 500 ms after the window stops changing and always on close;
@@ -22,7 +25,8 @@ public:
     static constexpr int kSaveDelayMs = 500;
 
     WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeometry initial, SaveFunction save,
-                         QObject *parent = nullptr);
+                         std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+    ~WindowGeometryKeeper() override;
 
     // Full screen on or off, returning to a maximised window afterwards.
     void setFullscreen(bool on);
@@ -30,9 +34,8 @@ public:
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
 
     void saveNow();
-    void setSaveDelayForTesting(int ms) { m_timer.setInterval(ms); }
     // A save waits for the window to stay put.
-    bool saveScheduled() const { return m_timer.isActive(); }
+    bool saveScheduled() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,7 +46,7 @@ private:
     QPointer<QQuickWindow> m_window;
     SaveFunction m_save;
     SavedWindowGeometry m_saved;
-    QTimer m_timer;
+    std::unique_ptr<Timer> m_timer;
     bool m_maximizedBeforeFullscreen = false;
 };
 

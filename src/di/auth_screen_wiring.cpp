@@ -6,6 +6,7 @@
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 
+#include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
     s.startAddress = r.maybeGet<StartServerAddress>();
     const std::shared_ptr<LogService> logs = r.required<LogService>("The sign-in screens");
     s.discovery = [logs] {
-        auto discovery = std::make_shared<ServerDiscoveryService>();
+        auto discovery = std::make_shared<ServerDiscoveryService>(Clock::system());
         discovery->setFailureLog([logs](const QString &message, const QString &error) {
             logs->network(message, LogLevel::error, error);
         });
@@ -37,6 +38,7 @@ AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
     };
     s.pinPrompt = AuthScreenServices::storedPinPrompt(s.preferences, r.get<PinPrompts>());
     s.version = QCoreApplication::applicationVersion();
+    s.clock = Clock::system();
     return s;
 }
 

@@ -277,6 +277,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     start.clientFor = clientFor;
     start.showMessage = showMessage;
     start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
+    start.clock = Clock::system();
     services->playback =
         std::make_shared<ManagerDetailPlayback>(manager, std::make_shared<DetailPlaybackStarter>(std::move(start)));
     ManagerDetailPlayForecast::Parts forecast;

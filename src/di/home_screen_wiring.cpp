@@ -106,18 +106,19 @@ class AppHomePreviewPlayers : public HomePreviewPlayers {
 public:
     AppHomePreviewPlayers(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<MediaBarTrailerSources> sources,
                           std::shared_ptr<PlaybackArbiter> arbiter, std::shared_ptr<PlaybackManager> playback,
-                          std::shared_ptr<ScreensaverController> screensaver)
+                          std::shared_ptr<ScreensaverController> screensaver, std::shared_ptr<Clock> clock)
         : m_preferences(std::move(preferences))
         , m_sources(std::move(sources))
         , m_arbiter(std::move(arbiter))
         , m_playback(std::move(playback))
         , m_screensaver(std::move(screensaver))
+        , m_clock(std::move(clock))
     {
     }
 
     std::unique_ptr<PreviewPlayer> makePreviewPlayer() override
     {
-        return std::make_unique<SecondaryPreviewPlayer>(m_preferences->get(UserPreferences::hardwareDecoding));
+        return std::make_unique<SecondaryPreviewPlayer>(m_preferences->get(UserPreferences::hardwareDecoding), m_clock);
     }
 
     std::unique_ptr<MediaBarTrailer> makeTrailer(std::shared_ptr<Clock> clock) override
@@ -126,8 +127,8 @@ public:
         c.clock = std::move(clock);
         c.preferences = m_preferences;
         c.sources = m_sources;
-        c.makePlayer = [](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
-            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding);
+        c.makePlayer = [clock = c.clock](bool hardwareDecoding) -> std::unique_ptr<TrailerPreviewPlayer> {
+            return std::make_unique<MpvTrailerPreviewPlayer>(hardwareDecoding, clock);
         };
         c.arbiter = m_arbiter;
         c.mainPlayer = &m_playback->state();
@@ -151,6 +152,7 @@ private:
     std::shared_ptr<PlaybackArbiter> m_arbiter;
     std::shared_ptr<PlaybackManager> m_playback;
     std::shared_ptr<ScreensaverController> m_screensaver;
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace
@@ -187,7 +189,9 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         co_return answer.value_or(QMap<QString, double>());
     };
     const std::shared_ptr<PlayerBackend> backend = registry.required<PlayerBackend>(screen);
-    const auto videoSite = std::make_shared<YouTubeStreamResolver>();
+    YouTubeResolverOptions videoSiteOptions;
+    videoSiteOptions.clock = Clock::system();
+    const auto videoSite = std::make_shared<YouTubeStreamResolver>(videoSiteOptions);
     MediaBarTrailerSourcesCollaborators sourceParts;
     sourceParts.clientFor = clientFor;
     sourceParts.resolverFor = [](const std::shared_ptr<MediaServerClient> &client) -> std::shared_ptr<MediaStreamResolver> {
@@ -197,10 +201,11 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
         return backend->deviceProfile().value_or(nlohmann::json::object());
     };
     sourceParts.videoSite = videoSite;
+    sourceParts.clock = Clock::system();
     sourceParts.preferredAudioLanguage = [preferences] { return preferences->get(UserPreferences::defaultAudioLanguage); };
     const auto sources = std::make_shared<MediaBarTrailerSources>(std::move(sourceParts));
     services->players = std::make_shared<AppHomePreviewPlayers>(
-        preferences, sources, arbiter, playback, registry.required<ScreensaverController>(screen));
+        preferences, sources, arbiter, playback, registry.required<ScreensaverController>(screen), services->clock);
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);
         services->precacheImage = [pipeline](const QString &url, int decodeWidth, std::function<void(bool)> done) {

@@ -63,6 +63,7 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
     const char *const screen = "The library screen";
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     services->preferences = preferences;
+    services->clock = Clock::system();
     // What a library's view model is made of: the session's repositories
     // serve the active server only.
     struct GridSources {

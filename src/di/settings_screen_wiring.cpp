@@ -13,6 +13,7 @@
 #include "data/services/plugin_themes.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/seerr_preferences.h"
+#include <async_support/clock.h>
 #include <server_core/device_info.h>
 #include <server_core/media_server_client.h>
 #include "di/app_state_providers.h"
@@ -192,6 +193,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     auto services = std::make_unique<SettingsServices>(nullptr);
     const char *const who = "The settings panel";
     services->preferences = registry.required<UserPreferences>(who);
+    services->clock = Clock::system();
     services->plugin = registry.required<PluginSyncService>(who);
     services->pinPrompts = registry.required<PinPrompts>(who).get();
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);

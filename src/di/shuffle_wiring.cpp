@@ -9,11 +9,15 @@
 #include "ui/components/shuffle/shuffle_overlay_state.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/clock.h>
+
 namespace tarvo {
 
 std::unique_ptr<ShuffleServices> shuffleServices(ServiceRegistry &registry)
 {
     auto services = std::make_unique<ShuffleServices>(nullptr);
+    const std::shared_ptr<Clock> clock = Clock::system();
+    services->clock = clock;
     const char *const who = "The shuffle overlay";
     services->preferences = registry.required<UserPreferences>(who);
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
@@ -23,7 +27,7 @@ std::unique_ptr<ShuffleServices> shuffleServices(ServiceRegistry &registry)
     // Lives as long as the application: a server that refused a lookup by id
     // is asked for full data at once by every later pick.
     const auto refusals = std::make_shared<ShuffleIdLookupRefusals>();
-    services->makePicker = [activeClient, userViews, refusals]() -> std::shared_ptr<ShufflePicker> {
+    services->makePicker = [activeClient, userViews, refusals, clock]() -> std::shared_ptr<ShufflePicker> {
         std::shared_ptr<MediaServerClient> client = activeClient.current();
         if (!client)
             return nullptr;
@@ -31,6 +35,7 @@ std::unique_ptr<ShuffleServices> shuffleServices(ServiceRegistry &registry)
         c.client = std::move(client);
         c.userViews = userViews.current();
         c.refusals = refusals;
+        c.clock = clock;
         return c.userViews ? std::make_shared<ShufflePicker>(std::move(c)) : nullptr;
     };
     services->ratings = [activeClient, ratings]() -> std::shared_ptr<MdbListRepository> {

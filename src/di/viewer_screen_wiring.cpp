@@ -52,7 +52,7 @@ std::unique_ptr<TrailerPlayerServices> trailerPlayerServices(ServiceRegistry &re
     c.requestHeaders = [activeClient, clients](const QUrl &url) {
         return serverCredentialsFor(url, activeClient.current(), clients->clients());
     };
-    c.launchExternally = [](QString address) { return launchTrailerExternally(std::move(address)); };
+    c.launchExternally = [](QString address) { return launchTrailerExternally(std::move(address), Clock::system()); };
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     c.canAutoFallback = [preferences] { return canAutoFallbackToYouTube(*preferences); };
     c.activity = playerActivity(registry, screen, PlayerActivityCount::overlappingPages);

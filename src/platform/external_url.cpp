@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
+#include <async_support/clock.h>
 #include <qcorosignal.h>
 
 #include <atomic>
@@ -55,7 +55,7 @@ QString refusalReason(const QString &address)
     return {};
 }
 
-QCoro::Task<bool> open(QString address, Opener opener, std::chrono::milliseconds limit)
+QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener opener, std::chrono::milliseconds limit)
 {
     const QString reason = refusalReason(address);
     if (!reason.isEmpty()) {
@@ -79,14 +79,12 @@ QCoro::Task<bool> open(QString address, Opener opener, std::chrono::milliseconds
     AnswerRace race;
     QObject::connect(worker, &QThread::finished, &race, [&race, answer] { race.finish(answer->load()); });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    QTimer limitTimer;
-    limitTimer.setSingleShot(true);
-    QObject::connect(&limitTimer, &QTimer::timeout, &race, [&race] { race.finish(false); });
+    const std::unique_ptr<Timer> limitTimer = (clock ? clock : Clock::system())->createTimer();
     worker->start();
-    limitTimer.start(limit);
+    limitTimer->start(limit, false, [&race] { race.finish(false); });
     const bool opened = co_await qCoro(&race, &AnswerRace::done);
     if (!opened) {
-        if (limitTimer.isActive())
+        if (limitTimer->isActive())
             logRefusal(QStringLiteral("the desktop refused the address"));
         else
             logRefusal(QStringLiteral("the desktop gave no answer within %1 ms").arg(limit.count()));

@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace tarvo {
+
+class Clock;
 
 // Addresses handed to the desktop (trailers, links shown to the user). Only
 // web addresses leave the application: http or https with a host. Anything
@@ -26,8 +29,9 @@ using Opener = std::function<bool(const QUrl &)>;
 
 // Hands the address to the desktop's default handler (QDesktopServices
 // unless `opener` is given). False when refused, when the handler fails, or
-// when it has not answered within `limit`; never throws.
-QCoro::Task<bool> open(QString address, Opener opener = {}, std::chrono::milliseconds limit = kAnswerLimit);
+// when it has not answered within `limit` on the clock; never throws.
+QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener opener = {},
+                       std::chrono::milliseconds limit = kAnswerLimit);
 
 } // namespace external_url
 } // namespace tarvo

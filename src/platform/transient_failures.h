@@ -1,12 +1,13 @@
 #pragma once
 
+#include <async_support/clock.h>
+
 #include <QCoroTask>
-#include <QCoroTimer>
-#include <QTimer>
 
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarvo {
@@ -19,10 +20,10 @@ bool isNetworkException(const std::exception_ptr &error);
 bool isTransientSaveFailure(const std::exception_ptr &error);
 
 // Runs a settings save, retrying transient failures after each back-off in
-// turn (250 ms, 1 s, 3 s by default); any other failure, or one after the last
-// back-off, propagates unchanged.
+// turn (250 ms, 1 s, 3 s by default, waited on the clock); any other failure,
+// or one after the last back-off, propagates unchanged.
 template <class T>
-QCoro::Task<T> retryOnTransientFailure(std::function<QCoro::Task<T>()> operation,
+QCoro::Task<T> retryOnTransientFailure(std::shared_ptr<Clock> clock, std::function<QCoro::Task<T>()> operation,
                                        std::vector<std::chrono::milliseconds> backoff = {
                                            std::chrono::milliseconds(250), std::chrono::milliseconds(1000),
                                            std::chrono::milliseconds(3000)})
@@ -36,10 +37,7 @@ QCoro::Task<T> retryOnTransientFailure(std::function<QCoro::Task<T>()> operation
         }
         if (attempt >= backoff.size() || !isTransientSaveFailure(failure))
             std::rethrow_exception(failure);
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(backoff[attempt]);
-        co_await timer;
+        co_await clock->after(backoff[attempt]);
     }
 }
 

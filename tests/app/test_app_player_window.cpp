@@ -4,6 +4,8 @@
 #include "app/app_player_window.h"
 #include "app/window_geometry_keeper.h"
 
+#include <async_support/clock.h>
+
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -17,7 +19,7 @@ private slots:
     void fullScreenReturnsToMaximised()
     {
         QQuickWindow window;
-        WindowGeometryKeeper keeper(&window, {}, {});
+        WindowGeometryKeeper keeper(&window, {}, {}, Clock::system());
         AppPlayerWindow player;
         player.attach(&window, &keeper);
         QSignalSpy changes(&player, &PlayerWindow::fullscreenChanged);

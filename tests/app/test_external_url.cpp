@@ -3,6 +3,8 @@
 // answer within the limit give false with the reason logged.
 #include "platform/external_url.h"
 
+#include <async_support/clock.h>
+
 #include "await_task.h"
 
 #include <QRegularExpression>
@@ -56,7 +58,7 @@ private slots:
         if (!refusal.isEmpty())
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("^Link not opened: ") + QRegularExpression::escape(refusal)));
-        const bool opened = awaitTask(external_url::open(address, opener));
+        const bool opened = awaitTask(external_url::open(address, Clock::system(), opener));
         QCOMPARE(opened, refusal.isEmpty());
         QCOMPARE(calls.load(), refusal.isEmpty() ? 1 : 0);
         if (refusal.isEmpty())
@@ -66,10 +68,10 @@ private slots:
     void handlerFailureAndSilenceGiveFalse()
     {
         QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop refused the address");
-        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), [](const QUrl &) { return false; })));
+        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), Clock::system(), [](const QUrl &) { return false; })));
 
         QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop refused the address");
-        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), [](const QUrl &) -> bool {
+        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), Clock::system(), [](const QUrl &) -> bool {
             throw std::runtime_error("no handler");
         })));
 
@@ -79,7 +81,7 @@ private slots:
         auto hang = std::make_shared<QSemaphore>();
         auto returned = std::make_shared<std::atomic<bool>>(false);
         const bool opened = awaitTask(external_url::open(
-            QStringLiteral("https://example.org/"),
+            QStringLiteral("https://example.org/"), Clock::system(),
             [hang, returned](const QUrl &) {
                 hang->acquire();
                 *returned = true;

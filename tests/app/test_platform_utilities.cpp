@@ -193,7 +193,7 @@ private slots:
         };
         using namespace std::chrono_literals;
         QVERIFY_THROWS_EXCEPTION(HttpClientException,
-                                 tarvo::test::awaitTask(retryOnTransientFailure<int>(failing, {1ms, 1ms, 1ms})));
+                                 tarvo::test::awaitTask(retryOnTransientFailure<int>(Clock::system(), failing, {1ms, 1ms, 1ms})));
         QTEST(attempts, "attempts");
     }
 
@@ -206,7 +206,7 @@ private slots:
             co_return 42;
         };
         using namespace std::chrono_literals;
-        QCOMPARE(tarvo::test::awaitTask(retryOnTransientFailure<int>(flaky, {1ms})), 42);
+        QCOMPARE(tarvo::test::awaitTask(retryOnTransientFailure<int>(Clock::system(), flaky, {1ms})), 42);
         QCOMPARE(attempts, 2);
         QVERIFY(isNetworkException(std::make_exception_ptr(
             HttpClientException(HttpClientException::Kind::sendTimeout, QStringLiteral("slow")))));

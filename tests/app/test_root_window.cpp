@@ -2,10 +2,13 @@
 #include "app/window_geometry_keeper.h"
 #include "util/window/system_ui.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QQuickWindow>
 #include "test_registry.h"
 
 using namespace tarvo;
+using tarvo::test::FakeClock;
 
 class RootWindowTest : public QObject {
     Q_OBJECT
@@ -81,8 +84,8 @@ private slots:
         window.resize(900, 600);
         window.setPosition(10, 10);
         QList<SavedWindowGeometry> saves;
-        WindowGeometryKeeper keeper(&window, {}, [&](const SavedWindowGeometry &g) { saves.append(g); });
-        keeper.setSaveDelayForTesting(50);
+        const auto clock = std::make_shared<FakeClock>();
+        WindowGeometryKeeper keeper(&window, {}, [&](const SavedWindowGeometry &g) { saves.append(g); }, clock);
         for (int i = 0; i < 5; ++i) {
             window.setPosition(20 + i * 10, 30);
             QCoreApplication::sendPostedEvents();
@@ -91,7 +94,10 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(saves.size(), 0);
         QVERIFY(keeper.saveScheduled());
-        QTRY_COMPARE(saves.size(), 1);
+        clock->advance(WindowGeometryKeeper::kSaveDelayMs - 1);
+        QCOMPARE(saves.size(), 0);
+        clock->advance(1);
+        QCOMPARE(saves.size(), 1);
         QCOMPARE(saves.last().width, 1000.0);
         QCOMPARE(saves.last().height, 700.0);
         QCOMPARE(saves.last().x, 60.0);
@@ -109,7 +115,8 @@ private slots:
         window.setPosition(40, 50);
         SavedWindowGeometry initial{900, 600, 40, 50, false, false};
         QList<SavedWindowGeometry> saves;
-        WindowGeometryKeeper keeper(&window, initial, [&](const SavedWindowGeometry &g) { saves.append(g); });
+        WindowGeometryKeeper keeper(&window, initial, [&](const SavedWindowGeometry &g) { saves.append(g); },
+                                    std::make_shared<FakeClock>());
         window.setWindowStates(Qt::WindowMaximized);
         keeper.saveNow();
         QVERIFY(saves.last().maximized);

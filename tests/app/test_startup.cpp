@@ -262,18 +262,22 @@ private slots:
     void crashBurstFlushesOnceAfterTheLast()
     {
         FakeCrashSink sink;
-        CrashCapture capture(&sink);
-        capture.setFlushDelayForTesting(50);
+        const auto clock = std::make_shared<test::FakeClock>();
+        CrashCapture capture(&sink, clock);
         QCOMPARE(CrashCapture::signatureFor(QStringLiteral("Boom\nmore"), QStringLiteral("  at f()\n at g()")),
                  QStringLiteral("Boom @ at f()"));
         QCOMPARE(CrashCapture::signatureFor(QStringLiteral("Boom"), std::nullopt), QStringLiteral("Boom @ "));
         capture.capture(QStringLiteral("Boom\ndetail"), QStringLiteral("at f()"));
+        clock->advance(CrashCapture::kFlushDelayMs - 1000);
         capture.capture(QStringLiteral("Boom\nother detail"), QStringLiteral("at f()\nat h()"));
         capture.capture(QStringLiteral("Bang"), std::nullopt);
         QCOMPARE(sink.recorded, (QStringList{"Boom @ at f()", "Bang @ "}));
         QCOMPARE(sink.logged, (QStringList{"Uncaught: Boom", "Uncaught: Bang"}));
+        // Counted from the last capture.
+        clock->advance(CrashCapture::kFlushDelayMs - 1);
         QCOMPARE(sink.flushes, 0);
-        QTRY_COMPARE(sink.flushes, 1);
+        clock->advance(1);
+        QCOMPARE(sink.flushes, 1);
         // No second upload is waiting.
         QVERIFY(!capture.flushScheduled());
         QCOMPARE(sink.flushes, 1);

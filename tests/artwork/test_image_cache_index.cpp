@@ -211,12 +211,15 @@ private slots:
     void lazyWrites()
     {
         QTemporaryDir dir;
-        ImageCacheIndex index(dir.path(), clock(), nullptr, ImageCacheIndex::Options{300, 2000});
+        const auto timers = clock();
+        ImageCacheIndex index(dir.path(), timers, nullptr, ImageCacheIndex::Options{300, 2000});
         QVERIFY(awaitTask(index.open()));
         for (int i = 0; i < 20; ++i)
             index.insert(entry(QStringLiteral("k%1").arg(i), QStringLiteral("f%1").arg(i)));
         QVERIFY(index.flushPending());
+        timers->advance(299);
         QCOMPARE(index.writesStarted(), 0);
+        timers->advance(1);
         QTRY_COMPARE_WITH_TIMEOUT(index.writesStarted(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!index.isDirty() && QFile::exists(index.filePath()), 10000);
         QCOMPARE(parseImageCacheIndex(readAll(index.filePath())).idByKey.size(), 20);

@@ -256,6 +256,13 @@ private slots:
             cancel->cancel();
         if (ending == QLatin1String("close"))
             files.reset();
+        if (ending == QLatin1String("timeout")) {
+            // The headers' limit runs on the clock.
+            clock->advance(options.headerTimeoutMs - 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!loading.isReady());
+            clock->advance(1);
+        }
         std::optional<HttpClientException> failure;
         try {
             awaitTask(std::move(loading));
@@ -326,7 +333,13 @@ private slots:
         if (succeeds) {
             QVERIFY(!QImage(awaitTask(rig.cache.file(url))).isNull());
         } else {
-            const HttpClientException error = loadError(rig.cache.file(url));
+            QCoro::Task<QString> loading = rig.cache.file(url);
+            if (fault == QLatin1String("delay") || fault == QLatin1String("stall")) {
+                // The header and stall limits run on the rig's clock, which
+                // moves a little at every look.
+                QTRY_VERIFY_WITH_TIMEOUT((rig.clock->advance(40), loading.isReady()), 20000);
+            }
+            const HttpClientException error = loadError(std::move(loading));
             QVERIFY(!error.message().contains(QLatin1String("SECRET")));
             QVERIFY(!QString::fromUtf8(error.what()).contains(QLatin1String("SECRET")));
         }

@@ -96,6 +96,41 @@ private slots:
         QCOMPARE(clock.pending(), 0);
         QVERIFY(!static_cast<FakeTimer *>(restarts.get())->fire()); // not started: nothing runs
     }
+
+    void contextSingleShotEndsWithItsContext()
+    {
+        FakeClock clock;
+        auto kept = std::make_unique<QObject>();
+        auto gone = std::make_unique<QObject>();
+        auto *selfDeleting = new QObject;
+        QStringList fired;
+        clock.singleShot(100ms, kept.get(), [&] { fired << QStringLiteral("kept@%1").arg(clock.elapsedMs()); });
+        clock.singleShot(50ms, gone.get(), [&] { fired << QStringLiteral("gone"); });
+        clock.singleShot(80ms, selfDeleting, [&, selfDeleting] {
+            delete selfDeleting; // the callback may destroy its context
+            fired << QStringLiteral("deleted");
+        });
+        clock.singleShot(10ms, nullptr, [&] { fired << QStringLiteral("no context"); });
+        QCOMPARE(clock.pending(), 3);
+        gone.reset();
+        QCOMPARE(clock.pending(), 2);
+
+        clock.advance(200);
+        TARVO_COMPARE_EQ(fired, (QStringList{"deleted", "kept@1100"}));
+        QVERIFY(clock.timers().isEmpty()); // each ended after firing
+        clock.advance(200);
+        QCOMPARE(fired.size(), 2);
+
+        // The system clock's version, on the event loop.
+        bool done = false;
+        Clock::system()->singleShot(5ms, kept.get(), [&] { done = true; });
+        auto dropped = std::make_unique<QObject>();
+        bool droppedFired = false;
+        Clock::system()->singleShot(1ms, dropped.get(), [&] { droppedFired = true; });
+        dropped.reset();
+        QTRY_VERIFY(done);
+        QVERIFY(!droppedFired);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(TestClock)

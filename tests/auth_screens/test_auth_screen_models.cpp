@@ -167,7 +167,7 @@ private slots:
         GarbageServer garbage;
         QVERIFY(garbage.listen(QHostAddress::LocalHost));
         const QString address = QStringLiteral("https://127.0.0.1:%1").arg(garbage.serverPort());
-        QCOMPARE(awaitTask(ServerRepository::fetchCertificateSha256(address), 5000), QByteArray());
+        QCOMPARE(awaitTask(ServerRepository::fetchCertificateSha256(address, Clock::system()), 5000), QByteArray());
     }
 
     // A self-signed server: the failure offers the certificate; trusting it

@@ -3,6 +3,7 @@
 // sign-in, restore after a restart, and the failures that leave the user
 // where they were. With AUTH_SCREENS_SHOTS=<folder> each screen is saved as
 // a PNG.
+#include <async_support/clock.h>
 #include "auth_screen_env.h"
 
 #include "app/static_qml_plugins.h"
@@ -78,7 +79,7 @@ class TestAuthScreensKeys : public QObject {
     void makeFocusAndNavigation()
     {
         m_navigation.reset();
-        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance(), tarvo::Clock::system());
         m_navigation = std::make_unique<NavigationSystem>();
     }
 

@@ -3,6 +3,7 @@
 // The session layer over a temporary preference file with an Emby server and
 // the account service linked to it, given to a QML engine as the sign-in
 // screens' services.
+#include <async_support/clock.h>
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/server_repository.h"
@@ -73,7 +74,7 @@ struct AuthScreensWorld {
         store = std::make_unique<AuthenticationStore>(*prefs, credentials);
         awaitTask(store->init());
         authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_unique<ServerRepository>(*store, factory);
+        servers = std::make_unique<ServerRepository>(*store, factory, Clock::system());
         SessionRepository::Collaborators c;
         c.store = store.get();
         c.preferences = authPrefs.get();

@@ -4,6 +4,7 @@
 
 #include "await_task.h"
 #include "preference/user_preferences.h"
+#include <async_support/clock.h>
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -166,7 +167,7 @@ struct ChromeFixture {
     std::shared_ptr<FakeSaved> saved = std::make_shared<FakeSaved>();
     std::shared_ptr<FakePlugin> plugin = std::make_shared<FakePlugin>();
     std::shared_ptr<FakePlayback> playback = std::make_shared<FakePlayback>();
-    ChromeSystem system;
+    ChromeSystem system{Clock::system()};
     ChromeServices &services = system.services();
     NavigationChrome &chrome = system.navigation();
 

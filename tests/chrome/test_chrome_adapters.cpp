@@ -1,6 +1,7 @@
 // The chrome's sources over the session layer and the repositories, against
 // loopback fake servers.
 
+#include <async_support/clock.h>
 #include "di/chrome_wiring.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "data/services/user_data_sync.h"
@@ -84,7 +85,7 @@ struct SignedInEnv {
         store = std::make_shared<AuthenticationStore>(*prefs, credentials);
         awaitTask(store->init());
         authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_shared<ServerRepository>(*store, factory);
+        servers = std::make_shared<ServerRepository>(*store, factory, Clock::system());
         auth = std::make_unique<AuthRepository>(*store, *authPrefs, *users);
         auto added = awaitTask(servers->addServer(fake.origin()));
         if (!added)

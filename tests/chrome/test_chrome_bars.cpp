@@ -150,6 +150,8 @@ private slots:
     void sidebarFocusGate()
     {
         ChromeFixture f(NavigationChrome::Desktop);
+        const auto clock = std::make_shared<FakeClock>();
+        f.services.setClock(clock);
         LeftSidebarState sidebar(f.services, f.chrome);
         sidebar.start();
         QSignalSpy home(&sidebar, &LeftSidebarState::focusHomeRequested);
@@ -157,9 +159,15 @@ private slots:
         sidebar.scopeFocusChanged(true);
         QVERIFY(!sidebar.expanded());
         QVERIFY(f.chrome.sidebarFocused());
-        QTRY_VERIFY_WITH_TIMEOUT(sidebar.gateOpen(), 1000);
+        clock->advance(LeftSidebarState::kGateMs - 1);
+        QVERIFY(!sidebar.gateOpen());
+        clock->advance(1);
+        QVERIFY(sidebar.gateOpen());
         QVERIFY(sidebar.expanded());
-        QTRY_VERIFY(sidebar.labelsShown());
+        // The labels follow the widening bar.
+        QVERIFY(sidebar.labelsPending() && !sidebar.labelsShown());
+        clock->advance(LeftSidebarState::kLabelsMs);
+        QVERIFY(sidebar.labelsShown());
         // Leaving collapses and closes the libraries group.
         sidebar.setLibrariesOpen(true);
         sidebar.scopeFocusChanged(false);
@@ -167,7 +175,9 @@ private slots:
         // Entering after the gate opened expands and sends focus home.
         sidebar.scopeFocusChanged(true);
         QVERIFY(sidebar.expanded());
-        QTRY_COMPARE(home.count(), 1);
+        QCOMPARE(home.count(), 0);
+        clock->advance(0);
+        QCOMPARE(home.count(), 1);
         // Expanding and collapsing within the label delay shows no labels.
         sidebar.collapse();
         sidebar.expand();

@@ -1,6 +1,7 @@
 #include "chrome_fixture.h"
 
 #include "data/text/error_description.h"
+#include "fakes/fake_clock.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/account_dialog_state.h"
 #include "ui/components/chrome/app_notices.h"
@@ -79,26 +80,45 @@ private slots:
         cards.clear();
 
         // On TV cards cannot be tapped; they leave on their timer.
+        const auto clock = std::make_shared<FakeClock>();
+        f.services.setClock(clock);
         f.chrome.setFormFactor(NavigationChrome::Tv);
         const int tv = cards.show(QStringLiteral("Unlocked"), QString(), QString(), [&] { ++taps; });
+        clock->advance(FloatingNotifications::kDismissMs / 2);
+        const int later = cards.show(QStringLiteral("Chat"), QString(), QString());
         cards.tap(tv);
         QCOMPARE(taps, 1);
         QVERIFY(!cards.isLeaving(tv));
+        clock->advance(FloatingNotifications::kDismissMs / 2);
+        QVERIFY(cards.isLeaving(tv));
+        QVERIFY(!cards.isLeaving(later));
+        clock->advance(FloatingNotifications::kDismissMs / 2);
+        QVERIFY(cards.isLeaving(later));
     }
 
     void snackBarsQueueInOrder()
     {
-        SnackBarQueue bars(nullptr);
+        const auto clock = std::make_shared<FakeClock>();
+        SnackBarQueue bars(clock, nullptr);
         const int a = bars.show(QStringLiteral("Back online"), 60);
         bars.show(QStringLiteral("Download failed"), 60);
         const int c = bars.show(QStringLiteral("third"), 60);
+        bars.show(QStringLiteral("fourth"), 100);
         QCOMPARE(bars.text(), QStringLiteral("Back online"));
-        QCOMPARE(bars.pending(), 2);
+        QCOMPARE(bars.pending(), 3);
         bars.hide(c);
-        QCOMPARE(bars.pending(), 1);
+        QCOMPARE(bars.pending(), 2);
         bars.hide(a);
         QCOMPARE(bars.text(), QStringLiteral("Download failed"));
-        QTRY_VERIFY(!bars.showing());
+        // Each bar stays for its own time, then the next one shows.
+        clock->advance(59);
+        QCOMPARE(bars.text(), QStringLiteral("Download failed"));
+        clock->advance(1);
+        QCOMPARE(bars.text(), QStringLiteral("fourth"));
+        clock->advance(99);
+        QVERIFY(bars.showing());
+        clock->advance(1);
+        QVERIFY(!bars.showing());
         bars.show(QStringLiteral("x"), 1000);
         bars.clear();
         QVERIFY(!bars.showing());
@@ -107,12 +127,22 @@ private slots:
     void offlineBannerShowsPerChange()
     {
         ChromeFixture f;
+        const auto clock = std::make_shared<FakeClock>();
+        f.services.setClock(clock);
         OfflineBannerState banner(f.chrome);
         QVERIFY(!banner.shown());
         banner.setServerReachable(false);
         QVERIFY(banner.shown());
         QVERIFY(banner.serverDown());
         const int counter = banner.showCounter();
+        // It leaves by itself after its time.
+        clock->advance(OfflineBannerState::kDismissMs - 1);
+        QVERIFY(!banner.leaving());
+        clock->advance(1);
+        QVERIFY(banner.leaving());
+        banner.setOnline(false);
+        banner.setOnline(true);
+        QVERIFY(banner.shown() && !banner.leaving());
         banner.dismiss();
         QVERIFY(banner.leaving());
         banner.leaveFinished();

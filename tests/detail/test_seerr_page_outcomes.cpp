@@ -38,7 +38,7 @@ struct SeerrOutcomePage {
     FakeSeerrService service;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<SeerrRepository> repository;
-    SnackBarQueue snackBars{nullptr};
+    SnackBarQueue snackBars{Clock::system(), nullptr};
     ItemDetailServices services{nullptr};
     std::unique_ptr<RoutePage> route;
     std::unique_ptr<ItemDetailScreenModel> screen;

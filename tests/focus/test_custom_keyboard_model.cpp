@@ -1,5 +1,6 @@
 #include "custom_tv_text_field/custom_keyboard_model.h"
 #include "custom_tv_text_field/keyboard_controller.h"
+#include "fakes/fake_clock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include "test_registry.h"
 
 using namespace tarvo;
+using tarvo::test::FakeClock;
 using Phase = TvInput::KeyPhase;
 using Purpose = TvInput::InputPurpose;
 
@@ -14,7 +16,8 @@ namespace {
 
 struct Fixture {
     KeyboardController controller;
-    CustomKeyboardModel model;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    CustomKeyboardModel model{clock};
 
     explicit Fixture(Purpose purpose = Purpose::Text, QStringList recent = {}, bool fetcher = false)
     {
@@ -286,9 +289,12 @@ private slots:
         Fixture f(Purpose::Search, {}, true);
         QSignalSpy requests(&f.model, &CustomKeyboardModel::suggestionsRequested);
         f.controller.insertText("a");
-        f.controller.insertText("b");
+        f.clock->advance(CustomKeyboardModel::kSuggestionDebounceMs - 1);
+        f.controller.insertText("b"); // the wait starts again
+        f.clock->advance(CustomKeyboardModel::kSuggestionDebounceMs - 1);
         QCOMPARE(requests.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(requests.count(), 1, 2000);
+        f.clock->advance(1);
+        QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.first().at(0).toString(), QStringLiteral("ab"));
         const int generation = requests.first().at(1).toInt();
         f.model.provideSuggestions(generation, {"AB", "abba", "Abba", " ", "abc", "abd", "abe", "abf", "abg"});

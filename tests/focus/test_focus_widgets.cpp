@@ -1,3 +1,4 @@
+#include <async_support/clock.h>
 #include "ui/components/focus/grid_focus_nodes.h"
 #include "ui/components/focus/hub_focus_memory.h"
 #include "ui/components/focus/request_initial_focus.h"
@@ -93,7 +94,7 @@ class TestFocusWidgets : public QObject {
 private slots:
     void initTestCase()
     {
-        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance(), tarvo::Clock::system());
         SelectKeyUpSuppressor::reset();
     }
     void cleanup() { m_view.reset(); }

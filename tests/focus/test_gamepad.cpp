@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(*SdlGamepadSource::axisFromSdl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), GamepadAxis::RightTrigger);
         QVERIFY(!SdlGamepadSource::buttonFromSdl(SDL_CONTROLLER_BUTTON_MISC1));
 
-        SdlGamepadSource source;
+        SdlGamepadSource source(std::make_shared<FakeClock>());
         auto events = source.axisEvents(QStringLiteral("3"), SDL_CONTROLLER_AXIS_LEFTY, -32768);
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().value, 1.0);
@@ -438,7 +438,8 @@ private slots:
     void diagnosticsSourceThrottlesAxes()
     {
         FakeSource source;
-        ControllerDiagnosticsSource diagnostics(source);
+        const auto clock = std::make_shared<FakeClock>();
+        ControllerDiagnosticsSource diagnostics(source, clock);
         QList<ControllerDiagnosticsSnapshot> snapshots;
         diagnostics.attach([&](const ControllerDiagnosticsSnapshot &s) { snapshots.append(s); });
         diagnostics.begin(QStringLiteral("pad:1"));
@@ -448,16 +449,18 @@ private slots:
         QCOMPARE(snapshots.size(), 0);
         source.send(button(GamepadButton::X, true)); // buttons report at once
         QCOMPARE(snapshots.size(), 1);
-        diagnostics.flush(); // the 33 ms tick
-        diagnostics.flush();
+        clock->advance(2 * ControllerDiagnosticsSource::kFlushMs); // two ticks
         QCOMPARE(snapshots.size(), 1); // nothing new since the button
         source.send(axis(GamepadAxis::LeftStickX, 0.7));
-        diagnostics.flush();
+        clock->advance(ControllerDiagnosticsSource::kFlushMs - 1);
+        QCOMPARE(snapshots.size(), 1);
+        clock->advance(1);
         QCOMPARE(snapshots.size(), 2);
         source.send(axis(GamepadAxis::LeftStickX, 0.6, QStringLiteral("9")));
-        diagnostics.flush();
+        clock->advance(ControllerDiagnosticsSource::kFlushMs);
         QCOMPARE(snapshots.size(), 2);
         diagnostics.end();
+        QCOMPARE(clock->pending(), 0);
         QVERIFY(!source.running);
         source.send(button(GamepadButton::X, false));
         QCOMPARE(snapshots.size(), 2);

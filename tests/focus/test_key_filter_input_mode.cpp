@@ -1,3 +1,4 @@
+#include <async_support/clock.h>
 #include "util/focus/focus_environment.h"
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
 #include "util/focus/focus_system.h"
@@ -21,7 +22,7 @@ class TestKeyFilterInputMode : public QObject {
 private slots:
     void init()
     {
-        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance(), tarvo::Clock::system());
         m_focus->environment().setTvOverride(false);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(400, 300);

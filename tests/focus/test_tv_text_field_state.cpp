@@ -1,3 +1,4 @@
+#include <async_support/clock.h>
 #include "custom_tv_text_field/keyboard_controller.h"
 #include "custom_tv_text_field/tv_text_field_state.h"
 
@@ -13,7 +14,7 @@ class TestTvTextFieldState : public QObject {
     std::unique_ptr<TvTextFieldRegistry> m_registry;
 
 private slots:
-    void init() { m_registry = std::make_unique<TvTextFieldRegistry>(nullptr); }
+    void init() { m_registry = std::make_unique<TvTextFieldRegistry>(Clock::system(), nullptr); }
     void cleanup() { m_registry.reset(); }
 
     void onScreenKeyboardFlow()

@@ -1,3 +1,4 @@
+#include <async_support/clock.h>
 #include "custom_tv_text_field/tv_text_field_state.h"
 #include <qml_singletons/qml_singletons.h>
 
@@ -32,7 +33,7 @@ class TestTvTextFieldView : public QObject {
 private slots:
     void init()
     {
-        m_keyboards = std::make_unique<TvTextFieldRegistry>(nullptr);
+        m_keyboards = std::make_unique<TvTextFieldRegistry>(Clock::system(), nullptr);
         m_view = std::make_unique<QQuickView>();
         provideQmlSingleton(m_view->engine(), m_keyboards.get());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));

@@ -18,6 +18,7 @@
 #include "preference/preference_enum_types.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "fakes/held_answers.h"
 
 #include <server_core/http_adapter.h>
@@ -36,6 +37,7 @@
 
 using namespace tarvo;
 using tarvo::test::awaitTask;
+using tarvo::test::FakeClock;
 using nlohmann::json;
 using std::chrono::milliseconds;
 
@@ -174,13 +176,21 @@ private slots:
             asked << key;
             return batches.ask();
         };
+        const auto clock = std::make_shared<FakeClock>();
         auto collecting = collectProgressiveBatches(
             std::vector<int>{1, 2, 3}, fetch, [&](const std::vector<int> &batch) { delivered << batch.front(); },
-            milliseconds(1000));
+            clock, milliseconds(1000));
         QTRY_COMPARE(asked, QList<int>({1, 2}));
+        clock->advance(400);
         batches.answer(0, {1, 101});
         batches.answer(1, {2, 102});
         QTRY_COMPARE(asked, QList<int>({1, 2, 3}));
+        QVERIFY(!collecting.isReady());
+        // The budget runs out on the clock, counted from the start.
+        clock->advance(599);
+        QCoreApplication::processEvents();
+        QVERIFY(!collecting.isReady());
+        clock->advance(1);
         const auto all = awaitTask(std::move(collecting));
         QCOMPARE(all.size(), 4u);
         QCOMPARE(delivered, QList<int>({1, 2}));
@@ -206,11 +216,11 @@ private slots:
                 if (batch.front() == 3)
                     throw std::runtime_error("callback failed");
             },
-            milliseconds(2000)));
+            Clock::system(), milliseconds(2000)));
         QCOMPARE(some.size(), 3u);
         std::sort(delivered.begin(), delivered.end());
         QCOMPARE(delivered, (QList<int>{1, 3, 4}));
-        QVERIFY(awaitTask(collectProgressiveBatches(std::vector<int>{}, flaky, {})).empty());
+        QVERIFY(awaitTask(collectProgressiveBatches(std::vector<int>{}, flaky, {}, Clock::system())).empty());
     }
 
     void subtitlePolling()

@@ -2,12 +2,15 @@
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/route_observers.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QSignalSpy>
 #include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::endFrame;
+using tarvo::test::FakeClock;
 
 namespace {
 
@@ -15,7 +18,8 @@ struct ConnectivityFixture {
     AppRouter router;
     AppEventRelay relay;
     HomeRefreshBus bus;
-    ConnectivityListener listener{router, relay, bus};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    ConnectivityListener listener{router, relay, bus, clock};
     QSignalSpy snacks{&listener, &ConnectivityListener::snackBarRequested};
     QSignalSpy clears{&listener, &ConnectivityListener::clearSnackBarsRequested};
     QSignalSpy notices{&listener, &ConnectivityListener::notificationRequested};
@@ -106,7 +110,7 @@ private slots:
             void fail(const QString &text) { relay.postDownloadError(text); }
             AppEventRelay &relay;
         };
-        ConnectivityListener shared(f.router, f.relay, f.bus);
+        ConnectivityListener shared(f.router, f.relay, f.bus, f.clock);
         QSignalSpy snacks(&shared, &ConnectivityListener::snackBarRequested);
         shared.start();
         LateDownloadService late(f.relay);
@@ -152,17 +156,21 @@ private slots:
     void separateUnlocksAreSpaced()
     {
         ConnectivityFixture f;
-        f.listener.setUnlockSpacing(100);
         f.relay.postAchievementUnlocks(unlocks(3));
         QCOMPARE(f.notices.count(), 1);
         QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("Achievement unlocked"));
         QCOMPARE(f.notices.first().at(1).toString(), QStringLiteral("A"));
         // The others wait one spacing after another.
-        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({100, 200}));
-        QTRY_COMPARE(f.notices.count(), 2);
+        const int spacing = ConnectivityListener::kUnlockSpacingMs;
+        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({spacing, 2 * spacing}));
+        f.clock->advance(spacing - 1);
+        QCOMPARE(f.notices.count(), 1);
+        f.clock->advance(1);
+        QCOMPARE(f.notices.count(), 2);
         QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("B"));
-        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({200}));
-        QTRY_COMPARE(f.notices.count(), 3);
+        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({2 * spacing}));
+        f.clock->advance(spacing);
+        QCOMPARE(f.notices.count(), 3);
         QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("C"));
 
         // A notice that falls due while none can be shown is skipped.
@@ -170,7 +178,8 @@ private slots:
         f.listener.setServices(services);
         f.relay.postAchievementUnlocks(unlocks(2, false));
         services->canShow = false;
-        QTRY_VERIFY(f.listener.pendingNoticeDelays().isEmpty());
+        f.clock->advance(spacing);
+        QVERIFY(f.listener.pendingNoticeDelays().isEmpty());
         QCOMPARE(f.notices.count(), 4);
     }
 

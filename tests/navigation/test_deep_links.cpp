@@ -58,7 +58,7 @@ public:
 struct DeepLinkFixture {
     FakeSessions sessions;
     AppRouter router;
-    DeepLinkNavigator navigator{router, &sessions};
+    DeepLinkNavigator navigator{router, &sessions, Clock::system()};
 
     DeepLinkFixture()
     {
@@ -120,7 +120,7 @@ private slots:
         DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
-        DeepLinkService service(f.router, &f.sessions);
+        DeepLinkService service(f.router, &f.sessions, Clock::system());
         QSignalSpy opened(&service.navigator(), &DeepLinkNavigator::navigated);
         service.handleIncomingLink("velkora://item?id=..%2Fadmin");
         QCOMPARE(f.router.location(), QStringLiteral("/home")); // not listening yet

@@ -1,12 +1,15 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QSignalSpy>
 #include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::endFrame;
+using tarvo::test::FakeClock;
 
 namespace {
 
@@ -112,23 +115,28 @@ private slots:
 
     void homeReloadFollowUp()
     {
-        HomeReloader reloader;
-        reloader.setFollowUpDelay(300);
+        const auto clock = std::make_shared<FakeClock>();
+        HomeReloader reloader(clock);
         int reloads = 0;
         reloader.setReload([&] { ++reloads; });
         reloader.refresh(true);
         QTRY_COMPARE(reloads, 1);
         QVERIFY(reloader.followUpScheduled());
         // A second refresh before the follow-up: one follow-up, after the last.
+        clock->advance(HomeReloader::kFollowUpMs - 100);
         reloader.refresh(true);
         QTRY_COMPARE(reloads, 2);
+        clock->advance(HomeReloader::kFollowUpMs - 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(reloads, 2);
         QVERIFY(reloader.followUpScheduled());
+        clock->advance(1);
         QTRY_COMPARE(reloads, 3);
         QVERIFY(!reloader.followUpScheduled());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(reloads, 3);
 
-        HomeReloader idle;
+        HomeReloader idle(clock);
         idle.refresh(false); // nothing registered: nothing happens
         QCoreApplication::sendPostedEvents();
         QVERIFY(!idle.followUpScheduled());
@@ -157,8 +165,9 @@ private slots:
 
     void focusRestorationRetries()
     {
-        AppRouter router;
-        FocusRouteObserver observer(router.frames());
+        const auto clock = std::make_shared<FakeClock>();
+        AppRouter router(RouteTable::standard(), clock);
+        FocusRouteObserver observer(router.frames(), clock);
         auto restorer = std::make_unique<ScriptedRestorer>();
         ScriptedRestorer *script = restorer.get();
         observer.setRestorer(std::move(restorer));
@@ -173,14 +182,24 @@ private slots:
         // A page without focusable content: eight attempts, then it stops.
         observer.setIsTv([] { return true; });
         router.push("/item/1");
-        QTRY_COMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
+        endFrame(router); // the first attempt follows the frame
+        QCOMPARE(observer.attemptsMade(), 1);
+        QVERIFY(observer.retrying());
+        clock->advance(FocusRouteObserver::kRetryMs - 1);
+        QCOMPARE(observer.attemptsMade(), 1);
+        clock->advance(1);
+        QCOMPARE(observer.attemptsMade(), 2);
+        clock->advance(FocusRouteObserver::kRetryMs * FocusRouteObserver::kMaxAttempts);
+        QCOMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
         QVERIFY(!observer.retrying());
 
         // A page that builds its controls late gets the focus on a retry.
         script->focusCalls = 0;
         script->succeedOnCall = 3;
         router.pop();
-        QTRY_COMPARE(script->focusCalls, 3);
+        endFrame(router);
+        clock->advance(FocusRouteObserver::kRetryMs * FocusRouteObserver::kMaxAttempts);
+        QCOMPARE(script->focusCalls, 3);
         QVERIFY(!observer.retrying());
         QCOMPARE(observer.attemptsMade(), 3);
 

@@ -345,7 +345,7 @@ Item {
         QVERIFY(window);
         window->requestActivate();
 
-        FocusRouteObserver observer(m_router->frames());
+        FocusRouteObserver observer(m_router->frames(), m_router->clock());
         observer.setIsTv([] { return true; });
         observer.setChromeFocusRoots([this] {
             QQuickItem *page = top();

@@ -5,6 +5,7 @@
 //
 //     tests_quick QuickTests -input tests/quick/tst_book_scope_filter.qml
 
+#include <async_support/clock.h>
 #include "util/focus/focus_system.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -27,7 +28,7 @@ class QuickTestSetup : public QObject {
 public slots:
     void applicationAvailable()
     {
-        m_focus = std::make_unique<tarvo::FocusSystem>(QCoreApplication::instance());
+        m_focus = std::make_unique<tarvo::FocusSystem>(QCoreApplication::instance(), tarvo::Clock::system());
         m_focus->inputMode().attach(); // keys and the pointer switch the input mode, as in the application
     }
     void qmlEngineAvailable(QQmlEngine *engine)

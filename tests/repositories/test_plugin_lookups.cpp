@@ -6,6 +6,8 @@
 #include "data/repositories/tmdb_repository.h"
 
 #include "await_task.h"
+
+#include <QElapsedTimer>
 #include "fakes/fake_clock.h"
 #include "repo_fixtures.h"
 
@@ -54,12 +56,28 @@ const QString kRatings = QStringLiteral("/Velkora/MdbList/Ratings");
 const QString kEpisode = QStringLiteral("/Velkora/Tmdb/EpisodeRating");
 const QString kCompanies = QStringLiteral("/Velkora/Tmdb/ProductionCompanies");
 
+// Awaits a question whose batch waits on the host's clock: the clock moves on
+// whenever a batch is due to go, and the answers come from the loopback fake.
 template <class T>
-std::vector<T> awaitAll(std::vector<QCoro::Task<T>> tasks)
+T awaitAsked(PluginHost &host, QCoro::Task<T> task)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!task.isReady() && limit.elapsed() < 20000) {
+        if (host.fakeClock->pending() > 0)
+            host.fakeClock->advance(AnimeMarkerRepository::kBatchDelay);
+        else
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return awaitTask(std::move(task));
+}
+
+template <class T>
+std::vector<T> awaitAll(PluginHost &host, std::vector<QCoro::Task<T>> tasks)
 {
     std::vector<T> out;
     for (auto &t : tasks)
-        out.push_back(awaitTask(std::move(t)));
+        out.push_back(awaitAsked(host, std::move(t)));
     return out;
 }
 
@@ -93,7 +111,7 @@ private slots:
         std::vector<QCoro::Task<std::optional<AnimeAudioKind>>> tasks;
         for (int i = 0; i < asked; ++i)
             tasks.push_back(repo.getForItem(QStringLiteral("ITEM-%1").arg(i)));
-        const auto answers = awaitAll(std::move(tasks));
+        const auto answers = awaitAll(host, std::move(tasks));
         QList<int> sizes;
         for (const auto &r : host.to(kItems))
             sizes << r.queryValue(QStringLiteral("ids"))->split(QLatin1Char(',')).size();
@@ -105,7 +123,7 @@ private slots:
                  QByteArray("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", DeviceId=\"dev-1\", Version=\"0.1.0\", Token=\"tok\""));
         QCOMPARE(repo.placement(), AnimeMarkerPlacement::thumbnail);
         // Answered ids are resolved: the next question asks nothing.
-        QCOMPARE(awaitTask(repo.getForItem(QStringLiteral("item-7"))), std::optional<AnimeAudioKind>(AnimeAudioKind::dubbed));
+        QCOMPARE(awaitAsked(host, repo.getForItem(QStringLiteral("item-7"))), std::optional<AnimeAudioKind>(AnimeAudioKind::dubbed));
         QCOMPARE(host.count(kItems), batches.size());
     }
 
@@ -114,9 +132,9 @@ private slots:
         PluginHost host;
         host.http.route("GET", kItems, [](const FakeRequest &) { return FakeResponse::json({{"items", json::object()}}); });
         AnimeMarkerRepository repo(host.client, {}, host.clock());
-        QCOMPARE(awaitTask(repo.getForItem(QStringLiteral("x"))), std::nullopt);
+        QCOMPARE(awaitAsked(host, repo.getForItem(QStringLiteral("x"))), std::nullopt);
         QVERIFY(repo.isItemResolved(QStringLiteral("X")));
-        QCOMPARE(awaitTask(repo.getForItem(QStringLiteral("x"))), std::nullopt);
+        QCOMPARE(awaitAsked(host, repo.getForItem(QStringLiteral("x"))), std::nullopt);
         QCOMPARE(host.count(kItems), 1);
     }
 
@@ -162,7 +180,7 @@ private slots:
         std::vector<QCoro::Task<std::optional<AnimeSeriesMarkers>>> tasks;
         tasks.push_back(repo.getForSeries(QStringLiteral("s")));
         tasks.push_back(repo.getForSeries(QStringLiteral("s")));
-        for (const auto &answer : awaitAll(std::move(tasks)))
+        for (const auto &answer : awaitAll(host, std::move(tasks)))
             QVERIFY(!answer);
         QCOMPARE(host.count(kSeries), 1);
         QVERIFY(repo.isPending(QStringLiteral("s")));
@@ -192,7 +210,7 @@ private slots:
         QVERIFY(!awaitTask(repo.getForSeries(QStringLiteral("other"))));
         const int asked = host.http.requests().size();
         QVERIFY(!awaitTask(repo.getForSeries(QStringLiteral("third"))));
-        QVERIFY(!awaitTask(repo.getForItem(QStringLiteral("item"))));
+        QVERIFY(!awaitAsked(host, repo.getForItem(QStringLiteral("item"))));
         QCOMPARE(host.http.requests().size(), asked);
         host.fakeClock->advance(600'001);
         QVERIFY(!awaitTask(repo.getForSeries(QStringLiteral("third"))));
@@ -265,7 +283,7 @@ private slots:
         std::vector<QCoro::Task<std::optional<RatingMap>>> tasks;
         tasks.push_back(repo.getRatings(QStringLiteral("Movie"), QStringLiteral("7")));
         tasks.push_back(repo.getRatings(QStringLiteral("movie"), QStringLiteral("7")));
-        for (const auto &answer : awaitAll(std::move(tasks)))
+        for (const auto &answer : awaitAll(host, std::move(tasks)))
             QCOMPARE(answer, std::optional<RatingMap>(RatingMap{}));
         QCOMPARE(awaitTask(repo.getRatings(QStringLiteral("Movie"), QStringLiteral("7"))), std::optional<RatingMap>(RatingMap{}));
         QCOMPARE(host.count(kRatings), 1);

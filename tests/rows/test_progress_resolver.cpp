@@ -341,7 +341,7 @@ private slots:
             sources[spec.section(QLatin1Char(':'), 0, 0)] = spec.section(QLatin1Char(':'), 1);
         }
         const BrowseSourceOf sourceOf = [sources](const AggregatedItem &item) { return answerSource(sources.at(item.id())); };
-        const AggregatedItemList out = awaitTask(preferLocalBrowseItems(items, sourceOf, std::chrono::milliseconds(300)), 20000);
+        const AggregatedItemList out = awaitTask(preferLocalBrowseItems(items, sourceOf, Clock::system(), std::chrono::milliseconds(300)), 20000);
         QCOMPARE(ids(out), expected);
     }
 };

@@ -2,6 +2,7 @@
 
 // The session services over a temporary preference file, timers driven by
 // hand and hooks that record what the session layer asked for.
+#include <async_support/clock.h>
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_hooks.h"
@@ -96,7 +97,7 @@ struct Env {
         store = std::make_unique<AuthenticationStore>(*prefs, credentials);
         awaitTask(store->init());
         authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_unique<ServerRepository>(*store, factory);
+        servers = std::make_unique<ServerRepository>(*store, factory, Clock::system());
         auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
     }
     // What a session repository over these services needs; a test adds the

@@ -3,12 +3,15 @@
 
 #include <signal_wait/await_signal_once.h>
 
+#include "fakes/fake_clock.h"
+
 #include <memory>
 
 #include "test_registry.h"
 
 using namespace tarvo;
 using namespace std::chrono_literals;
+using tarvo::test::FakeClock;
 
 class SignalEmitter : public QObject {
     Q_OBJECT
@@ -46,11 +49,20 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, heard);
         auto emitter = std::make_unique<SignalEmitter>();
+        FakeClock clock;
         QCoro::Task<bool> waiting = awaitSignalOnce(emitter.get(), &SignalEmitter::ping,
-                                                    end == QLatin1String("timeout") ? std::optional(10ms) : std::nullopt);
-        if (end == QLatin1String("signal"))
+                                                    end == QLatin1String("timeout") ? &clock : nullptr, 10ms);
+        if (end == QLatin1String("signal")) {
             emit emitter->ping(1);
+        } else {
+            // The limit runs on the clock it was given.
+            clock.advance(9);
+            QCoreApplication::processEvents();
+            QVERIFY(!waiting.isReady());
+            clock.advance(1);
+        }
         QCOMPARE(QCoro::waitFor(waiting), heard);
+        QCOMPARE(clock.pending(), 0);
     }
 };
 

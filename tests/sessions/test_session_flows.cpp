@@ -25,6 +25,7 @@
 #include "session_fakes/session_fakes.h"
 #include "session_test_env.h"
 
+#include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
@@ -375,7 +376,7 @@ private slots:
         responder.setAnswers({R"({"Address":"http://127.0.0.1:8096","Id":42,"Name":"My EMBY box"})",
                               R"({"Address":"http://127.0.0.1:8096","Id":42,"Name":"My EMBY box"})",
                               R"({"Id":"no-address"})", "not json"});
-        ServerDiscoveryService service;
+        ServerDiscoveryService service(Clock::system());
         QCOMPARE(service.broadcastAddresses(), QList<QHostAddress>({QHostAddress::LocalHost}));
         service.setPort(responder.port());
         const QList<DiscoveredServer> found = awaitTask(service.collect(), 10000);

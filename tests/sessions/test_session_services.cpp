@@ -1,5 +1,6 @@
 // Emby Connect against a loopback account service and a fake Emby server, the
 // headless session bootstrap, and the registration of the active client.
+#include <async_support/clock.h>
 #include "di/adapters/app_session_hooks.h"
 #include "di/adapters/last_playback_session_store.h"
 #include "auth/repositories/emby_connect_repository.h"
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(!bootstrap.hasRememberedResult());
 
         const Server server = env.signedIn(fake);
-        env.servers = std::make_unique<ServerRepository>(*env.store, env.factory); // an empty list is loaded first
+        env.servers = std::make_unique<ServerRepository>(*env.store, env.factory, Clock::system()); // an empty list is loaded first
         HeadlessSessionBootstrap second(bootstrapOf(env, hooks));
         auto first = second.ensureSession(true);
         auto again = second.ensureSession(true);

@@ -1,6 +1,7 @@
 #include "async_support/clock.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +57,26 @@ private:
     QElapsedTimer m_elapsed;
 };
 
+// A single-shot timer owned by its context object: the context's destruction
+// deletes it, and so cancels the timer; firing deletes it before the callback
+// runs, so the callback may destroy the context.
+class ContextTimer final : public QObject {
+public:
+    ContextTimer(std::unique_ptr<Timer> timer, QObject *context) : QObject(context), m_timer(std::move(timer)) {}
+    void start(std::chrono::milliseconds delay, std::function<void()> callback)
+    {
+        m_timer->start(delay, false, [this, callback = std::move(callback)] {
+            const std::function<void()> call = callback;
+            delete this;
+            if (call)
+                call();
+        });
+    }
+
+private:
+    std::unique_ptr<Timer> m_timer;
+};
+
 // Suspends until the timer fires once.
 struct TimerAwaiter {
     Timer &timer;
@@ -82,6 +103,14 @@ std::unique_ptr<Timer> Clock::repeating(std::chrono::milliseconds interval, std:
     std::unique_ptr<Timer> timer = createTimer();
     timer->start(interval, true, std::move(callback));
     return timer;
+}
+
+void Clock::singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback)
+{
+    if (!context)
+        return;
+    auto *timer = new ContextTimer(createTimer(), context);
+    timer->start(delay, std::move(callback));
 }
 
 QCoro::Task<void> Clock::after(std::chrono::milliseconds delay)

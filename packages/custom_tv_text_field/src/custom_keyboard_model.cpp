@@ -1,10 +1,15 @@
 #include "custom_tv_text_field/custom_keyboard_model.h"
 
 #include "custom_tv_text_field/keyboard_controller.h"
+#include "custom_tv_text_field/tv_text_field_state.h"
+
+#include <async_support/clock.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -65,14 +70,24 @@ CustomKeyboardModel::CustomKeyboardModel(QObject *parent)
     , m_localeName(QLocale().name())
 {
     m_variant = KeyboardLayouts::variantForLocale(QLocale(m_localeName));
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kSuggestionDebounceMs);
-    connect(&m_debounce, &QTimer::timeout, this, &CustomKeyboardModel::fetchSuggestions);
+}
+
+CustomKeyboardModel::CustomKeyboardModel(std::shared_ptr<Clock> clock, QObject *parent) : CustomKeyboardModel(parent)
+{
+    m_clock = std::move(clock);
+}
+
+void CustomKeyboardModel::classBegin()
+{
+    if (m_clock)
+        return;
+    if (const TvTextFieldRegistry *registry = qmlSingleton<TvTextFieldRegistry>(qmlEngine(this)))
+        m_clock = registry->clock();
 }
 
 CustomKeyboardModel::~CustomKeyboardModel()
 {
-    m_debounce.stop();
+    m_debounce.reset();
     if (m_controller)
         disconnect(m_controller, nullptr, this, nullptr);
 }
@@ -588,20 +603,26 @@ void CustomKeyboardModel::refreshSearchSuggestions(bool immediate)
         }
     };
     if (m_purpose != TvInput::InputPurpose::Search || !m_hasFetcher) {
-        m_debounce.stop();
+        if (m_debounce)
+            m_debounce->stop();
         clearSuggestions();
         return;
     }
     if (controllerText().trimmed().isEmpty()) {
         clearSuggestions();
-        m_debounce.stop();
+        if (m_debounce)
+            m_debounce->stop();
         return;
     }
-    m_debounce.stop();
-    if (immediate)
+    if (m_debounce)
+        m_debounce->stop();
+    if (immediate) {
         fetchSuggestions();
-    else
-        m_debounce.start();
+        return;
+    }
+    if (!m_debounce)
+        m_debounce = (m_clock ? m_clock : Clock::system())->createTimer();
+    m_debounce->start(std::chrono::milliseconds(kSuggestionDebounceMs), false, [this] { fetchSuggestions(); });
 }
 
 void CustomKeyboardModel::fetchSuggestions()

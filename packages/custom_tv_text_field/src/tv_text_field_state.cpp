@@ -2,12 +2,12 @@
 
 #include "custom_tv_text_field/keyboard_controller.h"
 
+#include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -175,13 +175,17 @@ void TvTextFieldState::requestSystemInputFocus()
 {
     const int generation = ++m_imeRequestGeneration;
     const int delays[] = {0, kFrameMs, kFrameMs + kLateRetryMs};
+    Clock &clock = m_registry ? *m_registry->clock() : *Clock::system();
+    std::vector<std::unique_ptr<Timer>> requests;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        QTimer::singleShot(delays[attempt], this, [this, generation, attempt] {
+        requests.push_back(clock.singleShot(std::chrono::milliseconds(delays[attempt]), [this, generation, attempt] {
             if (generation != m_imeRequestGeneration || !m_systemImeActive)
                 return;
             emit systemInputFocusRequested(attempt);
-        });
+        }));
     }
+    // A newer request replaces the older one's waits.
+    m_imeRequests = std::move(requests);
 }
 
 void TvTextFieldState::deactivateSystemIme()
@@ -277,14 +281,16 @@ QString TvTextFieldState::validationMessage(TvInput::TextFieldType type, const Q
     return {};
 }
 
-TvTextFieldRegistry::TvTextFieldRegistry(QObject *parent)
-    : QObject(parent)
+TvTextFieldRegistry::TvTextFieldRegistry(std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
+TvTextFieldRegistry::~TvTextFieldRegistry() = default;
+
 TvTextFieldRegistry *TvTextFieldRegistry::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlSingletonFor<TvTextFieldRegistry>(engine, [] { return new TvTextFieldRegistry(nullptr); });
+    return qmlSingletonFor<TvTextFieldRegistry>(engine, [] { return new TvTextFieldRegistry(Clock::system(), nullptr); });
 }
 
 void TvTextFieldRegistry::setKeyboardVisible(bool visible)

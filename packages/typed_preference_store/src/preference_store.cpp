@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QVariant>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -612,10 +611,10 @@ void PreferenceStore::scheduleSave()
     if (d->saveScheduled)
         return;
     d->saveScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QMetaObject::invokeMethod(this, [this] {
         d->saveScheduled = false;
         startSave();
-    });
+    }, Qt::QueuedConnection);
 }
 
 void PreferenceStore::startSave()

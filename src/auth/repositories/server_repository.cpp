@@ -14,7 +14,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QSslSocket>
-#include <QTimer>
+#include <async_support/clock.h>
 #include <QUrl>
 #include <QUuid>
 
@@ -38,11 +38,14 @@ struct ServerRepository::Attempt {
     std::optional<ServerProbeResult> probe;
 };
 
-ServerRepository::ServerRepository(AuthenticationStore &store, MediaServerClientFactory &factory, QObject *parent)
+ServerRepository::ServerRepository(AuthenticationStore &store, MediaServerClientFactory &factory,
+                                   std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_store(store), m_factory(factory)
 {
     m_probeClients = [](const QByteArray &pinned) { return createProbeClient(pinned); };
-    m_fetchCertificate = [](QString address) { return fetchCertificateSha256(std::move(address)); };
+    m_fetchCertificate = [clock = clock ? std::move(clock) : Clock::system()](QString address) {
+        return fetchCertificateSha256(std::move(address), clock);
+    };
 }
 
 ServerRepository::~ServerRepository() = default;
@@ -251,7 +254,7 @@ QCoro::Task<void> ServerRepository::deleteServer(QString id)
     co_await m_store.removeServer(id);
 }
 
-QCoro::Task<QByteArray> ServerRepository::fetchCertificateSha256(QString address)
+QCoro::Task<QByteArray> ServerRepository::fetchCertificateSha256(QString address, std::shared_ptr<Clock> clock)
 {
     const QUrl url(address);
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
@@ -273,7 +276,7 @@ QCoro::Task<QByteArray> ServerRepository::fetchCertificateSha256(QString address
         QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(), finish);
         QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(), finish);
         QObject::connect(socket.get(), &QAbstractSocket::disconnected, socket.get(), finish);
-        QTimer::singleShot(10000, socket.get(), finish);
+        clock->singleShot(std::chrono::seconds(10), socket.get(), finish);
         co_await handshake;
     }
     const QSslCertificate cert = socket->peerCertificate();

@@ -16,6 +16,7 @@
 namespace tarvo {
 
 class AuthenticationStore;
+class Clock;
 class HttpClient;
 class MediaServerClientFactory;
 
@@ -29,7 +30,9 @@ public:
     // The SHA-256 (hex) of the certificate a https address presents.
     using CertificateFetcher = std::function<QCoro::Task<QByteArray>(QString address)>;
 
-    ServerRepository(AuthenticationStore &store, MediaServerClientFactory &factory, QObject *parent = nullptr);
+    // The clock limits the wait for a server's certificate.
+    ServerRepository(AuthenticationStore &store, MediaServerClientFactory &factory, std::shared_ptr<Clock> clock,
+                     QObject *parent = nullptr);
     ~ServerRepository() override;
 
     void setProbeClientFactory(ProbeClientFactory factory) { m_probeClients = std::move(factory); }
@@ -45,7 +48,7 @@ public:
     QCoro::Task<void> deleteServer(QString id);
     const std::optional<ServerUnableToConnect> &lastFailure() const { return m_lastFailure; }
 
-    static QCoro::Task<QByteArray> fetchCertificateSha256(QString address);
+    static QCoro::Task<QByteArray> fetchCertificateSha256(QString address, std::shared_ptr<Clock> clock);
 
 signals:
     void additionState(const tarvo::ServerAdditionState &state);

@@ -223,7 +223,7 @@ QCoro::Task<bool> SessionRepository::completeSwitch(std::shared_ptr<MediaServerC
     m_postLoginRunning = true;
     postLoginSync(client, user, user.serverId, userName, password, currentUser);
     if (firstSync && m_postLoginRunning)
-        co_await awaitSignalOnce(this, &SessionRepository::postLoginFinished, kFirstSyncWait);
+        co_await awaitSignalOnce(this, &SessionRepository::postLoginFinished, c.timers.get(), kFirstSyncWait);
     setState(SessionState::ready);
     co_return true;
 }

@@ -1,5 +1,6 @@
 #include "auth/services/server_discovery_service.h"
 
+#include <async_support/clock.h>
 
 #include <QCoroSignal>
 #include <QNetworkInterface>
@@ -11,15 +12,13 @@ namespace tarvo {
 
 using json = nlohmann::json;
 
-ServerDiscoveryRun::ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, FailureLog failureLog,
-                                       QObject *parent)
+ServerDiscoveryRun::ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, std::shared_ptr<Clock> clock,
+                                       FailureLog failureLog, QObject *parent)
     : QObject(parent), m_targets(std::move(targets)), m_port(port), m_failureLog(std::move(failureLog))
 {
-    m_repeat.setInterval(ServerDiscoveryService::kRepeatMs);
-    m_end.setSingleShot(true);
-    m_end.setInterval(ServerDiscoveryService::kRunMs);
-    connect(&m_repeat, &QTimer::timeout, this, &ServerDiscoveryRun::sendQuestions);
-    connect(&m_end, &QTimer::timeout, this, &ServerDiscoveryRun::finish);
+    const std::shared_ptr<Clock> timers = clock ? std::move(clock) : Clock::system();
+    m_repeat = timers->createTimer();
+    m_end = timers->createTimer();
 }
 
 ServerDiscoveryRun::~ServerDiscoveryRun() { m_finished = true; }
@@ -30,13 +29,13 @@ void ServerDiscoveryRun::start()
     if (!m_socket->bind(QHostAddress::AnyIPv4, 0, QUdpSocket::ShareAddress)) {
         if (m_failureLog)
             m_failureLog(QStringLiteral("Local server discovery failed"), m_socket->errorString());
-        QTimer::singleShot(0, this, &ServerDiscoveryRun::finish);
+        QMetaObject::invokeMethod(this, &ServerDiscoveryRun::finish, Qt::QueuedConnection);
         return;
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &ServerDiscoveryRun::readPending);
     sendQuestions();
-    m_repeat.start();
-    m_end.start();
+    m_repeat->start(std::chrono::milliseconds(ServerDiscoveryService::kRepeatMs), true, [this] { sendQuestions(); });
+    m_end->start(std::chrono::milliseconds(ServerDiscoveryService::kRunMs), false, [this] { finish(); });
 }
 
 void ServerDiscoveryRun::sendQuestions()
@@ -92,11 +91,16 @@ void ServerDiscoveryRun::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_repeat.stop();
-    m_end.stop();
+    m_repeat->stop();
+    m_end->stop();
     if (m_socket)
         m_socket->close();
     emit finished();
+}
+
+ServerDiscoveryService::ServerDiscoveryService(std::shared_ptr<Clock> clock)
+    : m_clock(clock ? std::move(clock) : Clock::system())
+{
 }
 
 QList<QHostAddress> ServerDiscoveryService::interfaceBroadcastAddresses()
@@ -141,7 +145,7 @@ ServerDiscoveryRun *ServerDiscoveryService::discoverLocalServers(QObject *parent
         const int fromEnv = qEnvironmentVariableIntValue("TARVO_DISCOVERY_PORT", &ok);
         port = ok && fromEnv > 0 && fromEnv < 65536 ? quint16(fromEnv) : kDefaultPort;
     }
-    auto *run = new ServerDiscoveryRun(broadcastAddresses(), port, m_failureLog, parent);
+    auto *run = new ServerDiscoveryRun(broadcastAddresses(), port, m_clock, m_failureLog, parent);
     run->start();
     return run;
 }

@@ -8,14 +8,17 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QUdpSocket;
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 struct DiscoveredServer {
     QString id;
@@ -32,8 +35,8 @@ public:
     // Where a run that could not start says why, besides the debug log.
     using FailureLog = std::function<void(const QString &message, const QString &error)>;
 
-    ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, FailureLog failureLog = {},
-                       QObject *parent = nullptr);
+    ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, std::shared_ptr<Clock> clock,
+                       FailureLog failureLog = {}, QObject *parent = nullptr);
     ~ServerDiscoveryRun() override;
 
     void start();
@@ -56,8 +59,8 @@ private:
     quint16 m_port;
     FailureLog m_failureLog;
     QUdpSocket *m_socket = nullptr;
-    QTimer m_repeat;
-    QTimer m_end;
+    std::unique_ptr<Timer> m_repeat;
+    std::unique_ptr<Timer> m_end;
     QSet<QString> m_seen;
     QList<DiscoveredServer> m_found;
     bool m_finished = false;
@@ -72,7 +75,7 @@ public:
     static constexpr int kRunMs = 2500;
     static constexpr int kRepeatMs = 800;
 
-    ServerDiscoveryService() = default;
+    explicit ServerDiscoveryService(std::shared_ptr<Clock> clock);
     void setTargetOverride(std::optional<QString> address) { m_override = std::move(address); }
     void setPort(quint16 port) { m_port = port; }
     void setFailureLog(ServerDiscoveryRun::FailureLog log) { m_failureLog = std::move(log); }
@@ -86,6 +89,7 @@ public:
     QCoro::Task<QList<DiscoveredServer>> collect() const;
 
 private:
+    std::shared_ptr<Clock> m_clock;
     std::optional<QString> m_override;
     quint16 m_port = 0; // 0: TARVO_DISCOVERY_PORT or the default
     ServerDiscoveryRun::FailureLog m_failureLog;

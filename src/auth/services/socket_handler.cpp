@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslError>
-#include <QTimer>
 #include <QWebSocket>
 
 #include <nlohmann/json.hpp>
@@ -263,7 +262,7 @@ void ServerWebSocketClient::closeQuietly()
     socket->disconnect(this);
     socket->close();
     // Give the close handshake at most 5 s, then let it go.
-    QTimer::singleShot(5000, socket, &QObject::deleteLater);
+    m_timerFactory->singleShot(std::chrono::seconds(5), socket, [socket] { socket->deleteLater(); });
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();

@@ -114,10 +114,8 @@ ArtworkTimings::ArtworkTimings(std::shared_ptr<Clock> clock, Enabled enabled, Si
     , m_clock(clock ? std::move(clock) : Clock::system())
     , m_enabled(enabled ? std::move(enabled) : Enabled([] { return ServerLog::hasSink(); }))
     , m_sink(std::move(sink))
+    , m_reportTimer(m_clock->createTimer())
 {
-    m_reportTimer.setSingleShot(true);
-    m_reportTimer.setInterval(kReportSeconds * 1000);
-    connect(&m_reportTimer, &QTimer::timeout, this, &ArtworkTimings::report);
 }
 
 ArtworkTimings::TimingPtr ArtworkTimings::begin(const QString &)
@@ -212,7 +210,7 @@ void ArtworkTimings::indexFlushed(int entries, std::int64_t elapsedMs)
 
 void ArtworkTimings::flushNow()
 {
-    m_reportTimer.stop();
+    m_reportTimer->stop();
     report();
 }
 
@@ -228,7 +226,7 @@ void ArtworkTimings::prepareReport()
 
 void ArtworkTimings::report()
 {
-    m_reportTimer.stop();
+    m_reportTimer->stop();
     if (m_window.isEmpty() && m_hits == 0)
         return;
     const QList<ArtworkTiming> taken = std::exchange(m_window, {});
@@ -240,8 +238,8 @@ void ArtworkTimings::report()
 
 void ArtworkTimings::armReport()
 {
-    if (!m_reportTimer.isActive())
-        m_reportTimer.start();
+    if (!m_reportTimer->isActive())
+        m_reportTimer->start(std::chrono::seconds(kReportSeconds), false, [this] { report(); });
 }
 
 void ArtworkTimings::write(Level level, const QString &line, const QString &error) const

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -79,7 +78,7 @@ public:
     void prepareReport();
 
     int inFlight() const { return m_inFlight; }
-    bool reportPending() const { return m_reportTimer.isActive(); }
+    bool reportPending() const { return m_reportTimer->isActive(); }
 
 private:
     void report();
@@ -92,7 +91,7 @@ private:
     QList<ArtworkTiming> m_window;
     int m_hits = 0;
     int m_inFlight = 0;
-    QTimer m_reportTimer;
+    std::unique_ptr<Timer> m_reportTimer;
     std::optional<std::pair<Level, QString>> m_indexAtLaunch;
 };
 

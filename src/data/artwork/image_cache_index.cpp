@@ -139,10 +139,8 @@ ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<
     , m_clock(clock ? std::move(clock) : Clock::system())
     , m_timings(timings)
     , m_options(options)
+    , m_flushTimer(m_clock->createTimer())
 {
-    m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(m_options.flushDelayMs);
-    connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
 }
 
 ImageCacheIndex::ImageCacheIndex(std::optional<QString> folder, std::shared_ptr<Clock> clock, ArtworkTimings *timings,
@@ -181,14 +179,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
         artwork::Latch<bool> settled; // the read ended or timed out
     };
     auto state = std::make_shared<State>();
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, this, [state] {
-        if (state->outcome == Outcome::Pending) {
-            state->outcome = Outcome::TimedOut;
-            state->settled.set(true);
-        }
-    });
+    const std::unique_ptr<Timer> limit = m_clock->createTimer();
     const std::optional<QString> folder = m_folder;
     const QString path = filePath();
     artwork::runOffThread(
@@ -212,7 +203,12 @@ QCoro::Task<bool> ImageCacheIndex::open()
                 state->content = std::move(*content);
             state->settled.set(true);
         });
-    limit.start(m_options.openLimitMs);
+    limit->start(std::chrono::milliseconds(m_options.openLimitMs), false, [state] {
+        if (state->outcome == Outcome::Pending) {
+            state->outcome = Outcome::TimedOut;
+            state->settled.set(true);
+        }
+    });
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await state->settled;
     if (!alive)
@@ -371,13 +367,13 @@ QList<ImageCacheEntry> ImageCacheIndex::olderThan(std::int64_t maxAgeMs) const
 void ImageCacheIndex::markDirty()
 {
     m_dirty = true;
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start();
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start(std::chrono::milliseconds(m_options.flushDelayMs), false, [this] { flush(); });
 }
 
 QCoro::Task<> ImageCacheIndex::flush()
 {
-    m_flushTimer.stop();
+    m_flushTimer->stop();
     if (m_dirty) {
         if (m_writing)
             m_writeAgain = true;

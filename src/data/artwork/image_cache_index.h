@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <async_support/flow_guard.h>
 
@@ -102,7 +101,7 @@ public:
     QCoro::Task<> flush();
 
     bool isDirty() const { return m_dirty; }
-    bool flushPending() const { return m_flushTimer.isActive(); }
+    bool flushPending() const { return m_flushTimer->isActive(); }
     int writesStarted() const { return m_writesStarted; }
 
 private:
@@ -129,7 +128,7 @@ private:
     QHash<QString, std::int64_t> m_idByKey;
     std::int64_t m_nextId = 1;
     bool m_dirty = false;
-    QTimer m_flushTimer;
+    std::unique_ptr<Timer> m_flushTimer;
     bool m_writing = false;
     artwork::Latch<bool> m_written; // of the write under way
     bool m_writeAgain = false;

@@ -18,7 +18,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcImageFiles, "tarvotv.artwork.files")
 
@@ -255,10 +254,12 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
     artwork::Latch<bool> done;
     const QString masked = maskSecretsInUrl(url);
     QNetworkReply *reply = network().get(request);
-    auto *headerTimer = new QTimer(reply);
-    auto *stallTimer = new QTimer(reply);
-    headerTimer->setSingleShot(true);
-    stallTimer->setSingleShot(true);
+    // The answer's limits: until the headers, then between pieces of the body.
+    struct ReplyLimits {
+        std::unique_ptr<Timer> header;
+        std::unique_ptr<Timer> stall;
+    };
+    const auto limits = std::make_shared<ReplyLimits>(ReplyLimits{m_clock->createTimer(), m_clock->createTimer()});
     ArtworkTimings *timings = m_timings;
     const Options options = m_options;
 
@@ -274,33 +275,33 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
         if (alive)
             alive->abort();
     };
-    connect(headerTimer, &QTimer::timeout, reply, [finishWith, masked, options]() mutable {
+    const std::function<void()> noHeaders = [finishWith, masked, options]() mutable {
         finishWith(HttpClientException(HttpClientException::Kind::receiveTimeout,
                                        QStringLiteral("No answer from %1 within %2 ms")
                                            .arg(masked)
                                            .arg(options.headerTimeoutMs)),
                    true);
-    });
-    connect(stallTimer, &QTimer::timeout, reply, [finishWith, masked, options]() mutable {
+    };
+    const std::function<void()> stalled = [finishWith, masked, options]() mutable {
         finishWith(HttpClientException(HttpClientException::Kind::receiveTimeout,
                                        QStringLiteral("Image from %1 stalled for %2 ms")
                                            .arg(masked)
                                            .arg(options.stallTimeoutMs)),
                    true);
-    });
+    };
     connect(reply, &QNetworkReply::metaDataChanged, reply,
-            [reply, attempt, headerTimer, stallTimer, timings, timing, options] {
+            [reply, attempt, limits, stalled, timings, timing, options] {
                 const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 if (!status.isValid() || attempt->status)
                     return;
                 attempt->status = status.toInt();
-                headerTimer->stop();
-                stallTimer->start(options.stallTimeoutMs);
+                limits->header->stop();
+                limits->stall->start(std::chrono::milliseconds(options.stallTimeoutMs), false, stalled);
                 if (timings)
                     timings->headers(timing, *attempt->status);
             });
     connect(reply, &QNetworkReply::readyRead, reply,
-            [reply, attempt, stallTimer, timings, timing, options, finishWith, masked]() mutable {
+            [reply, attempt, limits, stalled, timings, timing, options, finishWith, masked]() mutable {
                 const QByteArray chunk = reply->readAll();
                 attempt->body += chunk;
                 if (timings)
@@ -312,7 +313,7 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                                false);
                     return;
                 }
-                stallTimer->start(options.stallTimeoutMs);
+                limits->stall->start(std::chrono::milliseconds(options.stallTimeoutMs), false, stalled);
             });
     // A request this service ended itself (cancelled, too large, out of
     // time) has its answer already: the reply it aborted reports finished at
@@ -368,8 +369,10 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                         reply->ignoreSslErrors(errors);
                 });
     }
-    headerTimer->start(options.headerTimeoutMs);
+    limits->header->start(std::chrono::milliseconds(options.headerTimeoutMs), false, noHeaders);
     co_await done;
+    limits->header->stop();
+    limits->stall->stop();
     if (cancel)
         cancel->onCancel({});
     if (alive) { // gone when the service closed under it

@@ -11,7 +11,6 @@
 #include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -132,14 +131,18 @@ struct BatchState {
     std::function<QCoro::Task<std::vector<Result>>(const Key &)> fetch;
     std::function<void(const std::vector<Result> &)> onBatch;
     std::chrono::milliseconds budget{0};
-    QElapsedTimer clock;
+    std::shared_ptr<Clock> clock;
+    qint64 startedMs = 0;
     std::vector<Result> collected;
     std::size_t next = 0;
     int running = 0;
     bool finished = false;
     CompletionNotifier done;
 
-    std::chrono::milliseconds remaining() const { return budget - std::chrono::milliseconds(clock.elapsed()); }
+    std::chrono::milliseconds remaining() const
+    {
+        return budget - std::chrono::milliseconds(clock->elapsedMs() - startedMs);
+    }
     bool mayStartAnother() const { return !finished && next < keys.size() && remaining().count() > 0; }
     // Keeps an answer that arrived inside the budget; false ends the worker.
     bool accept(std::vector<Result> batch)
@@ -189,14 +192,6 @@ QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds t
     co_return state->take();
 }
 
-// The same on the system's clock.
-template <class T>
-QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout)
-{
-    std::shared_ptr<Clock> clock = Clock::system();
-    return awaitWithTimeout<T>(std::move(task), timeout, std::move(clock));
-}
-
 // Runs fn over the inputs with at most `concurrency` calls in flight, started in
 // index order; the results come back in input order. When a call fails, the
 // whole call fails with the first failure once the other workers are done.
@@ -221,13 +216,15 @@ QCoro::Task<std::vector<Out>> mapBounded(std::vector<In> inputs, int concurrency
 
 inline constexpr std::chrono::milliseconds kProgressiveBatchBudget{10'000};
 
-// Fetches the batches two at a time inside the time budget. Each batch that
-// answers in time is handed to onBatch at once; the result holds those batches'
-// results in order of arrival. Failed and late batches are left out.
+// Fetches the batches two at a time inside the time budget, measured on the
+// clock. Each batch that answers in time is handed to onBatch at once; the
+// result holds those batches' results in order of arrival. Failed and late
+// batches are left out.
 template <class Key, class Fn,
           class Result = typename bounded_detail::TaskValue<std::invoke_result_t<Fn &, const Key &>>::type::value_type>
 QCoro::Task<std::vector<Result>> collectProgressiveBatches(std::vector<Key> keys, Fn fetch,
                                                             std::type_identity_t<std::function<void(const std::vector<Result> &)>> onBatch,
+                                                            std::shared_ptr<Clock> clock,
                                                             std::chrono::milliseconds budget = kProgressiveBatchBudget)
 {
     if (keys.empty())
@@ -237,13 +234,15 @@ QCoro::Task<std::vector<Result>> collectProgressiveBatches(std::vector<Key> keys
     state->fetch = std::move(fetch);
     state->onBatch = std::move(onBatch);
     state->budget = budget;
-    state->clock.start();
+    state->clock = std::move(clock);
+    state->startedMs = state->clock->elapsedMs();
     const int workers = int(std::min<std::size_t>(2, state->keys.size()));
     state->running = workers;
     for (int i = 0; i < workers; ++i)
         bounded_detail::batchWorker<Key, Result>(state);
     if (state->running > 0)
-        co_await awaitSignalOnce(&state->done, &CompletionNotifier::fired, std::max(state->remaining(), std::chrono::milliseconds(0)));
+        co_await awaitSignalOnce(&state->done, &CompletionNotifier::fired, state->clock.get(),
+                                 std::max(state->remaining(), std::chrono::milliseconds(0)));
     co_return state->finish();
 }
 
@@ -265,7 +264,8 @@ QCoro::Task<void> batchWorker(std::shared_ptr<BatchState<Key, Result>> state)
         const std::size_t index = state->next++;
         std::optional<std::vector<Result>> batch;
         try {
-            std::vector<Result> answer = co_await awaitWithTimeout(fetchBatch<Key, Result>(state, index), state->remaining());
+            std::vector<Result> answer =
+                co_await awaitWithTimeout(fetchBatch<Key, Result>(state, index), state->remaining(), state->clock);
             batch.emplace(std::move(answer));
         } catch (...) {
             // Left out; the next key is still fetched.

@@ -104,9 +104,9 @@ bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailer
     return effectiveDetailTrailersExternal;
 }
 
-QCoro::Task<bool> launchTrailerExternally(QString address)
+QCoro::Task<bool> launchTrailerExternally(QString address, std::shared_ptr<Clock> clock)
 {
-    co_return co_await external_url::open(std::move(address));
+    co_return co_await external_url::open(std::move(address), std::move(clock));
 }
 
 bool canAutoFallbackToYouTube(bool kidsModeEnabled) { return !kidsModeEnabled; }

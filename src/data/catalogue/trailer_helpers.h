@@ -10,6 +10,7 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class UserPreferences;
 
@@ -33,8 +34,8 @@ std::optional<QString> youtubeTrailerId(const QString &address, const YouTubeHos
 bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailersExternal);
 // Hands the address to the system's default handler: only http and https
 // addresses with a host; false on any failure, a refusal or no answer within
-// 5 seconds (the reason is logged).
-QCoro::Task<bool> launchTrailerExternally(QString address);
+// 5 seconds on the clock (the reason is logged).
+QCoro::Task<bool> launchTrailerExternally(QString address, std::shared_ptr<Clock> clock);
 bool canAutoFallbackToYouTube(bool kidsModeEnabled);
 // The same with the settings (kids mode and "pref_detail_trailers_external").
 bool opensTrailersExternally(const QString &address, const UserPreferences &preferences);

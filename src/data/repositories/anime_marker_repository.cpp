@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QTimer>
 
 namespace tarvo {
 
@@ -68,11 +67,8 @@ AnimeMarkerRepository::AnimeMarkerRepository(std::shared_ptr<MediaServerClient> 
       m_http(std::make_shared<PluginHttp>(m_client->deviceInfo(), std::chrono::seconds(10), std::chrono::seconds(60),
                                           std::move(pinnedCertificateSha256))),
       m_clock(clock ? std::move(clock) : Clock::system()),
-      m_batchTimer(std::make_unique<QTimer>())
+      m_batchTimer(m_clock->createTimer())
 {
-    m_batchTimer->setSingleShot(true);
-    m_batchTimer->setInterval(kBatchDelay);
-    QObject::connect(m_batchTimer.get(), &QTimer::timeout, m_batchTimer.get(), [this] { flushItemBatch(); });
 }
 
 AnimeMarkerRepository::~AnimeMarkerRepository()
@@ -265,7 +261,7 @@ QCoro::Task<std::optional<AnimeAudioKind>> AnimeMarkerRepository::getForItem(QSt
 void AnimeMarkerRepository::scheduleFlush()
 {
     if (!m_batchTimer->isActive())
-        m_batchTimer->start();
+        m_batchTimer->start(kBatchDelay, false, [this] { flushItemBatch(); });
 }
 
 void AnimeMarkerRepository::flushItemBatch()
@@ -351,7 +347,7 @@ void AnimeMarkerRepository::release(const QList<std::shared_ptr<ItemWaiter>> &re
         if (!waiter->done.isDone())
             waiter->done.setValue(true);
     if (!m_batchQueue.isEmpty() && !m_batchTimer->isActive() && !m_http->isClosed())
-        m_batchTimer->start();
+        m_batchTimer->start(kBatchDelay, false, [this] { flushItemBatch(); });
 }
 
 // ---- synchronous reads --------------------------------------------------------------

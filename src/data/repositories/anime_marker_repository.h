@@ -16,11 +16,11 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace tarvo {
 
 class Clock;
+class Timer;
 class MediaServerClient;
 class PluginHttp;
 template <typename T>
@@ -124,7 +124,7 @@ private:
     QStringList m_batchQueue;
     QSet<QString> m_queued;
     QList<std::shared_ptr<ItemWaiter>> m_waiters;
-    std::unique_ptr<QTimer> m_batchTimer;
+    std::unique_ptr<Timer> m_batchTimer;
 
     std::optional<qint64> m_unavailableSince;
     FlowGeneration m_lifetime;

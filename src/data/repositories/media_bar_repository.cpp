@@ -136,8 +136,13 @@ const QString &MediaBarRepository::itemFields()
 }
 
 MediaBarRepository::MediaBarRepository(std::shared_ptr<MediaServerClient> client, UserPreferences &preferences,
-                                       std::mt19937 random, std::shared_ptr<MediaBarSelectionCache> cache)
-    : m_client(std::move(client)), m_preferences(preferences), m_random(std::move(random)), m_cache(std::move(cache))
+                                       std::mt19937 random, std::shared_ptr<MediaBarSelectionCache> cache,
+                                       std::shared_ptr<Clock> clock)
+    : m_client(std::move(client))
+    , m_preferences(preferences)
+    , m_random(std::move(random))
+    , m_cache(std::move(cache))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -267,7 +272,8 @@ QCoro::Task<MediaBarState> MediaBarRepository::catalogue(std::shared_ptr<Load> l
             return media_bar_detail::noItems();
         return perSource(load, source);
     };
-    QCoro::Task<std::vector<Json>> collecting = collectProgressiveBatches(std::move(keys), fetch, onBatch, m_timing.catalogue);
+    QCoro::Task<std::vector<Json>> collecting = collectProgressiveBatches(std::move(keys), fetch, onBatch, m_clock,
+                                                                          m_timing.catalogue);
     const std::vector<Json> gathered = co_await std::move(collecting);
     if (!alive || !isCurrent())
         co_return MediaBarDisabled{};
@@ -301,7 +307,7 @@ QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
     const FlowTicket alive = m_lifetime.join();
     bool resolved = false;
     try {
-        const Json views = co_await awaitWithTimeout(m_client->userViewsApi().getUserViews(false), m_timing.views);
+        const Json views = co_await awaitWithTimeout(m_client->userViewsApi().getUserViews(false), m_timing.views, m_clock);
         QStringList allowed;
         for (const Json &view : media_bar_detail::itemsOf(views)) {
             const std::optional<QString> id = jsonread::idText(jsonread::find(view, "Id"));
@@ -343,7 +349,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::perSource(std::shared_ptr<Loa
         std::vector<Json> items = co_await awaitWithTimeout(
             fetchItems(load->libraryItemTypes.value(sourceId, load->itemTypes), load->fetchLimit(), sourceId,
                        load->sourceType),
-            m_timing.perSource);
+            m_timing.perSource, m_clock);
         co_return items;
     } catch (const std::exception &) {
         co_return std::vector<Json>{};
@@ -357,7 +363,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::withinBudget(std::shared_ptr<
     if (remaining.count() <= 0)
         co_return std::vector<Json>{};
     try {
-        std::vector<Json> items = co_await awaitWithTimeout(std::move(fetch), remaining);
+        std::vector<Json> items = co_await awaitWithTimeout(std::move(fetch), remaining, m_clock);
         co_return items;
     } catch (const std::exception &) {
         co_return std::vector<Json>{};
@@ -368,13 +374,13 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::withinBudget(std::shared_ptr<
 
 QCoro::Task<Json> MediaBarRepository::query(ItemsQuery request)
 {
-    Json answer = co_await awaitWithTimeout(m_client->itemsApi().getItems(std::move(request)), m_timing.perQuery);
+    Json answer = co_await awaitWithTimeout(m_client->itemsApi().getItems(std::move(request)), m_timing.perQuery, m_clock);
     co_return answer;
 }
 
 QCoro::Task<Json> MediaBarRepository::userViews()
 {
-    Json views = co_await awaitWithTimeout(m_client->userViewsApi().getUserViews(false), m_timing.views);
+    Json views = co_await awaitWithTimeout(m_client->userViewsApi().getUserViews(false), m_timing.views, m_clock);
     co_return views;
 }
 
@@ -461,7 +467,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
             released.recursive = true;
             released.parentId = parentId;
             answer = co_await awaitWithTimeout(m_client->itemsApi().getRecentlyReleasedItems(std::move(released)),
-                                               m_timing.perQuery);
+                                               m_timing.perQuery, m_clock);
         } else {
             LatestQuery latest;
             latest.limit = kDatedLimit;
@@ -469,7 +475,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
             latest.parentId = parentId;
             latest.fields = itemFields();
             latest.enableImageTypes = QStringLiteral("Backdrop,Logo");
-            answer = co_await awaitWithTimeout(m_client->itemsApi().getLatestItems(std::move(latest)), m_timing.perQuery);
+            answer = co_await awaitWithTimeout(m_client->itemsApi().getLatestItems(std::move(latest)), m_timing.perQuery, m_clock);
         }
         auto result = media_bar_detail::itemsOf(answer);
         co_return result;
@@ -497,7 +503,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
         latest.parentId = parentId;
         latest.fields = itemFields();
         const Json answer = co_await awaitWithTimeout(m_client->itemsApi().getLatestItems(std::move(latest)),
-                                                      m_timing.perQuery);
+                                                      m_timing.perQuery, m_clock);
         auto result = media_bar_detail::itemsOf(answer);
         co_return result;
     } catch (const std::exception &) {

@@ -20,6 +20,7 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class UserPreferences;
 struct ItemsQuery;
@@ -66,7 +67,7 @@ public:
 
     MediaBarRepository(std::shared_ptr<MediaServerClient> client, UserPreferences &preferences,
                        std::mt19937 random = std::mt19937(std::random_device{}()),
-                       std::shared_ptr<MediaBarSelectionCache> cache = {});
+                       std::shared_ptr<MediaBarSelectionCache> cache = {}, std::shared_ptr<Clock> clock = {});
     ~MediaBarRepository() override;
     MediaBarRepository(const MediaBarRepository &) = delete;
     MediaBarRepository &operator=(const MediaBarRepository &) = delete;
@@ -116,6 +117,7 @@ private:
     UserPreferences &m_preferences;
     std::mt19937 m_random;
     std::shared_ptr<MediaBarSelectionCache> m_cache;
+    std::shared_ptr<Clock> m_clock;
     PermittedLibraries m_permitted;
     std::function<bool()> m_isCurrent;
     Timing m_timing;

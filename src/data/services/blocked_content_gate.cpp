@@ -43,6 +43,8 @@ std::shared_ptr<BlockedContentGate> BlockedContentGate::create(Collaborators col
 BlockedContentGate::BlockedContentGate(Collaborators collaborators)
     : m_c(std::move(collaborators))
 {
+    if (!m_c.clock)
+        m_c.clock = Clock::system();
 }
 
 BlockedContentGate::~BlockedContentGate() = default;
@@ -125,7 +127,7 @@ QCoro::Task<void> BlockedContentGate::runLookup(QString seriesId, std::shared_pt
     Lookup lookup;
     if (m_c.client) {
         try {
-            const Json series = co_await awaitWithTimeout(fetchSeries(m_c.client, seriesId), m_c.lookupTimeout);
+            const Json series = co_await awaitWithTimeout(fetchSeries(m_c.client, seriesId), m_c.lookupTimeout, m_c.clock);
             lookup.rating = trimmedRating(series);
             lookup.succeeded = true;
             m_seriesRatings.insert(seriesId, lookup.rating);

@@ -21,6 +21,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class MediaServerClient;
 class UserPreferences;
 template <typename T>
@@ -36,6 +38,8 @@ public:
         // The downloaded copy's rating of an item id, when one exists.
         std::function<std::optional<QString>(const QString &itemId)> offlineRating;
         std::chrono::milliseconds lookupTimeout = kLookupTimeout;
+        // What the lookup's limit waits on; none: the system's.
+        std::shared_ptr<Clock> clock;
     };
 
     static std::shared_ptr<BlockedContentGate> create(Collaborators collaborators);

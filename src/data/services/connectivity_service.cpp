@@ -23,18 +23,16 @@ namespace {
 
 class InterfaceNetworkMonitor : public NetworkMonitor {
 public:
-    InterfaceNetworkMonitor()
+    explicit InterfaceNetworkMonitor(Clock &clock)
     {
-        m_poll.setInterval(5000);
-        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+        m_last = current();
+        m_poll = clock.repeating(std::chrono::seconds(5), [this] {
             const QList<ConnectionKind> now = current();
             if (now != m_last) {
                 m_last = now;
                 emit changed(now);
             }
         });
-        m_last = current();
-        m_poll.start();
     }
 
     QList<ConnectionKind> current() override
@@ -60,7 +58,7 @@ public:
     }
 
 private:
-    QTimer m_poll;
+    std::unique_ptr<Timer> m_poll;
     QList<ConnectionKind> m_last;
 };
 
@@ -68,7 +66,7 @@ private:
 
 std::shared_ptr<NetworkMonitor> NetworkMonitor::system()
 {
-    static std::shared_ptr<NetworkMonitor> monitor = std::make_shared<InterfaceNetworkMonitor>();
+    static std::shared_ptr<NetworkMonitor> monitor = std::make_shared<InterfaceNetworkMonitor>(*Clock::system());
     return monitor;
 }
 
@@ -368,10 +366,11 @@ QCoro::Task<bool> ConnectivityService::waitForOnline(std::chrono::milliseconds t
 {
     if (m_online && m_initialized)
         co_return true;
-    m_onlineWait.setRemainingTime(timeout);
-    while (!m_onlineWait.hasExpired()) {
-        const std::chrono::milliseconds remaining(std::max<qint64>(1, m_onlineWait.remainingTime()));
-        const bool heard = co_await awaitSignalOnce(this, &ConnectivityService::changed, remaining);
+    const std::shared_ptr<Clock> clock = m_timers;
+    const qint64 deadline = clock->elapsedMs() + timeout.count();
+    while (clock->elapsedMs() < deadline) {
+        const std::chrono::milliseconds remaining(std::max<qint64>(1, deadline - clock->elapsedMs()));
+        const bool heard = co_await awaitSignalOnce(this, &ConnectivityService::changed, clock.get(), remaining);
         if (!heard)
             break;
         if (m_online)

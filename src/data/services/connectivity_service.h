@@ -4,9 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QDeadlineTimer>
 #include <QPromise>
-#include <QTimer>
+
 
 #include <chrono>
 #include <functional>
@@ -141,7 +140,6 @@ private:
     bool m_changedBeforeSettle = false;
     bool m_reachableAtChange = true;
     bool m_probeWasReachable = true;
-    QDeadlineTimer m_onlineWait;
 };
 
 } // namespace tarvo

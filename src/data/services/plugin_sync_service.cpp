@@ -27,7 +27,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -349,10 +348,10 @@ void PluginSyncService::afterTimer(std::function<void()> step)
     // Not inside the timer's own callback: the step may replace that timer.
     // A step queued before dispose() (the application shutting down) runs
     // no more: what it would ask for is gone.
-    QTimer::singleShot(0, this, [this, step = std::move(step)] {
+    QMetaObject::invokeMethod(this, [this, step = std::move(step)] {
         if (!m_disposed)
             step();
-    });
+    }, Qt::QueuedConnection);
 }
 
 void PluginSyncService::pushWhenProfileRead()
@@ -584,7 +583,7 @@ QCoro::Task<void> PluginSyncService::applyUnbatched(OJson settings)
     if (m_c.publishNavbarPosition) {
         // After the next frame, so that the shell moves its bar once the screens rebuilt.
         const std::function<void(pref::NavbarPosition)> publish = m_c.publishNavbarPosition;
-        QTimer::singleShot(0, this, [publish, sanitized] { publish(sanitized); });
+        QMetaObject::invokeMethod(this, [publish, sanitized] { publish(sanitized); }, Qt::QueuedConnection);
     }
 }
 
@@ -684,7 +683,7 @@ QCoro::Task<void> PluginSyncService::restoreLocalDefaults()
         // After the next frame, so that the bar moves without a restart.
         const std::function<void(pref::NavbarPosition)> publish = m_c.publishNavbarPosition;
         const pref::NavbarPosition position = preferences->get(D::navbarPosition);
-        QTimer::singleShot(0, this, [publish, position] { publish(position); });
+        QMetaObject::invokeMethod(this, [publish, position] { publish(position); }, Qt::QueuedConnection);
     }
 }
 

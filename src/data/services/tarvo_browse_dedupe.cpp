@@ -71,7 +71,8 @@ bool sameEdition(const AggregatedItem &member, const AggregatedItem &item)
 
 // The members of a group that stay: without the "vod" copies when one copy is "local".
 QCoro::Task<std::vector<std::size_t>> decideGroup(std::vector<std::size_t> members, const AggregatedItemList *items,
-                                                  BrowseSourceOf sourceOf, std::chrono::milliseconds bound)
+                                                  BrowseSourceOf sourceOf, std::chrono::milliseconds bound,
+                                                  std::shared_ptr<Clock> clock)
 {
     if (members.size() < 2)
         co_return members;
@@ -80,7 +81,7 @@ QCoro::Task<std::vector<std::size_t>> decideGroup(std::vector<std::size_t> membe
         QString source = QStringLiteral("unknown");
         try {
             QCoro::Task<QString> asked = sourceOf((*items)[m]);
-            source = co_await awaitWithTimeout(std::move(asked), bound);
+            source = co_await awaitWithTimeout(std::move(asked), bound, clock);
         } catch (const std::exception &error) {
             // Unknown, never dropped.
             qCDebug(lcBrowseDedupe) << "source of a duplicate failed or was late:" << error.what();
@@ -101,6 +102,12 @@ QCoro::Task<std::vector<std::size_t>> decideGroup(std::vector<std::size_t> membe
 
 QCoro::Task<AggregatedItemList> preferLocalBrowseItems(AggregatedItemList items, BrowseSourceOf sourceOf,
                                                        std::chrono::milliseconds bound)
+{
+    return preferLocalBrowseItems(std::move(items), std::move(sourceOf), Clock::system(), bound);
+}
+
+QCoro::Task<AggregatedItemList> preferLocalBrowseItems(AggregatedItemList items, BrowseSourceOf sourceOf,
+                                                       std::shared_ptr<Clock> clock, std::chrono::milliseconds bound)
 {
     std::vector<std::vector<std::size_t>> groups;
     QHash<QString, std::vector<std::size_t>> index; // identity key -> groups, in the order they were added
@@ -141,8 +148,8 @@ QCoro::Task<AggregatedItemList> preferLocalBrowseItems(AggregatedItemList items,
 
     const AggregatedItemList *all = &items;
     // A named function object: GCC 12 destroys a lambda temporary passed to a coroutine twice.
-    const auto decide = [all, sourceOf, bound](const std::vector<std::size_t> &members) {
-        return decideGroup(members, all, sourceOf, bound);
+    const auto decide = [all, sourceOf, bound, clock](const std::vector<std::size_t> &members) {
+        return decideGroup(members, all, sourceOf, bound, clock);
     };
     const std::vector<std::vector<std::size_t>> decided = co_await mapBounded(groups, 3, decide);
 

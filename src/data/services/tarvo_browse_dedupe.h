@@ -12,15 +12,23 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace tarvo {
+
+class Clock;
 
 // The kind of library an item lives in: "local", "vod" or "unknown".
 using BrowseSourceOf = std::function<QCoro::Task<QString>(const AggregatedItem &)>;
 
 inline constexpr std::chrono::milliseconds kBrowseSourceBound{2000};
 
-// Never fails: a source that fails or answers later than `bound` counts as "unknown".
+// Never fails: a source that fails or answers later than `bound` on the clock
+// counts as "unknown".
+QCoro::Task<AggregatedItemList> preferLocalBrowseItems(AggregatedItemList items, BrowseSourceOf sourceOf,
+                                                       std::shared_ptr<Clock> clock,
+                                                       std::chrono::milliseconds bound = kBrowseSourceBound);
+// The same on the system's clock.
 QCoro::Task<AggregatedItemList> preferLocalBrowseItems(AggregatedItemList items, BrowseSourceOf sourceOf,
                                                        std::chrono::milliseconds bound = kBrowseSourceBound);
 

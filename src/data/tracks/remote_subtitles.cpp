@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCoroTimer>
 #include <QRegularExpression>
 #include "server_core/errors.h"
 #include <QLoggingCategory>
@@ -264,10 +263,10 @@ QCoro::Task<std::optional<MediaStream>> pollForSubtitleAppearance(SubtitleProbe 
             co_return std::nullopt;
         if (result)
             co_return result;
-        if (run < delays.size() && clock)
-            co_await clock->after(delays[run]);
-        else if (run < delays.size())
-            co_await QCoro::sleepFor(delays[run]);
+        if (run < delays.size()) {
+            const std::shared_ptr<Clock> timers = clock ? clock : Clock::system();
+            co_await timers->after(delays[run]);
+        }
     }
     co_return std::nullopt;
 }

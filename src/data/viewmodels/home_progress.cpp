@@ -65,8 +65,9 @@ AggregatedItem taggedWithSource(const AggregatedItem &item, bool nextUp)
 // ---- the progress feed ----------------------------------------------------------------
 
 TarvoProgressFeed::TarvoProgressFeed(Resolve resolve, Loader loadResume, Loader loadNextUp, Filter filterContinueWatching,
-                                     Filter filterNextUp)
+                                     Filter filterNextUp, std::shared_ptr<Clock> clock)
     : m_resolve(std::move(resolve))
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_loaders{std::move(loadResume), std::move(loadNextUp)}
     , m_filters{std::move(filterContinueWatching), std::move(filterNextUp)}
 {
@@ -88,10 +89,10 @@ struct FeedPass {
 // at once would each resolve a different collection and the later-started
 // one could land first.
 QCoro::Task<void> readFeedSource(TarvoProgressFeed::Loader loader, int startIndex, std::shared_ptr<FeedPass> pass, int index,
-                                 std::function<QCoro::Task<void>(int)> merge)
+                                 std::function<QCoro::Task<void>(int)> merge, std::shared_ptr<Clock> clock)
 {
     try {
-        HomeRow row = co_await awaitWithTimeout(loader(startIndex), TarvoProgressFeed::kSourceTimeLimit);
+        HomeRow row = co_await awaitWithTimeout(loader(startIndex), TarvoProgressFeed::kSourceTimeLimit, clock);
         pass->reads[index] = std::move(row);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[TarvoProgress] A source was left out of this pass:" << error.what();
@@ -142,7 +143,7 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
         }
         for (int i = 0; i < 2; ++i) {
             if (!skipped[i])
-                readFeedSource(m_loaders[i], m_offsets[i], pass, i, merge);
+                readFeedSource(m_loaders[i], m_offsets[i], pass, i, merge, m_clock);
         }
         if (!pass->done.done)
             co_await awaitSignalOnce(&pass->done.notifier, &CompletionNotifier::fired);
@@ -227,7 +228,7 @@ std::shared_ptr<TarvoProgressFeed> HomeViewModel::progressFeed()
             [rows, server](int start) { return rows->loadResume(server, start); },
             [rows, server](int start) { return rows->loadNextUp(server, start); },
             [preferences](const AggregatedItemList &items) { return filterContinueWatching(*preferences, items); },
-            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); });
+            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); }, m_clock);
     }
     return m_progressFeed;
 }

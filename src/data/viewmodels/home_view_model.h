@@ -294,8 +294,9 @@ public:
     static constexpr int kMaxPasses = 5;
     static constexpr std::chrono::milliseconds kSourceTimeLimit{35'000};
 
+    // A source's read waits at most kSourceTimeLimit on the clock.
     TarvoProgressFeed(Resolve resolve, Loader loadResume, Loader loadNextUp, Filter filterContinueWatching,
-                      Filter filterNextUp);
+                      Filter filterNextUp, std::shared_ptr<Clock> clock);
 
     QCoro::Task<std::optional<Result>> load(Partial onPartial = {}, bool refresh = false);
     void invalidate() { ++*m_generation; }
@@ -305,6 +306,7 @@ private:
                                 quint64 generation, Partial onPartial);
 
     Resolve m_resolve;
+    std::shared_ptr<Clock> m_clock;
     Loader m_loaders[2];
     Filter m_filters[2];
     std::vector<std::pair<QString, AggregatedItem>> m_collected;

@@ -313,6 +313,7 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
 QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<Clock> clock = m_c.clock ? m_c.clock : Clock::system();
     const std::optional<QString> before = m_nextUp ? std::optional(m_nextUp->id()) : std::nullopt;
     NextUpQuery query;
     query.limit = 1;
@@ -320,7 +321,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
     query.fields = kEpisodeFields;
     std::optional<AggregatedItem> next;
     try {
-        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout);
+        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout, clock);
         if (!ticket)
             co_return;
         const std::vector<Json> items = jsonread::listOfMaps(jsonread::find(answer, "Items"));

@@ -200,7 +200,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerLibraryScopeService(r);
     r.registerLazySingleton<BlockedContentGate>([&r] {
         return BlockedContentGate::create({r.maybeGet<MediaServerClient>(), r.maybeGet<UserPreferences>(), {},
-                                           BlockedContentGate::kLookupTimeout});
+                                           BlockedContentGate::kLookupTimeout, Clock::system()});
     });
     registerLazyDefault<GameLibraryRegistry>(r);
     registerSearchRepository(r);

@@ -141,7 +141,7 @@ void registerAnimeMarkerRepository(ServiceRegistry &r)
     r.registerLazySingleton<AnimeMarkerRepository>(
         [&r] {
             return std::make_shared<AnimeMarkerRepository>(r.get<MediaServerClient>(),
-                                                           registration_detail::sessionCertificatePin(r));
+                                                           registration_detail::sessionCertificatePin(r), Clock::system());
         },
         [](AnimeMarkerRepository &repository) { repository.dispose(); });
 }
@@ -166,7 +166,8 @@ void registerMediaBarRepository(ServiceRegistry &r)
     r.registerLazySingleton<MediaBarRepository>([&r] {
         auto spotlight = std::make_shared<SpotlightCacheStore>(*r.get<PreferenceStore>());
         auto repository = std::make_shared<MediaBarRepository>(r.get<MediaServerClient>(), *r.get<UserPreferences>(),
-                                                               std::mt19937(std::random_device{}()), spotlight);
+                                                               std::mt19937(std::random_device{}()), spotlight,
+                                                               Clock::system());
         std::weak_ptr<LibraryScopeService> scope = r.maybeGet<LibraryScopeService>();
         repository->setPermittedLibraries(
             [scope](QStringList libraryIds) { return permittedThroughScope(scope, std::move(libraryIds)); });

@@ -109,7 +109,8 @@ void registerAuthModule(ServiceRegistry &r)
     r.registerLazySingleton<EmbyConnectService>([&r] { return std::make_shared<EmbyConnectService>(*r.get<DeviceInfo>()); });
     registerLazyDefault<UserRepository>(r);
     r.registerLazySingleton<ServerRepository>([&r] {
-        return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>());
+        return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>(),
+                                                  Clock::system());
     });
     r.registerLazySingleton<ServerUserRepository>(
         [&r] { return std::make_shared<ServerUserRepository>(*r.get<AuthenticationStore>()); });

@@ -621,8 +621,9 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
     }
 
     if (type == u"Series") {
-        const QList<AggregatedItem> fetched =
-            co_await awaitWithTimeout(episodesOf(client, item.id(), std::nullopt, serverId), inputs.seriesEpisodesLimit);
+        const std::shared_ptr<Clock> clock = inputs.clock ? inputs.clock : Clock::system();
+        const QList<AggregatedItem> fetched = co_await awaitWithTimeout(
+            episodesOf(client, item.id(), std::nullopt, serverId), inputs.seriesEpisodesLimit, clock);
         const QList<AggregatedItem> all = eligibleOf(fetched);
         if (all.isEmpty())
             nothingToPlay(inputs, l10n.noEpisodesLoaded());

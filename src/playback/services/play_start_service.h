@@ -26,6 +26,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class MediaServerClient;
 class UserPreferences;
 enum class DolbyVisionProfile7DirectPlayBehavior;
@@ -48,8 +50,10 @@ struct DetailStartInputs {
     std::function<bool()> stillWanted;
     // Tells the viewer there is nothing to play ("No episodes loaded").
     std::function<void(const QString &)> nothingToPlay;
-    // How long a series start waits for the series' episodes.
+    // How long a series start waits for the series' episodes, on the clock
+    // (none: the system's).
     std::chrono::milliseconds seriesEpisodesLimit{10'000};
+    std::shared_ptr<Clock> clock;
 };
 
 namespace detail_start {

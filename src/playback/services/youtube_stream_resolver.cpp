@@ -5,7 +5,6 @@
 #include <server_core/http_client.h>
 
 #include <QLoggingCategory>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -149,10 +148,9 @@ QCoro::Task<std::optional<YouTubeStream>> YouTubeStreamResolver::resolve(QString
     auto cancel = CancelToken::create();
     request.cancelToken = cancel;
     const std::shared_ptr<HttpClient> http = m_http;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [cancel] { cancel->cancel(QStringLiteral("time-out")); });
-    deadline.start(int(kResolveTimeoutMs));
+    const std::shared_ptr<Clock> clock = m_options.clock ? m_options.clock : Clock::system();
+    const std::unique_ptr<Timer> deadline = clock->singleShot(
+        std::chrono::milliseconds(kResolveTimeoutMs), [cancel] { cancel->cancel(QStringLiteral("time-out")); });
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));
         co_return readPlayerAnswer(response.rawBody);

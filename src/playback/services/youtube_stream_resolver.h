@@ -8,6 +8,7 @@
 
 namespace tarvo {
 
+class Clock;
 class HttpClient;
 class SecondaryPlayer;
 
@@ -26,6 +27,8 @@ struct YouTubeResolverOptions {
     // Links whose host contains one of these name the site.
     QString shortHost = QStringLiteral("youtu.be");
     QString mainHost = QStringLiteral("youtube.com");
+    // What the answer's deadline waits on; none: the system's.
+    std::shared_ptr<Clock> clock;
 };
 
 // Turns video-site links into playable stream addresses through the site's

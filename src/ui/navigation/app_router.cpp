@@ -6,7 +6,7 @@
 #include "ui/navigation/playback_launch.h"
 #include "ui/navigation/route_observers.h"
 
-#include <QTimer>
+#include <async_support/clock.h>
 
 #include <algorithm>
 
@@ -21,13 +21,19 @@ constexpr int kRetiredPageLifetimeMs = 2000;
 } // namespace
 
 AppRouter::AppRouter(QObject *parent)
-    : AppRouter(RouteTable::standard(), parent)
+    : AppRouter(RouteTable::standard(), Clock::system(), parent)
 {
 }
 
 AppRouter::AppRouter(const RouteTable &table, QObject *parent)
+    : AppRouter(table, Clock::system(), parent)
+{
+}
+
+AppRouter::AppRouter(const RouteTable &table, std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent)
     , m_table(table)
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_environment(std::make_shared<NavigationEnvironment>())
     , m_webEntry(std::make_shared<TarvoWebEntry>())
     , m_launches(std::make_shared<PlaybackLaunchSlot>())
@@ -158,7 +164,7 @@ RoutePage *AppRouter::makePage(RoutePage::Data data)
 void AppRouter::retire(RoutePage *page, const QVariant &result)
 {
     page->markClosed(result);
-    QTimer::singleShot(kRetiredPageLifetimeMs, page, &QObject::deleteLater);
+    m_clock->singleShot(std::chrono::milliseconds(kRetiredPageLifetimeMs), page, [page] { page->deleteLater(); });
 }
 
 void AppRouter::start()
@@ -387,7 +393,7 @@ void AppRouter::rebuildSlots()
     for (QObject *old : std::as_const(m_slots)) {
         auto *shell = qobject_cast<RouteShell *>(old);
         if (shell && !next.contains(shell))
-            QTimer::singleShot(kRetiredPageLifetimeMs, shell, &QObject::deleteLater);
+            m_clock->singleShot(std::chrono::milliseconds(kRetiredPageLifetimeMs), shell, [shell] { shell->deleteLater(); });
     }
     if (next != m_slots) {
         m_slots = next;

@@ -19,6 +19,7 @@
 
 namespace tarvo {
 
+class Clock;
 class PlaybackLaunchSlot;
 class TarvoWebEntry;
 
@@ -54,8 +55,12 @@ class AppRouter : public QObject {
 public:
     static constexpr int kDefaultRedirectLimit = 5;
 
+    // On the system's clock.
     explicit AppRouter(QObject *parent = nullptr);
     AppRouter(const RouteTable &table, QObject *parent = nullptr);
+    // The clock keeps removed pages for their exit and paces the route
+    // observers' retries.
+    AppRouter(const RouteTable &table, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~AppRouter() override;
 
     void setEnvironment(NavigationEnvironment environment);
@@ -66,6 +71,7 @@ public:
     // Work that waits for the next frame of the window the router shows in.
     FrameScheduler &frames() { return m_frames; }
     const FrameScheduler &frames() const { return m_frames; }
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
     // Replaces the global redirect; an empty function restores it.
     void setRedirect(RedirectFunction redirect);
     void setRedirectLimit(int limit) { m_redirectLimit = limit; }
@@ -133,6 +139,7 @@ private:
     std::optional<QString> runRedirect(const QString &location) const;
 
     const RouteTable &m_table;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<NavigationEnvironment> m_environment;
     std::shared_ptr<TarvoWebEntry> m_webEntry;
     std::shared_ptr<PlaybackLaunchSlot> m_launches;

@@ -8,6 +8,8 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <async_support/clock.h>
+
 #include <QJSEngine>
 
 namespace tarvo {
@@ -19,12 +21,13 @@ ConnectivityListener *ConnectivityListener::create(QQmlEngine *engine, QJSEngine
 }
 
 ConnectivityListener::ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus,
-                                           QObject *parent)
+                                           std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent)
     , m_router(router)
     , m_relay(relay)
     , m_bus(bus)
     , m_texts(std::make_shared<const ConnectivityNoticeTexts>())
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     qRegisterMetaType<AchievementUnlocks>();
     qRegisterMetaType<ChatThread>();
@@ -79,6 +82,8 @@ void ConnectivityListener::setTexts(std::shared_ptr<const ConnectivityNoticeText
     m_texts = texts ? std::move(texts) : std::make_shared<const ConnectivityNoticeTexts>();
 }
 
+ConnectivityListener::~ConnectivityListener() = default;
+
 // Fixed English texts: they are not catalogue messages.
 QString ConnectivityListener::backOnlineText() { return QStringLiteral("Back online. Syncing progress..."); }
 
@@ -111,7 +116,6 @@ void ConnectivityListener::stop()
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    qDeleteAll(m_pendingNotices);
     m_pendingNotices.clear();
     m_started = false;
 }
@@ -121,8 +125,8 @@ bool ConnectivityListener::onPlayerRoute() const { return Destinations::isPlayer
 QList<int> ConnectivityListener::pendingNoticeDelays() const
 {
     QList<int> delays;
-    for (const QTimer *timer : m_pendingNotices)
-        delays << timer->interval();
+    for (const PendingNotice &notice : m_pendingNotices)
+        delays << notice.delayMs;
     return delays;
 }
 
@@ -240,16 +244,15 @@ void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
             show();
             continue;
         }
-        auto *timer = new QTimer(this);
-        timer->setSingleShot(true);
-        timer->setInterval(i * m_unlockSpacingMs);
-        connect(timer, &QTimer::timeout, this, [this, timer, show] {
-            m_pendingNotices.removeAll(timer);
-            timer->deleteLater();
+        const int delay = i * m_unlockSpacingMs;
+        std::unique_ptr<Timer> timer = m_clock->createTimer();
+        Timer *started = timer.get();
+        m_pendingNotices.push_back({delay, std::move(timer)});
+        started->start(std::chrono::milliseconds(delay), false, [this, started, show] {
+            // Dropping the notice ends its timer; the callback may do that.
+            std::erase_if(m_pendingNotices, [started](const PendingNotice &notice) { return notice.timer.get() == started; });
             show();
         });
-        m_pendingNotices << timer;
-        timer->start();
     }
 }
 

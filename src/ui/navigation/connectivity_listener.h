@@ -3,13 +3,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -17,6 +18,8 @@ class QJSEngine;
 namespace tarvo {
 
 class AppRouter;
+class Clock;
+class Timer;
 class HomeRefreshBus;
 
 struct AchievementBadge {
@@ -128,14 +131,16 @@ public:
     // The listener of the engine's navigation (see NavigationSystem).
     static ConnectivityListener *create(QQmlEngine *engine, QJSEngine *);
 
-    ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus, QObject *parent = nullptr);
+    // The clock spaces the achievement notices.
+    ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus, std::shared_ptr<Clock> clock,
+                         QObject *parent = nullptr);
+    ~ConnectivityListener() override;
 
     // None: English texts; no services (chat banners muted on the player,
     // notices shown, nothing forwarded); no lifecycle targets.
     void setTexts(std::shared_ptr<const ConnectivityNoticeTexts> texts);
     void setServices(std::shared_ptr<ConnectivityNoticeServices> services) { m_services = std::move(services); }
     void setLifecycleTargets(std::shared_ptr<AppLifecycleTargets> targets) { m_lifecycle = std::move(targets); }
-    void setUnlockSpacing(int ms) { m_unlockSpacingMs = ms; }
     // The delays, from their unlock, of the notices still waiting to be shown.
     QList<int> pendingNoticeDelays() const;
 
@@ -183,8 +188,13 @@ private:
     std::optional<bool> m_online;
     std::optional<bool> m_reachable;
     QList<QMetaObject::Connection> m_connections;
-    QList<QTimer *> m_pendingNotices;
-    int m_unlockSpacingMs = kUnlockSpacingMs;
+    struct PendingNotice {
+        int delayMs;
+        std::unique_ptr<Timer> timer;
+    };
+    std::shared_ptr<Clock> m_clock;
+    std::vector<PendingNotice> m_pendingNotices;
+    const int m_unlockSpacingMs = kUnlockSpacingMs;
     bool m_started = false;
 };
 

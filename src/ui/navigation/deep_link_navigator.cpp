@@ -6,8 +6,9 @@
 #include "ui/navigation/navigation_log.h"
 #include "util/async/awaited_signal_source.h"
 
+#include <async_support/clock.h>
+
 #include <QPointer>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <qcorosignal.h>
@@ -29,13 +30,13 @@ void logSwitchFailure(const char *what)
 class PollWaiter : public QObject {
     Q_OBJECT
 public:
-    PollWaiter(std::function<bool()> condition, int intervalMs, int checks)
+    PollWaiter(Clock &clock, std::function<bool()> condition, int intervalMs, int checks)
         : m_condition(std::move(condition))
+        , m_timer(clock.createTimer())
+        , m_interval(intervalMs)
         , m_left(checks)
     {
-        m_timer.setInterval(intervalMs);
-        connect(&m_timer, &QTimer::timeout, this, &PollWaiter::check);
-        QTimer::singleShot(0, this, &PollWaiter::check);
+        QMetaObject::invokeMethod(this, &PollWaiter::check, Qt::QueuedConnection);
     }
 
 signals:
@@ -52,18 +53,19 @@ private:
             finish(false);
             return;
         }
-        if (!m_timer.isActive())
-            m_timer.start();
+        if (!m_timer->isActive())
+            m_timer->start(m_interval, true, [this] { check(); });
     }
 
     void finish(bool met)
     {
-        m_timer.stop();
+        m_timer->stop();
         emit done(met);
     }
 
     std::function<bool()> m_condition;
-    QTimer m_timer;
+    std::unique_ptr<Timer> m_timer;
+    std::chrono::milliseconds m_interval;
     int m_left;
 };
 
@@ -72,7 +74,7 @@ private:
 class SignalWaiter : public QObject {
     Q_OBJECT
 public:
-    SignalWaiter(DeepLinkSessions *sessions, std::function<bool()> condition, int timeoutMs)
+    SignalWaiter(Clock &clock, DeepLinkSessions *sessions, std::function<bool()> condition, int timeoutMs)
         : m_condition(std::move(condition))
     {
         connect(sessions, &DeepLinkSessions::sessionStateChanged, this, [this] {
@@ -80,7 +82,7 @@ public:
                 finish();
         });
         connect(sessions, &QObject::destroyed, this, &SignalWaiter::finish);
-        QTimer::singleShot(timeoutMs, this, &SignalWaiter::finish);
+        clock.singleShot(std::chrono::milliseconds(timeoutMs), this, [this] { finish(); });
     }
 
 signals:
@@ -132,7 +134,8 @@ public:
             if (m_navigator.signedIn() && m_navigator.currentPath() == QLatin1String("/home"))
                 finish(true);
         });
-        QTimer::singleShot(navigator.m_timings.pendingLifetimeMs, this, [this] { finish(false); });
+        navigator.m_clock->singleShot(std::chrono::milliseconds(navigator.m_timings.pendingLifetimeMs), this,
+                                      [this] { finish(false); });
     }
 
     // Only the first call acts.
@@ -164,10 +167,12 @@ private:
     bool m_finished = false;
 };
 
-DeepLinkNavigator::DeepLinkNavigator(AppRouter &router, DeepLinkSessions *sessions, QObject *parent)
+DeepLinkNavigator::DeepLinkNavigator(AppRouter &router, DeepLinkSessions *sessions, std::shared_ptr<Clock> clock,
+                                     QObject *parent)
     : QObject(parent)
     , m_router(router)
     , m_sessions(sessions)
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -258,7 +263,7 @@ QCoro::Task<bool> DeepLinkNavigator::startupSettled()
 {
     // A path that cannot be told ("") counts as settled.
     const AwaitedSignalSource<deep_link_detail::PollWaiter> waiter(new deep_link_detail::PollWaiter(
-        [this] { return currentPath() != QLatin1String("/"); }, m_timings.settleIntervalMs, m_timings.settleChecks));
+        *m_clock, [this] { return currentPath() != QLatin1String("/"); }, m_timings.settleIntervalMs, m_timings.settleChecks));
     const bool settled = co_await qCoro(waiter.get(), &deep_link_detail::PollWaiter::done);
     co_return settled;
 }
@@ -268,7 +273,7 @@ QCoro::Task<> DeepLinkNavigator::waitForReadySession()
     if (m_sessions->sessionReady())
         co_return;
     const AwaitedSignalSource<deep_link_detail::SignalWaiter> waiter(new deep_link_detail::SignalWaiter(
-        m_sessions, [this] { return m_sessions->sessionReady(); }, m_timings.readyWaitMs));
+        *m_clock, m_sessions, [this] { return m_sessions->sessionReady(); }, m_timings.readyWaitMs));
     co_await qCoro(waiter.get(), &deep_link_detail::SignalWaiter::done);
 }
 
@@ -352,9 +357,10 @@ void DeepLinkNavigator::goTo(const QString &location)
     emit navigated(location);
 }
 
-DeepLinkService::DeepLinkService(AppRouter &router, DeepLinkSessions *sessions, QObject *parent)
+DeepLinkService::DeepLinkService(AppRouter &router, DeepLinkSessions *sessions, std::shared_ptr<Clock> clock,
+                                 QObject *parent)
     : QObject(parent)
-    , m_navigator(router, sessions, this)
+    , m_navigator(router, sessions, std::move(clock), this)
 {
 }
 

@@ -6,11 +6,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
 
 class AppRouter;
+class Clock;
 
 // What deep-link navigation needs of the session services. The session
 // subsystem implements it; every read may throw, which counts as the safe
@@ -55,7 +57,8 @@ public:
         int readyWaitMs = 10'000;
     };
 
-    DeepLinkNavigator(AppRouter &router, DeepLinkSessions *sessions, QObject *parent = nullptr);
+    DeepLinkNavigator(AppRouter &router, DeepLinkSessions *sessions, std::shared_ptr<Clock> clock,
+                      QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -98,6 +101,7 @@ private:
 
     AppRouter &m_router;
     DeepLinkSessions *m_sessions;
+    std::shared_ptr<Clock> m_clock;
     Timings m_timings;
     PinStep m_pinStep = PinStep::None;
 };
@@ -109,7 +113,8 @@ class DeepLinkService : public QObject {
     Q_OBJECT
 
 public:
-    DeepLinkService(AppRouter &router, DeepLinkSessions *sessions, QObject *parent = nullptr);
+    DeepLinkService(AppRouter &router, DeepLinkSessions *sessions, std::shared_ptr<Clock> clock,
+                    QObject *parent = nullptr);
 
     // "velkora://…?id=X" or "tarvotv://…?id=X" (host "play" adds auto-play)
     // becomes "/item/X" with serverId, userId and autoPlay; anything else none.

@@ -18,19 +18,20 @@
 
 namespace tarvo {
 
-NavigationSystem::NavigationSystem(std::shared_ptr<Clock> inputClock, QObject *parent)
+NavigationSystem::NavigationSystem(std::shared_ptr<Clock> clock, std::shared_ptr<Clock> inputClock, QObject *parent)
     : QObject(parent)
     , m_backChain(std::make_unique<BackChain>())
     , m_homeRefresh(std::make_unique<HomeRefreshBus>())
-    , m_homeReloader(std::make_unique<HomeReloader>())
+    , m_homeReloader(std::make_unique<HomeReloader>(clock))
     , m_events(std::make_unique<AppEventRelay>())
     , m_playerRoutes(std::make_unique<PlayerRouteObserver>())
     , m_retroArtworkRoutes(std::make_unique<RetroArtworkRouteObserver>())
-    , m_router(std::make_unique<AppRouter>())
+    , m_router(std::make_unique<AppRouter>(RouteTable::standard(), clock))
 {
     m_focusRoutes = installRouteObservers(*m_router, *m_retroArtworkRoutes, *m_playerRoutes);
-    m_connectivity = std::make_unique<ConnectivityListener>(*m_router, *m_events, *m_homeRefresh);
-    m_shortcuts = std::make_unique<GlobalShortcutScope>(*m_router, *m_backChain, std::move(inputClock));
+    m_connectivity = std::make_unique<ConnectivityListener>(*m_router, *m_events, *m_homeRefresh, m_router->clock());
+    m_shortcuts = std::make_unique<GlobalShortcutScope>(*m_router, *m_backChain,
+                                                        inputClock ? std::move(inputClock) : m_router->clock());
 }
 
 NavigationSystem::~NavigationSystem()
@@ -75,7 +76,7 @@ NavigationSystem *NavigationSystem::of(QQmlEngine *engine)
     if (!engine)
         return nullptr;
     return static_cast<NavigationSystem *>(QmlSingletons::resolve(engine, staticMetaObject, [engine]() -> QObject * {
-        auto *made = new NavigationSystem(Clock::system(), engine);
+        auto *made = new NavigationSystem(Clock::system(), Clock::system(), engine);
         made->provideTo(engine);
         return made;
     }));

@@ -32,8 +32,11 @@ class NavigationSystem : public QObject {
     Q_OBJECT
 
 public:
-    // The input guards (the thumb buttons') measure on the clock (the system's when none is given).
-    explicit NavigationSystem(std::shared_ptr<Clock> inputClock = {}, QObject *parent = nullptr);
+    // The router, its observers, the home reloader and the notices keep time on
+    // the clock; the input guards (the thumb buttons') measure on the input
+    // clock (each the system's when none is given; the input clock, else the clock).
+    explicit NavigationSystem(std::shared_ptr<Clock> clock = {}, std::shared_ptr<Clock> inputClock = {},
+                              QObject *parent = nullptr);
     ~NavigationSystem() override;
 
     AppRouter &router() const { return *m_router; }

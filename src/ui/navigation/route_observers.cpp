@@ -1,5 +1,7 @@
 #include "ui/navigation/route_observers.h"
 
+#include <async_support/clock.h>
+
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/navigation_system.h"
@@ -172,17 +174,17 @@ void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *
     }
 }
 
-FocusRouteObserver::FocusRouteObserver(const FrameScheduler &frames, QObject *parent)
+FocusRouteObserver::FocusRouteObserver(const FrameScheduler &frames, std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent)
     , m_frames(frames)
     , m_restorer(std::make_unique<FocusRestorer>())
+    , m_retry((clock ? clock : Clock::system())->createTimer())
 {
-    m_retry.setSingleShot(true);
-    m_retry.setInterval(kRetryMs);
-    connect(&m_retry, &QTimer::timeout, this, [this] { attempt(m_next); });
 }
 
 FocusRouteObserver::~FocusRouteObserver() = default;
+
+bool FocusRouteObserver::retrying() const { return m_retry->isActive(); }
 
 void FocusRouteObserver::setRestorer(std::unique_ptr<FocusRestorer> restorer) { m_restorer = std::move(restorer); }
 
@@ -198,7 +200,7 @@ void FocusRouteObserver::schedule(RoutePage *route)
 {
     if (!m_isTv || !m_isTv())
         return;
-    m_retry.stop();
+    m_retry->stop();
     m_route = route;
     m_attempts = 0;
     const FlowTicket scheduled = m_schedules.start(this);
@@ -221,7 +223,7 @@ void FocusRouteObserver::attempt(int n)
     m_restorer->focusFirstContent(route, m_chromeRoots ? m_chromeRoots() : QList<QQuickItem *>());
     if (!m_restorer->hasFocusedDescendant(route) && n + 1 < kMaxAttempts) {
         m_next = n + 1;
-        m_retry.start();
+        m_retry->start(std::chrono::milliseconds(kRetryMs), false, [this] { attempt(m_next); });
     }
 }
 
@@ -309,13 +311,14 @@ HomeRefreshListener::~HomeRefreshListener()
 
 // --- Home reload ---------------------------------------------------------------
 
-HomeReloader::HomeReloader(QObject *parent)
-    : QObject(parent)
+HomeReloader::HomeReloader(std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_followUp((clock ? clock : Clock::system())->createTimer())
 {
-    m_followUp.setSingleShot(true);
-    m_followUp.setInterval(kFollowUpMs);
-    connect(&m_followUp, &QTimer::timeout, this, &HomeReloader::reloadSoon);
 }
+
+HomeReloader::~HomeReloader() = default;
+
+bool HomeReloader::followUpScheduled() const { return m_followUp->isActive(); }
 
 void HomeReloader::reloadSoon()
 {
@@ -332,13 +335,13 @@ void HomeReloader::refresh(bool followUp)
 {
     reloadSoon();
     if (followUp)
-        m_followUp.start();
+        m_followUp->start(std::chrono::milliseconds(kFollowUpMs), false, [this] { reloadSoon(); });
 }
 
 FocusRouteObserver *installRouteObservers(AppRouter &router, RetroArtworkRouteObserver &retroArtwork,
                                           PlayerRouteObserver &players)
 {
-    auto *focus = new FocusRouteObserver(router.frames(), &router);
+    auto *focus = new FocusRouteObserver(router.frames(), router.clock(), &router);
     focus->setObjectName(QStringLiteral("focusRouteObserver"));
     router.addObserver(focus);
     router.addObserver(&retroArtwork);

@@ -8,12 +8,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QQuickItem;
+
+namespace tarvo {
+class Clock;
+class Timer;
+}
 
 namespace tarvo {
 
@@ -99,7 +104,8 @@ public:
     static constexpr int kRetryMs = 50;
 
     // Focus moves after the frames that `frames` waits for.
-    explicit FocusRouteObserver(const FrameScheduler &frames, QObject *parent = nullptr);
+    // Focus moves after the frames that `frames` waits for; retries wait on the clock.
+    FocusRouteObserver(const FrameScheduler &frames, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~FocusRouteObserver() override;
 
     void setIsTv(std::function<bool()> isTv) { m_isTv = std::move(isTv); }
@@ -112,7 +118,7 @@ public:
 
     int attemptsMade() const { return m_attempts; }
     // Another attempt waits for its turn.
-    bool retrying() const { return m_retry.isActive(); }
+    bool retrying() const;
 
 private:
     void schedule(RoutePage *route);
@@ -123,7 +129,7 @@ private:
     std::function<QList<QQuickItem *>()> m_chromeRoots;
     std::unique_ptr<FocusRestorer> m_restorer;
     QPointer<RoutePage> m_route;
-    QTimer m_retry;
+    std::unique_ptr<Timer> m_retry;
     int m_next = 0;
     int m_attempts = 0;
     FlowGeneration m_schedules; // only the latest schedule's frame attempts
@@ -195,18 +201,18 @@ class HomeReloader : public QObject {
 public:
     static constexpr int kFollowUpMs = 2500;
 
-    explicit HomeReloader(QObject *parent = nullptr);
+    explicit HomeReloader(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+    ~HomeReloader() override;
 
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
-    void setFollowUpDelay(int ms) { m_followUp.setInterval(ms); }
     void refresh(bool followUp);
-    bool followUpScheduled() const { return m_followUp.isActive(); }
+    bool followUpScheduled() const;
 
 private:
     void reloadSoon();
 
     std::function<void()> m_reload;
-    QTimer m_followUp;
+    std::unique_ptr<Timer> m_followUp;
 };
 
 // Adds the root observers in their order: a new FocusRouteObserver (owned by

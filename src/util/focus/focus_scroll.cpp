@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QQuickItem>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -207,14 +206,16 @@ void FocusScroll::focusItemAndEnsureVisible(const QList<QQuickItem *> &items, in
     if ((mounted && !mounted()) || index < 0 || index >= items.size())
         return;
     QPointer<QQuickItem> item = items.at(index);
+    if (!item)
+        return;
     const int duration = navigationAnimationDuration(item);
-    QTimer::singleShot(0, [item, duration, mounted] {
+    QMetaObject::invokeMethod(item.data(), [item, duration, mounted] {
         if (!item || (mounted && !mounted()))
             return;
         if (!item->hasActiveFocus())
             item->forceActiveFocus(Qt::OtherFocusReason);
         ensureVisible(item, 0.2, Policy::Explicit, duration, QEasingCurve::OutQuad);
-    });
+    }, Qt::QueuedConnection);
 }
 
 void FocusScroll::scrollFocusIntoView(QQuickItem *item)

@@ -9,12 +9,12 @@
 
 namespace tarvo {
 
-FocusSystem::FocusSystem(QCoreApplication *application)
+FocusSystem::FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock)
     : m_keys(std::make_unique<GlobalKeyFilter>())
     , m_environment(std::make_unique<FocusEnvironment>(nullptr))
     , m_inputMode(std::make_unique<InputModeTracker>(*m_keys, *m_environment))
     , m_suppressor(std::make_unique<GamepadSuppressor>(nullptr))
-    , m_gamepadSource(std::make_unique<SdlGamepadSource>())
+    , m_gamepadSource(std::make_unique<SdlGamepadSource>(std::move(clock)))
     , m_gamepad(std::make_unique<GamepadNavigationScope>(
           GamepadNavigationScope::Collaborators{*m_keys, *m_environment, *m_suppressor}, m_gamepadSource.get()))
 {

@@ -7,6 +7,7 @@ class QQmlEngine;
 
 namespace tarvo {
 
+class Clock;
 class FocusEnvironment;
 class GamepadEventSource;
 class GamepadNavigationScope;
@@ -23,7 +24,8 @@ class InputModeTracker;
 class FocusSystem {
 public:
     // The key filter is installed on `application` when one is given.
-    explicit FocusSystem(QCoreApplication *application);
+    // The clock paces the game controllers' poll (the system's when none is given).
+    FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock = {});
     ~FocusSystem();
     FocusSystem(const FocusSystem &) = delete;
     FocusSystem &operator=(const FocusSystem &) = delete;

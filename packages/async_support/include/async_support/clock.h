@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 namespace tarvo {
 
 // A restartable timer. Destroying it cancels it; its callback may restart,
@@ -44,6 +46,9 @@ public:
     std::unique_ptr<Timer> singleShot(std::chrono::milliseconds delay, std::function<void()> callback);
     // A coarse timer started to repeat until it is stopped or dropped.
     std::unique_ptr<Timer> repeating(std::chrono::milliseconds interval, std::function<void()> callback);
+    // Calls the callback once after the delay unless the context object is
+    // destroyed first; the timer belongs to the context and ends after firing.
+    void singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> callback);
     // Completes once the delay has passed (a coarse timer).
     QCoro::Task<void> after(std::chrono::milliseconds delay);
 

@@ -7,11 +7,15 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 class KeyboardController;
 
@@ -56,10 +60,13 @@ public:
     static constexpr int kSuggestionDebounceMs = 280;
     static constexpr int kMaxChips = 5;
 
+    // QML: on the clock of the engine's keyboard registry.
     explicit CustomKeyboardModel(QObject *parent = nullptr);
+    // The suggestions' debounce waits on the clock.
+    explicit CustomKeyboardModel(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~CustomKeyboardModel() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
     KeyboardController *controller() const { return m_controller; }
@@ -167,7 +174,8 @@ private:
     bool m_holdArmed = false;
     bool m_alternatesOpenedByHold = false;
     TvInput::KeyboardLayoutVariant m_variant = TvInput::KeyboardLayoutVariant::Qwerty;
-    QTimer m_debounce;
+    std::shared_ptr<Clock> m_clock;
+    std::unique_ptr<Timer> m_debounce;
     int m_generation = 0;
     QString m_lastText;
     QStringList m_searchSuggestions;

@@ -9,12 +9,17 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <vector>
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace tarvo {
 
 class KeyboardController;
+class Clock;
+class Timer;
 class TvTextFieldRegistry;
 
 // The logic behind one TV text field: which text-entry path is open (the
@@ -119,6 +124,8 @@ private:
     bool m_overlayShowing = false;
     QString m_errorText;
     int m_imeRequestGeneration = 0;
+    // The input-focus requests still to be sent for the current activation.
+    std::vector<std::unique_ptr<Timer>> m_imeRequests;
 };
 
 // The record of open text entry shared by the TV text fields of one
@@ -133,8 +140,12 @@ class TvTextFieldRegistry : public QObject {
 
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit TvTextFieldRegistry(QObject *parent);
+    // The clock of the fields' and keyboards' waits.
+    TvTextFieldRegistry(std::shared_ptr<Clock> clock, QObject *parent);
+    ~TvTextFieldRegistry() override;
     static TvTextFieldRegistry *create(QQmlEngine *engine, QJSEngine *);
+
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
 
     bool isKeyboardVisible() const { return m_visible; }
     void setKeyboardVisible(bool visible);
@@ -149,6 +160,7 @@ signals:
     void keyboardVisibleChanged();
 
 private:
+    std::shared_ptr<Clock> m_clock;
     bool m_visible = false;
     QList<QPointer<TvTextFieldState>> m_open;
 };

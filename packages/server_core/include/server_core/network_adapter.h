@@ -9,6 +9,8 @@ class QNetworkAccessManager;
 
 namespace tarvo {
 
+class Clock;
+
 // The real transport over QNetworkAccessManager. The manager is created on the
 // first request, with the user agent read at that moment. Connect and receive
 // timeouts are its own (connect: until the request is sent; receive: silence
@@ -17,7 +19,9 @@ namespace tarvo {
 // the request goes to the base URL's host and port.
 class NetworkAdapter : public HttpAdapter {
 public:
-    explicit NetworkAdapter(std::function<QByteArray()> userAgent = {}, Milliseconds idleTimeout = Milliseconds(15000));
+    // The connect, receive and total limits run on the clock (the system's when none is given).
+    explicit NetworkAdapter(std::function<QByteArray()> userAgent = {}, Milliseconds idleTimeout = Milliseconds(15000),
+                            std::shared_ptr<Clock> clock = {});
     ~NetworkAdapter() override;
 
     QCoro::Task<FetchResult> fetch(RequestOptions options) override;
@@ -35,6 +39,7 @@ private:
     std::function<QByteArray()> m_userAgentProvider;
     QByteArray m_userAgent;
     Milliseconds m_idleTimeout;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::vector<std::weak_ptr<Pending>> m_pending;
     bool m_closed = false;

@@ -4,6 +4,8 @@
 #include "network/one_shot_event.h"
 #include "server_core/secret_masking.h"
 
+#include <async_support/clock.h>
+
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,7 +14,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
-#include <QTimer>
 
 #include <limits>
 
@@ -24,9 +25,9 @@ struct NetworkAdapter::Pending {
     QPointer<QNetworkReply> reply;
     // Runs the connect limit until the request is out, then the receive limit,
     // restarted whenever the server sends something.
-    QTimer timer;
+    std::unique_ptr<Timer> timer;
     // The whole exchange's limit, however steadily the body comes.
-    QTimer deadline;
+    std::unique_ptr<Timer> deadline;
     qint64 maxBodyBytes = kDefaultBodyLimit;
     bool receivePhase = false;
     std::optional<TransportError> abortReason;
@@ -175,9 +176,11 @@ bool hasStatus(QNetworkReply *reply)
 
 } // namespace
 
-NetworkAdapter::NetworkAdapter(std::function<QByteArray()> userAgent, Milliseconds idleTimeout)
+NetworkAdapter::NetworkAdapter(std::function<QByteArray()> userAgent, Milliseconds idleTimeout,
+                               std::shared_ptr<Clock> clock)
     : m_userAgentProvider(std::move(userAgent))
     , m_idleTimeout(idleTimeout)
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -216,9 +219,11 @@ void NetworkAdapter::close(bool force)
 namespace {
 
 std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &manager, const QByteArray &userAgent,
-                                                      const RequestOptions &options)
+                                                      const RequestOptions &options, Clock &clock)
 {
     auto p = std::make_shared<NetworkAdapter::Pending>();
+    p->timer = clock.createTimer();
+    p->deadline = clock.createTimer();
     const QUrl url = options.uri();
     QNetworkRequest request(url);
     for (const auto &h : options.headers)
@@ -260,16 +265,25 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
         p->sslErrorText = texts.join(QStringLiteral("; "));
     });
 
+    const std::function<void()> timedOut = [weak, url]() {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        if (p->receivePhase)
+            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
+        else
+            p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(url.host()));
+    };
     const Milliseconds receiveTimeout = options.effectiveReceiveTimeout;
-    auto restartReceive = [weak, receiveTimeout]() {
+    auto restartReceive = [weak, receiveTimeout, timedOut]() {
         auto p = weak.lock();
         if (!p || p->finished)
             return;
         p->receivePhase = true;
         if (receiveTimeout.count() > 0)
-            p->timer.start(int(receiveTimeout.count()));
+            p->timer->start(receiveTimeout, false, timedOut);
         else
-            p->timer.stop();
+            p->timer->stop();
     };
     // A body larger than the request takes is refused by its declared length
     // and then on every piece that arrives: never held whole in memory.
@@ -314,35 +328,24 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
             return;
         markHead();
         p->finished = true;
-        p->timer.stop();
-        p->deadline.stop();
+        p->timer->stop();
+        p->deadline->stop();
         p->head.set();
         p->done.set();
     });
 
-    p->timer.setSingleShot(true);
-    QObject::connect(&p->timer, &QTimer::timeout, reply, [weak, url]() {
-        auto p = weak.lock();
-        if (!p)
-            return;
-        if (p->receivePhase)
-            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
-        else
-            p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(url.host()));
-    });
     if (options.effectiveConnectTimeout.count() > 0)
-        p->timer.start(int(options.effectiveConnectTimeout.count()));
+        p->timer->start(options.effectiveConnectTimeout, false, timedOut);
     p->maxBodyBytes = options.effectiveMaxBodyBytes;
     const Milliseconds total = options.effectiveTotalTimeout;
-    p->deadline.setSingleShot(true);
-    QObject::connect(&p->deadline, &QTimer::timeout, reply, [weak, url, total]() {
-        if (auto p = weak.lock())
-            p->abortWith(Kind::receiveTimeout, QStringLiteral("The answer from %1 took longer than %2 s")
-                                                   .arg(url.host())
-                                                   .arg(total.count() / 1000.0));
-    });
-    if (total.count() > 0)
-        p->deadline.start(int(std::min<qint64>(total.count(), std::numeric_limits<int>::max())));
+    if (total.count() > 0) {
+        p->deadline->start(total, false, [weak, url, total]() {
+            if (auto p = weak.lock())
+                p->abortWith(Kind::receiveTimeout, QStringLiteral("The answer from %1 took longer than %2 s")
+                                                       .arg(url.host())
+                                                       .arg(total.count() / 1000.0));
+        });
+    }
 
     if (options.cancelToken) {
         p->cancelToken = options.cancelToken;
@@ -380,7 +383,7 @@ QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
     if (options.cancelToken && options.cancelToken->isCancelled())
         co_return TransportError{Kind::cancel, QStringLiteral("The request was cancelled"), TransportCause::none,
                                  options.cancelToken->reason()};
-    auto pending = startRequest(manager(), m_userAgent, options);
+    auto pending = startRequest(manager(), m_userAgent, options, *m_clock);
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [](const auto &w) { return w.expired(); }),
                     m_pending.end());
     m_pending.push_back(pending);

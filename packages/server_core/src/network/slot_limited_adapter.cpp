@@ -1,7 +1,6 @@
 #include "server_core/slot_limited_adapter.h"
 
 #include <QObject>
-#include <QTimer>
 
 namespace tarvo {
 
@@ -16,7 +15,7 @@ SlotLimitedAdapter::~SlotLimitedAdapter() = default;
 
 void SlotLimitedAdapter::resumeLater(std::coroutine_handle<> handle)
 {
-    QTimer::singleShot(0, m_context.get(), [handle]() { handle.resume(); });
+    QMetaObject::invokeMethod(m_context.get(), [handle]() { handle.resume(); }, Qt::QueuedConnection);
 }
 
 // Only reached without a free slot (await_ready took a free one).

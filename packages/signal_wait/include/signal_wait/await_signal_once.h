@@ -3,7 +3,8 @@
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
-#include <QTimer>
+
+#include <async_support/clock.h>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -22,12 +23,13 @@ namespace tarvo {
 // itself at the first emission. The coroutine still resumes from the event
 // loop, never inside the emitter.
 //
-// True when the signal came, false when the time ran out. An object destroyed
-// first leaves the waiter suspended, as qCoro does: the code after the wait
-// goes on using the object. Arguments of the signal are not kept.
+// True when the signal came, false when the time (on the clock, when one is
+// given) ran out. An object destroyed first leaves the waiter suspended, as
+// qCoro does: the code after the wait goes on using the object. Arguments of
+// the signal are not kept.
 template <typename Object, typename Signal>
-QCoro::Task<bool> awaitSignalOnce(Object *object, Signal signal,
-                                  std::optional<std::chrono::milliseconds> timeout = std::nullopt)
+QCoro::Task<bool> awaitSignalOnce(Object *object, Signal signal, Clock *clock = nullptr,
+                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(0))
 {
     struct Wait {
         QPromise<bool> promise;
@@ -48,8 +50,8 @@ QCoro::Task<bool> awaitSignalOnce(Object *object, Signal signal,
     wait->promise.start();
     QFuture<bool> future = wait->promise.future();
     wait->emitted = QObject::connect(object, signal, object, [wait] { wait->finish(true); }, Qt::DirectConnection);
-    if (timeout)
-        QTimer::singleShot(*timeout, object, [wait] { wait->finish(false); });
+    if (clock)
+        clock->singleShot(timeout, object, [wait] { wait->finish(false); });
     const bool heard = co_await future;
     co_return heard;
 }

@@ -618,12 +618,12 @@ void BottomNavBarState::recompute()
             // Draw the previous page's item first, then slide to the real one.
             shown = static_cast<int>(rememberedIndex);
             QPointer<BottomNavBarState> self = this;
-            QTimer::singleShot(0, this, [self] {
+            QMetaObject::invokeMethod(this, [self] {
                 if (!self)
                     return;
                 self->m_slideSynced = true;
                 self->recompute();
-            });
+            }, Qt::QueuedConnection);
         }
     }
     if (active)

@@ -8,6 +8,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/navigation_chrome.h"
 
+#include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QLocale>
@@ -28,7 +29,7 @@ AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, Float
     , m_snackBars(snackBars)
     , m_notifications(notifications)
 {
-    m_launcher = [](const QString &address) { external_url::open(address); };
+    m_launcher = [this](const QString &address) { external_url::open(address, m_chrome.services().clock()); };
 }
 
 AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)
@@ -61,7 +62,7 @@ void AppDialogs::exitConfirmationClosed(bool exit)
         emit closeAppRequested();
         return;
     }
-    QTimer::singleShot(0, this, [this] { m_chrome.focusNavbarAvatarOrBar(); });
+    QMetaObject::invokeMethod(this, [this] { m_chrome.focusNavbarAvatarOrBar(); }, Qt::QueuedConnection);
 }
 
 bool AppDialogs::showServerMessages()
@@ -321,11 +322,8 @@ int FloatingNotifications::show(const QString &title, const QString &body, const
                                 std::function<void()> action)
 {
     Card card{m_nextId++, title, body, icon, std::move(action)};
-    card.timer = new QTimer(this);
-    card.timer->setSingleShot(true);
     const int id = card.id;
-    connect(card.timer, &QTimer::timeout, this, [this, id] { dismiss(id); });
-    card.timer->start(kDismissMs);
+    card.timer = m_chrome.services().timers().singleShot(std::chrono::milliseconds(kDismissMs), [this, id] { dismiss(id); });
     const int row = static_cast<int>(m_cards.size());
     beginInsertRows({}, row, row);
     m_cards.append(card);
@@ -388,18 +386,12 @@ void FloatingNotifications::remove(int id)
     beginRemoveRows({}, row, row);
     Card card = m_cards.takeAt(row);
     endRemoveRows();
-    if (card.timer)
-        card.timer->deleteLater();
     emit countChanged();
 }
 
 void FloatingNotifications::clear()
 {
     beginResetModel();
-    for (const Card &card : std::as_const(m_cards)) {
-        if (card.timer)
-            card.timer->deleteLater();
-    }
     m_cards.clear();
     endResetModel();
     emit countChanged();
@@ -407,19 +399,17 @@ void FloatingNotifications::clear()
 
 // ---- snack bars -----------------------------------------------------------------------------
 
-SnackBarQueue::SnackBarQueue(QObject *parent)
-    : QObject(parent)
+SnackBarQueue::SnackBarQueue(std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : Clock::system()), m_timer(m_clock->createTimer())
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_current.reset();
-        showNext();
-    });
 }
+
+SnackBarQueue::~SnackBarQueue() = default;
 
 SnackBarQueue *SnackBarQueue::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlSingletonFor<SnackBarQueue>(engine, [] { return new SnackBarQueue(nullptr); });
+    return qmlSingletonFor<SnackBarQueue>(
+        engine, [engine] { return new SnackBarQueue(qmlSingleton<ChromeServices>(engine)->clock(), nullptr); });
 }
 
 int SnackBarQueue::show(const QString &text, int durationMs, bool busy)
@@ -451,14 +441,17 @@ void SnackBarQueue::showNext()
         return;
     }
     m_current = m_queue.takeFirst();
-    m_timer.start(m_current->durationMs);
+    m_timer->start(std::chrono::milliseconds(m_current->durationMs), false, [this] {
+        m_current.reset();
+        showNext();
+    });
     emit currentChanged();
 }
 
 void SnackBarQueue::hide(int id)
 {
     if (m_current && m_current->id == id) {
-        m_timer.stop();
+        m_timer->stop();
         m_current.reset();
         showNext();
         return;
@@ -471,7 +464,7 @@ void SnackBarQueue::hide(int id)
 
 void SnackBarQueue::clear()
 {
-    m_timer.stop();
+    m_timer->stop();
     m_queue.clear();
     m_current.reset();
     emit currentChanged();
@@ -479,18 +472,15 @@ void SnackBarQueue::clear()
 
 // ---- offline banner ---------------------------------------------------------------------------
 
-OfflineBannerState::OfflineBannerState(QObject *parent) : QObject(parent)
-{
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kDismissMs);
-    connect(&m_timer, &QTimer::timeout, this, &OfflineBannerState::dismiss);
-}
+OfflineBannerState::OfflineBannerState(QObject *parent) : QObject(parent) {}
 
 OfflineBannerState::OfflineBannerState(const NavigationChrome &chrome, QObject *parent)
     : OfflineBannerState(parent)
 {
     m_chrome = &chrome;
 }
+
+OfflineBannerState::~OfflineBannerState() = default;
 
 void OfflineBannerState::classBegin()
 {
@@ -521,9 +511,11 @@ void OfflineBannerState::onInputs()
     m_dismissed = false;
     m_leaving = false;
     ++m_showCounter;
-    m_timer.stop();
-    if (shown())
-        m_timer.start();
+    m_timer.reset();
+    if (shown()) {
+        Clock &clock = m_chrome ? m_chrome->services().timers() : *Clock::system();
+        m_timer = clock.singleShot(std::chrono::milliseconds(kDismissMs), [this] { dismiss(); });
+    }
     emit stateChanged();
 }
 
@@ -534,7 +526,7 @@ bool OfflineBannerState::shown() const
 
 void OfflineBannerState::dismiss()
 {
-    m_timer.stop();
+    m_timer.reset();
     if (!shown() || m_leaving)
         return;
     m_leaving = true;
@@ -554,7 +546,7 @@ void OfflineBannerState::swipeDismiss()
 {
     if (m_chrome && m_chrome->isTV())
         return;
-    m_timer.stop();
+    m_timer.reset();
     m_leaving = false;
     m_dismissed = true;
     emit stateChanged();

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("ui/navigation/connectivity_listener.h")
@@ -20,6 +19,8 @@ class QJSEngine;
 namespace tarvo {
 
 class ChromeServices;
+class Clock;
+class Timer;
 class GlobalShortcutScope;
 class ConnectivityListener;
 class FloatingNotifications;
@@ -226,7 +227,7 @@ private:
         QString icon;
         std::function<void()> action;
         bool leaving = false;
-        QTimer *timer = nullptr;
+        std::shared_ptr<Timer> timer;
     };
     int rowOf(int id) const;
 
@@ -254,7 +255,8 @@ public:
     Q_ENUM(Tone)
 
     // No default constructor: QML takes the engine's object through create().
-    explicit SnackBarQueue(QObject *parent);
+    SnackBarQueue(std::shared_ptr<Clock> clock, QObject *parent);
+    ~SnackBarQueue() override;
     static SnackBarQueue *create(QQmlEngine *engine, QJSEngine *);
 
     bool showing() const { return m_current.has_value(); }
@@ -283,9 +285,10 @@ private:
     };
     void showNext();
 
+    std::shared_ptr<Clock> m_clock;
     std::optional<Entry> m_current;
     QList<Entry> m_queue;
-    QTimer m_timer;
+    std::unique_ptr<Timer> m_timer;
     int m_nextId = 1;
 };
 
@@ -308,6 +311,7 @@ public:
     // QML: the chrome of the engine that makes it.
     explicit OfflineBannerState(QObject *parent = nullptr);
     explicit OfflineBannerState(const NavigationChrome &chrome, QObject *parent = nullptr);
+    ~OfflineBannerState() override;
     void classBegin() override;
     void componentComplete() override {}
 
@@ -340,7 +344,7 @@ private:
     bool m_dismissed = false;
     bool m_leaving = false;
     int m_showCounter = 0;
-    QTimer m_timer;
+    std::unique_ptr<Timer> m_timer;
 };
 
 } // namespace tarvo

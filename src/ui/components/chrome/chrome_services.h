@@ -269,6 +269,7 @@ public:
     void setClock(std::shared_ptr<Clock> clock);
     QDateTime now() const;
     Clock &timers() const { return *m_timers; }
+    std::shared_ptr<Clock> clock() const { return m_timers; }
 
     ChromeLibrarySource &libraries() const { return *m_libraries; }
     std::shared_ptr<ChromeLibrarySource> librariesShared() const { return m_libraries; }

@@ -12,17 +12,18 @@
 
 namespace tarvo {
 
-ChromeSystem::ChromeSystem()
+ChromeSystem::ChromeSystem(std::shared_ptr<Clock> clock)
     : m_services(std::make_unique<ChromeServices>(nullptr))
     , m_navigation(std::make_unique<NavigationChrome>(*m_services))
     , m_sheets(std::make_unique<OverlaySheetController>(nullptr))
-    , m_snackBars(std::make_unique<SnackBarQueue>(nullptr))
+    , m_snackBars(std::make_unique<SnackBarQueue>(clock, nullptr))
     , m_notifications(std::make_unique<FloatingNotifications>(*m_navigation))
     , m_dialogs(std::make_unique<AppDialogs>(*m_navigation, *m_snackBars, *m_notifications))
-    , m_textFields(std::make_unique<TvTextFieldRegistry>(nullptr))
+    , m_textFields(std::make_unique<TvTextFieldRegistry>(clock, nullptr))
     , m_keyboardTheme(std::make_unique<TvKeyboardTheme>(nullptr))
-    , m_initialFocusGate(std::make_unique<InitialFocusGate>(nullptr))
+    , m_initialFocusGate(std::make_unique<InitialFocusGate>(clock, nullptr))
 {
+    m_services->setClock(std::move(clock));
     // A screen may pull the initial focus out of the bars while they hold it.
     InitialFocusGate *gate = m_initialFocusGate.get();
     NavigationChrome *navigation = m_navigation.get();

@@ -8,6 +8,7 @@ namespace tarvo {
 
 class AppDialogs;
 class ChromeServices;
+class Clock;
 class FloatingNotifications;
 class InitialFocusGate;
 class NavigationChrome;
@@ -25,7 +26,8 @@ class TvTextFieldRegistry;
 // provides them to the QML engine.
 class ChromeSystem {
 public:
-    ChromeSystem();
+    // The clock of the bars, the snack bars, the cards and the banners.
+    explicit ChromeSystem(std::shared_ptr<Clock> clock);
     ~ChromeSystem();
     ChromeSystem(const ChromeSystem &) = delete;
     ChromeSystem &operator=(const ChromeSystem &) = delete;

@@ -1,5 +1,7 @@
 #include "ui/components/chrome/left_sidebar_state.h"
 
+#include <async_support/clock.h>
+
 #include "design/app_color_scheme.h"
 #include "design/theme_registry.h"
 #include "design/theme_spec.h"
@@ -18,34 +20,7 @@
 
 namespace tarvo {
 
-LeftSidebarState::LeftSidebarState(QObject *parent) : NavBarState(parent)
-{
-    m_labelsTimer.setSingleShot(true);
-    connect(&m_labelsTimer, &QTimer::timeout, this, [this] {
-        if (m_expanded && !m_labelsShown) {
-            m_labelsShown = true;
-            emit expansionChanged();
-        }
-    });
-    m_gateTimer.setSingleShot(true);
-    m_gateTimer.setInterval(kGateMs);
-    connect(&m_gateTimer, &QTimer::timeout, this, [this] {
-        m_gateOpen = true;
-        emit gateChanged();
-        if (m_focused && !m_expanded)
-            expand();
-    });
-    m_focusInTimer.setSingleShot(true);
-    m_focusInTimer.setInterval(0);
-    connect(&m_focusInTimer, &QTimer::timeout, this, [this] {
-        // Only focus that rests on the bar itself, on none of its entries, goes
-        // to the home entry; focus that already left the bar stays where it went.
-        QQuickItem *focus = m_scope && m_scope->window() ? m_scope->window()->activeFocusItem() : nullptr;
-        if (focus && focus != m_scope)
-            return;
-        emit focusHomeRequested();
-    });
-}
+LeftSidebarState::LeftSidebarState(QObject *parent) : NavBarState(parent) {}
 
 LeftSidebarState::LeftSidebarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
     : LeftSidebarState(parent)
@@ -94,7 +69,12 @@ void LeftSidebarState::armFocusGate()
         m_gateOpen = false;
         emit gateChanged();
     }
-    m_gateTimer.start();
+    timerIn(m_gateTimer).start(std::chrono::milliseconds(kGateMs), false, [this] {
+        m_gateOpen = true;
+        emit gateChanged();
+        if (m_focused && !m_expanded)
+            expand();
+    });
 }
 
 void LeftSidebarState::expand()
@@ -103,14 +83,20 @@ void LeftSidebarState::expand()
         return;
     m_expanded = true;
     emit expansionChanged();
-    m_labelsTimer.start(tvLayout() ? kLabelsTvMs : kLabelsMs);
+    timerIn(m_labelsTimer).start(std::chrono::milliseconds(tvLayout() ? kLabelsTvMs : kLabelsMs), false, [this] {
+        if (m_expanded && !m_labelsShown) {
+            m_labelsShown = true;
+            emit expansionChanged();
+        }
+    });
 }
 
 void LeftSidebarState::collapse()
 {
     if (!m_expanded)
         return;
-    m_labelsTimer.stop();
+    if (m_labelsTimer)
+        m_labelsTimer->stop();
     m_expanded = false;
     m_labelsShown = false;
     m_librariesOpen = false;
@@ -122,15 +108,24 @@ void LeftSidebarState::scopeFocusChanged(bool inside)
     if (inside && !m_focused) {
         if (m_navigationAway) {
             setNavigationAway(false);
-            m_focusInTimer.stop();
+            if (m_focusInTimer)
+                m_focusInTimer->stop();
             QPointer<LeftSidebarState> self = this;
-            QTimer::singleShot(0, this, [self] {
+            QMetaObject::invokeMethod(this, [self] {
                 if (self)
                     self->exitToContent();
-            });
+            }, Qt::QueuedConnection);
         } else if (m_gateOpen) {
             expand();
-            m_focusInTimer.start();
+            // Once the focus has settled.
+            timerIn(m_focusInTimer).start(std::chrono::milliseconds(0), false, [this] {
+                // Only focus that rests on the bar itself, on none of its entries, goes
+                // to the home entry; focus that already left the bar stays where it went.
+                QQuickItem *focus = m_scope && m_scope->window() ? m_scope->window()->activeFocusItem() : nullptr;
+                if (focus && focus != m_scope)
+                    return;
+                emit focusHomeRequested();
+            });
         }
     } else if (!inside && m_focused && m_gateOpen) {
         collapse();
@@ -187,10 +182,10 @@ void LeftSidebarState::focusAvatar()
     // The profile entry takes focus only on TV.
     expand();
     QPointer<LeftSidebarState> self = this;
-    QTimer::singleShot(0, this, [self] {
+    QMetaObject::invokeMethod(this, [self] {
         if (self)
             emit self->focusHomeRequested();
-    });
+    }, Qt::QueuedConnection);
 }
 
 void LeftSidebarState::entryChosen()

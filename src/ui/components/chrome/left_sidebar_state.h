@@ -33,7 +33,7 @@ public:
     bool expanded() const { return m_expanded; }
     bool labelsShown() const { return m_labelsShown; }
     // The labels' delay is running.
-    bool labelsPending() const { return m_labelsTimer.isActive(); }
+    bool labelsPending() const { return m_labelsTimer && m_labelsTimer->isActive(); }
     bool librariesOpen() const { return m_librariesOpen; }
     void setLibrariesOpen(bool open);
     bool gateOpen() const { return m_gateOpen; }
@@ -70,9 +70,9 @@ private:
     bool m_gateOpen = false;
     bool m_navigationAway = false;
     bool m_scopeHasFocus = false;
-    QTimer m_labelsTimer;
-    QTimer m_gateTimer;
-    QTimer m_focusInTimer;
+    std::unique_ptr<Timer> m_labelsTimer;
+    std::unique_ptr<Timer> m_gateTimer;
+    std::unique_ptr<Timer> m_focusInTimer;
 };
 
 } // namespace tarvo

@@ -68,6 +68,15 @@ bool NavBarState::tvLayout() const
     return m_chrome && m_chrome->isTV();
 }
 
+Clock &NavBarState::timers() const { return m_services ? m_services->timers() : *Clock::system(); }
+
+Timer &NavBarState::timerIn(std::unique_ptr<Timer> &slot) const
+{
+    if (!slot)
+        slot = timers().createTimer();
+    return *slot;
+}
+
 void NavBarState::start()
 {
     if (m_started || !m_services)

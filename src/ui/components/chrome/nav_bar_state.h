@@ -133,6 +133,10 @@ protected:
     void onPluginChanged();
     void onSocialChanged();
     void onFocusItemChanged();
+    // The services' clock, the system's before they are attached.
+    Clock &timers() const;
+    // The timer in the slot, made on the clock on first use.
+    Timer &timerIn(std::unique_ptr<Timer> &slot) const;
 
     ChromeServices *m_services = nullptr;
     NavigationChrome *m_chrome = nullptr;

@@ -2,6 +2,8 @@
 
 #include "ui/components/chrome/chrome_prefs.h"
 
+#include <async_support/clock.h>
+
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChrome)
@@ -12,10 +14,11 @@ NavLibraryLoader::NavLibraryLoader(const ChromeServices &services, QObject *pare
     : QObject(parent)
     , m_services(services)
 {
-    m_reloadTimer.setSingleShot(true);
-    m_reloadTimer.setInterval(kReloadDebounceMs);
-    connect(&m_reloadTimer, &QTimer::timeout, this, &NavLibraryLoader::load);
 }
+
+NavLibraryLoader::~NavLibraryLoader() = default;
+
+bool NavLibraryLoader::reloadScheduled() const { return m_reloadTimer && m_reloadTimer->isActive(); }
 
 void NavLibraryLoader::load()
 {
@@ -46,14 +49,18 @@ QCoro::Task<> NavLibraryLoader::run()
 
 void NavLibraryLoader::scheduleReload()
 {
-    if (!m_stopped)
-        m_reloadTimer.start();
+    if (m_stopped)
+        return;
+    if (!m_reloadTimer)
+        m_reloadTimer = m_services.timers().createTimer();
+    m_reloadTimer->start(std::chrono::milliseconds(kReloadDebounceMs), false, [this] { load(); });
 }
 
 void NavLibraryLoader::stop()
 {
     m_stopped = true;
-    m_reloadTimer.stop();
+    if (m_reloadTimer)
+        m_reloadTimer->stop();
     m_generation.cancel();
 }
 

@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QObject>
-#include <QTimer>
+
+#include <memory>
 
 namespace tarvo {
+
+class Timer;
 
 // Loads the libraries a navigation bar offers from the chrome's library
 // source (every signed-in server's when the multi-server setting is on): on
@@ -20,6 +23,7 @@ public:
     static constexpr int kReloadDebounceMs = 300;
 
     NavLibraryLoader(const ChromeServices &services, QObject *parent = nullptr);
+    ~NavLibraryLoader() override;
 
     void load();
     void scheduleReload();
@@ -27,7 +31,7 @@ public:
     void stop();
     bool stopped() const { return m_stopped; }
     int loads() const { return m_loads; }
-    bool reloadScheduled() const { return m_reloadTimer.isActive(); }
+    bool reloadScheduled() const;
 
 signals:
     void loaded(const QList<tarvo::NavLibrary> &libraries);
@@ -36,7 +40,7 @@ private:
     QCoro::Task<> run();
 
     const ChromeServices &m_services;
-    QTimer m_reloadTimer;
+    std::unique_ptr<Timer> m_reloadTimer;
     FlowGeneration m_generation;
     int m_loads = 0;
     bool m_stopped = false;

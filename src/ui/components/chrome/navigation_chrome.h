@@ -51,6 +51,7 @@ public:
     // The stored navbar position is read from the services' preferences.
     explicit NavigationChrome(const ChromeServices &services, QObject *parent = nullptr);
     static NavigationChrome *create(QQmlEngine *engine, QJSEngine *);
+    const ChromeServices &services() const { return m_services; }
 
     // Taken from the platform detection at construction; tests and the
     // preview switch it.

@@ -147,12 +147,12 @@ void TopToolbarState::restoreFocusBelowToolbar()
             return;
         if (self->usableOutside(self->m_previousFocus)) {
             self->m_previousFocus->forceActiveFocus(Qt::OtherFocusReason);
-            QTimer::singleShot(0, self, [self, focusNow] {
+            QMetaObject::invokeMethod(self, [self, focusNow] {
                 if (self && !self->usableOutside(focusNow())) {
                     self->m_previousFocus = nullptr;
                     self->moveFocusDown(0);
                 }
-            });
+            }, Qt::QueuedConnection);
             return;
         }
         self->m_previousFocus = nullptr;
@@ -160,13 +160,13 @@ void TopToolbarState::restoreFocusBelowToolbar()
     };
     if (chrome.hasContentHook() && normalizedPath(m_currentRoute) == QLatin1String("/home")) {
         chrome.focusContentFromNavbar();
-        QTimer::singleShot(0, this, [self, focusNow, fallback] {
+        QMetaObject::invokeMethod(this, [self, focusNow, fallback] {
             if (!self)
                 return;
             QQuickItem *focus = focusNow();
             if (!focus || self->isInsideBar(focus))
                 fallback();
-        });
+        }, Qt::QueuedConnection);
         return;
     }
     fallback();
@@ -190,10 +190,10 @@ void TopToolbarState::moveFocusDown(int attempt)
     }
     if (attempt < 3) {
         QPointer<TopToolbarState> self = this;
-        QTimer::singleShot(0, this, [self, attempt] {
+        QMetaObject::invokeMethod(this, [self, attempt] {
             if (self)
                 self->moveFocusDown(attempt + 1);
-        });
+        }, Qt::QueuedConnection);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "util/focus/focus_traversal.h"
 
+#include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QQmlEngine>
@@ -9,9 +10,16 @@
 
 namespace tarvo {
 
+InitialFocusGate::InitialFocusGate(std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : Clock::system())
+{
+}
+
+InitialFocusGate::~InitialFocusGate() = default;
+
 InitialFocusGate *InitialFocusGate::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlSingletonFor<InitialFocusGate>(engine, [] { return new InitialFocusGate(nullptr); });
+    return qmlSingletonFor<InitialFocusGate>(engine, [] { return new InitialFocusGate(Clock::system(), nullptr); });
 }
 
 void InitialFocusGate::setSidebarFocused(bool focused)
@@ -34,10 +42,11 @@ RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemIsFocusScope, true);
-    m_retry.setSingleShot(true);
-    m_retry.setInterval(kRetryMs);
-    connect(&m_retry, &QTimer::timeout, this, [this] { attempt(m_nextAttempt); });
 }
+
+RequestInitialFocus::~RequestInitialFocus() = default;
+
+bool RequestInitialFocus::retryPending() const { return m_retry && m_retry->isActive(); }
 
 RequestInitialFocus::RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent)
     : RequestInitialFocus(parent)
@@ -75,7 +84,8 @@ void RequestInitialFocus::setFocusTarget(QQuickItem *target)
     const InitialFocusGate *gate = m_gate;
     if (scopeHasFocus() && !(gate && (gate->sidebarFocused || gate->toolbarFocused)))
         return; // the user is already inside the content
-    m_retry.stop();
+    if (m_retry)
+        m_retry->stop();
     setDone(false);
     scheduleFrameCheck();
 }
@@ -95,7 +105,7 @@ void RequestInitialFocus::itemChange(ItemChange change, const ItemChangeData &va
 
 void RequestInitialFocus::retry()
 {
-    if (!m_done && !m_retry.isActive())
+    if (!m_done && !retryPending())
         scheduleFrameCheck();
 }
 
@@ -104,10 +114,10 @@ void RequestInitialFocus::scheduleFrameCheck()
     if (m_done || m_checkPending)
         return;
     m_checkPending = true;
-    QTimer::singleShot(0, this, [this] {
+    QMetaObject::invokeMethod(this, [this] {
         m_checkPending = false;
         attempt(0);
-    });
+    }, Qt::QueuedConnection);
 }
 
 bool RequestInitialFocus::scopeHasFocus() const
@@ -155,7 +165,9 @@ void RequestInitialFocus::attempt(int n)
     }
     if (n + 1 < kMaxAttempts) {
         m_nextAttempt = n + 1;
-        m_retry.start();
+        if (!m_retry)
+            m_retry = (m_gate ? m_gate->timers() : *Clock::system()).createTimer();
+        m_retry->start(std::chrono::milliseconds(kRetryMs), false, [this] { attempt(m_nextAttempt); });
     }
 }
 

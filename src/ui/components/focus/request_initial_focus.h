@@ -3,13 +3,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 // Whether the navigation chrome (sidebar, top toolbar) holds focus; the chrome
 // sets these so that a new initial-focus target may pull focus out of it. One
@@ -23,11 +27,12 @@ class InitialFocusGate : public QObject {
 
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit InitialFocusGate(QObject *parent)
-        : QObject(parent)
-    {
-    }
+    // The clock paces the requests' retries.
+    InitialFocusGate(std::shared_ptr<Clock> clock, QObject *parent);
+    ~InitialFocusGate() override;
     static InitialFocusGate *create(QQmlEngine *engine, QJSEngine *);
+
+    Clock &timers() const { return *m_clock; }
 
     void setSidebarFocused(bool focused);
     void setToolbarFocused(bool focused);
@@ -38,6 +43,9 @@ public:
 signals:
     void sidebarFocusedChanged();
     void toolbarFocusedChanged();
+
+private:
+    std::shared_ptr<Clock> m_clock;
 };
 
 // Wraps a screen's content and keeps trying, after each frame and then every
@@ -56,6 +64,7 @@ public:
     // QML: the gate of the engine that makes it.
     explicit RequestInitialFocus(QQuickItem *parent = nullptr);
     RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent = nullptr);
+    ~RequestInitialFocus() override;
 
     QQuickItem *focusTarget() const { return m_target; }
     void setFocusTarget(QQuickItem *target);
@@ -83,12 +92,14 @@ private:
     bool scopeHasFocus() const;
     bool focusFirstDescendant();
     void setDone(bool done);
+    bool retryPending() const;
 
     QPointer<const InitialFocusGate> m_gate;
     QPointer<QQuickItem> m_target;
     bool m_done = false;
     bool m_checkPending = false;
-    QTimer m_retry;
+    // Made on first use, from the gate's clock.
+    std::unique_ptr<Timer> m_retry;
     int m_nextAttempt = 0;
     int m_attempts = 0;
 };

@@ -15,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -159,7 +158,7 @@ void MediaBarController::scheduleTrailerAfterFrame()
 {
     if (!m_trailer)
         return;
-    QTimer::singleShot(0, this, [this] { scheduleTrailer(); });
+    QMetaObject::invokeMethod(this, [this] { scheduleTrailer(); }, Qt::QueuedConnection);
 }
 
 void MediaBarController::trailerCompleted()

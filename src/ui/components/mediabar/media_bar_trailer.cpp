@@ -25,10 +25,10 @@ namespace {
 using P = PreferenceDeclarations;
 
 // Resumes once the player runs; the caller puts the time limit on it.
-QCoro::Task<void> untilRunning(QPointer<TrailerPreviewPlayer> player)
+QCoro::Task<void> untilRunning(QPointer<TrailerPreviewPlayer> player, std::shared_ptr<Clock> clock)
 {
     while (player && !player->running())
-        co_await awaitSignalOnce(player.data(), &TrailerPreviewPlayer::runningChanged, std::chrono::minutes(10));
+        co_await awaitSignalOnce(player.data(), &TrailerPreviewPlayer::runningChanged, clock.get(), std::chrono::minutes(10));
 }
 
 } // namespace
@@ -228,7 +228,7 @@ QCoro::Task<void> MediaBarTrailer::prepare(Slide slide, FlowTicket preview)
     TrailerPreviewPlayer *player = ensurePlayer();
     if (!player->pictureReady()) {
         const QPointer<TrailerPreviewPlayer> made(player);
-        co_await awaitSignalOnce(player, &TrailerPreviewPlayer::pictureReadyChanged, kOpenLimit);
+        co_await awaitSignalOnce(player, &TrailerPreviewPlayer::pictureReadyChanged, m_c.clock.get(), kOpenLimit);
         if (!alive || !preview || !made || made != m_player.get() || !shouldBeActive())
             co_return;
     }
@@ -290,7 +290,7 @@ QCoro::Task<void> MediaBarTrailer::tryReveal(QString itemId, FlowTicket preview)
     bool runs = player->running();
     if (!runs) {
         try {
-            co_await withinTimeLimit(m_c.clock, kRunLimit, untilRunning(player), "trailer start");
+            co_await withinTimeLimit(m_c.clock, kRunLimit, untilRunning(player, m_c.clock), "trailer start");
             runs = player && player->running();
         } catch (const OperationTimeout &) {
             runs = false;

@@ -1,5 +1,6 @@
 #include "ui/components/mediabar/trailer_preview_player.h"
 
+#include <async_support/clock.h>
 #include <async_support/flow_guard.h>
 #include "playback/video/mpv_video_output.h"
 
@@ -20,9 +21,11 @@ MpvBackendOptions trailerOptions(bool hardwareDecoding, bool headless)
 
 } // namespace
 
-MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
+                                                 QObject *parent)
     : TrailerPreviewPlayer(parent)
     , m_player(trailerOptions(hardwareDecoding, headless))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the bar: a clip of another shape is cut, never shown with bars.
@@ -84,7 +87,7 @@ QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QStri
     if (!m_player.open(url, headers))
         co_return false;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, limit);
+    const bool heard = co_await awaitSignalOnce(this, &MpvTrailerPreviewPlayer::settled, m_clock.get(), limit);
     if (!alive)
         co_return false;
     co_return heard && m_loaded;

@@ -9,11 +9,15 @@
 #include <QCoroTask>
 #include <QMap>
 #include <QObject>
+
+#include <memory>
 #include <QString>
 
 #include <chrono>
 
 namespace tarvo {
+
+class Clock;
 
 class TrailerPreviewPlayer : public QObject {
     Q_OBJECT
@@ -53,7 +57,9 @@ class MpvTrailerPreviewPlayer : public TrailerPreviewPlayer {
     Q_OBJECT
 public:
     // `headless` plays without a picture or sound (tests, the benchmark's reference).
-    explicit MpvTrailerPreviewPlayer(bool hardwareDecoding, bool headless = false, QObject *parent = nullptr);
+    // The open's limit runs on the clock.
+    MpvTrailerPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless = false,
+                            QObject *parent = nullptr);
     ~MpvTrailerPreviewPlayer() override;
 
     QCoro::Task<bool> open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds limit) override;
@@ -74,6 +80,7 @@ private:
     void update();
 
     SecondaryPlayer m_player;
+    std::shared_ptr<Clock> m_clock;
     bool m_loaded = false;
     bool m_playing = false;
     bool m_buffering = true;

@@ -2,11 +2,14 @@
 
 #include "ui/screens/auth/pin/pin_prompts.h"
 
+#include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QDebug>
 
 namespace tarvo {
+
+std::shared_ptr<Clock> AuthScreenServices::timeSource() const { return clock ? clock : Clock::system(); }
 
 namespace {
 QCoro::Task<AuthScreenServices::PinAnswer> authNoPinPrompt()

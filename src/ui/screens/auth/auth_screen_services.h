@@ -12,6 +12,7 @@ class PinPrompts;
 
 class AuthRepository;
 class AuthenticationPreferences;
+class Clock;
 class AuthenticationStore;
 class ConnectivityService;
 class CredentialStore;
@@ -47,6 +48,11 @@ struct AuthScreenServices {
     std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)> pinPrompt;
     // The client version shown under the server list.
     QString version;
+    // What the screens' polls and waits measure on; null: the system's.
+    std::shared_ptr<Clock> clock;
+
+    // The clock, or the system's when none was given.
+    std::shared_ptr<Clock> timeSource() const;
 
     // The PIN prompt of the lock screens over the preference store.
     static std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)>

@@ -2,6 +2,8 @@
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
+#include <async_support/clock.h>
+
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -29,10 +31,8 @@ LoginScreenModel::LoginScreenModel(QObject *parent)
 }
 
 LoginScreenModel::LoginScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_pollTimer(m_services.timeSource()->createTimer())
 {
-    m_pollTimer.setInterval(kPollIntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &LoginScreenModel::pollQuickConnect);
 }
 
 void LoginScreenModel::classBegin()
@@ -40,9 +40,12 @@ void LoginScreenModel::classBegin()
     if (!m_servicesFromEngine)
         return;
     m_services = AuthScreenServicesQml::of(this);
+    m_pollTimer = m_services.timeSource()->createTimer();
 }
 
 LoginScreenModel::~LoginScreenModel() = default;
+
+bool LoginScreenModel::polling() const { return m_pollTimer->isActive(); }
 
 QString LoginScreenModel::displayCode() const { return auth_routes::formatQuickConnectCode(m_code); }
 
@@ -291,7 +294,7 @@ QCoro::Task<> LoginScreenModel::requestQuickConnectCode(bool isInitial)
     m_code = started->code;
     m_secret = started->secret;
     emit codeChanged();
-    m_pollTimer.start();
+    m_pollTimer->start(std::chrono::milliseconds(kPollIntervalMs), true, [this] { pollQuickConnect(); });
 }
 
 void LoginScreenModel::showQuickConnectFailure(std::exception_ptr error, bool isInitial)
@@ -394,7 +397,7 @@ QCoro::Task<> LoginScreenModel::checkQuickConnect()
 
 void LoginScreenModel::stopPolling()
 {
-    m_pollTimer.stop();
+    m_pollTimer->stop();
     if (m_code.isEmpty() && m_secret.isEmpty())
         return;
     m_code.clear();
@@ -417,7 +420,7 @@ void LoginScreenModel::selectQuickConnect()
     setQuickConnectSelected(true);
     setError(QString());
     setCertificatePrompt(false);
-    if (!m_pollTimer.isActive())
+    if (!m_pollTimer->isActive())
         startQuickConnect(false);
 }
 
@@ -444,7 +447,8 @@ QCoro::Task<> LoginScreenModel::fetchCertificate()
     const FlowTicket ticket = m_certificateFlow.start(this);
     QString fingerprint;
     try {
-        fingerprint = QString::fromLatin1(co_await ServerRepository::fetchCertificateSha256(m_server->address));
+        fingerprint = QString::fromLatin1(
+            co_await ServerRepository::fetchCertificateSha256(m_server->address, m_services.timeSource()));
     } catch (const std::exception &error) {
         qCInfo(lcLoginScreen) << "certificate not fetched:" << error.what();
     }

@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -18,6 +17,7 @@
 namespace tarvo {
 
 class MediaServerClient;
+class Timer;
 
 // Sign-in to one stored server by user name and password or, on Jellyfin, by
 // a Quick Connect code approved elsewhere; then the PIN step and "/home".
@@ -67,7 +67,7 @@ public:
     bool certificatePrompt() const { return m_certificatePrompt; }
     QString displayCode() const;
     bool hasCode() const { return !m_code.isEmpty(); }
-    bool polling() const { return m_pollTimer.isActive(); }
+    bool polling() const;
     // A Quick Connect check is out.
     bool checkingQuickConnect() const { return m_pollOutstanding; }
 
@@ -133,7 +133,7 @@ private:
     bool m_certificatePrompt = false;
     bool m_quickConnectOffered = false;
     bool m_quickConnectSelected = true;
-    QTimer m_pollTimer;
+    std::unique_ptr<Timer> m_pollTimer;
     bool m_pollOutstanding = false;
     bool m_quickConnectStarting = false;
     QString m_code;

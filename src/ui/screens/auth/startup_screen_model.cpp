@@ -2,6 +2,8 @@
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
+#include <async_support/clock.h>
+
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_preferences.h"
@@ -24,11 +26,8 @@ StartupScreenModel::StartupScreenModel(QObject *parent)
 }
 
 StartupScreenModel::StartupScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_sessionWait(m_services.timeSource()->createTimer())
 {
-    m_sessionWait.setSingleShot(true);
-    m_sessionWait.setInterval(kSessionWaitMs);
-    connect(&m_sessionWait, &QTimer::timeout, this, &StartupScreenModel::sessionReady);
 }
 
 void StartupScreenModel::classBegin()
@@ -36,6 +35,7 @@ void StartupScreenModel::classBegin()
     if (!m_servicesFromEngine)
         return;
     m_services = AuthScreenServicesQml::of(this);
+    m_sessionWait = m_services.timeSource()->createTimer();
 }
 
 StartupScreenModel::~StartupScreenModel() = default;
@@ -62,7 +62,7 @@ void StartupScreenModel::start()
         if (state == SessionState::ready)
             sessionReady();
     });
-    m_sessionWait.start();
+    m_sessionWait->start(std::chrono::milliseconds(kSessionWaitMs), false, [this] { sessionReady(); });
 }
 
 void StartupScreenModel::sessionReady()
@@ -70,7 +70,7 @@ void StartupScreenModel::sessionReady()
     if (m_proceeded)
         return;
     m_proceeded = true;
-    m_sessionWait.stop();
+    m_sessionWait->stop();
     disconnect(m_stateConnection);
     decide();
 }

@@ -6,10 +6,11 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
+
+class Timer;
 
 // Decides where the application goes from "/": the restored session's home,
 // the last server's user picker or server selection. Asks the view for the
@@ -59,7 +60,7 @@ private:
     bool m_proceeded = false;
     bool m_waitingForWarning = false;
     QString m_targetServerId;
-    QTimer m_sessionWait;
+    std::unique_ptr<Timer> m_sessionWait;
     QMetaObject::Connection m_stateConnection;
     FlowGeneration m_flow;
 };

@@ -1,5 +1,7 @@
 #include "ui/screens/browse/library_browse_screen_model.h"
 
+#include <async_support/clock.h>
+
 #include "data/artwork/artwork_rules.h"
 #include "data/catalogue/alphabet_buckets.h"
 #include "data/viewmodels/library_browse_view_model.h"
@@ -80,22 +82,28 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
           this))
 {
-    m_backdropTimer.setSingleShot(true);
-    connect(&m_backdropTimer, &QTimer::timeout, this, [this] {
-        if (!m_pendingBackdrop || !m_viewModel)
-            return;
-        const AggregatedItem item = *m_pendingBackdrop;
-        if (m_services && m_services->showBackdrop)
-            m_services->showBackdrop(item);
-        const QStringList tags = item.backdropImageTags();
-        const QString url = tags.isEmpty() || !m_viewModel->client()
-            ? QString()
-            : m_viewModel->client()->imageApi().getBackdropImageUrl(item.id(), 1920, 0, tags.first());
-        if (url != m_backdropUrl && !url.isEmpty()) {
-            m_backdropUrl = url;
-            emit backdropUrlChanged();
-        }
-    });
+}
+
+void LibraryBrowseScreenModel::showPendingBackdrop()
+{
+    if (!m_pendingBackdrop || !m_viewModel)
+        return;
+    const AggregatedItem item = *m_pendingBackdrop;
+    if (m_services && m_services->showBackdrop)
+        m_services->showBackdrop(item);
+    const QStringList tags = item.backdropImageTags();
+    const QString url = tags.isEmpty() || !m_viewModel->client()
+        ? QString()
+        : m_viewModel->client()->imageApi().getBackdropImageUrl(item.id(), 1920, 0, tags.first());
+    if (url != m_backdropUrl && !url.isEmpty()) {
+        m_backdropUrl = url;
+        emit backdropUrlChanged();
+    }
+}
+
+Clock &LibraryBrowseScreenModel::clock() const
+{
+    return m_services && m_services->clock ? *m_services->clock : *Clock::system();
 }
 
 LibraryBrowseScreenModel::LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent)
@@ -798,7 +806,10 @@ void LibraryBrowseScreenModel::cardFocused(int index)
     if (position >= 0 && position >= int(loaded.size()) - 12)
         m_viewModel->loadMore();
     m_pendingBackdrop = item;
-    m_backdropTimer.start(m_services ? m_services->backdropRest : std::chrono::milliseconds(250));
+    if (!m_backdropTimer)
+        m_backdropTimer = clock().createTimer();
+    m_backdropTimer->start(m_services ? m_services->backdropRest : std::chrono::milliseconds(250), false,
+                           [this] { showPendingBackdrop(); });
 }
 
 void LibraryBrowseScreenModel::cardHovered(int index, bool entered)
@@ -915,11 +926,10 @@ QCoro::Task<void> LibraryBrowseScreenModel::runLetterJump(QString letter)
     auto found = std::make_shared<std::optional<bool>>();
     QCoro::Task<void> loading = settleInto(m_viewModel->ensureItemsLoadedForPrefix(letter), found);
     const auto limit = m_services ? m_services->letterJumpLimit : std::chrono::milliseconds(15000);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(limit);
-    while (!found->has_value() && deadline.isActive()) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    const std::shared_ptr<Clock> timers = m_services && m_services->clock ? m_services->clock : Clock::system();
+    const qint64 deadline = timers->elapsedMs() + limit.count();
+    while (!found->has_value() && timers->elapsedMs() < deadline) {
+        co_await timers->after(std::chrono::milliseconds(20));
         if (!ticket)
             co_return;
     }

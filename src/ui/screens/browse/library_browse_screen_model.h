@@ -22,7 +22,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,7 +35,9 @@ class QJSEngine;
 
 namespace tarvo {
 
+class Clock;
 class LibraryBrowseViewModel;
+class Timer;
 class UserPreferences;
 struct LibraryBrowseRoute;
 
@@ -75,6 +76,8 @@ public:
     QPointer<ItemDetailServices> trackSheet;
     std::chrono::milliseconds letterJumpLimit{15000};
     std::chrono::milliseconds backdropRest{250};
+    // What the letter jump's limit and the backdrop's rest wait on; none: the system's.
+    std::shared_ptr<Clock> clock;
 };
 
 struct LibraryCardRow {
@@ -313,6 +316,8 @@ signals:
     void headerSettingsChanged();
 
 private:
+    void showPendingBackdrop();
+    Clock &clock() const;
     void build();
     void rebuildRows();
     void updateLayout();
@@ -380,7 +385,7 @@ private:
     int m_lastFillCount = -1;
     QString m_backdropUrl;
     std::optional<AggregatedItem> m_pendingBackdrop;
-    QTimer m_backdropTimer;
+    std::unique_ptr<Timer> m_backdropTimer;
 };
 
 } // namespace tarvo

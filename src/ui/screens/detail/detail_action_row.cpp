@@ -35,7 +35,6 @@
 
 #include <QLoggingCategory>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -731,10 +730,10 @@ void DetailActionRowModel::openAdvancedPlayback(bool startOver)
                        return;
                    if (options.at(row).second == 0) {
                        // After the menu has gone.
-                       QTimer::singleShot(0, screen, [screen] {
+                       QMetaObject::invokeMethod(screen, [screen] {
                            if (screen)
                                screen->changeArtwork();
-                       });
+                       }, Qt::QueuedConnection);
                        return;
                    }
                    screen->playTranscoded(resume, options.at(row).second);
@@ -759,10 +758,13 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
         if (isTrailerFeature(feature) && !feature.id().isEmpty())
             local.append(feature);
     std::optional<AggregatedItem> trailer = preferredTrailer(local, language);
+    const ItemDetailServices *pageServices = m_screen->services();
+    const std::shared_ptr<Clock> clock = pageServices && pageServices->timers ? pageServices->timers : Clock::system();
     if (!trailer && client) {
         try {
             const AggregatedItemList found = co_await awaitWithTimeout(
-                fetchLocalTrailers(*client, item.id(), item.serverId()), std::chrono::milliseconds(kTrailerLookupLimit));
+                fetchLocalTrailers(*client, item.id(), item.serverId()), std::chrono::milliseconds(kTrailerLookupLimit),
+                clock);
             trailer = preferredTrailer(QList<AggregatedItem>(found.begin(), found.end()), language);
         } catch (const std::exception &error) {
             qCDebug(lcDetailPlayback) << "no local trailer, the lookup failed:" << error.what();
@@ -793,7 +795,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
         co_return;
     }
     if (preferences && opensTrailersExternally(url, *preferences)) {
-        const bool opened = co_await launchTrailerExternally(url);
+        const bool opened = co_await launchTrailerExternally(url, clock);
         if (opened || !alive || !screen || !NavigationX::isMounted(screen->route()))
             co_return;
     }
@@ -818,7 +820,8 @@ QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
     steps.opensExternally = [preferences](const QString &candidate) {
         return preferences && opensTrailersExternally(candidate, *preferences);
     };
-    steps.openExternally = [](QString candidate) { return launchTrailerExternally(candidate); };
+    const std::shared_ptr<Clock> clock = services->timers ? services->timers : Clock::system();
+    steps.openExternally = [clock](QString candidate) { return launchTrailerExternally(candidate, clock); };
     const std::shared_ptr<DetailNavigation> navigation = services->navigation;
     steps.push = [navigation](QString location, QVariant extra) {
         return navigation->pushForResult(std::move(location), std::move(extra));
@@ -947,10 +950,10 @@ QCoro::Task<void> DetailActionRowModel::openScopePicker(AggregatedItem owner)
             return;
         const QList<AggregatedItem> items = loaded->at(row).items;
         // After the sheet has gone.
-        QTimer::singleShot(0, self, [self, owner, items] {
+        QMetaObject::invokeMethod(self, [self, owner, items] {
             if (self)
                 self->openQualityPicker(owner, items, true);
-        });
+        }, Qt::QueuedConnection);
     };
     const auto rowsOf = [](const QList<detail_downloads::ScopeOption> &options) {
         QList<TrackOption> rows;
@@ -1112,7 +1115,7 @@ void DetailActionRowModel::openAdminMenu()
             return;
         const DetailAdminAction action = actions.at(row);
         // After the menu has gone.
-        QTimer::singleShot(0, self, [self, action, itemId] {
+        QMetaObject::invokeMethod(self, [self, action, itemId] {
             if (!self)
                 return;
             switch (action) {
@@ -1131,7 +1134,7 @@ void DetailActionRowModel::openAdminMenu()
                 self->confirmDeleteItem();
                 break;
             }
-        });
+        }, Qt::QueuedConnection);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_play_start.h"
 
+#include <async_support/clock.h>
+
 #include "data/books/book_reader_service.h"
 #include "data/catalogue/detail_page_rules.h"
 #include "data/text/error_description.h"
@@ -14,7 +16,6 @@
 #include "ui/navigation/route_page.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <qcorosignal.h>
 
@@ -99,6 +100,8 @@ QCoro::Task<void> runDetachedStart(QCoro::Task<void> start, QPointer<RoutePage> 
 
 DetailPlaybackStarter::DetailPlaybackStarter(Collaborators collaborators) : m_c(std::move(collaborators))
 {
+    if (!m_c.clock)
+        m_c.clock = Clock::system();
     if (!m_c.manager || !m_c.playStart || !m_c.launchTarget)
         throw std::invalid_argument("DetailPlaybackStarter needs the playback manager, the play-start service and "
                                     "the launch target");
@@ -144,6 +147,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         DetailStartInputs inputs;
         inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
         inputs.preferences = m_c.preferences;
+        inputs.clock = m_c.clock;
         inputs.stillWanted = [context] { return NavigationX::isMounted(context.data()); };
         if (!inputs.client)
             throw std::runtime_error("no server client for the item");
@@ -223,13 +227,13 @@ struct StartupHookGuard {
             return;
         const QPointer<AppRouter> r = router;
         const PlaybackLaunchSessionPtr s = session;
-        QTimer::singleShot(0, r, [r, s] {
+        QMetaObject::invokeMethod(r, [r, s] {
             RoutePage *top = r ? r->currentPage() : nullptr;
             if (!top || top->path() != u"/player/video" || (s && !s->isActive()))
                 return;
             top->setPopGuard({});
             r->pop();
-        });
+        }, Qt::QueuedConnection);
     }
 };
 
@@ -270,6 +274,7 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     DetailStartInputs inputs;
     inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
     inputs.preferences = preferences;
+    inputs.clock = m_c.clock;
     const std::function<bool()> stillWanted = [session] { return !session || session->isWanted(); };
     inputs.stillWanted = stillWanted;
     const std::function<void(const QString &)> show = m_c.showMessage;
@@ -330,10 +335,10 @@ void DetailPlaybackStarter::catchUp(RoutePage *page, const AggregatedItem &item,
             m_c.router->replace(Destinations::item(playedSeason, seasonOptions));
             const QPointer<AppRouter> router = m_c.router;
             const QString location = Destinations::item(played->id(), options);
-            QTimer::singleShot(0, router, [router, location] {
+            QMetaObject::invokeMethod(router, [router, location] {
                 if (router)
                     router->push(location);
-            });
+            }, Qt::QueuedConnection);
             return;
         }
         if (!pageSeason.isEmpty() && pageSeason != playedSeason)

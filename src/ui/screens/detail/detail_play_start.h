@@ -25,6 +25,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class AppRouter;
 class MediaServerClient;
 class RoutePage;
@@ -66,6 +68,8 @@ public:
         // Asks whether a Dolby Vision start that failed in direct play is
         // retried as a transcode; none: always retried.
         std::function<QCoro::Task<bool>()> askDolbyVisionRetry;
+        // What the queue builds' limits wait on; none: the system's.
+        std::shared_ptr<Clock> clock;
     };
 
     explicit DetailPlaybackStarter(Collaborators collaborators);

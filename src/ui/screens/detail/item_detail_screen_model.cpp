@@ -35,7 +35,6 @@
 #include <QRandomGenerator>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -225,7 +224,7 @@ void ItemDetailScreenModel::maybeTriggerAutoPlay()
         || !m_viewModel->item() || m_viewModel->isSeerrOnly())
         return;
     m_autoPlayTriggered = true;
-    QTimer::singleShot(0, this, [this] { startAutoPlay(); });
+    QMetaObject::invokeMethod(this, [this] { startAutoPlay(); }, Qt::QueuedConnection);
 }
 
 void ItemDetailScreenModel::startAutoPlay()

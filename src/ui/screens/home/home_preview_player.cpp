@@ -1,5 +1,6 @@
 #include "ui/screens/home/home_preview_player.h"
 
+#include <async_support/clock.h>
 #include <async_support/flow_guard.h>
 #include "playback/video/mpv_video_output.h"
 
@@ -9,9 +10,11 @@
 
 namespace tarvo {
 
-SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
+                                               QObject *parent)
     : QObject(parent)
     , m_player(previewBackendOptions(hardwareDecoding, headless, 120))
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the card: a clip of another shape is cut, centred,
@@ -43,7 +46,7 @@ QCoro::Task<bool> SecondaryPreviewPlayer::open(QString url, std::chrono::millise
     if (!m_player.open(url))
         co_return false;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, limit);
+    const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, m_clock.get(), limit);
     if (!alive)
         co_return false;
     co_return heard && m_loaded;

@@ -8,13 +8,19 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace tarvo {
+
+class Clock;
 
 class SecondaryPreviewPlayer : public QObject, public PreviewPlayer {
     Q_OBJECT
 public:
     // `headless` plays without a picture (tests, machines without OpenGL).
-    explicit SecondaryPreviewPlayer(bool hardwareDecoding, bool headless = false, QObject *parent = nullptr);
+    // The open's limit runs on the clock.
+    SecondaryPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless = false,
+                           QObject *parent = nullptr);
     ~SecondaryPreviewPlayer() override;
 
     QCoro::Task<bool> open(QString url, std::chrono::milliseconds limit) override;
@@ -30,6 +36,7 @@ signals:
 
 private:
     SecondaryPlayer m_player;
+    std::shared_ptr<Clock> m_clock;
     bool m_loaded = false;
 };
 

@@ -1,5 +1,7 @@
 #include "util/focus/gamepad/controller_diagnostics.h"
 
+#include <async_support/clock.h>
+
 #include <cmath>
 
 namespace tarvo {
@@ -170,12 +172,12 @@ ControllerDiagnosticsSnapshot ControllerDiagnosticsFolder::snapshot() const
     return snapshot;
 }
 
-ControllerDiagnosticsSource::ControllerDiagnosticsSource(GamepadEventSource &source, QObject *parent)
+ControllerDiagnosticsSource::ControllerDiagnosticsSource(GamepadEventSource &source, std::shared_ptr<Clock> clock,
+                                                         QObject *parent)
     : QObject(parent)
     , m_source(&source)
+    , m_flush((clock ? clock : Clock::system())->createTimer())
 {
-    m_flush.setInterval(kFlushMs);
-    connect(&m_flush, &QTimer::timeout, this, &ControllerDiagnosticsSource::flush);
 }
 
 ControllerDiagnosticsSource::~ControllerDiagnosticsSource()
@@ -183,9 +185,10 @@ ControllerDiagnosticsSource::~ControllerDiagnosticsSource()
     dispose();
 }
 
-std::unique_ptr<ControllerDiagnosticsSource> ControllerDiagnosticsSource::forPlatform(GamepadEventSource &source)
+std::unique_ptr<ControllerDiagnosticsSource> ControllerDiagnosticsSource::forPlatform(GamepadEventSource &source,
+                                                                                   std::shared_ptr<Clock> clock)
 {
-    return std::make_unique<ControllerDiagnosticsSource>(source);
+    return std::make_unique<ControllerDiagnosticsSource>(source, std::move(clock));
 }
 
 void ControllerDiagnosticsSource::unsubscribe()
@@ -199,7 +202,7 @@ void ControllerDiagnosticsSource::unsubscribe()
 void ControllerDiagnosticsSource::begin(const QString &connectionId)
 {
     unsubscribe();
-    m_flush.stop();
+    m_flush->stop();
     m_folder = std::make_unique<ControllerDiagnosticsFolder>(connectionId);
     m_dirty = false;
     if (!m_source)
@@ -207,13 +210,13 @@ void ControllerDiagnosticsSource::begin(const QString &connectionId)
     m_connection = connect(m_source, &GamepadEventSource::gamepadEvent, this, &ControllerDiagnosticsSource::onEvent);
     m_source->subscribe();
     m_subscribed = true;
-    m_flush.start();
+    m_flush->start(std::chrono::milliseconds(kFlushMs), true, [this] { flush(); });
 }
 
 void ControllerDiagnosticsSource::end()
 {
     unsubscribe();
-    m_flush.stop();
+    m_flush->stop();
     m_folder.reset();
 }
 

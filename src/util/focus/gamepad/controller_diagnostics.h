@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -14,6 +13,9 @@
 #include <variant>
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 enum class DiagnosticVerdict { Unknown, Analog, Digital };
 QString diagnosticVerdictName(DiagnosticVerdict verdict);
@@ -99,9 +101,10 @@ public:
     static constexpr int kFlushMs = 33;
     using Listener = std::function<void(const ControllerDiagnosticsSnapshot &)>;
 
-    explicit ControllerDiagnosticsSource(GamepadEventSource &source, QObject *parent = nullptr);
+    ControllerDiagnosticsSource(GamepadEventSource &source, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~ControllerDiagnosticsSource() override;
-    static std::unique_ptr<ControllerDiagnosticsSource> forPlatform(GamepadEventSource &source);
+    static std::unique_ptr<ControllerDiagnosticsSource> forPlatform(GamepadEventSource &source,
+                                                                   std::shared_ptr<Clock> clock);
 
     void attach(Listener listener) { m_listener = std::move(listener); }
     void begin(const QString &connectionId);
@@ -117,7 +120,7 @@ private:
     QPointer<GamepadEventSource> m_source;
     Listener m_listener;
     std::unique_ptr<ControllerDiagnosticsFolder> m_folder;
-    QTimer m_flush;
+    std::unique_ptr<Timer> m_flush;
     bool m_dirty = false;
     QMetaObject::Connection m_connection;
     bool m_subscribed = false;

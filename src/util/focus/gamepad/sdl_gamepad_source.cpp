@@ -1,5 +1,7 @@
 #include "util/focus/gamepad/sdl_gamepad_source.h"
 
+#include <async_support/clock.h>
+
 #include <QLoggingCategory>
 
 #include <SDL.h>
@@ -15,11 +17,9 @@ constexpr double kTriggerPress = 0.5;
 constexpr double kTriggerRelease = 0.3;
 } // namespace
 
-SdlGamepadSource::SdlGamepadSource(QObject *parent)
-    : GamepadEventSource(parent)
+SdlGamepadSource::SdlGamepadSource(std::shared_ptr<Clock> clock, QObject *parent)
+    : GamepadEventSource(parent), m_timer((clock ? clock : Clock::system())->createTimer())
 {
-    m_timer.setInterval(kPollIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &SdlGamepadSource::poll);
 }
 
 SdlGamepadSource::~SdlGamepadSource()
@@ -115,12 +115,12 @@ void SdlGamepadSource::start()
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             openController(i);
     }
-    m_timer.start();
+    m_timer->start(std::chrono::milliseconds(kPollIntervalMs), true, [this] { poll(); });
 }
 
 void SdlGamepadSource::stop()
 {
-    m_timer.stop();
+    m_timer->stop();
     if (!m_sdlReady)
         return;
     const QList<int> ids = m_controllers.keys();

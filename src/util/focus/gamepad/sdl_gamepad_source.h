@@ -3,11 +3,14 @@
 #include "util/focus/gamepad/gamepad_types.h"
 
 #include <QHash>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
+
+class Clock;
+class Timer;
 
 // Game controllers through SDL2's game-controller API, polled on the UI
 // thread while anyone listens. SDL's stick Y points down; events carry it
@@ -19,7 +22,7 @@ class SdlGamepadSource : public GamepadEventSource {
 public:
     static constexpr int kPollIntervalMs = 8;
 
-    explicit SdlGamepadSource(QObject *parent = nullptr);
+    explicit SdlGamepadSource(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~SdlGamepadSource() override;
 
     // Conversions from SDL's raw values, independent of a running SDL.
@@ -38,7 +41,7 @@ private:
     void openController(int deviceIndex);
     void closeController(int instanceId);
 
-    QTimer m_timer;
+    std::unique_ptr<Timer> m_timer;
     bool m_sdlReady = false;
     QHash<int, void *> m_controllers;              // instance id -> SDL_GameController*
     QHash<QString, bool> m_triggerDown;            // "id/axis" -> trigger button held
