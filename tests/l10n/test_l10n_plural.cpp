@@ -35,6 +35,17 @@ private slots:
         row("ru", "episodeCount", 22, QStringLiteral("22 эпизода"));
         row("ru", "episodeCount", 5, QStringLiteral("5 эпизодов"));
         row("ru", "episodeCount", 111, QStringLiteral("111 эпизодов"));
+        row("ru", "trackCount", 0, QStringLiteral("0 треков"));
+        row("ru", "trackCount", 1, QStringLiteral("1 трек"));
+        row("ru", "trackCount", 2, QStringLiteral("2 трека"));
+        row("ru", "trackCount", 5, QStringLiteral("5 треков"));
+        row("ru", "trackCount", 21, QStringLiteral("21 трек"));
+        // fixed words around the plural block
+        row("ru", "deleteSelectedCount", 0, QStringLiteral("Удалить 0 загруженных элементов?"));
+        row("ru", "deleteSelectedCount", 1, QStringLiteral("Удалить 1 загруженный элемент?"));
+        row("ru", "deleteSelectedCount", 2, QStringLiteral("Удалить 2 загруженных элемента?"));
+        row("ru", "deleteSelectedCount", 5, QStringLiteral("Удалить 5 загруженных элементов?"));
+        row("ru", "deleteSelectedCount", 21, QStringLiteral("Удалить 21 загруженный элемент?"));
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
@@ -52,8 +63,6 @@ private slots:
         row("ja", "episodeCount", 1, QStringLiteral("1 エピソード"));
         row("ja", "episodeCount", 0, QStringLiteral("0 エピソード"));
         // English texts in a locale without the translation
-        row("ru", "trackCount", 21, QStringLiteral("21 tracks"));
-        row("ru", "trackCount", 1, QStringLiteral("1 track"));
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
         row("ja", "trackCount", 1, QStringLiteral("1 track"));
