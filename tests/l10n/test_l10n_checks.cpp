@@ -119,6 +119,8 @@ private slots:
         row("ru name from the allow-list", "ru", "greet", u"Jellyfin {name}"_qs, "");
         row("over-wide button label", "de", "play", u"Wiedergabe aller ausgewählten Medien starten"_qs, "width");
         row("short label under eight characters", "de", "play", u"Abspielen"_qs, "");
+        row("quoted over-wide label", "de", "play", u"Wiedergabe aller ausgewählten Medien starten"_qs, "",
+            R"({"quoted": {"de": {"play": "Wiedergabe aller ausgewählten Medien starten"}}})");
         row("he opening with a Latin word", "he", "greet", u"Jellyfin שלום {name}"_qs, "direction");
         row("he opening with a value", "he", "greet", u"{name} שלום"_qs, "direction");
         row("he with RLM", "he", "greet", u"\u200fJellyfin שלום {name}"_qs, "");

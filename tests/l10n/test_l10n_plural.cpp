@@ -5,6 +5,8 @@
 
 #include "test_registry.h"
 
+#include <utility>
+
 using namespace tarvo;
 
 class PluralTest : public QObject
@@ -35,6 +37,21 @@ private slots:
         row("ru", "episodeCount", 22, QStringLiteral("22 эпизода"));
         row("ru", "episodeCount", 5, QStringLiteral("5 эпизодов"));
         row("ru", "episodeCount", 111, QStringLiteral("111 эпизодов"));
+        // a count message and one with fixed words around the block, across the
+        // last-digit boundaries (11 and 111 take many, 21 one, 22 few)
+        const std::pair<qint64, const char *> tracks[] = {
+            {0, "0 треков"}, {1, "1 трек"}, {2, "2 трека"}, {5, "5 треков"}, {11, "11 треков"},
+            {21, "21 трек"}, {22, "22 трека"}, {25, "25 треков"}, {111, "111 треков"}};
+        for (const auto &[count, text] : tracks)
+            row("ru", "trackCount", count, QString::fromUtf8(text));
+        const std::pair<qint64, const char *> deletions[] = {
+            {0, "Удалить 0 загруженных элементов?"}, {1, "Удалить 1 загруженный элемент?"},
+            {2, "Удалить 2 загруженных элемента?"}, {5, "Удалить 5 загруженных элементов?"},
+            {11, "Удалить 11 загруженных элементов?"}, {21, "Удалить 21 загруженный элемент?"},
+            {22, "Удалить 22 загруженных элемента?"}, {25, "Удалить 25 загруженных элементов?"},
+            {111, "Удалить 111 загруженных элементов?"}};
+        for (const auto &[count, text] : deletions)
+            row("ru", "deleteSelectedCount", count, QString::fromUtf8(text));
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
@@ -52,8 +69,6 @@ private slots:
         row("ja", "episodeCount", 1, QStringLiteral("1 エピソード"));
         row("ja", "episodeCount", 0, QStringLiteral("0 エピソード"));
         // English texts in a locale without the translation
-        row("ru", "trackCount", 21, QStringLiteral("21 tracks"));
-        row("ru", "trackCount", 1, QStringLiteral("1 track"));
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
         row("ja", "trackCount", 1, QStringLiteral("1 track"));

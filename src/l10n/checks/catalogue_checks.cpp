@@ -600,8 +600,8 @@ void CatalogueChecker::checkText(const QString &locale, const CheckMessage &mess
             fail(CheckRule::Script, QStringLiteral("no letter of the locale's script"));
     }
 
-    // Width where the screen is tight.
-    if (m_font && m_data.tight.contains(message.key)) {
+    // Width where the screen is tight (a quoted text is kept as given).
+    if (m_font && !quoted && m_data.tight.contains(message.key)) {
         const QFontMetricsF metrics(*m_font);
         const auto widest = [&](const QString &pattern, const QString &name) {
             qreal width = 0;
