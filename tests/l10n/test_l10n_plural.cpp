@@ -18,11 +18,17 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QString>("expected");
         const auto row = [](const char *locale, const char *key, qint64 count, const QString &expected) {
             QTest::addRow("%s %s %lld", locale, key, static_cast<long long>(count))
-                << QString::fromLatin1(locale) << QString::fromLatin1(key) << count << expected;
+                << QString::fromLatin1(locale) << QString::fromLatin1(key) << QVariantList{count} << expected;
+        };
+        // a text argument before the count
+        const auto rowAfter = [](const char *locale, const char *key, const QString &text, qint64 count,
+                                 const QString &expected) {
+            QTest::addRow("%s %s %lld", locale, key, static_cast<long long>(count))
+                << QString::fromLatin1(locale) << QString::fromLatin1(key) << QVariantList{text, count} << expected;
         };
         // one / other
         row("en", "episodeCount", 0, QStringLiteral("0 episodes"));
@@ -73,19 +79,40 @@ private slots:
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
         row("ja", "trackCount", 1, QStringLiteral("1 track"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
+        // French: 0 and 1 in one, millions in many ("de" before the noun)
+        row("fr", "trackCount", 0, QStringLiteral("0 piste"));
+        row("fr", "trackCount", 1, QStringLiteral("1 piste"));
+        row("fr", "trackCount", 2, QStringLiteral("2 pistes"));
+        row("fr", "trackCount", 5, QStringLiteral("5 pistes"));
+        row("fr", "trackCount", 19, QStringLiteral("19 pistes"));
+        row("fr", "trackCount", 20, QStringLiteral("20 pistes"));
+        row("fr", "trackCount", 21, QStringLiteral("21 pistes"));
+        row("fr", "trackCount", 1000000, QStringLiteral("1000000 de pistes"));
+        // French, fixed words around the plural block: an exact zero form beats the one
+        // category that 0 has, and a text stating no many form falls back to other
+        const QString when = QStringLiteral("hier");
+        const QString head = QStringLiteral("Dernière vérification hier\u00a0: ");
+        rowAfter("fr", "autoDownloadLastCheck", when, 0, head + QStringLiteral("rien de nouveau"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 1, head + QStringLiteral("1 épisode en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 2, head + QStringLiteral("2 épisodes en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 5, head + QStringLiteral("5 épisodes en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 19, head + QStringLiteral("19 épisodes en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 20, head + QStringLiteral("20 épisodes en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 21, head + QStringLiteral("21 épisodes en file"));
+        rowAfter("fr", "autoDownloadLastCheck", when, 1000000, head + QStringLiteral("1000000 épisodes en file"));
     }
 
     void forms()
     {
         QFETCH(QString, locale);
         QFETCH(QString, key);
-        QFETCH(qint64, count);
+        QFETCH(QVariantList, values);
         QFETCH(QString, expected);
         const int index = AppLocalizations::supportedLocales().indexOf(locale);
         QVERIFY(index >= 0);
         const int id = AppLocalizations::messageId(key);
         QVERIFY(id >= 0);
-        QCOMPARE(appLocalizationsForLocaleIndex(index).formatById(id, {count}), expected);
+        QCOMPARE(appLocalizationsForLocaleIndex(index).formatById(id, values), expected);
     }
 };
 
