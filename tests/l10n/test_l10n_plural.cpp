@@ -58,6 +58,14 @@ private slots:
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
         row("ja", "trackCount", 1, QStringLiteral("1 track"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
+        // German: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 Episoden"}, {1, "1 Episode"}, {2, "2 Episoden"}, {5, "5 Episoden"}, {21, "21 Episoden"}})
+            row("de", "episodeCount", count, QString::fromUtf8(text));
+        row("de", "queuedMoreCount", 0, QStringLiteral("Noch 0 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 1, QStringLiteral("Noch 1 weiterer Eintrag in der Warteschlange"));
+        row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
     }
 
     void forms()
