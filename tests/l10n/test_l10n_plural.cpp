@@ -100,6 +100,14 @@ private slots:
         rowAfter("fr", "autoDownloadLastCheck", when, 20, head + QStringLiteral("20 épisodes en file"));
         rowAfter("fr", "autoDownloadLastCheck", when, 21, head + QStringLiteral("21 épisodes en file"));
         rowAfter("fr", "autoDownloadLastCheck", when, 1000000, head + QStringLiteral("1000000 épisodes en file"));
+        // German: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 Episoden"}, {1, "1 Episode"}, {2, "2 Episoden"}, {5, "5 Episoden"}, {21, "21 Episoden"}})
+            row("de", "episodeCount", count, QString::fromUtf8(text));
+        row("de", "queuedMoreCount", 0, QStringLiteral("Noch 0 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 1, QStringLiteral("Noch 1 weiterer Eintrag in der Warteschlange"));
+        row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
+        row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
     }
 
     void forms()
