@@ -16,11 +16,17 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QString>("expected");
         const auto row = [](const char *locale, const char *key, qint64 count, const QString &expected) {
             QTest::addRow("%s %s %lld", locale, key, static_cast<long long>(count))
-                << QString::fromLatin1(locale) << QString::fromLatin1(key) << count << expected;
+                << QString::fromLatin1(locale) << QString::fromLatin1(key) << QVariantList{count} << expected;
+        };
+        // Fixed words before the plural block stay whatever form the count picks.
+        const auto rowAfter = [](const char *locale, const char *key, const QString &before, qint64 count,
+                                 const QString &expected) {
+            QTest::addRow("%s %s %lld", locale, key, static_cast<long long>(count))
+                << QString::fromLatin1(locale) << QString::fromLatin1(key) << QVariantList{before, count} << expected;
         };
         // one / other
         row("en", "episodeCount", 0, QStringLiteral("0 episodes"));
@@ -66,30 +72,17 @@ private slots:
         row("zh", "episodeCount", 5, QStringLiteral("5 集"));
         row("zh", "episodeCount", 14, QStringLiteral("14 集"));
         row("zh", "episodeCount", 21, QStringLiteral("21 集"));
-    }
-
-    // Fixed words before the plural block stay whatever form the count picks.
-    void wordsAroundBlock_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QVariantList>("values");
-        QTest::addColumn<QString>("expected");
-        const auto row = [](const char *locale, const char *key, const QVariantList &values, const QString &expected) {
-            QTest::addRow("%s %s %s", locale, key, qPrintable(values.last().toString()))
-                << QString::fromLatin1(locale) << QString::fromLatin1(key) << values << expected;
-        };
         const QString when = QStringLiteral("10:00");
-        row("zh", "autoDownloadLastCheck", {when, 0}, QStringLiteral("上次检查（10:00）：没有新内容"));
-        row("zh", "autoDownloadLastCheck", {when, 1}, QStringLiteral("上次检查（10:00）：已将 1 集加入队列"));
-        row("zh", "autoDownloadLastCheck", {when, 2}, QStringLiteral("上次检查（10:00）：已将 2 集加入队列"));
-        row("zh", "autoDownloadLastCheck", {when, 4}, QStringLiteral("上次检查（10:00）：已将 4 集加入队列"));
-        row("zh", "autoDownloadLastCheck", {when, 5}, QStringLiteral("上次检查（10:00）：已将 5 集加入队列"));
-        row("zh", "autoDownloadLastCheck", {when, 14}, QStringLiteral("上次检查（10:00）：已将 14 集加入队列"));
-        row("zh", "autoDownloadLastCheck", {when, 21}, QStringLiteral("上次检查（10:00）：已将 21 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 0, QStringLiteral("上次检查（10:00）：没有新内容"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 1, QStringLiteral("上次检查（10:00）：已将 1 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 2, QStringLiteral("上次检查（10:00）：已将 2 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 4, QStringLiteral("上次检查（10:00）：已将 4 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 5, QStringLiteral("上次检查（10:00）：已将 5 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 14, QStringLiteral("上次检查（10:00）：已将 14 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", when, 21, QStringLiteral("上次检查（10:00）：已将 21 集加入队列"));
     }
 
-    void wordsAroundBlock()
+    void forms()
     {
         QFETCH(QString, locale);
         QFETCH(QString, key);
@@ -100,19 +93,6 @@ private slots:
         const int id = AppLocalizations::messageId(key);
         QVERIFY(id >= 0);
         QCOMPARE(appLocalizationsForLocaleIndex(index).formatById(id, values), expected);
-    }
-
-    void forms()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, key);
-        QFETCH(qint64, count);
-        QFETCH(QString, expected);
-        const int index = AppLocalizations::supportedLocales().indexOf(locale);
-        QVERIFY(index >= 0);
-        const int id = AppLocalizations::messageId(key);
-        QVERIFY(id >= 0);
-        QCOMPARE(appLocalizationsForLocaleIndex(index).formatById(id, {count}), expected);
     }
 };
 
