@@ -108,6 +108,22 @@ private slots:
         row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
         row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
         row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
+        // Chinese has other only; the one form is for exactly 1
+        row("zh", "episodeCount", 0, QStringLiteral("0 集"));
+        row("zh", "episodeCount", 1, QStringLiteral("1 集"));
+        row("zh", "episodeCount", 2, QStringLiteral("2 集"));
+        row("zh", "episodeCount", 4, QStringLiteral("4 集"));
+        row("zh", "episodeCount", 5, QStringLiteral("5 集"));
+        row("zh", "episodeCount", 14, QStringLiteral("14 集"));
+        row("zh", "episodeCount", 21, QStringLiteral("21 集"));
+        const QString at = QStringLiteral("10:00");
+        rowAfter("zh", "autoDownloadLastCheck", at, 0, QStringLiteral("上次检查（10:00）：没有新内容"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 1, QStringLiteral("上次检查（10:00）：已将 1 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 2, QStringLiteral("上次检查（10:00）：已将 2 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 4, QStringLiteral("上次检查（10:00）：已将 4 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 5, QStringLiteral("上次检查（10:00）：已将 5 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 14, QStringLiteral("上次检查（10:00）：已将 14 集加入队列"));
+        rowAfter("zh", "autoDownloadLastCheck", at, 21, QStringLiteral("上次检查（10:00）：已将 21 集加入队列"));
     }
 
     void forms()
