@@ -108,6 +108,16 @@ private slots:
         row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
         row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
         row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
+        // Spanish: only 1 in one, 0 in other, millions in many ("de" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 episodios"}, {1, "1 episodio"}, {2, "2 episodios"},
+                                          {5, "5 episodios"}, {19, "19 episodios"}, {20, "20 episodios"},
+                                          {21, "21 episodios"}, {1000000, "1000000 de episodios"}})
+            row("es", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Eliminar 0 episodios"}, {1, "Eliminar 1 episodio"}, {2, "Eliminar 2 episodios"},
+              {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
+              {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 de episodios"}})
+            row("es", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()
