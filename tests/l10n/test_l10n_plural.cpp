@@ -124,6 +124,16 @@ private slots:
         rowAfter("zh", "autoDownloadLastCheck", at, 5, QStringLiteral("上次检查（10:00）：已将 5 集加入队列"));
         rowAfter("zh", "autoDownloadLastCheck", at, 14, QStringLiteral("上次检查（10:00）：已将 14 集加入队列"));
         rowAfter("zh", "autoDownloadLastCheck", at, 21, QStringLiteral("上次检查（10:00）：已将 21 集加入队列"));
+        // Spanish: only 1 in one, 0 in other, millions in many ("de" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 episodios"}, {1, "1 episodio"}, {2, "2 episodios"},
+                                          {5, "5 episodios"}, {19, "19 episodios"}, {20, "20 episodios"},
+                                          {21, "21 episodios"}, {1000000, "1000000 de episodios"}})
+            row("es", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Eliminar 0 episodios"}, {1, "Eliminar 1 episodio"}, {2, "Eliminar 2 episodios"},
+              {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
+              {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 de episodios"}})
+            row("es", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()
