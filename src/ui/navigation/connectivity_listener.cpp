@@ -244,7 +244,7 @@ void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
             show();
             continue;
         }
-        const int delay = i * m_unlockSpacingMs;
+        const int delay = i * kUnlockSpacingMs;
         std::unique_ptr<Timer> timer = m_clock->createTimer();
         Timer *started = timer.get();
         m_pendingNotices.push_back({delay, std::move(timer)});

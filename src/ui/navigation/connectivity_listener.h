@@ -7,7 +7,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -194,7 +193,6 @@ private:
     };
     std::shared_ptr<Clock> m_clock;
     std::vector<PendingNotice> m_pendingNotices;
-    const int m_unlockSpacingMs = kUnlockSpacingMs;
     bool m_started = false;
 };
 
