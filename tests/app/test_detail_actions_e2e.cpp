@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
@@ -282,10 +284,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(walk().allKeys().contains(entry), 20000);
         const QStringList before = walk().allKeys();
         QVERIFY(focusEntry(entry));
-        m_server->http().addFault("POST", route, FakeResponse::text("<html><body>Not Found</body></html>", 404, "text/html"));
+        // One refused answer, for the one request the press makes. The words
+        // are looked for once the server has refused it: the row before may
+        // still show the same words.
+        const auto refused = [this, &route] {
+            const QList<FakeRequest> &all = m_server->http().requests();
+            return std::count_if(all.cbegin(), all.cend(), [&route](const FakeRequest &r) {
+                return r.method == "POST" && r.path.contains(route);
+            });
+        };
+        const qsizetype refusedBefore = refused();
+        m_server->http().addFault("POST", route, FakeResponse::text("<html><body>Not Found</body></html>", 404, "text/html"),
+                                  1);
         key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(refused(), refusedBefore + 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("The server could not find this")), 20000);
-        m_server->http().clearFaults();
         QVERIFY(!windowShows(QStringLiteral("HTTP")));
         // The row is back as it was (Restart too), and the pressed button
         // still has the focus.
