@@ -145,6 +145,16 @@ private slots:
               {5, "Laatste controle gisteren: 5 afleveringen in de wachtrij"},
               {21, "Laatste controle gisteren: 21 afleveringen in de wachtrij"}})
             rowAfter("nl", "autoDownloadLastCheck", gisteren, count, QString::fromUtf8(text));
+        // Danish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 sæsoner"}, {1, "1 sæson"}, {2, "2 sæsoner"}, {5, "5 sæsoner"},
+                                          {21, "21 sæsoner"}})
+            row("da", "seasonCount", count, QString::fromUtf8(text));
+        const QString igaar = QString::fromUtf8("i går");
+        for (const auto &[count, text] :
+             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
+              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
+              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
+            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
     }
 
     void forms()
