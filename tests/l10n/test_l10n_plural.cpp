@@ -134,6 +134,27 @@ private slots:
               {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
               {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 de episodios"}})
             row("es", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Dutch: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 afleveringen"}, {1, "1 aflevering"}, {2, "2 afleveringen"},
+                                          {5, "5 afleveringen"}, {21, "21 afleveringen"}})
+            row("nl", "episodeCount", count, QString::fromUtf8(text));
+        const QString gisteren = QStringLiteral("gisteren");
+        for (const auto &[count, text] :
+             {std::pair{0, "Laatste controle gisteren: niets nieuws"}, {1, "Laatste controle gisteren: 1 aflevering in de wachtrij"},
+              {2, "Laatste controle gisteren: 2 afleveringen in de wachtrij"},
+              {5, "Laatste controle gisteren: 5 afleveringen in de wachtrij"},
+              {21, "Laatste controle gisteren: 21 afleveringen in de wachtrij"}})
+            rowAfter("nl", "autoDownloadLastCheck", gisteren, count, QString::fromUtf8(text));
+        // Danish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 sæsoner"}, {1, "1 sæson"}, {2, "2 sæsoner"}, {5, "5 sæsoner"},
+                                          {21, "21 sæsoner"}})
+            row("da", "seasonCount", count, QString::fromUtf8(text));
+        const QString igaar = QString::fromUtf8("i går");
+        for (const auto &[count, text] :
+             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
+              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
+              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
+            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
     }
 
     void forms()
