@@ -134,6 +134,21 @@ private slots:
               {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
               {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 de episodios"}})
             row("es", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
+        // pt's text but puts 0 in other
+        for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
+                                          {19, "19 faixas"}, {20, "20 faixas"}, {21, "21 faixas"},
+                                          {1000000, "1000000 de faixas"}})
+            row("pt", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Excluir 0 episódio"}, {1, "Excluir 1 episódio"}, {2, "Excluir 2 episódios"},
+              {5, "Excluir 5 episódios"}, {19, "Excluir 19 episódios"}, {20, "Excluir 20 episódios"},
+              {21, "Excluir 21 episódios"}, {1000000, "Excluir 1000000 de episódios"}})
+            row("pt", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        row("pt_PT", "trackCount", 0, QString::fromUtf8("0 faixas"));
+        row("pt_PT", "trackCount", 1, QString::fromUtf8("1 faixa"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 0, QString::fromUtf8("Excluir 0 episódios"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 1, QString::fromUtf8("Excluir 1 episódio"));
     }
 
     void forms()
