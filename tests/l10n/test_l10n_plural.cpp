@@ -149,6 +149,16 @@ private slots:
         row("pt_PT", "trackCount", 1, QString::fromUtf8("1 faixa"));
         row("pt_PT", "savedMediaDeleteEpisodes", 0, QString::fromUtf8("Excluir 0 episódios"));
         row("pt_PT", "savedMediaDeleteEpisodes", 1, QString::fromUtf8("Excluir 1 episódio"));
+        // Italian: only 1 in one, 0 in other, millions in many ("di" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 tracce"}, {1, "1 traccia"}, {2, "2 tracce"}, {5, "5 tracce"},
+                                          {19, "19 tracce"}, {20, "20 tracce"}, {21, "21 tracce"},
+                                          {1000000, "1000000 di tracce"}})
+            row("it", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Elimina 0 episodi"}, {1, "Elimina 1 episodio"}, {2, "Elimina 2 episodi"},
+              {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
+              {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
+            row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()
