@@ -155,6 +155,31 @@ private slots:
               {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
               {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
             rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
+        // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
+        // pt's text but puts 0 in other
+        for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
+                                          {19, "19 faixas"}, {20, "20 faixas"}, {21, "21 faixas"},
+                                          {1000000, "1000000 de faixas"}})
+            row("pt", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Excluir 0 episódio"}, {1, "Excluir 1 episódio"}, {2, "Excluir 2 episódios"},
+              {5, "Excluir 5 episódios"}, {19, "Excluir 19 episódios"}, {20, "Excluir 20 episódios"},
+              {21, "Excluir 21 episódios"}, {1000000, "Excluir 1000000 de episódios"}})
+            row("pt", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        row("pt_PT", "trackCount", 0, QString::fromUtf8("0 faixas"));
+        row("pt_PT", "trackCount", 1, QString::fromUtf8("1 faixa"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 0, QString::fromUtf8("Excluir 0 episódios"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 1, QString::fromUtf8("Excluir 1 episódio"));
+        // Italian: only 1 in one, 0 in other, millions in many ("di" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 tracce"}, {1, "1 traccia"}, {2, "2 tracce"}, {5, "5 tracce"},
+                                          {19, "19 tracce"}, {20, "20 tracce"}, {21, "21 tracce"},
+                                          {1000000, "1000000 di tracce"}})
+            row("it", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Elimina 0 episodi"}, {1, "Elimina 1 episodio"}, {2, "Elimina 2 episodi"},
+              {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
+              {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
+            row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()
