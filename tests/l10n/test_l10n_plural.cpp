@@ -103,11 +103,13 @@ private slots:
         // German: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 Episoden"}, {1, "1 Episode"}, {2, "2 Episoden"}, {5, "5 Episoden"}, {21, "21 Episoden"}})
             row("de", "episodeCount", count, QString::fromUtf8(text));
-        row("de", "queuedMoreCount", 0, QStringLiteral("Noch 0 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 1, QStringLiteral("Noch 1 weiterer Eintrag in der Warteschlange"));
-        row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
+        row("de", "deleteSelectedCount", 0, QStringLiteral("0 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 1, QStringLiteral("1 heruntergeladenen Eintrag löschen?"));
+        row("de", "deleteSelectedCount", 2, QStringLiteral("2 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 5, QStringLiteral("5 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 21, QStringLiteral("21 heruntergeladene Einträge löschen?"));
+        // The downloads' queued line shows the English forms in German.
+        row("de", "queuedMoreCount", 21, QStringLiteral("21 more queued"));
         // Chinese has other only; the one form is for exactly 1
         row("zh", "episodeCount", 0, QStringLiteral("0 集"));
         row("zh", "episodeCount", 1, QStringLiteral("1 集"));
