@@ -9,6 +9,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "home_screen_items.h"
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
@@ -20,8 +21,6 @@
 #include "fakes/threaded_fake_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
-
-#include <typed_preference_store/preference_store.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -46,17 +45,9 @@ class HomeRightToLeftEndToEndTest : public QObject {
     QQuickWindow *window() { return m_home.window; }
     AppRouter &router() { return m_home.app->navigation().router(); }
     QString focusedName() { return focusedItemName(window()); }
-    QQuickItem *screen() { return findNamedItem(window()->contentItem(), QStringLiteral("homeScreen")); }
-    HomeScreenModel *model()
-    {
-        QQuickItem *page = screen();
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
-    MediaBarController *bar()
-    {
-        HomeScreenModel *m = model();
-        return m ? m->mediaBar() : nullptr;
-    }
+    QQuickItem *screen() { return homeScreenItem(window()); }
+    HomeScreenModel *model() { return homeScreenModel(window()); }
+    MediaBarController *bar() { return homeMediaBar(window()); }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -105,16 +96,7 @@ private slots:
     {
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
         m_server = std::make_unique<ThreadedFakeServer>();
-        QVERIFY(m_server->start());
-        {
-            PreferenceStore store(m_home.dir.filePath(QStringLiteral("preferences.json")));
-            store.initBlocking();
-            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
-            store.flushBlocking();
-        }
-        QString origin;
-        m_server->run([&] { origin = m_server->server().origin(); });
-        QVERIFY(m_home.start(origin));
+        QVERIFY(startAtHome(m_home, *m_server, m_layout));
         awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         window()->resize(m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));

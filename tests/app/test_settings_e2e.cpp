@@ -618,8 +618,10 @@ private slots:
         QVERIFY(focusedRow);
         QCOMPARE(focusedRow->property("border").value<QObject *>()->property("color").value<QColor>(),
                  tokens->borders()->focusBorder()->color());
-        // Down to another choice: the current one's mark is the accent.
+        // To another choice (up from the last): the current one's mark is the accent.
         press(Qt::Key_Down);
+        if (!QTest::qWaitFor([&] { return focusedName() != chosen; }, 1500))
+            press(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() != chosen, 5000);
         QQuickItem *mark = findNamedItem(named(chosen), QStringLiteral("pickerCheck"));
         QVERIFY(mark);
