@@ -4,8 +4,8 @@
 // stand under the card at its reading side and read from the right; the
 // Tovrin media bar darkens the side its texts stand on; the modern page's
 // tab bar starts at the right with the pill under the selected tab.
-// TARVO_E2E_LAYOUT picks the layout (tv by default); screenshots go to
-// TARVO_E2E_SHOTS when set.
+// TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
+// tab bar); screenshots go to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -45,6 +45,7 @@ class HomeRightToLeftEndToEndTest : public QObject {
     QQuickWindow *window() { return m_home.window; }
     AppRouter &router() { return m_home.app->navigation().router(); }
     QString focusedName() { return focusedItemName(window()); }
+    bool phone() const { return m_layout == QLatin1String("phone"); }
     QQuickItem *screen() { return homeScreenItem(window()); }
     HomeScreenModel *model() { return homeScreenModel(window()); }
     MediaBarController *bar() { return homeMediaBar(window()); }
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(startAtHome(m_home, *m_server, m_layout));
         awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-        window()->resize(m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));
+        window()->resize(phone() ? QSize(412, 915) : m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));
         QTest::mouseMove(window(), QPoint(1, 1));
         QTRY_VERIFY_WITH_TIMEOUT(bar() && bar()->state() == MediaBarController::Ready, 30000);
     }
@@ -116,6 +117,8 @@ private slots:
     // from the right, as the row does.
     void focusedCardLinesStandAtTheReadingSide()
     {
+        if (phone())
+            QSKIP("a phone's home rows are classic: no lines grow under a focused card");
         // The first row of films whose focused card shows an overview.
         QQuickItem *overview = nullptr;
         const auto overviewShown = [&] {
@@ -160,6 +163,8 @@ private slots:
     // at the right.
     void tovrinScrimDarkensTheReadingSide()
     {
+        if (phone())
+            QSKIP("on a phone the Tovrin bar draws no scrims");
         auto prefs = m_home.registry().get<UserPreferences>();
         awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("tovrin")));
         QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Tovrin, 10000);
@@ -191,11 +196,15 @@ private slots:
     // the selected tab.
     void modernTabBarStartsAtTheReadingSide()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(bar()->state() == MediaBarController::Ready && bar()->count() > 0, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
         bar()->setHovered(true);
-        QTest::keyClick(window(), Qt::Key_Return);
+        if (phone()) { // a phone's bar is tapped, not reached by keys: its link opens the page
+            router().push(QStringLiteral("/item/") + bar()->current().value(QStringLiteral("id")).toString());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+            QTest::keyClick(window(), Qt::Key_Return);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QLatin1String("/item/")), 10000);
         QQuickItem *tabBar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((tabBar = shownNamed(QStringLiteral("modernTabBar"))), 20000);
