@@ -182,6 +182,8 @@ private slots:
         if (me.group().state().isInGroup)
             awaitTask(me.group().leaveGroup());
         QTRY_VERIFY(me.named(QStringLiteral("syncPlayGroupNameField")));
+        // Its only member gone, the group is no longer listed.
+        QTRY_VERIFY_WITH_TIMEOUT(m_admin->syncPlayGroups().empty(), 10000);
         QTest::keyClick(me.window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!me.named(QStringLiteral("syncPlayScreen")), 10000);
         // Both devices still have SyncPlay on.
