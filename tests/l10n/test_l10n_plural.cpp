@@ -155,6 +155,16 @@ private slots:
               {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
               {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
             rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
+        // Swedish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 säsonger"}, {1, "1 säsong"}, {2, "2 säsonger"},
+                                          {5, "5 säsonger"}, {21, "21 säsonger"}})
+            row("sv", "seasonCount", count, QString::fromUtf8(text));
+        const QString igar = QString::fromUtf8("i går");
+        for (const auto &[count, text] :
+             {std::pair{0, "Senaste kontrollen i går: inget nytt"}, {1, "Senaste kontrollen i går: 1 avsnitt i kö"},
+              {2, "Senaste kontrollen i går: 2 avsnitt i kö"}, {5, "Senaste kontrollen i går: 5 avsnitt i kö"},
+              {21, "Senaste kontrollen i går: 21 avsnitt i kö"}})
+            rowAfter("sv", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
     }
 
     void forms()
