@@ -165,6 +165,15 @@ private slots:
               {2, "Senaste kontrollen i går: 2 avsnitt i kö"}, {5, "Senaste kontrollen i går: 5 avsnitt i kö"},
               {21, "Senaste kontrollen i går: 21 avsnitt i kö"}})
             rowAfter("sv", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+        // Norwegian Bokmål: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 episoder"}, {1, "1 episode"}, {2, "2 episoder"},
+                                          {5, "5 episoder"}, {21, "21 episoder"}})
+            row("nb", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Siste sjekk i går: ingenting nytt"}, {1, "Siste sjekk i går: 1 episode i kø"},
+              {2, "Siste sjekk i går: 2 episoder i kø"}, {5, "Siste sjekk i går: 5 episoder i kø"},
+              {21, "Siste sjekk i går: 21 episoder i kø"}})
+            rowAfter("nb", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
     }
 
     void forms()
