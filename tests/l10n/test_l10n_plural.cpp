@@ -174,6 +174,16 @@ private slots:
               {2, "Siste sjekk i går: 2 episoder i kø"}, {5, "Siste sjekk i går: 5 episoder i kø"},
               {21, "Siste sjekk i går: 21 episoder i kø"}})
             rowAfter("nb", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+        // Finnish: one only for 1, the other form takes the partitive; fixed words around the block stay
+        for (const auto &[count, text] : {std::pair{0, "0 jaksoa"}, {1, "1 jakso"}, {2, "2 jaksoa"},
+                                          {5, "5 jaksoa"}, {21, "21 jaksoa"}})
+            row("fi", "episodeCount", count, QString::fromUtf8(text));
+        const QString eilen = QStringLiteral("eilen");
+        for (const auto &[count, text] :
+             {std::pair{0, "Viimeisin tarkistus eilen: ei mitään uutta"},
+              {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
+              {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
+            rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
     }
 
     void forms()
