@@ -238,6 +238,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stream.opened(), 3, 10000);
     }
 
+    // Another device's settings event arrives while a change made here waits
+    // for its push: the change stays and goes out with the other device's
+    // values; without one, the event's values apply and nothing is pushed.
+    void aChangeWaitingForItsPushOutlivesAnEvent_data()
+    {
+        QTest::addColumn<bool>("changedHere");
+        QTest::newRow("changed here") << true;
+        QTest::newRow("nothing changed here") << false;
+    }
+    void aChangeWaitingForItsPushOutlivesAnEvent()
+    {
+        QFETCH(bool, changedHere);
+        SignInHarness s;
+        s.fake().resolvedProfiles.insert(QStringLiteral("desktop"), {{"cardFocusExpansion", false}, {"mediaBarMode", "velkora"}});
+        s.signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(s.plugin->settingsStreamOpen(), 10000);
+        if (changedHere)
+            s.h.await(s.h.preferences->set(D::cardFocusExpansion, true));
+        s.fake().resolvedProfiles.insert(QStringLiteral("desktop"), {{"cardFocusExpansion", false}, {"mediaBarMode", "off"}});
+        QSignalSpy applied(s.plugin.get(), &PluginSyncService::changed);
+        s.fake().settingsStream->send("data: {\"type\":\"settingsUpdated\"}\n");
+        QTRY_VERIFY_WITH_TIMEOUT(applied.count() > 0, 10000);
+        QCOMPARE(s.h.preferences->get(D::mediaBarMode()), QStringLiteral("off"));
+        QCOMPARE(s.h.preferences->get(D::cardFocusExpansion), changedHere);
+        s.advanceTo(s.h.clock->elapsedMs() + 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.fake().pushedProfiles.value(QStringLiteral("desktop")).size(), changedHere ? 1 : 0, 10000);
+        if (changedHere) {
+            const json pushed = s.fake().pushedProfiles.value(QStringLiteral("desktop")).at(0)["profile"];
+            QCOMPARE(pushed.value("cardFocusExpansion", false), true);
+            QCOMPARE(QString::fromStdString(pushed.value("mediaBarMode", "")), QStringLiteral("off"));
+        }
+    }
+
     void unansweredStreamBacksOff()
     {
         SignInHarness s;

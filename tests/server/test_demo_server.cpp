@@ -262,6 +262,11 @@ private slots:
             return call("GET", QStringLiteral("/Items/%1/Images/Primary").arg(QString::fromStdString(film["Id"].get<std::string>()))).body;
         };
         QVERIFY(poster(films["Items"][0]) != poster(films["Items"][1]));
+        // The photo album's picture is a portrait, as its card is: the title drawn in it shows whole.
+        const QImage album = QImage::fromData(
+            call("GET", QStringLiteral("/Items/%1/Images/Primary").arg(DemoLibrary::idOf(QStringLiteral("photo-album")))).body);
+        QVERIFY(!album.isNull());
+        QVERIFY2(album.height() > album.width(), qPrintable(QStringLiteral("%1x%2").arg(album.width()).arg(album.height())));
         // A cast member's page: the person served by id, with a portrait.
         const std::string personId = films["Items"][0]["People"][0]["Id"].get<std::string>();
         const json person = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, QString::fromStdString(personId))).data();

@@ -7,6 +7,8 @@
 #include "test_registry.h"
 
 #include "syncplay_rig.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 
 #include "ui/screens/syncplay/syncplay_screen_model.h"
 
@@ -149,7 +151,10 @@ private slots:
             const QString id = QStringLiteral("g0");
             awaitTask(member.manager->joinGroup(id));
         }
-        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), error);
+        // Creating and joining say why on a second line: here the server's failure.
+        const QString why = step == u"list" ? QString()
+                                             : QLatin1Char('\n') + describeHttpStatus(500, currentAppLocalizations());
+        TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), error + why);
         QVERIFY(!member.manager->state().isInGroup);
         QVERIFY(!member.manager->isLoading());
         QVERIFY(changed.count() > 0);

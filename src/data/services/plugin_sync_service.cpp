@@ -958,13 +958,56 @@ QCoro::Task<void> PluginSyncService::dispatchServerEvent(std::shared_ptr<MediaSe
             emit changed();
     } else if (type == QLatin1String("settingsUpdated")) {
         const QString profile = deviceProfileName();
-        const std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
+        std::optional<OJson> settings = co_await fetchResolvedProfile(client, profile);
         if (!alive || !settings)
             co_return;
+        // A change made here while the event was on its way stays, and goes
+        // out with the next push instead of being lost to the older values.
+        const QStringList kept = keepUnsentLocalChanges(client, *settings);
+        const QString appliedKey = snapshotKey(client, profile);
+        const std::optional<QString> before = pushedSnapshot(appliedKey);
         co_await applyServerSettings(client, profile, *settings);
-        if (alive)
-            emit changed();
+        if (!alive)
+            co_return;
+        if (!kept.isEmpty()) {
+            qCDebug(lcPluginSync) << "[PluginSyncService] kept the local changes of" << kept << "over the server's";
+            if (before)
+                m_pushedSnapshots.insert(appliedKey, *before);
+            else
+                m_pushedSnapshots.remove(appliedKey);
+            onPreferencesChanged();
+        }
+        emit changed();
     }
+}
+
+QStringList PluginSyncService::keepUnsentLocalChanges(const std::shared_ptr<MediaServerClient> &client, OJson &settings) const
+{
+    const std::optional<QString> sent = pushedSnapshot(snapshotKey(client, selectedCustomizationProfile()));
+    if (!sent)
+        return {};
+    const OJson last = OJson::parse(sent->toStdString(), nullptr, false);
+    if (!last.is_object())
+        return {};
+    const OJson local = buildProfileFromLocal();
+    QStringList kept;
+    const auto keep = [&](const std::string &key) {
+        const auto now = local.find(key);
+        const auto then = last.find(key);
+        const bool same = (now == local.end()) == (then == last.end()) && (now == local.end() || *now == *then);
+        if (same || kept.contains(QString::fromStdString(key)))
+            return;
+        kept.append(QString::fromStdString(key));
+        if (now == local.end())
+            settings.erase(key);
+        else
+            settings[key] = *now;
+    };
+    for (auto it = local.begin(); it != local.end(); ++it)
+        keep(it.key());
+    for (auto it = last.begin(); it != last.end(); ++it)
+        keep(it.key());
+    return kept;
 }
 
 bool PluginSyncService::settingsStreamOpen() const { return m_stream && m_stream->isOpen(); }

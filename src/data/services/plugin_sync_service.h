@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -213,6 +214,12 @@ private:
     QCoro::Task<void> runSignInSync(std::shared_ptr<MediaServerClient> client, QString serverId);
     void scheduleSyncRetry(std::shared_ptr<MediaServerClient> client, QString serverId);
     QCoro::Task<void> dispatchServerEvent(std::shared_ptr<MediaServerClient> client, nlohmann::ordered_json event);
+    // The settings of the object that changed here since the last push or
+    // apply (not sent yet, so newer than what another device's event
+    // brings) are put back to the local values; their keys, none without a
+    // snapshot.
+    QStringList keepUnsentLocalChanges(const std::shared_ptr<MediaServerClient> &client,
+                                       nlohmann::ordered_json &settings) const;
     QCoro::Task<QString> themeCacheFolder(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);
     QCoro::Task<QString> hydrateCachedThemes(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);
     QCoro::Task<void> refreshCustomThemes(std::shared_ptr<MediaServerClient> client, std::optional<QString> serverId);

@@ -2,6 +2,8 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/models/play_request.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
@@ -138,7 +140,7 @@ QCoro::Task<void> SyncPlayManager::fetchGroups()
         if (!alive)
             co_return;
         qCWarning(lcSyncPlay) << "the group list failed:" << failureReason();
-        m_error = QStringLiteral("Failed to load groups");
+        m_error = currentAppLocalizations().syncPlayLoadGroupsFailed();
     }
     notify();
     setLoading(false);
@@ -158,14 +160,14 @@ QCoro::Task<void> SyncPlayManager::joinGroup(QString groupId)
 
 QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
 {
-    if (!syncPlayEnabled()) {
-        setError(QStringLiteral("SyncPlay is currently unavailable"));
+    // Nothing can be sent (SyncPlay off, or no session whose server offers
+    // it): the user who asked is told so instead of nothing happening.
+    const std::shared_ptr<MediaServerClient> client = syncPlayEnabled() ? currentClient() : nullptr;
+    SyncPlayApi *const binding = api(client);
+    if (!binding) {
+        setError(currentAppLocalizations().syncPlayUnavailable());
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
-    if (!binding)
-        co_return;
     const FlowTicket alive = m_lifetime.join(this);
     setLoading(true);
     m_error.reset();
@@ -189,7 +191,10 @@ QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
             co_return;
         qCWarning(lcSyncPlay) << (create ? "creating the group failed:" : "joining the group failed:")
                               << failureReason();
-        m_error = create ? QStringLiteral("Failed to create group") : QStringLiteral("Failed to join group");
+        // What failed, then why, in the catalogue's words.
+        const AppLocalizations l10n = currentAppLocalizations();
+        const QString what = create ? l10n.syncPlayCreateGroupFailed() : l10n.syncPlayJoinGroupFailed();
+        m_error = capToTwoLines(what + QLatin1Char('\n') + describeError(std::current_exception(), l10n));
         notify();
     }
     setLoading(false);

@@ -128,7 +128,7 @@ void drawFigure(QPainter &p, const QSize &size, const Palette &c)
 } // namespace
 
 namespace {
-constexpr int kArtVersion = 3;
+constexpr int kArtVersion = 4;
 } // namespace
 
 QString demoArtFolder(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("art-%1").arg(kArtVersion)); }
@@ -168,7 +168,7 @@ DemoArtKind kindOf(const json &item, const QString &imageType, QSize *size)
         return DemoArtKind::tile;
     }
     if (type == u"Episode" || type == u"TvChannel" || type == u"Program"
-        || type == u"Recording" || type == u"Trailer" || type == u"PhotoAlbum") {
+        || type == u"Recording" || type == u"Trailer") {
         *size = QSize(640, 360);
         return DemoArtKind::wide;
     }

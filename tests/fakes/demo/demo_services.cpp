@@ -321,6 +321,9 @@ void DemoServices::pump()
                        "^/Users/[^/]+/(?:FavoriteItems|PlayedItems)/([^/]+)$"));
     for (const FakeRequest &r : arrived) {
         const QString user = m_server.userForRequest(r);
+        // What the server refused changed nothing: no frame or event follows it.
+        if (r.answeredStatus >= 300)
+            continue;
         if (r.method == "POST" && r.path.startsWith(QLatin1String("/SyncPlay/"))) {
             const QString token = FakeMediaServer::tokenOfRequest(r);
             const json *u = m_admin.user(user);

@@ -418,6 +418,7 @@ void FakeHttpServer::onReadable(QTcpSocket *socket)
 
     FakeRequest request = std::move(head->request);
     FakeResponse response = handle(request);
+    request.answeredStatus = response.status;
     m_requests.append(request);
     emit requestReceived();
 

@@ -116,6 +116,19 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
         m.inGroup = false;
         setListedMembers();
         toAll(frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("UserLeft"), nlohmann::ordered_json(m.name.toStdString())));
+        // As the server does, a group the last member left is gone from the list.
+        if (names().isEmpty()) {
+            nlohmann::json &listed = m_admin.syncPlayGroups();
+            for (auto it = listed.begin(); it != listed.end(); ++it)
+                if (it->value("GroupId", "") == m_groupId.toStdString()) {
+                    listed.erase(it);
+                    break;
+                }
+            m_queue.clear();
+            m_playingIndex = -1;
+            m_positionTicks = 0;
+            m_playing = false;
+        }
     } else if (action == u"SetNewQueue") {
         m_queue.clear();
         int n = 0;

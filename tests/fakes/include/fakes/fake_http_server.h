@@ -36,6 +36,9 @@ struct FakeRequest {
     QMap<QString, QString> params;  // template parameters of the matched route
     QStringList args;               // the same values in template order
     int connection = 0;             // number of the connection it came on
+    // The status it is answered with (0 while unanswered); a dropped
+    // connection keeps the status of the answer it never sent.
+    int answeredStatus = 0;
 
     QByteArray header(const QByteArray &name) const;
     // First value of a query key, compared without regard to case (as the servers do).

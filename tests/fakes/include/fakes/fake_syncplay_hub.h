@@ -6,7 +6,8 @@
 // created or joined, UserJoined and UserLeft to the others, the queue to
 // everyone on SetNewQueue and to a newcomer, Unpause at "When" = now + the
 // largest ping + 300 ms, Pause and Seek at once, Waiting while someone
-// buffers, GroupLeft to who leaves. Times are on the server's clock
+// buffers, GroupLeft to who leaves (a group the last member left is no
+// longer listed). Times are on the server's clock
 // (FakeAdminServer::serverNowMs). Members are told apart by a key of the
 // caller's (a device id, a token).
 
