@@ -182,6 +182,35 @@ private slots:
               {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
               {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
             row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Swedish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 säsonger"}, {1, "1 säsong"}, {2, "2 säsonger"},
+                                          {5, "5 säsonger"}, {21, "21 säsonger"}})
+            row("sv", "seasonCount", count, QString::fromUtf8(text));
+        const QString igar = QString::fromUtf8("i går");
+        for (const auto &[count, text] :
+             {std::pair{0, "Senaste kontrollen i går: inget nytt"}, {1, "Senaste kontrollen i går: 1 avsnitt i kö"},
+              {2, "Senaste kontrollen i går: 2 avsnitt i kö"}, {5, "Senaste kontrollen i går: 5 avsnitt i kö"},
+              {21, "Senaste kontrollen i går: 21 avsnitt i kö"}})
+            rowAfter("sv", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+        // Norwegian Bokmål: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 episoder"}, {1, "1 episode"}, {2, "2 episoder"},
+                                          {5, "5 episoder"}, {21, "21 episoder"}})
+            row("nb", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Siste sjekk i går: ingenting nytt"}, {1, "Siste sjekk i går: 1 episode i kø"},
+              {2, "Siste sjekk i går: 2 episoder i kø"}, {5, "Siste sjekk i går: 5 episoder i kø"},
+              {21, "Siste sjekk i går: 21 episoder i kø"}})
+            rowAfter("nb", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+        // Finnish: one only for 1, the other form takes the partitive; fixed words around the block stay
+        for (const auto &[count, text] : {std::pair{0, "0 jaksoa"}, {1, "1 jakso"}, {2, "2 jaksoa"},
+                                          {5, "5 jaksoa"}, {21, "21 jaksoa"}})
+            row("fi", "episodeCount", count, QString::fromUtf8(text));
+        const QString eilen = QStringLiteral("eilen");
+        for (const auto &[count, text] :
+             {std::pair{0, "Viimeisin tarkistus eilen: ei mitään uutta"},
+              {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
+              {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
+            rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
     }
 
     void forms()
