@@ -5,6 +5,8 @@
 #include "app/tarvo_application.h"
 #include "l10n/app_localizations.h"
 #include "data/services/user_data_sync.h"
+#include "di/adapters/last_playback_session_store.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "playback/services/play_start_service.h"
 #include "util/services/service_registry.h"
 
@@ -69,6 +71,9 @@ private slots:
         row("PlayStartService", [](ServiceRegistry &r) { r.unregister<PlayStartService>(); });
         // What the card menu and the item page change an item's user data through.
         row("UserDataSync", [](ServiceRegistry &r) { r.unregister<UserDataSync>(); });
+        // What the session's hooks and its remote control take when the session is made.
+        row("LastPlaybackSessionStore", [](ServiceRegistry &r) { r.unregister<LastPlaybackSessionStore>(); });
+        row("ChromeSystem", [](ServiceRegistry &r) { r.unregister<ChromeSystem>(); });
     }
     void aMissingRequiredServiceStopsStartUp()
     {
