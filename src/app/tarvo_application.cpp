@@ -371,11 +371,8 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
     m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
-    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance(), Clock::system()));
-    m_registry.registerSingleton(std::make_shared<ChromeSystem>(Clock::system()));
-    auto navigation = std::make_shared<NavigationSystem>(Clock::system(), m_options.inputClock);
-    m_navigation = navigation.get();
-    m_registry.registerSingleton(std::move(navigation));
+    registerWindowServices(m_registry, Clock::system(), m_options.inputClock);
+    m_navigation = m_registry.get<NavigationSystem>().get();
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
