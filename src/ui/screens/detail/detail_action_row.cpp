@@ -90,20 +90,6 @@ RecordListModel<SeerrDownloadRow> *makeSeerrDownloads(QObject *parent)
                  parent);
 }
 
-QString targetName(DetailRowTargetKind kind)
-{
-    switch (kind) {
-    case DetailRowTargetKind::entry: return QStringLiteral("entry");
-    case DetailRowTargetKind::more: return QStringLiteral("more");
-    case DetailRowTargetKind::overflow: return QStringLiteral("overflow");
-    case DetailRowTargetKind::sidebar: return QStringLiteral("sidebar");
-    case DetailRowTargetKind::rightEdge: return QStringLiteral("rightEdge");
-    case DetailRowTargetKind::up: return QStringLiteral("up");
-    case DetailRowTargetKind::down: return QStringLiteral("down");
-    case DetailRowTargetKind::none: break;
-    }
-    return QStringLiteral("none");
-}
 
 QCoro::Task<void> runUserDataChange(QCoro::Task<void> change)
 {
@@ -1187,8 +1173,7 @@ void DetailActionRowModel::toggleExpanded()
     emit rowChanged();
 }
 
-QVariantMap DetailActionRowModel::focusTarget(const QString &control, int index, const QString &key,
-                                              bool rightToLeft) const
+QVariantMap DetailActionRowModel::focusTarget(Control control, int index, Key key, bool rightToLeft) const
 {
     DetailRowArrangement a;
     a.firstRow = m_split.firstRow;
@@ -1196,15 +1181,8 @@ QVariantMap DetailActionRowModel::focusTarget(const QString &control, int index,
     a.expanded = m_expanded;
     a.perLine = detail_row::buttonsPerLine(m_metrics);
     a.edgeBeside = m_edgeBeside;
-    const DetailRowControl c = control == u"more"       ? DetailRowControl::more
-                               : control == u"overflow" ? DetailRowControl::overflow
-                                                        : DetailRowControl::entry;
-    const DetailRowKey k = key == u"left"    ? DetailRowKey::left
-                           : key == u"right" ? DetailRowKey::right
-                           : key == u"up"    ? DetailRowKey::up
-                                             : DetailRowKey::down;
-    const DetailRowTarget t = detail_row::focusTarget(a, c, index, k, rightToLeft);
-    return {{QStringLiteral("kind"), targetName(t.kind)}, {QStringLiteral("index"), t.index}};
+    const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rightToLeft);
+    return {{QStringLiteral("kind"), int(t.kind)}, {QStringLiteral("index"), t.index}};
 }
 
 } // namespace tarvo
