@@ -105,19 +105,19 @@ QCoro::Task<void> runUserDataChange(QCoro::Task<void> change)
 QCoro::Task<void> rateWithThumb(QPointer<ItemDetailViewModel> vm, bool likes)
 {
     if (vm)
-        co_await vm->setThumbRating(likes);
+        co_await vm->actions().setThumbRating(likes);
 }
 
 QCoro::Task<void> rateWithNumber(QPointer<ItemDetailViewModel> vm, double rating)
 {
     if (vm)
-        co_await vm->setNumericRating(rating);
+        co_await vm->actions().setNumericRating(rating);
 }
 
 QCoro::Task<void> clearPersonalRating(QPointer<ItemDetailViewModel> vm)
 {
     if (vm)
-        co_await vm->clearRating();
+        co_await vm->actions().clearRating();
 }
 
 } // namespace
@@ -379,9 +379,9 @@ void DetailActionRowModel::press(const QString &key)
     } else if (key == u"playlist") {
         m_screen->addToPlaylist({vm->item()->id()}, vm->item()->serverId());
     } else if (key == u"watched") {
-        runUserDataChange(vm->togglePlayed());
+        runUserDataChange(vm->actions().togglePlayed());
     } else if (key == u"favorite") {
-        runUserDataChange(vm->toggleFavorite());
+        runUserDataChange(vm->actions().toggleFavorite());
     } else if (key == u"display") {
         emit displayOptionsRequested();
     } else if (key == u"seerrRequest" || key == u"seerrRequest4k") {
@@ -659,7 +659,7 @@ void DetailActionRowModel::openRatingPicker()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     // A press while the last change is still being saved does nothing.
-    if (!vm || !vm->item() || vm->isSavingRating())
+    if (!vm || !vm->item() || vm->actions().isSavingRating())
         return;
     QString style = QStringLiteral("thumbs");
     if (vm->preferences())
@@ -1148,7 +1148,7 @@ QCoro::Task<void> DetailActionRowModel::deleteItem()
     if (!vm || !screen)
         co_return;
     // The page and its history stay until the server has confirmed.
-    const std::optional<DeleteItemFailure> failure = co_await vm->deleteItem();
+    const std::optional<DeleteItemFailure> failure = co_await vm->actions().deleteItem();
     if (!screen)
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
