@@ -7,6 +7,7 @@
 
 #include "test_registry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvo;
@@ -79,17 +80,16 @@ private slots:
         QCOMPARE(classic_placement::droppedRow(from, dropIndex), expected);
     }
 
-    // Without a page nothing is focused, and no try is ever due.
+    // Without a page there is no Play button to ask for, and no try runs.
     void albumPlayFocusWithoutAPage()
     {
         ClassicDetailPlacement placement;
-        QVERIFY(!placement.startAlbumPlayFocus());
-        QVERIFY(!placement.albumPlayFocusDue(QStringLiteral("a"), true));
+        QSignalSpy asked(&placement, &ClassicDetailPlacement::albumPlayFocusRequested);
+        placement.placeAlbumPlayFocus();
+        placement.albumPlayFocusTaken();
+        QCoreApplication::processEvents();
+        QCOMPARE(asked.count(), 0);
         QCOMPARE(placement.neighbourOf(0, 1), -1);
-        int tries = 1;
-        while (placement.albumPlayFocusRetry())
-            ++tries;
-        QCOMPARE(tries, ClassicDetailPlacement::kAlbumPlayTries);
     }
 
     void cardKinds_data()

@@ -47,6 +47,8 @@ FocusScope {
     ClassicDetailPlacement {
         id: placement
         page: pageModel
+        screenModel: root.screenModel
+        routeActive: root.routeActive
     }
 
     DetailBackdrop {
@@ -905,37 +907,21 @@ FocusScope {
     }
 
     // On TV an album's or playlist's Play button takes the focus once per
-    // item: tried every 50 ms while the page's route is the one shown.
-    function ensureTvAlbumPlayFocus() {
-        if (!placement.startAlbumPlayFocus())
-            return
-        tvAlbumFocusRetry.itemId = pageModel.itemId
-        Qt.callLater(root.tryTvAlbumPlayFocus)
-    }
-    function tryTvAlbumPlayFocus() {
-        const id = tvAlbumFocusRetry.itemId
-        if (!placement.albumPlayFocusDue(id, root.routeActive))
-            return
-        const play = albumActionsLoader.item ? albumActionsLoader.item.primary : null
-        if (play && play.visible && play.enabled) {
-            play.forceActiveFocus()
-            if (play.activeFocus) {
-                placement.albumPlayFocusTaken(id)
-                return
+    // item: the placement asks again while the row builds.
+    Connections {
+        target: placement
+        function onAlbumPlayFocusRequested() {
+            const play = albumActionsLoader.item ? albumActionsLoader.item.primary : null
+            if (play && play.visible && play.enabled) {
+                play.forceActiveFocus()
+                if (play.activeFocus)
+                    placement.albumPlayFocusTaken()
             }
         }
-        if (placement.albumPlayFocusRetry())
-            tvAlbumFocusRetry.restart()
-    }
-    Timer {
-        id: tvAlbumFocusRetry
-        property string itemId
-        interval: 50
-        onTriggered: root.tryTvAlbumPlayFocus()
     }
     Connections {
         target: pageModel
-        function onPageChanged() { root.ensureTvAlbumPlayFocus() }
+        function onPageChanged() { placement.placeAlbumPlayFocus() }
     }
 
     Component.onCompleted: {
@@ -948,7 +934,7 @@ FocusScope {
                     && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
                 root.activeRow.primary.forceActiveFocus()
         })
-        root.ensureTvAlbumPlayFocus()
+        placement.placeAlbumPlayFocus()
     }
     // On TV the navigation chrome knows the row's Play button.
     property Item chromePlayButton: null

@@ -1,6 +1,9 @@
 #include "ui/screens/detail/classic_detail_placement.h"
 
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+
+#include <async_support/clock.h>
 
 #include <algorithm>
 
@@ -39,12 +42,33 @@ bool takesFocus(ClassicSectionKind kind)
 
 ClassicDetailPlacement::ClassicDetailPlacement(QObject *parent) : QObject(parent) {}
 
+ClassicDetailPlacement::~ClassicDetailPlacement() = default;
+
 void ClassicDetailPlacement::setPage(ClassicDetailPage *page)
 {
     if (m_page == page)
         return;
     m_page = page;
     emit pageChanged();
+}
+
+QObject *ClassicDetailPlacement::screenModelObject() const { return m_screenModel.data(); }
+
+void ClassicDetailPlacement::setScreenModelObject(QObject *screenModel)
+{
+    auto *model = qobject_cast<ItemDetailScreenModel *>(screenModel);
+    if (m_screenModel == model)
+        return;
+    m_screenModel = model;
+    emit screenModelChanged();
+}
+
+void ClassicDetailPlacement::setRouteActive(bool active)
+{
+    if (m_routeActive == active)
+        return;
+    m_routeActive = active;
+    emit routeActiveChanged();
 }
 
 int ClassicDetailPlacement::neighbourOf(int index, int step) const
@@ -57,20 +81,39 @@ int ClassicDetailPlacement::neighbourOf(int index, int step) const
     return classic_placement::neighbourSection(focusable, index, step);
 }
 
-bool ClassicDetailPlacement::startAlbumPlayFocus()
+void ClassicDetailPlacement::placeAlbumPlayFocus()
 {
     if (!m_page || !m_page->tv() || m_page->pageKind() != ClassicDetailPage::PageKind::Album)
-        return false;
+        return;
     const QString id = m_page->itemId();
     if (id.isEmpty() || id == m_albumFocusedId)
-        return false;
+        return;
+    if (!m_albumTimer) {
+        const ItemDetailServices *services = m_screenModel ? m_screenModel->services() : nullptr;
+        const std::shared_ptr<Clock> timers = services && services->timers ? services->timers : Clock::system();
+        m_albumTimer = timers->createTimer(TimerAccuracy::precise);
+    }
+    m_albumPendingId = id;
     m_albumAttempt = 0;
-    return true;
+    // The first try once the row had its turn to build.
+    m_albumTimer->start(std::chrono::milliseconds(0), false, [this] { tryAlbumPlayFocus(); });
 }
 
-bool ClassicDetailPlacement::albumPlayFocusDue(const QString &itemId, bool routeActive) const
+void ClassicDetailPlacement::albumPlayFocusTaken()
 {
-    return routeActive && m_page && itemId != m_albumFocusedId && itemId == m_page->itemId();
+    if (!m_albumPendingId.isEmpty())
+        m_albumFocusedId = m_albumPendingId;
+}
+
+void ClassicDetailPlacement::tryAlbumPlayFocus()
+{
+    const QString id = m_albumPendingId;
+    if (!m_routeActive || !m_page || id == m_albumFocusedId || id != m_page->itemId())
+        return;
+    emit albumPlayFocusRequested();
+    if (m_albumFocusedId == id || ++m_albumAttempt >= kAlbumPlayTries)
+        return;
+    m_albumTimer->start(std::chrono::milliseconds(50), false, [this] { tryAlbumPlayFocus(); });
 }
 
 } // namespace tarvo
