@@ -8,7 +8,7 @@ import TarvoTV.Design
 // hands each key first to the layout's key callback (the vertical chain).
 FocusScope {
     id: root
-    property string kind
+    property int kind: DetailCardKind.Media
     property var cards
     property bool compact: false
     property real uiScale: 1
@@ -24,20 +24,20 @@ FocusScope {
     readonly property alias count: list.count
     readonly property alias currentIndex: list.currentIndex
     readonly property real s: compact ? 1 : uiScale
-    readonly property real cardWidth: kind === "cast" ? (compact ? 80 : 100 * s)
-                                    : kind === "chapters" ? (compact ? 220 : 280 * s)
-                                    : kind === "extras" ? (compact ? 140 : 170 * s)
-                                    : kind === "seasonEpisodes" ? (compact ? 180 : 220 * s)
+    readonly property real cardWidth: kind === DetailCardKind.Cast ? (compact ? 80 : 100 * s)
+                                    : kind === DetailCardKind.Chapters ? (compact ? 220 : 280 * s)
+                                    : kind === DetailCardKind.Extras ? (compact ? 140 : 170 * s)
+                                    : kind === DetailCardKind.SeasonEpisodes ? (compact ? 180 : 220 * s)
                                     : (compact ? 120 : 150 * s)
-    readonly property real baseGap: kind === "cast" ? (compact ? 12 : 16 * s) : (compact ? 8 : 12 * s)
-    readonly property real gap: kind === "similar" || kind === "collection"
+    readonly property real baseGap: kind === DetailCardKind.Cast ? (compact ? 12 : 16 * s) : (compact ? 8 : 12 * s)
+    readonly property real gap: kind === DetailCardKind.Similar || kind === DetailCardKind.Collection
                                 ? (growOnFocus && !compact ? baseGap + cardWidth * ((tv ? 1.12 : 1.05) - 1) / 2 : baseGap)
                                 : baseGap
-    readonly property real rowHeight: kind === "cast" ? (compact ? 172 : 196 * s)
-                                    : kind === "chapters" ? (compact ? 180 : 210 * s)
-                                    : kind === "seasons" ? (compact ? 230 : 290 * s)
-                                    : kind === "seasonEpisodes" ? (compact ? 100 : 124 * s) + 4 + 10 + 17 + 6 + 8
-                                    : kind === "extras" ? cardWidth * 9 / 16 + 6 + 40 + 8
+    readonly property real rowHeight: kind === DetailCardKind.Cast ? (compact ? 172 : 196 * s)
+                                    : kind === DetailCardKind.Chapters ? (compact ? 180 : 210 * s)
+                                    : kind === DetailCardKind.Seasons ? (compact ? 230 : 290 * s)
+                                    : kind === DetailCardKind.SeasonEpisodes ? (compact ? 100 : 124 * s) + 4 + 10 + 17 + 6 + 8
+                                    : kind === DetailCardKind.Extras ? cardWidth * 9 / 16 + 6 + 40 + 8
                                     : (compact ? 228 : 282 * s)
 
     implicitHeight: rowHeight
@@ -65,9 +65,9 @@ FocusScope {
         model: root.cards
         onCurrentIndexChanged: if (currentItem) positionViewAtIndex(currentIndex, ListView.Contain)
         // One delegate per card, chosen once per row: no wrapper per card.
-        delegate: root.kind === "cast" ? castCard
-                : root.kind === "chapters" ? chapterCard
-                : root.kind === "seasonEpisodes" ? episodeCard
+        delegate: root.kind === DetailCardKind.Cast ? castCard
+                : root.kind === DetailCardKind.Chapters ? chapterCard
+                : root.kind === DetailCardKind.SeasonEpisodes ? episodeCard
                 : mediaCard
     }
 
@@ -152,7 +152,7 @@ FocusScope {
             objectName: "detailCard_" + index
             focus: ListView.isCurrentItem
             cardWidth: root.cardWidth
-            aspectRatio: root.kind === "seasons" ? 2 / 3 : model.aspectRatio
+            aspectRatio: root.kind === DetailCardKind.Seasons ? 2 / 3 : model.aspectRatio
             title: model.title
             subtitle: model.subtitle.length > 0 ? model.subtitle : undefined
             imageUrl: model.imageUrl
@@ -162,8 +162,8 @@ FocusScope {
             playedPercentage: model.playedPercentage > 0 ? model.playedPercentage : undefined
             unplayedCount: model.unplayedCount >= 0 ? model.unplayedCount : undefined
             expandOnFocus: root.growOnFocus
-            titleColor: Theme.isNeonPulse && root.kind !== "extras" ? Theme.colors.accent : undefined
-            hideFocusGlow: Theme.isNeonPulse && root.kind !== "extras"
+            titleColor: Theme.isNeonPulse && root.kind !== DetailCardKind.Extras ? Theme.colors.accent : undefined
+            hideFocusGlow: Theme.isNeonPulse && root.kind !== DetailCardKind.Extras
             tapAction: model.route.length > 0 ? () => AppRouter.push(model.route) : null
             longPressAction: typeof root.contextAction === "function" ? () => root.contextAction(index) : null
             keyHandler: (event, released) => root.cardKey(index, event, released)

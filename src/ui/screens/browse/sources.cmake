@@ -3,6 +3,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
   ui/screens/browse/library_browse_screen_model.h ui/screens/browse/library_browse_screen_model.cpp
+  ui/screens/browse/library_body_placement.h ui/screens/browse/library_body_placement.cpp
   ui/screens/browse/library_view_model_qml.h
   ui/screens/browse/card_image_choice.h
   ui/screens/browse/library_filter_sections.h ui/screens/browse/library_filter_sections.cpp

@@ -503,7 +503,7 @@ void ItemDetailScreenModel::deleteItemAndLeave()
     const bool isPlaylist = m_viewModel->item()->type() == QStringLiteral("Playlist");
     // The request is on its way before the page goes; its answer needs
     // nothing of the page.
-    runDetached(runDeletion(m_viewModel->deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
+    runDetached(runDeletion(m_viewModel->actions().deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
     // Leaving destroys this page: not from inside its own call.
     const QPointer<ItemDetailServices> services = m_services;
     QMetaObject::invokeMethod(

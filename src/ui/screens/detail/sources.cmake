@@ -30,6 +30,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/track_row_item.h ui/screens/detail/track_row_item.cpp
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
   ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
+  ui/screens/detail/detail_card_kind.h ui/screens/detail/detail_card_kind.cpp
+  ui/screens/detail/classic_detail_placement.h ui/screens/detail/classic_detail_placement.cpp
   ui/screens/detail/classic_section_builder.h ui/screens/detail/classic_section_builder.cpp
   ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp

@@ -1,6 +1,8 @@
 // The page's user-data actions (shown at once, rolled back when the server
 // refuses) and the deletion that reports its failure as a value.
 
+#include "data/viewmodels/item_user_data_actions.h"
+
 #include "data/viewmodels/item_detail_view_model.h"
 
 #include "data/repositories/item_mutation_repository.h"
@@ -27,49 +29,49 @@ QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailu
     return isPlaylist ? l10n.failedToDeletePlaylist() : l10n.failedToDeleteItem();
 }
 
-void ItemDetailViewModel::applyOptimisticUpdate(const Json &patch)
+void ItemUserDataActions::applyOptimisticUpdate(const Json &patch)
 {
-    if (!m_item)
+    if (!m_page.m_item)
         return;
-    Json raw = m_item->rawData();
+    Json raw = m_page.m_item->rawData();
     const Json *current = jsonread::find(raw, "UserData");
     Json userData = jsonread::isObject(current) ? *current : Json::object();
     for (auto it = patch.begin(); it != patch.end(); ++it)
         userData[it.key()] = it.value();
     raw["UserData"] = std::move(userData);
-    m_item = m_item->withRawData(std::move(raw));
-    notifyListeners();
+    m_page.m_item = m_page.m_item->withRawData(std::move(raw));
+    m_page.notifyListeners();
 }
 
-std::optional<nlohmann::json> ItemDetailViewModel::copyUserData() const
+std::optional<nlohmann::json> ItemUserDataActions::copyUserData() const
 {
-    if (!m_item)
+    if (!m_page.m_item)
         return std::nullopt;
-    const Json *current = m_item->raw("UserData");
+    const Json *current = m_page.m_item->raw("UserData");
     return jsonread::isObject(current) ? std::optional<Json>(*current) : std::nullopt;
 }
 
-void ItemDetailViewModel::restoreUserData(const std::optional<Json> &saved)
+void ItemUserDataActions::restoreUserData(const std::optional<Json> &saved)
 {
-    if (!m_item)
+    if (!m_page.m_item)
         return;
-    Json raw = m_item->rawData();
+    Json raw = m_page.m_item->rawData();
     if (saved)
         raw["UserData"] = *saved;
     else
         raw.erase("UserData");
-    m_item = m_item->withRawData(std::move(raw));
-    notifyListeners();
+    m_page.m_item = m_page.m_item->withRawData(std::move(raw));
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite)
+QCoro::Task<void> ItemUserDataActions::toggleFlag(const char *key, bool favorite)
 {
-    if (!m_item || !m_c.mutations)
+    if (!m_page.m_item || !m_page.m_c.mutations)
         co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
-    const QString id = m_itemId;
-    const bool newValue = favorite ? !m_item->isFavorite() : !m_item->isPlayed();
+    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
+    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
+    const QString id = m_page.m_itemId;
+    const bool newValue = favorite ? !m_page.m_item->isFavorite() : !m_page.m_item->isPlayed();
     // A failure rolls back only when no newer change of the same flag followed.
     quint64 &counter = favorite ? m_favoriteChanges : m_playedChanges;
     const quint64 change = ++counter;
@@ -86,50 +88,50 @@ QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite
             co_return;
         if ((favorite ? m_favoriteChanges : m_playedChanges) == change) {
             applyOptimisticUpdate(Json{{key, !newValue}});
-            emit userDataChangeFailed(describeError(failure, currentAppLocalizations()));
+            emit m_page.userDataChangeFailed(describeError(failure, currentAppLocalizations()));
         }
         co_return;
     }
     if (ticket)
-        co_await reload(ticket);
+        co_await m_page.reload(ticket);
 }
 
-QCoro::Task<void> ItemDetailViewModel::toggleFavorite() { co_await toggleFlag("IsFavorite", true); }
+QCoro::Task<void> ItemUserDataActions::toggleFavorite() { co_await toggleFlag("IsFavorite", true); }
 
-QCoro::Task<void> ItemDetailViewModel::togglePlayed() { co_await toggleFlag("Played", false); }
+QCoro::Task<void> ItemUserDataActions::togglePlayed() { co_await toggleFlag("Played", false); }
 
-QCoro::Task<void> ItemDetailViewModel::mutateRating(Json patch, std::function<QCoro::Task<void>()> action)
+QCoro::Task<void> ItemUserDataActions::mutateRating(Json patch, std::function<QCoro::Task<void>()> action)
 {
-    if (m_ratingMutationInFlight)
+    if (m_ratingInFlight)
         co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
+    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
     const std::optional<Json> saved = copyUserData();
-    m_ratingMutationInFlight = true;
+    m_ratingInFlight = true;
     try {
         applyOptimisticUpdate(patch);
         co_await action();
         if (ticket)
-            co_await reload(ticket);
+            co_await m_page.reload(ticket);
     } catch (...) {
         if (!ticket)
             throw;
         restoreUserData(saved);
-        m_ratingMutationInFlight = false;
-        notifyListeners();
+        m_ratingInFlight = false;
+        m_page.notifyListeners();
         throw;
     }
     if (!ticket)
         co_return;
-    m_ratingMutationInFlight = false;
-    notifyListeners();
+    m_ratingInFlight = false;
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::setNumericRating(double rating)
+QCoro::Task<void> ItemUserDataActions::setNumericRating(double rating)
 {
     if (!std::isfinite(rating) || rating < 0 || rating > 10)
         throw ArgumentError("rating: must be between 0 and 10");
-    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
-    const QString id = m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
+    const QString id = m_page.m_itemId;
     Json patch = Json::object();
     patch["Rating"] = rating;
     patch["Likes"] = rating >= 6.5;
@@ -137,20 +139,20 @@ QCoro::Task<void> ItemDetailViewModel::setNumericRating(double rating)
     co_await mutateRating(std::move(patch), std::move(action));
 }
 
-QCoro::Task<void> ItemDetailViewModel::setThumbRating(bool likes)
+QCoro::Task<void> ItemUserDataActions::setThumbRating(bool likes)
 {
-    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
-    const QString id = m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
+    const QString id = m_page.m_itemId;
     Json patch = Json::object();
     patch["Likes"] = likes;
     std::function<QCoro::Task<void>()> action = [mutations, id, likes] { return mutations->setRating(id, likes); };
     co_await mutateRating(std::move(patch), std::move(action));
 }
 
-QCoro::Task<void> ItemDetailViewModel::clearRating()
+QCoro::Task<void> ItemUserDataActions::clearRating()
 {
-    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
-    const QString id = m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
+    const QString id = m_page.m_itemId;
     Json patch = Json::object();
     patch["Rating"] = nullptr;
     patch["Likes"] = nullptr;
@@ -158,10 +160,10 @@ QCoro::Task<void> ItemDetailViewModel::clearRating()
     co_await mutateRating(std::move(patch), std::move(action));
 }
 
-QCoro::Task<std::optional<DeleteItemFailure>> ItemDetailViewModel::deleteItem()
+QCoro::Task<std::optional<DeleteItemFailure>> ItemUserDataActions::deleteItem()
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_itemId;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const QString id = m_page.m_itemId;
     try {
         co_await client->itemsApi().deleteItem(id);
         co_return std::nullopt;
