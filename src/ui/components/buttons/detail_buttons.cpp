@@ -1,4 +1,4 @@
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"

@@ -1,4 +1,4 @@
-#include "ui/components/detail/detail_episode_card.h"
+#include "ui/screens/detail/parts/detail_episode_card.h"
 
 #include <async_support/clock.h>
 #include "ui/components/media/atlas_image.h"
@@ -270,7 +270,7 @@ QQuickItem *DetailEpisodeCardItem::createPart(Part which)
         // The marks made from QML (they draw icons): the played mark, the play mark.
         static const char *const files[] = {"DetailEpisodePlayedMark.qml", "DetailEpisodePlayMark.qml"};
         QQuickItem *parent = which == PlayedPart ? m_thumbnail.data() : this;
-        item = makePart({"tarvo.episodeCardMarks", "qrc:/TarvoTV/ui/components/detail/", files},
+        item = makePart({"tarvo.episodeCardMarks", "qrc:/TarvoTV/ui/screens/detail/parts/", files},
                         which == PlayMarkPart ? 1 : 0, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}});
         if (!item)
             return nullptr;

@@ -1,4 +1,4 @@
-#include "ui/screens/detail/expandable_text.h"
+#include "ui/components/media/expandable_text.h"
 
 #include "util/focus/dpad_keys.h"
 

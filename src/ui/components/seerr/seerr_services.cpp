@@ -1,4 +1,4 @@
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/auth/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_entry_state.h"
 
 #include "l10n/app_localizations.h"
 #include "util/pin/pin_code_util.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/detail/track_row_item.h"
+#include "ui/components/media/track_row_item.h"
 
 #include "ui/components/drawn/drawn_text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/mediabar/trailer_preview_player.h"
+#include "ui/screens/home/mediabar/trailer_preview_player.h"
 
 #include <async_support/clock.h>
 #include <async_support/flow_guard.h>

@@ -11,8 +11,8 @@
 // the screen background follows the slide in front, and the Quastel card
 // hands its picture to it while the card is active.
 
-#include "ui/components/mediabar/media_bar_rules.h"
-#include "ui/components/mediabar/media_bar_trailer.h"
+#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/screens/home/mediabar/media_bar_trailer.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

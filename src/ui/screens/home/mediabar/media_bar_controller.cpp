@@ -1,4 +1,4 @@
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 
 #include "data/catalogue/overview_text.h"
 #include "data/services/background_service.h"
@@ -8,8 +8,8 @@
 #include "l10n/app_localizations.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
-#include "ui/components/mediabar/banner_rotation.h"
-#include "ui/components/mediabar/media_bar_trailer.h"
+#include "ui/screens/home/mediabar/banner_rotation.h"
+#include "ui/screens/home/mediabar/media_bar_trailer.h"
 #include "ui/navigation/destinations.h"
 
 #include <QFontMetricsF>

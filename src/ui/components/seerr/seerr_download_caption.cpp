@@ -1,4 +1,4 @@
-#include "ui/components/detail/seerr_download_caption.h"
+#include "ui/components/seerr/seerr_download_caption.h"
 
 #include "data/downloads/download_helpers.h"
 #include "l10n/l10n_qml.h"

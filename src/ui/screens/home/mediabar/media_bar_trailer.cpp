@@ -1,10 +1,10 @@
-#include "ui/components/mediabar/media_bar_trailer.h"
+#include "ui/screens/home/mediabar/media_bar_trailer.h"
 
 #include "playback/services/sponsor_block_service.h"
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
-#include "ui/components/mediabar/trailer_preview_player.h"
+#include "ui/screens/home/mediabar/trailer_preview_player.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>

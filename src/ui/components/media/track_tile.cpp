@@ -1,4 +1,4 @@
-#include "ui/screens/detail/track_tile.h"
+#include "ui/components/media/track_tile.h"
 
 #include "data/catalogue/detail_page_rules.h"
 

@@ -1,8 +1,8 @@
-#include "ui/components/mediabar/banner_rotation.h"
+#include "ui/screens/home/mediabar/banner_rotation.h"
 
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
-#include "ui/components/mediabar/media_bar_rules.h"
+#include "ui/screens/home/mediabar/media_bar_rules.h"
 
 #include <stdexcept>
 

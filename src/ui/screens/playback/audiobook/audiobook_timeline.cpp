@@ -1,4 +1,4 @@
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 
 #include "data/models/aggregated_item.h"
 #include "data/models/media_segment.h"

@@ -1,4 +1,4 @@
-#include "ui/components/detail/detail_metadata_section.h"
+#include "ui/screens/detail/parts/detail_metadata_section.h"
 
 #include "ui/components/media/atlas_image.h"
 #include "util/focus/dpad_keys.h"

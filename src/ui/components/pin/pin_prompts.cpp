@@ -1,6 +1,6 @@
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 
-#include "ui/screens/auth/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_entry_state.h"
 #include "util/pin/pin_code_util.h"
 
 #include <qml_singletons/qml_singletons.h>

@@ -1,4 +1,4 @@
-#include "ui/components/mediabar/media_bar_rules.h"
+#include "ui/screens/home/mediabar/media_bar_rules.h"
 
 #include "data/artwork/artwork_rules.h"
 
