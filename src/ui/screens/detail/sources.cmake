@@ -17,7 +17,6 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/book_author_screen_model.h ui/screens/detail/book_author_screen_model.cpp
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
-  ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
   ui/screens/detail/seerr_trailer.h ui/screens/detail/seerr_trailer.cpp
   ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
   ui/screens/detail/detail_row_entries.h ui/screens/detail/detail_row_entries.cpp

@@ -1,4 +1,4 @@
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 
 #include <async_support/clock.h>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 
 #include "data/services/background_service.h"
 #include "preference/user_preferences.h"
