@@ -17,6 +17,8 @@ PACKAGES=(
   libsimdjson-dev fonts-material-design-icons-iconfont mold
   # Display fonts of the built-in themes (open-licence).
   fonts-ferrite-core fonts-dotgothic16 fonts-quicksand
+  # Chinese, Japanese, Korean and Cantonese glyphs of the translations.
+  fonts-noto-cjk
   # The embedded web view of video-site trailers.
   qt6-webengine-dev qml6-module-qtwebengine qt6-webchannel-dev qml6-module-qtwebchannel
   # WebP and other artwork formats of the image decoder.

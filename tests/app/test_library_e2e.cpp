@@ -20,6 +20,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "ui/components/media/media_card_item.h"
 #include "util/services/service_registry.h"
 
 
@@ -229,6 +230,49 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/library/") + kFilms);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + second, 10000);
+    }
+
+    // A click in the search field takes the focus there: the card the keys
+    // were on gives up its focus frame (the pointer passed over another card
+    // on its way), so the field's ring is the only one, also once typing
+    // has narrowed the grid.
+    void aClickInTheSearchFieldLeavesOneFocusFrame()
+    {
+        QVERIFY(open(QStringLiteral("/library/") + kFilms));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 10000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
+        auto *card = qobject_cast<MediaCardItem *>(named(QStringLiteral("libraryCard_1")));
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->ringShown(), 5000);
+        QQuickItem *search = named(QStringLiteral("librarySearch"));
+        auto *other = qobject_cast<MediaCardItem *>(named(QStringLiteral("libraryCard_3")));
+        QVERIFY(search && other);
+        const auto middle = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+        QTest::mouseMove(m_window, middle(other));
+        if (m_form != QLatin1String("tv")) // on a TV the pointer draws no ring
+            QTRY_VERIFY_WITH_TIMEOUT(other->ringShown(), 5000);
+        QTest::mouseMove(m_window, middle(search));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, middle(search));
+        QTRY_VERIFY_WITH_TIMEOUT(search->hasActiveFocus(), 5000);
+        const auto framed = [this] {
+            QStringList out;
+            for (auto *shown : m_window->contentItem()->findChildren<MediaCardItem *>()) {
+                if (shown->isVisible() && (shown->ringShown() || shown->focusLook()))
+                    out << shown->objectName();
+            }
+            return out;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(framed().isEmpty(), qPrintable(framed().join(u' ')), 5000);
+        shot(QStringLiteral("search_clicked"));
+        press(Qt::Key_I);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid() || grid()->state() == LibraryBrowseState::ready, 10000);
+        settle();
+        QVERIFY(search->hasActiveFocus());
+        QVERIFY2(framed().isEmpty(), qPrintable(framed().join(u' ')));
+        press(Qt::Key_Backspace);
     }
 
     // Down on the last row asks for the next page; while it loads, the

@@ -9,6 +9,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "home_screen_items.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
@@ -57,17 +58,9 @@ class MediaBarEndToEndTest : public QObject {
     AppRouter &router() { return m_home.app->navigation().router(); }
     QString focusedName() { return focusedItemName(window()); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
-    QQuickItem *screen() { return findNamedItem(window()->contentItem(), QStringLiteral("homeScreen")); }
-    HomeScreenModel *model()
-    {
-        QQuickItem *page = screen();
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
-    MediaBarController *bar()
-    {
-        HomeScreenModel *m = model();
-        return m ? m->mediaBar() : nullptr;
-    }
+    QQuickItem *screen() { return homeScreenItem(window()); }
+    HomeScreenModel *model() { return homeScreenModel(window()); }
+    MediaBarController *bar() { return homeMediaBar(window()); }
     bool barReady()
     {
         MediaBarController *b = bar();
@@ -155,16 +148,7 @@ private slots:
     {
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
         m_server = std::make_unique<ThreadedFakeServer>();
-        QVERIFY(m_server->start());
-        {
-            PreferenceStore store(m_home.dir.filePath(QStringLiteral("preferences.json")));
-            store.initBlocking();
-            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
-            store.flushBlocking();
-        }
-        QString origin;
-        m_server->run([&] { origin = m_server->server().origin(); });
-        QVERIFY(m_home.start(origin));
+        QVERIFY(startAtHome(m_home, *m_server, m_layout));
         // TARVO_E2E_LANGUAGE: the interface language of the screenshots ("ar" for right to left).
         if (qEnvironmentVariableIsSet("TARVO_E2E_LANGUAGE"))
             awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride,

@@ -8,6 +8,7 @@
 // folder, the window is saved at each step.
 
 #include "app/tarvo_application.h"
+#include "design/theme_tokens.h"
 #include "application_start.h"
 #include "frame_counter.h"
 #include "preference/home_section_config.h"
@@ -17,6 +18,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
+#include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include "fakes/await_task.h"
@@ -26,6 +28,8 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QQmlEngine>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -563,14 +567,22 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("tile");
-        QTest::newRow("details screen style") << "details" << "detailStyleTile";
-        QTest::newRow("watched indicators") << "style" << "watchedIndicatorsTile";
-        QTest::newRow("language") << "account" << "interfaceLanguageTile";
+        QTest::addColumn<int>("theme");
+        QTest::newRow("details screen style") << "details" << "detailStyleTile" << int(pref::VisualThemeId::velkora);
+        QTest::newRow("watched indicators") << "style" << "watchedIndicatorsTile" << int(pref::VisualThemeId::velkora);
+        QTest::newRow("language") << "account" << "interfaceLanguageTile" << int(pref::VisualThemeId::velkora);
+        QTest::newRow("neon pulse") << "style" << "watchedIndicatorsTile" << int(pref::VisualThemeId::neonPulse);
+        QTest::newRow("8-bit hero") << "details" << "detailStyleTile" << int(pref::VisualThemeId::eightbitHero);
     }
     void pickersShowTheirChoices()
     {
         QFETCH(QString, section);
         QFETCH(QString, tile);
+        QFETCH(int, theme);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
+        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QQuickItem *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
@@ -589,7 +601,31 @@ private slots:
         QString shown;
         QTRY_VERIFY2_WITH_TIMEOUT(pickerRowsShown(list, &shown) >= std::min(3, list->property("count").toInt()),
                                   qPrintable(shown), 5000);
-        shot(QStringLiteral("picker_") + tile);
+        shot(QStringLiteral("picker_") + tile + QStringLiteral("_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_'));
+        // The dialog wears the active theme: its surface, its text colour,
+        // its accent on the check mark of an unfocused current choice and
+        // its focus border on the focused row.
+        const ThemeTokens *tokens = qmlSingleton<ThemeTokens>(qmlEngine(list));
+        QVERIFY(tokens);
+        QQuickItem *ground = named(QStringLiteral("settingsPickerGround"));
+        QVERIFY(ground);
+        const QColor surface = tokens->colors()->surface();
+        QCOMPARE(ground->property("color").value<QColor>().rgb(), surface.rgb());
+        QQuickItem *title = named(QStringLiteral("settingsPickerTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("color").value<QColor>(), tokens->colors()->onSurface());
+        QQuickItem *focusedRow = findNamedItem(named(chosen), QStringLiteral("settingsTileFill"));
+        QVERIFY(focusedRow);
+        QCOMPARE(focusedRow->property("border").value<QObject *>()->property("color").value<QColor>(),
+                 tokens->borders()->focusBorder()->color());
+        // To another choice (up from the last): the current one's mark is the accent.
+        press(Qt::Key_Down);
+        if (!QTest::qWaitFor([&] { return focusedName() != chosen; }, 1500))
+            press(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != chosen, 5000);
+        QQuickItem *mark = findNamedItem(named(chosen), QStringLiteral("pickerCheck"));
+        QVERIFY(mark);
+        QTRY_COMPARE_WITH_TIMEOUT(mark->property("color").value<QColor>(), tokens->colors()->accent(), 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
         press(Qt::Key_Escape);

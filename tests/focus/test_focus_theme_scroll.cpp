@@ -1,5 +1,7 @@
 #include "ui/mixins/focus_state_mixin.h"
 #include "ui/components/focus/focus_theme.h"
+#include "design/theme_registry.h"
+#include "design/theme_tokens.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"
@@ -84,6 +86,44 @@ private slots:
         QCOMPARE(themeChanges.count(), 1);
         environment->setCardFocusExpansion(false); // nothing the theme reads
         QCOMPARE(themeChanges.count(), 1);
+    }
+
+    // The engine's focus theme carries the active theme's focus tokens, and
+    // follows a change of theme.
+    void followsTheActiveTheme()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        FocusTheme *theme = qmlSingleton<FocusTheme>(&engine);
+        ThemeTokens *tokens = qmlSingleton<ThemeTokens>(&engine);
+        QVERIFY(theme && tokens);
+        const auto same = [theme, tokens] {
+            const BorderSideTokens *border = tokens->borders()->focusBorder();
+            return theme->themeId == tokens->id() && theme->focusBorderColor == border->color()
+                   && theme->focusBorderWidth == border->width() && theme->isPixel == tokens->isPixel()
+                   && theme->accent == tokens->colors()->accent() && theme->primary == tokens->toolkit()->primary()
+                   && theme->surface == tokens->toolkit()->surface()
+                   && theme->onSurface == tokens->toolkit()->onSurface()
+                   && theme->focusGlow.size() == tokens->borders()->focusGlow().size();
+        };
+        QVERIFY(same());
+        for (const char *id : {"8bit_hero", "neon_pulse", "velkora"}) {
+            QSignalSpy changes(theme, &FocusTheme::changed);
+            tokens->registry().setActiveById(QString::fromLatin1(id));
+            QCOMPARE(tokens->id(), QString::fromLatin1(id));
+            QVERIFY2(same(), id);
+            QVERIFY(changes.count() >= 1);
+        }
+        tokens->registry().setActiveById(QStringLiteral("8bit_hero"));
+        QVERIFY(theme->isPixel);
+        QCOMPARE(theme->cornerRadius(12), 0.0);
+        // The glow keeps the names the focus ring reads.
+        tokens->registry().setActiveById(QStringLiteral("neon_pulse"));
+        QVERIFY(!theme->focusGlow.isEmpty());
+        const QVariantMap first = theme->focusGlow.first().toMap();
+        QVERIFY(first.contains(QStringLiteral("blur")) && first.contains(QStringLiteral("spread")));
+        QCOMPARE(first.value(QStringLiteral("color")).value<QColor>(),
+                 tokens->borders()->focusGlow().first().toMap().value(QStringLiteral("color")).value<QColor>());
     }
 
     void scrollListToIndex()

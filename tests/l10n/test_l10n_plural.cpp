@@ -103,11 +103,13 @@ private slots:
         // German: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 Episoden"}, {1, "1 Episode"}, {2, "2 Episoden"}, {5, "5 Episoden"}, {21, "21 Episoden"}})
             row("de", "episodeCount", count, QString::fromUtf8(text));
-        row("de", "queuedMoreCount", 0, QStringLiteral("Noch 0 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 1, QStringLiteral("Noch 1 weiterer Eintrag in der Warteschlange"));
-        row("de", "queuedMoreCount", 2, QStringLiteral("Noch 2 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 5, QStringLiteral("Noch 5 weitere Einträge in der Warteschlange"));
-        row("de", "queuedMoreCount", 21, QStringLiteral("Noch 21 weitere Einträge in der Warteschlange"));
+        row("de", "deleteSelectedCount", 0, QStringLiteral("0 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 1, QStringLiteral("1 heruntergeladenen Eintrag löschen?"));
+        row("de", "deleteSelectedCount", 2, QStringLiteral("2 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 5, QStringLiteral("5 heruntergeladene Einträge löschen?"));
+        row("de", "deleteSelectedCount", 21, QStringLiteral("21 heruntergeladene Einträge löschen?"));
+        // The downloads' queued line shows the English forms in German.
+        row("de", "queuedMoreCount", 21, QStringLiteral("21 more queued"));
         // Chinese has other only; the one form is for exactly 1
         row("zh", "episodeCount", 0, QStringLiteral("0 集"));
         row("zh", "episodeCount", 1, QStringLiteral("1 集"));
@@ -134,6 +136,52 @@ private slots:
               {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
               {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 de episodios"}})
             row("es", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Dutch: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 afleveringen"}, {1, "1 aflevering"}, {2, "2 afleveringen"},
+                                          {5, "5 afleveringen"}, {21, "21 afleveringen"}})
+            row("nl", "episodeCount", count, QString::fromUtf8(text));
+        const QString gisteren = QStringLiteral("gisteren");
+        for (const auto &[count, text] :
+             {std::pair{0, "Laatste controle gisteren: niets nieuws"}, {1, "Laatste controle gisteren: 1 aflevering in de wachtrij"},
+              {2, "Laatste controle gisteren: 2 afleveringen in de wachtrij"},
+              {5, "Laatste controle gisteren: 5 afleveringen in de wachtrij"},
+              {21, "Laatste controle gisteren: 21 afleveringen in de wachtrij"}})
+            rowAfter("nl", "autoDownloadLastCheck", gisteren, count, QString::fromUtf8(text));
+        // Danish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 sæsoner"}, {1, "1 sæson"}, {2, "2 sæsoner"}, {5, "5 sæsoner"},
+                                          {21, "21 sæsoner"}})
+            row("da", "seasonCount", count, QString::fromUtf8(text));
+        const QString igaar = QString::fromUtf8("i går");
+        for (const auto &[count, text] :
+             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
+              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
+              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
+            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
+        // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
+        // pt's text but puts 0 in other
+        for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
+                                          {19, "19 faixas"}, {20, "20 faixas"}, {21, "21 faixas"},
+                                          {1000000, "1000000 de faixas"}})
+            row("pt", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Excluir 0 episódio"}, {1, "Excluir 1 episódio"}, {2, "Excluir 2 episódios"},
+              {5, "Excluir 5 episódios"}, {19, "Excluir 19 episódios"}, {20, "Excluir 20 episódios"},
+              {21, "Excluir 21 episódios"}, {1000000, "Excluir 1000000 de episódios"}})
+            row("pt", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        row("pt_PT", "trackCount", 0, QString::fromUtf8("0 faixas"));
+        row("pt_PT", "trackCount", 1, QString::fromUtf8("1 faixa"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 0, QString::fromUtf8("Excluir 0 episódios"));
+        row("pt_PT", "savedMediaDeleteEpisodes", 1, QString::fromUtf8("Excluir 1 episódio"));
+        // Italian: only 1 in one, 0 in other, millions in many ("di" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 tracce"}, {1, "1 traccia"}, {2, "2 tracce"}, {5, "5 tracce"},
+                                          {19, "19 tracce"}, {20, "20 tracce"}, {21, "21 tracce"},
+                                          {1000000, "1000000 di tracce"}})
+            row("it", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Elimina 0 episodi"}, {1, "Elimina 1 episodio"}, {2, "Elimina 2 episodi"},
+              {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
+              {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
+            row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()

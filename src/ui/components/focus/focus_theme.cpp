@@ -1,5 +1,6 @@
 #include "ui/components/focus/focus_theme.h"
 
+#include "design/theme_tokens.h"
 #include "util/focus/focus_environment.h"
 #include <qml_singletons/qml_singletons.h>
 
@@ -22,7 +23,58 @@ FocusTheme::FocusTheme(const FocusEnvironment &environment, QObject *parent)
 
 FocusTheme *FocusTheme::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlSingletonFor<FocusTheme>(engine, [engine] { return new FocusTheme(*qmlSingleton<FocusEnvironment>(engine)); });
+    return qmlSingletonFor<FocusTheme>(engine, [engine] {
+        auto *theme = new FocusTheme(*qmlSingleton<FocusEnvironment>(engine));
+        if (const ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
+            theme->follow(*tokens);
+        return theme;
+    });
+}
+
+void FocusTheme::follow(const ThemeTokens &tokens)
+{
+    const auto copy = [this, &tokens] { copyTokens(tokens); };
+    connect(&tokens, &ThemeTokens::changed, this, copy);
+    connect(tokens.colors(), &ColorTokenGroup::changed, this, copy);
+    connect(tokens.borders(), &BorderTokenGroup::changed, this, copy);
+    connect(tokens.borders()->focusBorder(), &BorderSideTokens::changed, this, copy);
+    connect(tokens.toolkit(), &ToolkitTokenGroup::changed, this, copy);
+    copyTokens(tokens);
+}
+
+void FocusTheme::copyTokens(const ThemeTokens &tokens)
+{
+    // One theme change reaches here through several groups: only a change
+    // of what this holds is told on.
+    const BorderSideTokens *border = tokens.borders()->focusBorder();
+    QVariantList glow;
+    for (const QVariant &entry : tokens.borders()->focusGlow()) {
+        const QVariantMap shadow = entry.toMap();
+        glow.append(QVariantMap{{QStringLiteral("color"), shadow.value(QStringLiteral("color"))},
+                                {QStringLiteral("blur"), shadow.value(QStringLiteral("blurRadius"))},
+                                {QStringLiteral("spread"), shadow.value(QStringLiteral("spreadRadius"))},
+                                {QStringLiteral("offsetX"), shadow.value(QStringLiteral("offsetX"))},
+                                {QStringLiteral("offsetY"), shadow.value(QStringLiteral("offsetY"))}});
+    }
+    const ToolkitTokenGroup *toolkit = tokens.toolkit();
+    bool moved = false;
+    const auto take = [&moved](auto &member, const auto &value) {
+        if (member == value)
+            return;
+        member = value;
+        moved = true;
+    };
+    take(themeId, tokens.id());
+    take(focusBorderColor, border->color());
+    take(focusBorderWidth, border->width());
+    take(focusGlow, glow);
+    take(isPixel, tokens.isPixel());
+    take(accent, tokens.colors()->accent());
+    take(primary, toolkit->primary());
+    take(surface, toolkit->surface());
+    take(onSurface, toolkit->onSurface());
+    if (moved)
+        emit changed();
 }
 
 bool FocusTheme::appleStyleActive() const

@@ -12,10 +12,11 @@ class QJSEngine;
 namespace tarvo {
 
 class FocusEnvironment;
+class ThemeTokens;
 
 // The active theme's focus tokens and the focus decoration built from them.
-// The application copies the tokens in whenever the theme changes; the
-// defaults are a white 2 px ring without glow.
+// follow() copies the tokens in now and whenever the theme changes; until
+// then (a test's bare instance) a white 2 px ring without glow.
 class FocusTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +36,13 @@ class FocusTheme : public QObject {
 
 public:
     explicit FocusTheme(const FocusEnvironment &environment, QObject *parent = nullptr);
+    // The engine's instance follows the engine's ThemeTokens.
     static FocusTheme *create(QQmlEngine *engine, QJSEngine *);
+
+    // Takes the focus border, glow, pixel flag, accent and the toolkit's
+    // primary, surface and on-surface colours of `tokens`, now and on every
+    // change of its theme. Glow entries read {color, blur, spread, offsetX, offsetY}.
+    void follow(const ThemeTokens &tokens);
 
     QString themeId;
     QColor focusBorderColor = QColor::fromRgba(0xFFFFFFFF);
@@ -70,6 +77,8 @@ signals:
     void changed();
 
 private:
+    void copyTokens(const ThemeTokens &tokens);
+
     const FocusEnvironment &m_environment;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/components/media/media_qml.h"
 
 #include "data/models/aggregated_item.h"
+#include "l10n/l10n_qml.h"
 #include "ui/components/media/anime_badges.h"
 #include "ui/components/media/card_rules.h"
 #include "ui/components/media/episode_controls.h"
@@ -9,7 +10,9 @@
 #include "ui/components/media/rating_marks.h"
 #include "util/device/platform_detection.h"
 
+#include <qml_singletons/qml_singletons.h>
 
+#include <QQmlEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +118,12 @@ RatingsRowModel::RatingsRowModel(QObject *parent)
                                                   RecordListModel<RatingMarkRow>::field("personal", &RatingMarkRow::personal)},
                                                  this))
 {
+}
+
+void RatingsRowModel::classBegin()
+{
+    if (L10n *l10n = qmlSingleton<L10n>(qmlEngine(this)))
+        connect(l10n, &L10n::catalogueChanged, this, &RatingsRowModel::refresh);
 }
 
 #define TARVO_RATINGS_SETTER(name, type, member, signal)                                                                \

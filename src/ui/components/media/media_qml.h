@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
@@ -69,8 +70,11 @@ struct RatingMarkRow {
     bool operator==(const RatingMarkRow &other) const = default;
 };
 
-class RatingsRowModel : public QObject {
+// Its labels follow the interface language: a language chosen while the row
+// shows relabels it.
+class RatingsRowModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // External ratings by source key.
     Q_PROPERTY(QVariantMap ratings READ ratings WRITE setRatings NOTIFY ratingsChanged)
@@ -101,6 +105,9 @@ public:
     bool personalStars() const { return m_personalStars; }
     void setPersonalStars(bool value);
     RecordListModel<RatingMarkRow> *marks() const { return m_marks; }
+
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void ratingsChanged();

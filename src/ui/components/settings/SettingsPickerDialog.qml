@@ -63,11 +63,21 @@ Popup {
         destroy()
     }
 
+    // The active theme's colours: its surface (made opaque, so that the page
+    // behind never shows through the choices), its text colour, its accent
+    // on the current choice's mark and its focus border on the focused row.
+    readonly property color surface: Theme.colors.surface
+    readonly property color ink: Theme.colors.onSurface
+    readonly property color accent: Theme.colors.accent
+    // The text on a focused (inverted, light) row: black at 87 %.
+    readonly property color invertedInk: Qt.rgba(0, 0, 0, 0.87)
+
     background: Rectangle {
-        radius: 16
-        color: FocusTheme.surface
+        objectName: "settingsPickerGround"
+        radius: Theme.radius(16)
+        color: Qt.rgba(dialog.surface.r, dialog.surface.g, dialog.surface.b, 1)
         border.width: 1
-        border.color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
+        border.color: Qt.rgba(dialog.ink.r, dialog.ink.g, dialog.ink.b, 0.12)
     }
 
     contentItem: FocusScope {
@@ -83,12 +93,13 @@ Popup {
 
         Label {
             id: header
+            objectName: "settingsPickerTitle"
             width: parent.width
             textFormat: Text.PlainText
             text: dialog.title
             font.pixelSize: 18
             font.bold: true
-            color: FocusTheme.onSurface
+            color: dialog.ink
             elide: Text.ElideRight
         }
 
@@ -130,11 +141,16 @@ Popup {
                     title: dialog.labelOf(option.modelData)
                     subtitle: dialog.subtitleOf(option.modelData)
                     focused: option.focusVisible
+                    ink: dialog.ink
+                    invertedInk: dialog.invertedInk
+                    ringColor: Theme.borders.focusBorder.color
+                    ringWidth: Math.max(1, Theme.borders.focusBorder.width)
                     SfSymbol {
+                        objectName: "pickerCheck"
                         visible: option.modelData === dialog.current
                         icon: "check"
                         size: 20
-                        color: option.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.accent
+                        color: option.focusVisible && !FocusTheme.appleStyleActive ? dialog.invertedInk : dialog.accent
                     }
                 }
                 Rectangle {
@@ -147,7 +163,7 @@ Popup {
                     z: 1
                     color: visible ? dialog.swatchFor(option.modelData) : "transparent"
                     border.width: 1
-                    border.color: SettingsPanelTiles.swatchBorderColor(color, FocusTheme.onSurface)
+                    border.color: SettingsPanelTiles.swatchBorderColor(color, dialog.ink)
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -16,19 +16,27 @@ Item {
     property real leftInset: 0
     default property alias trailing: trailingHolder.data
     readonly property bool inverted: focused && !FocusTheme.appleStyleActive
-    readonly property color textColor: inverted ? FocusTheme.surface : FocusTheme.onSurface
+    // The colours the row is drawn in: its text, its text on the inverted
+    // (light) focus fill, and the focus border. A dialog of the active
+    // theme hands in that theme's.
+    property color ink: FocusTheme.onSurface
+    property color invertedInk: FocusTheme.surface
+    property color ringColor: FocusTheme.accent
+    property real ringWidth: FocusTheme.focusBorderWidth
+    readonly property color textColor: inverted ? invertedInk : ink
 
     implicitWidth: 360
     implicitHeight: Math.max(60, texts.implicitHeight + 16)
 
     Rectangle {
+        objectName: "settingsTileFill"
         anchors.fill: parent
         radius: 12
         color: !row.focused ? "transparent"
-             : row.inverted ? FocusTheme.onSurface
-             : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
-        border.width: row.focused ? FocusTheme.focusBorderWidth : 0
-        border.color: FocusTheme.accent
+             : row.inverted ? row.ink
+             : Qt.rgba(row.ink.r, row.ink.g, row.ink.b, 0.12)
+        border.width: row.focused ? row.ringWidth : 0
+        border.color: row.ringColor
     }
 
     SettingsLeadingIconShell {

@@ -387,6 +387,7 @@ FocusScope {
                                 SoftShadowText {
                                     required property string modelData
                                     width: card.cardWidth
+                                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
                                     text: modelData
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -397,10 +398,13 @@ FocusScope {
                         }
                     }
                     // Under an expanded modern card: its ratings and the start of
-                    // its overview, as wide as the row allows (past the card).
+                    // its overview, as wide as the row allows (past the card, on
+                    // the side the row runs to: from its right edge leftwards in a
+                    // right-to-left layout).
                     Column {
                         objectName: "homeCardSection"
                         visible: rowItem.modern && cardSlot.expanded
+                        x: list.placed(0, width, card.cardWidth)
                         y: card.y + card.height + 4
                         width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
                         spacing: 4
@@ -426,6 +430,7 @@ FocusScope {
                             objectName: "homeCardOverview"
                             visible: parent.visible && !homeModel.ratings.hideDescription && text.length > 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft // mirrored with the layout
                             text: cardSlot.d ? cardSlot.d.overview : ""
                             wrapMode: Text.Wrap
                             maximumLineCount: 3

@@ -56,9 +56,12 @@ FocusScope {
         return !!entry
     }
 
-    // The bar's ground: a solid tier of the glass recipe is its rounded fill.
+    // The bar's ground: a solid tier of the glass recipe is its rounded fill,
+    // at the start of the line (the right in a right-to-left layout).
     Rectangle {
         id: pane
+        objectName: "modernTabPane"
+        anchors.left: parent.left
         width: Math.min(root.width, root.trackWidth + 6)
         height: 44
         color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
@@ -108,7 +111,8 @@ FocusScope {
 
     Flickable {
         id: strip
-        x: 3
+        anchors.left: pane.left
+        anchors.leftMargin: 3
         y: 3
         width: pane.width - 6
         height: 38
@@ -117,6 +121,9 @@ FocusScope {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.HorizontalFlick
+        // Mirrored, the first entries stand at the row's right end: a strip
+        // too narrow for them starts scrolled to that end.
+        onContentWidthChanged: if (root.rightToLeft && !moving) contentX = Math.max(0, contentWidth - width)
 
         Rectangle {
             id: pill

@@ -57,15 +57,20 @@ Item {
                 kenBurns.restart()
         }
     }
-    // Scrims in the overlay colour.
+    // Scrims in the overlay colour. The side one is darkest at the start,
+    // behind the logo and the texts: at the right in a right-to-left layout.
     Rectangle {
+        id: sideScrim
+        objectName: "tovrinSideScrim"
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function at(position) { return mirrored ? 1 - position : position }
         anchors.fill: parent
         visible: !root.phone && root.k > 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.78 * root.k) }
-            GradientStop { position: 0.46; color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.46 * root.k) }
-            GradientStop { position: 1.0; color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.06 * root.k) }
+            GradientStop { position: sideScrim.at(0.0); color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.78 * root.k) }
+            GradientStop { position: sideScrim.at(0.46); color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.46 * root.k) }
+            GradientStop { position: sideScrim.at(1.0); color: Qt.rgba(root.overlay.r, root.overlay.g, root.overlay.b, 0.06 * root.k) }
         }
     }
     Rectangle {

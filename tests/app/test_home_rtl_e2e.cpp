@@ -1,0 +1,235 @@
+// Home and a film's page under a right-to-left language (Arabic), as main
+// composes them against the loopback fake server, reached by keys: the
+// focused card's information lines (its metadata, ratings and overview)
+// stand under the card at its reading side and read from the right; the
+// Tovrin media bar darkens the side its texts stand on; the modern page's
+// tab bar starts at the right with the pill under the selected tab.
+// TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
+// tab bar); screenshots go to TARVO_E2E_SHOTS when set.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "home_screen_items.h"
+#include "preference/user_preferences.h"
+#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/threaded_fake_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class HomeRightToLeftEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QString m_layout;
+    std::unique_ptr<ThreadedFakeServer> m_server;
+    GuestAtHome m_home;
+
+    QQuickWindow *window() { return m_home.window; }
+    AppRouter &router() { return m_home.app->navigation().router(); }
+    QString focusedName() { return focusedItemName(window()); }
+    bool phone() const { return m_layout == QLatin1String("phone"); }
+    QQuickItem *screen() { return homeScreenItem(window()); }
+    HomeScreenModel *model() { return homeScreenModel(window()); }
+    MediaBarController *bar() { return homeMediaBar(window()); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(900); // lets fetched artwork and the cross-fades reach the screen
+        window()->grabWindow().save(folder + QStringLiteral("/rtl-") + m_layout + QLatin1Char('-') + name
+                                    + QStringLiteral(".png"));
+    }
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    static bool shown(const QQuickItem *item)
+    {
+        for (const QQuickItem *up = item; up; up = up->parentItem()) {
+            if (!up->isVisible() || up->opacity() <= 0)
+                return false;
+        }
+        return true;
+    }
+    // The shown item of that name in the window, the first found.
+    QQuickItem *shownNamed(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (found || !item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->objectName() == name) {
+                found = item;
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window()->contentItem());
+        return found;
+    }
+    static Qt::Alignment effectiveAlignment(const QQuickItem *text)
+    {
+        return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
+        m_server = std::make_unique<ThreadedFakeServer>();
+        QVERIFY(startAtHome(m_home, *m_server, m_layout));
+        awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        window()->resize(phone() ? QSize(412, 915) : m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));
+        QTest::mouseMove(window(), QPoint(1, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(bar() && bar()->state() == MediaBarController::Ready, 30000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_home.stop();
+        m_server.reset();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // Down to a row of films: the focused card grows and shows its lines
+    // under it; they stand under the card from its right edge on and read
+    // from the right, as the row does.
+    void focusedCardLinesStandAtTheReadingSide()
+    {
+        if (phone())
+            QSKIP("a phone's home rows are classic: no lines grow under a focused card");
+        // The first row of films whose focused card shows an overview.
+        QQuickItem *overview = nullptr;
+        const auto overviewShown = [&] {
+            overview = shownNamed(QStringLiteral("homeCardOverview"));
+            return overview && !overview->property("text").toString().isEmpty();
+        };
+        for (int i = 0; i < 12 && !overviewShown(); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor(overviewShown, 1500);
+        }
+        QVERIFY2(overviewShown(), qPrintable(focusedName()));
+        QQuickItem *section = overview->parentItem();
+        QCOMPARE(section->objectName(), QStringLiteral("homeCardSection"));
+        QQuickItem *slot = section->parentItem();
+        QVERIFY(slot);
+        QQuickItem *card = nullptr;
+        for (QQuickItem *child : slot->childItems()) {
+            if (child->inherits("tarvo::MediaCardItem"))
+                card = child;
+        }
+        QVERIFY(card);
+        // The card's growth settles first.
+        QTRY_VERIFY_WITH_TIMEOUT(slot->property("expanded").toBool(), 5000);
+        settleFrames(window());
+        shot(QStringLiteral("focused-card"));
+        const QRectF cardBox = sceneRect(card);
+        const QRectF lines = sceneRect(section);
+        QVERIFY2(lines.width() >= cardBox.width() - 1, qPrintable(QStringLiteral("%1").arg(lines.width())));
+        QVERIFY2(qAbs(lines.right() - cardBox.right()) <= 1.5,
+                 qPrintable(QStringLiteral("lines end at %1, the card at %2").arg(lines.right()).arg(cardBox.right())));
+        QVERIFY(lines.left() >= 0);
+        QCOMPARE(effectiveAlignment(overview), Qt::AlignRight);
+        if (QQuickItem *metadata = findVisibleNamedItem(slot, QStringLiteral("homeCardMetadata"))) {
+            for (QQuickItem *line : metadata->childItems()) {
+                if (line->isVisible() && line->property("effectiveHorizontalAlignment").isValid())
+                    QCOMPARE(effectiveAlignment(line), Qt::AlignRight);
+            }
+        }
+    }
+
+    // The Tovrin bar's side scrim is darkest behind its texts, which stand
+    // at the right.
+    void tovrinScrimDarkensTheReadingSide()
+    {
+        if (phone())
+            QSKIP("on a phone the Tovrin bar draws no scrims");
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("tovrin")));
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Tovrin, 10000);
+        for (int i = 0; i < 12 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
+            QTest::keyClick(window(), Qt::Key_Up);
+            (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        QQuickItem *scrim = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((scrim = shownNamed(QStringLiteral("tovrinSideScrim"))), 10000);
+        QQuickItem *overview = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((overview = shownNamed(QStringLiteral("mediaBarOverview"))), 10000);
+        QVERIFY(sceneRect(overview).center().x() > window()->width() / 2);
+        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(ready.wait(10000));
+        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!image.isNull());
+        const int atLeft = qAlpha(image.pixel(2, 10));
+        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
+        QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
+        shot(QStringLiteral("tovrin"));
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+    }
+
+    // Select on the bar opens the slide's page in the modern layout: its
+    // tab bar stands at the right, the first tab rightmost, the pill under
+    // the selected tab.
+    void modernTabBarStartsAtTheReadingSide()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->state() == MediaBarController::Ready && bar()->count() > 0, 20000);
+        bar()->setHovered(true);
+        if (phone()) { // a phone's bar is tapped, not reached by keys: its link opens the page
+            router().push(QStringLiteral("/item/") + bar()->current().value(QStringLiteral("id")).toString());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+            QTest::keyClick(window(), Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QLatin1String("/item/")), 10000);
+        QQuickItem *tabBar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tabBar = shownNamed(QStringLiteral("modernTabBar"))), 20000);
+        QQuickItem *pane = findNamedItem(tabBar, QStringLiteral("modernTabPane"));
+        QVERIFY(pane);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(tabBar, QStringLiteral("modernTab_1")), 10000);
+        settleFrames(window());
+        const QRectF strip = sceneRect(tabBar);
+        QVERIFY2(qAbs(sceneRect(pane).right() - strip.right()) <= 1.5,
+                 qPrintable(QStringLiteral("pane ends at %1, the bar at %2").arg(sceneRect(pane).right()).arg(strip.right())));
+        QQuickItem *first = findNamedItem(tabBar, QStringLiteral("modernTab_0"));
+        QQuickItem *second = findNamedItem(tabBar, QStringLiteral("modernTab_1"));
+        QVERIFY(sceneRect(first).left() > sceneRect(second).left());
+        QVERIFY(sceneRect(pane).contains(sceneRect(first).center()));
+        const int selected = tabBar->property("selectedIndex").toInt();
+        QQuickItem *chosen = findNamedItem(tabBar, QStringLiteral("modernTab_%1").arg(selected));
+        QQuickItem *pill = findNamedItem(tabBar, QStringLiteral("modernTabPill"));
+        QVERIFY(chosen && pill);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(sceneRect(pill).left() - sceneRect(chosen).left()) <= 1.5
+                                     && qAbs(sceneRect(pill).width() - sceneRect(chosen).width()) <= 1.5,
+                                 10000);
+        shot(QStringLiteral("item-page"));
+        bar()->setHovered(false);
+    }
+};
+
+TARVO_TEST_MAIN(HomeRightToLeftEndToEndTest)
+#include "test_home_rtl_e2e.moc"

@@ -1,0 +1,334 @@
+// The application in another language, as main composes it against the
+// loopback fake server, walked by keys in the TV layout: the user picker
+// before sign-in, home, a film's page from a library, the film's player with
+// its controls up, and the settings panel with two category screens. At each
+// stop every text shown is collected; none may be the English text of a
+// message the language translates (a hard-coded string, or a screen that
+// reads another catalogue), unless the server itself sent that text.
+//
+// TARVO_E2E_LOCALES names the languages ("de,fr,ru"): the first is stored
+// before start, as a user's choice from an earlier run would be; each next one
+// is chosen while the application runs, and the walk starts again from home.
+// TARVO_E2E_LAYOUT picks the layout (tv, the default, or desktop); with
+// TARVO_E2E_SHOTS=<folder> each stop is saved as "<locale>-<layout>-<stop>.png"
+// in the window sizes of TARVO_E2E_SIZES ("1920x1080;1280x800;412x915"),
+// by default the layout's own size only.
+
+#include "app/tarvo_application.h"
+#include "l10n/app_localizations.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/playback/video_player_state.h"
+#include "util/services/service_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "player_app_start.h"
+#include "player_window_helpers.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+// Every string the server's answers hold (names, overviews, genres...): a
+// text the server sent may read like an English message ("Movies").
+void collectServerStrings(const json &value, QSet<QString> &out)
+{
+    if (value.is_string()) {
+        out.insert(QString::fromStdString(value.get<std::string>()).trimmed());
+    } else if (value.is_structured()) {
+        for (const json &child : value)
+            collectServerStrings(child, out);
+    }
+}
+
+// The texts of the items shown: visible, not see-through, with some text.
+void collectShownTexts(QQuickItem *item, QStringList &out)
+{
+    if (!item || !item->isVisible() || item->opacity() < 0.01)
+        return;
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+        const QString text = item->property("text").toString().trimmed();
+        if (!text.isEmpty())
+            out << text;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectShownTexts(child, out);
+}
+
+QSize sizeOf(const QString &text)
+{
+    const QStringList parts = text.split(u'x');
+    return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
+}
+
+} // namespace
+
+class TestLocaleWalkApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+    QStringList m_locales;
+    QString m_locale; // the language shown now
+    QSet<QString> m_serverStrings;
+    // English text -> message key, of the plain messages the language shown translates.
+    QHash<QString, QString> m_translated;
+    QStringList m_problems;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { pressKey(m_window, k); }
+    template <typename Done>
+    bool pressUntil(int k, Done done, int times = 12)
+    {
+        for (int i = 0; i < times && !done(); ++i) {
+            key(k);
+            (void)QTest::qWaitFor(done, 1500);
+        }
+        return done();
+    }
+    bool backHome()
+    {
+        return pressUntil(Qt::Key_Escape, [this] { return router().path() == QLatin1String("/home"); });
+    }
+    // Up to the toolbar (home's rows and its media bar may stand between),
+    // then along it to `entry`.
+    bool toolbarEntry(const QString &entry)
+    {
+        const auto onToolbar = [this] { return focusedName().startsWith(QLatin1String("toolbar_")); };
+        // Home, back from another page, puts the focus back on its rows
+        // once they are in place: the walk starts after that.
+        settleFrames(m_window);
+        if (!pressUntil(Qt::Key_Up, onToolbar, 20))
+            return false;
+        settleFrames(m_window);
+        for (int i = 0; i < 14 && focusedName() != entry; ++i) {
+            key(i < 7 ? Qt::Key_Right : Qt::Key_Left);
+            (void)QTest::qWaitFor([&] { return focusedName() == entry; }, 300);
+        }
+        return focusedName() == entry;
+    }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+
+    void learnCatalogue(const QString &locale)
+    {
+        m_translated.clear();
+        const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en")));
+        const AppLocalizations shown = lookupAppLocalizations(LocaleTag::parse(locale));
+        for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
+            if (!AppLocalizations::messageArgumentNames(id).isEmpty())
+                continue;
+            const QString source = english.formatById(id, {}).trimmed();
+            if (!source.isEmpty() && shown.formatById(id, {}).trimmed() != source)
+                m_translated.insert(source, AppLocalizations::messageKey(id));
+        }
+    }
+
+    // The stop's texts against the catalogue; problems are kept for the end
+    // of the walk, so one stop's fault does not hide the next one's.
+    void checkStop(const QString &stop)
+    {
+        settleFrames(m_window);
+        QStringList texts;
+        collectShownTexts(m_window->contentItem(), texts);
+        QStringList english;
+        for (const QString &text : std::as_const(texts)) {
+            const auto found = m_translated.constFind(text);
+            if (found != m_translated.cend() && !m_serverStrings.contains(text))
+                english << QStringLiteral("\"%1\" (%2)").arg(text, found.value());
+        }
+        english.removeDuplicates();
+        if (!english.isEmpty())
+            m_problems << QStringLiteral("%1 %2: %3").arg(m_locale, stop, english.join(QStringLiteral(", ")));
+        if (texts.size() < 3)
+            m_problems << QStringLiteral("%1 %2: only %3 texts shown").arg(m_locale, stop).arg(texts.size());
+        shots(stop);
+    }
+
+    void shots(const QString &stop)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        const QStringList sizes = qEnvironmentVariable("TARVO_E2E_SIZES").split(u';', Qt::SkipEmptyParts);
+        const QSize own = m_window->size();
+        for (const QString &text : sizes.isEmpty() ? QStringList{QString()} : sizes) {
+            const QSize size = sizeOf(text);
+            if (size.isValid() && size != m_window->size()) {
+                m_window->resize(size);
+                (void)QTest::qWaitFor([&] { return m_window->size() == size; }, 5000);
+            }
+            saveSettledShot(m_window, folder,
+                            QStringLiteral("%1-%2-%3-%4x%5.png")
+                                .arg(m_locale, m_layout, stop)
+                                .arg(m_window->width())
+                                .arg(m_window->height()));
+        }
+        if (m_window->size() != own) {
+            m_window->resize(own);
+            (void)QTest::qWaitFor([&] { return m_window->size() == own; }, 5000);
+            settleFrames(m_window);
+        }
+    }
+
+    void choose(const QString &locale)
+    {
+        m_locale = locale;
+        learnCatalogue(locale);
+        QVERIFY2(!m_translated.isEmpty(), qPrintable(locale + QStringLiteral(" translates no plain message")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_locales = qEnvironmentVariable("TARVO_E2E_LOCALES").split(u',', Qt::SkipEmptyParts);
+        if (m_locales.isEmpty())
+            QSKIP("TARVO_E2E_LOCALES names no language");
+        for (const QString &locale : std::as_const(m_locales))
+            QVERIFY2(AppLocalizations::supportedLocales().contains(locale), qPrintable(locale));
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
+        // Every film plays the same clip.
+        QVERIFY(makeVideoClip(media + QStringLiteral("/default.mp4"), 640, 360, 20));
+        collectServerStrings(m_server->library(), m_serverStrings);
+
+        // The first language, stored before start.
+        {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("pref_language_override"), m_locales.first()));
+            store.flushBlocking();
+        }
+        choose(m_locales.first());
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        m_window->resize(playerWindowSize(m_layout));
+        QCOMPARE(currentAppLocalizations().localeName(), m_locale);
+
+        // The user picker, in the language from the first frame on.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        checkStop(QStringLiteral("sign-in"));
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/home") && m_socket->openCount() > 0, 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    void walk_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const QString &locale : std::as_const(m_locales))
+            QTest::newRow(qPrintable(locale)) << locale;
+    }
+
+    void walk()
+    {
+        QFETCH(QString, locale);
+        // The first language's problems start with those of the user picker.
+        if (locale != m_locale) {
+            m_problems.clear();
+            QVERIFY(backHome());
+            choose(locale);
+            awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, locale));
+            QTRY_COMPARE_WITH_TIMEOUT(currentAppLocalizations().localeName(), locale, 10000);
+        }
+
+        // Home, once the focus is on it.
+        const auto focusOnHome = [this] {
+            QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
+            QQuickItem *focused = m_window->activeFocusItem();
+            return screen && focused && screen->isAncestorOf(focused);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
+        checkStop(QStringLiteral("home"));
+
+        // A film's page, from the toolbar's libraries menu.
+        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_libraries")), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/library/")); }, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 20000);
+        checkStop(QStringLiteral("library"));
+        QVERIFY(pressUntil(Qt::Key_Down, [this] { return focusedName() == QLatin1String("libraryCard_0"); }, 4));
+        QVERIFY(pressUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/item/")); }, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(topPagePrimaryFocused(*m_app, m_window), 30000);
+        checkStop(QStringLiteral("film"));
+
+        // The player, its controls up (paused, so they stay).
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        VideoPlayerState *state = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((state = playerStateIn(m_window)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->displayPlaying(), 30000);
+        for (int i = 0; i < 5 && !state->controlsVisible(); ++i) {
+            key(focusedName() == QLatin1String("seekBar") ? Qt::Key_Return : Qt::Key_Up);
+            (void)QTest::qWaitFor([state] { return state->controlsVisible(); }, 2000);
+        }
+        QVERIFY(state->controlsVisible());
+        if (state->displayPlaying())
+            state->togglePlayPause();
+        QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
+        state->showControls();
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playPauseButton")), 10000);
+        checkStop(QStringLiteral("player"));
+        QVERIFY(pressUntil(Qt::Key_Escape, [this] { return router().path() != QLatin1String("/player/video"); }, 6));
+        QVERIFY2(backHome(), qPrintable(router().path()));
+
+        // The settings panel, and two of its category screens.
+        const auto panelOpen = [this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; };
+        QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
+        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_settings")), qPrintable(focusedName()));
+        QVERIFY(pressUntil(Qt::Key_Return, panelOpen, 3));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("settingsCategory_")), qPrintable(focusedName()),
+                                  10000);
+        checkStop(QStringLiteral("settings"));
+        for (int screen = 0; screen < 2; ++screen) {
+            const QString category = focusedName();
+            QVERIFY(category.startsWith(QLatin1String("settingsCategory_")));
+            const auto opened = [this] { return !focusedName().startsWith(QLatin1String("settingsCategory_")); };
+            QVERIFY2(pressUntil(Qt::Key_Return, opened, 3), qPrintable(focusedName()));
+            checkStop(QStringLiteral("settings-") + category.section(u'_', 1));
+            QVERIFY2(pressUntil(Qt::Key_Escape, [&] { return focusedName() == category; }, 4), qPrintable(focusedName()));
+            QVERIFY(pressUntil(Qt::Key_Down, [&] { return focusedName() != category; }, 3));
+        }
+        QVERIFY(pressUntil(Qt::Key_Escape, [&] { return !panelOpen(); }, 4));
+
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
+    }
+};
+
+TARVO_TEST_MAIN(TestLocaleWalkApp)
+#include "test_locale_walk_app.moc"
