@@ -10,7 +10,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/folder_browse_screen_model.h ui/screens/browse/folder_browse_screen_model.cpp
   ui/screens/browse/genre_grid_screen_model.h ui/screens/browse/genre_grid_screen_model.cpp
   ui/screens/browse/favorites_screen_model.h ui/screens/browse/favorites_screen_model.cpp
-  ui/screens/browse/browsing_backdrop.h ui/screens/browse/browsing_backdrop.cpp
   ui/screens/browse/focused_item_panel.h ui/screens/browse/focused_item_panel.cpp
   ui/screens/browse/music_browse_screen_model.h ui/screens/browse/music_browse_screen_model.cpp
   ui/screens/browse/book_browse_screen_model.h ui/screens/browse/book_browse_screen_model.cpp

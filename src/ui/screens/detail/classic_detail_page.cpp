@@ -12,7 +12,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
-#include "ui/screens/detail/track_tile.h"
+#include "ui/components/media/track_tile.h"
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>

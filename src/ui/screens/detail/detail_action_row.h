@@ -10,7 +10,7 @@
 #include "data/models/aggregated_item.h"
 #include "ui/components/dialogs/personal_rating_dialog.h"
 #include "ui/components/dialogs/track_option.h"
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 #include "ui/screens/detail/detail_row_entries.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"

@@ -16,7 +16,7 @@
 #include "ui/navigation/navigation_x.h"
 #include "ui/navigation/route_args.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"

@@ -15,7 +15,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h
   ui/screens/playback/player_item_texts.h ui/screens/playback/player_item_texts.cpp
-  ui/screens/playback/player_pickers.h ui/screens/playback/player_pickers.cpp
   ui/screens/playback/player_prompts.h ui/screens/playback/player_prompts.cpp
   ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp

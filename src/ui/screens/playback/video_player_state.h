@@ -51,8 +51,6 @@ class Clock;
 class PlayerWindow;
 class UserPreferences;
 
-enum class PlayerLayout { desktop, phone, tv };
-
 // What the player screen uses besides the playback manager. Everything but
 // the manager, the preferences and the clock may be left empty.
 struct VideoPlayerCollaborators {
