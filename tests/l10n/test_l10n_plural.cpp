@@ -186,21 +186,22 @@ private slots:
         for (const auto &[count, text] : {std::pair{0, "0 säsonger"}, {1, "1 säsong"}, {2, "2 säsonger"},
                                           {5, "5 säsonger"}, {21, "21 säsonger"}})
             row("sv", "seasonCount", count, QString::fromUtf8(text));
-        const QString igar = QString::fromUtf8("i går");
+        // Swedish shows the English text of the auto-download check line; the download title takes the rows
         for (const auto &[count, text] :
-             {std::pair{0, "Senaste kontrollen i går: inget nytt"}, {1, "Senaste kontrollen i går: 1 avsnitt i kö"},
-              {2, "Senaste kontrollen i går: 2 avsnitt i kö"}, {5, "Senaste kontrollen i går: 5 avsnitt i kö"},
-              {21, "Senaste kontrollen i går: 21 avsnitt i kö"}})
-            rowAfter("sv", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+             {std::pair{0, "Laddar ned Film (0 objekt)…"}, {1, "Laddar ned Film (1 objekt)…"},
+              {2, "Laddar ned Film (2 objekt)…"}, {5, "Laddar ned Film (5 objekt)…"},
+              {21, "Laddar ned Film (21 objekt)…"}})
+            rowAfter("sv", "downloadingTitle", film, count, QString::fromUtf8(text));
         // Norwegian Bokmål: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 episoder"}, {1, "1 episode"}, {2, "2 episoder"},
                                           {5, "5 episoder"}, {21, "21 episoder"}})
             row("nb", "episodeCount", count, QString::fromUtf8(text));
+        // Norwegian Bokmål shows the English text of the auto-download check line; the download title takes the rows
         for (const auto &[count, text] :
-             {std::pair{0, "Siste sjekk i går: ingenting nytt"}, {1, "Siste sjekk i går: 1 episode i kø"},
-              {2, "Siste sjekk i går: 2 episoder i kø"}, {5, "Siste sjekk i går: 5 episoder i kø"},
-              {21, "Siste sjekk i går: 21 episoder i kø"}})
-            rowAfter("nb", "autoDownloadLastCheck", igar, count, QString::fromUtf8(text));
+             {std::pair{0, "Laster ned Film (0 elementer) …"}, {1, "Laster ned Film (1 element) …"},
+              {2, "Laster ned Film (2 elementer) …"}, {5, "Laster ned Film (5 elementer) …"},
+              {21, "Laster ned Film (21 elementer) …"}})
+            rowAfter("nb", "downloadingTitle", film, count, QString::fromUtf8(text));
         // Finnish: one only for 1, the other form takes the partitive; fixed words around the block stay
         for (const auto &[count, text] : {std::pair{0, "0 jaksoa"}, {1, "1 jakso"}, {2, "2 jaksoa"},
                                           {5, "5 jaksoa"}, {21, "21 jaksoa"}})
