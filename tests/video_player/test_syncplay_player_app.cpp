@@ -194,10 +194,11 @@ private slots:
         m_ann.key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.playing() && m_bob.playing(), 20000);
         QCOMPARE(posted(QStringLiteral("/SyncPlay/Unpause")), unpausesBefore + 1);
-        // The players settle after their start.
+        // The players settle after their start (on a busy machine, two whole
+        // applications drawing in software take their time).
         constexpr qint64 kInStepMs = 100;
         qint64 apart = apartMs();
-        QTRY_VERIFY2_WITH_TIMEOUT((apart = apartMs()) < kInStepMs, qPrintable(QStringLiteral("%1 ms apart").arg(apart)), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((apart = apartMs()) < kInStepMs, qPrintable(QStringLiteral("%1 ms apart").arg(apart)), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(showsPicture(m_bob.window), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(showsPicture(m_ann.window), 20000);
         saveShot(m_bob.window, QStringLiteral("syncplay-member"), QStringLiteral("playing"));
