@@ -221,13 +221,19 @@ QObject *modernPage(AppRouter &router)
     QQuickItem *content = page && page->item() ? findNamed(page->item(), QStringLiteral("modernDetailContent")) : nullptr;
     return content ? content->property("page").value<QObject *>() : nullptr;
 }
+// The hero's texts, which the page keeps in an object of their own.
+QObject *heroOf(QObject *page)
+{
+    return page ? page->property("hero").value<QObject *>() : nullptr;
+}
 // The hero shows the title and the tab bar its entries.
 bool heroAndTabs(AppRouter &router)
 {
     QObject *page = modernPage(router);
     RoutePage *top = router.currentPage();
     QQuickItem *bar = top && top->item() ? findNamed(top->item(), QStringLiteral("modernTabBar")) : nullptr;
-    return page && !page->property("title").toString().isEmpty() && !page->property("tabLabels").toStringList().isEmpty()
+    QObject *hero = heroOf(page);
+    return page && hero && !hero->property("title").toString().isEmpty() && !page->property("tabLabels").toStringList().isEmpty()
            && bar && bar->isVisible() && bar->height() > 0;
 }
 
@@ -342,9 +348,10 @@ int main(int argc, char *argv[])
     {
         router.push(seriesRoute);
         waitFor([&] { return false; }, 4000);
-        if (QObject *page = modernPage(router)) {
+        QObject *page = modernPage(router);
+        if (QObject *hero = heroOf(page)) {
             for (const char *name : {"title", "factsLine", "ratingsLine", "tagline", "overview"}) {
-                const QString text = page->property(name).toString();
+                const QString text = hero->property(name).toString();
                 if (!text.isEmpty())
                     heroTexts << text;
             }

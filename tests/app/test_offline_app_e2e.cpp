@@ -110,7 +110,7 @@ private slots:
                 row.serverId = m_server->serverId();
                 row.type = QStringLiteral("Movie");
                 row.name = name;
-                row.metadataJson = QString::fromStdString(
+                row.metadataJson = QByteArray::fromStdString(
                     nlohmann::json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Movie"},
                                    {"ServerId", m_server->serverId().toStdString()}, {"RunTimeTicks", 60'000'000}}
                         .dump());

@@ -534,7 +534,7 @@ private slots:
         row.serverId = rig.server.serverId();
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Riptide");
-        row.metadataJson = QString::fromStdString(item.rawData().dump());
+        row.metadataJson = QByteArray::fromStdString(item.rawData().dump());
         row.downloadStatus = std::int64_t(1);
         row.qualityPreset = QStringLiteral("original");
         awaitTask(rig.repository->upsertItem(std::move(row)));

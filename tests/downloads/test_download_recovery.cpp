@@ -84,7 +84,7 @@ private slots:
         row.serverId = rig.server.serverId();
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Lost Signal");
-        row.metadataJson = withMetadata ? QString::fromStdString(recoveredFilm(id).dump()) : QString();
+        row.metadataJson = withMetadata ? QByteArray::fromStdString(recoveredFilm(id).dump()) : QByteArray();
         row.downloadStatus = std::int64_t(status);
         row.qualityPreset = quality;
         if (status == 2)
@@ -120,7 +120,7 @@ private slots:
             row.serverId = rig.server.serverId();
             row.type = QStringLiteral("Movie");
             row.name = QString::fromLatin1(name);
-            row.metadataJson = QString::fromStdString(recoveredFilm(QString::fromLatin1(id), name).dump());
+            row.metadataJson = QByteArray::fromStdString(recoveredFilm(QString::fromLatin1(id), name).dump());
             row.downloadStatus = std::int64_t(1);
             row.qualityPreset = QStringLiteral("original");
             awaitTask(rig.repository->upsertItem(std::move(row)));
@@ -146,7 +146,7 @@ private slots:
         row.serverId = rig.server.serverId();
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Lost Signal");
-        row.metadataJson = QString::fromStdString(item.rawData().dump());
+        row.metadataJson = QByteArray::fromStdString(item.rawData().dump());
         row.downloadStatus = std::int64_t(1);
         row.qualityPreset = QStringLiteral("original");
         awaitTask(rig.repository->upsertItem(std::move(row)));

@@ -27,7 +27,7 @@ DownloadedItem savedRow(const QString &id, const QString &type, const QString &n
     row.type = type;
     row.name = name;
     row.fileSizeBytes = size;
-    row.metadataJson = metadata;
+    row.metadataJson = metadata.toUtf8();
     row.downloadStatus = 2;
     row.qualityPreset = QStringLiteral("original");
     return row;
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, expected);
         DownloadedItem row = type == u"Episode" ? savedEpisode(QStringLiteral("e"), QStringLiteral("z"), 2, 5)
                                                 : savedRow(QStringLiteral("i"), type, QStringLiteral("Name"));
-        row.metadataJson = metadata;
+        row.metadataJson = metadata.toUtf8();
         TARVO_COMPARE_EQ(savedMediaSubtitle(row, insideShow), expected);
     }
 

@@ -64,7 +64,7 @@ DownloadedItemsCompanion bigRow(int version)
     row.serverId = QStringLiteral("server");
     row.type = QStringLiteral("Movie");
     row.name = QStringLiteral("Film v%1").arg(version);
-    row.metadataJson = QStringLiteral("{\"Pad\":\"%1\"}").arg(QString(6 * 1024 * 1024, QChar(u'a' + version % 26)));
+    row.metadataJson = QStringLiteral("{\"Pad\":\"%1\"}").arg(QString(6 * 1024 * 1024, QChar(u'a' + version % 26))).toUtf8();
     row.downloadStatus = 2;
     row.playbackPositionTicks = std::int64_t(version);
     return row;

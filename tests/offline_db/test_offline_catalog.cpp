@@ -31,7 +31,7 @@ DownloadedItemsCompanion catalogRow(const QString &id, const QString &server = Q
     row.serverId = server;
     row.type = QStringLiteral("Movie");
     row.name = QStringLiteral("Film ") + id;
-    row.metadataJson = QStringLiteral(R"({"Id":"%1","Name":"Film %1","RunTimeTicks":10000})").arg(id);
+    row.metadataJson = QStringLiteral(R"({"Id":"%1","Name":"Film %1","RunTimeTicks":10000})").arg(id).toUtf8();
     row.downloadStatus = status;
     return row;
 }
@@ -43,7 +43,7 @@ DownloadedItem metadataRow(const QString &metadata, std::int64_t position = 0)
     row.serverId = QStringLiteral("s1");
     row.type = QStringLiteral("Movie");
     row.name = QStringLiteral("Night Train");
-    row.metadataJson = metadata;
+    row.metadataJson = metadata.toUtf8();
     row.playbackPositionTicks = position;
     return row;
 }

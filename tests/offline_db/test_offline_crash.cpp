@@ -68,7 +68,7 @@ DownloadedItemsCompanion smallRow(const QString &name)
     row.serverId = QStringLiteral("server");
     row.type = QStringLiteral("Movie");
     row.name = name;
-    row.metadataJson = QStringLiteral("{}");
+    row.metadataJson = QByteArrayLiteral("{}");
     row.downloadStatus = 2;
     return row;
 }
@@ -135,7 +135,7 @@ private slots:
         QVERIFY2(row.playbackPositionTicks >= 2, qPrintable(row.name));
         QCOMPARE(row.name, QStringLiteral("Film v%1").arg(row.playbackPositionTicks));
         const QChar pad(u'a' + int(row.playbackPositionTicks % 26));
-        QVERIFY(row.metadataJson == QStringLiteral("{\"Pad\":\"%1\"}").arg(QString(6 * 1024 * 1024, pad)));
+        QVERIFY(row.metadataJson == QStringLiteral("{\"Pad\":\"%1\"}").arg(QString(6 * 1024 * 1024, pad)).toUtf8());
     }
 
     void killedInsideTheUpgrade_data()

@@ -82,7 +82,7 @@ struct OfflineRig {
             json metadata = json::parse(d.metadata.toStdString());
             if (!metadata.empty() && !metadata.contains("Id"))
                 metadata["Id"] = d.id.toStdString();
-            row.metadataJson = QString::fromStdString(metadata.dump());
+            row.metadataJson = QByteArray::fromStdString(metadata.dump());
             row.downloadStatus = OfflineRepository::kCompleted;
             row.seriesId = d.seriesId;
             row.posterPath = d.poster;
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(rig.ratings->all().front().serverId, QStringLiteral("s1"));
         QCOMPARE(rig.ratings->all().front().likes, std::optional<bool>(true));
         const std::optional<DownloadedItem> stored = awaitTask(rig.repository->getItem(QStringLiteral("m1")));
-        QVERIFY(stored->metadataJson.contains(QLatin1String("\"Likes\":true")));
+        QVERIFY(stored->metadataJson.contains("\"Likes\":true"));
         // Removing it replaces the queued change.
         awaitTask(library.deleteUserRating(QStringLiteral("m1")));
         QCOMPARE(rig.ratings->all().size(), 1);

@@ -28,7 +28,7 @@ DownloadedItemsCompanion itemRow(const QString &id, const QString &server = QStr
     row.serverId = server;
     row.type = QStringLiteral("Movie");
     row.name = QStringLiteral("Film ") + id;
-    row.metadataJson = QStringLiteral(R"({"Id":"%1","UserData":{"Likes":true,"PlayCount":3}})").arg(id);
+    row.metadataJson = QStringLiteral(R"({"Id":"%1","UserData":{"Likes":true,"PlayCount":3}})").arg(id).toUtf8();
     row.downloadStatus = status;
     return row;
 }
@@ -216,13 +216,13 @@ private slots:
         awaitTask(rig.repository.patchUserData(QStringLiteral("a"),
                                                nlohmann::json{{"Likes", nullptr}, {"Played", true}}));
         row = awaitTask(rig.repository.getItem(QStringLiteral("a")));
-        QCOMPARE(row->metadataJson, QStringLiteral(R"({"Id":"a","UserData":{"PlayCount":3,"Played":true}})"));
+        QCOMPARE(row->metadataJson, QByteArrayLiteral(R"({"Id":"a","UserData":{"PlayCount":3,"Played":true}})"));
         QVERIFY(OfflineRepository::rowToRawData(*row)["UserData"]["PlayCount"] == 3);
         // A broken document is replaced by one holding only the user data.
         rig.execute(QStringLiteral("UPDATE downloaded_items SET metadata_json = '[1'"));
         awaitTask(rig.repository.patchUserData(QStringLiteral("a"), nlohmann::json{{"Likes", false}}));
         QCOMPARE(awaitTask(rig.repository.getItem(QStringLiteral("a")))->metadataJson,
-                 QStringLiteral(R"({"UserData":{"Likes":false}})"));
+                 QByteArrayLiteral(R"({"UserData":{"Likes":false}})"));
         awaitTask(rig.repository.patchUserData(QStringLiteral("none"), nlohmann::json{{"Likes", false}}));
         QCOMPARE(awaitTask(rig.repository.getItems()).size(), 1);
     }

@@ -73,7 +73,7 @@ private slots:
         row.serverId = rig.server.serverId();
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Film");
-        row.metadataJson = QStringLiteral("{}");
+        row.metadataJson = QByteArrayLiteral("{}");
         row.downloadStatus = 2;
         awaitTask(repository->upsertItem(row));
         awaitTask(repository->updatePlaybackPosition(film, 5'000'000'000LL));
@@ -121,7 +121,7 @@ private slots:
         row.serverId = serverId;
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Film");
-        row.metadataJson = QStringLiteral("{}");
+        row.metadataJson = QByteArrayLiteral("{}");
         row.downloadStatus = 2;
         awaitTask(repository->upsertItem(row));
         awaitTask(repository->updatePlaybackPosition(films[3], 5'000'000'000LL));
@@ -193,7 +193,7 @@ private slots:
         row.serverId = stored;
         row.type = QStringLiteral("Movie");
         row.name = QStringLiteral("Film");
-        row.metadataJson = QString::fromStdString(rig.server.storedItem(film).dump());
+        row.metadataJson = QByteArray::fromStdString(rig.server.storedItem(film).dump());
         row.downloadStatus = 2;
         awaitTask(repository->upsertItem(row));
         // Played from the download while the server was away.

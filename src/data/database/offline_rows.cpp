@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimeZone>
 
 #include <type_traits>
@@ -17,6 +18,7 @@ template <typename T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 sqlite::Value encode(const QString &value) { return value; }
+sqlite::Value encode(const QByteArray &value) { return value; }
 sqlite::Value encode(std::int64_t value) { return value; }
 sqlite::Value encode(double value) { return value; }
 sqlite::Value encode(bool value) { return std::int64_t(value ? 1 : 0); }
@@ -41,6 +43,14 @@ const QTimeZone &localZone()
     return zone;
 }
 
+// A text value as UTF-16, whichever form it was read in.
+QString textOf(const sqlite::Value &value)
+{
+    if (const auto *bytes = std::get_if<QByteArray>(&value))
+        return QString::fromUtf8(*bytes);
+    return std::get<QString>(value);
+}
+
 // Takes the value: a text is moved out.
 template <typename T>
 T decode(sqlite::Value &value)
@@ -50,13 +60,23 @@ T decode(sqlite::Value &value)
             return std::move(*text);
         if (const auto *integer = std::get_if<std::int64_t>(&value))
             return QString::number(*integer);
-        return QString::number(std::get<double>(value));
+        if (const auto *real = std::get_if<double>(&value))
+            return QString::number(*real);
+        return textOf(value);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        if (auto *bytes = std::get_if<QByteArray>(&value))
+            return std::move(*bytes);
+        if (const auto *integer = std::get_if<std::int64_t>(&value))
+            return QByteArray::number(qlonglong(*integer));
+        if (const auto *real = std::get_if<double>(&value))
+            return QString::number(*real).toUtf8();
+        return std::get<QString>(value).toUtf8();
     } else if constexpr (std::is_same_v<T, double>) {
         if (const auto *real = std::get_if<double>(&value))
             return *real;
         if (const auto *integer = std::get_if<std::int64_t>(&value))
             return double(*integer);
-        return std::get<QString>(value).toDouble();
+        return textOf(value).toDouble();
     } else {
         std::int64_t number = 0;
         if (const auto *integer = std::get_if<std::int64_t>(&value))
@@ -64,7 +84,7 @@ T decode(sqlite::Value &value)
         else if (const auto *real = std::get_if<double>(&value))
             number = std::int64_t(*real);
         else
-            number = std::get<QString>(value).toLongLong();
+            number = textOf(value).toLongLong();
         if constexpr (std::is_same_v<T, bool>)
             return number != 0;
         else if constexpr (std::is_same_v<T, QDateTime>)
@@ -75,6 +95,7 @@ T decode(sqlite::Value &value)
 }
 
 QString describe(const QString &value) { return value; }
+QString describe(const QByteArray &value) { return QString::fromUtf8(value); }
 QString describe(std::int64_t value) { return QString::number(value); }
 QString describe(double value) { return QString::number(value); }
 QString describe(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -94,6 +115,7 @@ QString describe(const Entry<T> &entry)
 }
 
 nlohmann::ordered_json jsonOf(const QString &value) { return value.toStdString(); }
+nlohmann::ordered_json jsonOf(const QByteArray &value) { return value.toStdString(); }
 nlohmann::ordered_json jsonOf(std::int64_t value) { return value; }
 nlohmann::ordered_json jsonOf(double value) { return value; }
 nlohmann::ordered_json jsonOf(bool value) { return value; }
@@ -130,6 +152,21 @@ Row mapRowOf(std::vector<sqlite::Value> &values, int offset)
         }
     });
     return row;
+}
+
+template <typename Row>
+std::span<const bool> utf8ColumnsOf()
+{
+    static const QList<bool> marks = [] {
+        QList<bool> columns;
+        Row row;
+        Row::visit(row, [&columns](const auto &field) {
+            using Field = std::decay_t<decltype(field)>;
+            columns.push_back(std::is_same_v<typename offline_rows_detail::Base<Field>::type, QByteArray>);
+        });
+        return columns;
+    }();
+    return {marks.constData(), std::size_t(marks.size())};
 }
 
 template <typename Row>
@@ -217,6 +254,7 @@ void validate(const Companion &companion, bool isInserting)
     {                                                                                                                 \
         return mapRowOf<Row>(values, offset);                                                                         \
     }                                                                                                                 \
+    std::span<const bool> utf8Columns(const Row *) { return utf8ColumnsOf<Row>(); }                                  \
     void validateIntegrity(const Companion &companion, bool isInserting) { validate(companion, isInserting); }
 
 TARVO_DEFINE_ROW(DownloadedItem, DownloadedItemsCompanion)

@@ -8,11 +8,13 @@
 #include "data/database/offline_schema.h"
 #include "data/database/sqlite_handle.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -54,10 +56,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Fields in column order (offline_schema::downloadedItems()).
+// Fields in column order (offline_schema::downloadedItems()). The item JSON
+// stays in UTF-8 (a QByteArray), as stored and as its readers parse it.
 #define TARVO_DOWNLOADED_ITEM_FIELDS(F)                                                                               \
     F(QString, itemId) F(QString, serverId) F(QString, type) F(QString, name) F(std::optional<QString>, localFilePath) \
-    F(QString, metadataJson) F(std::optional<QString>, posterPath) F(std::optional<QString>, backdropPath)            \
+    F(QByteArray, metadataJson) F(std::optional<QString>, posterPath) F(std::optional<QString>, backdropPath)            \
     F(std::optional<QString>, logoPath) F(std::optional<QString>, thumbPath) F(std::int64_t, downloadStatus)          \
     F(double, downloadProgress) F(std::optional<QString>, errorMessage) F(std::int64_t, fileSizeBytes)               \
     F(std::int64_t, playbackPositionTicks) F(bool, progressSynced) F(std::optional<QDateTime>, downloadedAt)         \
@@ -117,6 +120,8 @@ struct Base<std::optional<T>> {
         QString toString() const;                                                                                     \
     };                                                                                                                \
     Row mapRow(const Row *, std::vector<sqlite::Value> &values, int offset = 0);                                     \
+    /* Per column in table order: whether its field takes the text's UTF-8 bytes. */                                 \
+    std::span<const bool> utf8Columns(const Row *);                                                                   \
     void validateIntegrity(const Companion &companion, bool isInserting);
 
 TARVO_DECLARE_ROW(DownloadedItem, DownloadedItemsCompanion, TARVO_DOWNLOADED_ITEM_FIELDS, downloadedItems)
@@ -132,6 +137,14 @@ template <typename Row>
 Row mapRow(std::vector<sqlite::Value> &values, int offset = 0)
 {
     return mapRow(static_cast<const Row *>(nullptr), values, offset);
+}
+
+// The columns of Row read as UTF-8 bytes (sqlite::Connection::forEachRow),
+// for a SELECT of its columns in table order.
+template <typename Row>
+std::span<const bool> utf8Columns()
+{
+    return utf8Columns(static_cast<const Row *>(nullptr));
 }
 
 } // namespace tarvo

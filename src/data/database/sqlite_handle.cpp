@@ -47,7 +47,8 @@ void Statement::bind(int position, const Value &value)
     } else if (const auto *real = std::get_if<double>(&value)) {
         code = sqlite3_bind_double(m_statement, position, *real);
     } else {
-        const QByteArray text = std::get<QString>(value).toUtf8();
+        const auto *bytes = std::get_if<QByteArray>(&value);
+        const QByteArray text = bytes ? *bytes : std::get<QString>(value).toUtf8();
         code = sqlite3_bind_text64(m_statement, position, text.constData(), sqlite3_uint64(text.size()),
                                    SQLITE_TRANSIENT, SQLITE_UTF8);
     }
@@ -92,6 +93,14 @@ Value Statement::column(int column) const
         return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
     }
     }
+}
+
+Value Statement::columnUtf8(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return this->column(column);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArray(text, sqlite3_column_bytes(m_statement, column));
 }
 
 Connection Connection::open(const QString &path)
@@ -156,7 +165,7 @@ std::vector<std::vector<Value>> Connection::query(const QString &sql, const std:
 }
 
 void Connection::forEachRow(const QString &sql, const std::vector<Value> &values,
-                            const std::function<void(std::vector<Value> &)> &row)
+                            const std::function<void(std::vector<Value> &)> &row, std::span<const bool> utf8Columns)
 {
     Statement statement = prepare(sql);
     statement.bindAll(values);
@@ -165,7 +174,7 @@ void Connection::forEachRow(const QString &sql, const std::vector<Value> &values
     while (statement.step()) {
         current.resize(columns);
         for (std::size_t c = 0; c < columns; ++c)
-            current[c] = statement.column(int(c));
+            current[c] = c < utf8Columns.size() && utf8Columns[c] ? statement.columnUtf8(int(c)) : statement.column(int(c));
         row(current);
     }
 }

@@ -4,10 +4,12 @@
 // statements, values bound by position, failures carrying SQLite's own text.
 // Used on the database worker thread only.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -18,8 +20,10 @@ struct sqlite3_stmt;
 
 namespace tarvo::sqlite {
 
-// A stored value: NULL, a 64-bit integer, a double or a text.
-using Value = std::variant<std::monostate, std::int64_t, double, QString>;
+// A stored value: NULL, a 64-bit integer, a double or a text. A text is a
+// QString, or its UTF-8 bytes as SQLite keeps them where a reader asked for
+// them unconverted (forEachRow's `utf8Columns`); both are bound as text.
+using Value = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
 
 inline bool isNull(const Value &value) { return std::holds_alternative<std::monostate>(value); }
 
@@ -51,6 +55,8 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     Value column(int column) const;
+    // As column(), a text as its UTF-8 bytes.
+    Value columnUtf8(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;
@@ -81,8 +87,10 @@ public:
     std::vector<std::vector<Value>> query(const QString &sql, const std::vector<Value> &values = {});
     // Hands each row of a query to `row` as its column values, which it may
     // move from; the next row reuses the list.
+    // A column marked true in `utf8Columns` hands its text over as its UTF-8
+    // bytes, unconverted.
     void forEachRow(const QString &sql, const std::vector<Value> &values,
-                    const std::function<void(std::vector<Value> &)> &row);
+                    const std::function<void(std::vector<Value> &)> &row, std::span<const bool> utf8Columns = {});
 
     std::int64_t userVersion();
     void setUserVersion(int version);

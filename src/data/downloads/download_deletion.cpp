@@ -88,7 +88,7 @@ QCoro::Task<bool> ServerDownloadService::deleteDownloadedFiles(AggregatedItem it
             co_return false;
         if (row) {
             try {
-                stored = AggregatedItem::fromOffline(row->itemId, row->serverId, row->metadataJson.toUtf8());
+                stored = AggregatedItem::fromOffline(row->itemId, row->serverId, row->metadataJson);
             } catch (...) {
                 qCDebug(lcDownloads).noquote() << "a download's stored item is unreadable; the caller's item places its files:" << failureReason();
             }

@@ -167,7 +167,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         row.serverId = download_detail::rowServerIdOf(full, download_detail::rowServerIdOf(item, m_c.serverId));
         row.type = full.type().value_or(QStringLiteral("Unknown"));
         row.name = full.name();
-        row.metadataJson = QString::fromStdString(full.rawData().dump());
+        row.metadataJson = QByteArray::fromStdString(full.rawData().dump());
         row.downloadStatus = std::int64_t(1);
         row.qualityPreset = downloadQualityName(quality);
         row.downloadSource = downloadSourceName(source);
@@ -880,7 +880,7 @@ DownloadedItemsCompanion parentContainerRow(const QString &id, const AggregatedI
     row.serverId = serverId;
     row.type = type;
     row.name = container.name();
-    row.metadataJson = QString::fromStdString(container.rawData().dump());
+    row.metadataJson = QByteArray::fromStdString(container.rawData().dump());
     row.downloadStatus = OfflineRepository::kCompleted;
     return row;
 }

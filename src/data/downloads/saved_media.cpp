@@ -77,7 +77,7 @@ std::optional<nlohmann::json> metadataOf(const DownloadedItem &row)
 {
     if (row.metadataJson.isEmpty())
         return std::nullopt;
-    nlohmann::json raw = nlohmann::json::parse(row.metadataJson.toStdString(), nullptr, false);
+    nlohmann::json raw = nlohmann::json::parse(row.metadataJson.cbegin(), row.metadataJson.cend(), nullptr, false);
     if (!raw.is_object())
         return std::nullopt;
     return raw;

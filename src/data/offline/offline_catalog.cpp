@@ -109,7 +109,7 @@ size_t qHash(const OfflineCatalog::DecodeKey &key, size_t seed) noexcept
 
 json OfflineCatalog::decodeRow(const DownloadedItem &row)
 {
-    json object = json::parse(utf8(row.metadataJson), nullptr, false);
+    json object = json::parse(row.metadataJson.cbegin(), row.metadataJson.cend(), nullptr, false);
     if (!object.is_object())
         object = json::object();
     if (object.empty())

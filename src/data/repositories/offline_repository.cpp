@@ -41,7 +41,9 @@ QCoro::Task<QList<Row>> selectRows(DatabaseConnection &connection, QString tail,
     const QString sql = selectFrom<Row>() + tail;
     return connection.run<QList<Row>>([sql, args = std::move(args)](sqlite::Connection &db) {
         QList<Row> rows;
-        db.forEachRow(sql, args, [&rows](std::vector<sqlite::Value> &values) { rows.push_back(mapRow<Row>(values)); });
+        db.forEachRow(
+            sql, args, [&rows](std::vector<sqlite::Value> &values) { rows.push_back(mapRow<Row>(values)); },
+            utf8Columns<Row>());
         return rows;
     });
 }
@@ -280,7 +282,7 @@ AggregatedItem OfflineRepository::bareItemOf(const DownloadedItem &row)
 
 nlohmann::json OfflineRepository::rowToRawData(const DownloadedItem &row)
 {
-    nlohmann::json document = nlohmann::json::parse(row.metadataJson.toStdString());
+    nlohmann::json document = nlohmann::json::parse(row.metadataJson.cbegin(), row.metadataJson.cend());
     if (!document.is_object())
         throw std::runtime_error("the stored item JSON is not an object");
     return document;
@@ -353,7 +355,7 @@ QCoro::Task<> OfflineRepository::setSyncedPlaybackPosition(QString itemId, std::
 {
     DownloadedItemsCompanion companion;
     companion.playbackPositionTicks = positionTicks;
-    companion.metadataJson = metadataJson;
+    companion.metadataJson = metadataJson.toUtf8();
     companion.progressSynced = true;
     return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
@@ -369,7 +371,7 @@ QCoro::Task<> OfflineRepository::setMetadata(QString itemId, std::int64_t positi
 {
     DownloadedItemsCompanion companion;
     companion.playbackPositionTicks = positionTicks;
-    companion.metadataJson = metadataJson;
+    companion.metadataJson = metadataJson.toUtf8();
     return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
@@ -378,7 +380,7 @@ QCoro::Task<> OfflineRepository::patchUserData(QString itemId, nlohmann::json pa
     const std::optional<DownloadedItem> row = co_await getItem(itemId);
     if (!row)
         co_return;
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(row->metadataJson.toStdString(), nullptr, false);
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(row->metadataJson.cbegin(), row->metadataJson.cend(), nullptr, false);
     if (document.is_discarded() || !document.is_object())
         document = nlohmann::ordered_json::object();
     nlohmann::ordered_json userData = document.value("UserData", nlohmann::ordered_json());
@@ -394,7 +396,7 @@ QCoro::Task<> OfflineRepository::patchUserData(QString itemId, nlohmann::json pa
     }
     document["UserData"] = std::move(userData);
     DownloadedItemsCompanion companion;
-    companion.metadataJson = QString::fromStdString(document.dump());
+    companion.metadataJson = QByteArray::fromStdString(document.dump());
     Values args;
     args.push_back(itemId);
     co_await updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"),

@@ -13,7 +13,7 @@ OfflineSyncRow syncRowOf(const DownloadedItem &item)
     OfflineSyncRow row;
     row.itemId = item.itemId;
     row.serverId = item.serverId;
-    row.metadataJson = item.metadataJson;
+    row.metadataJson = QString::fromUtf8(item.metadataJson);
     row.playbackPositionTicks = item.playbackPositionTicks;
     row.progressSynced = item.progressSynced;
     row.completed = item.downloadStatus == OfflineRepository::kCompleted;
