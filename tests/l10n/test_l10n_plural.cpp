@@ -165,6 +165,15 @@ private slots:
               {2, "Kas kustutada 2 allalaaditud üksust?"}, {5, "Kas kustutada 5 allalaaditud üksust?"},
               {21, "Kas kustutada 21 allalaaditud üksust?"}})
             row("et", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Afrikaans: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 seisoene"}, {1, "1 seisoen"}, {2, "2 seisoene"}, {5, "5 seisoene"},
+                                          {21, "21 seisoene"}})
+            row("af", "seasonCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vee 0 afgelaaide items uit?"}, {1, "Vee 1 afgelaaide item uit?"},
+              {2, "Vee 2 afgelaaide items uit?"}, {5, "Vee 5 afgelaaide items uit?"},
+              {21, "Vee 21 afgelaaide items uit?"}})
+            row("af", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
