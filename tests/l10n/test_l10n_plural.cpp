@@ -157,6 +157,27 @@ private slots:
               {2, "Downloader Film (2 elementer)…"}, {5, "Downloader Film (5 elementer)…"},
               {21, "Downloader Film (21 elementer)…"}})
             rowAfter("da", "downloadingTitle", film, count, QString::fromUtf8(text));
+             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
+              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
+              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
+            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
+        // Estonian: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 osa"}, {1, "1 osa"}, {2, "2 osa"}, {5, "5 osa"}, {21, "21 osa"}})
+            row("et", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Kas kustutada 0 allalaaditud üksust?"}, {1, "Kas kustutada 1 allalaaditud üksus?"},
+              {2, "Kas kustutada 2 allalaaditud üksust?"}, {5, "Kas kustutada 5 allalaaditud üksust?"},
+              {21, "Kas kustutada 21 allalaaditud üksust?"}})
+            row("et", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Afrikaans: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 seisoene"}, {1, "1 seisoen"}, {2, "2 seisoene"}, {5, "5 seisoene"},
+                                          {21, "21 seisoene"}})
+            row("af", "seasonCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vee 0 afgelaaide items uit?"}, {1, "Vee 1 afgelaaide item uit?"},
+              {2, "Vee 2 afgelaaide items uit?"}, {5, "Vee 5 afgelaaide items uit?"},
+              {21, "Vee 21 afgelaaide items uit?"}})
+            row("af", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
