@@ -182,6 +182,16 @@ private slots:
               {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
               {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
             row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Catalan: only 1 in one, 0 in other, millions in many ("de" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 episodis"}, {1, "1 episodi"}, {2, "2 episodis"},
+                                          {5, "5 episodis"}, {19, "19 episodis"}, {20, "20 episodis"},
+                                          {21, "21 episodis"}, {1000000, "1000000 d'episodis"}})
+            row("ca", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Suprimir 0 episodis"}, {1, "Suprimir 1 episodi"}, {2, "Suprimir 2 episodis"},
+              {5, "Suprimir 5 episodis"}, {19, "Suprimir 19 episodis"}, {20, "Suprimir 20 episodis"},
+              {21, "Suprimir 21 episodis"}, {1000000, "Suprimir 1000000 d'episodis"}})
+            row("ca", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
     }
 
     void forms()
