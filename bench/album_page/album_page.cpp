@@ -200,7 +200,8 @@ int main(int argc, char *argv[])
     auto client = std::make_shared<JellyfinMediaServerClient>(baseUrl, device);
     client->setUserId(userId);
     client->setAccessToken(token);
-    client->http().setAdapter(std::make_shared<RememberingAdapter>(std::make_shared<NetworkAdapter>()));
+    client->http().setAdapter(
+        std::make_shared<RememberingAdapter>(std::make_shared<NetworkAdapter>(client->http().sharedClock())));
     UserDataSync userData;
 
     const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));

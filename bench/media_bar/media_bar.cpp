@@ -16,7 +16,7 @@
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
 #include "../support/frame_bench_platform.h"

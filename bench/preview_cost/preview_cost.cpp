@@ -11,7 +11,7 @@
 #include "app/tarvo_application.h"
 #include "playback/services/secondary_player.h"
 #include "playback/video/mpv_video_item.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"

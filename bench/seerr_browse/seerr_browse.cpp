@@ -27,7 +27,7 @@
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/focus/focus_system.h"
 
 #include <fakes/await_task.h>

@@ -70,7 +70,7 @@ Window {
         Loader {
             anchors.fill: parent
             active: AppRoot.firstFrameShown
-            source: "qrc:/TarvoTV/ui/screens/auth/pin/PinEntryDialogHost.qml"
+            source: "qrc:/TarvoTV/ui/components/pin/PinEntryDialogHost.qml"
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 
+#include <async_support/clock.h>
+
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -64,7 +66,7 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     const QString instanceName = SingleInstance::defaultName();
     std::unique_ptr<SingleInstance> instance;
     if (!options.exitAfterFirstFrame) {
-        if (SingleInstance::sendToRunning(instanceName, links))
+        if (SingleInstance::sendToRunning(instanceName, links, *Clock::system()))
             return 0;
         instance = std::make_unique<SingleInstance>(instanceName);
         if (!instance->listen())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,7 +64,9 @@ private:
     explicit RootWindowState(QObject *parent = nullptr);
     void syncFromPreferences();
 
-    UserPreferences *m_preferences = nullptr;
+    // The run's settings: a later run in the same process attaches its own
+    // after the first run's are gone.
+    QPointer<UserPreferences> m_preferences;
     L10n *m_l10n = nullptr;
     double m_desktopScale = 1.0;
     bool m_pixelTheme = false;

@@ -50,7 +50,7 @@
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/auth/auth_screen_services_qml.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
@@ -86,7 +86,7 @@
 #include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/livetv/live_tv_services.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "ui/screens/downloads/downloads_screen_models.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
@@ -371,11 +371,8 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
     m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
-    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance(), Clock::system()));
-    m_registry.registerSingleton(std::make_shared<ChromeSystem>(Clock::system()));
-    auto navigation = std::make_shared<NavigationSystem>(Clock::system(), m_options.inputClock);
-    m_navigation = navigation.get();
-    m_registry.registerSingleton(std::move(navigation));
+    registerWindowServices(m_registry, Clock::system(), m_options.inputClock);
+    m_navigation = m_registry.get<NavigationSystem>().get();
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -81,7 +82,8 @@ signals:
 private:
     void readPreferences();
 
-    UserPreferences *m_preferences = nullptr;
+    // The run's settings (gone with the run that made them).
+    QPointer<UserPreferences> m_preferences;
     bool m_kidsMode = false;
     QVariantMap m_currentUser;
     bool m_online = true;

@@ -3,7 +3,7 @@
 #include "auth/services/server_discovery_service.h"
 #include "di/pending_services.h"
 #include "util/services/service_registry.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 
 #include <async_support/clock.h>

@@ -16,7 +16,7 @@
 #include "util/services/service_registry.h"
 #include "ui/components/chrome/adapters/chrome_adapters.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 
 #include <typed_preference_store/preference_store.h>
 #include <server_core/media_server_client.h>

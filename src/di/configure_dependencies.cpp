@@ -14,6 +14,9 @@
 #include "di/modules/repository_module.h"
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/focus/focus_system.h"
 #include "playback/services/device_capability_cache.h"
 #include "util/services/service_registry.h"
 #include <async_support/clock.h>
@@ -29,6 +32,7 @@
 #include "server_core/authorization.h"
 #include "server_core/device_info.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QFileInfo>
 #include <QLocale>
@@ -217,7 +221,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     r.registerSingleton(connectivity);
 
     registerServerModule(r);
-    registerAuthModule(r);
+    registerAuthModule(r, SessionRun::windows);
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
@@ -229,6 +233,13 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     r.registerSingleton(logs);
     r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); },
                                                              Clock::system()));
+}
+
+void registerWindowServices(ServiceRegistry &r, std::shared_ptr<Clock> clock, std::shared_ptr<Clock> inputClock)
+{
+    r.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance(), clock));
+    r.registerSingleton(std::make_shared<ChromeSystem>(clock));
+    r.registerSingleton(std::make_shared<NavigationSystem>(clock, std::move(inputClock)));
 }
 
 QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, const DependencyOptions &options)
@@ -244,7 +255,7 @@ QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, 
     if (offline)
         registerOfflineStorage(r, options.documentsFolder);
     registerServerModule(r);
-    registerAuthModule(r);
+    registerAuthModule(r, SessionRun::background);
     co_await r.get<AuthenticationStore>()->init();
 }
 

@@ -17,6 +17,8 @@
 
 namespace tarvo {
 
+class Clock;
+
 class NetworkMonitor;
 class PreferenceStore;
 class ServiceRegistry;
@@ -44,7 +46,14 @@ struct DependencyOptions {
 // first frame.
 QCoro::Task<> configureDependencies(ServiceRegistry &registry, const DependencyOptions &options = {});
 
-// The reduced registration used by background entry points.
+// The services that come with the windows (the focus system, the chrome and
+// the navigation), registered once the modules are; the session's hooks and
+// its remote control require them.
+void registerWindowServices(ServiceRegistry &registry, std::shared_ptr<Clock> clock,
+                            std::shared_ptr<Clock> inputClock = {});
+
+// The reduced registration used by background entry points: a session made
+// there has none of the window services.
 QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &registry, bool offline = false,
                                               const DependencyOptions &options = {});
 

@@ -47,7 +47,7 @@
 #include "ui/navigation/playback_launch.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"

@@ -98,6 +98,7 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         c.client = client;
         c.preferences = g.preferences;
         c.userData = g.userData.get();
+        c.clock = Clock::system();
         if (client == active) {
             c.mdbList = g.mdbList.current();
             // The companion plugin of the signed-in server keeps the user's own ratings.

@@ -5,7 +5,7 @@
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>

@@ -19,7 +19,7 @@
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "util/services/service_registry.h"
 

@@ -1,14 +1,17 @@
 #include "platform/single_instance.h"
 
+#include <async_support/clock.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <QDeadlineTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -40,7 +43,7 @@ bool SingleInstance::isApplicationLink(const QString &text)
     return url.isValid() && (scheme == QLatin1String("velkora") || scheme == QLatin1String("tarvotv"));
 }
 
-bool SingleInstance::sendToRunning(const QString &name, const QStringList &links, int timeoutMs)
+bool SingleInstance::sendToRunning(const QString &name, const QStringList &links, const Clock &clock, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -54,11 +57,12 @@ bool SingleInstance::sendToRunning(const QString &name, const QStringList &links
     message += '\n'; // end of message
     // A stopped process still has its socket accept connections: only its
     // answer shows that it runs.
-    const QDeadlineTimer deadline(timeoutMs);
+    const qint64 deadline = clock.elapsedMs() + timeoutMs;
     socket.write(message);
     QByteArray answer;
     while (!answer.endsWith('\n') && answer.size() < 16) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+        const qint64 remaining = std::max<qint64>(0, deadline - clock.elapsedMs());
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(remaining)))
             return false;
         answer += socket.read(16 - answer.size());
     }

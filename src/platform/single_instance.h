@@ -7,6 +7,8 @@ class QLocalServer;
 
 namespace tarvo {
 
+class Clock;
+
 // One running application per user: a second start hands its application
 // links to the running instance over a local socket and quits. The running
 // instance answers each message; a start that gets no answer in time (the
@@ -17,8 +19,9 @@ public:
     // The socket name for this user.
     static QString defaultName();
     // True when a running instance answered that it took the links, within
-    // timeoutMs in all.
-    static bool sendToRunning(const QString &name, const QStringList &links, int timeoutMs = 1500);
+    // timeoutMs in all (measured on the clock).
+    static bool sendToRunning(const QString &name, const QStringList &links, const Clock &clock,
+                              int timeoutMs = 1500);
     // Only links of the application's own schemes travel.
     static bool isApplicationLink(const QString &text);
 

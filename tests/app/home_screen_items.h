@@ -4,7 +4,7 @@
 // start at home against the threaded fake server, for the tests that start
 // the whole application.
 
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/screens/home/home_screen_model.h"
 
 #include "application_start.h"

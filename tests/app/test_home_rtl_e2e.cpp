@@ -11,7 +11,7 @@
 #include "application_start.h"
 #include "home_screen_items.h"
 #include "preference/user_preferences.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"

@@ -181,13 +181,13 @@ private slots:
         shot(QStringLiteral("guide"));
 
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(guide()->dialogOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(guide()->dialog()->isOpen(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideProgramAction_0"), 5000);
         shot(QStringLiteral("dialog"));
         const int before = timerPosts();
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(timerPosts(), before + 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialogOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialog()->isOpen(), 10000);
         // The grid shows the new timer once the programmes reloaded.
         QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->placed(0).at(cell).program.hasTimer, 10000);
     }

@@ -15,7 +15,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/expandable_icon_button.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/components/focus/grid_focus_nodes.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"

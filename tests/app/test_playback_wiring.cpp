@@ -32,6 +32,8 @@
 #include "ui/navigation/playback_launch.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/clock.h>
+
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_backend.h"
@@ -54,6 +56,7 @@ class TestPlaybackWiring : public QObject {
         DependencyOptions options;
         options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
         awaitTask(configureDependencies(registry, options));
+        registerWindowServices(registry, Clock::system());
     }
 
     // A signed-in client of the server, from the registry's client factory as
@@ -67,7 +70,7 @@ class TestPlaybackWiring : public QObject {
         client->setUserId(server.demoUserId());
         auto backend = std::make_shared<FakePlayerBackend>();
         registry.get<PlaybackManager>()->setBackend(backend);
-        AppSessionHooks(registry).setActiveStreamResolver(client);
+        SessionRegistryHooks(registry).setActiveStreamResolver(client);
         return backend;
     }
 
@@ -128,7 +131,9 @@ private slots:
         QVERIFY(server.start());
         auto manager = registry.get<PlaybackManager>();
         const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
-        AppSessionHooks hooks(registry);
+        AppSessionHooks::Parts parts; // what keeping the socket open asks
+        parts.manager = manager;
+        AppSessionHooks hooks(registry, parts);
         QVERIFY(registry.isRegistered<MediaStreamResolver>());
         QVERIFY(manager->streamResolver());
 
@@ -247,7 +252,9 @@ private slots:
         QVERIFY(server.start());
         auto manager = registry.get<PlaybackManager>();
         const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
-        AppSessionHooks hooks(registry);
+        AppSessionHooks::Parts parts; // what the sign-out below asks
+        parts.lastSession = registry.get<LastPlaybackSessionStore>();
+        AppSessionHooks hooks(registry, parts);
 
         auto entry = [&](const QString &id, nlohmann::json extra = nlohmann::json::object()) {
             nlohmann::json raw;
@@ -293,6 +300,7 @@ private slots:
         options.mediaEngineOptions = {{"vo", "null"}, {"ao", "null"}, {"hwdec", "no"}};
         ServiceRegistry registry;
         awaitTask(configureDependencies(registry, options));
+        registerWindowServices(registry, Clock::system());
         auto manager = registry.get<PlaybackManager>();
         auto engine = registry.get<MpvPlayerBackend>();
         QCOMPARE(manager->backend(), engine.get());
@@ -302,7 +310,7 @@ private slots:
                                                                   DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
         client->setAccessToken(server.issueToken(server.demoUserId()));
         client->setUserId(server.demoUserId());
-        AppSessionHooks hooks(registry);
+        SessionRegistryHooks hooks(registry);
         hooks.setActiveStreamResolver(client);
         std::shared_ptr<RemotePlaybackControl> remote = remotePlaybackControl(registry);
         QVERIFY(remote);

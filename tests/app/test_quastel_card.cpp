@@ -11,7 +11,7 @@
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"

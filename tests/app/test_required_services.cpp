@@ -5,6 +5,8 @@
 #include "app/tarvo_application.h"
 #include "l10n/app_localizations.h"
 #include "data/services/user_data_sync.h"
+#include "di/adapters/last_playback_session_store.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "playback/services/play_start_service.h"
 #include "util/services/service_registry.h"
 
@@ -61,19 +63,26 @@ private slots:
     {
         QTest::addColumn<Removal>("remove");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("neededBy"); // empty: any
         const QString chosen = qEnvironmentVariable("TARVO_REMOVED_SERVICE", QStringLiteral("PlayStartService"));
-        const auto row = [&](const char *service, Removal remove) {
+        const auto row = [&](const char *service, Removal remove, const char *neededBy = "") {
             if (chosen == QLatin1String(service))
-                QTest::newRow(service) << std::move(remove) << QStringLiteral("tarvo::") + QLatin1String(service);
+                QTest::newRow(service) << std::move(remove) << QStringLiteral("tarvo::") + QLatin1String(service)
+                                       << QString::fromLatin1(neededBy);
         };
         row("PlayStartService", [](ServiceRegistry &r) { r.unregister<PlayStartService>(); });
         // What the card menu and the item page change an item's user data through.
         row("UserDataSync", [](ServiceRegistry &r) { r.unregister<UserDataSync>(); });
+        // What the session's hooks and its remote control take when the session is made.
+        row("LastPlaybackSessionStore", [](ServiceRegistry &r) { r.unregister<LastPlaybackSessionStore>(); },
+            "The session hooks");
+        row("ChromeSystem", [](ServiceRegistry &r) { r.unregister<ChromeSystem>(); }, "Remote control");
     }
     void aMissingRequiredServiceStopsStartUp()
     {
         QFETCH(Removal, remove);
         QFETCH(QString, named);
+        QFETCH(QString, neededBy);
         QTemporaryDir dir;
         ApplicationOptions options;
         options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
@@ -85,6 +94,7 @@ private slots:
         const QString reason = failed.first().first().toString();
         QVERIFY2(reason.contains(named + QStringLiteral(", which is not registered")), qPrintable(reason));
         QVERIFY2(reason.contains(QStringLiteral(" needs ")), qPrintable(reason));
+        QVERIFY2(neededBy.isEmpty() || reason.contains(neededBy + QStringLiteral(" needs ") + named), qPrintable(reason));
         QVERIFY(!app.rootWindow());
         QQuickWindow *window = app.startupFailureWindow();
         QVERIFY(window);

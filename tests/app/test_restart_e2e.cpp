@@ -8,7 +8,7 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/repositories/media_bar_repository.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"

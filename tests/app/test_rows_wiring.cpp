@@ -17,6 +17,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "di/configure_dependencies.h"
+#include <async_support/clock.h>
 #include "di/modules/app_module.h"
 #include "di/modules/server_module.h"
 #include "preference/user_preferences.h"
@@ -50,6 +51,7 @@ struct SignedInRegistry {
         DependencyOptions options;
         options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
         awaitTask(configureDependencies(registry, options));
+        registerWindowServices(registry, Clock::system());
         if (!server.start())
             return false;
         client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include <async_support/clock.h>
+
 #include <QLocalServer>
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -16,7 +18,7 @@ class SingleInstanceTest : public QObject {
     // loop gives: send from elsewhere and keep the loop running.
     static bool sendFromAnotherThread(const QString &name, const QStringList &links)
     {
-        auto sent = std::async(std::launch::async, [=] { return SingleInstance::sendToRunning(name, links); });
+        auto sent = std::async(std::launch::async, [=] { return SingleInstance::sendToRunning(name, links, *Clock::system()); });
         (void)QTest::qWaitFor([&sent] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
                               60000);
         return sent.get();
@@ -26,7 +28,7 @@ private slots:
     void secondStartHandsOverItsLinks()
     {
         const QString name = QStringLiteral("tarvotv-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        QVERIFY(!SingleInstance::sendToRunning(name, {QStringLiteral("tarvotv://item?id=1")}, 200));
+        QVERIFY(!SingleInstance::sendToRunning(name, {QStringLiteral("tarvotv://item?id=1")}, *Clock::system(), 200));
 
         SingleInstance running(name);
         QVERIFY(running.listen());
@@ -47,7 +49,7 @@ private slots:
         hung.setSocketOptions(QLocalServer::UserAccessOption);
         QVERIFY(hung.listen(name));
         // Nobody answers within the limit: the send gives up.
-        QVERIFY(!SingleInstance::sendToRunning(name, {QStringLiteral("tarvotv://item?id=1")}, 300));
+        QVERIFY(!SingleInstance::sendToRunning(name, {QStringLiteral("tarvotv://item?id=1")}, *Clock::system(), 300));
 
         SingleInstance taking(name);
         QVERIFY(taking.listen());

@@ -5,8 +5,8 @@
 
 #include "auth_screens_world.h"
 
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/focus/focus_system.h"
 #include <qml_singletons/qml_singletons.h>
 #include "util/focus/input_mode_tracker.h"

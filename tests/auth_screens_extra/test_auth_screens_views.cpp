@@ -2,8 +2,8 @@
 // (offscreen): digits, back keys, keypad arrows and the TV field arrows.
 #include "auth_screens_world.h"
 
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/device/platform_detection.h"
 
 #include <QQmlComponent>

@@ -12,8 +12,8 @@
 #include "l10n/app_localizations.h"
 #include "preference/secret_store.h"
 #include "ui/screens/auth/emby_connect/emby_connect_screen_model.h"
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/pin/pin_code_util.h"
 
 #include "auth_screens_world.h"

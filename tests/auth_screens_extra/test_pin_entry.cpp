@@ -1,7 +1,7 @@
 // The PIN entry state against callbacks and a stored lock, and the prompts
 // asked by code that is not a view.
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/pin/pin_code_util.h"
 
 #include "await_task.h"

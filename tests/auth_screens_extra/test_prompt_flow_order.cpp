@@ -2,8 +2,8 @@
 // after the entry was opened afresh, or after the screen model went. The late
 // answer changes nothing.
 #include "ui/screens/auth/emby_connect/emby_connect_screen_model.h"
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 
 #include "auth_screens_world.h"
 #include "fakes/held_answers.h"

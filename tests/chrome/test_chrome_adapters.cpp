@@ -3,7 +3,7 @@
 
 #include <async_support/clock.h>
 #include "di/chrome_wiring.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "data/services/user_data_sync.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/adapters/chrome_adapters.h"

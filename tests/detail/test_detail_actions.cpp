@@ -87,16 +87,16 @@ private slots:
         FakeResponse late = FakeResponse::text("boom", 500);
         late.delayMs = 300;
         rig.server.http().addFault("POST", "FavoriteItems", late, 1);
-        auto first = page->toggleFavorite();
+        auto first = page->actions().toggleFavorite();
         QVERIFY(page->item()->isFavorite());
-        awaitTask(page->toggleFavorite());
-        awaitTask(page->toggleFavorite());
+        awaitTask(page->actions().toggleFavorite());
+        awaitTask(page->actions().toggleFavorite());
         awaitTask(std::move(first));
         QVERIFY(page->item()->isFavorite());
 
         // A lone failure flips the one key back and leaves the map in place.
         rig.server.http().addFault("DELETE", "FavoriteItems", FakeResponse::text("boom", 500), 1);
-        awaitTask(page->toggleFavorite());
+        awaitTask(page->actions().toggleFavorite());
         QVERIFY(page->item()->isFavorite());
         QVERIFY(page->item()->rawData()["UserData"].is_object());
     }
@@ -107,7 +107,7 @@ private slots:
         auto page = rig.page(rig.first("Movie"));
         awaitTask(page->load());
         rig.server.http().clearRequests();
-        awaitTask(page->togglePlayed());
+        awaitTask(page->actions().togglePlayed());
         QVERIFY(page->item()->isPlayed());
         QCOMPARE(rig.count("PlayedItems", "POST"), 1);
         QCOMPARE(rig.count("/Items/[0-9a-f]+$", "GET"), 1);
@@ -137,7 +137,7 @@ private slots:
         const json before = page->item()->rawData()["UserData"];
         QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
         auto held = rig.server.http().hold("POST", "/UserItems/", 1);
-        auto task = page->setNumericRating(rating);
+        auto task = page->actions().setNumericRating(rating);
         if (!accepted) {
             bool refused = false;
             try {
@@ -165,11 +165,11 @@ private slots:
         auto page = rig.page(rig.first("Movie"));
         awaitTask(page->load());
         auto held = rig.server.http().hold("POST", "/UserItems/", 1);
-        auto running = page->setNumericRating(8);
+        auto running = page->actions().setNumericRating(8);
         QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
         // A change while one runs sends nothing and ends at once.
-        awaitTask(page->clearRating());
-        awaitTask(page->setThumbRating(false));
+        awaitTask(page->actions().clearRating());
+        awaitTask(page->actions().setThumbRating(false));
         QCOMPARE(rig.count("/UserItems/"), 1);
         QCOMPARE(page->item()->personalRating(), std::optional<double>(8));
         held->releaseAll();
@@ -180,7 +180,7 @@ private slots:
         rig.server.http().addFault({}, "/UserItems/.*/Rating", FakeResponse::text("no", 500), 1);
         bool failed = false;
         try {
-            awaitTask(page->clearRating());
+            awaitTask(page->actions().clearRating());
         } catch (const std::exception &) {
             failed = true;
         }
@@ -190,7 +190,7 @@ private slots:
         // A thumb changes the like and keeps the number.
         auto thumb = rig.server.http().hold("POST", "/UserItems/", 1);
         const std::optional<double> number = page->item()->personalRating();
-        auto liking = page->setThumbRating(false);
+        auto liking = page->actions().setThumbRating(false);
         QTRY_COMPARE_WITH_TIMEOUT(thumb->arrived(), 1, 10000);
         QCOMPARE(page->item()->personalRatingLikes(), std::optional<bool>(false));
         QCOMPARE(page->item()->personalRating(), number);
@@ -216,7 +216,7 @@ private slots:
             rig.server.http().addFault("DELETE", "/Items/", FakeResponse::text("nope", status), 1);
         auto page = rig.page(id);
         awaitTask(page->load());
-        const std::optional<DeleteItemFailure> failure = awaitTask(page->deleteItem());
+        const std::optional<DeleteItemFailure> failure = awaitTask(page->actions().deleteItem());
         QCOMPARE(!failure, ok);
         if (ok) {
             QCOMPARE(rig.server.detail().deleted, QStringList{id});

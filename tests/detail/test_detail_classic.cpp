@@ -13,8 +13,8 @@
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
-#include "ui/screens/detail/expandable_text.h"
-#include "ui/screens/detail/track_tile.h"
+#include "ui/components/media/expandable_text.h"
+#include "ui/components/media/track_tile.h"
 
 #include <server_core/api/image_api.h>
 

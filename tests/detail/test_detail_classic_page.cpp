@@ -57,7 +57,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(vm->state(), ItemDetailState::ready, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(vm->similarLoaded(), 10000);
 
-        QCOMPARE(page.pageKind(), QStringLiteral("movie"));
+        QCOMPARE(page.pageKindName(), QStringLiteral("movie"));
         QCOMPARE(page.hero()->title(), QStringLiteral("Night Train to Lisbon"));
         QVERIFY(page.hero()->logoUrl().contains(QStringLiteral("/Images/Logo")));
         QCOMPARE(page.hero()->tagline(), QStringLiteral("A drama like no other."));
@@ -103,7 +103,7 @@ private slots:
         page.setViewModel(series.get());
         series->load();
         QTRY_VERIFY_WITH_TIMEOUT(series->seasonsLoaded() && !series->seasons().isEmpty(), 10000);
-        QCOMPARE(page.pageKind(), QStringLiteral("series"));
+        QCOMPARE(page.pageKindName(), QStringLiteral("series"));
         QVERIFY(sectionIds(page).contains(QStringLiteral("detailSeriesSeasons")));
         const RecordListModel<DetailCard> *seasons = page.cardsOf(QStringLiteral("detailSeriesSeasons"));
         QCOMPARE(seasons->rowCount(), series->seasons().size());
@@ -114,7 +114,7 @@ private slots:
         seasonPage.setViewModel(season.get());
         season->load();
         QTRY_VERIFY_WITH_TIMEOUT(season->episodesLoaded() && !season->episodes().isEmpty(), 10000);
-        QCOMPARE(seasonPage.pageKind(), QStringLiteral("season"));
+        QCOMPARE(seasonPage.pageKindName(), QStringLiteral("season"));
         QCOMPARE(sectionIds(seasonPage).value(0), QStringLiteral("detailSeasonEpisodes"));
         QCOMPARE(seasonPage.firstStop(), QString());
         auto *episodes = dynamic_cast<RecordListModel<DetailCard> *>(seasonPage.episodesObject());
@@ -128,7 +128,7 @@ private slots:
         episodePage.setViewModel(episode.get());
         episode->load();
         QTRY_VERIFY_WITH_TIMEOUT(episode->episodesLoaded() && !episode->episodes().isEmpty(), 10000);
-        QCOMPARE(episodePage.pageKind(), QStringLiteral("episode"));
+        QCOMPARE(episodePage.pageKindName(), QStringLiteral("episode"));
         QVERIFY(!episodePage.hero()->seriesName().isEmpty());
         QVERIFY(episodePage.posterIsThumbnail());
         const QStringList ids = sectionIds(episodePage);

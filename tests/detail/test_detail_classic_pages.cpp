@@ -13,7 +13,7 @@
 #include "ui/screens/detail/album_action_row.h"
 #include "ui/screens/detail/book_author_screen_model.h"
 #include "ui/screens/detail/classic_page_content.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
 #include "ui/screens/detail/item_detail_screen_model.h"

@@ -4,7 +4,7 @@
 // key-down and has no long press, the owner's key handler comes first, and
 // the progress bar and the border exist only while they show.
 
-#include "ui/components/detail/detail_episode_card.h"
+#include "ui/screens/detail/parts/detail_episode_card.h"
 
 #include "test_registry.h"
 

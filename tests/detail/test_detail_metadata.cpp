@@ -3,7 +3,7 @@
 // chips), the chips as plain stops on compact layouts, what leaves the
 // section, and where the chips of a group wrap.
 
-#include "ui/components/detail/detail_metadata_section.h"
+#include "ui/screens/detail/parts/detail_metadata_section.h"
 
 #include "quick_items.h"
 #include "test_registry.h"

@@ -359,12 +359,12 @@ private slots:
         QSignalSpy ratingClosed(rating, &PersonalRatingDialogModel::closeRequested);
         rating->like();
         // While the like is being saved a press opens no second dialog.
-        QVERIFY(vm->isSavingRating());
+        QVERIFY(vm->actions().isSavingRating());
         row.press(QStringLiteral("personalRating"));
         QCOMPARE(ratingDialogs.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(ratingClosed.count(), 1, 10000);
         QCOMPARE(vm->item()->personalRatingLikes(), std::optional<bool>(true));
-        QTRY_VERIFY(!vm->isSavingRating());
+        QTRY_VERIFY(!vm->actions().isSavingRating());
 
         // No trailer anywhere: the page says so.
         row.press(QStringLiteral("trailer"));

@@ -7,7 +7,7 @@
 #include "detail_fixture.h"
 #include "preference/user_preferences.h"
 #include "test_registry.h"
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "await_task.h"
 

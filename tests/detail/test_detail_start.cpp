@@ -10,7 +10,7 @@
 #include "playback/profile/hdr_support.h"
 #include "ui/navigation/playback_launch.h"
 #include "ui/screens/detail/detail_action_row.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 
 #include "case_label.h"
 #include "compare_eq.h"

@@ -245,7 +245,7 @@ private slots:
         // The rating is blocked after the page opened: a re-read after a change blocks it.
         const std::string rating = rig.server.storedItem(id)["OfficialRating"].get<std::string>();
         awaitTask(rig.preferences->set(UserPreferences::blockedParentalRatings, QString::fromStdString(rating)));
-        awaitTask(page->toggleFavorite());
+        awaitTask(page->actions().toggleFavorite());
         QCOMPARE(page->state(), ItemDetailState::blocked);
         QVERIFY(!page->item());
     }

@@ -3,7 +3,7 @@
 // and the bar's size factor and width limit on each layout.
 
 #include "l10n/app_localizations.h"
-#include "ui/components/detail/seerr_download_caption.h"
+#include "ui/components/seerr/seerr_download_caption.h"
 #include "util/device/platform_detection.h"
 
 #include "test_registry.h"

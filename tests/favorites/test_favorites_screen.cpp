@@ -6,7 +6,7 @@
 #include "data/viewmodels/favorites_view_model.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/focused_item_panel.h"
 

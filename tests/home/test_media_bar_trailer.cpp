@@ -15,8 +15,8 @@
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_resolution.h"
 #include "preference/user_preferences.h"
-#include "ui/components/mediabar/media_bar_trailer.h"
-#include "ui/components/mediabar/trailer_preview_player.h"
+#include "ui/screens/home/mediabar/media_bar_trailer.h"
+#include "ui/screens/home/mediabar/trailer_preview_player.h"
 
 #include "await_task.h"
 #include "compare_eq.h"

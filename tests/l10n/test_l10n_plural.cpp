@@ -140,23 +140,23 @@ private slots:
         for (const auto &[count, text] : {std::pair{0, "0 afleveringen"}, {1, "1 aflevering"}, {2, "2 afleveringen"},
                                           {5, "5 afleveringen"}, {21, "21 afleveringen"}})
             row("nl", "episodeCount", count, QString::fromUtf8(text));
-        const QString gisteren = QStringLiteral("gisteren");
+        // Dutch shows the English text of the auto-download check line; the download title takes the rows
+        const QString film = QStringLiteral("Film");
         for (const auto &[count, text] :
-             {std::pair{0, "Laatste controle gisteren: niets nieuws"}, {1, "Laatste controle gisteren: 1 aflevering in de wachtrij"},
-              {2, "Laatste controle gisteren: 2 afleveringen in de wachtrij"},
-              {5, "Laatste controle gisteren: 5 afleveringen in de wachtrij"},
-              {21, "Laatste controle gisteren: 21 afleveringen in de wachtrij"}})
-            rowAfter("nl", "autoDownloadLastCheck", gisteren, count, QString::fromUtf8(text));
+             {std::pair{0, "Film wordt gedownload (0 items)…"}, {1, "Film wordt gedownload (1 item)…"},
+              {2, "Film wordt gedownload (2 items)…"}, {5, "Film wordt gedownload (5 items)…"},
+              {21, "Film wordt gedownload (21 items)…"}})
+            rowAfter("nl", "downloadingTitle", film, count, QString::fromUtf8(text));
         // Danish: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 sæsoner"}, {1, "1 sæson"}, {2, "2 sæsoner"}, {5, "5 sæsoner"},
                                           {21, "21 sæsoner"}})
             row("da", "seasonCount", count, QString::fromUtf8(text));
-        const QString igaar = QString::fromUtf8("i går");
+        // Danish shows the English text of the auto-download check line; the download title takes the rows
         for (const auto &[count, text] :
-             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
-              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
-              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
-            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
+             {std::pair{0, "Downloader Film (0 elementer)…"}, {1, "Downloader Film (1 element)…"},
+              {2, "Downloader Film (2 elementer)…"}, {5, "Downloader Film (5 elementer)…"},
+              {21, "Downloader Film (21 elementer)…"}})
+            rowAfter("da", "downloadingTitle", film, count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
@@ -202,6 +202,36 @@ private slots:
               {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
               {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 episodios"}})
             row("gl", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Swedish: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 säsonger"}, {1, "1 säsong"}, {2, "2 säsonger"},
+                                          {5, "5 säsonger"}, {21, "21 säsonger"}})
+            row("sv", "seasonCount", count, QString::fromUtf8(text));
+        // Swedish shows the English text of the auto-download check line; the download title takes the rows
+        for (const auto &[count, text] :
+             {std::pair{0, "Laddar ned Film (0 objekt)…"}, {1, "Laddar ned Film (1 objekt)…"},
+              {2, "Laddar ned Film (2 objekt)…"}, {5, "Laddar ned Film (5 objekt)…"},
+              {21, "Laddar ned Film (21 objekt)…"}})
+            rowAfter("sv", "downloadingTitle", film, count, QString::fromUtf8(text));
+        // Norwegian Bokmål: one only for 1; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 episoder"}, {1, "1 episode"}, {2, "2 episoder"},
+                                          {5, "5 episoder"}, {21, "21 episoder"}})
+            row("nb", "episodeCount", count, QString::fromUtf8(text));
+        // Norwegian Bokmål shows the English text of the auto-download check line; the download title takes the rows
+        for (const auto &[count, text] :
+             {std::pair{0, "Laster ned Film (0 elementer) …"}, {1, "Laster ned Film (1 element) …"},
+              {2, "Laster ned Film (2 elementer) …"}, {5, "Laster ned Film (5 elementer) …"},
+              {21, "Laster ned Film (21 elementer) …"}})
+            rowAfter("nb", "downloadingTitle", film, count, QString::fromUtf8(text));
+        // Finnish: one only for 1, the other form takes the partitive; fixed words around the block stay
+        for (const auto &[count, text] : {std::pair{0, "0 jaksoa"}, {1, "1 jakso"}, {2, "2 jaksoa"},
+                                          {5, "5 jaksoa"}, {21, "21 jaksoa"}})
+            row("fi", "episodeCount", count, QString::fromUtf8(text));
+        const QString eilen = QStringLiteral("eilen");
+        for (const auto &[count, text] :
+             {std::pair{0, "Viimeisin tarkistus eilen: ei mitään uutta"},
+              {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
+              {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
+            rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
     }
 
     void forms()

@@ -10,6 +10,7 @@
 #include "preference/user_preferences.h"
 
 #include "fakes/await_task.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_media_server.h"
 #include "signed_in_server.h"
 #include "server_core/media_server_client.h"
@@ -60,6 +61,8 @@ struct LibraryRig : SignedInFakeServer {
     std::shared_ptr<const ParentalFilter> parental = ParentalFilter::empty();
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> myRatings;
     std::function<bool()> myRatingsOffered;
+    // The search debounce and the letter jump's wait run on it.
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
 
     explicit LibraryRig(FakeFlavour flavour = FakeFlavour::jellyfin)
         : SignedInFakeServer(flavour)
@@ -75,6 +78,7 @@ struct LibraryRig : SignedInFakeServer {
         c.parentalFilter = [this] { return parental; };
         c.myRatings = myRatings;
         c.myRatingsOffered = myRatingsOffered;
+        c.clock = clock;
         return std::make_unique<LibraryBrowseViewModel>(std::move(c), std::move(route));
     }
 

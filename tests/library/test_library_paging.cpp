@@ -209,6 +209,10 @@ private slots:
         QVERIFY(grid->isLoadingMore());
         QCoro::Task<bool> jump = grid->ensureItemsLoadedForPrefix(QStringLiteral("Z"));
         held->releaseAll();
+        // The jump waits for the page in flight, asking again at each poll.
+        QTRY_VERIFY(!grid->isLoadingMore());
+        QCOMPARE(rig.pageRequests().size(), 1);
+        rig.clock->advance(std::chrono::milliseconds(30));
         QVERIFY(awaitTask(std::move(jump)));
         const QList<FakeRequest> pages = rig.pageRequests();
         // The held page of 48 was not applied: the jump went on from 75 in pages of 300
@@ -282,7 +286,14 @@ private slots:
         QVERIFY(grid->items() == grid->items()); // cached
         grid->setSearchQuery(QStringLiteral("elan"));
         QCOMPARE(changes.count(), 2);
-        // The rest of the list loads in the background for the search.
+        // The rest of the list loads in the background for the search, once
+        // the typing has rested.
+        const qsizetype pages = rig.pageRequests().size();
+        rig.clock->advance(std::chrono::milliseconds(299));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.pageRequests().size(), pages);
+        QCOMPARE(grid->loadedCount(), 75);
+        rig.clock->advance(std::chrono::milliseconds(1));
         QTRY_COMPARE_WITH_TIMEOUT(grid->loadedCount(), 100, 10000);
     }
 

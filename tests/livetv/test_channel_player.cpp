@@ -20,6 +20,7 @@
 #include "data/services/session_request_cache.h"
 
 #include "fakes/await_task.h"
+#include "fakes/fake_playback_collaborators.h"
 #include "fakes/fake_player_backend.h"
 #include "test_registry.h"
 
@@ -504,7 +505,9 @@ private slots:
     void refusedStartFailsAtOnce()
     {
         PlayerRig rig;
-        rig.manager->hooks().contentRefusalAsync = [](QueueEntry) -> QCoro::Task<bool> { co_return true; };
+        auto gate = std::make_shared<FakeContentGate>();
+        gate->refuseAll = true;
+        rig.manager->setContentGate(gate);
         LiveTvPlayerState &player = rig.open(0);
         QTRY_VERIFY(player.playbackFailed());
         QCOMPARE(rig.opens(), 0);

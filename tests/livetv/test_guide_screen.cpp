@@ -554,8 +554,8 @@ private slots:
         QCOMPARE(gridFocus.size(), 1);
         QCOMPARE(screen.focus()->row(), row);
         QCOMPARE(screen.focus()->area(), GuideFocusController::Area::Channels);
-        QCOMPARE(screen.miniName(), playing.name);
-        QVERIFY(!screen.miniSecondLine().isEmpty());
+        QCOMPARE(screen.panels()->miniName(), playing.name);
+        QVERIFY(!screen.panels()->miniSecondLine().isEmpty());
 
         screen.activate(); // the focused channel
         QCOMPARE(chosen.size(), 1);
@@ -568,12 +568,12 @@ private slots:
         QTRY_VERIFY(screen.grid()->cellCount(1) > 0);
         screen.focus()->focusProgram(1, 0); // a programme watches its channel
         const GuideProgram program = screen.grid()->placed(1).first().program;
-        QCOMPARE(screen.infoTitle(), program.name);
-        QVERIFY(screen.infoMeta().contains(screen.grid()->channelAt(1)->name));
+        QCOMPARE(screen.panels()->infoTitle(), program.name);
+        QVERIFY(screen.panels()->infoMeta().contains(screen.grid()->channelAt(1)->name));
         screen.activate();
         QCOMPARE(chosen.size(), 2);
         QCOMPARE(chosen.last().at(0).toString(), screen.grid()->channelAt(1)->id);
-        QVERIFY(!screen.dialogOpen());
+        QVERIFY(!screen.dialog()->isOpen());
         QCOMPARE(opened.size(), 0);
 
         screen.activateMiniPlayer();
@@ -804,29 +804,29 @@ private slots:
         QVERIFY(waitReady(*screen));
         screen->focus()->focusProgram(0, 0);
         screen->activate();
-        QVERIFY(screen->dialogOpen());
+        QVERIFY(screen->dialog()->isOpen());
         QStringList labels;
-        for (const GuideDialogActionRow &a : static_cast<RecordListModel<GuideDialogActionRow> *>(screen->dialogActions())->rows())
+        for (const GuideDialogActionRow &a : screen->dialog()->actionRows())
             labels << a.label;
         QCOMPARE(labels.first(), QStringLiteral("Record"));
         QCOMPARE(labels.last(), QStringLiteral("Close"));
         rig.server.http().addFault("POST", QStringLiteral("^/LiveTv/Timers$"), FakeResponse::text("no", 500), 1);
         QSignalSpy snacks(screen.get(), &LiveTvGuideScreenModel::snack);
         auto hold = rig.server.http().hold("GET", QStringLiteral("^/LiveTv/Timers/Defaults$"), 1);
-        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
-        QVERIFY(screen->dialogBusy());
-        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
+        screen->dialog()->runAction(int(GuideProgramDialogState::Action::Record));
+        QVERIFY(screen->dialog()->busy());
+        screen->dialog()->runAction(int(GuideProgramDialogState::Action::Record));
         QTRY_COMPARE_WITH_TIMEOUT(hold->arrived(), 1, 20000);
         hold->releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 1, 20000);
         QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("Unable to create recording"));
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers/Defaults$")), 1);
-        QVERIFY(screen->dialogOpen());
-        QVERIFY(!screen->dialogBusy());
-        screen->runDialogAction(int(LiveTvGuideScreenModel::DialogAction::Record));
+        QVERIFY(screen->dialog()->isOpen());
+        QVERIFY(!screen->dialog()->busy());
+        screen->dialog()->runAction(int(GuideProgramDialogState::Action::Record));
         QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 2, 20000);
         QCOMPARE(snacks.last().at(0).toString(), QStringLiteral("Program set to record"));
-        QVERIFY(!screen->dialogOpen());
+        QVERIFY(!screen->dialog()->isOpen());
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers$"), "POST"), 2);
     }
 

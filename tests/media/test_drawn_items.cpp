@@ -7,7 +7,7 @@
 #include "ui/components/drawn/key_press.h"
 #include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/media/media_card_item.h"
-#include "ui/screens/detail/track_row_item.h"
+#include "ui/components/media/track_row_item.h"
 #include "ui/screens/detail/modern/details_tab_entry_item.h"
 #include "ui/screens/detail/modern/modern_facts_row_item.h"
 #include "ui/screens/detail/modern/season_card_item.h"

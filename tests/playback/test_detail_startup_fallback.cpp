@@ -8,7 +8,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 
 #include "preference/user_preferences.h"
 

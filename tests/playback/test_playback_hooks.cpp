@@ -32,9 +32,9 @@ struct TestGate {
     int asked = 0;
     int askedNow = 0;
 
-    PlaybackContentGate gate()
+    ItemContentGate gate()
     {
-        return PlaybackContentGate{
+        return ItemContentGate{
             [this](AggregatedItem item) -> QCoro::Task<bool> {
                 ++asked;
                 if (throws)
@@ -122,11 +122,11 @@ private slots:
         else if (gate == QLatin1String("later"))
             test.blockedLater << QString::fromLatin1(kMovie);
         test.throws = gate == QLatin1String("throws");
-        installContentRefusal(rig.manager->hooks(), [&]() -> std::optional<PlaybackContentGate> {
+        rig.manager->setContentGate(std::make_shared<MediaItemContentGate>([&]() -> std::optional<ItemContentGate> {
             if (gate == QLatin1String("none"))
                 return std::nullopt;
             return test.gate();
-        });
+        }));
 
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
         const QueueEntry start = entry == QLatin1String("map")
@@ -205,7 +205,7 @@ private slots:
             awaitTask(preferences->setSeriesAudioPreference(series, seriesAudio));
         if (!seriesSubtitles.isEmpty())
             awaitTask(preferences->setSeriesSubtitlePreference(series, seriesSubtitles));
-        installDefaultTrackChoice(*rig.manager, preferences);
+        rig.manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*rig.manager, preferences));
         rig.answerInfoWith(trackSource());
 
         PlayOptions o;
@@ -230,8 +230,7 @@ private slots:
         store.initBlocking();
         auto preferences = std::make_shared<UserPreferences>(store);
         Rig rig(FakeFlavour::jellyfin);
-        installDefaultTrackChoice(*rig.manager, preferences);
-        installTrackChoiceMemory(rig.manager->hooks(), preferences);
+        rig.manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*rig.manager, preferences));
         rig.answerInfoWith(trackSource());
         const QStringList episodes = rig.server.itemIds(QStringLiteral("Episode"));
         awaitTask(rig.manager->playItems({rig.item(episodes[0]), rig.item(episodes[1])}));

@@ -11,6 +11,7 @@
 #include "server_core/http_client_exception.h"
 
 #include "fakes/await_task.h"
+#include "fakes/fake_playback_collaborators.h"
 #include "playback_rig.h"
 
 #include <QSignalSpy>
@@ -155,7 +156,9 @@ private slots:
     {
         Rig rig(FakeFlavour::jellyfin);
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
-        rig.manager->hooks().contentRefusalSync = [](const QueueEntry &e) { return e.id() == QLatin1String(kMovie); };
+        auto gate = std::make_shared<FakeContentGate>();
+        gate->refusedNow << QString::fromLatin1(kMovie);
+        rig.manager->setContentGate(gate);
         awaitTask(rig.manager->playItems({other, rig.item(kMovie)}, PlayOptions{{.startIndex = 1}}));
         QCOMPARE(rig.phases.size(), 0);
         QCOMPARE(rig.backend->opens.size(), 0);
@@ -169,6 +172,34 @@ private slots:
         QCOMPARE(rig.manager->queue().size(), 1);
         QCOMPARE(rig.manager->queue().currentIndex(), 0);
         QCOMPARE(rig.phases.last().phase, PlaybackBringupPhase::ready);
+    }
+
+    // The track memory picks the streams a start begins with (an explicit
+    // choice still wins) and hears each pick of the viewer; without one the
+    // server's default streams play.
+    void trackMemoryChoosesAndHearsPicks()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        auto memory = std::make_shared<FakeTrackMemory>();
+        memory->audio = 1;
+        memory->subtitle = -1;
+        rig.manager->setTrackMemory(memory);
+        json source = transcodingSource();
+        source["DefaultSubtitleStreamIndex"] = 3;
+        rig.answerInfoWith(source);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.manager->audioStreamIndex(), std::optional<int>(1));
+        QCOMPARE(rig.manager->subtitleStreamIndex(), std::optional<int>(-1));
+
+        awaitTask(rig.manager->changeAudioTrack(1));
+        awaitTask(rig.manager->disableSubtitles());
+        const QString movie = QString::fromLatin1(kMovie);
+        QCOMPARE(memory->audioPicks, (QList<std::pair<QString, int>>{{movie, 1}}));
+        QCOMPARE(memory->subtitlePicks, (QList<std::pair<QString, int>>{{movie, -1}}));
+
+        rig.manager->setTrackMemory(nullptr);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.manager->subtitleStreamIndex(), std::optional<int>(3));
     }
 
     void progressAndStop_data() { flavours(); }

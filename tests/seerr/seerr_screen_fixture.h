@@ -7,7 +7,7 @@
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "preference/seerr_preferences.h"
 #include "preference/seerr_row_config.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 
 #include "seerr_fixture.h"
 

@@ -163,7 +163,7 @@ private slots:
         BaseOptions options;
         options.baseUrl = server.origin();
         auto client = HttpClient::create(options);
-        auto adapter = std::make_shared<NetworkAdapter>();
+        auto adapter = std::make_shared<NetworkAdapter>(client->sharedClock());
         const QPointer<QNetworkAccessManager> manager = &adapter->manager();
         QPointer<QNetworkReply> reply;
         connect(manager, &QNetworkAccessManager::finished, this, [&reply](QNetworkReply *r) { reply = r; });

@@ -427,7 +427,7 @@ private slots:
             if (event == "-GameLibraryRegistry")
                 clientSetAtReset = registry.isRegistered<MediaServerClient>();
         });
-        auto sessions = sessionsOf(env, std::make_shared<AppSessionHooks>(registry));
+        auto sessions = sessionsOf(env, std::make_shared<SessionRegistryHooks>(registry));
         oldRegistry.reset();
         QVERIFY(awaitTask(sessions->restoreSession()));
         PendingService::setTraceHook(nullptr);
@@ -449,7 +449,9 @@ private slots:
         registry.registerLazySingleton<LastPlaybackSessionStore>(
             [&registry] { return std::make_shared<LastPlaybackSessionStore>(registry.get<PreferenceStore>()); });
         awaitTask(env.prefs->setString("last_playback_session", "{}"));
-        AppSessionHooks hooks(registry);
+        AppSessionHooks::Parts parts;
+        parts.lastSession = registry.get<LastPlaybackSessionStore>();
+        AppSessionHooks hooks(registry, parts);
         hooks.refreshMediaBrowse(true);
         QVERIFY(env.prefs->containsKey("last_playback_session"));
         hooks.refreshMediaBrowse(false);
@@ -468,7 +470,7 @@ private slots:
             [&sent](bool enabled, bool wifiOnly) { sent.append({enabled, wifiOnly}); });
         binding->setHasSubscriptions(true);
         registry.registerSingleton(binding);
-        AppSessionHooks hooks(registry);
+        SessionRegistryHooks hooks(registry);
         hooks.clearAutoDownloadForSignOut();
         QVERIFY(!registry.isRegistered<AutoDownloadBackgroundBinding>());
         QCOMPARE(sent, (QList<std::pair<bool, bool>>{{true, false}, {false, false}}));

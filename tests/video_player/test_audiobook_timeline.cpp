@@ -4,7 +4,7 @@
 // fine steps, the merged timeline and its CSV form and file name.
 
 #include "data/models/aggregated_item.h"
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 
 #include "compare_eq.h"
 #include "test_registry.h"

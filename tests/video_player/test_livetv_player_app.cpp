@@ -313,7 +313,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen), 30000);
         QVERIFY(st->guideOpen());
-        QTRY_COMPARE(overlay->miniName(), st->channelName());
+        QTRY_COMPARE(overlay->panels()->miniName(), st->channelName());
         shot(QStringLiteral("guide-overlay"));
 
         key(Qt::Key_Escape);

@@ -18,7 +18,7 @@
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/search/search_screen_model.h"
-#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"

@@ -6,8 +6,8 @@
 // bar before and after the reveal is saved.
 
 #include "app/tarvo_application.h"
-#include "ui/components/mediabar/media_bar_controller.h"
-#include "ui/components/mediabar/media_bar_trailer.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
+#include "ui/screens/home/mediabar/media_bar_trailer.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"

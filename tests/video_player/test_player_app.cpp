@@ -376,8 +376,8 @@ private slots:
         QTRY_VERIFY(playerState());
         VideoPlayerState *state = playerState();
         QTRY_VERIFY_WITH_TIMEOUT(infoHold->arrived() == 1, 20000);
-        QTRY_VERIFY(state->bringupVisible());
-        QCOMPARE(state->bringupText(), QStringLiteral("Loading Stream..."));
+        QTRY_VERIFY(state->loading()->bringupVisible());
+        QCOMPARE(state->loading()->bringupText(), QStringLiteral("Loading Stream..."));
         QQuickItem *bringup = findNamedItem(m_window->contentItem(), QStringLiteral("bringupOverlay"));
         QVERIFY(bringup && bringup->isVisible());
         shot(QStringLiteral("bringup"));
@@ -390,7 +390,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 30000);
         QVERIFY(state->osdShown());
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > 500, 30000);
-        QTRY_VERIFY(!state->bringupVisible());
+        QTRY_VERIFY(!state->loading()->bringupVisible());
         QCOMPARE(state->title(), QString::fromStdString(
                                      [&] {
                                          for (const auto &i : m_server->library()["Items"])
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(state->streamLoss()->waiting());
         QCOMPARE(state->streamLoss()->text(), currentAppLocalizations().playbackConnectionLost());
         QVERIFY(!state->displayPlaying());
-        QVERIFY(!state->bringupVisible());
+        QVERIFY(!state->loading()->bringupVisible());
         state->showControls();
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = visible(QStringLiteral("playPauseButton"))));
@@ -617,7 +617,7 @@ private slots:
         QQuickItem *text = message->childItems().value(0);
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), currentAppLocalizations().playbackStartFailed());
-        QVERIFY(!state->bringupVisible());
+        QVERIFY(!state->loading()->bringupVisible());
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
         QCOMPARE(manager().queue().size(), 1);
         shot(QStringLiteral("failed"));

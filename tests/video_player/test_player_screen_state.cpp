@@ -61,22 +61,22 @@ private slots:
         rig.manager->setStreamResolver(std::make_shared<FixedStreamResolver>(), std::make_shared<SilentPlayerService>());
         rig.manager->beginPlaybackPreparation();
         VideoPlayerState &state = rig.open();
-        QVERIFY(state.bringupVisible());
-        QCOMPARE(state.bringupText(), QStringLiteral("Loading Stream..."));
+        QVERIFY(state.loading()->bringupVisible());
+        QCOMPARE(state.loading()->bringupText(), QStringLiteral("Loading Stream..."));
 
         QStringList texts;
         // Gone before the list and the rig: the rig's teardown stops playback.
         QObject watcher;
-        connect(&state, &VideoPlayerState::bringupTextChanged, &watcher, [&] { texts << state.bringupText(); });
+        connect(state.loading(), &PlayerLoadingState::bringupTextChanged, &watcher, [&] { texts << state.loading()->bringupText(); });
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         bool done = false;
         finishInto(rig.manager->playItems({film("f1")}, PlayOptions{{.startPositionMs = 60000}}), &done);
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
-        QVERIFY(state.bringupVisible());
+        QVERIFY(state.loading()->bringupVisible());
         QCOMPARE(state.title(), QStringLiteral("A film"));
         rig.backend->finishLoading();
         QTRY_VERIFY(done);
-        QVERIFY(!state.bringupVisible());
+        QVERIFY(!state.loading()->bringupVisible());
         QCOMPARE(texts.constLast(), QString());
     }
 
@@ -90,7 +90,7 @@ private slots:
         // Gone before the list and the rig: the rig's teardown stops playback.
         QObject watcher;
         connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, &watcher, [&](const PlaybackBringupState &s) {
-            seen << bringupPhaseName(s.phase) + QLatin1Char('=') + state.bringupText();
+            seen << bringupPhaseName(s.phase) + QLatin1Char('=') + state.loading()->bringupText();
         });
         rig.manager->playItems({film("f1")});
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(messages.count(), 2);
         QVERIFY(!state.exitRequested());
         QCOMPARE(rig.manager->queue().size(), 1);
-        QVERIFY(!state.bringupVisible());
+        QVERIFY(!state.loading()->bringupVisible());
     }
 
     void throttledErrors()

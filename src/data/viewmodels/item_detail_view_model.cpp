@@ -159,6 +159,7 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_serverId(std::move(route.serverId))
     , m_seerrTitle(std::move(route.seerrTitle))
     , m_notifier(this)
+    , m_actions(std::make_unique<ItemUserDataActions>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");

@@ -13,6 +13,7 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/viewmodels/detail_collections.h"
+#include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
@@ -303,17 +304,8 @@ public:
     // database id or the plugin. Never fails.
     QCoro::Task<void> loadProductionCompanies();
 
-    // User data: shown at once, rolled back when the server refuses.
-    QCoro::Task<void> toggleFavorite();
-    QCoro::Task<void> togglePlayed();
-    // Raise std::invalid_argument for a rating outside 0 to 10 (nothing
-    // changes), and the server's failure after the rollback.
-    QCoro::Task<void> setNumericRating(double rating);
-    QCoro::Task<void> setThumbRating(bool likes);
-    QCoro::Task<void> clearRating();
-    // A rating change is being saved (and read back).
-    bool isSavingRating() const { return m_ratingMutationInFlight; }
-    QCoro::Task<std::optional<DeleteItemFailure>> deleteItem();
+    // User data (shown at once, rolled back when the server refuses) and the deletion.
+    ItemUserDataActions &actions() const { return *m_actions; }
 
     // Playlists.
     QCoro::Task<void> reorderPlaylistTrack(int from, int to);
@@ -366,6 +358,7 @@ signals:
     void redirectItemIdChanged();
 
 private:
+    friend class ItemUserDataActions; // changes the item's user data and reads it back
     using Json = nlohmann::json;
     using Loader = std::function<QCoro::Task<void>()>;
 
@@ -441,13 +434,6 @@ private:
     // The title model over the session's repository; none without the service.
     QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
     void onSeerrTitleChanged();
-
-    // User-data helpers.
-    void applyOptimisticUpdate(const Json &patch);
-    std::optional<Json> copyUserData() const;
-    void restoreUserData(const std::optional<Json> &saved);
-    QCoro::Task<void> toggleFlag(const char *key, bool favorite);
-    QCoro::Task<void> mutateRating(Json patch, std::function<QCoro::Task<void>()> action);
 
     ItemDetailCollaborators m_c;
     QPointer<UserDataSync> m_userData; // the cache may go first at shutdown
@@ -528,9 +514,7 @@ private:
     bool m_isSeerrOnly = false;
     std::optional<QString> m_redirectItemId;
 
-    bool m_ratingMutationInFlight = false;
-    quint64 m_favoriteChanges = 0;
-    quint64 m_playedChanges = 0;
+    std::unique_ptr<ItemUserDataActions> m_actions;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
 };

@@ -24,8 +24,8 @@
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <async_support/clock.h>
 #include <QLoggingCategory>
-#include <QTimer>
 #include "server_core/errors.h"
 
 namespace tarvo {
@@ -237,6 +237,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_myRatingsOffered(std::move(c.myRatingsOffered))
     , m_letterJumpPoll(c.letterJumpPoll)
     , m_searchDebounceMs(c.searchDebounce)
+    , m_clock(c.clock ? c.clock : Clock::system())
     , m_items(std::make_shared<const AggregatedItemList>())
     , m_playlistTypeFilter(kPlaylistCategories)
     , m_notifier(this)
@@ -255,13 +256,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     }
     if (m_userData)
         connect(m_userData, &UserDataSync::changed, this, &LibraryBrowseViewModel::onUserDataChanged);
-    m_searchDebounce = new QTimer(this);
-    m_searchDebounce->setSingleShot(true);
-    m_searchDebounce->setInterval(m_searchDebounceMs);
-    connect(m_searchDebounce, &QTimer::timeout, this, [this] {
-        if (!m_disposed)
-            ensureAllItemsLoaded();
-    });
+    m_searchDebounce = m_clock->createTimer();
     m_publishedItems = m_items.get();
     m_kindFacts->startNotifier();
     m_notifier.start();
@@ -605,7 +600,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString let
             }
             bool superseded = false;
             while (m_isLoadingMore) {
-                co_await QCoro::sleepFor(m_letterJumpPoll);
+                co_await m_clock->after(m_letterJumpPoll);
                 if (!ticket) {
                     superseded = true;
                     break;
@@ -703,7 +698,10 @@ void LibraryBrowseViewModel::setSearchQuery(const QString &text)
     emit itemsChanged();
     m_searchDebounce->stop();
     if (!text.trimmed().isEmpty() && hasMore())
-        m_searchDebounce->start();
+        m_searchDebounce->start(m_searchDebounceMs, false, [this] {
+            if (!m_disposed)
+                ensureAllItemsLoaded();
+        });
 }
 
 void LibraryBrowseViewModel::setLetterFilter(const QString &letter)

@@ -34,11 +34,12 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace tarvo {
 
+class Clock;
 class MdbListRepository;
+class Timer;
 class MediaServerClient;
 class ParentalFilter;
 class TarvoProgressResolver;
@@ -62,6 +63,9 @@ struct LibraryBrowseCollaborators {
     // Polling interval of a letter jump waiting for a page in flight.
     std::chrono::milliseconds letterJumpPoll{30};
     std::chrono::milliseconds searchDebounce{300};
+    // What the search debounce and the letter jump's wait take their time
+    // from (the system's when none).
+    std::shared_ptr<Clock> clock;
 };
 
 struct LibraryBrowseRoute {
@@ -350,6 +354,7 @@ private:
     std::function<bool()> m_myRatingsOffered;
     std::chrono::milliseconds m_letterJumpPoll;
     std::chrono::milliseconds m_searchDebounceMs;
+    std::shared_ptr<Clock> m_clock;
 
     LibraryKind m_kind;
     QString m_prefKey;
@@ -383,7 +388,7 @@ private:
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
     std::shared_ptr<TarvoProgressResolver> m_sourceResolver;
-    QTimer *m_searchDebounce = nullptr;
+    std::unique_ptr<Timer> m_searchDebounce;
 
     pref::LibrarySortBy m_sortBy = pref::LibrarySortBy::name;
     pref::SortDirection m_sortDirection = pref::SortDirection::ascending;

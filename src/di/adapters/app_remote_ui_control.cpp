@@ -51,71 +51,66 @@ GamepadNavKey remoteNavKey(RemoteKey key)
 
 } // namespace
 
-AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
-    : m_navigation(registry.whenRegistered<NavigationSystem>())
-    , m_chrome(registry.whenRegistered<ChromeSystem>())
-    , m_keys(GamepadKeySynthesizer::remote([focusSystem = registry.whenRegistered<FocusSystem>()](const SyntheticKey &key) {
-        // Headless runs have no focus system and no window to receive keys.
-        auto focus = focusSystem.current();
-        return focus && GamepadKeySynthesizer::deliverToApplication(focus->keyFilter(), key);
+AppRemoteUiControl::AppRemoteUiControl(std::shared_ptr<NavigationSystem> navigation,
+                                       std::shared_ptr<ChromeSystem> chrome, std::shared_ptr<FocusSystem> focus)
+    : m_navigation(std::move(navigation))
+    , m_chrome(std::move(chrome))
+    , m_focus(std::move(focus))
+    , m_keys(GamepadKeySynthesizer::remote([focusSystem = m_focus.get()](const SyntheticKey &key) {
+        return GamepadKeySynthesizer::deliverToApplication(focusSystem->keyFilter(), key);
     }))
 {
 }
 
-QString AppRemoteUiControl::currentPath() const
+std::shared_ptr<AppRemoteUiControl> AppRemoteUiControl::fromRegistry(ServiceRegistry &registry)
 {
-    auto navigation = m_navigation.current();
-    return navigation ? navigation->router().path() : QString();
+    const char *const who = "Remote control";
+    return std::make_shared<AppRemoteUiControl>(registry.required<NavigationSystem>(who),
+                                                registry.required<ChromeSystem>(who),
+                                                registry.required<FocusSystem>(who));
 }
+
+QString AppRemoteUiControl::currentPath() const { return m_navigation->router().path(); }
 
 bool AppRemoteUiControl::isPlayerRoute(const QString &path) const { return Destinations::isPlayerRoute(path); }
 
 void AppRemoteUiControl::go(const QString &location)
 {
-    if (auto navigation = m_navigation.current())
-        navigation->router().go(location);
+    m_navigation->router().go(location);
 }
 
 void AppRemoteUiControl::push(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    if (auto navigation = m_navigation.current())
-        navigation->router().push(location, remoteSearchExtra(session));
+    m_navigation->router().push(location, remoteSearchExtra(session));
 }
 
 void AppRemoteUiControl::replace(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    if (auto navigation = m_navigation.current())
-        navigation->router().replace(location, remoteSearchExtra(session));
+    m_navigation->router().replace(location, remoteSearchExtra(session));
 }
 
 QCoro::Task<void> AppRemoteUiControl::closeOverlays()
 {
     // Dialogs and menus close themselves when asked as by a platform pop; the
     // bound keeps a handler that never gives up from looping.
-    if (auto navigation = m_navigation.current()) {
-        for (int i = 0; i < 32; ++i) {
-            const BackAnswer answer = navigation->backChain().run(BackChain::Stage::Popup,
-                                                                  BackRequest{BackSource::PlatformPop, true});
-            if (answer != BackAnswer::Handled)
-                break;
-        }
+    for (int i = 0; i < 32; ++i) {
+        const BackAnswer answer = m_navigation->backChain().run(BackChain::Stage::Popup,
+                                                                BackRequest{BackSource::PlatformPop, true});
+        if (answer != BackAnswer::Handled)
+            break;
     }
-    // Headless runs have no chrome.
-    auto chrome = m_chrome.current();
-    if (!chrome || !chrome->sheets().hasOpenSheet())
+    if (!m_chrome->sheets().hasOpenSheet())
         co_return;
     auto closed = std::make_shared<QPromise<void>>();
     closed->start();
     QFuture<void> future = closed->future();
-    chrome->sheets().closeAllSheets([closed] { closed->finish(); });
+    m_chrome->sheets().closeAllSheets([closed] { closed->finish(); });
     co_await future;
 }
 
 bool AppRemoteUiControl::closeKeyboard()
 {
-    // Headless runs have no chrome.
-    auto chrome = m_chrome.current();
-    return chrome && chrome->textFields().closeTopKeyboard();
+    return m_chrome->textFields().closeTopKeyboard();
 }
 
 bool AppRemoteUiControl::tapKey(RemoteKey key) { return m_keys.tap(remoteNavKey(key)); }
@@ -128,14 +123,12 @@ void AppRemoteUiControl::activatePrimaryFocus()
 
 bool AppRemoteUiControl::popRoute()
 {
-    auto navigation = m_navigation.current();
-    return navigation && navigation->router().canPop() && navigation->router().pop();
+    return m_navigation->router().canPop() && m_navigation->router().pop();
 }
 
 void AppRemoteUiControl::showFloatingNotification(const QString &title, const QString &text)
 {
-    if (auto chrome = m_chrome.current())
-        chrome->notifications().show(title, text, QString());
+    m_chrome->notifications().show(title, text, QString());
 }
 
 QString AppRemoteUiControl::defaultMessageTitle() const
@@ -145,8 +138,7 @@ QString AppRemoteUiControl::defaultMessageTitle() const
 
 void AppRemoteUiControl::toggleFullscreen()
 {
-    if (auto navigation = m_navigation.current())
-        emit navigation->shortcuts().fullScreenToggleRequested();
+    emit m_navigation->shortcuts().fullScreenToggleRequested();
 }
 
 } // namespace tarvo

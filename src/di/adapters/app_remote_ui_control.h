@@ -7,15 +7,19 @@
 namespace tarvo {
 
 class ChromeSystem;
+class FocusSystem;
 class NavigationSystem;
 
 // Remote commands over the application's router, overlays, focus system and
-// notifications, resolved when the control is made. They come with the
-// windows, after the session that makes this control: a headless run has
-// none, and the commands that need them do nothing there.
+// notifications, taken when the control is made. They come with the windows:
+// a background run has no such control (the handler's own does nothing).
 class AppRemoteUiControl : public RemoteUiControl {
 public:
-    explicit AppRemoteUiControl(ServiceRegistry &registry);
+    AppRemoteUiControl(std::shared_ptr<NavigationSystem> navigation, std::shared_ptr<ChromeSystem> chrome,
+                       std::shared_ptr<FocusSystem> focus);
+    // With the parts from the registry: MissingRequiredService names the
+    // first one that is not registered.
+    static std::shared_ptr<AppRemoteUiControl> fromRegistry(ServiceRegistry &registry);
 
     QString currentPath() const override;
     bool isPlayerRoute(const QString &path) const override;
@@ -32,8 +36,9 @@ public:
     void toggleFullscreen() override;
 
 private:
-    SessionService<NavigationSystem> m_navigation;
-    SessionService<ChromeSystem> m_chrome;
+    std::shared_ptr<NavigationSystem> m_navigation;
+    std::shared_ptr<ChromeSystem> m_chrome;
+    std::shared_ptr<FocusSystem> m_focus;
     GamepadKeySynthesizer m_keys;
 };
 

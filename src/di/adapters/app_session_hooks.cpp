@@ -13,6 +13,7 @@
 #include "util/services/service_registry.h"
 #include "auth/services/headless_session_bootstrap.h"
 #include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -35,33 +36,28 @@ QString languageSetting(const nlohmann::json &object, const char *key)
 }
 } // namespace
 
-AppSessionHooks::AppSessionHooks(ServiceRegistry &registry)
+SessionRegistryHooks::SessionRegistryHooks(ServiceRegistry &registry)
     : m_registry(registry)
-    , m_preferences(registry.perSession<UserPreferences>("The session hooks"))
-    , m_navigation(registry.whenRegistered<NavigationSystem>())
-    , m_crashes(registry.whenRegistered<CrashReportService>())
-    , m_plugin(registry.whenRegistered<PluginSyncService>())
-    , m_lastSession(registry.whenRegistered<LastPlaybackSessionStore>())
     , m_activeClient(registry.whenRegistered<MediaServerClient>())
-    , m_manager(registry.whenRegistered<PlaybackManager>())
+    , m_preferences(registry.perSession<UserPreferences>("The session hooks"))
 {
 }
 
-void AppSessionHooks::setActiveServerClient(std::shared_ptr<MediaServerClient> client)
+void SessionRegistryHooks::setActiveServerClient(std::shared_ptr<MediaServerClient> client)
 {
     tarvo::setActiveServerClient(m_registry, std::move(client));
 }
 
-void AppSessionHooks::resetUserScopedSingletons() { tarvo::resetUserScopedSingletons(m_registry); }
+void SessionRegistryHooks::resetUserScopedSingletons() { tarvo::resetUserScopedSingletons(m_registry); }
 
-void AppSessionHooks::setActiveStreamResolver(std::shared_ptr<MediaServerClient> client)
+void SessionRegistryHooks::setActiveStreamResolver(std::shared_ptr<MediaServerClient> client)
 {
     tarvo::setActiveStreamResolver(m_registry, std::move(client));
 }
 
-void AppSessionHooks::forgetStreamResolverClient() { tarvo::forgetStreamResolverClient(m_registry); }
+void SessionRegistryHooks::forgetStreamResolverClient() { tarvo::forgetStreamResolverClient(m_registry); }
 
-void AppSessionHooks::clearAutoDownloadForSignOut()
+void SessionRegistryHooks::clearAutoDownloadForSignOut()
 {
     if (m_registry.isRegistered<AutoDownloadBackgroundBinding>()) {
         m_registry.get<AutoDownloadBackgroundBinding>()->detach(true);
@@ -73,31 +69,7 @@ void AppSessionHooks::clearAutoDownloadForSignOut()
     }
 }
 
-bool AppSessionHooks::keepSocketAlive()
-{
-    const std::shared_ptr<PlaybackManager> manager = m_manager.current();
-    return manager && manager->state().isPlaying();
-}
-
-void AppSessionHooks::navigate(const QString &location)
-{
-    if (const std::shared_ptr<NavigationSystem> navigation = m_navigation.current())
-        navigation->router().go(location);
-}
-
-void AppSessionHooks::requestHomeRefresh()
-{
-    if (const std::shared_ptr<NavigationSystem> navigation = m_navigation.current())
-        navigation->homeRefresh().requestNowOrAfterNavigation();
-}
-
-void AppSessionHooks::flushCrashReports()
-{
-    if (const std::shared_ptr<CrashReportService> crashes = m_crashes.current())
-        crashes->flushPending();
-}
-
-void AppSessionHooks::initLanguagePrefs(const nlohmann::json &configuration)
+void SessionRegistryHooks::initLanguagePrefs(const nlohmann::json &configuration)
 {
     const std::shared_ptr<UserPreferences> preferences = m_preferences.current();
     if (!preferences || !configuration.is_object())
@@ -107,55 +79,71 @@ void AppSessionHooks::initLanguagePrefs(const nlohmann::json &configuration)
                                     languageSetting(configuration, "SubtitleMode")});
 }
 
+AppSessionHooks::Parts AppSessionHooks::requiredParts(ServiceRegistry &registry)
+{
+    const char *const who = "The session hooks";
+    Parts parts;
+    parts.navigation = registry.required<NavigationSystem>(who);
+    parts.crashes = registry.required<CrashReportService>(who);
+    parts.plugin = registry.required<PluginSyncService>(who);
+    parts.messages = registry.required<ServerMessagesService>(who);
+    parts.lastSession = registry.required<LastPlaybackSessionStore>(who);
+    parts.manager = registry.required<PlaybackManager>(who);
+    return parts;
+}
+
+AppSessionHooks::AppSessionHooks(ServiceRegistry &registry, Parts parts)
+    : SessionRegistryHooks(registry), m_parts(std::move(parts))
+{
+}
+
+bool AppSessionHooks::keepSocketAlive() { return m_parts.manager->state().isPlaying(); }
+
+void AppSessionHooks::navigate(const QString &location) { m_parts.navigation->router().go(location); }
+
+void AppSessionHooks::requestHomeRefresh() { m_parts.navigation->homeRefresh().requestNowOrAfterNavigation(); }
+
+void AppSessionHooks::flushCrashReports() { m_parts.crashes->flushPending(); }
+
 void AppSessionHooks::refreshMediaBrowse(bool signedIn)
 {
     // The operating system's media session and the launcher rows of other
-    // platforms have nothing to refresh on the desktop.
+    // platforms have nothing to refresh on the desktop; a headless sign-in
+    // made earlier in the run forgets its answer.
     if (m_registry.isCreated<HeadlessSessionBootstrap>())
         m_registry.get<HeadlessSessionBootstrap>()->forgetRememberedResult();
     // A signed-out user's last audio session must not be offered again.
     if (!signedIn)
-        if (const std::shared_ptr<LastPlaybackSessionStore> store = m_lastSession.current())
-            runDetached(store->clear(), lcSessionHooks, "forgetting the last audio session");
+        runDetached(m_parts.lastSession->clear(), lcSessionHooks, "forgetting the last audio session");
 }
 
 void AppSessionHooks::resetPluginState()
 {
-    // A service not made yet knows nothing to forget.
-    if (m_registry.isCreated<PluginSyncService>())
-        m_registry.get<PluginSyncService>()->resetState();
-    if (m_registry.isCreated<ServerMessagesService>())
-        m_registry.get<ServerMessagesService>()->clear();
+    m_parts.plugin->resetState();
+    m_parts.messages->clear();
 }
 
 bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
     const std::shared_ptr<MediaServerClient> client = m_activeClient.current();
-    return !plugin || plugin->isSyncInitializedForServer(client ? client->baseUrl() : QString(), serverId);
+    return m_parts.plugin->isSyncInitializedForServer(client ? client->baseUrl() : QString(), serverId);
 }
 
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
-    if (plugin)
-        co_await plugin->syncOnLogin(client, serverId);
+    co_await m_parts.plugin->syncOnLogin(client, serverId);
 }
 
 QCoro::Task<bool> AppSessionHooks::configureSeerr(std::shared_ptr<MediaServerClient> client,
                                                   std::optional<QString> password, QString userName)
 {
-    const std::shared_ptr<PluginSyncService> plugin = m_plugin.current();
-    if (!plugin)
-        co_return false;
-    const bool signedIn = co_await plugin->configureSeerr(client, password, userName);
+    const bool signedIn = co_await m_parts.plugin->configureSeerr(client, password, userName);
     co_return signedIn;
 }
 
 void AppSessionHooks::handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event)
 {
-    if (const std::shared_ptr<PluginSyncService> plugin = m_plugin.current())
-        runDetached(plugin->handleServerEvent(client, event), lcSessionHooks, "a plugin event");
+    runDetached(m_parts.plugin->handleServerEvent(client, event), lcSessionHooks, "a plugin event");
 }
 
 } // namespace tarvo

@@ -10,17 +10,17 @@ class LastPlaybackSessionStore;
 class NavigationSystem;
 class PlaybackManager;
 class PluginSyncService;
+class ServerMessagesService;
 class UserPreferences;
 
-// The session layer's hooks over the application's registry, router and home
-// refresh. What they use is resolved when they are made: the preferences are
-// required (MissingRequiredService names them); the navigation comes with the
-// windows, and the companion plugin's sync, the crash reports and the last
-// audio session and the player with the application's modules, so a background run has none
-// of them and the hooks that need one do nothing there.
-class AppSessionHooks : public SessionHooks {
+// The session layer's work on the application's registry: the active
+// server's client and stream resolver, the user-scoped services, the
+// automatic downloads and the server's language settings. This is all a
+// background run (no windows, no player) has; the preferences are required
+// (MissingRequiredService names them).
+class SessionRegistryHooks : public SessionHooks {
 public:
-    explicit AppSessionHooks(ServiceRegistry &registry);
+    explicit SessionRegistryHooks(ServiceRegistry &registry);
 
     void setActiveServerClient(std::shared_ptr<MediaServerClient> client) override;
     void resetUserScopedSingletons() override;
@@ -30,11 +30,40 @@ public:
     // state cleared, and disposes and unregisters the automatic-download
     // service; this platform creates neither, so usually nothing is there.
     void clearAutoDownloadForSignOut() override;
+    void initLanguagePrefs(const nlohmann::json &configuration) override;
+
+protected:
+    // What the hooks register, unregister and reset.
+    ServiceRegistry &m_registry;
+    SessionService<MediaServerClient> m_activeClient;
+
+private:
+    SessionService<UserPreferences> m_preferences;
+};
+
+// The hooks of a run with windows: those above, and the router and home
+// refresh, the crash reports, the companion plugin, the last audio session
+// and the player, each taken when the hooks are made.
+class AppSessionHooks final : public SessionRegistryHooks {
+public:
+    struct Parts {
+        std::shared_ptr<NavigationSystem> navigation;
+        std::shared_ptr<CrashReportService> crashes;
+        std::shared_ptr<PluginSyncService> plugin;
+        std::shared_ptr<ServerMessagesService> messages;
+        std::shared_ptr<LastPlaybackSessionStore> lastSession;
+        std::shared_ptr<PlaybackManager> manager;
+    };
+    // Every part from the registry: MissingRequiredService names the first
+    // one that is not registered.
+    static Parts requiredParts(ServiceRegistry &registry);
+
+    AppSessionHooks(ServiceRegistry &registry, Parts parts);
+
     bool keepSocketAlive() override;
     void navigate(const QString &location) override;
     void requestHomeRefresh() override;
     void flushCrashReports() override;
-    void initLanguagePrefs(const nlohmann::json &configuration) override;
     void refreshMediaBrowse(bool signedIn) override;
     void resetPluginState() override;
     bool isPluginSyncInitializedForServer(const QString &serverId) override;
@@ -44,16 +73,7 @@ public:
     void handlePluginEvent(std::shared_ptr<MediaServerClient> client, const nlohmann::json &event) override;
 
 private:
-    // What the hooks register, unregister and reset, and whether a service
-    // was made at all.
-    ServiceRegistry &m_registry;
-    SessionService<UserPreferences> m_preferences;
-    SessionService<NavigationSystem> m_navigation;
-    SessionService<CrashReportService> m_crashes;
-    SessionService<PluginSyncService> m_plugin;
-    SessionService<LastPlaybackSessionStore> m_lastSession;
-    SessionService<MediaServerClient> m_activeClient;
-    SessionService<PlaybackManager> m_manager;
+    Parts m_parts;
 };
 
 } // namespace tarvo

@@ -23,7 +23,7 @@
 #include "ui/components/media/media_services.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 #include "util/services/service_registry.h"
 
 #include <nlohmann/json.hpp>

@@ -128,47 +128,23 @@ QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations
     return describeError(error, l10n);
 }
 
-void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
+MediaItemContentGate::MediaItemContentGate(ItemContentGateLookup gate) : m_gate(std::move(gate)) {}
+
+QCoro::Task<bool> MediaItemContentGate::refuses(QueueEntry entry)
 {
-    auto choose = [preferences](bool audio) {
-        return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
-            if (audio)
-                runDetached(preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
-            else
-                runDetached(preferences->setItemSubtitleStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the subtitles");
-            const QString seriesId = entry.seriesId();
-            if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
-                return;
-            const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
-            if (!preference.isNotEmpty())
-                return;
-            if (audio)
-                runDetached(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), lcPlaybackHooks,
-                       "remembering the series audio");
-            else
-                runDetached(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()), lcPlaybackHooks,
-                       "remembering the series subtitles");
-        };
-    };
-    hooks.audioChosen = choose(true);
-    hooks.subtitleChosen = choose(false);
+    const std::optional<AggregatedItem> item = mediaItemOf(entry);
+    const std::optional<ItemContentGate> current = item ? m_gate() : std::nullopt;
+    if (!current || !current->isBlocked)
+        co_return false;
+    const bool blocked = co_await current->isBlocked(*item);
+    co_return blocked;
 }
 
-void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLookup gate)
+bool MediaItemContentGate::refusesNow(const QueueEntry &entry)
 {
-    hooks.contentRefusalAsync = [gate](QueueEntry entry) -> QCoro::Task<bool> {
-        const std::optional<AggregatedItem> item = mediaItemOf(entry);
-        const std::optional<PlaybackContentGate> current = item ? gate() : std::nullopt;
-        if (!current || !current->isBlocked)
-            co_return false;
-        const bool blocked = co_await current->isBlocked(*item);
-        co_return blocked;
-    };
-    hooks.contentRefusalSync = [gate](const QueueEntry &entry) {
-        const std::optional<AggregatedItem> item = mediaItemOf(entry);
-        const std::optional<PlaybackContentGate> current = item ? gate() : std::nullopt;
-        return current && current->isBlockedNow && current->isBlockedNow(*item);
-    };
+    const std::optional<AggregatedItem> item = mediaItemOf(entry);
+    const std::optional<ItemContentGate> current = item ? m_gate() : std::nullopt;
+    return current && current->isBlockedNow && current->isBlockedNow(*item);
 }
 
 TrackHighlightContext trackHighlightContextOf(const PlaybackManager &manager, const UserPreferences &preferences)
@@ -178,28 +154,63 @@ TrackHighlightContext trackHighlightContextOf(const PlaybackManager &manager, co
         preferences, PlaybackTrackMemory{r.audioLanguage, r.audioIndex, r.audioTitle, r.subtitleLanguage, r.subtitlesOff});
 }
 
-void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences)
+PreferenceTrackMemory::PreferenceTrackMemory(const PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences)
+    : m_manager(manager), m_preferences(std::move(preferences))
 {
-    PlaybackManager *m = &manager; // the hooks live inside the manager
-    manager.hooks().defaultAudioStream = [m, preferences](const nlohmann::json &audio, std::optional<int> explicitIndex) {
-        if (explicitIndex)
-            return explicitIndex;
-        return highlightedAudioIndex(std::nullopt, streamList(audio), std::nullopt, seriesOf(*m),
-                                     trackContext(*m, *preferences));
-    };
-    manager.hooks().defaultSubtitleStream = [m, preferences](const nlohmann::json &subtitles, const nlohmann::json &audio,
-                                                             std::optional<int> explicitIndex) -> std::optional<int> {
-        if (explicitIndex)
-            return explicitIndex;
-        const TrackHighlightContext context = trackContext(*m, *preferences);
-        const std::optional<QString> series = seriesOf(*m);
-        const std::vector<Json> audioStreams = streamList(audio);
-        std::optional<int> audioIndex = m->audioStreamIndex();
-        if (!audioIndex)
-            audioIndex = highlightedAudioIndex(std::nullopt, audioStreams, std::nullopt, series, context);
-        return highlightedSubtitleIndex(audioIndex, std::nullopt, audioStreams, std::nullopt, series,
-                                        streamList(subtitles), context);
-    };
+}
+
+std::optional<int> PreferenceTrackMemory::defaultAudioStream(const nlohmann::json &audio, std::optional<int> explicitIndex)
+{
+    if (explicitIndex)
+        return explicitIndex;
+    return highlightedAudioIndex(std::nullopt, streamList(audio), std::nullopt, seriesOf(m_manager),
+                                 trackContext(m_manager, *m_preferences));
+}
+
+std::optional<int> PreferenceTrackMemory::defaultSubtitleStream(const nlohmann::json &subtitles,
+                                                                const nlohmann::json &audio,
+                                                                std::optional<int> explicitIndex)
+{
+    if (explicitIndex)
+        return explicitIndex;
+    const TrackHighlightContext context = trackContext(m_manager, *m_preferences);
+    const std::optional<QString> series = seriesOf(m_manager);
+    const std::vector<Json> audioStreams = streamList(audio);
+    std::optional<int> audioIndex = m_manager.audioStreamIndex();
+    if (!audioIndex)
+        audioIndex = highlightedAudioIndex(std::nullopt, audioStreams, std::nullopt, series, context);
+    return highlightedSubtitleIndex(audioIndex, std::nullopt, audioStreams, std::nullopt, series, streamList(subtitles),
+                                    context);
+}
+
+void PreferenceTrackMemory::audioChosen(const QueueEntry &entry, const nlohmann::json &streams, int index)
+{
+    remember(true, entry, streams, index);
+}
+
+void PreferenceTrackMemory::subtitleChosen(const QueueEntry &entry, const nlohmann::json &streams, int index)
+{
+    remember(false, entry, streams, index);
+}
+
+void PreferenceTrackMemory::remember(bool audio, const QueueEntry &entry, const nlohmann::json &streams, int index)
+{
+    if (audio)
+        runDetached(m_preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
+    else
+        runDetached(m_preferences->setItemSubtitleStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the subtitles");
+    const QString seriesId = entry.seriesId();
+    if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
+        return;
+    const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
+    if (!preference.isNotEmpty())
+        return;
+    if (audio)
+        runDetached(m_preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), lcPlaybackHooks,
+                    "remembering the series audio");
+    else
+        runDetached(m_preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()), lcPlaybackHooks,
+                    "remembering the series subtitles");
 }
 
 QCoro::Task<QList<QueueEntry>> nextSeasonItems(std::shared_ptr<MediaServerClientFactory> factory, QueueEntry current,

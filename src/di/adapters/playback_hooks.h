@@ -21,29 +21,49 @@ struct TrackHighlightContext;
 // sentences of the catalogue; any other failure as describeError tells it.
 QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations &l10n);
 
-// The viewer's track picks are remembered for the item and, for an episode,
-// for its series.
-void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences);
-
-// The parental gate as a playback start asks it.
-struct PlaybackContentGate {
+// The parental gate as a playback start asks it, for media items.
+struct ItemContentGate {
     std::function<QCoro::Task<bool>(AggregatedItem)> isBlocked;
     std::function<bool(const AggregatedItem &)> isBlockedNow;
 };
 // The gate of the signed-in user, none while no gate is registered.
-using PlaybackContentGateLookup = std::function<std::optional<PlaybackContentGate>()>;
+using ItemContentGateLookup = std::function<std::optional<ItemContentGate>()>;
 
 // Media items are refused when the gate blocks them; other entries (raw maps,
 // downloaded ids) and every item while there is no gate are not.
-void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLookup gate);
+class MediaItemContentGate final : public PlaybackContentGate {
+public:
+    explicit MediaItemContentGate(ItemContentGateLookup gate);
+    QCoro::Task<bool> refuses(QueueEntry entry) override;
+    bool refusesNow(const QueueEntry &entry) override;
 
-// The audio and subtitle streams a start begins with: an explicit choice, the
-// series' remembered choice, then the user's track settings together with the
-// choices the viewer made while the current list plays.
+private:
+    ItemContentGateLookup m_gate;
+};
+
 // The track settings and the manager's remembered choices, as the detail
 // pages and the default track choice read them.
 TrackHighlightContext trackHighlightContextOf(const PlaybackManager &manager, const UserPreferences &preferences);
-void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences);
+
+// The audio and subtitle streams a start begins with: an explicit choice, the
+// series' remembered choice, then the user's track settings together with the
+// choices the viewer made while the current list plays. The viewer's picks
+// are remembered for the item and, for an episode, for its series.
+class PreferenceTrackMemory final : public TrackChoiceMemory {
+public:
+    // The manager is the one this memory is handed to (it reads what plays).
+    PreferenceTrackMemory(const PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences);
+    std::optional<int> defaultAudioStream(const nlohmann::json &audioStreams, std::optional<int> explicitIndex) override;
+    std::optional<int> defaultSubtitleStream(const nlohmann::json &subtitleStreams, const nlohmann::json &audioStreams,
+                                             std::optional<int> explicitIndex) override;
+    void audioChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) override;
+    void subtitleChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) override;
+
+private:
+    void remember(bool audio, const QueueEntry &entry, const nlohmann::json &streams, int index);
+    const PlaybackManager &m_manager;
+    std::shared_ptr<UserPreferences> m_preferences;
+};
 
 // When an episode queue runs out at a season finale: the eligible episodes of
 // the series' next season (by number), or nothing. Never fails.

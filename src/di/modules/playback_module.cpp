@@ -134,7 +134,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
     if (preferences) {
-        installTrackChoiceMemory(hooks, preferences);
+        manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*manager, preferences));
         hooks.resumeOffset = [preferences](const QueueEntry &, qint64 positionMs) {
             return resumeStartPositionMs(positionMs, preferences->get(PreferenceDeclarations::resumeSubtractDuration));
         };
@@ -157,19 +157,17 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     // The gate is the signed-in user's (registered with the user-scoped
     // services, after this module): the session's at every check.
     const SessionService<BlockedContentGate> gates = r.whenRegistered<BlockedContentGate>();
-    installContentRefusal(hooks, [gates]() -> std::optional<PlaybackContentGate> {
+    manager->setContentGate(std::make_shared<MediaItemContentGate>([gates]() -> std::optional<ItemContentGate> {
         std::shared_ptr<BlockedContentGate> gate = gates.current();
         if (!gate)
             return std::nullopt;
-        return PlaybackContentGate{
+        return ItemContentGate{
             [gate](AggregatedItem item) -> QCoro::Task<bool> {
                 const bool blocked = co_await gate->isBlocked(item);
                 co_return blocked;
             },
             [gate](const AggregatedItem &item) { return gate->isBlockedNow(item); }};
-    });
-    if (preferences)
-        installDefaultTrackChoice(*manager, preferences);
+    }));
     // Registered below, made on the first save.
     const SessionService<LastPlaybackSessionStore> lastSession = r.whenRegistered<LastPlaybackSessionStore>();
     recordLastAudioSession(
@@ -228,7 +226,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         c.preferences = r.get<AuthenticationPreferences>().get();
         c.factory = r.get<MediaServerClientFactory>().get();
         c.servers = r.get<ServerRepository>().get();
-        c.hooks = std::make_shared<AppSessionHooks>(r);
+        c.hooks = std::make_shared<AppSessionHooks>(r, AppSessionHooks::requiredParts(r));
         return std::make_shared<HeadlessSessionBootstrap>(std::move(c));
     });
     r.registerLazySingleton<LastPlaybackSessionStore>(

@@ -97,7 +97,7 @@ void registerServerModule(ServiceRegistry &r)
         r.registerSingleton(std::make_shared<ActiveServerClientProvider>());
 }
 
-void registerAuthModule(ServiceRegistry &r)
+void registerAuthModule(ServiceRegistry &r, SessionRun run)
 {
     r.registerLazySingleton<CredentialStore>([] { return createCredentialStore(); });
     registerLazyDefault<UserDataSync>(r, true);
@@ -114,7 +114,7 @@ void registerAuthModule(ServiceRegistry &r)
     });
     r.registerLazySingleton<ServerUserRepository>(
         [&r] { return std::make_shared<ServerUserRepository>(*r.get<AuthenticationStore>()); });
-    r.registerLazySingleton<SessionRepository>([&r] {
+    r.registerLazySingleton<SessionRepository>([&r, run] {
         SessionRepository::Collaborators c;
         c.store = r.get<AuthenticationStore>().get();
         c.preferences = r.get<AuthenticationPreferences>().get();
@@ -123,10 +123,14 @@ void registerAuthModule(ServiceRegistry &r)
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
         c.userData = r.required<UserDataSync>("The session").get();
-        c.hooks = std::make_shared<AppSessionHooks>(r);
         RemoteCommandHandler::Collaborators remote;
         remote.factory = c.factory;
-        remote.ui = std::make_shared<AppRemoteUiControl>(r);
+        if (run == SessionRun::windows) {
+            c.hooks = std::make_shared<AppSessionHooks>(r, AppSessionHooks::requiredParts(r));
+            remote.ui = AppRemoteUiControl::fromRegistry(r);
+        } else {
+            c.hooks = std::make_shared<SessionRegistryHooks>(r);
+        }
         remote.playback = remotePlaybackControl(r);
         c.remote = std::make_shared<RemoteCommandHandler>(std::move(remote));
         return std::make_shared<SessionRepository>(std::move(c));

@@ -8,7 +8,13 @@ class MediaServerClient;
 class ServiceRegistry;
 
 void registerServerModule(ServiceRegistry &registry);
-void registerAuthModule(ServiceRegistry &registry);
+
+// The kind of run the session is made for: one with windows (and the player,
+// the crash reports and the application's modules, all required when the
+// session is made), or a background run that has only the server and
+// session services.
+enum class SessionRun { windows, background };
+void registerAuthModule(ServiceRegistry &registry, SessionRun run);
 
 // Makes the client the process's active MediaServerClient (replacing the
 // previous one) and, unless called from a background entry point, tells the

@@ -1,5 +1,6 @@
 # Router, route builders, redirect, deep links, route observers, back handling,
-# application notices and the player launch.
+# application notices, the player launch and the start of playback from a
+# press (an item page, an item menu, a library's song list).
 list(APPEND TARVO_APP_SOURCES
   ui/navigation/navigation_log.h
   ui/navigation/location_encoding.h ui/navigation/location_encoding.cpp
@@ -20,6 +21,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
   ui/navigation/connectivity_listener.h ui/navigation/connectivity_listener.cpp
   ui/navigation/playback_launch.h ui/navigation/playback_launch.cpp
+  ui/navigation/detail_play_start.h ui/navigation/detail_play_start.cpp
   ui/navigation/navigation_system.h ui/navigation/navigation_system.cpp
   ui/navigation/navigation_qml.h ui/navigation/navigation_qml.cpp
 )

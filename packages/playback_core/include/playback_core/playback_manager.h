@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "playback_core/play_choices.h"
+#include "playback_core/playback_collaborators.h"
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
 #include "playback_core/queue_service.h"
@@ -149,21 +150,8 @@ public:
         // Where a positive start position really starts.
         std::function<qint64(const QueueEntry &, qint64 positionMs)> resumeOffset;
         std::function<void(const QString &)> diagnostics;
-        // Before an item other than a pre-roll starts; true refuses it.
-        std::function<QCoro::Task<bool>(QueueEntry)> contentRefusalAsync;
-        // When a queue is handed over; true drops the item.
-        std::function<bool(const QueueEntry &)> contentRefusalSync;
         // True takes the new queue over (nothing is played here).
         std::function<QCoro::Task<bool>(QList<QueueEntry>)> queueInterceptor;
-        // The audio and subtitle stream to start with; -1 turns subtitles off.
-        std::function<std::optional<int>(const nlohmann::json &audioStreams, std::optional<int> explicitIndex)>
-            defaultAudioStream;
-        std::function<std::optional<int>(const nlohmann::json &subtitleStreams, const nlohmann::json &audioStreams,
-                                         std::optional<int> explicitIndex)>
-            defaultSubtitleStream;
-        // The viewer picked a track of the current item (its streams of that type).
-        std::function<void(const QueueEntry &, const nlohmann::json &streams, int index)> audioChosen;
-        std::function<void(const QueueEntry &, const nlohmann::json &streams, int index)> subtitleChosen;
         // Bits per second measured towards the active server.
         std::function<std::optional<qint64>()> measuredBandwidth;
         std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
@@ -185,6 +173,12 @@ public:
     ~PlaybackManager() override;
 
     Hooks &hooks() { return m_hooks; }
+    // The viewer's track choices (none: the server's default streams, and a
+    // pick is remembered only while the list plays) and the content gate
+    // (none: nothing is refused). A collaborator that throws is logged and
+    // its answer taken as none.
+    void setTrackMemory(std::shared_ptr<TrackChoiceMemory> memory) { m_trackMemory = std::move(memory); }
+    void setContentGate(std::shared_ptr<PlaybackContentGate> gate) { m_contentGate = std::move(gate); }
     void setBackend(std::shared_ptr<PlayerBackend> backend);
     PlayerBackend *backend() const { return m_backend.get(); }
     void setStreamResolver(std::shared_ptr<MediaStreamResolver> resolver, std::shared_ptr<PlayerService> reporter);
@@ -382,6 +376,8 @@ private:
     std::shared_ptr<PlaybackArbiter> m_arbiter;
     std::shared_ptr<ArbiterOwner> m_arbiterOwner;
     Hooks m_hooks;
+    std::shared_ptr<TrackChoiceMemory> m_trackMemory;
+    std::shared_ptr<PlaybackContentGate> m_contentGate;
 
     PlaybackBringupState m_bringup;
     int m_attempts = 0;

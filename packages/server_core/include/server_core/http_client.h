@@ -85,7 +85,8 @@ public:
     BaseOptions &options() { return m_options; }
     const BaseOptions &options() const { return m_options; }
 
-    // The adapter; a network adapter is created on first use when none was set.
+    // The adapter; a network adapter on the client's clock is created on
+    // first use when none was set.
     HttpAdapter &adapter();
     void setAdapter(std::shared_ptr<HttpAdapter> adapter);
     ResponseDecoder &decoder() { return *m_decoder; }
@@ -94,6 +95,8 @@ public:
     // The wall clock that this server's caches measure their ages with and
     // its queries name "now" by; the system's until one is set.
     Clock &clock() const { return *m_clock; }
+    // The same clock, for what the client makes (its network adapter).
+    std::shared_ptr<Clock> sharedClock() const { return m_clock; }
     void setClock(std::shared_ptr<Clock> clock) { m_clock = clock ? std::move(clock) : Clock::system(); }
 
     void addInterceptor(std::shared_ptr<Interceptor> interceptor);

@@ -19,9 +19,10 @@ class Clock;
 // the request goes to the base URL's host and port.
 class NetworkAdapter : public HttpAdapter {
 public:
-    // The connect, receive and total limits run on the clock (the system's when none is given).
-    explicit NetworkAdapter(std::function<QByteArray()> userAgent = {}, Milliseconds idleTimeout = Milliseconds(15000),
-                            std::shared_ptr<Clock> clock = {});
+    // The connect, receive and total limits run on the clock, which the
+    // owner hands in (an HTTP client gives its own); none is refused.
+    explicit NetworkAdapter(std::shared_ptr<Clock> clock, std::function<QByteArray()> userAgent = {},
+                            Milliseconds idleTimeout = Milliseconds(15000));
     ~NetworkAdapter() override;
 
     QCoro::Task<FetchResult> fetch(RequestOptions options) override;

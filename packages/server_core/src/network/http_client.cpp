@@ -115,7 +115,7 @@ HttpClient::~HttpClient() = default;
 HttpAdapter &HttpClient::adapter()
 {
     if (!m_adapter)
-        m_adapter = std::make_shared<NetworkAdapter>();
+        m_adapter = std::make_shared<NetworkAdapter>(m_clock);
     return *m_adapter;
 }
 

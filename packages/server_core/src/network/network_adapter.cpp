@@ -6,6 +6,8 @@
 
 #include <async_support/clock.h>
 
+#include <stdexcept>
+
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -176,12 +178,14 @@ bool hasStatus(QNetworkReply *reply)
 
 } // namespace
 
-NetworkAdapter::NetworkAdapter(std::function<QByteArray()> userAgent, Milliseconds idleTimeout,
-                               std::shared_ptr<Clock> clock)
+NetworkAdapter::NetworkAdapter(std::shared_ptr<Clock> clock, std::function<QByteArray()> userAgent,
+                               Milliseconds idleTimeout)
     : m_userAgentProvider(std::move(userAgent))
     , m_idleTimeout(idleTimeout)
-    , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_clock(std::move(clock))
 {
+    if (!m_clock)
+        throw std::invalid_argument("the network adapter needs a clock");
 }
 
 // Requests in flight hold their adapter alive through the client, so nothing

@@ -201,7 +201,7 @@ std::shared_ptr<Interceptor> redirectInterceptor(HttpClient &client) { return st
 
 void configureServerDio(HttpClient &client, std::optional<Milliseconds> idleTimeout)
 {
-    auto network = std::make_shared<NetworkAdapter>([]() { return serverUserAgent().toUtf8(); },
+    auto network = std::make_shared<NetworkAdapter>(client.sharedClock(), []() { return serverUserAgent().toUtf8(); },
                                                     idleTimeout.value_or(Milliseconds(15000)));
     client.setAdapter(std::make_shared<SlotLimitedAdapter>(std::move(network)));
     client.setDecoder(std::make_shared<ResponseDecoder>());

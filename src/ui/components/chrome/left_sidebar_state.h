@@ -2,6 +2,8 @@
 
 #include "ui/components/chrome/nav_bar_state.h"
 
+#include <async_support/clock.h>
+
 namespace tarvo {
 
 // The left sidebar's state: expansion with its label delay, the focus gate

@@ -35,6 +35,9 @@ struct TrackOption {
     static TrackOption fromVariant(const QVariant &value);
 };
 
+// The rows as the QML objects fromVariant reads.
+QVariantList trackOptionsToVariant(const QList<TrackOption> &rows);
+
 // The rows of a track selector, marking and focus decided from the list
 // and the opener's current index.
 class TrackSelectorModel : public RecordListModel<TrackOption> {

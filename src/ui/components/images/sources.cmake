@@ -8,8 +8,10 @@ set(TARVO_ARTWORK_UI_SOURCES
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
 set_source_files_properties(${TARVO_ARTWORK_UI_SOURCES} PROPERTIES UNITY_GROUP ui_images)
+# The picture behind a browsing page (search, favourites, folders, genres).
 list(APPEND TARVO_APP_SOURCES
   ui/components/images/circular_image.h ui/components/images/circular_image.cpp
+  ui/components/images/browsing_backdrop.h ui/components/images/browsing_backdrop.cpp
   ${TARVO_ARTWORK_UI_SOURCES}
 )
 list(APPEND TARVO_APP_QML

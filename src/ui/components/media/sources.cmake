@@ -1,5 +1,8 @@
 # Shared media widgets: the card, information area, ratings, facts line,
-# badges, marquee text, grid cards, rows and the small controls.
+# badges, marquee text, grid cards, rows and the small controls; the
+# expandable biography, the lyrics panel and the track row of the item page,
+# the library's song list, the request service's person page and the music
+# player.
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
   ui/components/media/seerr_media_status.h
@@ -20,6 +23,9 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/info_area_state.h ui/components/media/info_area_state.cpp
   ui/components/media/anime_badges.h ui/components/media/anime_badges.cpp
   ui/components/media/pull_refresh.h ui/components/media/pull_refresh.cpp
+  ui/components/media/expandable_text.h ui/components/media/expandable_text.cpp
+  ui/components/media/track_tile.h ui/components/media/track_tile.cpp
+  ui/components/media/track_row_item.h ui/components/media/track_row_item.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -73,4 +79,7 @@ list(APPEND TARVO_APP_QML
   ui/components/media/TarvoPreviousChannelButton.qml
   ui/components/media/TarvoEpisodeFilters.qml
   ui/components/media/TarvoSeasonSelector.qml
+  ui/components/media/ExpandableBiography.qml
+  ui/components/media/LyricsPanel.qml
+  ui/components/media/TrackTile.qml
 )

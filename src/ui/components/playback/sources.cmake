@@ -1,4 +1,8 @@
-# The player's loading mark and its placements.
+# What the players and their settings share: the loading mark and its
+# placements (the video player and the loading animation's settings), the
+# stream information dialog (the video and live TV players), and the
+# video-site trailer's page served from loopback with the embedded web view
+# that plays such a video (the trailer player and previews).
 list(APPEND TARVO_APP_SOURCES
   ui/components/playback/bouncing_motion.h ui/components/playback/bouncing_motion.cpp
 )
@@ -14,18 +18,5 @@ list(APPEND TARVO_APP_QML
   ui/components/playback/EmbeddedTrailerView.qml
   ui/components/playback/PlayerLoadingOverlay.qml
   ui/components/playback/PlacedLoadingOverlay.qml
-)
-# The player's prompts, panels and small views over the picture.
-list(APPEND TARVO_APP_QML
-  ui/components/playback/CountdownRing.qml
-  ui/components/playback/SkipSegmentOverlay.qml
-  ui/components/playback/NextUpOverlay.qml
-  ui/components/playback/StillWatchingDialog.qml
-  ui/components/playback/DelayFooter.qml
   ui/components/playback/StreamInfoDialog.qml
-  ui/components/playback/PlayerTitleBlock.qml
-  ui/components/playback/PausedDescriptionOverlay.qml
-  ui/components/playback/TrickplayTile.qml
-  ui/components/playback/CastCrewDialog.qml
-  ui/components/playback/LyricsView.qml
 )

@@ -3,7 +3,7 @@
 #include "data/viewmodels/seerr_request_status.h"
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 
 #include <async_support/detached_task.h>
 

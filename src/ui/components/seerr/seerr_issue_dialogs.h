@@ -7,7 +7,7 @@
 // manage sheet (approve or decline each request pending approval).
 
 #include "data/viewmodels/seerr_media_detail_view_model.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 
 #include <async_support/flow_guard.h>
 

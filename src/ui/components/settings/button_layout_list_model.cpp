@@ -3,8 +3,8 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/settings/preferences_qml.h"
-#include "ui/screens/detail/detail_buttons.h"
-#include "ui/screens/playback/osd_controls.h"
+#include "ui/components/buttons/detail_buttons.h"
+#include "ui/components/buttons/osd_buttons.h"
 #include "async_support/flow_guard.h"
 
 namespace tarvo {

@@ -1,6 +1,6 @@
 #include "ui/screens/auth/auth_screen_services.h"
 
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 
 #include <async_support/clock.h>
 #include <typed_preference_store/preference_store.h>

@@ -36,29 +36,29 @@ FocusScope {
         }
         return null
     }
+    LibraryBodyPlacement { id: placement }
     function focusFirst() {
         const view = currentView()
         if (!view)
             return
-        if ((view === groupedRows || view === sectionsView) && view.count > 0)
-            view.currentIndex = 0
-        else if (view !== retryButton && view.count > 0 && view.currentIndex < 0)
-            view.currentIndex = 0
+        const index = view === retryButton ? -1 : placement.firstFocusIndexFor(layoutName, view.count, view.currentIndex)
+        if (index >= 0)
+            view.currentIndex = index
         view.forceActiveFocus()
     }
     // Back to the start (the quick return): the first card takes the focus.
     function returnToStart() {
         const view = currentView()
-        if (!view || view === retryButton || view.count === 0)
+        if (!view || !placement.returnsToStartFor(layoutName, view === retryButton ? 0 : view.count))
             return
         view.currentIndex = 0
         view.forceActiveFocus()
     }
     function showIndex(index) {
         const view = currentView()
-        if (!view || view === retryButton || view === groupedRows || view === sectionsView)
+        if (!view || !placement.showsIndexFor(layoutName))
             return
-        view.positionViewAtIndex(index, view === horizontalGrid ? GridView.Beginning : GridView.Beginning)
+        view.positionViewAtIndex(index, GridView.Beginning)
         view.currentIndex = index
         if (body.isTV)
             view.forceActiveFocus()
@@ -509,7 +509,7 @@ FocusScope {
             height: heading.height + sectionGrid.height
             focus: ListView.isCurrentItem
             function focusPosition(position) {
-                sectionGrid.currentIndex = Math.max(0, Math.min(position, count - 1))
+                sectionGrid.currentIndex = placement.sectionCardFor(section.index, sectionsView.count, position, count)
                 sectionGrid.forceActiveFocus()
             }
             Text {

@@ -8,7 +8,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/screens/browse/focused_item_panel.h"
 #include "ui/navigation/destinations.h"
 

@@ -7,7 +7,7 @@
 // view model. The view binds, lays out and forwards keys.
 
 #include "data/viewmodels/favorites_view_model.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/screens/browse/focused_item_panel.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/browse/folder_browse_screen_model.h"
 
 #include "ui/components/focus/item_context_actions.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"

@@ -7,7 +7,7 @@
 // open of one card within 500 ms is ignored.
 
 #include "data/viewmodels/folder_browse_view_model.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/browse/genre_grid_screen_model.h"
 
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"

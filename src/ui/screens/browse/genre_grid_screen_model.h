@@ -6,7 +6,7 @@
 // cards, works out the grid and tells where a card leads.
 
 #include "data/viewmodels/genre_grid_view_model.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 

@@ -5,8 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
-#include "ui/screens/browse/browsing_backdrop.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/components/images/browsing_backdrop.h"
+#include "ui/navigation/detail_play_start.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>

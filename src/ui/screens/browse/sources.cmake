@@ -3,13 +3,13 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
   ui/screens/browse/library_browse_screen_model.h ui/screens/browse/library_browse_screen_model.cpp
+  ui/screens/browse/library_body_placement.h ui/screens/browse/library_body_placement.cpp
   ui/screens/browse/library_view_model_qml.h
   ui/screens/browse/card_image_choice.h
   ui/screens/browse/library_filter_sections.h ui/screens/browse/library_filter_sections.cpp
   ui/screens/browse/folder_browse_screen_model.h ui/screens/browse/folder_browse_screen_model.cpp
   ui/screens/browse/genre_grid_screen_model.h ui/screens/browse/genre_grid_screen_model.cpp
   ui/screens/browse/favorites_screen_model.h ui/screens/browse/favorites_screen_model.cpp
-  ui/screens/browse/browsing_backdrop.h ui/screens/browse/browsing_backdrop.cpp
   ui/screens/browse/focused_item_panel.h ui/screens/browse/focused_item_panel.cpp
   ui/screens/browse/music_browse_screen_model.h ui/screens/browse/music_browse_screen_model.cpp
   ui/screens/browse/book_browse_screen_model.h ui/screens/browse/book_browse_screen_model.cpp

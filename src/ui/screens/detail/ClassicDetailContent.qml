@@ -24,12 +24,12 @@ FocusScope {
     // The page's action row: an album or playlist has one of its own. Only
     // the row the page shows is built, and the header only where it shows.
     readonly property Item actionRow: actionsLoader.item
-    readonly property bool albumPage: pageModel.pageKind === "album"
+    readonly property bool albumPage: pageModel.pageKind === ClassicDetailPage.Album
     readonly property Item activeRow: albumPage ? albumActionsLoader.item : actionsLoader.item
     readonly property real inset: compact ? 16 : 48
     // A person's page in the desktop detail layout: the fixed profile panel
     // at the left, the page beside it.
-    readonly property bool personPanel: pageModel.pageKind === "person"
+    readonly property bool personPanel: pageModel.pageKind === ClassicDetailPage.Person
                                         && pageModel.desktopLayoutFor(Theme.isPhoneLayout, width, height)
     property var contextItem: ({})
     property Item contextReturn: null
@@ -42,6 +42,13 @@ FocusScope {
         scale: root.screenModel ? root.screenModel.uiScale : 1
         seerrLabel: root.screenModel ? root.screenModel.seerrLabel : ""
         movieDatabaseImageRoot: root.screenModel ? root.screenModel.movieDatabaseImageRoot : ""
+    }
+
+    ClassicDetailPlacement {
+        id: placement
+        page: pageModel
+        screenModel: root.screenModel
+        routeActive: root.routeActive
     }
 
     DetailBackdrop {
@@ -103,13 +110,11 @@ FocusScope {
     }
     // Off the chain (a season's rows, or off TV): the section above or below.
     function focusNeighbour(index, step) {
-        for (let i = index + step; i >= 0 && i < sections.count; i += step) {
-            const s = sectionAt(i)
-            if (s && s.focusable) {
-                s.enter()
-                ensureVisible(s, 0.2)
-                return true
-            }
+        const s = sectionAt(placement.neighbourOf(index, step))
+        if (s) {
+            s.enter()
+            ensureVisible(s, 0.2)
+            return true
         }
         return step < 0 ? focusPrimary() : false
     }
@@ -172,7 +177,7 @@ FocusScope {
     // A dragged entry lands where it was dropped and keeps the focus there.
     function dropTrack(from, dropIndex) {
         pageModel.dropTrack(from, dropIndex)
-        Qt.callLater(() => root.focusTrackRow(from < dropIndex ? dropIndex - 1 : dropIndex))
+        Qt.callLater(() => root.focusTrackRow(placement.droppedRowFor(from, dropIndex)))
     }
     // The moved entry keeps the focus in its new place.
     function moveTrack(from, to) {
@@ -189,11 +194,11 @@ FocusScope {
     function focusTrackRow(i) {
         if (!root.trackListBody)
             return
-        const last = pageModel.tracks.count - 1
-        if (last < 0)
+        const row = placement.trackRowFor(i, pageModel.tracks.count)
+        if (row < 0)
             root.focusPrimary()
         else
-            root.trackListBody.focusRow(Math.max(0, Math.min(i, last)))
+            root.trackListBody.focusRow(row)
     }
     function openRename() {
         dialogs.active = true
@@ -231,15 +236,14 @@ FocusScope {
                 required property ClassicSectionFrame section
                 width: section.width
                 focus: true
-                kind: section.kind
+                kind: section.cardKind
                 cards: section.cards
                 compact: root.compact
                 uiScale: pageModel.scale
                 tv: root.tv
                 keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
-                contextAction: section.kind === "cast" || section.kind === "chapters" || section.kind === "seerrCredits" ? null
-                             : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
+                contextAction: !section.cardMenus ? null : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
                 focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
             }
         }
@@ -553,7 +557,7 @@ FocusScope {
                 }
                 ExpandableBiography {
                     id: overviewText
-                    objectName: pageModel.pageKind === "book" ? "detailBookOverview" : "detailArtistOverview"
+                    objectName: pageModel.pageKind === ClassicDetailPage.Book ? "detailBookOverview" : "detailArtistOverview"
                     width: parent.width
                     visible: pageModel.pageOverview.length > 0
                     focus: visible
@@ -662,7 +666,7 @@ FocusScope {
         visible: root.personPanel
         width: visible ? 320 : 0
         height: parent.height
-        active: pageModel.pageKind === "person"
+        active: pageModel.pageKind === ClassicDetailPage.Person
         sourceComponent: PersonProfilePanel {
             page: pageModel
         }
@@ -729,7 +733,7 @@ FocusScope {
                 ClassicPageHeader {
                     id: pageHeader
                     width: parent.width
-                    visible: ["album", "person", "artist", "book"].indexOf(pageModel.pageKind) >= 0
+                    visible: [ClassicDetailPage.Album, ClassicDetailPage.Person, ClassicDetailPage.Artist, ClassicDetailPage.Book].indexOf(pageModel.pageKind) >= 0
                     height: visible ? implicitHeight : 0
                     page: pageModel
                     compact: root.compact
@@ -767,7 +771,7 @@ FocusScope {
                     width: parent.width
                     // Once the page's kind is known (read from the kind itself, so
                     // no binding order builds the row for a moment on an album).
-                    active: pageModel.pageKind.length > 0 && pageModel.pageKind !== "album"
+                    active: pageModel.pageKind !== ClassicDetailPage.NoPage && pageModel.pageKind !== ClassicDetailPage.Album
                     visible: active
                     focus: !root.albumPage
                     onLoaded: {
@@ -775,7 +779,7 @@ FocusScope {
                             root.setChromePlayButton(item.primary)
                     }
                     sourceComponent: DetailActionRow {
-                        objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+                        objectName: pageModel.pageKind === ClassicDetailPage.Season || pageModel.pageKind === ClassicDetailPage.Photo ? "detailActionButtons" : "detailActions"
                         width: parent ? parent.width : 0
                         height: implicitHeight
                         focus: true
@@ -903,41 +907,21 @@ FocusScope {
     }
 
     // On TV an album's or playlist's Play button takes the focus once per
-    // item: tried every 50 ms, at most 60 times, while the page's route is
-    // the one shown.
-    property string tvAlbumFocusItemId: ""
-    property int tvAlbumFocusAttempt: 0
-    function ensureTvAlbumPlayFocus() {
-        if (!root.tv || !root.albumPage || !pageModel.itemId || root.tvAlbumFocusItemId === pageModel.itemId)
-            return
-        root.tvAlbumFocusAttempt = 0
-        tvAlbumFocusRetry.itemId = pageModel.itemId
-        Qt.callLater(root.tryTvAlbumPlayFocus)
-    }
-    function tryTvAlbumPlayFocus() {
-        const id = tvAlbumFocusRetry.itemId
-        if (!root.routeActive || root.tvAlbumFocusItemId === id || id !== pageModel.itemId)
-            return
-        const play = albumActionsLoader.item ? albumActionsLoader.item.primary : null
-        if (play && play.visible && play.enabled) {
-            play.forceActiveFocus()
-            if (play.activeFocus) {
-                root.tvAlbumFocusItemId = id
-                return
+    // item: the placement asks again while the row builds.
+    Connections {
+        target: placement
+        function onAlbumPlayFocusRequested() {
+            const play = albumActionsLoader.item ? albumActionsLoader.item.primary : null
+            if (play && play.visible && play.enabled) {
+                play.forceActiveFocus()
+                if (play.activeFocus)
+                    placement.albumPlayFocusTaken()
             }
         }
-        if (++root.tvAlbumFocusAttempt < 60)
-            tvAlbumFocusRetry.restart()
-    }
-    Timer {
-        id: tvAlbumFocusRetry
-        property string itemId
-        interval: 50
-        onTriggered: root.tryTvAlbumPlayFocus()
     }
     Connections {
         target: pageModel
-        function onPageChanged() { root.ensureTvAlbumPlayFocus() }
+        function onPageChanged() { placement.placeAlbumPlayFocus() }
     }
 
     Component.onCompleted: {
@@ -950,7 +934,7 @@ FocusScope {
                     && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
                 root.activeRow.primary.forceActiveFocus()
         })
-        root.ensureTvAlbumPlayFocus()
+        placement.placeAlbumPlayFocus()
     }
     // On TV the navigation chrome knows the row's Play button.
     property Item chromePlayButton: null

@@ -24,15 +24,15 @@ FocusScope {
     signal renameRequested()
     signal backCollapsed()
 
-    readonly property string kind: page ? page.pageKind : ""
-    readonly property bool round: kind === "person" || kind === "artist"
-    readonly property bool book: kind === "book"
+    readonly property int kind: page ? page.pageKind : ClassicDetailPage.NoPage
+    readonly property bool round: kind === ClassicDetailPage.Person || kind === ClassicDetailPage.Artist
+    readonly property bool book: kind === ClassicDetailPage.Book
     readonly property real s: compact ? 1 : uiScale
-    readonly property real artSize: kind === "album" ? (compact ? 150 : 200 * s)
+    readonly property real artSize: kind === ClassicDetailPage.Album ? (compact ? 150 : 200 * s)
                                   : round ? (compact ? 120 : 160) : 132
     readonly property real artHeight: book ? 198 : artSize
     readonly property bool stacked: compact && !book
-    readonly property string placeholderIcon: kind === "person" ? "person"
+    readonly property string placeholderIcon: kind === ClassicDetailPage.Person ? "person"
                                             : round ? "music_note"
                                             : book ? "menu_book" : "album"
     readonly property alias link: sublineLink
@@ -124,7 +124,7 @@ FocusScope {
                         onTapped: root.renameRequested()
                     }
                 }
-                Item { width: 1; height: sublineLink.visible ? (root.kind === "album" ? 4 : 8) : 0 }
+                Item { width: 1; height: sublineLink.visible ? (root.kind === ClassicDetailPage.Album ? 4 : 8) : 0 }
                 FocusableWrapper {
                     id: sublineLink
                     objectName: "classicPageSubline"
@@ -151,13 +151,13 @@ FocusScope {
                         font.pixelSize: root.book ? 16 : (Theme.text.bodyLarge.size || 16)
                         font.weight: root.book ? Font.DemiBold : Font.Normal
                         font.underline: root.book && root.hasLink
-                        color: root.kind === "album" && root.hasLink ? Theme.colors.accent
+                        color: root.kind === ClassicDetailPage.Album && root.hasLink ? Theme.colors.accent
                              : root.book ? "white" : Theme.withOpacity("white", 0.7)
                         style: Text.Raised
                         styleColor: "#66000000"
                     }
                 }
-                Item { width: 1; height: meta.visible ? (root.kind === "person" ? 4 : 8) : 0 }
+                Item { width: 1; height: meta.visible ? (root.kind === ClassicDetailPage.Person ? 4 : 8) : 0 }
                 Text {
                     id: meta
                     objectName: "classicPageMeta"
@@ -182,7 +182,7 @@ FocusScope {
             visible: active
             sourceComponent: biographyComponent
         }
-        Item { width: 1; height: root.kind === "person" ? 12 : 16 }
+        Item { width: 1; height: root.kind === ClassicDetailPage.Person ? 12 : 16 }
     }
 
     Component {

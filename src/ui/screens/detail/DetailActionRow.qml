@@ -119,32 +119,26 @@ FocusScope {
     }
 
     function lead(target) {
-        const kind = target.kind
         let item = null
-        if (kind === "entry")
-            item = firstRepeater.itemAt(target.index)
-        else if (kind === "more")
-            item = more
-        else if (kind === "overflow")
-            item = overflowRepeater.itemAt(target.index)
-        else if (kind === "up" && typeof root.upAction === "function")
-            root.upAction()
-        else if (kind === "down" && typeof root.downAction === "function")
-            root.downAction()
-        else if (kind === "sidebar" && typeof root.sidebarAction === "function")
-            root.sidebarAction()
-        else if (kind === "rightEdge" && typeof root.rightEdgeAction === "function")
-            root.rightEdgeAction()
+        switch (target.kind) {
+        case DetailActionRowModel.TargetEntry: item = firstRepeater.itemAt(target.index); break
+        case DetailActionRowModel.TargetMore: item = more; break
+        case DetailActionRowModel.TargetOverflow: item = overflowRepeater.itemAt(target.index); break
+        case DetailActionRowModel.TargetUp: if (typeof root.upAction === "function") root.upAction(); break
+        case DetailActionRowModel.TargetDown: if (typeof root.downAction === "function") root.downAction(); break
+        case DetailActionRowModel.TargetSidebar: if (typeof root.sidebarAction === "function") root.sidebarAction(); break
+        case DetailActionRowModel.TargetRightEdge: if (typeof root.rightEdgeAction === "function") root.rightEdgeAction(); break
+        }
         if (item)
             item.forceActiveFocus()
     }
 
     function handleKey(event, control, index) {
-        let key = ""
-        if (DpadKeys.isLeftKey(event.key)) key = "left"
-        else if (DpadKeys.isRightKey(event.key)) key = "right"
-        else if (DpadKeys.isUpKey(event.key)) key = "up"
-        else if (DpadKeys.isDownKey(event.key)) key = "down"
+        let key
+        if (DpadKeys.isLeftKey(event.key)) key = DetailActionRowModel.Left
+        else if (DpadKeys.isRightKey(event.key)) key = DetailActionRowModel.Right
+        else if (DpadKeys.isUpKey(event.key)) key = DetailActionRowModel.Up
+        else if (DpadKeys.isDownKey(event.key)) key = DetailActionRowModel.Down
         else return false
         lead(rowModel.focusTarget(control, index, key, Qt.application.layoutDirection === Qt.RightToLeft))
         return true
@@ -205,7 +199,7 @@ FocusScope {
                 delegate: EntryButton {
                     entries: rowModel.firstRow
                     focus: index === 0
-                    keyHandler: (event) => root.handleKey(event, "entry", index)
+                    keyHandler: (event) => root.handleKey(event, DetailActionRowModel.Entry, index)
                     onActiveFocusChanged: if (activeFocus) root.focused(this, false)
                 }
             }
@@ -219,7 +213,7 @@ FocusScope {
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
                 onActivated: rowModel.toggleExpanded()
-                keyHandler: (event) => root.handleKey(event, "more", 0)
+                keyHandler: (event) => root.handleKey(event, DetailActionRowModel.More, 0)
                 onActiveFocusChanged: if (activeFocus) root.focused(this, false)
             }
         }
@@ -249,7 +243,7 @@ FocusScope {
                     delegate: EntryButton {
                         entries: rowModel.firstRow
                         focus: index === 0
-                        keyHandler: (event) => root.handleKey(event, "entry", index)
+                        keyHandler: (event) => root.handleKey(event, DetailActionRowModel.Entry, index)
                         onActiveFocusChanged: if (activeFocus) {
                             lineRow.ensureVisible(index)
                             root.focused(this, false)
@@ -271,7 +265,7 @@ FocusScope {
                 delegate: EntryButton {
                     entries: rowModel.overflow
                     place: root.firstRepeater.count + index
-                    keyHandler: (event) => root.handleKey(event, "overflow", index)
+                    keyHandler: (event) => root.handleKey(event, DetailActionRowModel.Overflow, index)
                     onActiveFocusChanged: if (activeFocus) root.focused(this, true)
                 }
             }

@@ -12,7 +12,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
-#include "ui/screens/detail/track_tile.h"
+#include "ui/components/media/track_tile.h"
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
@@ -455,7 +455,7 @@ QVariantMap ClassicDetailPage::contextItem(const QString &sectionId, int index) 
                      {QStringLiteral("name"), card.title},      {QStringLiteral("type"), card.type},
                      {QStringLiteral("played"), card.played},   {QStringLiteral("favorite"), card.favorite}};
     // The children of the collection shown can be removed from it.
-    if (m_pageKind == u"boxSet" && sectionId.startsWith(u"detailBoxSet") && sectionId != u"detailBoxSetCast"
+    if (m_pageKind == PageKind::BoxSet && sectionId.startsWith(u"detailBoxSet") && sectionId != u"detailBoxSetCast"
         && sectionId != u"detailBoxSetMetadata")
         item.insert(QStringLiteral("inCollection"), true);
     return item;
@@ -596,13 +596,12 @@ void ClassicDetailPage::rebuild()
     const bool readableBook = isReadableBookItem(item);
     const QString type = item.type().value_or(QString());
     const ClassicPageKind kind = classicPageKind(type, readableBook);
-    static const char *const kindNames[] = {"movie", "series", "season", "episode", "photo",
-                                            "person", "artist", "album", "boxSet", "book"};
     const ImageApi &images = vm->imageApi();
     const int posterMax = posterHeight();
     const std::optional<QString> seasonContext = vm->effectiveSeasonId();
 
-    m_pageKind = QString::fromLatin1(kindNames[int(kind)]);
+    static_assert(int(PageKind::Book) == int(ClassicPageKind::book) + 1, "PageKind follows ClassicPageKind");
+    m_pageKind = PageKind(int(kind) + 1);
     m_header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
     readTexts(item, m_header, vm->ratings(), navbar == pref::NavbarPosition::left);
     m_overviewFocusable = m_header.overview.has_value() && headerOverviewFocusable(item, hideDescription, readableBook);
@@ -1059,6 +1058,13 @@ void ClassicDetailPage::rebuild()
     m_sections->setRows(rows);
     m_hero->publish();
     emit pageChanged();
+}
+
+QString ClassicDetailPage::pageKindName() const
+{
+    static const char *const names[] = {"", "movie", "series", "season", "episode", "photo",
+                                        "person", "artist", "album", "boxSet", "book"};
+    return QString::fromLatin1(names[int(m_pageKind)]);
 }
 
 } // namespace tarvo

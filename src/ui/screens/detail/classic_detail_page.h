@@ -111,7 +111,7 @@ class ClassicDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged FINAL)
     // Everything below follows from the view model's item and lists and the
     // preferences, and is rebuilt as one on each of their notifications.
-    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged FINAL)
+    Q_PROPERTY(PageKind pageKind READ pageKind NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged FINAL)
@@ -159,6 +159,9 @@ public:
     // card before or after in the same list.
     enum class KeyMove { None, Stay, Sidebar, ChainUp, ChainDown, NeighbourUp, NeighbourDown, PreviousCard, NextCard };
     Q_ENUM(KeyMove)
+    // The page an item opens in (ClassicPageKind), NoPage before an item came.
+    enum class PageKind { NoPage, Movie, Series, Season, Episode, Photo, Person, Artist, Album, BoxSet, Book };
+    Q_ENUM(PageKind)
 
     explicit ClassicDetailPage(QObject *parent = nullptr);
     ~ClassicDetailPage() override;
@@ -175,7 +178,9 @@ public:
     QString movieDatabaseImageRoot() const { return m_tmdbRoot; }
     void setMovieDatabaseImageRoot(const QString &root);
 
-    QString pageKind() const { return m_pageKind; }
+    PageKind pageKind() const { return m_pageKind; }
+    // The kind's name ("movie", "boxSet", ...); empty before an item came.
+    QString pageKindName() const;
     QString episodeBadge() const { return m_header.episodeBadge; }
     bool posterIsThumbnail() const { return m_header.poster == HeaderPoster::episodeThumbnail; }
     bool showPoster() const { return m_header.poster != HeaderPoster::none; }
@@ -196,7 +201,7 @@ public:
     QString biography() const { return m_biography; }
     QString pageOverview() const { return m_pageOverview; }
     QStringList genreChips() const { return m_genreChips; }
-    bool collectionRemoval() const { return m_pageKind == u"boxSet"; }
+    bool collectionRemoval() const { return m_pageKind == PageKind::BoxSet; }
     QObject *sectionsObject() const;
     QObject *metadataGroupsObject() const;
     QObject *episodesObject() const;
@@ -266,7 +271,7 @@ private:
     double m_scale = 1;
     QString m_tmdbRoot = MovieDatabaseImageSettings().imageBase;
 
-    QString m_pageKind;
+    PageKind m_pageKind = PageKind::NoPage;
     HeaderContent m_header;
     bool m_overviewFocusable = false;
     QString m_lyricsText;

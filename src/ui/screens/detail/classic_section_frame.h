@@ -6,6 +6,7 @@
 // page asks for it (build()): a section below the view costs one item until
 // then, and no section holds a component or a loader of its own.
 
+#include "ui/screens/detail/detail_card_kind.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -83,6 +84,10 @@ class ClassicSectionFrame : public DrawnItem {
     Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged FINAL)
     // A row of cards (chapters, extras, cast, seasons, similar titles, ...).
     Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged FINAL)
+    // The cards its row lays out.
+    Q_PROPERTY(tarvo::DetailCardKinds::Kind cardKind READ cardKind NOTIFY kindChanged FINAL)
+    // Its cards open the context menu (not a cast, chapter or credits row).
+    Q_PROPERTY(bool cardMenus READ cardMenus NOTIFY kindChanged FINAL)
     // Takes part in the focus chain (the photo's facts and the request
     // service's facts card do not).
     Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged FINAL)
@@ -100,6 +105,8 @@ public:
     QString sectionId() const { return m_sectionId; }
     void setSectionId(const QString &id);
     QString kind() const { return m_kind; }
+    DetailCardKind cardKind() const { return DetailCardKinds::fromName(m_kind); }
+    bool cardMenus() const { return m_kind != u"cast" && m_kind != u"chapters" && m_kind != u"seerrCredits"; }
     void setKind(const QString &kind);
     int gap() const { return m_gap; }
     void setGap(int gap);

@@ -29,8 +29,7 @@
 #include "ui/screens/detail/detail_row_actions.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
-#include "ui/screens/playback/player_panels.h"
-#include "ui/screens/playback/player_pickers.h"
+#include "ui/components/dialogs/player_pickers.h"
 #include "util/device/platform_detection.h"
 
 #include <QLoggingCategory>
@@ -90,20 +89,6 @@ RecordListModel<SeerrDownloadRow> *makeSeerrDownloads(QObject *parent)
                  parent);
 }
 
-QString targetName(DetailRowTargetKind kind)
-{
-    switch (kind) {
-    case DetailRowTargetKind::entry: return QStringLiteral("entry");
-    case DetailRowTargetKind::more: return QStringLiteral("more");
-    case DetailRowTargetKind::overflow: return QStringLiteral("overflow");
-    case DetailRowTargetKind::sidebar: return QStringLiteral("sidebar");
-    case DetailRowTargetKind::rightEdge: return QStringLiteral("rightEdge");
-    case DetailRowTargetKind::up: return QStringLiteral("up");
-    case DetailRowTargetKind::down: return QStringLiteral("down");
-    case DetailRowTargetKind::none: break;
-    }
-    return QStringLiteral("none");
-}
 
 QCoro::Task<void> runUserDataChange(QCoro::Task<void> change)
 {
@@ -119,19 +104,19 @@ QCoro::Task<void> runUserDataChange(QCoro::Task<void> change)
 QCoro::Task<void> rateWithThumb(QPointer<ItemDetailViewModel> vm, bool likes)
 {
     if (vm)
-        co_await vm->setThumbRating(likes);
+        co_await vm->actions().setThumbRating(likes);
 }
 
 QCoro::Task<void> rateWithNumber(QPointer<ItemDetailViewModel> vm, double rating)
 {
     if (vm)
-        co_await vm->setNumericRating(rating);
+        co_await vm->actions().setNumericRating(rating);
 }
 
 QCoro::Task<void> clearPersonalRating(QPointer<ItemDetailViewModel> vm)
 {
     if (vm)
-        co_await vm->clearRating();
+        co_await vm->actions().clearRating();
 }
 
 } // namespace
@@ -393,9 +378,9 @@ void DetailActionRowModel::press(const QString &key)
     } else if (key == u"playlist") {
         m_screen->addToPlaylist({vm->item()->id()}, vm->item()->serverId());
     } else if (key == u"watched") {
-        runUserDataChange(vm->togglePlayed());
+        runUserDataChange(vm->actions().togglePlayed());
     } else if (key == u"favorite") {
-        runUserDataChange(vm->toggleFavorite());
+        runUserDataChange(vm->actions().toggleFavorite());
     } else if (key == u"display") {
         emit displayOptionsRequested();
     } else if (key == u"seerrRequest" || key == u"seerrRequest4k") {
@@ -673,7 +658,7 @@ void DetailActionRowModel::openRatingPicker()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     // A press while the last change is still being saved does nothing.
-    if (!vm || !vm->item() || vm->isSavingRating())
+    if (!vm || !vm->item() || vm->actions().isSavingRating())
         return;
     QString style = QStringLiteral("thumbs");
     if (vm->preferences())
@@ -1162,7 +1147,7 @@ QCoro::Task<void> DetailActionRowModel::deleteItem()
     if (!vm || !screen)
         co_return;
     // The page and its history stay until the server has confirmed.
-    const std::optional<DeleteItemFailure> failure = co_await vm->deleteItem();
+    const std::optional<DeleteItemFailure> failure = co_await vm->actions().deleteItem();
     if (!screen)
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
@@ -1187,8 +1172,7 @@ void DetailActionRowModel::toggleExpanded()
     emit rowChanged();
 }
 
-QVariantMap DetailActionRowModel::focusTarget(const QString &control, int index, const QString &key,
-                                              bool rightToLeft) const
+QVariantMap DetailActionRowModel::focusTarget(Control control, int index, Key key, bool rightToLeft) const
 {
     DetailRowArrangement a;
     a.firstRow = m_split.firstRow;
@@ -1196,15 +1180,8 @@ QVariantMap DetailActionRowModel::focusTarget(const QString &control, int index,
     a.expanded = m_expanded;
     a.perLine = detail_row::buttonsPerLine(m_metrics);
     a.edgeBeside = m_edgeBeside;
-    const DetailRowControl c = control == u"more"       ? DetailRowControl::more
-                               : control == u"overflow" ? DetailRowControl::overflow
-                                                        : DetailRowControl::entry;
-    const DetailRowKey k = key == u"left"    ? DetailRowKey::left
-                           : key == u"right" ? DetailRowKey::right
-                           : key == u"up"    ? DetailRowKey::up
-                                             : DetailRowKey::down;
-    const DetailRowTarget t = detail_row::focusTarget(a, c, index, k, rightToLeft);
-    return {{QStringLiteral("kind"), targetName(t.kind)}, {QStringLiteral("index"), t.index}};
+    const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rightToLeft);
+    return {{QStringLiteral("kind"), int(t.kind)}, {QStringLiteral("index"), t.index}};
 }
 
 } // namespace tarvo

@@ -10,7 +10,7 @@
 #include "data/models/aggregated_item.h"
 #include "ui/components/dialogs/personal_rating_dialog.h"
 #include "ui/components/dialogs/track_option.h"
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 #include "ui/screens/detail/detail_row_entries.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"
@@ -66,6 +66,27 @@ class DetailActionRowModel : public QObject {
     Q_PROPERTY(tarvo::RecordListModelBase *seerrDownloads READ seerrDownloads CONSTANT FINAL)
 
 public:
+    // The row's controls, the direction keys and what a key leads to, as
+    // the row's pure functions name them (QML reads the values unscoped:
+    // their names differ).
+    enum class Control { Entry = int(DetailRowControl::entry), More = int(DetailRowControl::more),
+                         Overflow = int(DetailRowControl::overflow) };
+    Q_ENUM(Control)
+    enum class Key { Left = int(DetailRowKey::left), Right = int(DetailRowKey::right), Up = int(DetailRowKey::up),
+                     Down = int(DetailRowKey::down) };
+    Q_ENUM(Key)
+    enum class TargetKind {
+        TargetEntry = int(DetailRowTargetKind::entry),
+        TargetMore = int(DetailRowTargetKind::more),
+        TargetOverflow = int(DetailRowTargetKind::overflow),
+        TargetSidebar = int(DetailRowTargetKind::sidebar),
+        TargetRightEdge = int(DetailRowTargetKind::rightEdge),
+        TargetUp = int(DetailRowTargetKind::up),
+        TargetDown = int(DetailRowTargetKind::down),
+        TargetNone = int(DetailRowTargetKind::none)
+    };
+    Q_ENUM(TargetKind)
+
     explicit DetailActionRowModel(QObject *parent = nullptr);
 
     QObject *screenModelObject() const;
@@ -100,10 +121,10 @@ public:
     // The row of the picker last requested was chosen (none: cancelled).
     Q_INVOKABLE void choose(const QString &picker, int row);
     Q_INVOKABLE void toggleExpanded();
-    // control: "entry", "more" or "overflow"; key: "left", "right", "up",
-    // "down". Answers {"kind", "index"} with the kinds of DetailRowTargetKind
-    // as texts.
-    Q_INVOKABLE QVariantMap focusTarget(const QString &control, int index, const QString &key, bool rightToLeft) const;
+    // Where a direction key on a control of the row leads: {"kind" (a
+    // TargetKind), "index"}.
+    Q_INVOKABLE QVariantMap focusTarget(tarvo::DetailActionRowModel::Control control, int index,
+                                        tarvo::DetailActionRowModel::Key key, bool rightToLeft) const;
     // Rebuilds from the view model and the preferences.
     Q_INVOKABLE void rebuild();
 

@@ -8,7 +8,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/models/download_quality.h"
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "data/downloads/download_service.h"
 #include "data/models/aggregated_item.h"
 #include "ui/components/dialogs/track_option.h"
-#include "ui/screens/detail/detail_buttons.h"
+#include "ui/components/buttons/detail_buttons.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 
 #include <QList>

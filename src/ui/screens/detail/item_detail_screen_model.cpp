@@ -16,7 +16,7 @@
 #include "ui/navigation/navigation_x.h"
 #include "ui/navigation/route_args.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/detail/detail_play_start.h"
+#include "ui/navigation/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
@@ -503,7 +503,7 @@ void ItemDetailScreenModel::deleteItemAndLeave()
     const bool isPlaylist = m_viewModel->item()->type() == QStringLiteral("Playlist");
     // The request is on its way before the page goes; its answer needs
     // nothing of the page.
-    runDetached(runDeletion(m_viewModel->deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
+    runDetached(runDeletion(m_viewModel->actions().deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
     // Leaving destroys this page: not from inside its own call.
     const QPointer<ItemDetailServices> services = m_services;
     QMetaObject::invokeMethod(

@@ -13,7 +13,7 @@
 #include "data/viewmodels/direct_play_check.h"
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
-#include "ui/screens/detail/expandable_text.h"
+#include "ui/components/media/expandable_text.h"
 #include "ui/screens/detail/track_sheet_host.h"
 
 #include <QCoroTask>

@@ -1,9 +1,7 @@
-# The item detail screen: layout metrics, the button catalogue, the screen
-# model that gives a page its view model, and the classic layout's model,
-# rules, cards and rows.
+# The item detail screen: layout metrics, the screen model that gives a page
+# its view model, and the classic layout's model, rules, cards and rows.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/detail/detail_layout_metrics.h ui/screens/detail/detail_layout_metrics.cpp
-  ui/screens/detail/detail_buttons.h ui/screens/detail/detail_buttons.cpp
   ui/screens/detail/item_detail_screen_model.h ui/screens/detail/item_detail_screen_model.cpp
   ui/screens/detail/item_detail_view_model_qml.h
 )
@@ -12,7 +10,6 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
   ui/screens/detail/detail_hero_texts.h ui/screens/detail/detail_hero_texts.cpp
   ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
-  ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp
   ui/screens/detail/classic_page_texts.h
@@ -20,16 +17,15 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/book_author_screen_model.h ui/screens/detail/book_author_screen_model.cpp
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
-  ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
   ui/screens/detail/seerr_trailer.h ui/screens/detail/seerr_trailer.cpp
   ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
   ui/screens/detail/detail_row_entries.h ui/screens/detail/detail_row_entries.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/detail_row_actions.h ui/screens/detail/detail_row_actions.cpp
-  ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
-  ui/screens/detail/track_row_item.h ui/screens/detail/track_row_item.cpp
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
   ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
+  ui/screens/detail/detail_card_kind.h ui/screens/detail/detail_card_kind.cpp
+  ui/screens/detail/classic_detail_placement.h ui/screens/detail/classic_detail_placement.cpp
   ui/screens/detail/classic_section_builder.h ui/screens/detail/classic_section_builder.cpp
   ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp

@@ -93,15 +93,6 @@ DownloadsServices *DownloadsServices::create(QQmlEngine *engine, QJSEngine *)
 
 // ---- shared ----
 
-RecordListModel<SavedMenuEntry> *makeMenuEntriesModel(QObject *parent)
-{
-    using M = RecordListModel<SavedMenuEntry>;
-    return new M({M::field("kind", &SavedMenuEntry::kind), M::field("icon", &SavedMenuEntry::icon),
-                  M::field("label", &SavedMenuEntry::label), M::field("destructive", &SavedMenuEntry::destructive),
-                  M::field("checked", &SavedMenuEntry::checked)},
-                 parent);
-}
-
 SavedMediaScreenBase::SavedMediaScreenBase(DownloadsServices *services, QObject *parent)
     : QObject(parent), m_services(services), m_rows(makeRowsModel(this))
 {

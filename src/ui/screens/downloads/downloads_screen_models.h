@@ -7,6 +7,7 @@
 // to; the views bind its properties and forward presses.
 
 #include "data/downloads/saved_media.h"
+#include "ui/components/downloads/saved_media_menu.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -72,17 +73,6 @@ struct SavedMediaRowView {
     bool operator==(const SavedMediaRowView &) const = default;
 };
 
-// One entry of a row's or a header's menu.
-struct SavedMenuEntry {
-    int kind = 0;
-    QString icon;
-    QString label;
-    bool destructive = false;
-    bool checked = false;
-    bool operator==(const SavedMenuEntry &) const = default;
-};
-// The list model of a menu's entries, as SavedMediaMenu.qml reads them.
-RecordListModel<SavedMenuEntry> *makeMenuEntriesModel(QObject *parent);
 
 struct StorageSegmentView {
     int bucket = -1; // -1: free or empty track

@@ -173,7 +173,7 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     // what it sees to it and carries out its requests.
     Q_PROPERTY(tarvo::HomeFocusPlacement *placement READ placement CONSTANT)
     // The meta-object needs the complete type; the header stays lean.
-    Q_MOC_INCLUDE("ui/components/mediabar/media_bar_controller.h")
+    Q_MOC_INCLUDE("ui/screens/home/mediabar/media_bar_controller.h")
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);

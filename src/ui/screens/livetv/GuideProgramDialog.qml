@@ -8,7 +8,7 @@ import TarvoTV.L10n
 // channel's favourite, Watch and Close. One action runs at a time.
 FocusRestoringDialog {
     id: dialog
-    property LiveTvGuideScreenModel screen
+    property GuideProgramDialogState program
 
     Rectangle {
         objectName: "guideProgramDialogSurface"
@@ -24,7 +24,7 @@ FocusRestoringDialog {
             Text {
                 objectName: "guideProgramDialogTitle"
                 width: parent.width
-                text: dialog.screen ? dialog.screen.dialogTitle : ""
+                text: dialog.program ? dialog.program.title : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "white"
@@ -32,7 +32,7 @@ FocusRestoringDialog {
                 font.weight: Font.DemiBold
             }
             Text {
-                text: dialog.screen ? dialog.screen.dialogTime : ""
+                text: dialog.program ? dialog.program.time : ""
                 textFormat: Text.PlainText
                 color: Theme.withOpacity("white", 0.7)
                 font.pixelSize: 15
@@ -40,7 +40,7 @@ FocusRestoringDialog {
             Text {
                 visible: text.length > 0
                 width: parent.width
-                text: dialog.screen ? dialog.screen.dialogEpisode : ""
+                text: dialog.program ? dialog.program.episode : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.withOpacity("white", 0.7)
@@ -49,7 +49,7 @@ FocusRestoringDialog {
             Text {
                 visible: text.length > 0
                 width: parent.width
-                text: dialog.screen ? dialog.screen.dialogOverview : ""
+                text: dialog.program ? dialog.program.overview : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 6
@@ -61,7 +61,7 @@ FocusRestoringDialog {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: dialog.screen ? dialog.screen.dialogChips : []
+                    model: dialog.program ? dialog.program.chips : []
                     delegate: Rectangle {
                         required property string modelData
                         width: chipLabel.implicitWidth + 16
@@ -78,7 +78,7 @@ FocusRestoringDialog {
                 spacing: 8
                 Repeater {
                     id: actions
-                    model: dialog.screen ? dialog.screen.dialogActions : null
+                    model: dialog.program ? dialog.program.actions : null
                     delegate: FocusableButton {
                         id: action
                         required property int index
@@ -95,7 +95,7 @@ FocusRestoringDialog {
                         opacity: model.enabled ? 1 : 0.4
                         KeyNavigation.right: index + 1 < actions.count ? actions.itemAt(index + 1) : null
                         KeyNavigation.left: index > 0 ? actions.itemAt(index - 1) : null
-                        pressAction: action.model.enabled ? () => dialog.screen.runDialogAction(action.model.kind) : null
+                        pressAction: action.model.enabled ? () => dialog.program.runAction(action.model.kind) : null
                         Rectangle {
                             anchors.fill: parent
                             radius: 8

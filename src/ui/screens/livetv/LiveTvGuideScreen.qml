@@ -125,12 +125,6 @@ FocusScope {
         target: screen
         function onSnack(text) { SnackBarQueue.show(text, 4000) }
         function onNavigate(location) { AppRouter.push(location) }
-        function onDialogChanged() {
-            if (screen.dialogOpen && !programDialog.opened)
-                programDialog.open()
-            else if (!screen.dialogOpen && programDialog.opened)
-                programDialog.close()
-        }
         function onGridFocusRequested() {
             page.firstFocusDone = true
             gridArea.forceActiveFocus()
@@ -219,9 +213,9 @@ FocusScope {
                     id: miniPlayer
                     width: screen.previewWidthFor(page.width)
                     height: width * 0.56
-                    imageUrl: screen.miniImageUrl
-                    channelName: screen.miniName
-                    secondLine: screen.miniSecondLine
+                    imageUrl: screen.panels.miniImageUrl
+                    channelName: screen.panels.miniName
+                    secondLine: screen.panels.miniSecondLine
                     videoBehind: page.overlayMode
                     videoOutput: page.overlayMode ? null : page.videoOutput
                     onActivated: screen.activateMiniPlayer()
@@ -242,7 +236,7 @@ FocusScope {
                     Text {
                         objectName: "guideInfoTitle"
                         width: parent.width
-                        text: screen.infoTitle
+                        text: screen.panels.infoTitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -253,7 +247,7 @@ FocusScope {
                     Text {
                         width: parent.width
                         visible: text.length > 0
-                        text: screen.infoMeta
+                        text: screen.panels.infoMeta
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -263,7 +257,7 @@ FocusScope {
                     Text {
                         width: parent.width
                         visible: text.length > 0
-                        text: screen.infoEpisode
+                        text: screen.panels.infoEpisode
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -274,11 +268,11 @@ FocusScope {
                         objectName: "guideNowNext"
                         width: parent.width
                         showChannel: false
-                        loading: screen.nowNextLoading
-                        nowTitle: screen.nowTitle
-                        nowTime: screen.nowTime
-                        nextTitle: screen.nextTitle
-                        nextTime: screen.nextTime
+                        loading: screen.panels.nowNextLoading
+                        nowTitle: screen.panels.nowTitle
+                        nowTime: screen.panels.nowTime
+                        nextTitle: screen.panels.nextTitle
+                        nextTime: screen.panels.nextTime
                     }
                 }
             }
@@ -327,12 +321,12 @@ FocusScope {
             visible: page.mini && !infoHeader.wide
             width: header.width
             showChannel: true
-            channelLabel: screen.nowNextChannel
-            loading: screen.nowNextLoading
-            nowTitle: screen.nowTitle
-            nowTime: screen.nowTime
-            nextTitle: screen.nextTitle
-            nextTime: screen.nextTime
+            channelLabel: screen.panels.nowNextChannel
+            loading: screen.panels.nowNextLoading
+            nowTitle: screen.panels.nowTitle
+            nowTime: screen.panels.nowTime
+            nextTitle: screen.panels.nextTitle
+            nextTime: screen.panels.nextTime
         }
 
         // Category rail.
@@ -1113,8 +1107,17 @@ FocusScope {
     GuideProgramDialog {
         id: programDialog
         objectName: "guideProgramDialog"
-        screen: screen
-        onClosed: screen.closeDialog()
+        program: screen.dialog
+        onClosed: program.close()
+        Connections {
+            target: screen.dialog
+            function onChanged() {
+                if (screen.dialog.open && !programDialog.opened)
+                    programDialog.open()
+                else if (!screen.dialog.open && programDialog.opened)
+                    programDialog.close()
+            }
+        }
     }
 
     // The day: a month of days, a week back to two weeks ahead.

@@ -55,11 +55,8 @@ LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
            RecordListModel<GuideNowNextRow>::field("nextLabel", &GuideNowNextRow::nextLabel),
            RecordListModel<GuideNowNextRow>::field("isLive", &GuideNowNextRow::isLive)},
           this))
-    , m_dialogActions(new RecordListModel<GuideDialogActionRow>(
-          {RecordListModel<GuideDialogActionRow>::field("kind", &GuideDialogActionRow::kind),
-           RecordListModel<GuideDialogActionRow>::field("label", &GuideDialogActionRow::label),
-           RecordListModel<GuideDialogActionRow>::field("enabled", &GuideDialogActionRow::enabled)},
-          this))
+    , m_dialog(std::make_unique<GuideProgramDialogState>(*this))
+    , m_panels(new GuideSidePanels(this))
 {
     connect(m_focus, &GuideFocusController::focusChanged, this, &LiveTvGuideScreenModel::updateHero);
 }
@@ -74,6 +71,7 @@ LiveTvGuideScreenModel::LiveTvGuideScreenModel(LiveTvServices *services, QObject
 LiveTvGuideScreenModel::~LiveTvGuideScreenModel()
 {
     m_lifetime.close();
+    m_dialog.reset(); // its running action ends before the view model goes
     if (m_vm)
         m_vm->dispose();
 }
@@ -472,9 +470,8 @@ void LiveTvGuideScreenModel::updateHero()
     } else {
         title = currentAppLocalizations().guideTimeline();
     }
-    const Panels before = m_panel;
     updatePanels();
-    if (title == m_heroTitle && meta == m_heroMeta && overview == m_heroOverview && before == m_panel)
+    if (title == m_heroTitle && meta == m_heroMeta && overview == m_heroOverview)
         return;
     m_heroTitle = title;
     m_heroMeta = meta;
@@ -639,7 +636,7 @@ void LiveTvGuideScreenModel::activateMiniPlayer()
 
 void LiveTvGuideScreenModel::updatePanels()
 {
-    Panels next;
+    GuideSidePanels::Texts next;
     const AppLocalizations &t = currentAppLocalizations();
     const auto labelOf = [](const GuideChannel &c, const QString &between) {
         const QString number = c.channelNumber.value_or(QString());
@@ -701,7 +698,7 @@ void LiveTvGuideScreenModel::updatePanels()
             next.nextTime = range(*pair.next);
         }
     }
-    m_panel = next;
+    m_panels->setTexts(next);
 }
 
 bool LiveTvGuideScreenModel::previewAvailable() const
@@ -796,146 +793,7 @@ void LiveTvGuideScreenModel::activate()
         watchChannel(p.channelId.isEmpty() ? channel->id : p.channelId);
         return;
     }
-    m_dialogProgram = p;
-    m_dialogHadTimer = p.hasTimer;
-    m_dialogHadSeries = p.hasSeriesTimer;
-    const std::optional<GuideChannel> owner = m_vm->channelForId(p.channelId);
-    m_dialogHasChannel = owner.has_value();
-    m_dialogFavorite = owner && owner->isFavorite;
-    m_dialogBusy = false;
-    fillDialogActions();
-    emit dialogChanged();
-}
-
-void LiveTvGuideScreenModel::fillDialogActions()
-{
-    const AppLocalizations &t = currentAppLocalizations();
-    QList<GuideDialogActionRow> rows;
-    rows.append({int(DialogAction::Record), m_dialogHadTimer ? t.cancelRecordingAction() : t.record(), true});
-    if (m_dialogProgram && m_dialogProgram->isSeries)
-        rows.append({int(DialogAction::SeriesRecord), m_dialogHadSeries ? t.cancelSeriesRecording() : t.recordSeries(), true});
-    rows.append({int(DialogAction::Favorite), m_dialogFavorite ? t.unfavoriteChannel() : t.favoriteChannel(), m_dialogHasChannel});
-    rows.append({int(DialogAction::Watch), t.watch(), true});
-    rows.append({int(DialogAction::Close), t.close(), true});
-    m_dialogActions->setRows(rows);
-}
-
-QString LiveTvGuideScreenModel::dialogTitle() const { return m_dialogProgram ? m_dialogProgram->name : QString(); }
-
-QString LiveTvGuideScreenModel::dialogTime() const
-{
-    return m_dialogProgram ? clock(m_dialogProgram->startDate) + QStringLiteral(" \u2013 ") + clock(m_dialogProgram->endDate)
-                           : QString();
-}
-
-QString LiveTvGuideScreenModel::dialogEpisode() const
-{
-    return m_dialogProgram ? m_dialogProgram->episodeTitle.value_or(QString()) : QString();
-}
-
-QString LiveTvGuideScreenModel::dialogOverview() const
-{
-    return m_dialogProgram ? m_dialogProgram->overview.value_or(QString()) : QString();
-}
-
-QStringList LiveTvGuideScreenModel::dialogChips() const
-{
-    QStringList chips;
-    if (!m_dialogProgram)
-        return chips;
-    const AppLocalizations &t = currentAppLocalizations();
-    const GuideProgram &p = *m_dialogProgram;
-    if (p.isMovie)
-        chips << t.movie();
-    if (p.isSeries)
-        chips << t.series();
-    if (p.isSports)
-        chips << t.sports();
-    if (p.isNews)
-        chips << t.news();
-    if (p.isKids)
-        chips << t.kids();
-    if (p.isPremiere)
-        chips << t.premiere();
-    return chips;
-}
-
-void LiveTvGuideScreenModel::closeDialog()
-{
-    if (!m_dialogProgram)
-        return;
-    m_dialogProgram.reset();
-    m_dialogBusy = false;
-    emit dialogChanged();
-}
-
-void LiveTvGuideScreenModel::runDialogAction(int kind)
-{
-    if (!m_dialogProgram || m_dialogBusy)
-        return; // a second press while one runs does nothing
-    switch (DialogAction(kind)) {
-    case DialogAction::Close: closeDialog(); return;
-    case DialogAction::Watch: {
-        const QString channel = m_dialogProgram->channelId;
-        closeDialog();
-        watchChannel(channel);
-        return;
-    }
-    case DialogAction::Favorite:
-        if (!m_dialogHasChannel)
-            return;
-        break;
-    case DialogAction::Record:
-    case DialogAction::SeriesRecord: break;
-    }
-    m_dialogBusy = true;
-    emit dialogChanged();
-    runDetached(dialogFlow(kind), lcGuideScreen, "programme dialog action");
-}
-
-QCoro::Task<void> LiveTvGuideScreenModel::dialogFlow(int kind)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const AppLocalizations &t = currentAppLocalizations();
-    const GuideProgram program = *m_dialogProgram;
-    QString success, failure;
-    switch (DialogAction(kind)) {
-    case DialogAction::Record:
-        success = m_dialogHadTimer ? t.recordingCancelled() : t.programSetToRecord();
-        failure = m_dialogHadTimer ? t.failedToCancelRecording() : t.unableToCreateRecording();
-        break;
-    case DialogAction::SeriesRecord:
-        success = m_dialogHadSeries ? t.seriesRecordingCancelled() : t.seriesSetToRecord();
-        failure = m_dialogHadSeries ? t.failedToCancelSeriesRecording() : t.unableToCreateSeriesRecording();
-        break;
-    default:
-        success = m_dialogFavorite ? t.removedFromFavoriteChannels() : t.addedToFavoriteChannels();
-        failure = t.failedToUpdateFavoriteChannel();
-        break;
-    }
-    LiveTvGuideViewModel *vm = m_vm.get();
-    bool ok = true;
-    try {
-        if (DialogAction(kind) == DialogAction::Record)
-            co_await vm->toggleProgramRecording(program);
-        else if (DialogAction(kind) == DialogAction::SeriesRecord)
-            co_await vm->toggleSeriesRecording(program);
-        else
-            co_await vm->toggleChannelFavorite(program.channelId);
-    } catch (...) {
-        ok = false;
-        qCInfo(lcGuideScreen) << "programme action failed:" << failureReason(std::current_exception());
-    }
-    if (!alive)
-        co_return;
-    if (ok) {
-        closeDialog();
-        emit snack(success);
-    } else {
-        m_dialogBusy = false;
-        emit dialogChanged();
-        emit snack(failure);
-    }
+    m_dialog->openOn(p, m_vm->channelForId(p.channelId));
 }
 
 } // namespace tarvo

@@ -5,11 +5,14 @@
 // rows, keeps the focus, the header texts (toolbar, hero, facet count), the
 // category rail, the search (240 ms after the last key), the jump by number,
 // the lazy programme loading of the rows in view (80 ms, one fetch at a time)
-// and the programme dialog with its actions. The view lays out and forwards keys.
+// and opens the programme dialog (`dialog`); the texts beside the mini player
+// are a part of their own (`panels`). The view lays out and forwards keys.
 
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/livetv/guide_date_picker.h"
 #include "ui/screens/livetv/guide_grid_model.h"
+#include "ui/screens/livetv/guide_program_dialog_state.h"
+#include "ui/screens/livetv/guide_side_panels.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -46,13 +49,6 @@ struct GuideNowNextRow {
     bool operator==(const GuideNowNextRow &) const = default;
 };
 
-struct GuideDialogActionRow {
-    int kind = 0; // LiveTvGuideScreenModel::DialogAction
-    QString label;
-    bool enabled = true;
-    bool operator==(const GuideDialogActionRow &) const = default;
-};
-
 class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_OBJECT
     QML_ELEMENT
@@ -81,35 +77,17 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY heroChanged)
     Q_PROPERTY(QString heroMeta READ heroMeta NOTIFY heroChanged)
     Q_PROPERTY(QString heroOverview READ heroOverview NOTIFY heroChanged)
-    Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogChanged)
-    Q_PROPERTY(bool dialogBusy READ dialogBusy NOTIFY dialogChanged)
-    Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogChanged)
-    Q_PROPERTY(QString dialogTime READ dialogTime NOTIFY dialogChanged)
-    Q_PROPERTY(QString dialogEpisode READ dialogEpisode NOTIFY dialogChanged)
-    Q_PROPERTY(QString dialogOverview READ dialogOverview NOTIFY dialogChanged)
-    Q_PROPERTY(QStringList dialogChips READ dialogChips NOTIFY dialogChanged)
-    Q_PROPERTY(QObject *dialogActions READ dialogActions CONSTANT)
+    // The programme dialog.
+    Q_PROPERTY(tarvo::GuideProgramDialogState *dialog READ dialog CONSTANT)
     // The mini-player guide: from the route's "miniPlayerMode", or over the
     // channel player (the overlay form, set by the player before it starts).
     Q_PROPERTY(bool miniPlayerMode READ miniPlayerMode NOTIFY modeChanged)
     Q_PROPERTY(bool overlayMode READ overlayMode WRITE setOverlayMode NOTIFY modeChanged)
     // The channel that plays in the mini player (a GuideChannel).
     Q_PROPERTY(QVariant currentChannel READ currentChannelValue WRITE setCurrentChannel NOTIFY modeChanged)
-    // The mini player's lines and image.
-    Q_PROPERTY(QString miniName READ miniName NOTIFY heroChanged)
-    Q_PROPERTY(QString miniSecondLine READ miniSecondLine NOTIFY heroChanged)
-    Q_PROPERTY(QString miniImageUrl READ miniImageUrl NOTIFY heroChanged)
-    // The information header beside it: the focused programme or channel.
-    Q_PROPERTY(QString infoTitle READ infoTitle NOTIFY heroChanged)
-    Q_PROPERTY(QString infoMeta READ infoMeta NOTIFY heroChanged)
-    Q_PROPERTY(QString infoEpisode READ infoEpisode NOTIFY heroChanged)
-    // The now/next lines of the focused (else the playing) channel.
-    Q_PROPERTY(QString nowNextChannel READ nowNextChannel NOTIFY heroChanged)
-    Q_PROPERTY(bool nowNextLoading READ nowNextLoading NOTIFY heroChanged)
-    Q_PROPERTY(QString nowTitle READ nowTitle NOTIFY heroChanged)
-    Q_PROPERTY(QString nowTime READ nowTime NOTIFY heroChanged)
-    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY heroChanged)
-    Q_PROPERTY(QString nextTime READ nextTime NOTIFY heroChanged)
+    // The mini player's lines, the information header beside it and the
+    // now/next lines.
+    Q_PROPERTY(tarvo::GuideSidePanels *panels READ panels CONSTANT)
     // The control bar's preview: "Preview" opens the player with the guide
     // over it while channels are listed; over the player the running preview
     // is stopped instead.
@@ -119,8 +97,6 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
 public:
     enum class Body { Loading, Failed, Empty, Grid };
     Q_ENUM(Body)
-    enum class DialogAction { Record, SeriesRecord, Favorite, Watch, Close };
-    Q_ENUM(DialogAction)
     // What Back does on the guide: leave as any page (the router's pop),
     // only put the on-screen keyboard away, or go home as the return button does.
     enum class BackStep { Leave, HideKeyboard, GoHome };
@@ -165,14 +141,7 @@ public:
     QString heroTitle() const { return m_heroTitle; }
     QString heroMeta() const { return m_heroMeta; }
     QString heroOverview() const { return m_heroOverview; }
-    bool dialogOpen() const { return m_dialogProgram.has_value(); }
-    bool dialogBusy() const { return m_dialogBusy; }
-    QString dialogTitle() const;
-    QString dialogTime() const;
-    QString dialogEpisode() const;
-    QString dialogOverview() const;
-    QStringList dialogChips() const;
-    QObject *dialogActions() const { return m_dialogActions; }
+    GuideProgramDialogState *dialog() const { return m_dialog.get(); }
     LiveTvGuideViewModel *viewModel() const { return m_vm.get(); }
 
     bool miniPlayerMode() const { return m_miniPlayerMode || m_overlayMode; }
@@ -181,18 +150,7 @@ public:
     QVariant currentChannelValue() const;
     void setCurrentChannel(const QVariant &channel);
     const std::optional<GuideChannel> &currentChannel() const { return m_currentChannel; }
-    QString miniName() const { return m_panel.miniName; }
-    QString miniSecondLine() const { return m_panel.miniSecondLine; }
-    QString miniImageUrl() const { return m_panel.miniImageUrl; }
-    QString infoTitle() const { return m_panel.infoTitle; }
-    QString infoMeta() const { return m_panel.infoMeta; }
-    QString infoEpisode() const { return m_panel.infoEpisode; }
-    QString nowNextChannel() const { return m_panel.nowNextChannel; }
-    bool nowNextLoading() const { return m_panel.nowNextLoading; }
-    QString nowTitle() const { return m_panel.nowTitle; }
-    QString nowTime() const { return m_panel.nowTime; }
-    QString nextTitle() const { return m_panel.nextTitle; }
-    QString nextTime() const { return m_panel.nextTime; }
+    GuideSidePanels *panels() const { return m_panels; }
 
     bool previewAvailable() const;
     bool previewRunning() const { return m_overlayMode; }
@@ -247,16 +205,15 @@ public:
     Q_INVOKABLE void setSortOrder(int order);
     // Select on the focused cell: a programme opens its dialog, a channel plays.
     Q_INVOKABLE void activate();
-    Q_INVOKABLE void runDialogAction(int kind);
-    Q_INVOKABLE void closeDialog();
 
     static QString remainingLabel(const QDateTime &end, const QDateTime &now);
     static QString formatDate(const QDateTime &day);
+    // A time of day in the user's clock form.
+    QString clock(const QDateTime &t) const;
 
 signals:
     void changed();
     void heroChanged();
-    void dialogChanged();
     void snack(const QString &text);
     void navigate(const QString &location);
     // The player over the guide's whole channel list: "/live-tv/player" with
@@ -275,6 +232,7 @@ signals:
     void gridFocusRequested();
 
 private:
+    friend class GuideProgramDialogState; // Watch plays the programme's channel
     void takeServices(QQmlEngine *engine) override;
     bool hasServices() const override;
     void begin(const QVariantMap &args) override;
@@ -286,11 +244,8 @@ private:
     void startLoad(int hours);
     void fetchPending();
     QCoro::Task<void> fetchVisible(QStringList ids);
-    QCoro::Task<void> dialogFlow(int kind);
-    QString clock(const QDateTime &t) const;
     QDateTime now() const;
     void watchChannel(const QString &channelId, bool preview = false);
-    void fillDialogActions();
     void initializeMiniPlayerMode();
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
@@ -299,19 +254,10 @@ private:
     void rebuildNowNext(const QStringList *changedIds = nullptr);
     GuideNowNextRow nowNextRowFor(const GuideChannel &channel, const QDateTime &at) const;
 
-    struct Panels {
-        QString miniName, miniSecondLine, miniImageUrl;
-        QString infoTitle, infoMeta, infoEpisode;
-        QString nowNextChannel, nowTitle, nowTime, nextTitle, nextTime;
-        bool nowNextLoading = true;
-        bool operator==(const Panels &) const = default;
-    };
-
     bool m_miniPlayerMode = false;
     bool m_overlayMode = false;
     bool m_miniPlayerReady = false;
     std::optional<GuideChannel> m_currentChannel;
-    Panels m_panel;
     QPointer<LiveTvServices> m_services;
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;
@@ -319,16 +265,14 @@ private:
     GuideDatePicker *m_datePicker;
     RecordListModel<GuideNowNextRow> *m_nowNextRows;
     bool m_listView = true;
-    RecordListModel<GuideDialogActionRow> *m_dialogActions;
+    std::unique_ptr<GuideProgramDialogState> m_dialog;
+    GuideSidePanels *m_panels;
     GuideFilter m_rowsFilter = GuideFilter::all;
     QVariantList m_shown;
     int m_shownFirst = 0, m_shownLast = -1; // the rows in view, as the view said last
     bool m_loadStarted = false;
     int m_appliedHours = 3;
     QString m_heroTitle, m_heroMeta, m_heroOverview;
-    std::optional<GuideProgram> m_dialogProgram;
-    bool m_dialogHadTimer = false, m_dialogHadSeries = false, m_dialogFavorite = false, m_dialogHasChannel = false;
-    bool m_dialogBusy = false;
     QSet<QString> m_pendingIds;
     bool m_fetchInFlight = false;
     std::unique_ptr<Timer> m_fetchDebounce;

@@ -6,6 +6,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/guide_date_picker.h ui/screens/livetv/guide_date_picker.cpp
   ui/screens/livetv/guide_header_bands.h ui/screens/livetv/guide_header_bands.cpp
   ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp
+  ui/screens/livetv/guide_program_dialog_state.h ui/screens/livetv/guide_program_dialog_state.cpp
+  ui/screens/livetv/guide_side_panels.h
   ui/screens/livetv/recordings_screen_model.h ui/screens/livetv/recordings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML

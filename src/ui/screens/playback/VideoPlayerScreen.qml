@@ -210,13 +210,13 @@ FocusScope {
         objectName: "bringupOverlay"
         anchors.fill: parent
         color: "#73000000"
-        visible: page.ready && page.st.bringupVisible
+        visible: page.ready && page.st.loading.bringupVisible
         PlacedLoadingOverlay {
             anchors.fill: parent
-            message: page.ready ? page.st.bringupText : ""
-            showText: page.ready && page.st.loadingTextShown
-            position: page.ready ? page.st.loadingPosition : "middle"
-            speed: page.ready ? page.st.loadingSpeed : "fast"
+            message: page.ready ? page.st.loading.bringupText : ""
+            showText: page.ready && page.st.loading.textShown
+            position: page.ready ? page.st.loading.position : "middle"
+            speed: page.ready ? page.st.loading.speed : "fast"
         }
     }
 
@@ -510,11 +510,11 @@ FocusScope {
     // Buffering after the start.
     PlacedLoadingOverlay {
         anchors.fill: parent
-        visible: page.ready && page.st.bufferingVisible
+        visible: page.ready && page.st.loading.bufferingVisible
         message: "Loading Stream..."
-        showText: page.ready && page.st.loadingTextShown
-        position: page.ready ? page.st.loadingPosition : "middle"
-        speed: page.ready ? page.st.loadingSpeed : "fast"
+        showText: page.ready && page.st.loading.textShown
+        position: page.ready ? page.st.loading.position : "middle"
+        speed: page.ready ? page.st.loading.speed : "fast"
     }
 
     // Phone lock mode: a tap arms the pill, a long press on it unlocks.

@@ -3,7 +3,7 @@
 // The audiobook's chapters: the list read from the book, the current one and
 // its played part, and the chapter strip's rows.
 
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

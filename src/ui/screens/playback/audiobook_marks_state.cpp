@@ -3,7 +3,7 @@
 #include "data/models/aggregated_item.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 #include "ui/screens/playback/audiobook_player_state.h"
 
 #include <async_support/clock.h>

@@ -5,7 +5,7 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 #include "ui/screens/playback/audiobook_chapters_state.h"
 #include "ui/screens/playback/audiobook_player_state.h"
 

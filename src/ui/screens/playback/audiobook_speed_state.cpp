@@ -3,7 +3,7 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 #include "ui/screens/playback/audiobook_player_state.h"
 #include "ui/screens/playback/qml_key_input.h"
 

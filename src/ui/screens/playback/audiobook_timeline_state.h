@@ -4,7 +4,7 @@
 // note marks, the zoomed bar's window and ticks, the merged list of chapters,
 // bookmarks and notes, and its CSV export to the offline root's "Exports".
 
-#include "ui/components/audiobook/audiobook_timeline.h"
+#include "ui/screens/playback/audiobook/audiobook_timeline.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

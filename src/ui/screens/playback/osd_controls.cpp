@@ -26,32 +26,6 @@ namespace {
 
 using D = PreferenceDeclarations;
 
-const ButtonLayout::Lists &hiddenLists()
-{
-    static const ButtonLayout::Lists lists{D::hiddenOsdButtonsTv, D::hiddenOsdButtonsMobile, D::hiddenOsdButtonsDesktop};
-    return lists;
-}
-
-const ButtonLayout::Lists &orderLists()
-{
-    static const ButtonLayout::Lists lists{D::osdButtonOrderTv, D::osdButtonOrderMobile, D::osdButtonOrderDesktop};
-    return lists;
-}
-
-const Preference<QString> &forLayout(const ButtonLayout::Lists &lists, PlayerLayout layout)
-{
-    switch (layout) {
-    case PlayerLayout::tv: return lists[0];
-    case PlayerLayout::phone: return lists[1];
-    case PlayerLayout::desktop: break;
-    }
-    return lists[2];
-}
-
-constexpr std::array<const char *, osd::kButtonCount> kIds{
-    "syncPlay", "favorite", "speed", "chapters", "subtitles", "audio",   "castAndCrew", "cast",
-    "castControls", "volume", "quality", "zoom", "orientation", "info", "fullscreen", "floatOnTop"};
-
 const QStringList &transportIds()
 {
     static const QStringList ids{QStringLiteral("previous"), QStringLiteral("seekBack"), QStringLiteral("playPause"),
@@ -66,72 +40,6 @@ bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEnt
 
 
 } // namespace
-
-namespace osd {
-
-QString id(OsdButton button) { return QString::fromLatin1(kIds.at(std::size_t(button))); }
-
-std::optional<OsdButton> fromId(const QString &id)
-{
-    for (int i = 0; i < kButtonCount; ++i)
-        if (id == QLatin1String(kIds.at(std::size_t(i))))
-            return OsdButton(i);
-    return std::nullopt;
-}
-
-QString label(OsdButton button)
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    switch (button) {
-    case OsdButton::syncPlay: return l10n.syncPlay();
-    case OsdButton::favorite: return l10n.favorite();
-    case OsdButton::speed: return l10n.playerTooltipPlaybackSpeed();
-    case OsdButton::chapters: return l10n.chapters();
-    case OsdButton::subtitles: return l10n.subtitlesLabel();
-    case OsdButton::audio: return l10n.audioLabel();
-    case OsdButton::castAndCrew: return l10n.castAndCrew();
-    case OsdButton::cast: return l10n.cast();
-    case OsdButton::castControls: return l10n.playerTooltipCastControls();
-    case OsdButton::volume: return l10n.volume();
-    case OsdButton::quality: return l10n.playerTooltipPlaybackQuality();
-    case OsdButton::zoom: return l10n.playerZoomMode();
-    case OsdButton::orientation: return l10n.orientationLock();
-    case OsdButton::info: return l10n.playbackInformation();
-    case OsdButton::fullscreen: return l10n.fullscreen();
-    case OsdButton::floatOnTop: return l10n.playerTooltipFloatOnTop();
-    }
-    return {};
-}
-
-bool isOffered(OsdButton button, PlayerLayout layout)
-{
-    switch (button) {
-    case OsdButton::cast: return layout != PlayerLayout::tv;
-    case OsdButton::castControls:
-    case OsdButton::orientation: return false;
-    case OsdButton::volume:
-    case OsdButton::fullscreen:
-    case OsdButton::floatOnTop: return layout == PlayerLayout::desktop;
-    default: return true;
-    }
-}
-
-QString settingsIcon(OsdButton button)
-{
-    static constexpr std::array<const char *, kButtonCount> icons{
-        "groups", "favorite_border", "speed", "bookmark_border", "subtitles", "audiotrack", "people_outline", "cast",
-        "cast_connected", "volume_up", "video_settings", "zoom_out_map", "screen_rotation", "info_outline",
-        "fullscreen", "push_pin"};
-    return QString::fromLatin1(icons.at(std::size_t(button)));
-}
-
-} // namespace osd
-
-const ButtonLayout &osdButtonLayout()
-{
-    static const ButtonLayout layout(hiddenLists(), orderLists());
-    return layout;
-}
 
 OsdControls::OsdControls(OsdControlsParts parts, QObject *parent)
     : QObject(parent), m_manager(parts.manager), m_preferences(std::move(parts.preferences)), m_volume(parts.volume),
@@ -442,14 +350,14 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
 void OsdControls::rebuild()
 {
     const PlayerLayout layout = this->layout();
-    const QStringList hiddenIds = ButtonLayout::splitIds(m_preferences->get(forLayout(hiddenLists(), layout)));
+    const QStringList hiddenIds = ButtonLayout::splitIds(m_preferences->get(osd::hiddenList(layout)));
     const QSet<QString> hidden(hiddenIds.cbegin(), hiddenIds.cend());
     QStringList ids;
     for (int i = 0; i < osd::kButtonCount; ++i)
         ids.append(osd::id(OsdButton(i)));
     const std::optional<QueueEntry> item = m_manager.queue().current();
     QList<OsdControl> rows;
-    for (int index : ButtonLayout::orderIndices(ButtonLayout::splitIds(m_preferences->get(forLayout(orderLists(), layout))), ids))
+    for (int index : ButtonLayout::orderIndices(ButtonLayout::splitIds(m_preferences->get(osd::orderList(layout))), ids))
         if (std::optional<OsdControl> control = build(OsdButton(index), item, hidden))
             rows.append(*control);
     m_rows = rows;

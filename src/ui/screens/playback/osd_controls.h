@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preference/preference_enum_types.h"
+#include "ui/components/buttons/osd_buttons.h"
 #include "ui/screens/playback/player_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -24,43 +24,6 @@ class PlayerVolume;
 class PlayerWindowState;
 class QueueEntry;
 class UserPreferences;
-enum class PlayerLayout;
-
-// The player's on-screen buttons below the seek bar, in their declared order
-// (the default order of the row).
-enum class OsdButton {
-    syncPlay,
-    favorite,
-    speed,
-    chapters,
-    subtitles,
-    audio,
-    castAndCrew,
-    cast,
-    castControls,
-    volume,
-    quality,
-    zoom,
-    orientation,
-    info,
-    fullscreen,
-    floatOnTop,
-};
-
-namespace osd {
-inline constexpr int kButtonCount = int(OsdButton::floatOnTop) + 1;
-// The id the hidden and order lists store ("syncPlay", "floatOnTop").
-QString id(OsdButton button);
-std::optional<OsdButton> fromId(const QString &id);
-// The catalogue text that names it in settings.
-QString label(OsdButton button);
-// Whether the settings of the given layout list it.
-bool isOffered(OsdButton button, PlayerLayout layout);
-QString settingsIcon(OsdButton button);
-} // namespace osd
-
-// The hidden and order lists of the player's buttons, per layout.
-const ButtonLayout &osdButtonLayout();
 
 // One built button of the row: what QML draws and the tooltip it shows.
 struct OsdControl {

@@ -27,24 +27,6 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcPlayerPanels, "tarvotv.player.panels")
 
-QVariantList trackOptionsToVariant(const QList<TrackOption> &rows)
-{
-    QVariantList out;
-    for (const TrackOption &r : rows) {
-        QVariantMap m{{QStringLiteral("label"), r.label},
-                      {QStringLiteral("secondLineLineLimit"), r.secondLineLineLimit},
-                      {QStringLiteral("badges"), r.badges},
-                      {QStringLiteral("scrollLabel"), r.scrollLabel},
-                      {QStringLiteral("scrollSecondLine"), r.scrollSecondLine}};
-        if (r.secondLine)
-            m.insert(QStringLiteral("secondLine"), *r.secondLine);
-        if (r.labelLineLimit)
-            m.insert(QStringLiteral("labelLineLimit"), *r.labelLineLimit);
-        out << m;
-    }
-    return out;
-}
-
 namespace {
 
 MediaStreamList streamsOfType(const MediaStreamList &streams, QLatin1String type)

@@ -2,7 +2,7 @@
 
 #include "data/models/item_records.h"
 #include "playback_core/queue_entry.h"
-#include "ui/screens/playback/player_pickers.h"
+#include "ui/components/dialogs/player_pickers.h"
 #include "ui/screens/playback/stream_info.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -198,7 +198,5 @@ private:
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;
 };
-
-QVariantList trackOptionsToVariant(const QList<TrackOption> &rows);
 
 } // namespace tarvo

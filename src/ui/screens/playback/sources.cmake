@@ -15,13 +15,13 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h
   ui/screens/playback/player_item_texts.h ui/screens/playback/player_item_texts.cpp
-  ui/screens/playback/player_pickers.h ui/screens/playback/player_pickers.cpp
   ui/screens/playback/player_prompts.h ui/screens/playback/player_prompts.cpp
   ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
   ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
   ui/screens/playback/player_focus.h
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
+  ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp

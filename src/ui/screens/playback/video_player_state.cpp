@@ -122,6 +122,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     }
 
     m_streamLoss = new StreamLossState(*m_manager, this);
+    m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
     connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
@@ -140,6 +141,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     makePromptsAndPanels();
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
+    m_loading->start();
 }
 
 VideoPlayerState::~VideoPlayerState()
@@ -211,35 +213,11 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
 
 // ---- published state ----------------------------------------------------------
 
-QString VideoPlayerState::bringupText() const
+void VideoPlayerState::publish()
 {
-    if (!isInProgress(m_bringup.phase))
-        return {};
-    switch (m_bringup.phase) {
-    case PlaybackBringupPhase::stoppingPrevious: return PlayerTexts::stoppingPrevious();
-    case PlaybackBringupPhase::seekingResume: return PlayerTexts::restoringPosition();
-    default: return PlayerTexts::loadingStream();
-    }
-}
-
-bool VideoPlayerState::bufferingVisible() const
-{
-    return m_manager->state().isBuffering() && !isInProgress(m_bringup.phase) && !streamStalled();
-}
-
-QString VideoPlayerState::loadingPosition() const
-{
-    return enumName(m_c.preferences->get(PreferenceDeclarations::loadingAnimationPosition));
-}
-
-bool VideoPlayerState::loadingTextShown() const
-{
-    return m_c.preferences->get(PreferenceDeclarations::showLoadingAnimationText);
-}
-
-QString VideoPlayerState::loadingSpeed() const
-{
-    return enumName(m_c.preferences->get(PreferenceDeclarations::loadingAnimationSpeed));
+    m_notifier.publish();
+    if (m_loading)
+        m_loading->publish();
 }
 
 QString VideoPlayerState::zoomModeName() const { return enumName(m_zoomMode); }

@@ -7,6 +7,7 @@
 #include "ui/screens/playback/osd_controls.h"
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
+#include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/stream_loss_state.h"
@@ -49,8 +50,6 @@ class PipService;
 class Clock;
 class PlayerWindow;
 class UserPreferences;
-
-enum class PlayerLayout { desktop, phone, tv };
 
 // What the player screen uses besides the playback manager. Everything but
 // the manager, the preferences and the clock may be left empty.
@@ -106,12 +105,8 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(bool lockedOverlayShown READ lockedOverlayShown NOTIFY lockedOverlayShownChanged)
     Q_PROPERTY(bool lockButtonShown READ lockButtonShown NOTIFY lockButtonShownChanged)
     Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
-    Q_PROPERTY(bool bringupVisible READ bringupVisible NOTIFY bringupVisibleChanged)
-    Q_PROPERTY(QString bringupText READ bringupText NOTIFY bringupTextChanged)
-    Q_PROPERTY(bool bufferingVisible READ bufferingVisible NOTIFY bufferingVisibleChanged)
-    Q_PROPERTY(QString loadingPosition READ loadingPosition NOTIFY loadingPositionChanged)
-    Q_PROPERTY(bool loadingTextShown READ loadingTextShown NOTIFY loadingTextShownChanged)
-    Q_PROPERTY(QString loadingSpeed READ loadingSpeed NOTIFY loadingSpeedChanged)
+    // The bring-up and buffering indicators.
+    Q_PROPERTY(tarvo::PlayerLoadingState *loading READ loading CONSTANT)
     Q_PROPERTY(bool displayPlaying READ displayPlaying NOTIFY displayPlayingChanged)
     // The stream stopped delivering and is being opened again: the
     // play/pause control shows the stall instead of a pause; the loss (its
@@ -190,12 +185,7 @@ public:
     bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
     bool lockButtonShown() const;
     // A lost stream being opened again shows its stall, not a start.
-    bool bringupVisible() const { return isInProgress(m_bringup.phase) && !streamStalled(); }
-    QString bringupText() const;
-    bool bufferingVisible() const;
-    QString loadingPosition() const;
-    bool loadingTextShown() const;
-    QString loadingSpeed() const;
+    PlayerLoadingState *loading() const { return m_loading; }
     bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
@@ -318,12 +308,6 @@ signals:
     void lockedOverlayShownChanged();
     void lockButtonShownChanged();
     void prerollPlayingChanged();
-    void bringupVisibleChanged();
-    void bringupTextChanged();
-    void bufferingVisibleChanged();
-    void loadingPositionChanged();
-    void loadingTextShownChanged();
-    void loadingSpeedChanged();
     void displayPlayingChanged();
     void streamStalledChanged();
     void volumeChanged();
@@ -372,7 +356,7 @@ private:
     qint64 skipForwardMs() const;
     qint64 skipBackMs() const;
     void afterFrame(std::function<void()> fn);
-    void publish() { m_notifier.publish(); }
+    void publish();
 
     // Creation and listeners.
     void makePromptsAndPanels();
@@ -479,6 +463,7 @@ private:
     PlayerWindowState *m_window = nullptr;
     PlayerVolume *m_volume = nullptr;
     StreamLossState *m_streamLoss = nullptr;
+    PlayerLoadingState *m_loading = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     QString m_zoomToast;

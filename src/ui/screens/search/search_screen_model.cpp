@@ -10,7 +10,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 

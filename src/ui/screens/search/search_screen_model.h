@@ -9,7 +9,7 @@
 
 #include "data/models/movie_database_images.h"
 #include "data/viewmodels/search_view_model.h"
-#include "ui/screens/browse/browsing_backdrop.h"
+#include "ui/components/images/browsing_backdrop.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 

@@ -10,7 +10,7 @@
 
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_layout.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

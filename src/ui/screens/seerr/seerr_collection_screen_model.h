@@ -11,7 +11,7 @@
 #include "data/requests/seerr_records.h"
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>

@@ -11,7 +11,7 @@
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/device/platform_detection.h"
 
 #include <async_support/clock.h>

@@ -10,7 +10,7 @@
 
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_hub_layout.h"
-#include "ui/screens/seerr/seerr_services.h"
+#include "ui/components/seerr/seerr_services.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>

@@ -3,8 +3,8 @@
 #include "data/services/plugin_sync_service.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/auth/pin/pin_entry_state.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_entry_state.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/device/platform_detection.h"
 #include "util/pin/pin_code_util.h"
 

@@ -1,7 +1,7 @@
 #include "ui/screens/settings/theme_store_screen_model.h"
 
 #include "l10n/app_localizations.h"
-#include "ui/screens/downloads/downloads_screen_models.h"
+#include "ui/components/downloads/saved_media_menu.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include <async_support/detached_task.h>

@@ -7,7 +7,7 @@
 #include "auth/store/authentication_store.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 #include "util/pin/pin_code_util.h"
 
 #include <typed_preference_store/preference_store.h>

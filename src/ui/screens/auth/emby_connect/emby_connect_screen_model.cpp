@@ -3,7 +3,7 @@
 #include "data/text/error_description.h"
 #include "ui/screens/auth/auth_screen_services_qml.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/auth/pin/pin_prompts.h"
+#include "ui/components/pin/pin_prompts.h"
 
 #include <typed_preference_store/preference_store.h>
 

@@ -144,7 +144,7 @@ FocusScope {
                     x: root.collapsible ? 12 : 0
                     width: parent.width - x
                     height: visible ? implicitHeight : 0
-                    kind: root.collapsible ? "cast" : "collection"
+                    kind: root.collapsible ? DetailCardKind.Cast : DetailCardKind.Collection
                     cards: root.page ? root.page.sectionCards(section.index) : null
                     compact: root.compact
                     uiScale: root.page ? root.page.desktopScale : 1

@@ -102,7 +102,7 @@ FocusScope {
                     id: row
                     objectName: section.model.sectionId === "seerrRecommendations" ? "seerrRecommendationsFirst" : "seerrSimilarFirst"
                     width: parent.width
-                    kind: "similar"
+                    kind: DetailCardKind.Similar
                     cards: root.page ? root.page.sectionCards(section.index) : null
                     compact: root.compact
                     uiScale: root.page ? root.page.desktopScale : 1

@@ -239,7 +239,7 @@ FocusScope {
             objectName: "modernTabCards"
             width: root.width
             focus: true
-            kind: row.shown && root.kind !== "text" ? root.kind : ""
+            kind: row.shown && root.page ? root.page.bodyCardKind : DetailCardKind.Media
             cards: root.page && row.shown ? root.page.bodyCards : null
             compact: root.compact
             uiScale: root.page ? root.page.desktopScale : 1

@@ -6,6 +6,7 @@
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
+#include "ui/screens/detail/detail_card_kind.h"
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
@@ -103,6 +104,8 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // The open tab's body: its kind ("cast", "similar", "seasons", ... ;
     // empty: none open), its cards, and the text of a body without cards.
     Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY bodyKindChanged FINAL)
+    // The cards of the open tab's row.
+    Q_PROPERTY(tarvo::DetailCardKinds::Kind bodyCardKind READ bodyCardKind NOTIFY bodyKindChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
     // The item grid's card shape (body kind "itemGrid"): square for an
     // artist's albums, 2:3 for a person's appearances.
@@ -185,6 +188,7 @@ public:
     QString heading() const { return m_heading; }
     bool expandedTabs() const { return m_expandedTabs; }
     QString bodyKind() const { return m_bodyKind; }
+    DetailCardKind bodyCardKind() const { return DetailCardKinds::fromName(m_bodyKind); }
     QObject *bodyCardsObject() const;
     const RecordListModel<DetailCard> &bodyCards() const { return *m_bodyCards; }
     QString bodyMessage() const { return m_bodyMessage; }

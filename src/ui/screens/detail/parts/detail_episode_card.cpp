@@ -1,0 +1,390 @@
+#include "ui/screens/detail/parts/detail_episode_card.h"
+
+#include <async_support/clock.h>
+#include "ui/components/media/atlas_image.h"
+
+#include <design/app_color_scheme.h>
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kScaleMs = 120;
+constexpr qreal kActiveScale = 1.02;
+
+} // namespace
+
+DetailEpisodeCardItem::DetailEpisodeCardItem(QQuickItem *parent)
+    : DrawnItem(parent)
+{
+    setFlag(ItemIsFocusScope);
+    takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
+}
+
+DetailEpisodeCardItem::~DetailEpisodeCardItem() = default;
+
+void DetailEpisodeCardItem::setRoute(const QString &route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+}
+
+void DetailEpisodeCardItem::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged();
+    updateAccessibility();
+}
+
+void DetailEpisodeCardItem::setRuntime(const QString &runtime)
+{
+    if (runtime == m_runtime)
+        return;
+    m_runtime = runtime;
+    emit runtimeChanged();
+    updateAccessibility();
+}
+
+// Read as a button named by its title and running time.
+void DetailEpisodeCardItem::updateAccessibility()
+{
+    if (!m_completed)
+        return;
+    QStringList texts;
+    for (const QString &text : {m_title, m_runtime}) {
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    setAccessibility({QAccessible::Button, texts.join(QStringLiteral(", "))});
+}
+
+void DetailEpisodeCardItem::setPlayedPercentage(double percentage)
+{
+    if (percentage == m_playedPercentage)
+        return;
+    m_playedPercentage = percentage;
+    emit playedPercentageChanged();
+    updateParts();
+    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]))
+        bar->refresh();
+}
+
+void DetailEpisodeCardItem::setPlayed(bool played)
+{
+    if (played == m_played)
+        return;
+    m_played = played;
+    emit playedChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setCurrent(bool current)
+{
+    if (current == m_current)
+        return;
+    m_current = current;
+    emit currentChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setNextUp(bool nextUp)
+{
+    if (nextUp == m_nextUp)
+        return;
+    m_nextUp = nextUp;
+    emit nextUpChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    emit metricsChanged();
+}
+
+void DetailEpisodeCardItem::setUiScale(double scale)
+{
+    if (scale == m_uiScale)
+        return;
+    m_uiScale = scale;
+    emit metricsChanged();
+}
+
+void DetailEpisodeCardItem::setGrowOnFocus(bool grow)
+{
+    if (grow == m_growOnFocus)
+        return;
+    m_growOnFocus = grow;
+    emit growOnFocusChanged();
+    m_wasActive = !active(); // the scale follows
+    updateActive();
+}
+
+void DetailEpisodeCardItem::setKeyHandler(const QJSValue &handler)
+{
+    if (handler.strictlyEquals(m_keyHandler))
+        return;
+    m_keyHandler = handler;
+    emit keyHandlerChanged();
+}
+
+void DetailEpisodeCardItem::setLongPressAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_longPressAction))
+        return;
+    m_longPressAction = action;
+    emit longPressActionChanged();
+}
+
+void DetailEpisodeCardItem::setThumbnail(QQuickItem *thumbnail)
+{
+    if (thumbnail == m_thumbnail)
+        return;
+    for (Part part : {ProgressPart, PlayedPart})
+        showPart(part, false);
+    m_thumbnail = thumbnail;
+    emit thumbnailChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setNeon(bool neon)
+{
+    if (neon == m_neon)
+        return;
+    m_neon = neon;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+void DetailEpisodeCardItem::setAccentColor(const QColor &color)
+{
+    if (color == m_accent)
+        return;
+    m_accent = color;
+    emit lookChanged();
+    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]))
+        bar->refresh();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+void DetailEpisodeCardItem::setFocusBorderColor(const QColor &color)
+{
+    if (color == m_focusBorder)
+        return;
+    m_focusBorder = color;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+bool DetailEpisodeCardItem::open()
+{
+    if (m_route.isEmpty())
+        return false;
+    emit openRequested(m_route);
+    return true;
+}
+
+void DetailEpisodeCardItem::componentComplete()
+{
+    DrawnItem::componentComplete();
+    m_completed = true;
+    updateParts();
+    updateAccessibility();
+}
+
+void DetailEpisodeCardItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    DrawnItem::itemChange(change, value);
+    if (change == ItemActiveFocusHasChanged)
+        updateActive();
+}
+
+// ---- state and parts ----
+
+void DetailEpisodeCardItem::updateActive()
+{
+    const bool now = active();
+    if (now == m_wasActive)
+        return;
+    m_wasActive = now;
+    emit activeChanged();
+    updateParts();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+    animateValue(scale(), now && m_growOnFocus ? kActiveScale : 1.0, m_completed ? kScaleMs : 0,
+                 [this](qreal value) { setScale(value); });
+}
+
+void DetailEpisodeCardItem::updateParts()
+{
+    if (!m_completed)
+        return;
+    showPart(ProgressPart, m_playedPercentage > 0 && m_thumbnail);
+    showPart(PlayedPart, m_played && !m_nextUp && m_thumbnail);
+    showPart(PlayMarkPart, m_nextUp);
+    showPart(BorderPart, active() || (m_current && !m_nextUp));
+}
+
+void DetailEpisodeCardItem::showPart(Part which, bool shown)
+{
+    if (shown == (m_parts[which] != nullptr))
+        return;
+    if (shown) {
+        m_parts[which] = createPart(which);
+        return;
+    }
+    QQuickItem *item = m_parts[which];
+    m_parts[which] = nullptr;
+    dropPart(item);
+}
+
+QQuickItem *DetailEpisodeCardItem::createPart(Part which)
+{
+    QQuickItem *item = nullptr;
+    if (which == ProgressPart) {
+        item = new DetailEpisodeProgress(this, m_thumbnail);
+    } else if (which == BorderPart) {
+        item = new DetailEpisodeBorder(this);
+    } else {
+        // The marks made from QML (they draw icons): the played mark, the play mark.
+        static const char *const files[] = {"DetailEpisodePlayedMark.qml", "DetailEpisodePlayMark.qml"};
+        QQuickItem *parent = which == PlayedPart ? m_thumbnail.data() : this;
+        item = makePart({"tarvo.episodeCardMarks", "qrc:/TarvoTV/ui/screens/detail/parts/", files},
+                        which == PlayMarkPart ? 1 : 0, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}});
+        if (!item)
+            return nullptr;
+    }
+    // The border lies over everything else of the card.
+    if (which != BorderPart && m_parts[BorderPart] && item->parentItem() == this)
+        item->stackBefore(m_parts[BorderPart]);
+    return item;
+}
+
+// ---- input ----
+
+// The next-up card opens on select's key-down; an episode of the list opens
+// on its release, or held 500 ms (or the context-menu key) runs its long press.
+KeyPressRules DetailEpisodeCardItem::keyPressRules() const
+{
+    return m_nextUp ? KeyPressRules{true, false, false} : KeyPressRules{true, true, true};
+}
+
+bool DetailEpisodeCardItem::callLongPress()
+{
+    return callAction(m_longPressAction);
+}
+
+bool DetailEpisodeCardItem::callKeyHandler(QKeyEvent *event, bool released)
+{
+    return handKeyToQml(m_keyHandler, event, true, {QJSValue(released)});
+}
+
+void DetailEpisodeCardItem::keyPressEvent(QKeyEvent *event)
+{
+    if (callKeyHandler(event, false)) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(pressByKey(event));
+}
+
+// ---- progress bar ----
+
+DetailEpisodeProgress::DetailEpisodeProgress(DetailEpisodeCardItem *card, QQuickItem *parent)
+    : DrawnItem(parent), m_card(card)
+{
+    setAutoRedraw(false); // its nodes are made as it updates
+    setObjectName(QStringLiteral("episodeProgress"));
+    setFlag(ItemHasContents);
+    const auto place = [this] {
+        setPosition(QPointF(0, parentItem()->height() - 3));
+        setSize(QSizeF(parentItem()->width(), 3));
+    };
+    connect(parent, &QQuickItem::widthChanged, this, place);
+    connect(parent, &QQuickItem::heightChanged, this, place);
+    place();
+}
+
+void DetailEpisodeProgress::refresh()
+{
+    update();
+}
+
+QSGNode *DetailEpisodeProgress::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QSGNode *node = old;
+    if (!node) {
+        node = window()->createRectangleNode();
+        node->appendChildNode(window()->createRectangleNode());
+    }
+    auto *track = static_cast<QSGRectangleNode *>(node);
+    auto *bar = static_cast<QSGRectangleNode *>(node->firstChild());
+    track->setRect(QRectF(0, 0, width(), height()));
+    track->setColor(withOpacity(Qt::black, 0.38));
+    bar->setRect(mirrored(QRectF(0, 0, width() * std::clamp(m_card->playedPercentage() / 100, 0.0, 1.0), height())));
+    bar->setColor(m_card->accentColor());
+    return node;
+}
+
+// ---- border ----
+
+DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
+    : DrawnItem(card), m_card(card)
+{
+    setObjectName(QStringLiteral("episodeBorder"));
+    setFlag(ItemHasContents);
+    const auto fill = [this] { setSize(m_card->size()); };
+    connect(card, &QQuickItem::widthChanged, this, fill);
+    connect(card, &QQuickItem::heightChanged, this, fill);
+    fill();
+    requestRedraw();
+}
+
+void DetailEpisodeBorder::refresh()
+{
+    requestRedraw();
+}
+
+void DetailEpisodeBorder::drawImages(QList<DrawnImage> &images)
+{
+    const qreal dpr = devicePixelRatio();
+    const bool neon = m_card->neon();
+    const QColor color = m_card->active() ? (neon ? m_card->accentColor() : m_card->focusBorderColor())
+                                          : (neon ? QColor(0x00, 0xFF, 0xFF) : withOpacity(m_card->accentColor(), 0.7));
+    QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    if (width() > 3 && height() > 3) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.75, 0.75, width() - 1.5, height() - 1.5), 7.25, 7.25);
+    }
+    images.append({image, QRectF(QPointF(0, 0), size())});
+}
+
+} // namespace tarvo
