@@ -203,6 +203,26 @@ private slots:
               {5, "Elimina 5 episodi"}, {19, "Elimina 19 episodi"}, {20, "Elimina 20 episodi"},
               {21, "Elimina 21 episodi"}, {1000000, "Elimina 1000000 di episodi"}})
             row("it", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Catalan: only 1 in one, 0 in other, millions in many ("de" before the noun)
+        for (const auto &[count, text] : {std::pair{0, "0 episodis"}, {1, "1 episodi"}, {2, "2 episodis"},
+                                          {5, "5 episodis"}, {19, "19 episodis"}, {20, "20 episodis"},
+                                          {21, "21 episodis"}, {1000000, "1000000 d'episodis"}})
+            row("ca", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Suprimir 0 episodis"}, {1, "Suprimir 1 episodi"}, {2, "Suprimir 2 episodis"},
+              {5, "Suprimir 5 episodis"}, {19, "Suprimir 19 episodis"}, {20, "Suprimir 20 episodis"},
+              {21, "Suprimir 21 episodis"}, {1000000, "Suprimir 1000000 d'episodis"}})
+            row("ca", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
+        // Galician: one only for 1, every other count (0 and millions included) in other
+        for (const auto &[count, text] : {std::pair{0, "0 tempadas"}, {1, "1 tempada"}, {2, "2 tempadas"},
+                                          {5, "5 tempadas"}, {19, "19 tempadas"}, {20, "20 tempadas"},
+                                          {21, "21 tempadas"}, {1000000, "1000000 tempadas"}})
+            row("gl", "seasonCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Eliminar 0 episodios"}, {1, "Eliminar 1 episodio"}, {2, "Eliminar 2 episodios"},
+              {5, "Eliminar 5 episodios"}, {19, "Eliminar 19 episodios"}, {20, "Eliminar 20 episodios"},
+              {21, "Eliminar 21 episodios"}, {1000000, "Eliminar 1000000 episodios"}})
+            row("gl", "savedMediaDeleteEpisodes", count, QString::fromUtf8(text));
         // Swedish: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 säsonger"}, {1, "1 säsong"}, {2, "2 säsonger"},
                                           {5, "5 säsonger"}, {21, "21 säsonger"}})
