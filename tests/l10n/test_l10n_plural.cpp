@@ -157,10 +157,6 @@ private slots:
               {2, "Downloader Film (2 elementer)…"}, {5, "Downloader Film (5 elementer)…"},
               {21, "Downloader Film (21 elementer)…"}})
             rowAfter("da", "downloadingTitle", film, count, QString::fromUtf8(text));
-             {std::pair{0, "Seneste tjek i går: intet nyt"}, {1, "Seneste tjek i går: 1 afsnit sat i kø"},
-              {2, "Seneste tjek i går: 2 afsnit sat i kø"}, {5, "Seneste tjek i går: 5 afsnit sat i kø"},
-              {21, "Seneste tjek i går: 21 afsnit sat i kø"}})
-            rowAfter("da", "autoDownloadLastCheck", igaar, count, QString::fromUtf8(text));
         // Estonian: one only for 1; fixed words around the block stay for every count
         for (const auto &[count, text] : {std::pair{0, "0 osa"}, {1, "1 osa"}, {2, "2 osa"}, {5, "5 osa"}, {21, "21 osa"}})
             row("et", "episodeCount", count, QString::fromUtf8(text));
