@@ -177,10 +177,10 @@ private slots:
             QCOMPARE(fake.server.sessionCommands().last().form, QStringLiteral("body"));
         }
 
-        // The second client goes away: its session leaves the list.
+        // The second client goes away: its session leaves the list. A refresh
+        // that came before the server saw the socket close is followed by the next.
         second.disconnectSocket();
-        clock->advance(RemoteControlModel::refreshMs);
-        QTRY_VERIFY(model.sessions().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT((clock->advance(RemoteControlModel::refreshMs), model.sessions().isEmpty()), 20000);
     }
 
     // The socket's session events refresh at once: a session that ended is
