@@ -1,5 +1,9 @@
 #include "data/catalogue/studio_logos.h"
 
+#include "data/repositories/tmdb_repository.h"
+
+#include <QUrl>
+
 namespace tarvo {
 
 namespace {
@@ -32,6 +36,22 @@ QString normalizeStudioName(const QString &name)
     for (const QChar c : name.toLower()) {
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             out.append(c);
+    }
+    return out;
+}
+
+QList<StudioCompany> studioCompaniesOf(const QList<CompanyEntry> &companies)
+{
+    QList<StudioCompany> out;
+    out.reserve(companies.size());
+    for (const CompanyEntry &company : companies) {
+        std::optional<QString> logo;
+        if (company.imageUrl) {
+            QUrl address(*company.imageUrl);
+            address.setQuery(QString());
+            logo = address.toString();
+        }
+        out.append({logo, company.name});
     }
     return out;
 }
