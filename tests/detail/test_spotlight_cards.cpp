@@ -7,12 +7,12 @@
 #include "detail_fixture.h"
 
 #include "l10n/app_localizations.h"
-#include "server_core/api/image_api.h"
 #include "ui/screens/detail/spotlight/spotlight_cards.h"
 #include "ui/screens/detail/spotlight/spotlight_facts.h"
 #include "ui/screens/detail/spotlight/spotlight_images.h"
 
 #include "test_registry.h"
+#include "text_image_api.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -26,43 +26,9 @@ using json = nlohmann::json;
 
 namespace {
 
-// "kind:id:width:height:tag", "-" for what was not asked.
-class SpotImageApi final : public ImageApi {
-public:
-    static QString part(std::optional<int> v) { return v ? QString::number(*v) : QStringLiteral("-"); }
-    static QString part(const std::optional<QString> &v) { return v ? *v : QStringLiteral("-"); }
-    QString getPrimaryImageUrl(const QString &id, std::optional<int> w, std::optional<int> h,
-                               const std::optional<QString> &tag) const override
-    {
-        return QStringLiteral("primary:%1:%2:%3:%4").arg(id, part(w), part(h), part(tag));
-    }
-    QString getBackdropImageUrl(const QString &id, int w, int index, const std::optional<QString> &tag) const override
-    {
-        return QStringLiteral("backdrop:%1:%2:%3:%4").arg(id).arg(w).arg(index).arg(part(tag));
-    }
-    QString getThumbImageUrl(const QString &id, int w, const std::optional<QString> &tag) const override
-    {
-        return QStringLiteral("thumb:%1:%2:%3").arg(id).arg(w).arg(part(tag));
-    }
-    QString getLogoImageUrl(const QString &id, int w, const std::optional<QString> &tag) const override
-    {
-        return QStringLiteral("logo:%1:%2:%3").arg(id).arg(w).arg(part(tag));
-    }
-    QString getBannerImageUrl(const QString &, int, const std::optional<QString> &) const override { return {}; }
-    QString getChapterImageUrl(const QString &id, int index, int w, const std::optional<QString> &tag) const override
-    {
-        return QStringLiteral("chapter:%1:%2:%3:%4").arg(id).arg(index).arg(w).arg(part(tag));
-    }
-    QString getUserImageUrl(const QString &) const override { return {}; }
-    QString getTrickplayTileImageUrl(const QString &, int, const std::optional<QString> &, int) const override
-    {
-        return {};
-    }
-};
-
-const SpotImageApi &spotImages()
+const TextImageApi &spotImages()
 {
-    static const SpotImageApi images;
+    static const TextImageApi images;
     return images;
 }
 
