@@ -20,7 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QLocale>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
