@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -87,21 +88,22 @@ public:
     }
 };
 
+// A server's item id: 32 hex digits that look random (as the servers' do).
 std::string hexId(int kind, int n)
 {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%08x%024x", kind, n);
-    return buffer;
+    const QByteArray seed = QByteArray::number(kind) + ':' + QByteArray::number(n);
+    return QCryptographicHash::hash(seed, QCryptographicHash::Md5).toHex().toStdString();
 }
 
 AggregatedItem benchItem(int kind, int n, const char *type, json extra = json::object())
 {
     const std::string id = hexId(kind, n);
+    const std::string tag = id.substr(0, 8);
     json raw = {{"Id", id},
-                {"Name", std::string(type) + " " + std::to_string(n)},
+                {"Name", QStringLiteral("%1 %2").arg(QLatin1String(type)).arg(n).toStdString()},
                 {"Type", type},
-                {"ImageTags", {{"Primary", "p" + id.substr(24)}, {"Thumb", "t" + id.substr(24)}}},
-                {"BackdropImageTags", {"b" + id.substr(24)}},
+                {"ImageTags", {{"Primary", tag}, {"Thumb", tag}}},
+                {"BackdropImageTags", {tag}},
                 {"ProductionYear", 1990 + n % 30},
                 {"RunTimeTicks", 27'000'000'000LL},
                 {"UserData", {{"Played", n % 3 == 0}, {"IsFavorite", false}}}};
@@ -124,8 +126,9 @@ SpotlightFacts seriesFacts(const ImageApi &images)
 {
     json chapters = json::array();
     for (int i = 0; i < 24; ++i)
-        chapters.push_back({{"Name", "Chapter " + std::to_string(i)}, {"StartPositionTicks", i * 3'000'000'000LL},
-                            {"ImageTag", "c" + std::to_string(i)}});
+        chapters.push_back({{"Name", QStringLiteral("Chapter %1").arg(i).toStdString()},
+                            {"StartPositionTicks", i * 3'000'000'000LL},
+                            {"ImageTag", QStringLiteral("c%1").arg(i).toStdString()}});
     json studios = json::array({{{"Name", "North Studio"}, {"Id", "1"}}, {{"Name", "South Pictures"}, {"Id", "2"}},
                                 {{"Name", "East Films Ltd."}, {"Id", "3"}}});
     SpotlightFacts f;
@@ -142,8 +145,10 @@ SpotlightFacts seriesFacts(const ImageApi &images)
     f.seriesEpisodesLoaded = true;
     f.nextUp = f.seriesEpisodes.at(42);
     f.seasonEpisodes = f.seriesEpisodes.mid(0, 20);
+    ItemPersonList actors;
     for (int i = 0; i < 50; ++i)
-        f.actors.push_back(benchPerson(i, "Actor"));
+        actors.push_back(benchPerson(i, "Actor"));
+    f.actors = spotlightPersonRows(actors);
     for (int i = 0; i < 5; ++i)
         f.directors.push_back(benchPerson(50 + i, "Director"));
     for (int i = 0; i < 5; ++i)
@@ -200,7 +205,9 @@ PlainCopy plainCopy(const SpotlightFacts &f)
     copyItems(copy.similar, f.similar);
     for (const ParentCollection &collection : f.parentCollections)
         copyItems(copy.collection, collection.items);
-    for (const ItemPersonList *people : {&f.actors, &f.directors, &f.writers}) {
+    for (const SpotlightPersonRow &row : f.actors)
+        copy.people.push_back({row.person.id, row.person.name, row.person.role});
+    for (const ItemPersonList *people : {&f.directors, &f.writers}) {
         for (const ItemPerson &person : *people)
             copy.people.push_back({person.id, person.name, person.role});
     }

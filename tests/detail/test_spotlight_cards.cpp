@@ -123,7 +123,7 @@ SpotlightFacts spotFullFacts(const char *type)
     f.collectionItems = spotItems(QStringLiteral("ci"), "Movie", 2,
                                   {{"People", json::array({{{"Id", "a1"}, {"Name", "Actor"}, {"Type", "Actor"}}})}});
     f.playlistOrderItems = f.collectionItems;
-    f.actors = {spotPerson("a1", "Actor One", "Hero"), spotPerson("a2", "Actor Two", "Villain")};
+    f.actors = spotlightPersonRows({spotPerson("a1", "Actor One", "Hero"), spotPerson("a2", "Actor Two", "Villain")});
     f.directors = {spotPerson("d1", "Director", {})};
     f.seerrAppearances = {spotCredit(1, "Cast credit")};
     f.seerrCrew = {spotCredit(2, "Crew credit")};
@@ -637,7 +637,8 @@ private slots:
         QCOMPARE(spotSectionTitles(card), (QStringList{"Chapters", "Extras", "Behind the Scenes", "Trailers"}));
         QCOMPARE(card.sections[0].body, SpotlightBodyKind::chaptersGrid);
         QCOMPARE(card.sections[0].action, SpotlightAction::playChapter);
-        QCOMPARE(card.sections[0].chapterItemId, QStringLiteral("page"));
+        QCOMPARE(idsOf(card.sections[0].items), QStringList{"page"});
+        QCOMPARE(card.sections[0].count, std::optional(1));
         QCOMPARE(idsOf(card.sections[3].items), (QStringList{"tr", "tr2"}));
         QCOMPARE(card.sections[3].action, SpotlightAction::playItem);
         QCOMPARE(card.imageUrl, std::optional(QStringLiteral("chapter:page:0:480:c0")));

@@ -33,6 +33,7 @@ std::optional<QString> find(const QList<std::pair<QString, QString>> &map, const
 QString normalizeStudioName(const QString &name)
 {
     QString out;
+    out.reserve(name.size());
     for (const QChar c : name.toLower()) {
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             out.append(c);
@@ -72,6 +73,8 @@ StudioLogoIndex studioLogoIndex(const QList<StudioCompany> &companies)
 
 std::optional<QString> studioLogoUrlFor(const QString &studioName, const StudioLogoIndex &index)
 {
+    if (index.byName.isEmpty() && index.byNormalizedName.isEmpty())
+        return std::nullopt;
     const QString normalized = normalizeStudioName(studioName);
     if (const std::optional<QString> exact = find(index.byName, studioName.trimmed().toLower()))
         return exact;

@@ -566,8 +566,12 @@ std::optional<QString> AggregatedItem::imageTagText(std::string_view kind) const
 
 std::optional<QString> AggregatedItem::anyPrimaryImageTag() const
 {
-    if (std::optional<QString> tag = imageTagText("Primary"))
+    if (const Fields *f = kept(kPrimaryImageTag)) {
+        if (f->primaryImageTag && !f->primaryImageTag->isEmpty())
+            return f->primaryImageTag;
+    } else if (std::optional<QString> tag = imageTagText("Primary")) {
         return tag;
+    }
     if (QString tag = jsonread::str(raw("PrimaryImageTag")); !tag.isEmpty())
         return tag;
     return std::nullopt;

@@ -48,6 +48,7 @@ QList<CrewCredit> crewCredits(const ItemPersonList &directors, const ItemPersonL
                               const AppLocalizations &l10n, RepeatedDirector repeated)
 {
     QList<CrewCredit> entries;
+    entries.reserve(qsizetype(directors.size() + writers.size()));
     const auto keyOf = [](const ItemPerson &person) { return !person.id.isEmpty() ? person.id : person.name; };
     const auto find = [&](const QString &key) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -70,10 +71,16 @@ QList<CrewCredit> crewCredits(const ItemPersonList &directors, const ItemPersonL
         else if (!entries[at].roles.contains(role))
             entries[at].roles.append(role);
     };
-    for (const ItemPerson &director : directors)
-        add(director, l10n.director(), repeated == RepeatedDirector::replaces);
-    for (const ItemPerson &writer : writers)
-        add(writer, l10n.writer(), false);
+    if (!directors.empty()) {
+        const QString role = l10n.director();
+        for (const ItemPerson &director : directors)
+            add(director, role, repeated == RepeatedDirector::replaces);
+    }
+    if (!writers.empty()) {
+        const QString role = l10n.writer();
+        for (const ItemPerson &writer : writers)
+            add(writer, role, false);
+    }
     return entries;
 }
 

@@ -57,6 +57,15 @@ QString spotlightRuntimeLabel(std::chrono::milliseconds duration)
     return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + u'm';
 }
 
+QList<SpotlightPersonRow> spotlightPersonRows(const ItemPersonList &people)
+{
+    QList<SpotlightPersonRow> rows;
+    rows.reserve(qsizetype(people.size()));
+    for (const ItemPerson &person : people)
+        rows.append({person, {}});
+    return rows;
+}
+
 int spotlightPlaylistMoveTarget(int from, int drop)
 {
     return from < drop ? drop - 1 : drop;
@@ -354,7 +363,7 @@ private:
             tags.title = m_l10n.genresAndTags();
             tags.count = chips;
             tags.tagChips = p.tagChips;
-            card.sections << tags;
+            card.sections << std::move(tags);
         }
         if (facts > 0)
             card.sections << statsSection(p);
@@ -363,7 +372,7 @@ private:
             banner.collectionId = p.collectionId;
             banner.collectionName = p.collectionName;
             banner.collectionImageUrl = spotlightSeerrBackdropUrl(m_facts.imageRoot, p.collectionBackdropPath);
-            card.sections << banner;
+            card.sections << std::move(banner);
         }
         return card;
     }
@@ -378,28 +387,24 @@ private:
     // Directors then writers, each person once with every role.
     QList<SpotlightPersonRow> mergedCrew() const
     {
+        QList<CrewCredit> credits = crewCredits(m_facts.directors, m_facts.writers, m_l10n, RepeatedDirector::addsRole);
         QList<SpotlightPersonRow> rows;
-        for (CrewCredit &credit : crewCredits(m_facts.directors, m_facts.writers, m_l10n, RepeatedDirector::addsRole)) {
-            credit.person.role = credit.roles.join(u'\n');
+        rows.reserve(credits.size());
+        for (CrewCredit &credit : credits) {
+            credit.person.role = credit.roles.size() == 1 ? credit.roles.first() : credit.roles.join(u'\n');
             rows.append({std::move(credit.person), std::move(credit.roles)});
         }
-        return rows;
-    }
-    static QList<SpotlightPersonRow> personRows(const ItemPersonList &people)
-    {
-        QList<SpotlightPersonRow> rows;
-        rows.reserve(qsizetype(people.size()));
-        for (const ItemPerson &person : people)
-            rows.append({person, {}});
         return rows;
     }
     SpotlightCardSpec peopleCardOf(const QList<SpotlightPersonRow> &cast, const QList<SpotlightPersonRow> &crew,
                                    const QList<SpotlightStudioRow> &studios) const
     {
-        QSet<QString> keys;
+        QSet<QStringView> keys;
+        keys.reserve(cast.size() + crew.size());
         for (const QList<SpotlightPersonRow> *list : {&cast, &crew}) {
             for (const SpotlightPersonRow &row : *list) {
-                if (const QString key = personKey(row.person); !key.isEmpty())
+                const QString &key = !row.person.id.isEmpty() ? row.person.id : row.person.name;
+                if (!key.isEmpty())
                     keys.insert(key);
             }
         }
@@ -421,7 +426,7 @@ private:
     }
     std::optional<SpotlightCardSpec> peopleCard()
     {
-        const QList<SpotlightPersonRow> cast = shows(DetailSection::cast) ? personRows(m_facts.actors)
+        const QList<SpotlightPersonRow> cast = shows(DetailSection::cast) ? m_facts.actors
                                                                           : QList<SpotlightPersonRow>();
         const QList<SpotlightPersonRow> crew = shows(DetailSection::crew) ? mergedCrew() : QList<SpotlightPersonRow>();
         const QList<SpotlightStudioRow> studios = studioRows();
@@ -462,7 +467,7 @@ private:
             if (p.tags) {
                 SpotlightSection chips = untitled(Kind::seerrItemChips, Action::openSeerrTags, true);
                 chips.tagChips = p.tagChips;
-                card.sections << chips;
+                card.sections << std::move(chips);
             }
             if (p.stats)
                 card.sections << statsSection(p);
@@ -497,7 +502,7 @@ private:
                                QStringLiteral("video_collection_outlined"), {}};
         SpotlightSection seasons = mediaSection(m_l10n.seasonsLabel(), m_facts.seasons);
         seasons.seasonStatus = m_facts.seerrSeasonStatus;
-        card.sections << seasons;
+        card.sections << std::move(seasons);
         return card;
     }
 
@@ -556,7 +561,7 @@ private:
             section.id = QStringLiteral("season_") + QString::number(season);
             section.collapsible = true;
             section.initiallyExpanded = ownSeason ? season == *ownSeason : holdsItem;
-            card.sections << section;
+            card.sections << std::move(section);
         }
         const int episodes = int(list.size());
         card.summary = card.sections.size() < 2
@@ -591,19 +596,21 @@ private:
             section.count = int(chapters.size());
             section.body = Kind::chaptersGrid;
             section.action = Action::playChapter;
-            section.chapterItemId = m_item.id();
-            section.chapters = chapters;
-            card.sections << section;
+            section.items = {m_item};
+            card.sections << std::move(section);
         }
         if (!extras.isEmpty()) {
-            QMap<QString, QList<AggregatedItem>> byCategory;
-            for (const AggregatedItem &extra : extras)
-                byCategory[extraCategoryOf(extra.extraType())].append(extra);
-            for (const QString &category : extraCategoryOrder()) {
-                auto it = byCategory.find(category);
-                if (it != byCategory.end())
-                    card.sections << mediaSection(extraCategoryLabel(category, m_l10n), std::move(*it), 16.0 / 9.0,
-                                                  true, Action::playItem);
+            const QStringList &order = extraCategoryOrder();
+            std::vector<QList<AggregatedItem>> byCategory(std::size_t(order.size()));
+            for (const AggregatedItem &extra : extras) {
+                const qsizetype at = order.indexOf(extraCategoryOf(extra.extraType()));
+                byCategory[std::size_t(std::max<qsizetype>(at, 0))].append(extra);
+            }
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                if (!byCategory[std::size_t(i)].isEmpty())
+                    card.sections << mediaSection(extraCategoryLabel(order.at(i), m_l10n),
+                                                  std::move(byCategory[std::size_t(i)]), 16.0 / 9.0, true,
+                                                  Action::playItem);
             }
         }
         return card;

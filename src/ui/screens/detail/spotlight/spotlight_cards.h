@@ -41,7 +41,7 @@ enum class Kind {
     seerrGrid,        // request-service titles (`titles`)
     peopleGrid,       // `people`
     studiosGrid,      // `studios`
-    chaptersGrid,     // `chapters` of the item `chapterItemId`
+    chaptersGrid,     // the chapters of the one entry of `items`, the page's item
     trackList,        // `items` as a track list (`trackList`)
     seerrTags,        // the genre, network and keyword chips (`tagChips`)
     seerrItemChips,   // one chip that opens the tags (`tagChips` behind it)
@@ -128,11 +128,9 @@ struct SpotlightSection {
     // seerrGrid
     QList<SpotlightSeerrRow> titles;
     bool showCredit = false;
-    // peopleGrid, studiosGrid, chaptersGrid
+    // peopleGrid, studiosGrid
     QList<SpotlightPersonRow> people;
     QList<SpotlightStudioRow> studios;
-    QString chapterItemId;
-    ItemChapterList chapters;
     // seerrTags, seerrItemChips, seerrStats, seerrCollection
     QList<SeerrTagChip> tagChips;
     QList<SeerrFact> facts;
@@ -185,7 +183,7 @@ struct SpotlightFacts {
     QList<AggregatedItem> collectionItems;
     QList<AggregatedItem> missingCollectionItems;
     QList<AggregatedItem> playlistOrderItems;
-    ItemPersonList actors;
+    QList<SpotlightPersonRow> actors; // spotlightPersonRows of the view model's actors
     ItemPersonList directors;
     ItemPersonList writers;
     QList<StudioCompany> studioCompanies; // the studios' logos
@@ -199,6 +197,9 @@ struct SpotlightFacts {
     QMap<QString, QString> cardBackdrops;     // the person cards' pictures, when chosen already
     quint32 backdropSeed = 0;                 // the person cards' choice otherwise
 };
+
+// People as grid rows with their own roles.
+QList<SpotlightPersonRow> spotlightPersonRows(const ItemPersonList &people);
 
 // Every card of the item that has content and something to focus, in
 // catalogue order.

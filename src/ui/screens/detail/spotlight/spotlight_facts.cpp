@@ -38,7 +38,7 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     facts.missingCollectionItems = viewModel.missingCollectionItems();
     facts.playlistOrderItems = viewModel.playlistItems();
     if (facts.item) {
-        facts.actors = viewModel.actors();
+        facts.actors = spotlightPersonRows(viewModel.actors());
         facts.directors = viewModel.directors();
         facts.writers = viewModel.writers();
     }
