@@ -174,6 +174,24 @@ private slots:
               {2, "Vee 2 afgelaaide items uit?"}, {5, "Vee 5 afgelaaide items uit?"},
               {21, "Vee 21 afgelaaide items uit?"}})
             row("af", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Hindi: 0 and 1 take the one form; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 किताब"}, {1, "1 किताब"}, {2, "2 किताबें"}, {5, "5 किताबें"},
+                                          {21, "21 किताबें"}})
+            row("hi", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "0 डाउनलोड किया गया आइटम हटाएँ?"}, {1, "1 डाउनलोड किया गया आइटम हटाएँ?"},
+              {2, "2 डाउनलोड किए गए आइटम हटाएँ?"}, {5, "5 डाउनलोड किए गए आइटम हटाएँ?"},
+              {21, "21 डाउनलोड किए गए आइटम हटाएँ?"}})
+            row("hi", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Bengali: the one form writes the digit, so 0 takes the other form; fixed words stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0টি সিজন"}, {1, "১টি সিজন"}, {2, "2টি সিজন"}, {5, "5টি সিজন"},
+                                          {21, "21টি সিজন"}})
+            row("bn", "seasonCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ডাউনলোড করা 0টি আইটেম মুছবেন?"}, {1, "ডাউনলোড করা 1টি আইটেম মুছবেন?"},
+              {2, "ডাউনলোড করা 2টি আইটেম মুছবেন?"}, {5, "ডাউনলোড করা 5টি আইটেম মুছবেন?"},
+              {21, "ডাউনলোড করা 21টি আইটেম মুছবেন?"}})
+            row("bn", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
