@@ -58,6 +58,20 @@ private slots:
             {111, "Удалить 111 загруженных элементов?"}};
         for (const auto &[count, text] : deletions)
             row("ru", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Ukrainian: the same last-digit boundaries, with its own few and many endings
+        const std::pair<qint64, const char *> ukTracks[] = {
+            {0, "0 треків"}, {1, "1 трек"}, {2, "2 треки"}, {5, "5 треків"}, {11, "11 треків"},
+            {21, "21 трек"}, {22, "22 треки"}, {25, "25 треків"}, {111, "111 треків"}};
+        for (const auto &[count, text] : ukTracks)
+            row("uk", "trackCount", count, QString::fromUtf8(text));
+        const std::pair<qint64, const char *> ukDeletions[] = {
+            {0, "Видалити 0 завантажених елементів?"}, {1, "Видалити 1 завантажений елемент?"},
+            {2, "Видалити 2 завантажені елементи?"}, {5, "Видалити 5 завантажених елементів?"},
+            {11, "Видалити 11 завантажених елементів?"}, {21, "Видалити 21 завантажений елемент?"},
+            {22, "Видалити 22 завантажені елементи?"}, {25, "Видалити 25 завантажених елементів?"},
+            {111, "Видалити 111 завантажених елементів?"}};
+        for (const auto &[count, text] : ukDeletions)
+            row("uk", "deleteSelectedCount", count, QString::fromUtf8(text));
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
