@@ -72,6 +72,20 @@ private slots:
             {111, "Видалити 111 завантажених елементів?"}};
         for (const auto &[count, text] : ukDeletions)
             row("uk", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Bulgarian: one only for 1, every other count takes the counted form
+        const std::pair<qint64, const char *> bgTracks[] = {
+            {0, "0 песни"}, {1, "1 песен"}, {2, "2 песни"}, {5, "5 песни"}, {11, "11 песни"},
+            {21, "21 песни"}, {22, "22 песни"}, {25, "25 песни"}, {111, "111 песни"}};
+        for (const auto &[count, text] : bgTracks)
+            row("bg", "trackCount", count, QString::fromUtf8(text));
+        const std::pair<qint64, const char *> bgDeletions[] = {
+            {0, "Да се изтрият ли 0 изтеглени елемента?"}, {1, "Да се изтрие ли 1 изтеглен елемент?"},
+            {2, "Да се изтрият ли 2 изтеглени елемента?"}, {5, "Да се изтрият ли 5 изтеглени елемента?"},
+            {11, "Да се изтрият ли 11 изтеглени елемента?"}, {21, "Да се изтрият ли 21 изтеглени елемента?"},
+            {22, "Да се изтрият ли 22 изтеглени елемента?"}, {25, "Да се изтрият ли 25 изтеглени елемента?"},
+            {111, "Да се изтрият ли 111 изтеглени елемента?"}};
+        for (const auto &[count, text] : bgDeletions)
+            row("bg", "deleteSelectedCount", count, QString::fromUtf8(text));
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
