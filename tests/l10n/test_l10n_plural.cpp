@@ -84,6 +84,13 @@ private slots:
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("ja", "deleteSelectedCount", count,
                 QStringLiteral("ダウンロードした %1 件のアイテムを削除しますか?").arg(count));
+        // Korean: the count stands after the noun with its counter, and the words around
+        // the block stay for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "trackCount", count, QStringLiteral("트랙 %1개").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "deleteSelectedCount", count,
+                QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
