@@ -96,10 +96,27 @@ private slots:
         // only other: exact 1 still takes the one form
         row("ja", "episodeCount", 1, QStringLiteral("1 エピソード"));
         row("ja", "episodeCount", 0, QStringLiteral("0 エピソード"));
+        // Japanese: a count message and one with fixed words around the block; only
+        // an exact 1 takes the one form, every other count the other form
+        const std::pair<qint64, const char *> jaTracks[] = {{0, "0 トラック"}, {1, "1 トラック"}, {2, "2 トラック"},
+                                                            {4, "4 トラック"}, {5, "5 トラック"}, {14, "14 トラック"},
+                                                            {21, "21 トラック"}};
+        for (const auto &[count, text] : jaTracks)
+            row("ja", "trackCount", count, QString::fromUtf8(text));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ja", "deleteSelectedCount", count,
+                QStringLiteral("ダウンロードした %1 件のアイテムを削除しますか?").arg(count));
+        // Korean: the count stands after the noun with its counter, and the words around
+        // the block stay for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "trackCount", count, QStringLiteral("트랙 %1개").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "deleteSelectedCount", count,
+                QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
-        row("ja", "trackCount", 1, QStringLiteral("1 track"));
+        row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
         // French: 0 and 1 in one, millions in many ("de" before the noun)
         row("fr", "trackCount", 0, QStringLiteral("0 piste"));
