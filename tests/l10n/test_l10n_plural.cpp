@@ -63,6 +63,26 @@ private slots:
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
         // a one form that writes the figure 1 is kept for the count 1 only
         row("pl", "episodeCount", 21, QStringLiteral("21 odcinków"));
+        // Polish: one only for 1; few for 2-4 outside 12-14 (22, 102); many for 0, 5-21 and 101;
+        // fixed words before the block stay for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 utworów"}, {1, "1 utwór"}, {2, "2 utwory"}, {3, "3 utwory"}, {5, "5 utworów"},
+              {10, "10 utworów"}, {11, "11 utworów"}, {21, "21 utworów"}, {22, "22 utwory"},
+              {101, "101 utworów"}, {102, "102 utwory"}})
+            row("pl", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Zamów 0 filmów"}, {1, "Zamów 1 film"}, {2, "Zamów 2 filmy"}, {3, "Zamów 3 filmy"},
+              {5, "Zamów 5 filmów"}, {10, "Zamów 10 filmów"}, {11, "Zamów 11 filmów"}, {21, "Zamów 21 filmów"},
+              {22, "Zamów 22 filmy"}, {101, "Zamów 101 filmów"}, {102, "Zamów 102 filmy"}})
+            row("pl", "requestMoviesCount", count, QString::fromUtf8(text));
+        // an exact zero form beats the many form; the fixed words before it stay
+        const QString wczoraj = QStringLiteral("wczoraj");
+        for (const auto &[count, text] :
+             {std::pair{0, "Ostatnie sprawdzenie wczoraj: nic nowego"},
+              {1, "Ostatnie sprawdzenie wczoraj: 1 odcinek w kolejce"},
+              {5, "Ostatnie sprawdzenie wczoraj: 5 odcinków w kolejce"},
+              {22, "Ostatnie sprawdzenie wczoraj: 22 odcinki w kolejce"}})
+            rowAfter("pl", "autoDownloadLastCheck", wczoraj, count, QString::fromUtf8(text));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
