@@ -83,6 +83,20 @@ private slots:
               {5, "Ostatnie sprawdzenie wczoraj: 5 odcinków w kolejce"},
               {22, "Ostatnie sprawdzenie wczoraj: 22 odcinki w kolejce"}})
             rowAfter("pl", "autoDownloadLastCheck", wczoraj, count, QString::fromUtf8(text));
+        // Czech: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 skladeb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladeb"},
+              {10, "10 skladeb"}, {11, "11 skladeb"}, {21, "21 skladeb"}, {22, "22 skladeb"},
+              {101, "101 skladeb"}, {102, "102 skladeb"}})
+            row("cs", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vyžádat 0 filmů"}, {1, "Vyžádat 1 film"}, {2, "Vyžádat 2 filmy"}, {3, "Vyžádat 3 filmy"},
+              {5, "Vyžádat 5 filmů"}, {10, "Vyžádat 10 filmů"}, {11, "Vyžádat 11 filmů"}, {21, "Vyžádat 21 filmů"},
+              {22, "Vyžádat 22 filmů"}, {101, "Vyžádat 101 filmů"}, {102, "Vyžádat 102 filmů"}})
+            row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
+        // The downloads' queued line shows the English forms in Czech.
+        row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
