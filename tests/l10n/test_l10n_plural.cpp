@@ -249,6 +249,13 @@ private slots:
               {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
               {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
             rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
+        // Turkish: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "episodeCount", count, QString::number(count) + QString::fromUtf8(" bölüm"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "deleteSelectedCount", count,
+                QString::fromUtf8("İndirilen ") + QString::number(count) + QString::fromUtf8(" öğe silinsin mi?"));
     }
 
     void forms()
