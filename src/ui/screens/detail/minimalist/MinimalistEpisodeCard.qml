@@ -9,6 +9,8 @@ import TarvoTV.Design
 DetailEpisodeCardItem {
     id: root
     property var modelData: null
+    // The row's entry, empty while the delegate outlives its row.
+    readonly property var card: modelData || ({})
     property int index: -1
     property bool focused: false
     property real nameSize: 18
@@ -16,10 +18,10 @@ DetailEpisodeCardItem {
     signal menuRequested(int index)
 
     objectName: "minimalistEpisodeCard_" + index
-    title: modelData ? modelData.title : ""
-    route: modelData ? modelData.route : ""
-    played: modelData ? modelData.played : false
-    playedPercentage: modelData ? modelData.playedPercentage : 0
+    title: card.title || ""
+    route: card.route || ""
+    played: card.played === true
+    playedPercentage: card.playedPercentage || 0
     highlighted: focused
     thumbnail: picture
     ringOnThumbnail: true
@@ -43,15 +45,15 @@ DetailEpisodeCardItem {
         }
         ArtworkImage {
             anchors.fill: parent
-            visible: root.modelData && root.modelData.imageUrl.length > 0
-            source: root.modelData ? root.modelData.imageUrl : ""
+            visible: source.length > 0
+            source: root.card.imageUrl || ""
             cornerRadius: 14
             authorization: true
         }
         MinimalistNumberBadge {
             objectName: "minimalistNumberBadge"
-            visible: root.modelData && root.modelData.number >= 0
-            number: root.modelData ? Math.max(0, root.modelData.number) : 0
+            visible: root.card.number !== undefined && root.card.number >= 0
+            number: Math.max(0, root.card.number || 0)
             textColor: Theme.colors.onSurface
             anchors.left: parent.left
             anchors.bottom: parent.bottom
