@@ -56,8 +56,11 @@ FocusScope {
 
     Column {
         id: stack
-        x: root.frame.left
-        width: root.width - root.frame.left - root.frame.right
+        // Anchored, so that a right-to-left layout swaps the sides.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: root.frame.left
+        anchors.rightMargin: root.frame.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.frame.bottom
 
@@ -78,6 +81,8 @@ FocusScope {
                     visible: pageModel.brandingLogoUrl.length > 0
                     maxWidth: root.frame.logoWidth
                     maxHeight: root.frame.logoHeight
+                    horizontalAlignment: Image.AlignLeft
+                    verticalAlignment: Image.AlignBottom
                     source: pageModel.brandingLogoUrl
                 }
                 Text {
