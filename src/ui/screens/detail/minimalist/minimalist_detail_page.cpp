@@ -91,23 +91,8 @@ void MinimalistDetailPage::setScreenModel(ItemDetailScreenModel *model)
 {
     if (model == m_screenModel)
         return;
-    QObject::disconnect(m_vmChanged);
-    QObject::disconnect(m_prefsChanged);
     m_screenModel = model;
-    if (model) {
-        const auto attach = [this] {
-            QObject::disconnect(m_vmChanged);
-            QObject::disconnect(m_prefsChanged);
-            if (ItemDetailViewModel *vm = viewModel()) {
-                m_vmChanged = connect(vm, &ItemDetailViewModel::changed, this, &MinimalistDetailPage::rebuild);
-                if (const std::shared_ptr<UserPreferences> &prefs = vm->preferences())
-                    m_prefsChanged = connect(prefs.get(), &UserPreferences::changed, this, &MinimalistDetailPage::rebuild);
-            }
-            rebuild();
-        };
-        connect(model, &ItemDetailScreenModel::viewModelChanged, this, attach);
-        attach();
-    }
+    followScreen(model, [this] { rebuild(); });
     publish();
 }
 

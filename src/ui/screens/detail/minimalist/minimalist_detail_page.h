@@ -198,8 +198,6 @@ private:
 
     PropertyNotifier m_notifier{this, &DetailPage::staticMetaObject};
     QPointer<ItemDetailScreenModel> m_screenModel;
-    QMetaObject::Connection m_vmChanged;
-    QMetaObject::Connection m_prefsChanged;
     bool m_creating = false;
     bool m_landscape = true;
     bool m_compact = false;
