@@ -66,6 +66,14 @@ class DetailMinimalistEndToEndTest : public QObject {
         return page ? page->episodes() : nullptr;
     }
     QQuickItem *railRow() { return content() ? findNamedItem(content(), QStringLiteral("minimalistEpisodeRail")) : nullptr; }
+    bool focusInside(const QString &name) const
+    {
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == name)
+                return true;
+        }
+        return false;
+    }
     void waitForPage(const QString &itemId)
     {
         QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + itemId, 20000);
@@ -186,6 +194,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"minimalistEpisodeRail", 20000);
         QCOMPARE(rail()->selectedTab(), 1);
         QCOMPARE(rail()->cards().at(railRow()->property("focusedIndex").toInt()).itemId, episode);
+
+        // The menu key opens the card's context menu; Back closes it and
+        // the card has the focus again.
+        key(Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("detailContextMenu")), 5000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focusedName(), QStringLiteral("minimalistEpisodeRail"));
+        QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + kSeries);
     }
 
     // A film: its name (or logo) and buttons, no rail.
