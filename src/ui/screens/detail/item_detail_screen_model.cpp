@@ -160,6 +160,9 @@ void ItemDetailScreenModel::build()
         connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::updateLayoutKind);
     }
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
+    // The layout is chosen before the page is told it is ready, so that it
+    // is built once, in its own layout.
+    connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::updateLayoutKind);
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
     if (const std::shared_ptr<DownloadService> &downloads = m_services->downloads)

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The minimalist page's episode rail: season tabs when the episodes span
 // two seasons or more, then one row of cards. The rail model says what it
@@ -77,7 +78,9 @@ FocusScope {
             itemExtent: root.rail ? root.rail.cardWidth : 200
             spacing: root.rail ? root.rail.gap : 20
             Accessible.role: Accessible.List
-            Accessible.name: root.rail && root.rail.tabsShown && tabs.selectedIndex >= 0 ? tabs.labels[tabs.selectedIndex] : ""
+            // The season shown, or "Episodes" without tabs.
+            Accessible.name: root.rail && root.rail.tabsShown && tabs.selectedIndex >= 0 ? tabs.labels[tabs.selectedIndex]
+                                                                                         : L10n.tr.episodesLabel
             selectAction: (index) => root.openEpisode(index)
             longPressAction: (index) => { if (typeof root.menuAction === "function") root.menuAction(index) }
             verticalNavigation: (up) => {
