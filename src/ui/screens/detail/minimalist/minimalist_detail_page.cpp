@@ -21,8 +21,7 @@ namespace tarvo {
 
 MinimalistFrame::MinimalistFrame(QObject *parent) : QObject(parent) { m_notifier.start(); }
 
-MinimalistFrame::Values MinimalistFrame::figures(bool landscape, bool compact, double width, double height,
-                                                 double bottomInset)
+MinimalistFrame::Values MinimalistFrame::figures(bool landscape, bool compact, double height, double bottomInset)
 {
     Values v;
     if (landscape) {
@@ -57,7 +56,6 @@ MinimalistFrame::Values MinimalistFrame::figures(bool landscape, bool compact, d
         v.episodeNameSize = 24;
         v.episodeNameGap = 10;
     }
-    (void)width;
     return v;
 }
 
@@ -227,7 +225,7 @@ void MinimalistDetailPage::rebuild()
     }
 
     const MinimalistFrame::Values frame =
-        MinimalistFrame::figures(m_landscape, m_compact, m_screenWidth, m_screenHeight, m_bottomInset);
+        MinimalistFrame::figures(m_landscape, m_compact, m_screenHeight, m_bottomInset);
     m_frame->set(frame);
 
     m_hasEpisodes = type == u"Series" || partOfSeries;
@@ -241,7 +239,9 @@ void MinimalistDetailPage::rebuild()
         rail.landscape = m_landscape;
         rail.useSeriesThumbnails = seriesThumbnails;
         rail.desktopScale = detailDesktopScale(prefs);
-        rail.devicePixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+        // A windowless run (tests) has a core application only.
+        const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        rail.devicePixelRatio = gui ? gui->devicePixelRatio() : 1.0;
         if (m_landscape && frame.railMaxHeight > 0)
             rail.maxHeight = frame.railMaxHeight;
         m_rail->update(rail);

@@ -73,7 +73,7 @@ public:
     double episodeNameGap() const { return m_v.episodeNameGap; }
     const Values &values() const { return m_v; }
     // The figures for a landscape or portrait page of that size.
-    static Values figures(bool landscape, bool compact, double width, double height, double bottomInset);
+    static Values figures(bool landscape, bool compact, double height, double bottomInset);
     void set(const Values &values);
 
 signals:
