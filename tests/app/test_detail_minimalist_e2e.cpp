@@ -4,7 +4,8 @@
 // season tabs over the episode rail; Down reaches the tabs, Right switches
 // the season, Down enters the rail, Select opens an episode, and Back
 // returns with the focus on that episode's card. A film and an episode show
-// their own pages; names with markup show as typed.
+// their own pages, a season its rail without tabs; names with markup show as
+// typed.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -202,6 +203,28 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE(focusedName(), QStringLiteral("minimalistEpisodeRail"));
         QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + kSeries);
+    }
+
+    // A season's page: its own episodes without tabs; Down from the buttons
+    // lands on the rail and Up returns to the play button.
+    void seasonRailWithoutTabs()
+    {
+        const QString season = QStringLiteral("9de1e1408e6ec3850e59cd7678d5366c"); // Deep Field, Season 1
+        m_guest.app->openLink(QStringLiteral("tarvotv://open?id=") + season);
+        waitForPage(season);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(pageModel()->brandingTitle(), QStringLiteral("Deep Field"));
+        QTRY_COMPARE_WITH_TIMEOUT(rail()->cards().rowCount(), 3, 20000);
+        QVERIFY(!rail()->tabsShown());
+        for (int i = 0; i < 6 && focusedName() != u"minimalistEpisodeRail"; ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("minimalistEpisodeRail"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
     }
 
     // A film: its name (or logo) and buttons, no rail.
