@@ -214,6 +214,15 @@ private slots:
               {2, "ডাউনলোড করা 2টি আইটেম মুছবেন?"}, {5, "ডাউনলোড করা 5টি আইটেম মুছবেন?"},
               {21, "ডাউনলোড করা 21টি আইটেম মুছবেন?"}})
             row("bn", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Punjabi: 0 and 1 take the one form; "ਕੀ" and the question mark stay outside the block for every count
+        for (const auto &[count, text] : {std::pair{0, "0 ਕਿਤਾਬ"}, {1, "1 ਕਿਤਾਬ"}, {2, "2 ਕਿਤਾਬਾਂ"}, {5, "5 ਕਿਤਾਬਾਂ"},
+                                          {21, "21 ਕਿਤਾਬਾਂ"}})
+            row("pa", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ਕੀ 0 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"}, {1, "ਕੀ 1 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"},
+              {2, "ਕੀ 2 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}, {5, "ਕੀ 5 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"},
+              {21, "ਕੀ 21 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}})
+            row("pa", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
