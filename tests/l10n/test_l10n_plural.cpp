@@ -223,6 +223,15 @@ private slots:
               {2, "ਕੀ 2 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}, {5, "ਕੀ 5 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"},
               {21, "ਕੀ 21 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}})
             row("pa", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Tamil: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the block
+        for (const auto &[count, text] : {std::pair{0, "0 புத்தகங்கள்"}, {1, "1 புத்தகம்"}, {2, "2 புத்தகங்கள்"},
+                                          {5, "5 புத்தகங்கள்"}, {21, "21 புத்தகங்கள்"}})
+            row("ta", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "பதிவிறக்கிய 0 உருப்படிகளை நீக்கவா?"}, {1, "பதிவிறக்கிய 1 உருப்படியை நீக்கவா?"},
+              {2, "பதிவிறக்கிய 2 உருப்படிகளை நீக்கவா?"}, {5, "பதிவிறக்கிய 5 உருப்படிகளை நீக்கவா?"},
+              {21, "பதிவிறக்கிய 21 உருப்படிகளை நீக்கவா?"}})
+            row("ta", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
