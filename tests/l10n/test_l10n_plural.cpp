@@ -265,6 +265,33 @@ private slots:
               {2, "ডাউনলোড করা 2টি আইটেম মুছবেন?"}, {5, "ডাউনলোড করা 5টি আইটেম মুছবেন?"},
               {21, "ডাউনলোড করা 21টি আইটেম মুছবেন?"}})
             row("bn", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Punjabi: 0 and 1 take the one form; "ਕੀ" and the question mark stay outside the block for every count
+        for (const auto &[count, text] : {std::pair{0, "0 ਕਿਤਾਬ"}, {1, "1 ਕਿਤਾਬ"}, {2, "2 ਕਿਤਾਬਾਂ"}, {5, "5 ਕਿਤਾਬਾਂ"},
+                                          {21, "21 ਕਿਤਾਬਾਂ"}})
+            row("pa", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ਕੀ 0 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"}, {1, "ਕੀ 1 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"},
+              {2, "ਕੀ 2 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}, {5, "ਕੀ 5 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"},
+              {21, "ਕੀ 21 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}})
+            row("pa", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Tamil: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the block
+        for (const auto &[count, text] : {std::pair{0, "0 புத்தகங்கள்"}, {1, "1 புத்தகம்"}, {2, "2 புத்தகங்கள்"},
+                                          {5, "5 புத்தகங்கள்"}, {21, "21 புத்தகங்கள்"}})
+            row("ta", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "பதிவிறக்கிய 0 உருப்படிகளை நீக்கவா?"}, {1, "பதிவிறக்கிய 1 உருப்படியை நீக்கவா?"},
+              {2, "பதிவிறக்கிய 2 உருப்படிகளை நீக்கவா?"}, {5, "பதிவிறக்கிய 5 உருப்படிகளை நீக்கவா?"},
+              {21, "பதிவிறக்கிய 21 உருப்படிகளை நீக்கவா?"}})
+            row("ta", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Telugu: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the block
+        for (const auto &[count, text] : {std::pair{0, "0 పుస్తకాలు"}, {1, "1 పుస్తకం"}, {2, "2 పుస్తకాలు"},
+                                          {5, "5 పుస్తకాలు"}, {21, "21 పుస్తకాలు"}})
+            row("te", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "డౌన్‌లోడ్ చేసిన 0 అంశాలను తొలగించాలా?"}, {1, "డౌన్‌లోడ్ చేసిన 1 అంశాన్ని తొలగించాలా?"},
+              {2, "డౌన్‌లోడ్ చేసిన 2 అంశాలను తొలగించాలా?"}, {5, "డౌన్‌లోడ్ చేసిన 5 అంశాలను తొలగించాలా?"},
+              {21, "డౌన్‌లోడ్ చేసిన 21 అంశాలను తొలగించాలా?"}})
+            row("te", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
