@@ -113,6 +113,12 @@ private slots:
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("ko", "deleteSelectedCount", count,
                 QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
+        // Vietnamese: no plural inflection, so the one form and the other form read alike
+        // around the figure for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "trackCount", count, QStringLiteral("%1 bản nhạc").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "deleteSelectedCount", count, QStringLiteral("Xóa %1 mục đã tải xuống?").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
