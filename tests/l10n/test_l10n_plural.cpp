@@ -119,6 +119,11 @@ private slots:
             row("vi", "trackCount", count, QStringLiteral("%1 bản nhạc").arg(count));
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("vi", "deleteSelectedCount", count, QStringLiteral("Xóa %1 mục đã tải xuống?").arg(count));
+        // Indonesian: the noun does not change with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "trackCount", count, QStringLiteral("%1 trek").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "deleteSelectedCount", count, QStringLiteral("Hapus %1 item yang diunduh?").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
