@@ -124,6 +124,12 @@ private slots:
             row("id", "trackCount", count, QStringLiteral("%1 trek").arg(count));
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("id", "deleteSelectedCount", count, QStringLiteral("Hapus %1 item yang diunduh?").arg(count));
+        // Thai: the classifier follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "trackCount", count, QStringLiteral("%1 แทร็ก").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "deleteSelectedCount", count,
+                QStringLiteral("ลบรายการที่ดาวน์โหลด %1 รายการไหม").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
