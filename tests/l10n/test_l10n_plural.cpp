@@ -140,6 +140,11 @@ private slots:
               {2, "Burahin ang 2 na-download na item?"}, {4, "Burahin ang 4 na na-download na item?"},
               {5, "Burahin ang 5 na-download na item?"}, {14, "Burahin ang 14 na na-download na item?"},
               {21, "Burahin ang 21 na-download na item?"}});
+        // Cantonese: the measure word follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "trackCount", count, QStringLiteral("%1 首").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "deleteSelectedCount", count, QStringLiteral("刪除 %1 個已下載項目？").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
