@@ -85,6 +85,40 @@ private slots:
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
         // a one form that writes the figure 1 is kept for the count 1 only
         row("pl", "episodeCount", 21, QStringLiteral("21 odcinków"));
+        // Polish: one only for 1; few for 2-4 outside 12-14 (22, 102); many for 0, 5-21 and 101;
+        // fixed words before the block stay for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 utworów"}, {1, "1 utwór"}, {2, "2 utwory"}, {3, "3 utwory"}, {5, "5 utworów"},
+              {10, "10 utworów"}, {11, "11 utworów"}, {21, "21 utworów"}, {22, "22 utwory"},
+              {101, "101 utworów"}, {102, "102 utwory"}})
+            row("pl", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Zamów 0 filmów"}, {1, "Zamów 1 film"}, {2, "Zamów 2 filmy"}, {3, "Zamów 3 filmy"},
+              {5, "Zamów 5 filmów"}, {10, "Zamów 10 filmów"}, {11, "Zamów 11 filmów"}, {21, "Zamów 21 filmów"},
+              {22, "Zamów 22 filmy"}, {101, "Zamów 101 filmów"}, {102, "Zamów 102 filmy"}})
+            row("pl", "requestMoviesCount", count, QString::fromUtf8(text));
+        // an exact zero form beats the many form; the fixed words before it stay
+        const QString wczoraj = QStringLiteral("wczoraj");
+        for (const auto &[count, text] :
+             {std::pair{0, "Ostatnie sprawdzenie wczoraj: nic nowego"},
+              {1, "Ostatnie sprawdzenie wczoraj: 1 odcinek w kolejce"},
+              {5, "Ostatnie sprawdzenie wczoraj: 5 odcinków w kolejce"},
+              {22, "Ostatnie sprawdzenie wczoraj: 22 odcinki w kolejce"}})
+            rowAfter("pl", "autoDownloadLastCheck", wczoraj, count, QString::fromUtf8(text));
+        // Czech: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 skladeb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladeb"},
+              {10, "10 skladeb"}, {11, "11 skladeb"}, {21, "21 skladeb"}, {22, "22 skladeb"},
+              {101, "101 skladeb"}, {102, "102 skladeb"}})
+            row("cs", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vyžádat 0 filmů"}, {1, "Vyžádat 1 film"}, {2, "Vyžádat 2 filmy"}, {3, "Vyžádat 3 filmy"},
+              {5, "Vyžádat 5 filmů"}, {10, "Vyžádat 10 filmů"}, {11, "Vyžádat 11 filmů"}, {21, "Vyžádat 21 filmů"},
+              {22, "Vyžádat 22 filmů"}, {101, "Vyžádat 101 filmů"}, {102, "Vyžádat 102 filmů"}})
+            row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
+        // The downloads' queued line shows the English forms in Czech.
+        row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
@@ -338,6 +372,23 @@ private slots:
               {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
               {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
             rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
+        // Turkish: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "episodeCount", count, QString::number(count) + QString::fromUtf8(" bölüm"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "deleteSelectedCount", count,
+                QString::fromUtf8("İndirilen ") + QString::number(count) + QString::fromUtf8(" öğe silinsin mi?"));
+        // Greek: one only for 1, the other form takes the plural noun; fixed words around the block stay
+        for (const auto &[count, text] :
+             {std::pair{0, "0 επεισόδια"}, {1, "1 επεισόδιο"}, {2, "2 επεισόδια"}, {3, "3 επεισόδια"},
+              {6, "6 επεισόδια"}, {11, "11 επεισόδια"}, {21, "21 επεισόδια"}, {101, "101 επεισόδια"}})
+            row("el", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Διαγραφή 0 ληφθέντων στοιχείων;"}, {1, "Διαγραφή 1 ληφθέντος στοιχείου;"},
+              {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
+              {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
+            row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
     }
 
     void forms()
