@@ -147,6 +147,38 @@ private slots:
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("ko", "deleteSelectedCount", count,
                 QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
+        // Vietnamese: no plural inflection, so the one form and the other form read alike
+        // around the figure for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "trackCount", count, QStringLiteral("%1 bản nhạc").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "deleteSelectedCount", count, QStringLiteral("Xóa %1 mục đã tải xuống?").arg(count));
+        // Indonesian: the noun does not change with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "trackCount", count, QStringLiteral("%1 trek").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "deleteSelectedCount", count, QStringLiteral("Hapus %1 item yang diunduh?").arg(count));
+        // Thai: the classifier follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "trackCount", count, QStringLiteral("%1 แทร็ก").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "deleteSelectedCount", count,
+                QStringLiteral("ลบรายการที่ดาวน์โหลด %1 รายการไหม").arg(count));
+        // Tagalog: counts whose spoken number ends in a vowel (0, 1, 2, 5, 21 …) take the one
+        // form with the joined linker, those ending in 4, 6 or 9 (4, 14 …) the other form with "na"
+        rows("tl", "trackCount",
+             {{0, "0 track"}, {1, "1 track"}, {2, "2 track"}, {4, "4 na track"}, {5, "5 track"},
+              {14, "14 na track"}, {21, "21 track"}});
+        rows("tl", "deleteSelectedCount",
+             {{0, "Burahin ang 0 na-download na item?"}, {1, "Burahin ang 1 na-download na item?"},
+              {2, "Burahin ang 2 na-download na item?"}, {4, "Burahin ang 4 na na-download na item?"},
+              {5, "Burahin ang 5 na-download na item?"}, {14, "Burahin ang 14 na na-download na item?"},
+              {21, "Burahin ang 21 na-download na item?"}});
+        // Cantonese: the measure word follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "trackCount", count, QStringLiteral("%1 首").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "deleteSelectedCount", count, QStringLiteral("刪除 %1 個已下載項目？").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
