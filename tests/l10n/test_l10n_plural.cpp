@@ -119,6 +119,19 @@ private slots:
             row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
         // The downloads' queued line shows the English forms in Czech.
         row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
+        // Slovak: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 skladieb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladieb"},
+              {10, "10 skladieb"}, {11, "11 skladieb"}, {21, "21 skladieb"}, {22, "22 skladieb"},
+              {101, "101 skladieb"}, {102, "102 skladieb"}})
+            row("sk", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vyžiadať 0 filmov"}, {1, "Vyžiadať 1 film"}, {2, "Vyžiadať 2 filmy"},
+              {3, "Vyžiadať 3 filmy"}, {5, "Vyžiadať 5 filmov"}, {10, "Vyžiadať 10 filmov"},
+              {11, "Vyžiadať 11 filmov"}, {21, "Vyžiadať 21 filmov"}, {22, "Vyžiadať 22 filmov"},
+              {101, "Vyžiadať 101 filmov"}, {102, "Vyžiadať 102 filmov"}})
+            row("sk", "requestMoviesCount", count, QString::fromUtf8(text));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
