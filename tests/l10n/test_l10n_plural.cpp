@@ -132,6 +132,19 @@ private slots:
               {11, "Vyžiadať 11 filmov"}, {21, "Vyžiadať 21 filmov"}, {22, "Vyžiadať 22 filmov"},
               {101, "Vyžiadať 101 filmov"}, {102, "Vyžiadať 102 filmov"}})
             row("sk", "requestMoviesCount", count, QString::fromUtf8(text));
+        // Slovenian: one for 1 and 101, two for 2 and 102, few for 3 and 4, other for 0, 5-100
+        // (21 and 22 included); the fixed word before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 skladb"}, {1, "1 skladba"}, {2, "2 skladbi"}, {3, "3 skladbe"}, {5, "5 skladb"},
+              {10, "10 skladb"}, {11, "11 skladb"}, {21, "21 skladb"}, {22, "22 skladb"},
+              {101, "101 skladba"}, {102, "102 skladbi"}})
+            row("sl", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Zahtevaj 0 filmov"}, {1, "Zahtevaj 1 film"}, {2, "Zahtevaj 2 filma"},
+              {3, "Zahtevaj 3 filme"}, {5, "Zahtevaj 5 filmov"}, {10, "Zahtevaj 10 filmov"},
+              {11, "Zahtevaj 11 filmov"}, {21, "Zahtevaj 21 filmov"}, {22, "Zahtevaj 22 filmov"},
+              {101, "Zahtevaj 101 film"}, {102, "Zahtevaj 102 filma"}})
+            row("sl", "requestMoviesCount", count, QString::fromUtf8(text));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
