@@ -145,6 +145,19 @@ private slots:
               {11, "Zahtevaj 11 filmov"}, {21, "Zahtevaj 21 filmov"}, {22, "Zahtevaj 22 filmov"},
               {101, "Zahtevaj 101 film"}, {102, "Zahtevaj 102 filma"}})
             row("sl", "requestMoviesCount", count, QString::fromUtf8(text));
+        // Croatian: one for 1, 21 and 101 (not 11), few for 2-4, 22 and 102, other for 0, 5-20;
+        // the fixed word before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 pjesama"}, {1, "1 pjesma"}, {2, "2 pjesme"}, {3, "3 pjesme"}, {5, "5 pjesama"},
+              {10, "10 pjesama"}, {11, "11 pjesama"}, {21, "21 pjesma"}, {22, "22 pjesme"},
+              {101, "101 pjesma"}, {102, "102 pjesme"}})
+            row("hr", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Zatraži 0 filmova"}, {1, "Zatraži 1 film"}, {2, "Zatraži 2 filma"},
+              {3, "Zatraži 3 filma"}, {5, "Zatraži 5 filmova"}, {10, "Zatraži 10 filmova"},
+              {11, "Zatraži 11 filmova"}, {21, "Zatraži 21 film"}, {22, "Zatraži 22 filma"},
+              {101, "Zatraži 101 film"}, {102, "Zatraži 102 filma"}})
+            row("hr", "requestMoviesCount", count, QString::fromUtf8(text));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
