@@ -158,6 +158,19 @@ private slots:
               {11, "Zatraži 11 filmova"}, {21, "Zatraži 21 film"}, {22, "Zatraži 22 filma"},
               {101, "Zatraži 101 film"}, {102, "Zatraži 102 filma"}})
             row("hr", "requestMoviesCount", count, QString::fromUtf8(text));
+        // Hungarian: only 1 takes the one form and the noun stays singular after every count;
+        // the fixed word after the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 szám"}, {1, "1 szám"}, {2, "2 szám"}, {3, "3 szám"}, {5, "5 szám"},
+              {10, "10 szám"}, {11, "11 szám"}, {21, "21 szám"}, {22, "22 szám"},
+              {101, "101 szám"}, {102, "102 szám"}})
+            row("hu", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "0 film kérése"}, {1, "1 film kérése"}, {2, "2 film kérése"},
+              {3, "3 film kérése"}, {5, "5 film kérése"}, {10, "10 film kérése"},
+              {11, "11 film kérése"}, {21, "21 film kérése"}, {22, "22 film kérése"},
+              {101, "101 film kérése"}, {102, "102 film kérése"}})
+            row("hu", "requestMoviesCount", count, QString::fromUtf8(text));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
