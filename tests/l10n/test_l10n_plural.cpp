@@ -382,6 +382,23 @@ private slots:
               {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
               {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
             rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
+        // Turkish: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "episodeCount", count, QString::number(count) + QString::fromUtf8(" bölüm"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "deleteSelectedCount", count,
+                QString::fromUtf8("İndirilen ") + QString::number(count) + QString::fromUtf8(" öğe silinsin mi?"));
+        // Greek: one only for 1, the other form takes the plural noun; fixed words around the block stay
+        for (const auto &[count, text] :
+             {std::pair{0, "0 επεισόδια"}, {1, "1 επεισόδιο"}, {2, "2 επεισόδια"}, {3, "3 επεισόδια"},
+              {6, "6 επεισόδια"}, {11, "11 επεισόδια"}, {21, "21 επεισόδια"}, {101, "101 επεισόδια"}})
+            row("el", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Διαγραφή 0 ληφθέντων στοιχείων;"}, {1, "Διαγραφή 1 ληφθέντος στοιχείου;"},
+              {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
+              {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
+            row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
     }
 
     void forms()
