@@ -119,6 +119,48 @@ private slots:
             row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
         // The downloads' queued line shows the English forms in Czech.
         row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
+        // Slovak: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        rows("sk", "trackCount",
+             {{0, "0 skladieb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladieb"},
+              {10, "10 skladieb"}, {11, "11 skladieb"}, {21, "21 skladieb"}, {22, "22 skladieb"},
+              {101, "101 skladieb"}, {102, "102 skladieb"}});
+        rows("sk", "requestMoviesCount",
+             {{0, "Vyžiadať 0 filmov"}, {1, "Vyžiadať 1 film"}, {2, "Vyžiadať 2 filmy"}, {3, "Vyžiadať 3 filmy"},
+              {5, "Vyžiadať 5 filmov"}, {10, "Vyžiadať 10 filmov"}, {11, "Vyžiadať 11 filmov"},
+              {21, "Vyžiadať 21 filmov"}, {22, "Vyžiadať 22 filmov"}, {101, "Vyžiadať 101 filmov"},
+              {102, "Vyžiadať 102 filmov"}});
+        // Slovenian: one for 1 and 101, two for 2 and 102, few for 3 and 4, other for 0, 5-100
+        // (21 and 22 included); the fixed word before the block stays for every count
+        rows("sl", "trackCount",
+             {{0, "0 skladb"}, {1, "1 skladba"}, {2, "2 skladbi"}, {3, "3 skladbe"}, {5, "5 skladb"},
+              {10, "10 skladb"}, {11, "11 skladb"}, {21, "21 skladb"}, {22, "22 skladb"}, {101, "101 skladba"},
+              {102, "102 skladbi"}});
+        rows("sl", "requestMoviesCount",
+             {{0, "Zahtevaj 0 filmov"}, {1, "Zahtevaj 1 film"}, {2, "Zahtevaj 2 filma"}, {3, "Zahtevaj 3 filme"},
+              {5, "Zahtevaj 5 filmov"}, {10, "Zahtevaj 10 filmov"}, {11, "Zahtevaj 11 filmov"},
+              {21, "Zahtevaj 21 filmov"}, {22, "Zahtevaj 22 filmov"}, {101, "Zahtevaj 101 film"},
+              {102, "Zahtevaj 102 filma"}});
+        // Croatian: one for 1, 21 and 101 (not 11), few for 2-4, 22 and 102, other for 0, 5-20;
+        // the fixed word before the block stays for every count
+        rows("hr", "trackCount",
+             {{0, "0 pjesama"}, {1, "1 pjesma"}, {2, "2 pjesme"}, {3, "3 pjesme"}, {5, "5 pjesama"},
+              {10, "10 pjesama"}, {11, "11 pjesama"}, {21, "21 pjesma"}, {22, "22 pjesme"}, {101, "101 pjesma"},
+              {102, "102 pjesme"}});
+        rows("hr", "requestMoviesCount",
+             {{0, "Zatraži 0 filmova"}, {1, "Zatraži 1 film"}, {2, "Zatraži 2 filma"}, {3, "Zatraži 3 filma"},
+              {5, "Zatraži 5 filmova"}, {10, "Zatraži 10 filmova"}, {11, "Zatraži 11 filmova"},
+              {21, "Zatraži 21 film"}, {22, "Zatraži 22 filma"}, {101, "Zatraži 101 film"},
+              {102, "Zatraži 102 filma"}});
+        // Hungarian: only 1 takes the one form and the noun stays singular after every count;
+        // the fixed word after the block stays for every count
+        rows("hu", "trackCount",
+             {{0, "0 szám"}, {1, "1 szám"}, {2, "2 szám"}, {3, "3 szám"}, {5, "5 szám"}, {10, "10 szám"},
+              {11, "11 szám"}, {21, "21 szám"}, {22, "22 szám"}, {101, "101 szám"}, {102, "102 szám"}});
+        rows("hu", "requestMoviesCount",
+             {{0, "0 film kérése"}, {1, "1 film kérése"}, {2, "2 film kérése"}, {3, "3 film kérése"},
+              {5, "5 film kérése"}, {10, "10 film kérése"}, {11, "11 film kérése"}, {21, "21 film kérése"},
+              {22, "22 film kérése"}, {101, "101 film kérése"}, {102, "102 film kérése"}});
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
