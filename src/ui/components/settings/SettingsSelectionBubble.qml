@@ -12,14 +12,21 @@ Rectangle {
     // At most this wide, so that the tile's title keeps room in a narrow panel.
     property real maxWidth: Infinity
 
-    implicitWidth: Math.min(SettingsTiles.selectionBubbleWidth(screenWidth), maxWidth)
+    // As wide as the label needs: a short value leaves the title its room.
+    implicitWidth: SettingsTiles.fittedSelectionBubbleWidth(screenWidth, metrics.advanceWidth, maxWidth)
     implicitHeight: Math.max(32, text.implicitHeight + 12)
     radius: height / 2
     color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)
                    : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1)
 
+    TextMetrics {
+        id: metrics
+        font: text.font
+        text: bubble.label
+    }
     Label {
         id: text
+        objectName: "settingsBubbleLabel"
         anchors.centerIn: parent
         width: parent.width - 20
         horizontalAlignment: Text.AlignHCenter

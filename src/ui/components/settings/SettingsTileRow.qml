@@ -58,13 +58,18 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
+        // A long title (German, Finnish) takes a second line rather than
+        // being cut; one word too long for the line is broken inside.
         Label {
+            objectName: "settingsTileTitle"
             width: parent.width
             textFormat: Text.PlainText
             text: row.title
             font.pixelSize: 14
             font.weight: Font.DemiBold
             color: row.textColor
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Label {

@@ -93,6 +93,14 @@ double SettingsTiles::selectionBubbleWidth(double screenWidth)
     return std::clamp(screenWidth * 0.42, 120.0, 280.0);
 }
 
+double SettingsTiles::fittedSelectionBubbleWidth(double screenWidth, double labelWidth, double maxWidth)
+{
+    constexpr double padding = 24; // 10 on each side of the label, and a little air
+    constexpr double pill = 72;
+    const double widest = std::min(selectionBubbleWidth(screenWidth), maxWidth);
+    return std::min(widest, std::max(pill, std::ceil(labelWidth) + padding));
+}
+
 bool SettingsTiles::panelTakesFullWidth(double screenWidth, bool wide, bool phoneLayout)
 {
     return phoneLayout || (wide && screenWidth < 720);

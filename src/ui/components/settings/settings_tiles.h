@@ -60,6 +60,11 @@ public:
     Q_INVOKABLE static QVariant shownValue(const QVariant &stored, const QVariantList &offered);
     // The trailing value bubble: 42 % of the screen, within 120 to 280.
     Q_INVOKABLE static double selectionBubbleWidth(double screenWidth);
+    // The bubble as wide as its label on one line needs (with its padding,
+    // never below a pill's width), within the widest it may be and the room
+    // `maxWidth` the tile leaves it: a short value gives the tile's title
+    // the rest of the row.
+    Q_INVOKABLE static double fittedSelectionBubbleWidth(double screenWidth, double labelWidth, double maxWidth);
 
     // Panel geometry: full width on a phone layout, or when wide on a screen
     // narrower than 720; else screen - 48 within 480..560 (wide) or
