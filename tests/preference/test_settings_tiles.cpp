@@ -341,6 +341,72 @@ private slots:
         QTRY_VERIFY(!qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
     }
 
+    // A title too long for its line takes a second one beside the value
+    // (the bubble as wide as its short label), and a slider tile grows so
+    // that its texts (two lines of title, two of subtitle) end above the
+    // slider.
+    void longTitlesWrapBesideTheirValues()
+    {
+        openPreferences("{\"pref_subtitle_mode\":\"foreign\"}");
+        QVERIFY(showScene({1280, 800}));
+        QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = find(m_view->contentItem(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"))));
+        QQuickItem *volume = find(m_view->contentItem(), QStringLiteral("volumeTile"));
+        QVERIFY(volume);
+        const QString longTitle = QStringLiteral("Untertitelmodus für erzwungene Untertitel bei fremdsprachigem Ton");
+        picker->setProperty("title", longTitle);
+        volume->setProperty("title", QStringLiteral("Lautstärke der Titelmusik auf den Zeilen der Startseite und in Details"));
+        volume->setProperty("subtitle", QStringLiteral("Wie laut die Titelmusik im Hintergrund der Startseite und der Detailseiten spielt, solange sie läuft"));
+
+        QQuickItem *title = find(picker, QStringLiteral("settingsTileTitle"));
+        QVERIFY(title);
+        QTRY_COMPARE(title->property("lineCount").toInt(), 2);
+        QVERIFY(!title->property("truncated").toBool());
+        QQuickItem *label = find(picker, QStringLiteral("settingsBubbleLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Foreign audio"));
+        QVERIFY(!label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        // The short value leaves the rest of the row to the title.
+        QVERIFY2(label->parentItem()->width() < SettingsTiles::selectionBubbleWidth(m_view->width()) - 40,
+                 qPrintable(QString::number(label->parentItem()->width())));
+        QVERIFY(title->mapToScene(QPointF(title->width(), 0)).x() <= label->parentItem()->mapToScene(QPointF()).x());
+
+        QQuickItem *volumeTitle = find(volume, QStringLiteral("settingsTileTitle"));
+        QQuickItem *slider = find(volume, QStringLiteral("SliderPrefTileInner"));
+        QVERIFY(volumeTitle && slider);
+        QTRY_COMPARE(volumeTitle->property("lineCount").toInt(), 2);
+        // The column of texts is laid out a frame after the title wrapped.
+        QQuickItem *texts = volumeTitle->parentItem();
+        const auto gap = [&] {
+            const qreal textsBottom = texts->mapToScene(QPointF(0, texts->height())).y();
+            return slider->mapToScene(QPointF(0, slider->height() / 2)).y() - textsBottom;
+        };
+        QTRY_VERIFY2(texts->height() > volumeTitle->height() && gap() >= 8, qPrintable(QString::number(gap())));
+    }
+
+    void fittedBubbleWidths_data()
+    {
+        QTest::addColumn<double>("screen");
+        QTest::addColumn<double>("label");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<double>("width");
+        QTest::newRow("short label: a pill") << 1920.0 << 20.0 << 1000.0 << 72.0;
+        QTest::newRow("label and padding") << 1920.0 << 100.2 << 1000.0 << 125.0;
+        QTest::newRow("long label: the widest") << 1920.0 << 400.0 << 1000.0 << 280.0;
+        QTest::newRow("long label: the tile's room") << 1920.0 << 400.0 << 160.0 << 160.0;
+        QTest::newRow("small screen") << 200.0 << 400.0 << 1000.0 << 120.0;
+    }
+    void fittedBubbleWidths()
+    {
+        QFETCH(double, screen);
+        QFETCH(double, label);
+        QFETCH(double, room);
+        QFETCH(double, width);
+        QCOMPARE(SettingsTiles::fittedSelectionBubbleWidth(screen, label, room), width);
+    }
+
     // The panel's background: see-through and blurred under the Apple TV
     // idiom and under a glass theme (with blurring glass), an opaque surface
     // on the desktop.

@@ -24,6 +24,9 @@ Item {
     property color ringColor: FocusTheme.accent
     property real ringWidth: FocusTheme.focusBorderWidth
     readonly property color textColor: inverted ? invertedInk : ink
+    // The title and subtitle's height: a tile that draws a control under
+    // them (a slider) grows with it.
+    readonly property real textsHeight: texts.implicitHeight
 
     implicitWidth: 360
     implicitHeight: Math.max(60, texts.implicitHeight + 16)
