@@ -20,6 +20,7 @@
 #include <QFontInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QFontMetricsF>
 #include <QQuickView>
 #include "test_registry.h"
 #include <QSignalSpy>
@@ -405,6 +406,50 @@ private slots:
         QFETCH(double, room);
         QFETCH(double, width);
         QCOMPARE(SettingsTiles::fittedSelectionBubbleWidth(screen, label, room), width);
+    }
+
+    // Beside a title that would need a third line the bubble narrows (its
+    // label wrapping) until the title keeps to two, never below a pill nor
+    // past the label's three lines; a title that fits keeps the fitted bubble.
+    void bubblesYieldToLongTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<bool>("yields");
+        QTest::newRow("short title") << "Auto Login" << "Last User" << 300.0 << false;
+        QTest::newRow("long title") << "Art der persönlichen Bewertung" << "Gefällt mir / Gefällt mir nicht" << 302.0
+                                    << true;
+        QTest::newRow("no shared room given") << "Art der persönlichen Bewertung" << "Gefällt mir / Gefällt mir nicht"
+                                              << 0.0 << false;
+        QTest::newRow("label at its three lines")
+            << "Eine Überschrift, die auf keiner Zeile Platz findet, wie schmal die Blase auch wird"
+            << "Ein langer Wert über mehrere Zeilen in der Blase" << 260.0 << true;
+    }
+    void bubblesYieldToLongTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QFETCH(double, room);
+        QFETCH(bool, yields);
+        QFont titleFont(SettingsTiles::fontFamily());
+        titleFont.setPixelSize(14);
+        titleFont.setWeight(QFont::DemiBold);
+        QFont labelFont(SettingsTiles::fontFamily());
+        labelFont.setPixelSize(11);
+        labelFont.setBold(true);
+        const double screen = 400;
+        const double maxWidth = 160;
+        const double fitted = SettingsTiles::fittedSelectionBubbleWidth(
+            screen, QFontMetricsF(labelFont).horizontalAdvance(label), maxWidth);
+        const double width =
+            SettingsTiles::selectionBubbleWidthBesideTitle(screen, label, labelFont, maxWidth, title, titleFont, room);
+        QCOMPARE(width < fitted, yields);
+        QVERIFY(width >= 72);
+        QVERIFY(SettingsTiles::wrappedLineCount(label, labelFont, width - 20) <= 3);
+        // Unless the next step would have broken the label or the pill, the title fits.
+        if (room > 0 && width - 4 >= 72 && SettingsTiles::wrappedLineCount(label, labelFont, width - 25) <= 3)
+            QVERIFY2(SettingsTiles::wrappedLineCount(title, titleFont, room - 12 - width) <= 2, qPrintable(QString::number(width)));
     }
 
     // The panel's background: see-through and blurred under the Apple TV

@@ -12,18 +12,23 @@ Rectangle {
     // At most this wide, so that the tile's title keeps room in a narrow panel.
     property real maxWidth: Infinity
 
-    // As wide as the label needs: a short value leaves the title its room.
-    implicitWidth: SettingsTiles.fittedSelectionBubbleWidth(screenWidth, metrics.advanceWidth, maxWidth)
+    // The title beside the bubble and the room the two share (the row's
+    // `title`, `titleFont` and `sharedRoom`); without them the bubble does
+    // not yield to a title.
+    property string title
+    property font titleFont
+    property real sharedRoom: 0
+
+    // As wide as the label needs, so that a short value leaves the title its
+    // room; narrower still (the label wrapping) while the title would need
+    // more than two lines.
+    implicitWidth: SettingsTiles.selectionBubbleWidthBesideTitle(screenWidth, label, text.font, maxWidth,
+                                                                 title, titleFont, sharedRoom)
     implicitHeight: Math.max(32, text.implicitHeight + 12)
     radius: height / 2
     color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)
                    : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1)
 
-    TextMetrics {
-        id: metrics
-        font: text.font
-        text: bubble.label
-    }
     Label {
         id: text
         objectName: "settingsBubbleLabel"

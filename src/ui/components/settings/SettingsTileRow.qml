@@ -27,6 +27,10 @@ Item {
     // The title and subtitle's height: a tile that draws a control under
     // them (a slider) grows with it.
     readonly property real textsHeight: texts.implicitHeight
+    // The title's font, and the room the title shares with the trailing
+    // part (their gap included): a value bubble yields to a long title.
+    readonly property font titleFont: titleLabel.font
+    readonly property real sharedRoom: width - texts.x - 16
 
     implicitWidth: 360
     implicitHeight: Math.max(60, texts.implicitHeight + 16)
@@ -64,6 +68,7 @@ Item {
         // A long title (German, Finnish) takes a second line rather than
         // being cut; one word too long for the line is broken inside.
         Label {
+            id: titleLabel
             objectName: "settingsTileTitle"
             width: parent.width
             textFormat: Text.PlainText

@@ -65,6 +65,17 @@ public:
     // `maxWidth` the tile leaves it: a short value gives the tile's title
     // the rest of the row.
     Q_INVOKABLE static double fittedSelectionBubbleWidth(double screenWidth, double labelWidth, double maxWidth);
+    // The bubble beside a title that shares `sharedRoom` with it (the title,
+    // its gap and the bubble): the fitted width, narrowed while the title
+    // would need more than its two lines, as long as the label keeps to its
+    // three lines and the bubble to a pill's width.
+    Q_INVOKABLE static double selectionBubbleWidthBesideTitle(double screenWidth, const QString &label,
+                                                              const QFont &labelFont, double maxWidth,
+                                                              const QString &title, const QFont &titleFont,
+                                                              double sharedRoom);
+    // The lines `text` takes at `width` when wrapped as the tiles wrap
+    // (at word boundaries, inside a word too long for its line).
+    static int wrappedLineCount(const QString &text, const QFont &font, double width);
 
     // Panel geometry: full width on a phone layout, or when wide on a screen
     // narrower than 720; else screen - 48 within 480..560 (wide) or
