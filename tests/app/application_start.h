@@ -246,13 +246,19 @@ struct GuestAtHome {
     std::unique_ptr<TarvoApplication> app;
     QQuickWindow *window = nullptr;
 
-    // True once every step came within its limit.
-    bool start(const QString &serverOrigin)
+    // True once every step came within its limit. With a form ("tv",
+    // "desktop", "phone") the interface layout is that form's and the window
+    // its typical size.
+    bool start(const QString &serverOrigin, const QString &form = {})
     {
         if (!dir.isValid())
             return false;
-        app = std::make_unique<TarvoApplication>(applicationOptions(dir, serverOrigin));
+        const ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        presetInterfaceLayout(options.dependencies.preferenceFile, form);
+        app = std::make_unique<TarvoApplication>(options);
         window = startApplicationWindow(*app);
+        if (window && !form.isEmpty() && !resizeToForm(window, form))
+            return false;
         return window && signInGuestAtHome(*app, window);
     }
     void stop()

@@ -7,6 +7,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "home_card_walk.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -120,71 +121,13 @@ class DetailModernEndToEndTest : public QObject {
         }
         return done();
     }
-    HomeScreenModel *homeModel()
-    {
-        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
-    // The home row holding a card of `itemId`, and that card's place; -1 for none.
-    std::pair<int, int> homeCardOf(const QString &itemId)
-    {
-        HomeScreenModel *m = homeModel();
-        if (!m)
-            return {-1, -1};
-        const auto &entries = m->rows()->entries();
-        for (std::size_t row = 0; row < entries.size(); ++row) {
-            for (int card = 0; card < entries[row].cards.size(); ++card) {
-                if (entries[row].cards[card].itemId == itemId)
-                    return {int(row), card};
-            }
-        }
-        return {-1, -1};
-    }
-    QString focusedCardItemId()
-    {
-        HomeScreenModel *m = homeModel();
-        QQuickItem *item = m_window->activeFocusItem();
-        if (!m || m->activeRow() < 0 || !item)
-            return {};
-        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
-        const int index = item->property("focusedIndex").toInt();
-        return index >= 0 && index < entry.cards.size() ? entry.cards[index].itemId : QString();
-    }
     // From home to the page of `itemId` by keys: row by row to the row
     // holding its card, along that row to the card, Select.
     void walkHomeTo(const QString &itemId)
     {
-        router().go(QStringLiteral("/home"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(homeCardOf(itemId).first >= 0, 30000);
-        const auto rowFocused = [this] { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); };
-        for (int i = 0; i < 4 && !rowFocused(); ++i) {
-            if (!QTest::qWaitFor(rowFocused, 1500))
-                key(Qt::Key_Down);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(rowFocused(), qPrintable(focusedName()), 10000);
-        const int target = homeCardOf(itemId).first;
-        for (int i = 0; i < 20 && homeModel()->activeRow() != target; ++i) {
-            const QString from = focusedName();
-            key(homeModel()->activeRow() > target ? Qt::Key_Up : Qt::Key_Down);
-            (void)QTest::qWaitFor([this, from] { return focusedName() != from; }, 1000);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(homeModel()->activeRow(), target, 5000);
-        // The row may take the focus at any card (it keeps the column the
-        // focus came down in), so the walk goes either way along it.
-        for (int i = 0; i < 20 && focusedCardItemId() != itemId; ++i) {
-            const QString from = focusedCardItemId();
-            const int focused = m_window->activeFocusItem()->property("focusedIndex").toInt();
-            key(focused > homeCardOf(itemId).second ? Qt::Key_Left : Qt::Key_Right);
-            (void)QTest::qWaitFor([&] { return focusedCardItemId() != from; }, 1000);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(focusedCardItemId(), itemId, 5000);
-        // A press swallowed while home still moves is pressed again.
-        for (int i = 0; i < 3 && router().path() == QLatin1String("/home"); ++i) {
-            key(Qt::Key_Return);
-            (void)QTest::qWaitFor([&] { return router().path() != QLatin1String("/home"); }, 8000);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        walkHomeToCard(m_window, router(), itemId);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->state() == ItemDetailState::ready, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,21 @@ QProcessEnvironment startEnvironment(const QTemporaryDir &home)
     env.insert(QStringLiteral("HOME"), home.path());
     env.remove(QStringLiteral("TARVO_SERVER_URL"));
     return env;
+}
+
+// Where a start that does not end is stuck: every thread's stack, when a
+// debugger is at hand.
+QString stacksOf(const QProcess &process)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("(no debugger to show the stacks)");
+    QProcess debugger;
+    debugger.start(gdb, {QStringLiteral("-p"), QString::number(process.processId()), QStringLiteral("-batch"),
+                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+    if (!debugger.waitForFinished(60000))
+        debugger.kill();
+    return QString::fromLocal8Bit(debugger.readAllStandardOutput().right(30000));
 }
 
 QString outputOf(QProcess &process)
@@ -87,7 +103,8 @@ private slots:
             Start &oldest = *running.front();
             const bool finished = oldest.process.waitForFinished(int(std::max<qint64>(1, oldest.deadline.remainingTime())));
             if (!finished) {
-                const QString output = outputOf(oldest.process);
+                const QString output = outputOf(oldest.process) + QStringLiteral("\n--- stacks:\n")
+                    + stacksOf(oldest.process);
                 oldest.process.kill();
                 oldest.process.waitForFinished(10000);
                 QFAIL(qPrintable(QStringLiteral("start %1 of %2 did not end within %3 s:\n%4")

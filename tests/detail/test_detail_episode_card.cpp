@@ -4,6 +4,7 @@
 // key-down and has no long press, the owner's key handler comes first, and
 // the progress bar and the border exist only while they show.
 
+#include "ui/screens/detail/minimalist/minimalist_number_badge.h"
 #include "ui/screens/detail/parts/detail_episode_card.h"
 
 #include "test_registry.h"
@@ -135,6 +136,52 @@ private slots:
         QVERIFY(rig.card->part(Part::BorderPart));
         rig.card->setNextUp(true);
         QVERIFY(!rig.card->part(Part::BorderPart));
+    }
+
+    // A card of a row that keeps the focus itself (the minimalist rail):
+    // highlighted, it is active and rings its picture alone; a screen
+    // reader reads it as the focused button of its title.
+    void highlightedByItsRow()
+    {
+        EpisodeCardRig rig(false);
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        using Part = DetailEpisodeCardItem::Part;
+        // Off the card (two moves: QTest sends none to where it last stood).
+        QTest::mouseMove(&rig.window, QPoint(780, 170));
+        QTest::mouseMove(&rig.window, QPoint(790, 190));
+        rig.elsewhere->forceActiveFocus();
+        QTRY_VERIFY(!rig.card->part(Part::BorderPart));
+        rig.card->setTitle(QStringLiteral("Pilot"));
+        rig.card->setRingOnThumbnail(true);
+        rig.card->setRingWidth(3);
+        rig.card->setHighlighted(true);
+        QVERIFY(rig.card->active());
+        QQuickItem *border = rig.card->part(Part::BorderPart);
+        QVERIFY(border);
+        QCOMPARE(border->parentItem(), rig.thumb);
+        QCOMPARE(border->size(), rig.thumb->size());
+        QCOMPARE(rig.card->accessibility().name, QStringLiteral("Pilot"));
+        QCOMPARE(rig.card->accessibility().role, QAccessible::Button);
+        QVERIFY(rig.card->accessibility().focused);
+        rig.card->setHighlighted(false);
+        QVERIFY(!rig.card->part(Part::BorderPart));
+        QVERIFY(!rig.card->accessibility().focused);
+    }
+
+    // The rail card's number: sized to its text, read as the number.
+    void numberBadge()
+    {
+        QQuickWindow window;
+        auto *badge = new MinimalistNumberBadge(window.contentItem());
+        static_cast<QQmlParserStatus *>(badge)->classBegin();
+        badge->setNumber(7);
+        const double one = badge->implicitWidth();
+        badge->setNumber(12);
+        static_cast<QQmlParserStatus *>(badge)->componentComplete();
+        QVERIFY2(badge->implicitWidth() > one && one > 22, qPrintable(QString::number(one)));
+        QVERIFY(badge->implicitHeight() > 17);
+        QCOMPARE(badge->accessibility().role, QAccessible::StaticText);
+        QCOMPARE(badge->accessibility().name, QStringLiteral("12"));
     }
 
     // Focused, a growing card eases to 1.02 and back once the focus left;

@@ -619,6 +619,10 @@ private slots:
         // Series: the management buttons (watched, favourite) move; restart stays.
         QTest::newRow("series that fits") << 4 << 0 << false << false << false << 1920.0 << "Series" << 5 << 5 << 0;
         QTest::newRow("series that does not fit") << 2 << 0 << false << false << false << 1920.0 << "Series" << 5 << 3 << 2;
+        // A layout's forced count (kids mode's four) holds over "all" and on a series too.
+        QTest::newRow("four forced over all") << -1 << 4 << false << false << false << 1920.0 << "Movie" << 9 << 3 << 6;
+        QTest::newRow("four forced on a series") << -1 << 4 << false << false << false << 1920.0 << "Series" << 9 << 3 << 6;
+        QTest::newRow("four forced, three buttons") << -1 << 4 << false << false << false << 1920.0 << "Movie" << 3 << 3 << 0;
     }
     void split()
     {

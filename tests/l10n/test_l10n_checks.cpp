@@ -100,6 +100,22 @@ private slots:
         row("de word the language shares", "de", "details", u"Details"_qs, "");
         row("English text stated for the locale", "de", "save", u"Save"_qs, "",
             R"({"rules": {"texts": [{"key": "save", "locale": "de", "english": true}]}})");
+        const QByteArray englishEverywhere =
+            R"({"rules": {"texts": [{"key": "save", "locales": "all", "except": ["sr"], "english": true}]}})";
+        row("own text where every locale shows English", "fr", "save", u"Enregistrer"_qs, "stated", englishEverywhere);
+        row("English where every locale shows it", "fr", "save", u"Save"_qs, "", englishEverywhere);
+        row("excepted locale with its own text", "sr", "save", u"Сачувај"_qs, "", englishEverywhere);
+        row("regional falling back to its language's own text", "pt_PT", "details", u"Detalhes"_qs, "stated",
+            R"({"texts": {"pt": {"save": "Guardar"}},
+                "rules": {"texts": [{"key": "save", "locales": "all", "english": true}]}})");
+        row("regional showing English over its language's text", "pt_PT", "save", u"Save"_qs, "",
+            R"({"texts": {"pt": {"save": "Guardar"}},
+                "rules": {"texts": [{"key": "save", "locales": "all", "english": true}]}})");
+        row("quoted text kept where every locale shows English", "fr", "save", u"Sauver"_qs, "",
+            R"({"quoted": {"fr": {"save": "Sauver"}},
+                "rules": {"texts": [{"key": "save", "locales": "all", "english": true}]}})");
+        row("own text where the locale shows English", "de", "save", u"Speichern"_qs, "stated",
+            R"({"rules": {"texts": [{"key": "save", "locale": "de", "english": true}]}})");
         row("quoted no-break space turned into a blank", "fr", "failed", u"Échec : {error}"_qs, "quoted",
             QStringLiteral(R"({"quoted": {"fr": {"failed": "Échec\u00a0: {error}"}}})").toUtf8());
         row("quoted no-break space kept", "fr", "failed", u"Échec\u00a0: {error}"_qs, "",
@@ -187,6 +203,12 @@ private slots:
         QTest::newRow("not an object") << QByteArray("[]") << u"rules: not an object"_qs;
         QTest::newRow("record without a locale") << QByteArray(R"({"texts": [{"key": "save", "english": true}]})")
                                                  << u"rules: a text record without key or locale"_qs;
+        QTest::newRow("unknown locale excepted")
+            << QByteArray(R"({"texts": [{"key": "save", "locales": "all", "except": ["xx"], "english": true}]})")
+            << u"rules: save excepts the unknown locale xx"_qs;
+        QTest::newRow("except without all locales")
+            << QByteArray(R"({"texts": [{"key": "save", "locales": ["de"], "except": ["fr"], "english": true}]})")
+            << u"rules: save has \"except\""_qs;
     }
 
     void faultyData()

@@ -5,6 +5,7 @@
 
 #include "test_registry.h"
 
+#include <initializer_list>
 #include <utility>
 
 using namespace tarvo;
@@ -45,24 +46,79 @@ private slots:
         row("ru", "episodeCount", 111, QStringLiteral("111 эпизодов"));
         // a count message and one with fixed words around the block, across the
         // last-digit boundaries (11 and 111 take many, 21 one, 22 few)
-        const std::pair<qint64, const char *> tracks[] = {
-            {0, "0 треков"}, {1, "1 трек"}, {2, "2 трека"}, {5, "5 треков"}, {11, "11 треков"},
-            {21, "21 трек"}, {22, "22 трека"}, {25, "25 треков"}, {111, "111 треков"}};
-        for (const auto &[count, text] : tracks)
-            row("ru", "trackCount", count, QString::fromUtf8(text));
-        const std::pair<qint64, const char *> deletions[] = {
-            {0, "Удалить 0 загруженных элементов?"}, {1, "Удалить 1 загруженный элемент?"},
-            {2, "Удалить 2 загруженных элемента?"}, {5, "Удалить 5 загруженных элементов?"},
-            {11, "Удалить 11 загруженных элементов?"}, {21, "Удалить 21 загруженный элемент?"},
-            {22, "Удалить 22 загруженных элемента?"}, {25, "Удалить 25 загруженных элементов?"},
-            {111, "Удалить 111 загруженных элементов?"}};
-        for (const auto &[count, text] : deletions)
-            row("ru", "deleteSelectedCount", count, QString::fromUtf8(text));
+        const auto rows = [&row](const char *locale, const char *key,
+                                 std::initializer_list<std::pair<qint64, const char *>> cases) {
+            for (const auto &[count, text] : cases)
+                row(locale, key, count, QString::fromUtf8(text));
+        };
+        rows("ru", "trackCount",
+             {{0, "0 треков"}, {1, "1 трек"}, {2, "2 трека"}, {5, "5 треков"}, {11, "11 треков"},
+              {21, "21 трек"}, {22, "22 трека"}, {25, "25 треков"}, {111, "111 треков"}});
+        rows("ru", "deleteSelectedCount",
+             {{0, "Удалить 0 загруженных элементов?"}, {1, "Удалить 1 загруженный элемент?"},
+              {2, "Удалить 2 загруженных элемента?"}, {5, "Удалить 5 загруженных элементов?"},
+              {11, "Удалить 11 загруженных элементов?"}, {21, "Удалить 21 загруженный элемент?"},
+              {22, "Удалить 22 загруженных элемента?"}, {25, "Удалить 25 загруженных элементов?"},
+              {111, "Удалить 111 загруженных элементов?"}});
+        // Ukrainian: the same last-digit boundaries, with its own few and many endings
+        rows("uk", "trackCount",
+             {{0, "0 треків"}, {1, "1 трек"}, {2, "2 треки"}, {5, "5 треків"}, {11, "11 треків"},
+              {21, "21 трек"}, {22, "22 треки"}, {25, "25 треків"}, {111, "111 треків"}});
+        rows("uk", "deleteSelectedCount",
+             {{0, "Видалити 0 завантажених елементів?"}, {1, "Видалити 1 завантажений елемент?"},
+              {2, "Видалити 2 завантажені елементи?"}, {5, "Видалити 5 завантажених елементів?"},
+              {11, "Видалити 11 завантажених елементів?"}, {21, "Видалити 21 завантажений елемент?"},
+              {22, "Видалити 22 завантажені елементи?"}, {25, "Видалити 25 завантажених елементів?"},
+              {111, "Видалити 111 завантажених елементів?"}});
+        // Bulgarian: one only for 1, every other count takes the counted form
+        rows("bg", "trackCount",
+             {{0, "0 песни"}, {1, "1 песен"}, {2, "2 песни"}, {5, "5 песни"}, {11, "11 песни"},
+              {21, "21 песни"}, {22, "22 песни"}, {25, "25 песни"}, {111, "111 песни"}});
+        rows("bg", "deleteSelectedCount",
+             {{0, "Да се изтрият ли 0 изтеглени елемента?"}, {1, "Да се изтрие ли 1 изтеглен елемент?"},
+              {2, "Да се изтрият ли 2 изтеглени елемента?"}, {5, "Да се изтрият ли 5 изтеглени елемента?"},
+              {11, "Да се изтрият ли 11 изтеглени елемента?"}, {21, "Да се изтрият ли 21 изтеглени елемента?"},
+              {22, "Да се изтрият ли 22 изтеглени елемента?"}, {25, "Да се изтрият ли 25 изтеглени елемента?"},
+              {111, "Да се изтрият ли 111 изтеглени елемента?"}});
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
         // a one form that writes the figure 1 is kept for the count 1 only
         row("pl", "episodeCount", 21, QStringLiteral("21 odcinków"));
+        // Polish: one only for 1; few for 2-4 outside 12-14 (22, 102); many for 0, 5-21 and 101;
+        // fixed words before the block stay for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 utworów"}, {1, "1 utwór"}, {2, "2 utwory"}, {3, "3 utwory"}, {5, "5 utworów"},
+              {10, "10 utworów"}, {11, "11 utworów"}, {21, "21 utworów"}, {22, "22 utwory"},
+              {101, "101 utworów"}, {102, "102 utwory"}})
+            row("pl", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Zamów 0 filmów"}, {1, "Zamów 1 film"}, {2, "Zamów 2 filmy"}, {3, "Zamów 3 filmy"},
+              {5, "Zamów 5 filmów"}, {10, "Zamów 10 filmów"}, {11, "Zamów 11 filmów"}, {21, "Zamów 21 filmów"},
+              {22, "Zamów 22 filmy"}, {101, "Zamów 101 filmów"}, {102, "Zamów 102 filmy"}})
+            row("pl", "requestMoviesCount", count, QString::fromUtf8(text));
+        // an exact zero form beats the many form; the fixed words before it stay
+        const QString wczoraj = QStringLiteral("wczoraj");
+        for (const auto &[count, text] :
+             {std::pair{0, "Ostatnie sprawdzenie wczoraj: nic nowego"},
+              {1, "Ostatnie sprawdzenie wczoraj: 1 odcinek w kolejce"},
+              {5, "Ostatnie sprawdzenie wczoraj: 5 odcinków w kolejce"},
+              {22, "Ostatnie sprawdzenie wczoraj: 22 odcinki w kolejce"}})
+            rowAfter("pl", "autoDownloadLastCheck", wczoraj, count, QString::fromUtf8(text));
+        // Czech: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        for (const auto &[count, text] :
+             {std::pair{0, "0 skladeb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladeb"},
+              {10, "10 skladeb"}, {11, "11 skladeb"}, {21, "21 skladeb"}, {22, "22 skladeb"},
+              {101, "101 skladeb"}, {102, "102 skladeb"}})
+            row("cs", "trackCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Vyžádat 0 filmů"}, {1, "Vyžádat 1 film"}, {2, "Vyžádat 2 filmy"}, {3, "Vyžádat 3 filmy"},
+              {5, "Vyžádat 5 filmů"}, {10, "Vyžádat 10 filmů"}, {11, "Vyžádat 11 filmů"}, {21, "Vyžádat 21 filmů"},
+              {22, "Vyžádat 22 filmů"}, {101, "Vyžádat 101 filmů"}, {102, "Vyžádat 102 filmů"}})
+            row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
+        // The downloads' queued line shows the English forms in Czech.
+        row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
@@ -74,10 +130,27 @@ private slots:
         // only other: exact 1 still takes the one form
         row("ja", "episodeCount", 1, QStringLiteral("1 エピソード"));
         row("ja", "episodeCount", 0, QStringLiteral("0 エピソード"));
+        // Japanese: a count message and one with fixed words around the block; only
+        // an exact 1 takes the one form, every other count the other form
+        const std::pair<qint64, const char *> jaTracks[] = {{0, "0 トラック"}, {1, "1 トラック"}, {2, "2 トラック"},
+                                                            {4, "4 トラック"}, {5, "5 トラック"}, {14, "14 トラック"},
+                                                            {21, "21 トラック"}};
+        for (const auto &[count, text] : jaTracks)
+            row("ja", "trackCount", count, QString::fromUtf8(text));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ja", "deleteSelectedCount", count,
+                QStringLiteral("ダウンロードした %1 件のアイテムを削除しますか?").arg(count));
+        // Korean: the count stands after the noun with its counter, and the words around
+        // the block stay for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "trackCount", count, QStringLiteral("트랙 %1개").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("ko", "deleteSelectedCount", count,
+                QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
         // English texts in a locale without the translation
         row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
         row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
-        row("ja", "trackCount", 1, QStringLiteral("1 track"));
+        row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
         // French: 0 and 1 in one, millions in many ("de" before the noun)
         row("fr", "trackCount", 0, QStringLiteral("0 piste"));
@@ -174,6 +247,24 @@ private slots:
               {2, "Vee 2 afgelaaide items uit?"}, {5, "Vee 5 afgelaaide items uit?"},
               {21, "Vee 21 afgelaaide items uit?"}})
             row("af", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Hindi: 0 and 1 take the one form; fixed words around the block stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0 किताब"}, {1, "1 किताब"}, {2, "2 किताबें"}, {5, "5 किताबें"},
+                                          {21, "21 किताबें"}})
+            row("hi", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "0 डाउनलोड किया गया आइटम हटाएँ?"}, {1, "1 डाउनलोड किया गया आइटम हटाएँ?"},
+              {2, "2 डाउनलोड किए गए आइटम हटाएँ?"}, {5, "5 डाउनलोड किए गए आइटम हटाएँ?"},
+              {21, "21 डाउनलोड किए गए आइटम हटाएँ?"}})
+            row("hi", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Bengali: the one form writes the digit, so 0 takes the other form; fixed words stay for every count
+        for (const auto &[count, text] : {std::pair{0, "0টি সিজন"}, {1, "১টি সিজন"}, {2, "2টি সিজন"}, {5, "5টি সিজন"},
+                                          {21, "21টি সিজন"}})
+            row("bn", "seasonCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ডাউনলোড করা 0টি আইটেম মুছবেন?"}, {1, "ডাউনলোড করা 1টি আইটেম মুছবেন?"},
+              {2, "ডাউনলোড করা 2টি আইটেম মুছবেন?"}, {5, "ডাউনলোড করা 5টি আইটেম মুছবেন?"},
+              {21, "ডাউনলোড করা 21টি আইটেম মুছবেন?"}})
+            row("bn", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
@@ -249,6 +340,23 @@ private slots:
               {1, "Viimeisin tarkistus eilen: 1 jakso jonossa"}, {2, "Viimeisin tarkistus eilen: 2 jaksoa jonossa"},
               {5, "Viimeisin tarkistus eilen: 5 jaksoa jonossa"}, {21, "Viimeisin tarkistus eilen: 21 jaksoa jonossa"}})
             rowAfter("fi", "autoDownloadLastCheck", eilen, count, QString::fromUtf8(text));
+        // Turkish: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "episodeCount", count, QString::number(count) + QString::fromUtf8(" bölüm"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("tr", "deleteSelectedCount", count,
+                QString::fromUtf8("İndirilen ") + QString::number(count) + QString::fromUtf8(" öğe silinsin mi?"));
+        // Greek: one only for 1, the other form takes the plural noun; fixed words around the block stay
+        for (const auto &[count, text] :
+             {std::pair{0, "0 επεισόδια"}, {1, "1 επεισόδιο"}, {2, "2 επεισόδια"}, {3, "3 επεισόδια"},
+              {6, "6 επεισόδια"}, {11, "11 επεισόδια"}, {21, "21 επεισόδια"}, {101, "101 επεισόδια"}})
+            row("el", "episodeCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "Διαγραφή 0 ληφθέντων στοιχείων;"}, {1, "Διαγραφή 1 ληφθέντος στοιχείου;"},
+              {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
+              {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
+            row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
     }
 
     void forms()

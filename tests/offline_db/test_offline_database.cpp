@@ -303,6 +303,54 @@ private slots:
         awaitTask(database.close());
     }
 
+    // Pages damaged inside a file that opens: start-up reads it without
+    // waiting for a check of every page; that check, run once start-up is
+    // answered, marks the file, and the next opening sets it aside and says so.
+    void pagesDamagedInsideAreSetAsideAtTheNextOpening()
+    {
+        QTemporaryDir documents;
+        const QString path = OfflineDatabase::filePathIn(documents.path());
+        writeFile(documents, [](sqlite::Connection &db) {
+            OfflineDatabase::migrate(db);
+            for (int i = 0; i < 200; ++i)
+                db.execute(QStringLiteral("INSERT INTO downloaded_items (item_id, server_id, type, name, "
+                                          "metadata_json, download_status) VALUES (?, 's', 'Movie', 'n', ?, 2)"),
+                           {QStringLiteral("item-%1").arg(i), QString(2000, QLatin1Char('m'))});
+        });
+        QByteArray content;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 100000);
+            // A page in the middle, overwritten: the schema and header stay whole.
+            const qint64 pageSize = 4096;
+            QVERIFY(file.seek((file.size() / pageSize / 2) * pageSize));
+            file.write(QByteArray(int(pageSize), char(0x5a)));
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
+        }
+        const QString mark = path + QStringLiteral(".damage-found");
+        {
+            OfflineDatabase database(documents.path());
+            QCOMPARE(userVersion(database), 2);
+            QCOMPARE(database.opening().outcome, OfflineDatabaseOpening::Outcome::opened);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 30000);
+            awaitTask(database.close());
+        }
+        auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 9), QTime(8, 30)));
+        OfflineDatabase again(documents.path(), clock);
+        QCOMPARE(userVersion(again), 2);
+        const OfflineDatabaseOpening opening = again.opening();
+        QCOMPARE(opening.outcome, OfflineDatabaseOpening::Outcome::reset);
+        QCOMPARE(opening.cause, OfflineDatabaseOpening::Cause::damaged);
+        QFile kept(path + QStringLiteral(".damaged-2026-03-09"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QVERIFY(!QFileInfo::exists(mark));
+        awaitTask(again.close());
+    }
+
     // The upkeep runs once after a successful opening, behind every
     // statement issued before the worker fell idle, and its changed tables
     // are announced; a failed opening or a close before it leaves it unrun.
@@ -328,7 +376,8 @@ private slots:
             [order](sqlite::Connection &) {
                 order->append(QStringLiteral("upkeep"));
                 return QStringList{QStringLiteral("t")};
-            });
+            },
+            Clock::system());
         QSignalSpy changed(connection.get(), &DatabaseConnection::tablesChanged);
         std::vector<QCoro::Task<int>> statements;
         for (int i = 1; i <= 3; ++i)

@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -116,6 +117,14 @@ class TestLocaleWalkApp : public QObject {
     QSet<QString> m_serverStrings;
     // English text -> message key, of the plain messages the language shown translates.
     QHash<QString, QString> m_translated;
+    // The English forms of the messages with values that it translates, as
+    // patterns ("8 Items" is the English of "{count} Items"), with their keys.
+    struct Form {
+        QRegularExpression pattern;
+        QString longestWords; // a quick test before the pattern's
+        QString key;
+    };
+    QList<Form> m_translatedForms;
     QStringList m_problems;
 
     AppRouter &router() { return m_app->navigation().router(); }
@@ -178,6 +187,59 @@ class TestLocaleWalkApp : public QObject {
             if (!source.isEmpty() && shown.formatById(id, {}).trimmed() != source)
                 m_translated.insert(source, AppLocalizations::messageKey(id));
         }
+        learnFormsWithValues(english, shown);
+    }
+
+    // A message with values, formatted with marker values: where the
+    // language's text differs from the English, the English with its values
+    // left open becomes a pattern. Patterns with fewer than four letters of
+    // their own would meet server text and names, and are left out.
+    void learnFormsWithValues(const AppLocalizations &english, const AppLocalizations &shown)
+    {
+        m_translatedForms.clear();
+        // A text value is a marker between invisible separators; a number is 7
+        // (or 1, for the forms of one).
+        const QRegularExpression values(QStringLiteral(R"(\x{2063}\d+\x{2063}|(?<!\w)7(?!\w))"));
+        for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
+            const QStringList names = AppLocalizations::messageArgumentNames(id);
+            if (names.isEmpty())
+                continue;
+            for (const int count : {1, 7}) {
+                QVariantList arguments;
+                for (int i = 0; i < names.size(); ++i) {
+                    if (AppLocalizations::messageArgumentIsNumber(id, i))
+                        arguments << count;
+                    else
+                        arguments << QStringLiteral("\u2063%1\u2063").arg(i);
+                }
+                const QString source = english.formatById(id, arguments).trimmed();
+                if (source.isEmpty() || shown.formatById(id, arguments).trimmed() == source)
+                    continue;
+                QString pattern;
+                QString literal;
+                QString longest;
+                qsizetype at = 0;
+                for (auto it = values.globalMatch(source); it.hasNext();) {
+                    const QRegularExpressionMatch value = it.next();
+                    const QString before = source.mid(at, value.capturedStart() - at);
+                    pattern += QRegularExpression::escape(before);
+                    literal += before;
+                    if (before.size() > longest.size())
+                        longest = before;
+                    pattern += value.captured().startsWith(QChar(0x2063)) ? QStringLiteral(".+")
+                                                                           : QStringLiteral(R"([\d.,\s\x{202f}]+)");
+                    at = value.capturedEnd();
+                }
+                pattern += QRegularExpression::escape(source.mid(at));
+                literal += source.mid(at);
+                if (source.size() - at > longest.size())
+                    longest = source.mid(at);
+                if (literal.count(QRegularExpression(QStringLiteral(R"(\p{L})"))) < 4)
+                    continue;
+                m_translatedForms.append({QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')), longest,
+                                          AppLocalizations::messageKey(id)});
+            }
+        }
     }
 
     // The stop's texts against the catalogue; problems are kept for the end
@@ -192,6 +254,14 @@ class TestLocaleWalkApp : public QObject {
             const auto found = m_translated.constFind(text);
             if (found != m_translated.cend() && !m_serverStrings.contains(text))
                 english << QStringLiteral("\"%1\" (%2)").arg(text, found.value());
+            if (found != m_translated.cend() || m_serverStrings.contains(text))
+                continue;
+            for (const Form &form : std::as_const(m_translatedForms)) {
+                if (text.contains(form.longestWords) && form.pattern.match(text).hasMatch()) {
+                    english << QStringLiteral("\"%1\" (%2)").arg(text, form.key);
+                    break;
+                }
+            }
         }
         english.removeDuplicates();
         if (!english.isEmpty())

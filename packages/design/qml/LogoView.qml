@@ -8,6 +8,9 @@ Item {
     property string source
     property real maxWidth: 300
     property real maxHeight: 100
+    // Where the fitted logo sits in its box (the centre by default).
+    property int horizontalAlignment: Image.AlignHCenter
+    property int verticalAlignment: Image.AlignVCenter
     readonly property bool hasSource: source !== ""
 
     implicitWidth: hasSource ? maxWidth : 0
@@ -19,6 +22,8 @@ Item {
         anchors.fill: parent
         source: root.hasSource ? root.source : ""
         fillMode: Image.PreserveAspectFit
+        horizontalAlignment: root.horizontalAlignment
+        verticalAlignment: root.verticalAlignment
         asynchronous: true
         visible: status === Image.Ready
     }

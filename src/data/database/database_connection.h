@@ -25,6 +25,7 @@ class QThread;
 
 namespace tarvo {
 
+class Clock;
 class DatabaseWorker;
 
 class DatabaseConnection : public QObject {
@@ -37,12 +38,14 @@ public:
     // (or of the refusal after close) with a null connection.
     using Job = std::function<void(sqlite::Connection *db, std::exception_ptr failure)>;
 
-    // Runs on the worker once after a successful opening, when no statement
-    // issued before it waits any longer: upkeep that start-up need not wait
-    // for. Returns the tables it changed (announced like a statement's).
+    // Runs on the worker once after a successful opening: upkeep that
+    // start-up need not wait for. It waits until no statement issued before
+    // it waits any longer and none has come for a second (the statements of
+    // a start-up come in bursts), or at most ten seconds. Returns the tables
+    // it changed (announced like a statement's).
     using Upkeep = std::function<QStringList(sqlite::Connection &)>;
     explicit DatabaseConnection(Opening opening, QObject *parent = nullptr);
-    DatabaseConnection(Opening opening, Upkeep upkeep, QObject *parent = nullptr);
+    DatabaseConnection(Opening opening, Upkeep upkeep, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     // Lets the statements already issued finish, then ends the worker.
     ~DatabaseConnection() override;
 
@@ -69,6 +72,7 @@ private:
 
     Opening m_opening;
     Upkeep m_upkeep;
+    std::shared_ptr<Clock> m_clock;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
     bool m_closed = false;

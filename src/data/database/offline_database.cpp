@@ -66,8 +66,12 @@ bool isDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Reads every page's structure: a truncated or overwritten file fails here
-// rather than in the middle of a later query.
+// Reads every page's structure. A truncated file or one that holds no
+// database fails at its opening already (SQLite compares the size its header
+// gives with the file's, and reads the schema): this finds pages damaged
+// inside, and costs a read of the whole file, so it runs as upkeep once
+// start-up's statements are answered. What it finds is kept beside the file
+// (`damageMarkOf`), and the next opening checks before anything is read.
 void checkReadable(sqlite::Connection &db)
 {
     const auto rows = db.query(QStringLiteral("PRAGMA quick_check"));
@@ -103,12 +107,38 @@ OfflineDatabaseOpening::Cause causeOfUnopenable(const QString &path)
     return OfflineDatabaseOpening::Cause::other;
 }
 
+// Beside the file when the last check found damaged pages in it.
+QString damageMarkOf(const QString &path) { return path + QLatin1String(".damage-found"); }
+
 sqlite::Connection openChecked(const QString &path)
 {
     sqlite::Connection db = sqlite::Connection::open(path);
-    checkReadable(db);
+    const QString mark = damageMarkOf(path);
+    if (QFileInfo::exists(mark)) {
+        checkReadable(db);
+        QFile::remove(mark);
+    }
     OfflineDatabase::migrate(db);
     return db;
+}
+
+// The check of every page, after start-up: damage found is marked for the
+// next opening, which sets the file aside and says so. False when it found some.
+bool checkPagesLater(const QString &path, sqlite::Connection &db)
+{
+    try {
+        checkReadable(db);
+        return true;
+    } catch (const sqlite::Error &error) {
+        if (!isDamage(error.code()))
+            throw;
+        qCWarning(lcOfflineDb).noquote() << "the offline database" << path << "has damaged pages:" << error.what()
+                                         << "- it is set aside at the next start";
+        QFile mark(damageMarkOf(path));
+        if (!mark.open(QIODevice::WriteOnly) || mark.write(error.what()) < 0)
+            qCWarning(lcOfflineDb).noquote() << "the damage could not be marked beside" << path << ':' << mark.errorString();
+        return false;
+    }
 }
 
 } // namespace
@@ -167,6 +197,7 @@ OfflineDatabase::OfflineDatabase(QString documentsFolder, std::shared_ptr<Clock>
             if (!QFile::rename(path, aside))
                 throw unavailable(causeOfUnopenable(path), path,
                                   QStringLiteral("damaged (%1) and it cannot be moved aside").arg(QString::fromUtf8(error.what())));
+            QFile::remove(damageMarkOf(path));
             // Its journal belongs to the damaged file, never to the new one.
             for (const char *suffix : {"-journal", "-wal", "-shm"}) {
                 const QString side = path + QLatin1String(suffix);
@@ -184,7 +215,10 @@ OfflineDatabase::OfflineDatabase(QString documentsFolder, std::shared_ptr<Clock>
                                              << "and an empty one was made";
             return db;
         }
-    }, nameRowsByServerOwnId);
+    }, [path = m_filePath](sqlite::Connection &db) {
+        // Rows of a damaged file are not rewritten.
+        return checkPagesLater(path, db) ? nameRowsByServerOwnId(db) : QStringList{};
+    }, clock);
 }
 
 OfflineDatabaseOpening OfflineDatabase::opening() const

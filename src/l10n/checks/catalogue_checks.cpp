@@ -314,7 +314,27 @@ bool parseRules(const QByteArray &json, CheckData *data, QString *error)
         const QJsonObject r = v.toObject();
         const QString key = r.value(u"key").toString();
         QStringList locales = stringList(r.value(u"locale"));
-        locales += stringList(r.value(u"locales"));
+        const QStringList excepted = stringList(r.value(u"except"));
+        if (r.value(u"locales").toString() == u"all") {
+            for (const auto &entry : kLocales) {
+                const QString name = QString::fromLatin1(entry.name);
+                if (!excepted.contains(name))
+                    locales.append(name);
+            }
+            for (const QString &name : excepted) {
+                if (!entryOf(name)) {
+                    if (error)
+                        *error = QStringLiteral("rules: %1 excepts the unknown locale %2").arg(key, name);
+                    return false;
+                }
+            }
+        } else if (!excepted.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("rules: %1 has \"except\" without \"locales\": \"all\"").arg(key);
+            return false;
+        } else {
+            locales += stringList(r.value(u"locales"));
+        }
         if (key.isEmpty() || locales.isEmpty()) {
             if (error)
                 *error = QStringLiteral("rules: a text record without key or locale");
@@ -725,15 +745,6 @@ QList<CheckFinding> CatalogueChecker::checkLocale(const QString &locale) const
                              QStringLiteral("differs from the quoted \"%1\"").arg(it.value())});
     }
 
-    // Declared regional overrides (one not there yet counts as missing in the
-    // coverage), and regional texts stated equal to another's.
-    const auto regional = m_data.regional.constFind(locale);
-    if (regional != m_data.regional.constEnd()) {
-        for (auto it = own.begin(); it != own.end(); ++it) {
-            if (regional->complete && !regional->overrides.contains(it.key()))
-                findings.append({locale, it.key(), CheckRule::Regional, QStringLiteral("override not declared")});
-        }
-    }
     const auto resolved = [this](const QString &name, const QString &key) {
         for (QString l = name; !l.isEmpty(); l = parentOf(l)) {
             const auto it = m_data.texts[l].constFind(key);
@@ -743,6 +754,29 @@ QList<CheckFinding> CatalogueChecker::checkLocale(const QString &locale) const
         const auto index = m_messageIndex.constFind(key);
         return index == m_messageIndex.constEnd() ? QString() : m_data.messages[*index].english;
     };
+
+    // A message stated to show the English text shows it: the locale's text, its
+    // own or the one it falls back to, is the English (or the text quoted for it).
+    const QHash<QString, TextRule> rules = m_data.rules.value(locale);
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        const auto index = m_messageIndex.constFind(it.key());
+        if (!it->english || index == m_messageIndex.constEnd())
+            continue;
+        const QString shown = resolved(locale, it.key());
+        if (shown != m_data.messages[*index].english && !(quoted.contains(it.key()) && quoted.value(it.key()) == shown))
+            findings.append({locale, it.key(), CheckRule::Stated,
+                             QStringLiteral("shows \"%1\", stated: the English text").arg(shown)});
+    }
+
+    // Declared regional overrides (one not there yet counts as missing in the
+    // coverage), and regional texts stated equal to another's.
+    const auto regional = m_data.regional.constFind(locale);
+    if (regional != m_data.regional.constEnd()) {
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            if (regional->complete && !regional->overrides.contains(it.key()))
+                findings.append({locale, it.key(), CheckRule::Regional, QStringLiteral("override not declared")});
+        }
+    }
     for (const SameAsRule &same : m_data.sameAs) {
         if (same.locale != locale)
             continue;

@@ -59,7 +59,7 @@ FocusScope {
                     anchors.baseline: titleText.baseline
                     textFormat: Text.PlainText
                     visible: header.viewModel && header.viewModel.totalCount > 0
-                    text: header.viewModel ? header.viewModel.totalCount + " Items" : ""
+                    text: header.viewModel ? L10n.tr.format("totalCountItems", [header.viewModel.totalCount]) : ""
                     color: Qt.rgba(1, 1, 1, 0.4)
                     font.pixelSize: 12
                 }

@@ -30,6 +30,8 @@ FocusScope {
     // A target stands beside the row (the modern page's up-next card):
     // Right past the end of any line reaches it through rightEdgeAction.
     property bool edgeBeside: false
+    // The layout's own cap on the first row's controls (-1: the preference's).
+    property int forcedCount: -1
     readonly property real uiScale: screenModel ? screenModel.uiScale : 1
     readonly property real gap: compact ? 4 : 8 * uiScale
     readonly property real lineGap: compact ? 10 : 12 * uiScale
@@ -50,6 +52,7 @@ FocusScope {
         uiScale: root.uiScale
         rowWidth: firstFlow.width
         edgeBeside: root.edgeBeside
+        forcedCount: root.forcedCount
         onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
         onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>

@@ -12,18 +12,32 @@ Item {
     property string url
     property int blurSigma: 10
     property int decodeWidth: blurSigma > 0 ? 640 : 1920
+    property int fadeDuration: 800
+    property int horizontalAlignment: Image.AlignHCenter
+    property int verticalAlignment: Image.AlignTop
+    // A flat black at this opacity instead of the gradient scrim (the
+    // minimalist page); below 0: the scrim.
+    property real dimAlpha: -1
 
     FullscreenBackdrop {
         objectName: "detailBackdrop"
         anchors.fill: parent
         source: root.url
-        fadeDuration: 800
+        fadeDuration: root.fadeDuration
         decodeWidth: root.decodeWidth
         blurSigma: root.blurSigma
+        horizontalAlignment: root.horizontalAlignment
+        verticalAlignment: root.verticalAlignment
     }
     Loader {
         anchors.fill: parent
-        active: root.url.length > 0
+        active: root.url.length > 0 && root.dimAlpha < 0
         sourceComponent: DetailGradientScrim {}
+    }
+    Rectangle {
+        objectName: "detailBackdropDim"
+        anchors.fill: parent
+        visible: root.dimAlpha >= 0
+        color: Qt.rgba(0, 0, 0, Math.max(0, root.dimAlpha))
     }
 }

@@ -4,9 +4,10 @@ import TarvoTV.Design
 
 // "/item/:itemId": the page every item opens in. The skeleton of the user's
 // detail style while the item loads, the blocked notice, the failure with
-// Retry, or the layout of the item: the modern layout in the modern style,
-// the classic one in every other style until its own lands. Everything it shows comes from the page's
-// view model; the page model keeps what the layouts share.
+// Retry, or the layout of the item as the page model chose it (modern,
+// minimalist, or classic; the spotlight and nouveau layouts show the
+// classic content until they are drawn). Everything it shows comes from the
+// page's view model; the page model keeps what the layouts share.
 FocusScope {
     id: detailScreen
     objectName: "itemDetailScreen"
@@ -83,9 +84,19 @@ FocusScope {
             anchors.fill: parent
             active: detailScreen.pageState === ItemDetailScreenModel.Ready
             focus: active
-            // The modern style shows the modern layout; every other style
-            // the classic one until its own lands.
-            sourceComponent: detailModel.modernLayout ? modernLayout : classicLayout
+            sourceComponent: detailModel.layoutKind === DetailLayoutKind.Modern ? modernLayout
+                             : detailModel.layoutKind === DetailLayoutKind.Minimalist ? minimalistLayout
+                             : classicLayout
+        }
+        Component {
+            id: minimalistLayout
+            MinimalistDetailContent {
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
+            }
         }
         Component {
             id: modernLayout

@@ -208,6 +208,16 @@ void DetailActionRowModel::setRowWidth(double width)
     rebuild();
 }
 
+void DetailActionRowModel::setForcedCount(int count)
+{
+    const std::optional<int> forced = count > 0 ? std::optional(count) : std::nullopt;
+    if (forced == m_metrics.maxVisibleButtons)
+        return;
+    m_metrics.maxVisibleButtons = forced;
+    emit layoutChanged();
+    rebuild();
+}
+
 void DetailActionRowModel::setEdgeBeside(bool beside)
 {
     if (beside == m_edgeBeside)

@@ -53,6 +53,9 @@ class DetailActionRowModel : public QObject {
     Q_PROPERTY(double rowWidth READ rowWidth WRITE setRowWidth NOTIFY layoutChanged FINAL)
     // Right past the end of a line reaches a target beside the row.
     Q_PROPERTY(bool edgeBeside READ edgeBeside WRITE setEdgeBeside NOTIFY layoutChanged FINAL)
+    // The most controls the first row shows, the more control counted,
+    // whatever the preference says (a layout's own limit); -1: none.
+    Q_PROPERTY(int forcedCount READ forcedCount WRITE setForcedCount NOTIFY layoutChanged FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT FINAL)
     // The split and the more control change together on every rebuild.
@@ -104,6 +107,8 @@ public:
     void setRowWidth(double width);
     bool edgeBeside() const { return m_edgeBeside; }
     void setEdgeBeside(bool beside);
+    int forcedCount() const { return m_metrics.maxVisibleButtons.value_or(-1); }
+    void setForcedCount(int count);
     RecordListModel<DetailRowEntry> *firstRow() const { return m_firstRow; }
     RecordListModel<DetailRowEntry> *overflow() const { return m_overflow; }
     RecordListModel<SeerrDownloadRow> *seerrDownloads() const { return m_seerrDownloads; }

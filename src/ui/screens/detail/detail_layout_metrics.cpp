@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <QStringList>
 
 namespace tarvo {
 
@@ -121,6 +124,95 @@ double minimalistEpisodeCardWidth(bool landscape, double available, std::optiona
         width = std::clamp(std::min(width, cap), 120.0, std::max(120.0, rail.maxWidth));
     }
     return std::round(width);
+}
+
+bool minimalistServesType(const std::optional<QString> &type)
+{
+    static const QStringList served{QStringLiteral("Movie"), QStringLiteral("Series"), QStringLiteral("Season"),
+                                    QStringLiteral("Episode"), QStringLiteral("Video"), QStringLiteral("MusicVideo")};
+    return type && served.contains(*type);
+}
+
+DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optional<QString> &type)
+{
+    using S = pref::DetailScreenStyle;
+    switch (style) {
+    case S::modern:
+        return DetailLayoutKind::Modern;
+    case S::classic:
+        return DetailLayoutKind::Classic;
+    case S::nouveau:
+        return DetailLayoutKind::Nouveau;
+    case S::spotlight:
+        return detailFallsBackToModern(type) ? DetailLayoutKind::Modern : DetailLayoutKind::Spotlight;
+    case S::minimalist:
+        if (detailFallsBackToModern(type))
+            return DetailLayoutKind::Modern;
+        return minimalistServesType(type) ? DetailLayoutKind::Minimalist : DetailLayoutKind::Spotlight;
+    }
+    return DetailLayoutKind::Modern;
+}
+
+MinimalistLandscapeFrame minimalistLandscapeFrame(double height, double bottomInset)
+{
+    MinimalistLandscapeFrame f;
+    f.compact = std::isfinite(height) && height - bottomInset < 640;
+    f.railGap = f.compact ? 20 : 34;
+    f.top = f.compact ? 24 : 40;
+    f.bottom = bottomInset + 44;
+    f.ratingsGap = f.compact ? 10 : 14;
+    f.actionsGap = f.compact ? 16 : 26;
+    const double h = height - f.top - f.bottom;
+    f.railMaxHeight = std::isfinite(h) ? (h - f.railGap) * 0.46 : std::numeric_limits<double>::infinity();
+    return f;
+}
+
+MinimalistPortraitFrame minimalistPortraitFrame(bool compact, double bottomInset)
+{
+    MinimalistPortraitFrame f;
+    f.side = compact ? 20 : 36;
+    f.top = 24;
+    f.bottom = (compact ? 24 : 36) + bottomInset;
+    f.ratingsGap = compact ? 10 : 14;
+    f.sectionGap = compact ? 20 : 28;
+    return f;
+}
+
+double minimalistDimmingAlpha(qint64 blurAmount)
+{
+    return double(std::clamp<qint64>(blurAmount, 0, 25)) / 25 * 0.5 + 0.35;
+}
+
+std::optional<int> minimalistActionCount(bool kidsMode, qint64 maxVisiblePreference, bool landscape)
+{
+    if (kidsMode)
+        return 4;
+    if (maxVisiblePreference == -1)
+        return std::nullopt;
+    if (maxVisiblePreference <= 0)
+        return landscape ? 5 : 4;
+    return int(maxVisiblePreference) + 1;
+}
+
+double minimalistTitleBlockHeight(double cardWidth, double textScale)
+{
+    const double font = cardWidth >= 240 ? 18 : 15;
+    return 2 * 1.25 * font * textScale + 8;
+}
+
+double minimalistRailHeight(double cardWidth, double textScale)
+{
+    return cardWidth * 9 / 16 + minimalistTitleBlockHeight(cardWidth, textScale);
+}
+
+double minimalistSectionCardWidth(bool landscape, double available, std::optional<double> maxHeight, bool tabsShown,
+                                  double desktopScale, double textScale)
+{
+    std::optional<double> budget;
+    // The budget counts the name block of the widest card (the larger font).
+    if (maxHeight && std::isfinite(*maxHeight))
+        budget = *maxHeight - (tabsShown ? 62 : 0) - minimalistTitleBlockHeight(1e9, textScale);
+    return minimalistEpisodeCardWidth(landscape, available, budget, desktopScale);
 }
 
 DetailSectionVisibility DetailSectionVisibility::of(const UserPreferences &preferences)

@@ -7,9 +7,11 @@
 
 #include "preference/preference_enum_types.h"
 
+#include <QObject>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -57,6 +59,68 @@ double nouveauHorizontalInset(const DetailScreenFacts &facts);
 double nouveauHeroTop(const DetailScreenFacts &facts, bool navbarAtTop, double topToolbarBaseHeight);
 double minimalistEpisodeCardWidth(bool landscape, double available, std::optional<double> maxStillHeight,
                                   double desktopScale);
+
+// Which layout the page's content is made with (`DetailLayoutKind.Modern`
+// in QML). Spotlight and nouveau are values of their own although their
+// pages show the classic content until they are drawn.
+namespace DetailLayoutKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(DetailLayoutKind)
+enum class Kind { Classic, Modern, Minimalist, Spotlight, Nouveau };
+Q_ENUM_NS(Kind)
+} // namespace DetailLayoutKinds
+using DetailLayoutKind = DetailLayoutKinds::Kind;
+
+// The layout of an item of `type` in a detail style (kids mode has already
+// made it minimalist): a playlist under spotlight or minimalist falls back
+// to modern, and the minimalist layout hands every type but films, series,
+// seasons, episodes, videos and music videos to spotlight.
+DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optional<QString> &type);
+// The six types the minimalist layout shows itself.
+bool minimalistServesType(const std::optional<QString> &type);
+
+// The minimalist page's frame in landscape: the window's height and the
+// bottom inset give whether it is compact, the insets around the content,
+// the gap above the episode rail and the height the rail may take.
+struct MinimalistLandscapeFrame {
+    bool compact = false;
+    double railGap = 34;
+    double left = 56;
+    double right = 56;
+    double top = 40;
+    double bottom = 44;
+    double ratingsGap = 14;  // between the branding and the ratings
+    double actionsGap = 26;  // above the action buttons
+    double railMaxHeight = 0; // infinite for an unbounded height
+    bool operator==(const MinimalistLandscapeFrame &) const = default;
+};
+MinimalistLandscapeFrame minimalistLandscapeFrame(double height, double bottomInset);
+// The same in portrait (compact: a phone or a window under 600 wide).
+struct MinimalistPortraitFrame {
+    double side = 36;
+    double top = 24;
+    double bottom = 36;
+    double ratingsGap = 14;
+    double sectionGap = 28; // above the actions and above the episodes
+    bool operator==(const MinimalistPortraitFrame &) const = default;
+};
+MinimalistPortraitFrame minimalistPortraitFrame(bool compact, double bottomInset);
+// The black over the backdrop: the blur-amount preference clamped to
+// 0..25 gives 0.35 to 0.85.
+double minimalistDimmingAlpha(qint64 blurAmount);
+// How many action buttons the minimalist row shows at most: 4 in kids
+// mode; none for the "all" preference (-1); 5 in landscape and 4 in
+// portrait for the automatic one; the preference's count plus the more
+// control otherwise.
+std::optional<int> minimalistActionCount(bool kidsMode, qint64 maxVisiblePreference, bool landscape);
+// The episode card's name block (two lines and the gap above) and the
+// rail's height for a card width, at a text scale.
+double minimalistTitleBlockHeight(double cardWidth, double textScale);
+double minimalistRailHeight(double cardWidth, double textScale);
+// The minimalist episode card's width for the section's width and height
+// budget (none: unbounded) with or without season tabs above the rail.
+double minimalistSectionCardWidth(bool landscape, double available, std::optional<double> maxHeight, bool tabsShown,
+                                  double desktopScale, double textScale);
 
 // The detail sections hidden for the current form factor.
 class DetailSectionVisibility {

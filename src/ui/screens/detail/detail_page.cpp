@@ -3,7 +3,9 @@
 #include "data/catalogue/detail_page_rules.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/navigation/destinations.h"
+#include "preference/user_preferences.h"
 #include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
@@ -94,6 +96,29 @@ void DetailPage::moveTrack(int from, int to)
     if (!vm || !m_tracksEditable || from < 0 || from >= count || to < 0 || to >= count || from == to)
         return;
     runDetached(vm->reorderPlaylistTrack(from, to), lcDetailPage, "playlist reorder");
+}
+
+void DetailPage::followScreen(ItemDetailScreenModel *screen, std::function<void()> rebuild)
+{
+    QObject::disconnect(m_followScreen);
+    m_rebuild = std::move(rebuild);
+    if (screen)
+        m_followScreen = connect(screen, &ItemDetailScreenModel::viewModelChanged, this,
+                                 [this, screen] { attachViewModel(screen); });
+    attachViewModel(screen);
+}
+
+void DetailPage::attachViewModel(ItemDetailScreenModel *screen)
+{
+    QObject::disconnect(m_followViewModel);
+    QObject::disconnect(m_followPreferences);
+    if (ItemDetailViewModel *vm = screen ? screen->viewModel() : nullptr) {
+        m_followViewModel = connect(vm, &ItemDetailViewModel::changed, this, [this] { m_rebuild(); });
+        if (const std::shared_ptr<UserPreferences> &prefs = vm->preferences())
+            m_followPreferences = connect(prefs.get(), &UserPreferences::changed, this, [this] { m_rebuild(); });
+    }
+    if (m_rebuild)
+        m_rebuild();
 }
 
 void DetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }

@@ -19,6 +19,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo {
@@ -26,6 +27,7 @@ namespace tarvo {
 class AggregatedItem;
 class AppLocalizations;
 class ImageApi;
+class ItemDetailScreenModel;
 class ItemDetailViewModel;
 struct HeaderContent;
 
@@ -128,6 +130,10 @@ protected:
     // The request service's pieces the page shows, with its collection's
     // backdrop address.
     void readSeerrPieces(SeerrDetailPieces pieces, const QString &collectionImageUrl);
+    // Runs `rebuild` now, on each notification of the screen model's view
+    // model and of its preferences, and when the screen makes another view
+    // model; another screen model (or none) ends the last one's.
+    void followScreen(ItemDetailScreenModel *screen, std::function<void()> rebuild);
 
     QString m_itemId;
     DetailHeroTexts *m_hero; // a child
@@ -139,6 +145,13 @@ protected:
     SeerrDetailPieces m_seerrPieces;
     QString m_seerrCollectionImageUrl;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
+
+private:
+    void attachViewModel(ItemDetailScreenModel *screen);
+    std::function<void()> m_rebuild;
+    QMetaObject::Connection m_followScreen;
+    QMetaObject::Connection m_followViewModel;
+    QMetaObject::Connection m_followPreferences;
 };
 
 } // namespace tarvo

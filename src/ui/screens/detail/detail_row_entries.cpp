@@ -639,7 +639,9 @@ DetailRowSplit split(QList<DetailRowEntry> &entries, const QString &itemType, co
     const int n = int(entries.size());
     const int x = maxVisibleButtons(m);
     const bool series = itemType == u"Series";
-    const bool management = (series || itemType == u"Season") && !m.spotlightOverflow && !(m.modern && m.compact);
+    // A forced count caps every page's first row, a series' too.
+    const bool management = (series || itemType == u"Season") && !m.spotlightOverflow && !(m.modern && m.compact)
+                            && !m.maxVisibleButtons;
     DetailRowSplit out;
     if (management) {
         const bool fits = m.maxVisiblePreference == -1 || n <= x;
@@ -650,8 +652,9 @@ DetailRowSplit split(QList<DetailRowEntry> &entries, const QString &itemType, co
             }
         }
     } else {
-        const bool allowed = m.maxVisiblePreference != -1
-                             && (m.maxVisiblePreference != 0 || m.compact || m.tv || m.maxVisibleButtons.has_value());
+        // A layout's forced count holds whatever the preference says.
+        const bool allowed = m.maxVisibleButtons.has_value()
+                             || (m.maxVisiblePreference != -1 && (m.maxVisiblePreference != 0 || m.compact || m.tv));
         const int c = m.modern && m.compact ? 1 : 0;
         const int d = m.spotlightOverflow ? 1 : 0;
         if (allowed && n - c > x - d) {

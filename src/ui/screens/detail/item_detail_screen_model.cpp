@@ -155,9 +155,14 @@ void ItemDetailScreenModel::build()
                 setBackdropUrl(url);
         });
     }
-    if (const std::shared_ptr<UserPreferences> &prefs = m_viewModel->preferences())
+    if (const std::shared_ptr<UserPreferences> &prefs = m_viewModel->preferences()) {
         connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::preferencesChanged);
+        connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::updateLayoutKind);
+    }
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
+    // The layout is chosen before the page is told it is ready, so that it
+    // is built once, in its own layout.
+    connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::updateLayoutKind);
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
     if (const std::shared_ptr<DownloadService> &downloads = m_services->downloads)
@@ -182,6 +187,7 @@ void ItemDetailScreenModel::build()
     emit viewModelChanged();
     emit pageStateChanged();
     emit preferencesChanged();
+    updateLayoutKind();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
     runDetached(m_viewModel->load(), lcDetailScreen, "detail load");
 }
@@ -199,6 +205,7 @@ ItemDetailScreenModel::PageState ItemDetailScreenModel::pageState() const
 
 void ItemDetailScreenModel::onViewModelChanged()
 {
+    updateLayoutKind();
     ItemDetailViewModel *vm = m_viewModel.get();
     if (!vm || !vm->item() || vm->redirectItemId())
         return;
@@ -695,10 +702,16 @@ void ItemDetailScreenModel::retry()
     runDetached(m_viewModel->load(), lcDetailScreen, "detail reload");
 }
 
-bool ItemDetailScreenModel::modernLayout() const
+void ItemDetailScreenModel::updateLayoutKind()
 {
     const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
-    return prefs && prefs->effectiveDetailScreenStyle() == pref::DetailScreenStyle::modern;
+    const std::optional<QString> type = m_viewModel && m_viewModel->item() ? m_viewModel->item()->type() : std::nullopt;
+    const DetailLayoutKind kind = prefs ? detailLayoutFor(prefs->effectiveDetailScreenStyle(), type)
+                                        : DetailLayoutKind::Classic;
+    if (kind == m_layoutKind)
+        return;
+    m_layoutKind = kind;
+    emit layoutKindChanged();
 }
 
 QString ItemDetailScreenModel::detailStyle() const

@@ -14,6 +14,7 @@
 #include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/components/media/expandable_text.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_sheet_host.h"
 
 #include <QCoroTask>
@@ -212,8 +213,9 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus, public Tr
     // The preferences the page frame follows; they change together with any
     // preference write.
     Q_PROPERTY(QString detailStyle READ detailStyle NOTIFY preferencesChanged)
-    // The page shows the modern layout (the modern style); otherwise the classic one.
-    Q_PROPERTY(bool modernLayout READ modernLayout NOTIFY preferencesChanged)
+    // The layout the item is shown in: the effective detail style's, or the
+    // one that style hands the item's type to.
+    Q_PROPERTY(tarvo::DetailLayoutKinds::Kind layoutKind READ layoutKind NOTIFY layoutKindChanged)
     Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY preferencesChanged)
     Q_PROPERTY(int blurSigma READ blurSigma NOTIFY preferencesChanged)
     Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY preferencesChanged)
@@ -251,7 +253,7 @@ public:
     PageState pageState() const;
     QString backdropUrl() const { return m_backdropUrl; }
     QString detailStyle() const;
-    bool modernLayout() const;
+    DetailLayoutKind layoutKind() const { return m_layoutKind; }
     bool backdropEnabled() const;
     int blurSigma() const;
     int backdropDecodeWidth() const;
@@ -351,11 +353,13 @@ signals:
     void pageStateChanged();
     void backdropUrlChanged();
     void preferencesChanged();
+    void layoutKindChanged();
     void mediaSourceIdChanged();
 
 private:
     void build();
     void onViewModelChanged();
+    void updateLayoutKind();
     void updateItemDownloaded();
     void onRouteActiveChanged();
     void applyBackdrop(const QString &itemId);
@@ -392,6 +396,7 @@ private:
     QString m_mediaSourceId;
     DetailBackGuard m_backGuard;
     bool m_itemDownloaded = false;
+    DetailLayoutKind m_layoutKind = DetailLayoutKind::Classic;
 };
 
 } // namespace tarvo

@@ -110,25 +110,11 @@ void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
 {
     if (model == m_screenModel)
         return;
-    QObject::disconnect(m_vmChanged);
-    QObject::disconnect(m_prefsChanged);
     QObject::disconnect(m_sourceChanged);
     m_screenModel = model;
-    if (model) {
-        const auto attach = [this] {
-            QObject::disconnect(m_vmChanged);
-            QObject::disconnect(m_prefsChanged);
-            if (ItemDetailViewModel *vm = viewModel()) {
-                m_vmChanged = connect(vm, &ItemDetailViewModel::changed, this, &ModernDetailPage::rebuild);
-                if (const std::shared_ptr<UserPreferences> &prefs = vm->preferences())
-                    m_prefsChanged = connect(prefs.get(), &UserPreferences::changed, this, &ModernDetailPage::rebuild);
-            }
-            rebuild();
-        };
+    if (model)
         m_sourceChanged = connect(model, &ItemDetailScreenModel::mediaSourceIdChanged, this, &ModernDetailPage::rebuild);
-        connect(model, &ItemDetailScreenModel::viewModelChanged, this, attach);
-        attach();
-    }
+    followScreen(model, [this] { rebuild(); });
     publish(); // screenModelChanged, and what the rebuild moved
 }
 

@@ -360,8 +360,6 @@ private:
     // one, the shared ones of DetailPage by their pageChanged.
     PropertyNotifier m_notifier{this, &DetailPage::staticMetaObject};
     QPointer<ItemDetailScreenModel> m_screenModel;
-    QMetaObject::Connection m_vmChanged;
-    QMetaObject::Connection m_prefsChanged;
     QMetaObject::Connection m_sourceChanged;
     bool m_creating = false;
     bool m_compact = false;

@@ -71,7 +71,9 @@ void DetailEpisodeCardItem::updateAccessibility()
         if (!text.isEmpty())
             texts.append(text);
     }
-    setAccessibility({QAccessible::Button, texts.join(QStringLiteral(", "))});
+    Accessibility facts{QAccessible::Button, texts.join(QStringLiteral(", "))};
+    facts.focused = m_highlighted;
+    setAccessibility(facts);
 }
 
 void DetailEpisodeCardItem::setPlayedPercentage(double percentage)
@@ -195,6 +197,45 @@ void DetailEpisodeCardItem::setFocusBorderColor(const QColor &color)
     emit lookChanged();
     if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
         border->refresh();
+}
+
+void DetailEpisodeCardItem::setRingWidth(double width)
+{
+    if (width == m_ringWidth || !(width > 0))
+        return;
+    m_ringWidth = width;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+void DetailEpisodeCardItem::setRingRadius(double radius)
+{
+    if (radius == m_ringRadius || !(radius >= 0))
+        return;
+    m_ringRadius = radius;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+// Set before the card completes (the border is made on the first focus).
+void DetailEpisodeCardItem::setRingOnThumbnail(bool onThumbnail)
+{
+    if (onThumbnail == m_ringOnThumbnail)
+        return;
+    m_ringOnThumbnail = onThumbnail;
+    emit lookChanged();
+}
+
+void DetailEpisodeCardItem::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    emit highlightedChanged();
+    updateActive();
+    updateAccessibility();
 }
 
 bool DetailEpisodeCardItem::open()
@@ -350,13 +391,14 @@ QSGNode *DetailEpisodeProgress::updatePaintNode(QSGNode *old, UpdatePaintNodeDat
 // ---- border ----
 
 DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
-    : DrawnItem(card), m_card(card)
+    : DrawnItem(card->ringOnThumbnail() && card->thumbnail() ? card->thumbnail() : card), m_card(card)
 {
     setObjectName(QStringLiteral("episodeBorder"));
     setFlag(ItemHasContents);
-    const auto fill = [this] { setSize(m_card->size()); };
-    connect(card, &QQuickItem::widthChanged, this, fill);
-    connect(card, &QQuickItem::heightChanged, this, fill);
+    QQuickItem *ringed = parentItem();
+    const auto fill = [this, ringed] { setSize(ringed->size()); };
+    connect(ringed, &QQuickItem::widthChanged, this, fill);
+    connect(ringed, &QQuickItem::heightChanged, this, fill);
     fill();
     requestRedraw();
 }
@@ -377,12 +419,14 @@ void DetailEpisodeBorder::drawImages(QList<DrawnImage> &images)
         return;
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
-    if (width() > 3 && height() > 3) {
+    const qreal line = m_card->ringWidth();
+    if (width() > 2 * line && height() > 2 * line) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(color, 1.5));
+        painter.setPen(QPen(color, line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(0.75, 0.75, width() - 1.5, height() - 1.5), 7.25, 7.25);
+        const qreal radius = std::max(0.0, m_card->ringRadius() - line / 2);
+        painter.drawRoundedRect(QRectF(line / 2, line / 2, width() - line, height() - line), radius, radius);
     }
     images.append({image, QRectF(QPointF(0, 0), size())});
 }

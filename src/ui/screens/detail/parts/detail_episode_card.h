@@ -51,7 +51,14 @@ class DetailEpisodeCardItem : public DrawnItem {
     Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
-    // Focused or hovered.
+    // The border's line and corner, and whether it rings the thumbnail
+    // alone (a card whose texts stand under its picture) or the whole card.
+    Q_PROPERTY(double ringWidth READ ringWidth WRITE setRingWidth NOTIFY lookChanged FINAL)
+    Q_PROPERTY(double ringRadius READ ringRadius WRITE setRingRadius NOTIFY lookChanged FINAL)
+    Q_PROPERTY(bool ringOnThumbnail READ ringOnThumbnail WRITE setRingOnThumbnail NOTIFY lookChanged FINAL)
+    // Shown as focused by a row that keeps the keyboard focus itself.
+    Q_PROPERTY(bool highlighted READ highlighted WRITE setHighlighted NOTIFY highlightedChanged FINAL)
+    // Focused (or highlighted) or hovered.
     Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
     // The gap between the thumbnail, the texts and the play mark, and the
     // play mark's size.
@@ -96,7 +103,15 @@ public:
     void setAccentColor(const QColor &color);
     QColor focusBorderColor() const { return m_focusBorder; }
     void setFocusBorderColor(const QColor &color);
-    bool active() const { return hovered() || hasActiveFocus(); }
+    double ringWidth() const { return m_ringWidth; }
+    void setRingWidth(double width);
+    double ringRadius() const { return m_ringRadius; }
+    void setRingRadius(double radius);
+    bool ringOnThumbnail() const { return m_ringOnThumbnail; }
+    void setRingOnThumbnail(bool onThumbnail);
+    bool highlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    bool active() const { return hovered() || hasActiveFocus() || m_highlighted; }
     double gap() const { return 16 * metricScale(); }
     double playMarkSize() const { return 40 * metricScale(); }
 
@@ -120,6 +135,7 @@ signals:
     void thumbnailChanged();
     void lookChanged();
     void activeChanged();
+    void highlightedChanged();
     void openRequested(const QString &route);
 
 protected:
@@ -158,6 +174,10 @@ private:
     QColor m_focusBorder = Qt::white;
     double m_playedPercentage = 0;
     double m_uiScale = 1;
+    double m_ringWidth = 1.5;
+    double m_ringRadius = 8;
+    bool m_ringOnThumbnail = false;
+    bool m_highlighted = false;
     bool m_played = false;
     bool m_current = false;
     bool m_nextUp = false;
