@@ -83,7 +83,7 @@ void collectShownTexts(QQuickItem *item, QStringList &out)
         collectShownTexts(child, out);
 }
 
-// The settings rows' titles shown cut short (more than their two lines).
+// The settings rows' titles shown cut short (more than their lines).
 void collectCutTitles(QQuickItem *item, QStringList &out)
 {
     if (!item || !item->isVisible())

@@ -66,7 +66,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         // A long title (German, Finnish) takes a second line rather than
-        // being cut; one word too long for the line is broken inside.
+        // being cut (a value bubble beside it narrows to keep it to two),
+        // and a third where what stands beside it cannot yield (a switch);
+        // one word too long for the line is broken inside.
         Label {
             id: titleLabel
             objectName: "settingsTileTitle"
@@ -77,7 +79,7 @@ Item {
             font.weight: Font.DemiBold
             color: row.textColor
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
         Label {
