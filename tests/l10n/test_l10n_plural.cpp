@@ -357,6 +357,17 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
+        // the one form shows the count; fixed words before the block stay for every count
+        rows("lt", "trackCount",
+             {{0, "0 takelių"}, {1, "1 takelis"}, {2, "2 takeliai"}, {3, "3 takeliai"}, {5, "5 takeliai"},
+              {10, "10 takelių"}, {11, "11 takelių"}, {21, "21 takelis"}, {22, "22 takeliai"},
+              {101, "101 takelis"}, {102, "102 takeliai"}});
+        rows("lt", "requestMoviesCount",
+             {{0, "Užsakyti 0 filmų"}, {1, "Užsakyti 1 filmą"}, {2, "Užsakyti 2 filmus"}, {3, "Užsakyti 3 filmus"},
+              {5, "Užsakyti 5 filmus"}, {10, "Užsakyti 10 filmų"}, {11, "Užsakyti 11 filmų"},
+              {21, "Užsakyti 21 filmą"}, {22, "Užsakyti 22 filmus"}, {101, "Užsakyti 101 filmą"},
+              {102, "Užsakyti 102 filmus"}});
     }
 
     void forms()
