@@ -368,6 +368,17 @@ private slots:
               {5, "Užsakyti 5 filmus"}, {10, "Užsakyti 10 filmų"}, {11, "Užsakyti 11 filmų"},
               {21, "Užsakyti 21 filmą"}, {22, "Užsakyti 22 filmus"}, {101, "Užsakyti 101 filmą"},
               {102, "Užsakyti 102 filmus"}});
+        // Latvian: zero for 0, 10-20 and 30; one for 1, 21, 101 (not 11); other for 2-9, 22, 102;
+        // every form shows the count; fixed words before the block stay for every count
+        rows("lv", "trackCount",
+             {{0, "0 celiņu"}, {1, "1 celiņš"}, {2, "2 celiņi"}, {3, "3 celiņi"}, {5, "5 celiņi"},
+              {10, "10 celiņu"}, {11, "11 celiņu"}, {21, "21 celiņš"}, {22, "22 celiņi"},
+              {101, "101 celiņš"}, {102, "102 celiņi"}});
+        rows("lv", "savedMediaDeleteEpisodes",
+             {{0, "Dzēst 0 epizožu"}, {1, "Dzēst 1 epizodi"}, {2, "Dzēst 2 epizodes"}, {3, "Dzēst 3 epizodes"},
+              {5, "Dzēst 5 epizodes"}, {10, "Dzēst 10 epizožu"}, {11, "Dzēst 11 epizožu"},
+              {21, "Dzēst 21 epizodi"}, {22, "Dzēst 22 epizodes"}, {101, "Dzēst 101 epizodi"},
+              {102, "Dzēst 102 epizodes"}});
     }
 
     void forms()
