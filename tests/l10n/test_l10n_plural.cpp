@@ -379,6 +379,16 @@ private slots:
               {5, "Dzēst 5 epizodes"}, {10, "Dzēst 10 epizožu"}, {11, "Dzēst 11 epizožu"},
               {21, "Dzēst 21 epizodi"}, {22, "Dzēst 22 epizodes"}, {101, "Dzēst 101 epizodi"},
               {102, "Dzēst 102 epizodes"}});
+        // Albanian: one only for 1 (not 21 or 101), other for every other count;
+        // fixed words before the block stay for every count
+        rows("sq", "trackCount",
+             {{0, "0 pista"}, {1, "1 pistë"}, {2, "2 pista"}, {3, "3 pista"}, {5, "5 pista"},
+              {10, "10 pista"}, {11, "11 pista"}, {21, "21 pista"}, {22, "22 pista"},
+              {101, "101 pista"}, {102, "102 pista"}});
+        rows("sq", "requestMoviesCount",
+             {{0, "Kërko 0 filma"}, {1, "Kërko 1 film"}, {2, "Kërko 2 filma"}, {3, "Kërko 3 filma"},
+              {5, "Kërko 5 filma"}, {10, "Kërko 10 filma"}, {11, "Kërko 11 filma"}, {21, "Kërko 21 filma"},
+              {22, "Kërko 22 filma"}, {101, "Kërko 101 filma"}, {102, "Kërko 102 filma"}});
     }
 
     void forms()
