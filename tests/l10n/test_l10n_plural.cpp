@@ -458,6 +458,38 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
+        // the one form shows the count; fixed words before the block stay for every count
+        rows("lt", "trackCount",
+             {{0, "0 takelių"}, {1, "1 takelis"}, {2, "2 takeliai"}, {3, "3 takeliai"}, {5, "5 takeliai"},
+              {10, "10 takelių"}, {11, "11 takelių"}, {21, "21 takelis"}, {22, "22 takeliai"},
+              {101, "101 takelis"}, {102, "102 takeliai"}});
+        rows("lt", "requestMoviesCount",
+             {{0, "Užsakyti 0 filmų"}, {1, "Užsakyti 1 filmą"}, {2, "Užsakyti 2 filmus"}, {3, "Užsakyti 3 filmus"},
+              {5, "Užsakyti 5 filmus"}, {10, "Užsakyti 10 filmų"}, {11, "Užsakyti 11 filmų"},
+              {21, "Užsakyti 21 filmą"}, {22, "Užsakyti 22 filmus"}, {101, "Užsakyti 101 filmą"},
+              {102, "Užsakyti 102 filmus"}});
+        // Latvian: zero for 0, 10-20 and 30; one for 1, 21, 101 (not 11); other for 2-9, 22, 102;
+        // every form shows the count; fixed words before the block stay for every count
+        rows("lv", "trackCount",
+             {{0, "0 celiņu"}, {1, "1 celiņš"}, {2, "2 celiņi"}, {3, "3 celiņi"}, {5, "5 celiņi"},
+              {10, "10 celiņu"}, {11, "11 celiņu"}, {21, "21 celiņš"}, {22, "22 celiņi"},
+              {101, "101 celiņš"}, {102, "102 celiņi"}});
+        rows("lv", "savedMediaDeleteEpisodes",
+             {{0, "Dzēst 0 epizožu"}, {1, "Dzēst 1 epizodi"}, {2, "Dzēst 2 epizodes"}, {3, "Dzēst 3 epizodes"},
+              {5, "Dzēst 5 epizodes"}, {10, "Dzēst 10 epizožu"}, {11, "Dzēst 11 epizožu"},
+              {21, "Dzēst 21 epizodi"}, {22, "Dzēst 22 epizodes"}, {101, "Dzēst 101 epizodi"},
+              {102, "Dzēst 102 epizodes"}});
+        // Albanian: one only for 1 (not 21 or 101), other for every other count;
+        // fixed words before the block stay for every count
+        rows("sq", "trackCount",
+             {{0, "0 pista"}, {1, "1 pistë"}, {2, "2 pista"}, {3, "3 pista"}, {5, "5 pista"},
+              {10, "10 pista"}, {11, "11 pista"}, {21, "21 pista"}, {22, "22 pista"},
+              {101, "101 pista"}, {102, "102 pista"}});
+        rows("sq", "requestMoviesCount",
+             {{0, "Kërko 0 filma"}, {1, "Kërko 1 film"}, {2, "Kërko 2 filma"}, {3, "Kërko 3 filma"},
+              {5, "Kërko 5 filma"}, {10, "Kërko 10 filma"}, {11, "Kërko 11 filma"}, {21, "Kërko 21 filma"},
+              {22, "Kërko 22 filma"}, {101, "Kërko 101 filma"}, {102, "Kërko 102 filma"}});
     }
 
     void forms()
