@@ -148,8 +148,8 @@ private slots:
             row("ko", "deleteSelectedCount", count,
                 QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
         // English texts in a locale without the translation
-        row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
-        row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
+        row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
+        row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
         // French: 0 and 1 in one, millions in many ("de" before the noun)
@@ -357,6 +357,18 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Arabic: exact 0, 1 and 2 in words, 3-10 (and 103) take few with the plural noun,
+        // 11-99 many with the accusative singular, 100-102 other with the genitive singular;
+        // fixed words around the block stay
+        rows("ar", "trackCount",
+             {{0, "لا مقاطع"}, {1, "مقطع واحد"}, {2, "مقطعان"}, {3, "3 مقاطع"}, {5, "5 مقاطع"},
+              {6, "6 مقاطع"}, {11, "11 مقطعًا"}, {21, "21 مقطعًا"}, {100, "100 مقطع"},
+              {101, "101 مقطع"}, {103, "103 مقاطع"}});
+        rows("ar", "deleteSelectedCount",
+             {{0, "حذف 0 عنصر منزّل؟"}, {1, "حذف عنصر منزّل واحد؟"}, {2, "حذف عنصرين منزّلين؟"},
+              {3, "حذف 3 عناصر منزّلة؟"}, {5, "حذف 5 عناصر منزّلة؟"}, {6, "حذف 6 عناصر منزّلة؟"},
+              {11, "حذف 11 عنصرًا منزّلًا؟"}, {21, "حذف 21 عنصرًا منزّلًا؟"},
+              {100, "حذف 100 عنصر منزّل؟"}, {101, "حذف 101 عنصر منزّل؟"}});
     }
 
     void forms()
