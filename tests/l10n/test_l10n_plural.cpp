@@ -380,6 +380,13 @@ private slots:
               {3, "למחוק 3 פריטים שהורדו?"}, {5, "למחוק 5 פריטים שהורדו?"}, {6, "למחוק 6 פריטים שהורדו?"},
               {11, "למחוק 11 פריטים שהורדו?"}, {21, "למחוק 21 פריטים שהורדו?"},
               {100, "למחוק 100 פריטים שהורדו?"}, {101, "למחוק 101 פריטים שהורדו?"}});
+        // Persian: one holds 0 and 1, so both forms show the count; the noun stays singular
+        // after every count, and the fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("fa", "trackCount", count, QString::number(count) + QString::fromUtf8(" ترک"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("fa", "deleteSelectedCount", count,
+                QString::number(count) + QString::fromUtf8(" مورد بارگیری‌شده حذف شود؟"));
     }
 
     void forms()
