@@ -119,6 +119,48 @@ private slots:
             row("cs", "requestMoviesCount", count, QString::fromUtf8(text));
         // The downloads' queued line shows the English forms in Czech.
         row("cs", "queuedMoreCount", 3, QStringLiteral("3 more queued"));
+        // Slovak: one only for 1, few only for 2-4 (22 and 102 take other); the fixed word
+        // before the block stays for every count
+        rows("sk", "trackCount",
+             {{0, "0 skladieb"}, {1, "1 skladba"}, {2, "2 skladby"}, {3, "3 skladby"}, {5, "5 skladieb"},
+              {10, "10 skladieb"}, {11, "11 skladieb"}, {21, "21 skladieb"}, {22, "22 skladieb"},
+              {101, "101 skladieb"}, {102, "102 skladieb"}});
+        rows("sk", "requestMoviesCount",
+             {{0, "Vyžiadať 0 filmov"}, {1, "Vyžiadať 1 film"}, {2, "Vyžiadať 2 filmy"}, {3, "Vyžiadať 3 filmy"},
+              {5, "Vyžiadať 5 filmov"}, {10, "Vyžiadať 10 filmov"}, {11, "Vyžiadať 11 filmov"},
+              {21, "Vyžiadať 21 filmov"}, {22, "Vyžiadať 22 filmov"}, {101, "Vyžiadať 101 filmov"},
+              {102, "Vyžiadať 102 filmov"}});
+        // Slovenian: one for 1 and 101, two for 2 and 102, few for 3 and 4, other for 0, 5-100
+        // (21 and 22 included); the fixed word before the block stays for every count
+        rows("sl", "trackCount",
+             {{0, "0 skladb"}, {1, "1 skladba"}, {2, "2 skladbi"}, {3, "3 skladbe"}, {5, "5 skladb"},
+              {10, "10 skladb"}, {11, "11 skladb"}, {21, "21 skladb"}, {22, "22 skladb"}, {101, "101 skladba"},
+              {102, "102 skladbi"}});
+        rows("sl", "requestMoviesCount",
+             {{0, "Zahtevaj 0 filmov"}, {1, "Zahtevaj 1 film"}, {2, "Zahtevaj 2 filma"}, {3, "Zahtevaj 3 filme"},
+              {5, "Zahtevaj 5 filmov"}, {10, "Zahtevaj 10 filmov"}, {11, "Zahtevaj 11 filmov"},
+              {21, "Zahtevaj 21 filmov"}, {22, "Zahtevaj 22 filmov"}, {101, "Zahtevaj 101 film"},
+              {102, "Zahtevaj 102 filma"}});
+        // Croatian: one for 1, 21 and 101 (not 11), few for 2-4, 22 and 102, other for 0, 5-20;
+        // the fixed word before the block stays for every count
+        rows("hr", "trackCount",
+             {{0, "0 pjesama"}, {1, "1 pjesma"}, {2, "2 pjesme"}, {3, "3 pjesme"}, {5, "5 pjesama"},
+              {10, "10 pjesama"}, {11, "11 pjesama"}, {21, "21 pjesma"}, {22, "22 pjesme"}, {101, "101 pjesma"},
+              {102, "102 pjesme"}});
+        rows("hr", "requestMoviesCount",
+             {{0, "Zatraži 0 filmova"}, {1, "Zatraži 1 film"}, {2, "Zatraži 2 filma"}, {3, "Zatraži 3 filma"},
+              {5, "Zatraži 5 filmova"}, {10, "Zatraži 10 filmova"}, {11, "Zatraži 11 filmova"},
+              {21, "Zatraži 21 film"}, {22, "Zatraži 22 filma"}, {101, "Zatraži 101 film"},
+              {102, "Zatraži 102 filma"}});
+        // Hungarian: only 1 takes the one form and the noun stays singular after every count;
+        // the fixed word after the block stays for every count
+        rows("hu", "trackCount",
+             {{0, "0 szám"}, {1, "1 szám"}, {2, "2 szám"}, {3, "3 szám"}, {5, "5 szám"}, {10, "10 szám"},
+              {11, "11 szám"}, {21, "21 szám"}, {22, "22 szám"}, {101, "101 szám"}, {102, "102 szám"}});
+        rows("hu", "requestMoviesCount",
+             {{0, "0 film kérése"}, {1, "1 film kérése"}, {2, "2 film kérése"}, {3, "3 film kérése"},
+              {5, "5 film kérése"}, {10, "10 film kérése"}, {11, "11 film kérése"}, {21, "21 film kérése"},
+              {22, "22 film kérése"}, {101, "101 film kérése"}, {102, "102 film kérése"}});
         // all six categories
         row("ar", "episodeCount", 0, QStringLiteral("لا توجد حلقات"));
         row("ar", "episodeCount", 2, QStringLiteral("حلقتان"));
@@ -147,6 +189,38 @@ private slots:
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("ko", "deleteSelectedCount", count,
                 QStringLiteral("다운로드한 항목 %1개를 삭제하시겠습니까?").arg(count));
+        // Vietnamese: no plural inflection, so the one form and the other form read alike
+        // around the figure for every count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "trackCount", count, QStringLiteral("%1 bản nhạc").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("vi", "deleteSelectedCount", count, QStringLiteral("Xóa %1 mục đã tải xuống?").arg(count));
+        // Indonesian: the noun does not change with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "trackCount", count, QStringLiteral("%1 trek").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("id", "deleteSelectedCount", count, QStringLiteral("Hapus %1 item yang diunduh?").arg(count));
+        // Thai: the classifier follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "trackCount", count, QStringLiteral("%1 แทร็ก").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("th", "deleteSelectedCount", count,
+                QStringLiteral("ลบรายการที่ดาวน์โหลด %1 รายการไหม").arg(count));
+        // Tagalog: counts whose spoken number ends in a vowel (0, 1, 2, 5, 21 …) take the one
+        // form with the joined linker, those ending in 4, 6 or 9 (4, 14 …) the other form with "na"
+        rows("tl", "trackCount",
+             {{0, "0 track"}, {1, "1 track"}, {2, "2 track"}, {4, "4 na track"}, {5, "5 track"},
+              {14, "14 na track"}, {21, "21 track"}});
+        rows("tl", "deleteSelectedCount",
+             {{0, "Burahin ang 0 na-download na item?"}, {1, "Burahin ang 1 na-download na item?"},
+              {2, "Burahin ang 2 na-download na item?"}, {4, "Burahin ang 4 na na-download na item?"},
+              {5, "Burahin ang 5 na-download na item?"}, {14, "Burahin ang 14 na na-download na item?"},
+              {21, "Burahin ang 21 na-download na item?"}});
+        // Cantonese: the measure word follows the figure and nothing changes with the count
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "trackCount", count, QStringLiteral("%1 首").arg(count));
+        for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
+            row("yue", "deleteSelectedCount", count, QStringLiteral("刪除 %1 個已下載項目？").arg(count));
         // English texts in a locale without the translation
         row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
         row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
@@ -265,6 +339,33 @@ private slots:
               {2, "ডাউনলোড করা 2টি আইটেম মুছবেন?"}, {5, "ডাউনলোড করা 5টি আইটেম মুছবেন?"},
               {21, "ডাউনলোড করা 21টি আইটেম মুছবেন?"}})
             row("bn", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Punjabi: 0 and 1 take the one form; "ਕੀ" and the question mark stay outside the block for every count
+        for (const auto &[count, text] : {std::pair{0, "0 ਕਿਤਾਬ"}, {1, "1 ਕਿਤਾਬ"}, {2, "2 ਕਿਤਾਬਾਂ"}, {5, "5 ਕਿਤਾਬਾਂ"},
+                                          {21, "21 ਕਿਤਾਬਾਂ"}})
+            row("pa", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ਕੀ 0 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"}, {1, "ਕੀ 1 ਡਾਊਨਲੋਡ ਕੀਤੀ ਆਈਟਮ ਮਿਟਾਉਣੀ ਹੈ?"},
+              {2, "ਕੀ 2 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}, {5, "ਕੀ 5 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"},
+              {21, "ਕੀ 21 ਡਾਊਨਲੋਡ ਕੀਤੀਆਂ ਆਈਟਮਾਂ ਮਿਟਾਉਣੀਆਂ ਹਨ?"}})
+            row("pa", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Tamil: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the block
+        for (const auto &[count, text] : {std::pair{0, "0 புத்தகங்கள்"}, {1, "1 புத்தகம்"}, {2, "2 புத்தகங்கள்"},
+                                          {5, "5 புத்தகங்கள்"}, {21, "21 புத்தகங்கள்"}})
+            row("ta", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "பதிவிறக்கிய 0 உருப்படிகளை நீக்கவா?"}, {1, "பதிவிறக்கிய 1 உருப்படியை நீக்கவா?"},
+              {2, "பதிவிறக்கிய 2 உருப்படிகளை நீக்கவா?"}, {5, "பதிவிறக்கிய 5 உருப்படிகளை நீக்கவா?"},
+              {21, "பதிவிறக்கிய 21 உருப்படிகளை நீக்கவா?"}})
+            row("ta", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Telugu: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the block
+        for (const auto &[count, text] : {std::pair{0, "0 పుస్తకాలు"}, {1, "1 పుస్తకం"}, {2, "2 పుస్తకాలు"},
+                                          {5, "5 పుస్తకాలు"}, {21, "21 పుస్తకాలు"}})
+            row("te", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "డౌన్‌లోడ్ చేసిన 0 అంశాలను తొలగించాలా?"}, {1, "డౌన్‌లోడ్ చేసిన 1 అంశాన్ని తొలగించాలా?"},
+              {2, "డౌన్‌లోడ్ చేసిన 2 అంశాలను తొలగించాలా?"}, {5, "డౌన్‌లోడ్ చేసిన 5 అంశాలను తొలగించాలా?"},
+              {21, "డౌన్‌లోడ్ చేసిన 21 అంశాలను తొలగించాలా?"}})
+            row("te", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},

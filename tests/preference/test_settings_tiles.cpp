@@ -20,6 +20,7 @@
 #include <QFontInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QFontMetricsF>
 #include <QQuickView>
 #include "test_registry.h"
 #include <QSignalSpy>
@@ -339,6 +340,116 @@ private slots:
         // The first page's back key closes the panel, once.
         key(Qt::Key_Escape);
         QTRY_VERIFY(!qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
+    }
+
+    // A title too long for its line takes a second one beside the value
+    // (the bubble as wide as its short label), and a slider tile grows so
+    // that its texts (two lines of title, two of subtitle) end above the
+    // slider.
+    void longTitlesWrapBesideTheirValues()
+    {
+        openPreferences("{\"pref_subtitle_mode\":\"foreign\"}");
+        QVERIFY(showScene({1280, 800}));
+        QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = find(m_view->contentItem(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"))));
+        QQuickItem *volume = find(m_view->contentItem(), QStringLiteral("volumeTile"));
+        QVERIFY(volume);
+        const QString longTitle = QStringLiteral("Untertitelmodus für erzwungene Untertitel bei fremdsprachigem Ton");
+        picker->setProperty("title", longTitle);
+        volume->setProperty("title", QStringLiteral("Lautstärke der Titelmusik auf den Zeilen der Startseite und in Details"));
+        volume->setProperty("subtitle", QStringLiteral("Wie laut die Titelmusik im Hintergrund der Startseite und der Detailseiten spielt, solange sie läuft"));
+
+        QQuickItem *title = find(picker, QStringLiteral("settingsTileTitle"));
+        QVERIFY(title);
+        QTRY_COMPARE(title->property("lineCount").toInt(), 2);
+        QVERIFY(!title->property("truncated").toBool());
+        QQuickItem *label = find(picker, QStringLiteral("settingsBubbleLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Foreign audio"));
+        QVERIFY(!label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        // The short value leaves the rest of the row to the title.
+        QVERIFY2(label->parentItem()->width() < SettingsTiles::selectionBubbleWidth(m_view->width()) - 40,
+                 qPrintable(QString::number(label->parentItem()->width())));
+        QVERIFY(title->mapToScene(QPointF(title->width(), 0)).x() <= label->parentItem()->mapToScene(QPointF()).x());
+
+        QQuickItem *volumeTitle = find(volume, QStringLiteral("settingsTileTitle"));
+        QQuickItem *slider = find(volume, QStringLiteral("SliderPrefTileInner"));
+        QVERIFY(volumeTitle && slider);
+        QTRY_COMPARE(volumeTitle->property("lineCount").toInt(), 2);
+        // The column of texts is laid out a frame after the title wrapped.
+        QQuickItem *texts = volumeTitle->parentItem();
+        const auto gap = [&] {
+            const qreal textsBottom = texts->mapToScene(QPointF(0, texts->height())).y();
+            return slider->mapToScene(QPointF(0, slider->height() / 2)).y() - textsBottom;
+        };
+        QTRY_VERIFY2(texts->height() > volumeTitle->height() && gap() >= 8, qPrintable(QString::number(gap())));
+    }
+
+    void fittedBubbleWidths_data()
+    {
+        QTest::addColumn<double>("screen");
+        QTest::addColumn<double>("label");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<double>("width");
+        QTest::newRow("short label: a pill") << 1920.0 << 20.0 << 1000.0 << 72.0;
+        QTest::newRow("label and padding") << 1920.0 << 100.2 << 1000.0 << 125.0;
+        QTest::newRow("long label: the widest") << 1920.0 << 400.0 << 1000.0 << 280.0;
+        QTest::newRow("long label: the tile's room") << 1920.0 << 400.0 << 160.0 << 160.0;
+        QTest::newRow("small screen") << 200.0 << 400.0 << 1000.0 << 120.0;
+    }
+    void fittedBubbleWidths()
+    {
+        QFETCH(double, screen);
+        QFETCH(double, label);
+        QFETCH(double, room);
+        QFETCH(double, width);
+        QCOMPARE(SettingsTiles::fittedSelectionBubbleWidth(screen, label, room), width);
+    }
+
+    // Beside a title that would need a third line the bubble narrows (its
+    // label wrapping) until the title keeps to two, never below a pill nor
+    // past the label's three lines; a title that fits keeps the fitted bubble.
+    void bubblesYieldToLongTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<bool>("yields");
+        QTest::newRow("short title") << "Auto Login" << "Last User" << 300.0 << false;
+        QTest::newRow("long title") << "Art der persönlichen Bewertung" << "Gefällt mir / Gefällt mir nicht" << 302.0
+                                    << true;
+        QTest::newRow("no shared room given") << "Art der persönlichen Bewertung" << "Gefällt mir / Gefällt mir nicht"
+                                              << 0.0 << false;
+        QTest::newRow("label at its three lines")
+            << "Eine Überschrift, die auf keiner Zeile Platz findet, wie schmal die Blase auch wird"
+            << "Ein langer Wert über mehrere Zeilen in der Blase" << 260.0 << true;
+    }
+    void bubblesYieldToLongTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QFETCH(double, room);
+        QFETCH(bool, yields);
+        QFont titleFont(SettingsTiles::fontFamily());
+        titleFont.setPixelSize(14);
+        titleFont.setWeight(QFont::DemiBold);
+        QFont labelFont(SettingsTiles::fontFamily());
+        labelFont.setPixelSize(11);
+        labelFont.setBold(true);
+        const double screen = 400;
+        const double maxWidth = 160;
+        const double fitted = SettingsTiles::fittedSelectionBubbleWidth(
+            screen, QFontMetricsF(labelFont).horizontalAdvance(label), maxWidth);
+        const double width =
+            SettingsTiles::selectionBubbleWidthBesideTitle(screen, label, labelFont, maxWidth, title, titleFont, room);
+        QCOMPARE(width < fitted, yields);
+        QVERIFY(width >= 72);
+        QVERIFY(SettingsTiles::wrappedLineCount(label, labelFont, width - 20) <= 3);
+        // Unless the next step would have broken the label or the pill, the title fits.
+        if (room > 0 && width - 4 >= 72 && SettingsTiles::wrappedLineCount(label, labelFont, width - 25) <= 3)
+            QVERIFY2(SettingsTiles::wrappedLineCount(title, titleFont, room - 12 - width) <= 2, qPrintable(QString::number(width)));
     }
 
     // The panel's background: see-through and blurred under the Apple TV

@@ -290,12 +290,53 @@ private slots:
         TARVO_COMPARE_EQ(labels.value("pt-BR"), QString("Português (Brasil)"));
         TARVO_COMPARE_EQ(labels.value("zh-Hant"), QString("中文 (繁體)"));
         TARVO_COMPARE_EQ(labels.value("en-GB"), QString("English (UK)"));
-        // The underscore form is no option: a stored "pt_BR" shows as itself.
+        // The underscore form is no option of its own (a stored "pt_BR" is the option "pt-BR").
         QVERIFY(!labels.contains("pt_BR"));
         order.removeFirst();
         QStringList sorted = order;
         std::sort(sorted.begin(), sorted.end());
         TARVO_COMPARE_EQ(order, sorted);
+    }
+
+    // A stored language in either spelling is the option of its locale, so
+    // the tile shows its name; what names no locale stays as stored.
+    void interfaceLanguageOptionKeys_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("region with underscore") << "en_GB" << "en-GB";
+        QTest::newRow("region with hyphen") << "en-GB" << "en-GB";
+        QTest::newRow("numeric region") << "es_419" << "es-419";
+        QTest::newRow("script") << "zh_Hant" << "zh-Hant";
+        QTest::newRow("language alone") << "de" << "de";
+        QTest::newRow("system") << "system" << "system";
+        QTest::newRow("no such locale") << "xx_YY" << "xx_YY";
+        QTest::newRow("lower-case region") << "en_gb" << "en_gb";
+        QTest::newRow("empty") << "" << "";
+    }
+    void interfaceLanguageOptionKeys()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, option);
+        TARVO_COMPARE_EQ(interfaceLanguageOptionKey(stored), option);
+    }
+
+    // Every locale, stored as the catalogue names it or with "-", finds its
+    // own option and label.
+    void everyStoredLocaleShowsItsName()
+    {
+        QHash<QString, QString> labels;
+        for (const auto &[value, label] : interfaceLanguageOptions(lookupAppLocalizations(LocaleTag::parse(u"en"))))
+            labels.insert(value, label);
+        for (const QString &name : AppLocalizations::supportedLocales()) {
+            for (const QString &stored : {name, QString(name).replace(u'_', u'-')}) {
+                const QString option = interfaceLanguageOptionKey(stored);
+                QVERIFY2(labels.contains(option), qPrintable(stored));
+                if (name.contains(u'_'))
+                    QVERIFY2(labels.value(option) != stored, qPrintable(stored));
+            }
+        }
+        TARVO_COMPARE_EQ(labels.value(interfaceLanguageOptionKey("en_GB")), QString("English (UK)"));
     }
 
     void autoLoginLabels_data()

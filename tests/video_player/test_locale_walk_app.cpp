@@ -1,18 +1,21 @@
 // The application in another language, as main composes it against the
-// loopback fake server, walked by keys in the TV layout: the user picker
-// before sign-in, home, a film's page from a library, the film's player with
-// its controls up, and the settings panel with two category screens. At each
-// stop every text shown is collected; none may be the English text of a
-// message the language translates (a hard-coded string, or a screen that
-// reads another catalogue), unless the server itself sent that text.
+// loopback fake server, walked by keys in one layout: the user picker before
+// sign-in, home, a film's page from a library, the film's player with its
+// controls up, and the settings panel with two category screens. At each stop
+// every text shown is collected; none may be the English text of a message
+// the language translates (a hard-coded string, or a screen that reads
+// another catalogue), unless the server itself sent that text, and no
+// settings row's title may be cut. The language tile names the language shown,
+// however the stored value spells it.
 //
 // TARVO_E2E_LOCALES names the languages ("de,fr,ru"): the first is stored
 // before start, as a user's choice from an earlier run would be; each next one
 // is chosen while the application runs, and the walk starts again from home.
-// TARVO_E2E_LAYOUT picks the layout (tv, the default, or desktop); with
-// TARVO_E2E_SHOTS=<folder> each stop is saved as "<locale>-<layout>-<stop>.png"
-// in the window sizes of TARVO_E2E_SIZES ("1920x1080;1280x800;412x915"),
-// by default the layout's own size only.
+// TARVO_E2E_LAYOUT picks the layout (tv, the default, desktop or phone), in its
+// window size (1920x1080, 1280x800, 400x860); with TARVO_E2E_SHOTS=<folder>
+// each stop is saved as "<locale>-<layout>-<stop>-<size>.png" in the window
+// sizes of TARVO_E2E_SIZES ("1920x1080;1280x800;412x915"), by default the
+// layout's own size only.
 
 #include "app/tarvo_application.h"
 #include "l10n/app_localizations.h"
@@ -22,6 +25,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/playback/video_player_state.h"
+#include "ui/screens/settings/account_security_screen_model.h"
 #include "util/services/service_registry.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -79,6 +83,18 @@ void collectShownTexts(QQuickItem *item, QStringList &out)
         collectShownTexts(child, out);
 }
 
+// The settings rows' titles shown cut short (more than their lines).
+void collectCutTitles(QQuickItem *item, QStringList &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == u"settingsTileTitle" && item->property("truncated").toBool())
+        out << QStringLiteral("\"%1\" (%2 px)").arg(item->property("text").toString()).arg(item->width());
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectCutTitles(child, out);
+}
+
 QSize sizeOf(const QString &text)
 {
     const QStringList parts = text.split(u'x');
@@ -123,6 +139,18 @@ class TestLocaleWalkApp : public QObject {
         }
         return done();
     }
+    // As pressUntil, but each press waits only until the focus moved: for
+    // keys that take several steps (rows up to the toolbar, a menu open).
+    template <typename Done>
+    bool stepUntil(int k, Done done, int times)
+    {
+        for (int i = 0; i < times && !done(); ++i) {
+            const QString before = focusedName();
+            key(k);
+            (void)QTest::qWaitFor([&] { return done() || focusedName() != before; }, 1500);
+        }
+        return done();
+    }
     bool backHome()
     {
         return pressUntil(Qt::Key_Escape, [this] { return router().path() == QLatin1String("/home"); });
@@ -135,7 +163,7 @@ class TestLocaleWalkApp : public QObject {
         // Home, back from another page, puts the focus back on its rows
         // once they are in place: the walk starts after that.
         settleFrames(m_window);
-        if (!pressUntil(Qt::Key_Up, onToolbar, 20))
+        if (!stepUntil(Qt::Key_Up, onToolbar, 20))
             return false;
         settleFrames(m_window);
         // Forward along the toolbar first, then back: Right and Left swap where
@@ -144,8 +172,9 @@ class TestLocaleWalkApp : public QObject {
         const int forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
         const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
         for (int i = 0; i < 14 && focusedName() != entry; ++i) {
+            const QString before = focusedName();
             key(i < 7 ? forward : backward);
-            (void)QTest::qWaitFor([&] { return focusedName() == entry; }, 300);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 300);
         }
         return focusedName() == entry;
     }
@@ -244,7 +273,33 @@ class TestLocaleWalkApp : public QObject {
             m_problems << QStringLiteral("%1 %2: %3").arg(m_locale, stop, english.join(QStringLiteral(", ")));
         if (texts.size() < 3)
             m_problems << QStringLiteral("%1 %2: only %3 texts shown").arg(m_locale, stop).arg(texts.size());
+        QStringList cut;
+        collectCutTitles(m_window->contentItem(), cut);
+        if (!cut.isEmpty())
+            m_problems << QStringLiteral("%1 %2: titles cut: %3").arg(m_locale, stop, cut.join(QStringLiteral(", ")));
+        if (QQuickItem *tile = named(QStringLiteral("interfaceLanguageTile")))
+            checkLanguageTile(tile);
         shots(stop);
+    }
+
+    // The tile shows the name the options give the language shown, while the
+    // stored value stays as it was written (the first language is stored
+    // with "_" between its parts, as the catalogue names it).
+    void checkLanguageTile(QQuickItem *tile)
+    {
+        const QString option = QString(m_locale).replace(u'_', u'-');
+        QString name;
+        for (const auto &[value, label] : interfaceLanguageOptions(currentAppLocalizations())) {
+            if (value == option)
+                name = label;
+        }
+        QQuickItem *bubble = findNamedItem(tile, QStringLiteral("settingsBubbleLabel"));
+        const QString shown = bubble ? bubble->property("text").toString() : QString();
+        if (name.isEmpty() || shown != name)
+            m_problems << QStringLiteral("%1: the language tile shows \"%2\", not \"%3\"").arg(m_locale, shown, name);
+        const QString stored = m_app->registry().get<UserPreferences>()->get(UserPreferences::languageOverride);
+        if (stored != m_locale)
+            m_problems << QStringLiteral("%1: the stored language became \"%2\"").arg(m_locale, stored);
     }
 
     void shots(const QString &stop)
@@ -306,7 +361,7 @@ private slots:
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        m_window->resize(playerWindowSize(m_layout));
+        m_window->resize(layoutWindowSize(m_layout));
         QCOMPARE(currentAppLocalizations().localeName(), m_locale);
 
         // The user picker, in the language from the first frame on.
@@ -347,14 +402,16 @@ private slots:
         const auto focusOnHome = [this] {
             QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
             QQuickItem *focused = m_window->activeFocusItem();
-            return screen && focused && screen->isAncestorOf(focused);
+            // Away from TV, home keeps the focus on itself until a key moves it.
+            return screen && focused && (screen == focused || screen->isAncestorOf(focused));
         };
         QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
         checkStop(QStringLiteral("home"));
 
         // A film's page, from the toolbar's libraries menu.
         QVERIFY2(toolbarEntry(QStringLiteral("toolbar_libraries")), qPrintable(focusedName()));
-        QVERIFY(pressUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/library/")); }, 3));
+        // The first press opens the menu, the second its first library.
+        QVERIFY(stepUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/library/")); }, 3));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 20000);
         checkStop(QStringLiteral("library"));
         QVERIFY(pressUntil(Qt::Key_Down, [this] { return focusedName() == QLatin1String("libraryCard_0"); }, 4));
@@ -387,8 +444,13 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
         QVERIFY2(toolbarEntry(QStringLiteral("toolbar_settings")), qPrintable(focusedName()));
         QVERIFY(pressUntil(Qt::Key_Return, panelOpen, 3));
-        QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("settingsCategory_")), qPrintable(focusedName()),
-                                  10000);
+        const auto onCategory = [this] { return focusedName().startsWith(QLatin1String("settingsCategory_")); };
+        // The phone's full-width panel puts its first focus on the close
+        // button above the categories.
+        const auto onClose = [this] { return focusedName() == QLatin1String("settingsAppBarLeading"); };
+        QTRY_VERIFY2_WITH_TIMEOUT(onCategory() || onClose(), qPrintable(focusedName()), 10000);
+        if (onClose())
+            QVERIFY2(pressUntil(Qt::Key_Down, onCategory, 4), qPrintable(focusedName()));
         checkStop(QStringLiteral("settings"));
         for (int screen = 0; screen < 2; ++screen) {
             const QString category = focusedName();

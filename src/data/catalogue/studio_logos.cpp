@@ -1,5 +1,9 @@
 #include "data/catalogue/studio_logos.h"
 
+#include "data/repositories/tmdb_repository.h"
+
+#include <QUrl>
+
 namespace tarvo {
 
 namespace {
@@ -29,9 +33,26 @@ std::optional<QString> find(const QList<std::pair<QString, QString>> &map, const
 QString normalizeStudioName(const QString &name)
 {
     QString out;
+    out.reserve(name.size());
     for (const QChar c : name.toLower()) {
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             out.append(c);
+    }
+    return out;
+}
+
+QList<StudioCompany> studioCompaniesOf(const QList<CompanyEntry> &companies)
+{
+    QList<StudioCompany> out;
+    out.reserve(companies.size());
+    for (const CompanyEntry &company : companies) {
+        std::optional<QString> logo;
+        if (company.imageUrl) {
+            QUrl address(*company.imageUrl);
+            address.setQuery(QString());
+            logo = address.toString();
+        }
+        out.append({logo, company.name});
     }
     return out;
 }
@@ -52,6 +73,8 @@ StudioLogoIndex studioLogoIndex(const QList<StudioCompany> &companies)
 
 std::optional<QString> studioLogoUrlFor(const QString &studioName, const StudioLogoIndex &index)
 {
+    if (index.byName.isEmpty() && index.byNormalizedName.isEmpty())
+        return std::nullopt;
     const QString normalized = normalizeStudioName(studioName);
     if (const std::optional<QString> exact = find(index.byName, studioName.trimmed().toLower()))
         return exact;

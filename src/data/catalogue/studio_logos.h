@@ -15,6 +15,8 @@
 
 namespace tarvo {
 
+struct CompanyEntry;
+
 struct StudioCompany {
     std::optional<QString> logoUrl; // only companies with a logo have one
     QString name;
@@ -29,6 +31,10 @@ struct StudioLogoIndex {
 // Lower case, only a to z and 0 to 9 kept.
 QString normalizeStudioName(const QString &name);
 StudioLogoIndex studioLogoIndex(const QList<StudioCompany> &companies);
+// The companion plugin's production companies as studio logos, each logo's
+// address without its query: the token it carries stays out of the rows
+// (the artwork pipeline authorises the signed-in server's pictures by header).
+QList<StudioCompany> studioCompaniesOf(const QList<CompanyEntry> &companies);
 std::optional<QString> studioLogoUrlFor(const QString &studioName, const StudioLogoIndex &index);
 
 } // namespace tarvo

@@ -549,6 +549,33 @@ std::optional<QString> AggregatedItem::seriesBannerImageTag() const
     return jsonread::text(jsonread::find(jsonread::object(raw("SeriesImageTags"), "SeriesImageTags"), "Banner"), "Banner");
 }
 std::optional<QString> AggregatedItem::primaryImageTagField() const { return jsonread::text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
+bool AggregatedItem::operator==(const AggregatedItem &other) const
+{
+    return isSameItem(other) && (m_raw == other.m_raw || *m_raw == *other.m_raw);
+}
+
+std::optional<QString> AggregatedItem::imageTagText(std::string_view kind) const
+{
+    const Json *tags = raw("ImageTags");
+    if (!tags || !tags->is_object())
+        return std::nullopt;
+    if (QString tag = jsonread::str(jsonread::find(tags, kind)); !tag.isEmpty())
+        return tag;
+    return std::nullopt;
+}
+
+std::optional<QString> AggregatedItem::anyPrimaryImageTag() const
+{
+    if (const Fields *f = kept(kPrimaryImageTag)) {
+        if (f->primaryImageTag && !f->primaryImageTag->isEmpty())
+            return f->primaryImageTag;
+    } else if (std::optional<QString> tag = imageTagText("Primary")) {
+        return tag;
+    }
+    if (QString tag = jsonread::str(raw("PrimaryImageTag")); !tag.isEmpty())
+        return tag;
+    return std::nullopt;
+}
 QStringList AggregatedItem::backdropImageTags() const
 {
     if (const Fields *f = kept(kBackdropImageTags))
@@ -642,6 +669,7 @@ std::optional<QString> AggregatedItem::seerrMediaType() const { return jsonread:
 std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return jsonread::toInt(raw("SeerrStatus")); }
 QString AggregatedItem::posterPath() const { return jsonread::str(raw("PosterPath")); }
 QString AggregatedItem::backdropPath() const { return jsonread::str(raw("BackdropPath")); }
+QString AggregatedItem::profilePath() const { return jsonread::str(raw("ProfilePath")); }
 QString AggregatedItem::listUserRating() const { return jsonread::str(raw("UserRating")); }
 bool AggregatedItem::showsListUserRating() const { return jsonread::isTrue(raw("ShowUserRatings")); }
 QString AggregatedItem::seerrShortcut() const { return jsonread::str(raw("SeerrShortcut")); }

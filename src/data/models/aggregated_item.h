@@ -49,6 +49,8 @@ public:
     const Json &rawData() const { return *m_raw; }
     const std::shared_ptr<const Json> &sharedRawData() const { return m_raw; }
     bool isSameItem(const AggregatedItem &other) const { return m_id == other.m_id && m_serverId == other.m_serverId; }
+    // The same item with the same raw map.
+    bool operator==(const AggregatedItem &other) const;
 
     // A new record with the same identity over another raw map.
     AggregatedItem withRawData(Json rawData) const;
@@ -146,6 +148,11 @@ public:
     // The series' banner tag of an episode ("SeriesImageTags"."Banner").
     std::optional<QString> seriesBannerImageTag() const;
     std::optional<QString> primaryImageTagField() const;
+    // "ImageTags".<kind> when a non-empty string; never raises.
+    std::optional<QString> imageTagText(std::string_view kind) const;
+    // "ImageTags"."Primary", else "PrimaryImageTag" when a non-empty string;
+    // never raises.
+    std::optional<QString> anyPrimaryImageTag() const;
     QStringList backdropImageTags() const;
     QStringList parentBackdropImageTags() const;
     std::optional<QString> parentThumbImageTag() const;
@@ -176,6 +183,8 @@ public:
     QString posterPath() const;
     // Its backdrop picture path ("BackdropPath" when a string).
     QString backdropPath() const;
+    // A request-service person's portrait path ("ProfilePath" when a string).
+    QString profilePath() const;
     // An external list entry's own rating ("UserRating" when a string), and
     // whether its list shows that rating ("ShowUserRatings" true).
     QString listUserRating() const;

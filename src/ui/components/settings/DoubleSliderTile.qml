@@ -55,7 +55,8 @@ TvFocusHighlight {
     SettingsTileRow {
         id: row
         width: parent.width
-        implicitHeight: 104
+        // Room for the slider under the texts, a two-line title included.
+        implicitHeight: Math.max(104, textsHeight + 67)
         icon: tile.icon
         title: tile.title
         subtitle: SettingsPanelTiles.millisecondsLabel(tile.currentValue)

@@ -62,6 +62,7 @@ TvFocusHighlight {
     Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
 
     SettingsTileRow {
+        id: row
         width: parent.width
         icon: tile.icon
         title: tile.title
@@ -69,6 +70,9 @@ TvFocusHighlight {
         focused: tile.focusVisible
         SettingsSelectionBubble {
             maxWidth: tile.width * 0.4
+            title: row.title
+            titleFont: row.titleFont
+            sharedRoom: row.sharedRoom
             label: tile.label(tile.shownValue)
             focused: tile.focusVisible
         }

@@ -57,6 +57,7 @@ TvFocusHighlight {
     Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
 
     SettingsTileRow {
+        id: row
         width: parent.width
         icon: tile.icon
         title: tile.title
@@ -64,6 +65,9 @@ TvFocusHighlight {
         focused: tile.focusVisible
         SettingsSelectionBubble {
             maxWidth: tile.width * 0.4
+            title: row.title
+            titleFont: row.titleFont
+            sharedRoom: row.sharedRoom
             label: tile.labelOf(tile.storedValue)
             focused: tile.focusVisible
         }

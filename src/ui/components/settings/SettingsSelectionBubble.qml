@@ -12,7 +12,18 @@ Rectangle {
     // At most this wide, so that the tile's title keeps room in a narrow panel.
     property real maxWidth: Infinity
 
-    implicitWidth: Math.min(SettingsTiles.selectionBubbleWidth(screenWidth), maxWidth)
+    // The title beside the bubble and the room the two share (the row's
+    // `title`, `titleFont` and `sharedRoom`); without them the bubble does
+    // not yield to a title.
+    property string title
+    property font titleFont
+    property real sharedRoom: 0
+
+    // As wide as the label needs, so that a short value leaves the title its
+    // room; narrower still (the label wrapping) while the title would need
+    // more than two lines.
+    implicitWidth: SettingsTiles.selectionBubbleWidthBesideTitle(screenWidth, label, text.font, maxWidth,
+                                                                 title, titleFont, sharedRoom)
     implicitHeight: Math.max(32, text.implicitHeight + 12)
     radius: height / 2
     color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)
@@ -20,6 +31,7 @@ Rectangle {
 
     Label {
         id: text
+        objectName: "settingsBubbleLabel"
         anchors.centerIn: parent
         width: parent.width - 20
         horizontalAlignment: Text.AlignHCenter

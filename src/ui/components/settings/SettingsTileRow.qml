@@ -24,6 +24,13 @@ Item {
     property color ringColor: FocusTheme.accent
     property real ringWidth: FocusTheme.focusBorderWidth
     readonly property color textColor: inverted ? invertedInk : ink
+    // The title and subtitle's height: a tile that draws a control under
+    // them (a slider) grows with it.
+    readonly property real textsHeight: texts.implicitHeight
+    // The title's font, and the room the title shares with the trailing
+    // part (their gap included): a value bubble yields to a long title.
+    readonly property font titleFont: titleLabel.font
+    readonly property real sharedRoom: width - texts.x - 16
 
     implicitWidth: 360
     implicitHeight: Math.max(60, texts.implicitHeight + 16)
@@ -58,13 +65,21 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
+        // A long title (German, Finnish) takes a second line rather than
+        // being cut (a value bubble beside it narrows to keep it to two),
+        // and a third where what stands beside it cannot yield (a switch);
+        // one word too long for the line is broken inside.
         Label {
+            id: titleLabel
+            objectName: "settingsTileTitle"
             width: parent.width
             textFormat: Text.PlainText
             text: row.title
             font.pixelSize: 14
             font.weight: Font.DemiBold
             color: row.textColor
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
         Label {

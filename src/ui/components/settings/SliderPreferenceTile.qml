@@ -61,7 +61,8 @@ TvFocusHighlight {
     SettingsTileRow {
         id: row
         width: parent.width
-        implicitHeight: 96
+        // Room for the slider under the texts, a two-line title included.
+        implicitHeight: Math.max(96, textsHeight + 59)
         icon: tile.icon
         title: tile.title
         subtitle: tile.subtitle

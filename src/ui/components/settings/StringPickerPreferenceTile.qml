@@ -3,6 +3,8 @@ import TarvoTV
 
 // A text setting chosen from fixed options: [{ value, label }, ...] in order.
 // The bubble shows the stored text itself when no option carries it.
+// `optionKeyFor` (function(stored) -> option value) names the option a
+// stored text stands for when one setting has several spellings.
 TvFocusHighlight {
     id: tile
 
@@ -12,9 +14,11 @@ TvFocusHighlight {
     property string icon
     property var options: []
     property var onChange: null
+    property var optionKeyFor: null
 
     readonly property alias binding: binding
     readonly property bool pickerOpen: opener.open
+    readonly property string shownValue: typeof optionKeyFor === "function" ? optionKeyFor(binding.value) : binding.value
 
     function optionValues() { return options.map(o => o.value) }
     function labelOf(value) {
@@ -22,8 +26,8 @@ TvFocusHighlight {
         return option ? option.label : String(value)
     }
     function openPicker() {
-        opener.show(title, optionValues(), binding.value, value => tile.labelOf(value), null, value => {
-            if (value === binding.value)
+        opener.show(title, optionValues(), shownValue, value => tile.labelOf(value), null, value => {
+            if (value === tile.shownValue)
                 return
             binding.value = value
             if (typeof onChange === "function")
@@ -50,6 +54,7 @@ TvFocusHighlight {
     Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
 
     SettingsTileRow {
+        id: row
         width: parent.width
         icon: tile.icon
         title: tile.title
@@ -57,7 +62,10 @@ TvFocusHighlight {
         focused: tile.focusVisible
         SettingsSelectionBubble {
             maxWidth: tile.width * 0.4
-            label: tile.labelOf(binding.value)
+            title: row.title
+            titleFont: row.titleFont
+            sharedRoom: row.sharedRoom
+            label: tile.labelOf(tile.shownValue)
             focused: tile.focusVisible
         }
     }

@@ -2,10 +2,13 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +94,60 @@ QVariant SettingsTiles::shownValue(const QVariant &stored, const QVariantList &o
 double SettingsTiles::selectionBubbleWidth(double screenWidth)
 {
     return std::clamp(screenWidth * 0.42, 120.0, 280.0);
+}
+
+namespace {
+
+constexpr double kBubblePadding = 24; // 10 on each side of the label, and a little air
+constexpr double kBubbleLabelInset = 20;
+constexpr double kPillWidth = 72;
+constexpr double kTitleGap = 12;
+
+} // namespace
+
+double SettingsTiles::fittedSelectionBubbleWidth(double screenWidth, double labelWidth, double maxWidth)
+{
+    const double widest = std::min(selectionBubbleWidth(screenWidth), maxWidth);
+    return std::min(widest, std::max(kPillWidth, std::ceil(labelWidth) + kBubblePadding));
+}
+
+int SettingsTiles::wrappedLineCount(const QString &text, const QFont &font, double width)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double SettingsTiles::selectionBubbleWidthBesideTitle(double screenWidth, const QString &label, const QFont &labelFont,
+                                                      double maxWidth, const QString &title, const QFont &titleFont,
+                                                      double sharedRoom)
+{
+    const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
+    double width = fittedSelectionBubbleWidth(screenWidth, labelWidth, maxWidth);
+    if (sharedRoom <= 0 || title.isEmpty())
+        return width;
+    // A pixel of slack: the view lays text out with its own metrics.
+    const auto titleFits = [&](double bubble) {
+        return wrappedLineCount(title, titleFont, sharedRoom - kTitleGap - bubble - 1) <= 2;
+    };
+    const auto labelFits = [&](double bubble) {
+        return wrappedLineCount(label, labelFont, bubble - kBubbleLabelInset - 1) <= 3;
+    };
+    constexpr double step = 4;
+    while (!titleFits(width) && width - step >= kPillWidth && labelFits(width - step))
+        width -= step;
+    return width;
 }
 
 bool SettingsTiles::panelTakesFullWidth(double screenWidth, bool wide, bool phoneLayout)

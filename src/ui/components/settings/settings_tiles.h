@@ -60,6 +60,22 @@ public:
     Q_INVOKABLE static QVariant shownValue(const QVariant &stored, const QVariantList &offered);
     // The trailing value bubble: 42 % of the screen, within 120 to 280.
     Q_INVOKABLE static double selectionBubbleWidth(double screenWidth);
+    // The bubble as wide as its label on one line needs (with its padding,
+    // never below a pill's width), within the widest it may be and the room
+    // `maxWidth` the tile leaves it: a short value gives the tile's title
+    // the rest of the row.
+    Q_INVOKABLE static double fittedSelectionBubbleWidth(double screenWidth, double labelWidth, double maxWidth);
+    // The bubble beside a title that shares `sharedRoom` with it (the title,
+    // its gap and the bubble): the fitted width, narrowed while the title
+    // would need more than its two lines, as long as the label keeps to its
+    // three lines and the bubble to a pill's width.
+    Q_INVOKABLE static double selectionBubbleWidthBesideTitle(double screenWidth, const QString &label,
+                                                              const QFont &labelFont, double maxWidth,
+                                                              const QString &title, const QFont &titleFont,
+                                                              double sharedRoom);
+    // The lines `text` takes at `width` when wrapped as the tiles wrap
+    // (at word boundaries, inside a word too long for its line).
+    static int wrappedLineCount(const QString &text, const QFont &font, double width);
 
     // Panel geometry: full width on a phone layout, or when wide on a screen
     // narrower than 720; else screen - 48 within 480..560 (wide) or

@@ -69,6 +69,11 @@ ClassicSectionBuilder::ClassicSectionBuilder(std::unique_ptr<SectionColumn> colu
 {
 }
 
+QQuickItem *ClassicSectionBuilder::column() const
+{
+    return m_columnItem;
+}
+
 ClassicSectionBuilder::~ClassicSectionBuilder() = default;
 
 void ClassicSectionBuilder::setColumn(QQuickItem *column)

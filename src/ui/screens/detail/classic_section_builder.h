@@ -49,7 +49,7 @@ public:
     explicit ClassicSectionBuilder(std::unique_ptr<SectionColumn> column, QObject *parent = nullptr);
     ~ClassicSectionBuilder() override;
 
-    QQuickItem *column() const { return m_columnItem; }
+    QQuickItem *column() const;
     void setColumn(QQuickItem *column);
     double viewBottom() const { return m_viewBottom; }
     void setViewBottom(double bottom);

@@ -54,11 +54,13 @@ home::Layout currentLayout()
     return PlatformDetection::useMobileUi() ? home::Layout::phone : home::Layout::desktop;
 }
 
-// The values whose change reloads the rows (the others only rebuild).
+// The values whose change reloads the rows (the others only rebuild); the
+// rows' titles are worded in the language shown when they were loaded.
 QStringList rowSnapshot(const UserPreferences &p)
 {
     return {p.get(UserPreferences::homeSectionsJson),
-            QString::number(p.get(UserPreferences::mergeContinueWatchingNextUp))};
+            QString::number(p.get(UserPreferences::mergeContinueWatchingNextUp)),
+            p.get(UserPreferences::languageOverride)};
 }
 
 } // namespace

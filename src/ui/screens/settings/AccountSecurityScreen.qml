@@ -97,6 +97,7 @@ CleanSettingsTypography {
                     title: L10n.tr.interfaceLanguage
                     icon: "language"
                     options: account.languageOptions
+                    optionKeyFor: stored => account.languageOptionKey(stored)
                 }
 
                 SettingsSectionHeader { title: L10n.tr.settingsPrivacyAndSafetySection }

@@ -68,6 +68,12 @@ QList<std::pair<QString, QString>> interfaceLanguageOptions(const AppLocalizatio
     return options;
 }
 
+QString interfaceLanguageOptionKey(const QString &stored)
+{
+    const std::optional<LocaleTag> locale = overrideLocale(stored);
+    return locale ? locale->toString(u'-') : stored;
+}
+
 QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
                            const std::optional<QString> &targetName)
 {

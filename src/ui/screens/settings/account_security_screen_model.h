@@ -24,6 +24,11 @@ class SettingsServices;
 // The stored value ("system", or a locale tag joined with "-") and its label,
 // in picker order.
 QList<std::pair<QString, QString>> interfaceLanguageOptions(const AppLocalizations &l10n);
+// The option a stored language value stands for: a locale written with "_"
+// ("en_GB", as the catalogue also accepts it) is the option "en-GB"; "system"
+// and a value that names no locale stay as stored. The stored value itself
+// is left alone.
+QString interfaceLanguageOptionKey(const QString &stored);
 // The auto-login tile's own label: the target user's name for "currentUser"
 // when the signed-in user is not the target and the target's name is known.
 QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
@@ -43,6 +48,7 @@ public:
     void componentComplete() override {}
 
     QVariantList languageOptions() const;
+    Q_INVOKABLE QString languageOptionKey(const QString &stored) const { return interfaceLanguageOptionKey(stored); }
     Q_INVOKABLE QString autoLoginLabel(const QString &behavior) const;
     Q_INVOKABLE QString autoLoginPickerLabel(const QString &behavior) const;
     // After a new behaviour was stored: the sign-in target follows it.

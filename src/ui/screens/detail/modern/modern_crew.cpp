@@ -44,14 +44,11 @@ QString joinedRoleLines(const QStringList &roles)
 
 } // namespace
 
-ItemPersonList modernCrewList(const ItemPersonList &directors, const ItemPersonList &writers,
-                              const AppLocalizations &l10n)
+QList<CrewCredit> crewCredits(const ItemPersonList &directors, const ItemPersonList &writers,
+                              const AppLocalizations &l10n, RepeatedDirector repeated)
 {
-    struct Entry {
-        ItemPerson person;
-        QStringList roles; // a set in insertion order
-    };
-    QList<Entry> entries;
+    QList<CrewCredit> entries;
+    entries.reserve(qsizetype(directors.size() + writers.size()));
     const auto keyOf = [](const ItemPerson &person) { return !person.id.isEmpty() ? person.id : person.name; };
     const auto find = [&](const QString &key) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -60,32 +57,38 @@ ItemPersonList modernCrewList(const ItemPersonList &directors, const ItemPersonL
         }
         return qsizetype(-1);
     };
-    for (const ItemPerson &director : directors) {
-        const QString key = keyOf(director);
+    const auto add = [&](const ItemPerson &person, const QString &defaultRole, bool replaces) {
+        const QString key = keyOf(person);
         if (key.isEmpty())
-            continue;
-        const QString trimmed = director.role.trimmed();
-        Entry entry{director, {trimmed.isEmpty() ? l10n.director() : trimmed}};
-        if (const qsizetype at = find(key); at >= 0)
-            entries[at] = entry;
-        else
-            entries.append(entry);
+            return;
+        const QString trimmed = person.role.trimmed();
+        const QString role = trimmed.isEmpty() ? defaultRole : trimmed;
+        const qsizetype at = find(key);
+        if (at < 0)
+            entries.append({person, {role}});
+        else if (replaces)
+            entries[at] = {person, {role}};
+        else if (!entries[at].roles.contains(role))
+            entries[at].roles.append(role);
+    };
+    if (!directors.empty()) {
+        const QString role = l10n.director();
+        for (const ItemPerson &director : directors)
+            add(director, role, repeated == RepeatedDirector::replaces);
     }
-    for (const ItemPerson &writer : writers) {
-        const QString key = keyOf(writer);
-        if (key.isEmpty())
-            continue;
-        const QString trimmed = writer.role.trimmed();
-        const QString role = trimmed.isEmpty() ? l10n.writer() : trimmed;
-        if (const qsizetype at = find(key); at >= 0) {
-            if (!entries[at].roles.contains(role))
-                entries[at].roles.append(role);
-        } else {
-            entries.append({writer, {role}});
-        }
+    if (!writers.empty()) {
+        const QString role = l10n.writer();
+        for (const ItemPerson &writer : writers)
+            add(writer, role, false);
     }
+    return entries;
+}
+
+ItemPersonList modernCrewList(const ItemPersonList &directors, const ItemPersonList &writers,
+                              const AppLocalizations &l10n)
+{
     ItemPersonList out;
-    for (const Entry &entry : std::as_const(entries)) {
+    for (const CrewCredit &entry : crewCredits(directors, writers, l10n, RepeatedDirector::replaces)) {
         ItemPerson person = entry.person;
         person.role = joinedRoleLines(entry.roles);
         out.push_back(person);

@@ -22,6 +22,23 @@ class AppLocalizations;
 // with only its first letter in capitals.
 QStringList normalizedCrewRoleLines(const QString &role);
 
+// One person of a crew list and every role of theirs once, in order of
+// first sight (a credit without a role of its own counts as "DIRECTOR" or
+// "WRITER").
+struct CrewCredit {
+    ItemPerson person;
+    QStringList roles;
+    bool operator==(const CrewCredit &) const = default;
+};
+// What a director credited twice (by the same key) does: the later credit
+// replaces the earlier one, or adds its role to it.
+enum class RepeatedDirector { replaces, addsRole };
+// Directors first, then the writers, one entry per key (the id, else the
+// name; neither: left out) keeping its first place; a writer who is also a
+// director adds the role.
+QList<CrewCredit> crewCredits(const ItemPersonList &directors, const ItemPersonList &writers,
+                              const AppLocalizations &l10n, RepeatedDirector repeated);
+
 // Directors first, then the writers not already listed; a later director
 // of the same key replaces the earlier one (keeping its place).
 ItemPersonList modernCrewList(const ItemPersonList &directors, const ItemPersonList &writers,

@@ -633,19 +633,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("studios");
         // A studio without a company logo (or before the companies came)
         // shows its name.
-        // The logo's address goes without its token: the artwork pipeline
-        // authorises the signed-in server's pictures by header.
-        QList<StudioCompany> companies;
-        for (const CompanyEntry &company : vm.productionCompanies()) {
-            std::optional<QString> logo;
-            if (company.imageUrl) {
-                QUrl address(*company.imageUrl);
-                address.setQuery(QString());
-                logo = address.toString();
-            }
-            companies.append({logo, company.name});
-        }
-        const StudioLogoIndex logos = studioLogoIndex(companies);
+        const StudioLogoIndex logos = studioLogoIndex(studioCompaniesOf(vm.productionCompanies()));
         for (const ItemLink &studio : item.studios()) {
             if (studio.name.isEmpty())
                 continue;

@@ -1,0 +1,70 @@
+#include "ui/screens/detail/spotlight/spotlight_facts.h"
+
+#include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_item_glue.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/detail/classic_detail_page.h"
+
+namespace tarvo {
+
+SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageChoices choices)
+{
+    SpotlightFacts facts;
+    facts.item = viewModel.item();
+    if (viewModel.client())
+        facts.images = &viewModel.imageApi();
+    facts.imageRoot = std::move(choices.imageRoot);
+    const UserPreferences *prefs = viewModel.preferences().get();
+    if (prefs)
+        facts.visibility = DetailSectionVisibility::of(*prefs);
+    facts.seerrOnly = viewModel.isSeerrOnly();
+    facts.seerrAvailable = viewModel.seerrAvailable();
+    facts.showMissingCollectionItems = viewModel.showMissingCollectionItems();
+    facts.canManagePlaylist = viewModel.canManagePlaylistTracks();
+    facts.similarSource = viewModel.similarSource();
+
+    facts.similar = viewModel.similarItems();
+    facts.seasons = viewModel.seasons();
+    facts.seasonEpisodes = viewModel.episodes();
+    facts.seriesEpisodes = viewModel.allSeriesEpisodes();
+    facts.seriesEpisodesLoaded = viewModel.allSeriesEpisodesLoaded();
+    facts.nextUp = viewModel.nextUp();
+    facts.extras = viewModel.features();
+    facts.parentCollections = viewModel.parentCollections();
+    facts.tracks = viewModel.tracks();
+    facts.albums = viewModel.albums();
+    facts.filmography = viewModel.filmography();
+    facts.collectionItems = viewModel.collectionItems();
+    facts.missingCollectionItems = viewModel.missingCollectionItems();
+    facts.playlistOrderItems = viewModel.playlistItems();
+    if (facts.item) {
+        facts.actors = spotlightPersonRows(viewModel.actors());
+        facts.directors = viewModel.directors();
+        facts.writers = viewModel.writers();
+    }
+    facts.studioCompanies = studioCompaniesOf(viewModel.productionCompanies());
+    if (facts.item && facts.item->rawType() == "Person") {
+        facts.seerrAppearances = shownSeerrCredits(viewModel.seerrCast(), false, prefs);
+        facts.seerrCrew = shownSeerrCredits(viewModel.seerrCrew(), true, prefs);
+    }
+    facts.seerr = viewModel.seerrState();
+    facts.seerrSeasonStatus = seerrItemSeasonStatus(viewModel);
+
+    facts.fallbackImageUrl = std::move(choices.fallbackImageUrl);
+    facts.personBackdropKey = std::move(choices.personBackdropKey);
+    facts.cardBackdrops = std::move(choices.cardBackdrops);
+    facts.backdropSeed = choices.backdropSeed;
+    return facts;
+}
+
+bool spotlightWantsSeriesEpisodes(const SpotlightFacts &facts)
+{
+    if (!facts.item || facts.seriesEpisodesLoaded || facts.seerrOnly || facts.item->rawType() != "Episode")
+        return false;
+    if (!facts.visibility.shows(pref::DetailSection::moreEpisodes))
+        return false;
+    const std::optional<QString> series = facts.item->seriesId();
+    return series && !series->isEmpty();
+}
+
+} // namespace tarvo
