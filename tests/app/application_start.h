@@ -15,6 +15,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSize>
@@ -174,13 +175,16 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
         qWarning() << "sign-in: the first user card never took the focus; focused:" << focused();
         return false;
     }
+    // The guest's card comes next in reading order: to the right, or to the left
+    // where the language lays the window out right to left.
+    const Qt::Key next = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
     for (int i = 0; i < 10 && focused() != QLatin1String("userCard_1"); ++i) {
         if (focused() == QLatin1String("userCard_0"))
-            QTest::keyClick(window, Qt::Key_Right);
+            QTest::keyClick(window, next);
         (void)QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_1"); }, 2000);
     }
     if (focused() != QLatin1String("userCard_1")) {
-        qWarning() << "sign-in: Right never reached the guest's card; focused:" << focused();
+        qWarning() << "sign-in: the next-card key never reached the guest's card; focused:" << focused();
         return false;
     }
     QTest::keyClick(window, Qt::Key_Return);

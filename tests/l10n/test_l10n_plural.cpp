@@ -222,8 +222,8 @@ private slots:
         for (const qint64 count : {0, 1, 2, 4, 5, 14, 21})
             row("yue", "deleteSelectedCount", count, QStringLiteral("刪除 %1 個已下載項目？").arg(count));
         // English texts in a locale without the translation
-        row("ar", "trackCount", 0, QStringLiteral("0 tracks"));
-        row("ar", "trackCount", 2, QStringLiteral("2 tracks"));
+        row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
+        row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
         row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
         // French: 0 and 1 in one, millions in many ("de" before the noun)
@@ -490,6 +490,36 @@ private slots:
              {{0, "Kërko 0 filma"}, {1, "Kërko 1 film"}, {2, "Kërko 2 filma"}, {3, "Kërko 3 filma"},
               {5, "Kërko 5 filma"}, {10, "Kërko 10 filma"}, {11, "Kërko 11 filma"}, {21, "Kërko 21 filma"},
               {22, "Kërko 22 filma"}, {101, "Kërko 101 filma"}, {102, "Kërko 102 filma"}});
+        // Arabic: exact 0, 1 and 2 in words, 3-10 (and 103) take few with the plural noun,
+        // 11-99 many with the accusative singular, 100-102 other with the genitive singular;
+        // fixed words around the block stay
+        rows("ar", "trackCount",
+             {{0, "لا مقاطع"}, {1, "مقطع واحد"}, {2, "مقطعان"}, {3, "3 مقاطع"}, {5, "5 مقاطع"},
+              {6, "6 مقاطع"}, {11, "11 مقطعًا"}, {21, "21 مقطعًا"}, {100, "100 مقطع"},
+              {101, "101 مقطع"}, {103, "103 مقاطع"}});
+        rows("ar", "deleteSelectedCount",
+             {{0, "حذف 0 عنصر منزّل؟"}, {1, "حذف عنصر منزّل واحد؟"}, {2, "حذف عنصرين منزّلين؟"},
+              {3, "حذف 3 عناصر منزّلة؟"}, {5, "حذف 5 عناصر منزّلة؟"}, {6, "حذف 6 عناصر منزّلة؟"},
+              {11, "حذف 11 عنصرًا منزّلًا؟"}, {21, "حذف 21 عنصرًا منزّلًا؟"},
+              {100, "حذف 100 عنصر منزّل؟"}, {101, "حذف 101 عنصر منزّل؟"}});
+        // Hebrew: exact 1 and 2 in words, every other count (0, 3, 11, 100 and 101
+        // included) in other with the count; fixed words around the block stay
+        rows("he", "trackCount",
+             {{0, "0 רצועות"}, {1, "רצועה אחת"}, {2, "שתי רצועות"}, {3, "3 רצועות"}, {5, "5 רצועות"},
+              {6, "6 רצועות"}, {11, "11 רצועות"}, {21, "21 רצועות"}, {100, "100 רצועות"},
+              {101, "101 רצועות"}});
+        rows("he", "deleteSelectedCount",
+             {{0, "למחוק 0 פריטים שהורדו?"}, {1, "למחוק פריט אחד שהורד?"}, {2, "למחוק שני פריטים שהורדו?"},
+              {3, "למחוק 3 פריטים שהורדו?"}, {5, "למחוק 5 פריטים שהורדו?"}, {6, "למחוק 6 פריטים שהורדו?"},
+              {11, "למחוק 11 פריטים שהורדו?"}, {21, "למחוק 21 פריטים שהורדו?"},
+              {100, "למחוק 100 פריטים שהורדו?"}, {101, "למחוק 101 פריטים שהורדו?"}});
+        // Persian: one holds 0 and 1, so both forms show the count; the noun stays singular
+        // after every count, and the fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("fa", "trackCount", count, QString::number(count) + QString::fromUtf8(" ترک"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("fa", "deleteSelectedCount", count,
+                QString::number(count) + QString::fromUtf8(" مورد بارگیری‌شده حذف شود؟"));
     }
 
     void forms()

@@ -166,9 +166,14 @@ class TestLocaleWalkApp : public QObject {
         if (!stepUntil(Qt::Key_Up, onToolbar, 20))
             return false;
         settleFrames(m_window);
+        // Forward along the toolbar first, then back: Right and Left swap where
+        // the language lays the window out right to left.
+        const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const int forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
         for (int i = 0; i < 14 && focusedName() != entry; ++i) {
             const QString before = focusedName();
-            key(i < 7 ? Qt::Key_Right : Qt::Key_Left);
+            key(i < 7 ? forward : backward);
             (void)QTest::qWaitFor([&] { return focusedName() != before; }, 300);
         }
         return focusedName() == entry;
