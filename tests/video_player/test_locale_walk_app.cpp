@@ -192,6 +192,9 @@ class TestLocaleWalkApp : public QObject {
             if (!source.isEmpty() && shown.formatById(id, {}).trimmed() != source)
                 m_translated.insert(source, AppLocalizations::messageKey(id));
         }
+        // The product's name is its mark (the sign-in logo, the toolbar's home
+        // entry) in every language, whatever a message that words it says.
+        m_translated.remove(QStringLiteral("TarvoTV"));
         learnFormsWithValues(english, shown);
     }
 
