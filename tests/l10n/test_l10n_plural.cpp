@@ -126,6 +126,14 @@ private slots:
              {{0, "0 кино хүсэх"}, {1, "1 кино хүсэх"}, {2, "2 кино хүсэх"}, {5, "5 кино хүсэх"},
               {11, "11 кино хүсэх"}, {21, "21 кино хүсэх"}, {22, "22 кино хүсэх"},
               {25, "25 кино хүсэх"}, {111, "111 кино хүсэх"}});
+        // Romanian: one only for 1; few for 0, 2-19 and 101-119; other (with "de") from 20 up
+        rows("ro", "trackCount",
+             {{0, "0 piese"}, {1, "1 piesă"}, {2, "2 piese"}, {5, "5 piese"}, {19, "19 piese"},
+              {20, "20 de piese"}, {21, "21 de piese"}, {101, "101 piese"}, {1000000, "1000000 de piese"}});
+        rows("ro", "requestMoviesCount",
+             {{0, "Solicită 0 filme"}, {1, "Solicită 1 film"}, {2, "Solicită 2 filme"}, {5, "Solicită 5 filme"},
+              {19, "Solicită 19 filme"}, {20, "Solicită 20 de filme"}, {21, "Solicită 21 de filme"},
+              {101, "Solicită 101 filme"}, {1000000, "Solicită 1000000 de filme"}});
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
