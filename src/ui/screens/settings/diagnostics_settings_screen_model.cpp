@@ -157,6 +157,22 @@ QVariantList DiagnosticsSettingsScreenModel::filterOptions() const
     return out;
 }
 
+QVariantMap DiagnosticsSettingsScreenModel::texts()
+{
+    return {{QStringLiteral("title"), texts::title()},
+            {QStringLiteral("loggingSection"), texts::loggingSection()},
+            {QStringLiteral("enableLogging"), texts::enableLogging()},
+            {QStringLiteral("enableLoggingSubtitle"), texts::enableLoggingSubtitle()},
+            {QStringLiteral("crashReports"), texts::crashReports()},
+            {QStringLiteral("crashReportsSubtitle"), texts::crashReportsSubtitle()},
+            {QStringLiteral("sendReport"), texts::sendReport()},
+            {QStringLiteral("copyAll"), texts::copyAll()},
+            {QStringLiteral("copyAllSubtitle"), texts::copyAllSubtitle()},
+            {QStringLiteral("clearLogs"), texts::clearLogs()},
+            {QStringLiteral("clearLogsSubtitle"), texts::clearLogsSubtitle()},
+            {QStringLiteral("filter"), texts::filter()}};
+}
+
 void DiagnosticsSettingsScreenModel::setFilter(int category)
 {
     const std::optional<int> next = category >= 0 && category < kCategoryCount ? std::optional<int>(category)

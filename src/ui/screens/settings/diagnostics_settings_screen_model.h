@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -74,6 +75,8 @@ class DiagnosticsSettingsScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     // The filter sheet's rows: [{value, label}], value -1 for all.
     Q_PROPERTY(QVariantList filterOptions READ filterOptions CONSTANT)
+    // The page's fixed texts by name (title, enableLogging, ...).
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
     explicit DiagnosticsSettingsScreenModel(QObject *parent = nullptr);
@@ -99,6 +102,7 @@ public:
     int filterCategory() const { return m_filter.value_or(-1); }
     QString emptyText() const { return diagnosticsEmptyText(loggingEnabled(), m_filter, m_total); }
     QVariantList filterOptions() const;
+    static QVariantMap texts();
 
     // The sheet's answer: a category, or -1 for all.
     Q_INVOKABLE void setFilter(int category);

@@ -232,7 +232,9 @@ public:
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
-        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen
+        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
+        SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
+        PinCodeSettingsScreen, DiagnosticsSettingsScreen
     };
     Q_ENUM(Screen)
 

@@ -55,6 +55,18 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/AdvancedOptionsScreen.qml
   ui/screens/settings/ThemeMusicScreen.qml
   ui/screens/settings/LoadingAnimationScreen.qml
+  ui/screens/settings/SubtitleSettingsScreen.qml
+  ui/screens/settings/SubtitleCustomizationScreen.qml
+  ui/screens/settings/SubtitleColorTile.qml
+  ui/screens/settings/SubtitleSliderTile.qml
+  ui/screens/settings/SubtitlePreview.qml
+  ui/screens/settings/SettingsConfirmDialog.qml
+  ui/screens/settings/DownloadSettingsScreen.qml
+  ui/screens/settings/ParentalRatingTile.qml
+  ui/screens/settings/ParentalSettingsScreen.qml
+  ui/screens/settings/PinCodeSettingsScreen.qml
+  ui/screens/settings/DiagnosticsActionTile.qml
+  ui/screens/settings/DiagnosticsSettingsScreen.qml
   ui/screens/settings/PluginScreen.qml
   ui/screens/settings/SettingsProgressDialog.qml
   ui/screens/settings/ImdbListsScreen.qml
