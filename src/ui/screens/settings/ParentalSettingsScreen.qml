@@ -45,15 +45,16 @@ SettingsCategoryPage {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 13
-        color: Theme.colors.error
+        color: Theme.semantic.statusRequested
     }
     SettingsSectionHeader { visible: !parental.loading && parental.ranked.count > 0; title: L10n.tr.ratings }
     Repeater {
         id: rankedRepeater
         model: parental.loading ? null : parental.ranked
         delegate: ParentalRatingTile {
-            required property string rating
-            required property bool blocked
+            required property var model
+            rating: model.rating
+            blocked: model.blocked
             width: parent ? parent.width : 0
             onToggled: parental.toggle(rating)
         }
@@ -65,8 +66,9 @@ SettingsCategoryPage {
     Repeater {
         model: parental.loading ? null : parental.unranked
         delegate: ParentalRatingTile {
-            required property string rating
-            required property bool blocked
+            required property var model
+            rating: model.rating
+            blocked: model.blocked
             width: parent ? parent.width : 0
             onToggled: parental.toggle(rating)
         }

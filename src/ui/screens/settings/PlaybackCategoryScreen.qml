@@ -33,6 +33,7 @@ SettingsCategoryPage {
         title: L10n.tr.subtitlePreferences
         subtitle: L10n.tr.subtitlePreferencesDescription
         icon: "subtitles"
+        objectName: "subtitlePreferencesEntry"
         tapAction: () => screen.open("subtitles", L10n.tr.subtitlePreferences)
     }
 
