@@ -140,9 +140,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleModeTile"), 10000);
         shot(QStringLiteral("subtitles"));
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_flagged"), 5000);
+        QTest::qWait(300); // the picker's opening is over
         shot(QStringLiteral("subtitle_mode_picker"));
-        press(Qt::Key_Escape);
+        // Choosing the mode already set closes the picker and writes nothing.
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+        QVERIFY(preferences().get(D::subtitleMode) == pref::SubtitleMode::flagged);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleModeTile"), 5000);
         QVERIFY2(pressDownUntil(QStringLiteral("subtitleCustomizationTile"), 8), qPrintable(focusedName()));
         press(Qt::Key_Return);
