@@ -89,9 +89,12 @@ class SettingPagesEndToEndTest : public QObject {
     // Back out of the settings to home.
     void leaveSettings()
     {
-        for (int i = 0; i < 6 && (named(QStringLiteral("settingsCategoryList")) || named(QStringLiteral("settingsCategory_1"))); ++i) {
+        const auto inSettings = [this] {
+            return named(QStringLiteral("SettingsPanelTrap")) || named(QStringLiteral("settingsSidePanelPage"));
+        };
+        for (int i = 0; i < 8 && inSettings(); ++i) {
             press(Qt::Key_Escape);
-            QTest::qWait(300);
+            QTest::qWait(400);
         }
     }
 
@@ -170,6 +173,16 @@ private slots:
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(preferences().get(D::subtitlesTextSize), 22.0, 5000);
         shot(QStringLiteral("subtitle_style_changed"));
+        // The HDR set shows with its own preview once it is separate.
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleHdrSeparateTile"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitleHdrPreview")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleSliderTile_subtitles_hdr_offset_position"), 8),
+                 qPrintable(focusedName()));
+        press(Qt::Key_Down); // the last row keeps the focus
+        QTest::qWait(100);
+        QCOMPARE(focusedName(), QStringLiteral("subtitleSliderTile_subtitles_hdr_offset_position"));
+        shot(QStringLiteral("hdr_preview"));
         leaveSettings();
     }
 
@@ -193,6 +206,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("parentalRating_R"))->property("blocked").toBool(), 5000);
         leaveSettings();
         QTRY_VERIFY_WITH_TIMEOUT(!homeShows(m_ratedId), 30000);
+    }
+
+    // The download, PIN and diagnostics pages by keys, each picker opened
+    // once (and closed by choosing the current value).
+    void otherPagesOpenByKeys()
+    {
+        const auto openPickerAndKeep = [this](const QString &tile, const QString &name) {
+            if (!pressDownUntil(tile, 16))
+                return false;
+            press(Qt::Key_Return);
+            if (!QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("pickerOption_")); }, 5000))
+                return false;
+            QTest::qWait(300);
+            shot(name);
+            press(Qt::Key_Return);
+            return QTest::qWaitFor([this] { return !named(QStringLiteral("settingsPickerList")); }, 5000);
+        };
+        QVERIFY2(openCategory(3), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitlePreferencesEntry")), 10000);
+        QTest::qWait(300);
+        if (pressDownUntil(QStringLiteral("offlineDownloadsEntry"), 10)) {
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("downloadSettingsScreen")), 10000);
+            QTest::qWait(500);
+            shot(QStringLiteral("downloads"));
+            QVERIFY(openPickerAndKeep(QStringLiteral("downloadQualityTile"), QStringLiteral("quality_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("concurrentDownloadsTile"), QStringLiteral("concurrent_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("storageLimitTile"), QStringLiteral("storage_limit_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("imageCacheLimitTile"), QStringLiteral("image_cache_picker")));
+            QCOMPARE(preferences().get(D::imageCacheLimitMb), qint64(350));
+        }
+        leaveSettings();
+
+        QVERIFY2(openCategory(1), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pinCodeTile")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("pinCodeTile"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("enablePinTile"), 10000);
+        shot(QStringLiteral("pin"));
+        leaveSettings();
+
+        QVERIFY2(openCategory(5), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("diagnosticsEntry")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("diagnosticsEntry"), 16), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("diagnosticLoggingTile"), 10000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences().get(D::diagnosticLoggingEnabled), 5000);
+        QTest::qWait(500);
+        shot(QStringLiteral("diagnostics"));
+        QVERIFY(openPickerAndKeep(QStringLiteral("logFilterTile"), QStringLiteral("log_filter_picker")));
+        leaveSettings();
     }
 };
 

@@ -103,6 +103,14 @@ SettingsCategoryPage {
             }
             TapHandler { onTapped: diagnostics.copyEntry(entry.index) }
             Rectangle {
+                anchors.fill: parent
+                radius: 12
+                visible: entry.focusVisible
+                color: FocusTheme.onSurface
+                border.width: FocusTheme.focusBorderWidth
+                border.color: FocusTheme.accent
+            }
+            Rectangle {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
                 width: 4

@@ -12,7 +12,6 @@ TvFocusHighlight {
     signal toggled()
 
     objectName: "parentalRating_" + rating
-    implicitHeight: 56
     Accessible.role: Accessible.CheckBox
     Accessible.name: tile.rating
     Accessible.checkable: true
@@ -29,22 +28,10 @@ TvFocusHighlight {
     }
     TapHandler { onTapped: tile.toggled() }
 
-    Row {
-        anchors.verticalCenter: parent.verticalCenter
-        x: 16
-        spacing: 16
-        SfSymbol {
-            anchors.verticalCenter: parent.verticalCenter
-            icon: tile.blocked ? "check_box" : "check_box_outline_blank"
-            size: 24
-            color: tile.focusVisible ? Qt.rgba(0, 0, 0, 0.54) : Theme.withOpacity(Theme.colors.onSurface, 0.7)
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: tile.rating
-            textFormat: Text.PlainText
-            font.pixelSize: 16
-            color: tile.focusVisible ? Qt.rgba(0, 0, 0, 0.87) : Theme.colors.onSurface
-        }
+    SettingsTileRow {
+        width: parent.width
+        icon: tile.blocked ? "check_box" : "check_box_outline_blank"
+        title: tile.rating
+        focused: tile.focusVisible
     }
 }

@@ -50,6 +50,7 @@ SettingsCategoryPage {
         title: L10n.tr.settingsOfflineDownloads
         subtitle: L10n.tr.settingsOfflineDownloadsSubtitle
         icon: "download"
+        objectName: "offlineDownloadsEntry"
         tapAction: () => screen.open("downloads", L10n.tr.settingsOfflineDownloads)
     }
     SwitchPreferenceTile {
