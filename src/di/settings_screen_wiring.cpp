@@ -3,6 +3,7 @@
 #include "di/pending_services.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/home_sections/home_sections_source.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_disk_cache.h"
 #include "data/repositories/seerr_repository.h"
@@ -118,6 +119,11 @@ public:
     std::shared_ptr<CustomExternalListsService> customLists() const override { return m_parts.lists.current(); }
     std::shared_ptr<SeerrRepository> seerrRepository() const override { return m_parts.seerrRepository.current(); }
     std::shared_ptr<SeerrPreferences> seerrPreferences() const override { return m_parts.seerr.current(); }
+    std::shared_ptr<HomeSectionsSource> homeSectionsSource() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? home_sections::serverSource(active) : nullptr;
+    }
     QString seerrLabel() const override
     {
         const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();

@@ -32,6 +32,7 @@ namespace tarvo {
 class CustomExternalListsService;
 class PinCodeUtil;
 class SeerrPreferences;
+class HomeSectionsSource;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
@@ -88,6 +89,9 @@ public:
     virtual std::shared_ptr<SeerrPreferences> seerrPreferences() const = 0;
     // The request service's display name ("Seerr" when none is stored).
     virtual QString seerrLabel() const = 0;
+    // The signed-in server's rows and probes for home's sections: none while
+    // nobody is signed in.
+    virtual std::shared_ptr<HomeSectionsSource> homeSectionsSource() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -191,7 +195,8 @@ public:
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
-        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen
+        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
+        HomeSectionsScreen
     };
     Q_ENUM(Screen)
 
