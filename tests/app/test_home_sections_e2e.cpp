@@ -35,6 +35,24 @@ class HomeSectionsEndToEndTest : public QObject {
 
     QQuickWindow *window() const { return m_guest.window; }
     bool tv() const { return m_form == QLatin1String("tv"); }
+    bool phone() const { return m_form == QLatin1String("phone"); }
+    // Taps the middle of a shown item once it is there and in the window.
+    bool tap(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        const QRectF area(QPointF(0, 0), window()->size());
+        if (!QTest::qWaitFor([&] {
+                item = named(name);
+                return item && area.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+            }, 5000)) {
+            qWarning() << "not shown:" << name;
+            return false;
+        }
+        QTest::qWait(400); // a page sliding in
+        item = named(name);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
     QString focusedName() const { return focusedItemName(window()); }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
     void press(Qt::Key key) { QTest::keyClick(window(), key); }
@@ -80,17 +98,26 @@ private slots:
     {
         AppRouter &router = m_guest.app->navigation().router();
         router.push(QStringLiteral("/settings"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("homeScreenEntry")), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
-        QTest::qWait(300);
-        QVERIFY2(pressDownUntil(QStringLiteral("homeSectionsEntry")), qPrintable(focusedName()));
-        press(Qt::Key_Return);
+        if (phone()) {
+            // The phone's settings page takes taps.
+            QVERIFY(tap(QStringLiteral("settingsCategory_2")));
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
+            QVERIFY(tap(QStringLiteral("homeScreenEntry")));
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
+            QVERIFY(tap(QStringLiteral("homeSectionsEntry")));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
+            QVERIFY2(pressDownUntil(QStringLiteral("homeScreenEntry")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
+            QTest::qWait(300);
+            QVERIFY2(pressDownUntil(QStringLiteral("homeSectionsEntry")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSectionsScreen")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("homeSectionsLoading")), 20000);
         const QString myMedia = QStringLiteral("homeSection ") + idOf(pref::HomeSectionType::libraryTilesSmall);
@@ -107,8 +134,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), resume, 5000);
             shot(QStringLiteral("edited"));
         } else {
-            QTest::mouseClick(window(), Qt::LeftButton, {},
-                              myMediaTile->mapToScene(QPointF(myMediaTile->width() / 2, myMediaTile->height() / 2)).toPoint());
+            QVERIFY(tap(myMedia));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!preferences()->homeSectionsConfig().first().enabled
                                      || preferences()->homeSectionsConfig().first().type != pref::HomeSectionType::libraryTilesSmall,
