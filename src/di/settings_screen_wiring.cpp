@@ -4,6 +4,7 @@
 
 #include "auth/repositories/session_repository.h"
 #include "data/home_sections/home_sections_source.h"
+#include "data/home_sections/media_bar_sources.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_disk_cache.h"
 #include "data/repositories/seerr_repository.h"
@@ -123,6 +124,11 @@ public:
     {
         const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
         return active ? home_sections::serverSource(active) : nullptr;
+    }
+    std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? media_bar_sources::serverCatalogue(active) : nullptr;
     }
     QString seerrLabel() const override
     {

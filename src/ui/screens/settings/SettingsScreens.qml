@@ -50,6 +50,7 @@ QtObject {
         case SettingsPanelModel.DetailSectionsScreen: component = detailSections; break
         case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
+        case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -91,4 +92,5 @@ QtObject {
     readonly property Component detailSections: Component { DetailSectionsScreen {} }
     readonly property Component themeStore: Component { ThemeStoreScreen {} }
     readonly property Component homeSections: Component { HomeSectionsScreen {} }
+    readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
 }

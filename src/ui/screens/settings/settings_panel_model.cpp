@@ -271,6 +271,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("detail-sections"), DetailSectionsScreen},
         {QStringLiteral("theme-store"), ThemeStoreScreen},
         {QStringLiteral("home-sections"), HomeSectionsScreen},
+        {QStringLiteral("media-bar"), MediaBarSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

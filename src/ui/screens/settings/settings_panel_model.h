@@ -33,6 +33,7 @@ class CustomExternalListsService;
 class PinCodeUtil;
 class SeerrPreferences;
 class HomeSectionsSource;
+class MediaBarSourceCatalogue;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
@@ -92,6 +93,9 @@ public:
     // The signed-in server's rows and probes for home's sections: none while
     // nobody is signed in.
     virtual std::shared_ptr<HomeSectionsSource> homeSectionsSource() const { return {}; }
+    // The signed-in server's libraries, collections and genres for the media
+    // bar's sources: none while nobody is signed in.
+    virtual std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -196,7 +200,7 @@ public:
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
-        HomeSectionsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen
     };
     Q_ENUM(Screen)
 

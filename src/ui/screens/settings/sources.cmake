@@ -11,6 +11,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
   ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
   ui/screens/settings/home_sections_screen_model.h ui/screens/settings/home_sections_screen_model.cpp
+  ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -20,6 +21,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/AccountSecurityScreen.qml
   ui/screens/settings/SettingsScreens.qml
   ui/screens/settings/HomeSectionsScreen.qml
+  ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml
