@@ -3,6 +3,8 @@
 #include "di/pending_services.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/home_sections/home_sections_source.h"
+#include "data/home_sections/media_bar_sources.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/artwork_timings.h"
 #include "data/artwork/image_disk_cache.h"
@@ -132,6 +134,16 @@ public:
     std::shared_ptr<CustomExternalListsService> customLists() const override { return m_parts.lists.current(); }
     std::shared_ptr<SeerrRepository> seerrRepository() const override { return m_parts.seerrRepository.current(); }
     std::shared_ptr<SeerrPreferences> seerrPreferences() const override { return m_parts.seerr.current(); }
+    std::shared_ptr<HomeSectionsSource> homeSectionsSource() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? home_sections::serverSource(active) : nullptr;
+    }
+    std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? media_bar_sources::serverCatalogue(active) : nullptr;
+    }
     QString seerrLabel() const override
     {
         const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();

@@ -55,6 +55,8 @@ QtObject {
         case SettingsPanelModel.ParentalSettingsScreen: component = parentalSettings; break
         case SettingsPanelModel.PinCodeSettingsScreen: component = pinCodeSettings; break
         case SettingsPanelModel.DiagnosticsSettingsScreen: component = diagnosticsSettings; break
+        case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
+        case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -101,4 +103,6 @@ QtObject {
     readonly property Component parentalSettings: Component { ParentalSettingsScreen {} }
     readonly property Component pinCodeSettings: Component { PinCodeSettingsScreen {} }
     readonly property Component diagnosticsSettings: Component { DiagnosticsSettingsScreen {} }
+    readonly property Component homeSections: Component { HomeSectionsScreen {} }
+    readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
 }

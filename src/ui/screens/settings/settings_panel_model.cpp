@@ -276,6 +276,8 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("parental"), ParentalSettingsScreen},
         {QStringLiteral("pin"), PinCodeSettingsScreen},
         {QStringLiteral("diagnostics"), DiagnosticsSettingsScreen},
+        {QStringLiteral("home-sections"), HomeSectionsScreen},
+        {QStringLiteral("media-bar"), MediaBarSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -34,6 +34,8 @@ class CustomExternalListsService;
 class LogService;
 class PinCodeUtil;
 class SeerrPreferences;
+class HomeSectionsSource;
+class MediaBarSourceCatalogue;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
@@ -90,6 +92,12 @@ public:
     virtual std::shared_ptr<SeerrPreferences> seerrPreferences() const = 0;
     // The request service's display name ("Seerr" when none is stored).
     virtual QString seerrLabel() const = 0;
+    // The signed-in server's rows and probes for home's sections: none while
+    // nobody is signed in.
+    virtual std::shared_ptr<HomeSectionsSource> homeSectionsSource() const { return {}; }
+    // The signed-in server's libraries, collections and genres for the media
+    // bar's sources: none while nobody is signed in.
+    virtual std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -234,7 +242,8 @@ public:
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
-        PinCodeSettingsScreen, DiagnosticsSettingsScreen
+        PinCodeSettingsScreen, DiagnosticsSettingsScreen,
+        HomeSectionsScreen, MediaBarSettingsScreen
     };
     Q_ENUM(Screen)
 

@@ -17,6 +17,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/pin_code_settings_screen_model.h ui/screens/settings/pin_code_settings_screen_model.cpp
   ui/screens/settings/diagnostics_texts.h
   ui/screens/settings/diagnostics_settings_screen_model.h ui/screens/settings/diagnostics_settings_screen_model.cpp
+  ui/screens/settings/home_sections_screen_model.h ui/screens/settings/home_sections_screen_model.cpp
+  ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -25,6 +27,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsScreenStandIn.qml
   ui/screens/settings/AccountSecurityScreen.qml
   ui/screens/settings/SettingsScreens.qml
+  ui/screens/settings/HomeSectionsScreen.qml
+  ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml
