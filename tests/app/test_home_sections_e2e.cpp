@@ -12,6 +12,7 @@
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
@@ -62,6 +63,17 @@ class HomeSectionsEndToEndTest : public QObject {
         if (!folder.isEmpty())
             saveSettledWindow(window(), folder, QStringLiteral("home_sections_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
+    // A page still sliding in may take a tap for a flick: once more then.
+    bool tapUntilShown(const QString &name, const QString &page)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!tap(name))
+                return false;
+            if (QTest::qWaitFor([&] { return named(page) != nullptr; }, 3000))
+                return true;
+        }
+        return false;
+    }
     bool pressDownUntil(const QString &name, int limit = 30)
     {
         for (int i = 0; i < limit && focusedName() != name; ++i) {
@@ -100,11 +112,9 @@ private slots:
         router.push(QStringLiteral("/settings"));
         if (phone()) {
             // The phone's settings page takes taps.
-            QVERIFY(tap(QStringLiteral("settingsCategory_2")));
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-            QVERIFY(tap(QStringLiteral("homeScreenEntry")));
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
-            QVERIFY(tap(QStringLiteral("homeSectionsEntry")));
+            QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeScreenEntry"), QStringLiteral("homeSettingsScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeSectionsEntry"), QStringLiteral("homeSectionsScreen")));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
             press(Qt::Key_Down);
@@ -156,6 +166,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!homeRowIds().contains(QStringLiteral("libraryTiles")), 30000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("homeSectionsScreen")), 5000);
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+    }
+
+    // The media bar's style picked on its page by keys shows on home.
+    void mediaBarStyleShowsOnHome()
+    {
+        if (phone())
+            QSKIP("the phone walk taps; its page is the same");
+        AppRouter &router = m_guest.app->navigation().router();
+        router.push(QStringLiteral("/settings"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("mediaBarEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSettingsScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("mediaBarStyleTile"), 5000);
+        shot(QStringLiteral("media_bar"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_gallery")), 5000);
+        shot(QStringLiteral("media_bar_style_picker"));
+        QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_gallery"), 8), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_gallery")), 5000);
+        QCOMPARE(preferences()->get(UserPreferences::mediaBarMode()), QStringLiteral("gallery"));
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar"))
+                                     && named(QStringLiteral("mediaBar"))->property("style").toInt() == int(MediaBarController::Gallery),
+                                 10000);
+        shot(QStringLiteral("home_gallery"));
     }
 };
 

@@ -173,7 +173,7 @@ SettingsCategoryPage {
                         id: optionRow
                         required property string key
                         required property string label
-                        required property bool checked
+                        required property bool chosen
                         required property int index
                         objectName: "mediaBarSourceOption_" + index
                         width: ListView.view.width
@@ -182,7 +182,7 @@ SettingsCategoryPage {
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: optionRow.label
                         Accessible.checkable: true
-                        Accessible.checked: optionRow.checked
+                        Accessible.checked: optionRow.chosen
                         background: Rectangle {
                             radius: 8
                             color: optionRow.activeFocus ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.14) : "transparent"
@@ -193,7 +193,7 @@ SettingsCategoryPage {
                             spacing: 12
                             SfSymbol {
                                 anchors.verticalCenter: parent.verticalCenter
-                                icon: optionRow.checked ? "check_box" : "check_box_outline_blank"
+                                icon: optionRow.chosen ? "check_box" : "check_box_outline_blank"
                                 size: 22
                                 color: FocusTheme.onSurface
                             }
