@@ -194,12 +194,45 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_gallery")), 5000);
         QCOMPARE(preferences()->get(UserPreferences::mediaBarMode()), QStringLiteral("gallery"));
+        // The libraries picker lists the server's film and series libraries.
+        QVERIFY2(pressDownUntil(QStringLiteral("mediaBarLibrariesTile"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSourceOption_0")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("mediaBarSourceOption_0"), 5000);
+        shot(QStringLiteral("media_bar_libraries"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSourceOption_0"))->property("chosen").toBool(), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("mediaBarSourceOption_0")), 5000);
+        QCOMPARE(preferences()->get(UserPreferences::mediaBarLibraryIds), QString()); // closed without Save
         router.push(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar"))
                                      && named(QStringLiteral("mediaBar"))->property("style").toInt() == int(MediaBarController::Gallery),
                                  10000);
         shot(QStringLiteral("home_gallery"));
+    }
+
+    void localPreviewsPageOpens()
+    {
+        if (phone())
+            QSKIP("the phone walk taps; its page is the same");
+        AppRouter &router = m_guest.app->navigation().router();
+        router.push(QStringLiteral("/settings"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("localPreviewsEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trailerPreviewTile"), 5000);
+        const bool before = preferences()->get(UserPreferences::mediaBarTrailerPreview);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(UserPreferences::mediaBarTrailerPreview), !before, 5000);
+        shot(QStringLiteral("previews"));
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
     }
 };
 

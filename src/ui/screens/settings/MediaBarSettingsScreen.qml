@@ -119,7 +119,20 @@ SettingsCategoryPage {
         id: sourcesDialog
         objectName: "mediaBarSourcesDialog"
         onFinished: result => mediaBar.finish(result === true)
-        onOpened: Qt.callLater(() => { const first = optionList.itemAtIndex(0); if (first) first.forceActiveFocus(); else cancelButton.forceActiveFocus() })
+        // The first row takes the focus once the dialog has placed its own.
+        onOpened: firstFocus.restart()
+        Timer {
+            id: firstFocus
+            interval: 16
+            onTriggered: {
+                if (optionList.count > 0) {
+                    optionList.currentIndex = 0
+                    optionList.forceActiveFocus()
+                } else {
+                    cancelButton.forceActiveFocus()
+                }
+            }
+        }
 
         Rectangle {
             width: Math.min(480, screen.width - 32)

@@ -51,6 +51,7 @@ QtObject {
         case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
         case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
         case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
+        case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -93,4 +94,5 @@ QtObject {
     readonly property Component themeStore: Component { ThemeStoreScreen {} }
     readonly property Component homeSections: Component { HomeSectionsScreen {} }
     readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
+    readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
 }

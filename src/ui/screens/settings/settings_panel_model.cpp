@@ -272,6 +272,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("theme-store"), ThemeStoreScreen},
         {QStringLiteral("home-sections"), HomeSectionsScreen},
         {QStringLiteral("media-bar"), MediaBarSettingsScreen},
+        {QStringLiteral("previews"), LocalPreviewsScreen},
     };
     return screens.value(section, StandInScreen);
 }

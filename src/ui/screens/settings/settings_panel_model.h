@@ -200,7 +200,7 @@ public:
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen
     };
     Q_ENUM(Screen)
 
