@@ -82,6 +82,24 @@ class HomeSectionsEndToEndTest : public QObject {
         }
         return focusedName() == name;
     }
+    // By keys: the settings route, Personalization, then that entry of it.
+    bool openPersonalizationEntry(const QString &entry)
+    {
+        m_guest.app->navigation().router().push(QStringLiteral("/settings"));
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
+            return false;
+        press(Qt::Key_Down);
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return named(QStringLiteral("personalizationScreen")) != nullptr; }, 5000)
+            || !pressDownUntil(entry)) {
+            qWarning() << "no" << entry << "; focused:" << focusedName();
+            return false;
+        }
+        press(Qt::Key_Return);
+        return true;
+    }
     std::shared_ptr<UserPreferences> preferences() { return m_guest.registry().get<UserPreferences>(); }
     QStringList homeRowIds()
     {
@@ -109,20 +127,14 @@ private slots:
     void keysOpenThePageAndHomeFollows()
     {
         AppRouter &router = m_guest.app->navigation().router();
-        router.push(QStringLiteral("/settings"));
         if (phone()) {
+            router.push(QStringLiteral("/settings"));
             // The phone's settings page takes taps.
             QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
             QVERIFY(tapUntilShown(QStringLiteral("homeScreenEntry"), QStringLiteral("homeSettingsScreen")));
             QVERIFY(tapUntilShown(QStringLiteral("homeSectionsEntry"), QStringLiteral("homeSectionsScreen")));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-            press(Qt::Key_Down);
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-            press(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-            QVERIFY2(pressDownUntil(QStringLiteral("homeScreenEntry")), qPrintable(focusedName()));
-            press(Qt::Key_Return);
+            QVERIFY(openPersonalizationEntry(QStringLiteral("homeScreenEntry")));
             QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
             QTest::qWait(300);
             QVERIFY2(pressDownUntil(QStringLiteral("homeSectionsEntry")), qPrintable(focusedName()));
@@ -176,14 +188,7 @@ private slots:
         if (phone())
             QSKIP("the phone walk taps; its page is the same");
         AppRouter &router = m_guest.app->navigation().router();
-        router.push(QStringLiteral("/settings"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("mediaBarEntry")), qPrintable(focusedName()));
-        press(Qt::Key_Return);
+        QVERIFY(openPersonalizationEntry(QStringLiteral("mediaBarEntry")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSettingsScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("mediaBarStyleTile"), 5000);
         shot(QStringLiteral("media_bar"));
@@ -218,14 +223,7 @@ private slots:
         if (phone())
             QSKIP("the phone walk taps; its page is the same");
         AppRouter &router = m_guest.app->navigation().router();
-        router.push(QStringLiteral("/settings"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("localPreviewsEntry")), qPrintable(focusedName()));
-        press(Qt::Key_Return);
+        QVERIFY(openPersonalizationEntry(QStringLiteral("localPreviewsEntry")));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trailerPreviewTile"), 5000);
         const bool before = preferences()->get(UserPreferences::mediaBarTrailerPreview);
         press(Qt::Key_Return);
