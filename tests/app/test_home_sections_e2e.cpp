@@ -12,6 +12,7 @@
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
@@ -62,6 +63,17 @@ class HomeSectionsEndToEndTest : public QObject {
         if (!folder.isEmpty())
             saveSettledWindow(window(), folder, QStringLiteral("home_sections_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
+    // A page still sliding in may take a tap for a flick: once more then.
+    bool tapUntilShown(const QString &name, const QString &page)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!tap(name))
+                return false;
+            if (QTest::qWaitFor([&] { return named(page) != nullptr; }, 3000))
+                return true;
+        }
+        return false;
+    }
     bool pressDownUntil(const QString &name, int limit = 30)
     {
         for (int i = 0; i < limit && focusedName() != name; ++i) {
@@ -69,6 +81,24 @@ class HomeSectionsEndToEndTest : public QObject {
             QTest::qWait(60);
         }
         return focusedName() == name;
+    }
+    // By keys: the settings route, Personalization, then that entry of it.
+    bool openPersonalizationEntry(const QString &entry)
+    {
+        m_guest.app->navigation().router().push(QStringLiteral("/settings"));
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
+            return false;
+        press(Qt::Key_Down);
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return named(QStringLiteral("personalizationScreen")) != nullptr; }, 5000)
+            || !pressDownUntil(entry)) {
+            qWarning() << "no" << entry << "; focused:" << focusedName();
+            return false;
+        }
+        press(Qt::Key_Return);
+        return true;
     }
     std::shared_ptr<UserPreferences> preferences() { return m_guest.registry().get<UserPreferences>(); }
     QStringList homeRowIds()
@@ -97,22 +127,14 @@ private slots:
     void keysOpenThePageAndHomeFollows()
     {
         AppRouter &router = m_guest.app->navigation().router();
-        router.push(QStringLiteral("/settings"));
         if (phone()) {
+            router.push(QStringLiteral("/settings"));
             // The phone's settings page takes taps.
-            QVERIFY(tap(QStringLiteral("settingsCategory_2")));
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-            QVERIFY(tap(QStringLiteral("homeScreenEntry")));
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
-            QVERIFY(tap(QStringLiteral("homeSectionsEntry")));
+            QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeScreenEntry"), QStringLiteral("homeSettingsScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeSectionsEntry"), QStringLiteral("homeSectionsScreen")));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-            press(Qt::Key_Down);
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-            press(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("personalizationScreen")), 5000);
-            QVERIFY2(pressDownUntil(QStringLiteral("homeScreenEntry")), qPrintable(focusedName()));
-            press(Qt::Key_Return);
+            QVERIFY(openPersonalizationEntry(QStringLiteral("homeScreenEntry")));
             QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
             QTest::qWait(300);
             QVERIFY2(pressDownUntil(QStringLiteral("homeSectionsEntry")), qPrintable(focusedName()));
@@ -156,6 +178,59 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!homeRowIds().contains(QStringLiteral("libraryTiles")), 30000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("homeSectionsScreen")), 5000);
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+    }
+
+    // The media bar's style picked on its page by keys shows on home.
+    void mediaBarStyleShowsOnHome()
+    {
+        if (phone())
+            QSKIP("the phone walk taps; its page is the same");
+        AppRouter &router = m_guest.app->navigation().router();
+        QVERIFY(openPersonalizationEntry(QStringLiteral("mediaBarEntry")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSettingsScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("mediaBarStyleTile"), 5000);
+        shot(QStringLiteral("media_bar"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_gallery")), 5000);
+        shot(QStringLiteral("media_bar_style_picker"));
+        QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_gallery"), 8), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_gallery")), 5000);
+        QCOMPARE(preferences()->get(UserPreferences::mediaBarMode()), QStringLiteral("gallery"));
+        // The libraries picker lists the server's film and series libraries.
+        QVERIFY2(pressDownUntil(QStringLiteral("mediaBarLibrariesTile"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSourceOption_0")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("mediaBarSourceOption_0"), 5000);
+        shot(QStringLiteral("media_bar_libraries"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBarSourceOption_0"))->property("chosen").toBool(), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("mediaBarSourceOption_0")), 5000);
+        QCOMPARE(preferences()->get(UserPreferences::mediaBarLibraryIds), QString()); // closed without Save
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar"))
+                                     && named(QStringLiteral("mediaBar"))->property("style").toInt() == int(MediaBarController::Gallery),
+                                 10000);
+        shot(QStringLiteral("home_gallery"));
+    }
+
+    void localPreviewsPageOpens()
+    {
+        if (phone())
+            QSKIP("the phone walk taps; its page is the same");
+        AppRouter &router = m_guest.app->navigation().router();
+        QVERIFY(openPersonalizationEntry(QStringLiteral("localPreviewsEntry")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trailerPreviewTile"), 5000);
+        const bool before = preferences()->get(UserPreferences::mediaBarTrailerPreview);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(UserPreferences::mediaBarTrailerPreview), !before, 5000);
+        shot(QStringLiteral("previews"));
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
     }
 };
 

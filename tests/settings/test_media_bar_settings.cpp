@@ -9,6 +9,7 @@
 #include "settings_fakes.h"
 #include "signed_in_server.h"
 #include "ui/screens/settings/media_bar_settings_screen_model.h"
+#include "ui/screens/settings/settings_category_model.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -230,6 +231,26 @@ private slots:
         model.toggleOption(QStringLiteral("bs-002"));
         model.finish(true);
         QCOMPARE(world.prefs->get(D::mediaBarCollectionIds), QStringLiteral("bs-001,bs-002,bs-240"));
+    }
+
+    // The local previews page's trailer switch says why it is held back.
+    void trailerPreviewSubtitleFollowsTheTier_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("reduced") << int(pref::DevicePerformanceMode::reduced)
+                                 << "Off because Performance is set to Reduced for this device";
+        QTest::newRow("standard") << int(pref::DevicePerformanceMode::standard)
+                                  << "Auto-play trailers in the media bar after 3 seconds";
+    }
+    void trailerPreviewSubtitleFollowsTheTier()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, subtitle);
+        MediaBarWorld world;
+        test::awaitTask(world.prefs->set(D::performanceMode, pref::DevicePerformanceMode(mode)));
+        SettingsCategoryModel category(world.services);
+        QCOMPARE(category.trailerPreviewSubtitle(), subtitle);
     }
 
     void onePickerAtATimeAndFailuresEndQuietly()

@@ -119,7 +119,20 @@ SettingsCategoryPage {
         id: sourcesDialog
         objectName: "mediaBarSourcesDialog"
         onFinished: result => mediaBar.finish(result === true)
-        onOpened: Qt.callLater(() => { const first = optionList.itemAtIndex(0); if (first) first.forceActiveFocus(); else cancelButton.forceActiveFocus() })
+        // The first row takes the focus once the dialog has placed its own.
+        onOpened: firstFocus.restart()
+        Timer {
+            id: firstFocus
+            interval: 16
+            onTriggered: {
+                if (optionList.count > 0) {
+                    optionList.currentIndex = 0
+                    optionList.forceActiveFocus()
+                } else {
+                    cancelButton.forceActiveFocus()
+                }
+            }
+        }
 
         Rectangle {
             width: Math.min(480, screen.width - 32)
@@ -173,7 +186,7 @@ SettingsCategoryPage {
                         id: optionRow
                         required property string key
                         required property string label
-                        required property bool checked
+                        required property bool chosen
                         required property int index
                         objectName: "mediaBarSourceOption_" + index
                         width: ListView.view.width
@@ -182,7 +195,7 @@ SettingsCategoryPage {
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: optionRow.label
                         Accessible.checkable: true
-                        Accessible.checked: optionRow.checked
+                        Accessible.checked: optionRow.chosen
                         background: Rectangle {
                             radius: 8
                             color: optionRow.activeFocus ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.14) : "transparent"
@@ -193,7 +206,7 @@ SettingsCategoryPage {
                             spacing: 12
                             SfSymbol {
                                 anchors.verticalCenter: parent.verticalCenter
-                                icon: optionRow.checked ? "check_box" : "check_box_outline_blank"
+                                icon: optionRow.chosen ? "check_box" : "check_box_outline_blank"
                                 size: 22
                                 color: FocusTheme.onSurface
                             }

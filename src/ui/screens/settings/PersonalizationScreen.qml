@@ -70,6 +70,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("loading-animation", L10n.tr.loadingAnimation)
     }
     SettingsListTile {
+        objectName: "localPreviewsEntry"
         title: L10n.tr.localPreviews
         subtitle: L10n.tr.localPreviewsDescription
         icon: "preview"

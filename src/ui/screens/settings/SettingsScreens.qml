@@ -57,6 +57,7 @@ QtObject {
         case SettingsPanelModel.DiagnosticsSettingsScreen: component = diagnosticsSettings; break
         case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
         case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
+        case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -105,4 +106,5 @@ QtObject {
     readonly property Component diagnosticsSettings: Component { DiagnosticsSettingsScreen {} }
     readonly property Component homeSections: Component { HomeSectionsScreen {} }
     readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
+    readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
 }

@@ -46,7 +46,7 @@ QList<RecordListModel<SourceOptionRow>::Role> sourceOptionRoles()
 {
     using M = RecordListModel<SourceOptionRow>;
     return {M::field("key", &SourceOptionRow::key), M::field("label", &SourceOptionRow::label),
-            M::field("checked", &SourceOptionRow::checked)};
+            M::field("chosen", &SourceOptionRow::checked)};
 }
 
 } // namespace

@@ -124,6 +124,14 @@ QVariantList SettingsCategoryModel::navbarPositions() const
     return names;
 }
 
+QString SettingsCategoryModel::trailerPreviewSubtitle() const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    const bool reduced = m_services && m_services->preferences
+        && m_services->preferences->resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
+    return reduced ? l10n.trailerPreviewHeldBack() : l10n.autoPlayTrailers();
+}
+
 QString SettingsCategoryModel::bottomTabsSummary() const
 {
     if (!m_services || !m_services->preferences)

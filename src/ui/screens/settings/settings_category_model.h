@@ -55,6 +55,8 @@ public:
     // "topBar", "leftSidebar", "bottomBar" value names offered here.
     Q_INVOKABLE QVariantList navbarPositions() const;
     Q_INVOKABLE QString bottomTabsSummary() const;
+    // The local previews page's trailer switch: held back on the reduced tier.
+    Q_INVOKABLE QString trailerPreviewSubtitle() const;
     // {key, minimum, maximum, divisions} of the home rows' spacing slider.
     Q_INVOKABLE QVariantMap homeRowsPadding() const;
     // The preview of one time place, by its preference key.

@@ -278,6 +278,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("diagnostics"), DiagnosticsSettingsScreen},
         {QStringLiteral("home-sections"), HomeSectionsScreen},
         {QStringLiteral("media-bar"), MediaBarSettingsScreen},
+        {QStringLiteral("previews"), LocalPreviewsScreen},
     };
     return screens.value(section, StandInScreen);
 }

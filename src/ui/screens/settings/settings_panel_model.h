@@ -243,7 +243,7 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen
     };
     Q_ENUM(Screen)
 

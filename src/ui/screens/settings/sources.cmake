@@ -29,6 +29,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsScreens.qml
   ui/screens/settings/HomeSectionsScreen.qml
   ui/screens/settings/MediaBarSettingsScreen.qml
+  ui/screens/settings/LocalPreviewsScreen.qml
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml
