@@ -2,7 +2,9 @@
 
 #include "data/downloads/background_download_coordinator.h"
 #include "data/downloads/download_notification_service.h"
+#include "data/downloads/download_roots.h"
 #include "data/downloads/download_service.h"
+#include "data/providers/offline_providers.h"
 
 #include <async_support/clock.h>
 
@@ -344,12 +346,20 @@ void TarvoApplication::configureImageDiskCache()
                                             certificate);
         });
     };
-    // The downloaded artwork, once the offline store's folder is known.
+    // The downloaded artwork, once the offline store's folder is known, and
+    // the artwork of downloads kept in an earlier folder.
     const SessionService<StoragePathService> storage = m_registry.whenRegistered<StoragePathService>();
-    options.readableFolders = [storage] {
+    const SessionService<OfflineProviders> offline = m_registry.whenRegistered<OfflineProviders>();
+    const auto knownRoots = std::make_shared<KnownDownloadRoots>();
+    options.readableFolders = [storage, offline, knownRoots] {
         const std::shared_ptr<StoragePathService> paths = storage.current();
         const std::optional<QString> images = paths ? paths->imageFolder() : std::nullopt;
-        return images ? QStringList{*images} : QStringList{};
+        QStringList folders = images ? QStringList{*images} : QStringList{};
+        if (const std::shared_ptr<OfflineProviders> providers = offline.current()) {
+            for (const QString &root : knownRoots->rootsOf(providers->downloadedCatalog().catalog().items))
+                folders.append(root + QStringLiteral("/images"));
+        }
+        return folders;
     };
     m_artwork = std::make_unique<ArtworkStack>(std::move(options));
     m_artworkService = std::make_unique<ArtworkService>(&m_artwork->pipeline());

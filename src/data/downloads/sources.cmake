@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/auto_download_service.h
   data/downloads/auto_download_service.cpp
   data/downloads/download_helpers.h
+  data/downloads/download_roots.h data/downloads/download_roots.cpp
   data/downloads/download_helpers.cpp
   data/downloads/active_download_service.h
   data/downloads/active_download_service.cpp

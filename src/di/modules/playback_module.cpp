@@ -29,7 +29,9 @@
 #include "preference/preference_enums.h"
 #include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
+#include "data/downloads/download_roots.h"
 #include "data/offline/connectivity_aware_client.h"
+#include "data/providers/offline_providers.h"
 #include "data/services/connectivity_service.h"
 #include "preference/user_preferences.h"
 #include "util/device/platform_detection.h"
@@ -120,10 +122,24 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     // The engine itself (libmpv) is made on the first open, not here.
     MpvPlayerBackend::Options backendOptions;
     backendOptions.engine = engineOptions;
-    // The only local files the player opens: those under the offline store's root.
+    // The only local files the player opens: those under the offline store's
+    // root, as resolved now, and under every earlier root stored downloads lie in.
     if (const std::shared_ptr<StoragePathService> storage = r.maybeGet<StoragePathService>()) {
         if (const std::optional<QString> root = storage->cachedRoot())
             backendOptions.localMediaFolders = QStringList{*root};
+        const std::weak_ptr<StoragePathService> paths = storage;
+        const SessionService<OfflineProviders> offline = r.whenRegistered<OfflineProviders>();
+        const auto known = std::make_shared<KnownDownloadRoots>();
+        backendOptions.moreMediaFolders = [paths, offline, known] {
+            QStringList folders;
+            if (const std::shared_ptr<StoragePathService> storage = paths.lock()) {
+                if (const std::optional<QString> root = storage->cachedRoot())
+                    folders.append(*root);
+            }
+            if (const std::shared_ptr<OfflineProviders> providers = offline.current())
+                folders += known->rootsOf(providers->downloadedCatalog().catalog().items);
+            return folders;
+        };
     }
     auto backend = std::make_shared<MpvPlayerBackend>(preferences, backendOptions);
     r.registerSingleton(backend);

@@ -287,7 +287,10 @@ std::optional<QString> MpvPlayerBackend::openableTarget(const QString &address) 
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
         return std::nullopt;
-    for (const QString &folder : m_options.localMediaFolders) {
+    QStringList folders = m_options.localMediaFolders;
+    if (m_options.moreMediaFolders)
+        folders += m_options.moreMediaFolders();
+    for (const QString &folder : folders) {
         const QString root = QFileInfo(folder).canonicalFilePath();
         if (!root.isEmpty() && canonical.startsWith(root + QLatin1Char('/')))
             return canonical;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,9 @@ struct MpvBackendOptions {
     // files the engine opens (none when empty). Anything else must be an
     // http or https address.
     QStringList localMediaFolders;
+    // More such folders, asked at each open (the download folder chosen now
+    // and the earlier ones stored downloads still lie in).
+    std::function<QStringList()> moreMediaFolders;
     // The HDR renegotiation's delay runs on it (the system clock when empty).
     std::shared_ptr<Clock> clock;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+// The download folders stored downloads live in. Files downloaded before the
+// folder was changed stay where they are, so the player and the offline image
+// reads accept files below the current folder and below every earlier folder
+// a stored download names.
+
+#include "data/database/offline_rows.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tarvo {
+
+// The download folder a file lies in: the nearest folder above it holding
+// the marker this application writes into every folder it downloads to;
+// none for a file anywhere else (links and dots resolved first).
+std::optional<QString> downloadRootOf(const QString &filePath);
+
+// The folders the rows' media files and artwork lie in, each once, in the
+// rows' order. Folders already looked up are remembered.
+class KnownDownloadRoots {
+public:
+    QStringList rootsOf(const QList<DownloadedItem> &rows);
+
+private:
+    QMutex m_mutex;
+    QHash<QString, std::optional<QString>> m_byFolder;
+};
+
+} // namespace tarvo
