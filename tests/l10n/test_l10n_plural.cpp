@@ -420,6 +420,15 @@ private slots:
               {2, "డౌన్‌లోడ్ చేసిన 2 అంశాలను తొలగించాలా?"}, {5, "డౌన్‌లోడ్ చేసిన 5 అంశాలను తొలగించాలా?"},
               {21, "డౌన్‌లోడ్ చేసిన 21 అంశాలను తొలగించాలా?"}})
             row("te", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Kannada: 0 and 1 take the one form; the fixed words stay before the count for every count
+        for (const auto &[count, text] : {std::pair{0, "0 ಪುಸ್ತಕ"}, {1, "1 ಪುಸ್ತಕ"}, {2, "2 ಪುಸ್ತಕಗಳು"}, {5, "5 ಪುಸ್ತಕಗಳು"},
+                                          {21, "21 ಪುಸ್ತಕಗಳು"}})
+            row("kn", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 0 ಐಟಂ ಅಳಿಸಬೇಕೆ?"}, {1, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 1 ಐಟಂ ಅಳಿಸಬೇಕೆ?"},
+              {2, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 2 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}, {5, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 5 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"},
+              {21, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 21 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}})
+            row("kn", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
