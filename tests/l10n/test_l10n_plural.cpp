@@ -134,6 +134,14 @@ private slots:
              {{0, "Solicită 0 filme"}, {1, "Solicită 1 film"}, {2, "Solicită 2 filme"}, {5, "Solicită 5 filme"},
               {19, "Solicită 19 filme"}, {20, "Solicită 20 de filme"}, {21, "Solicită 21 de filme"},
               {101, "Solicită 101 filme"}, {1000000, "Solicită 1000000 de filme"}});
+        // Esperanto: one only for 1, every other count (0 included) the other form
+        rows("eo", "trackCount",
+             {{0, "0 trakoj"}, {1, "1 trako"}, {2, "2 trakoj"}, {5, "5 trakoj"}, {19, "19 trakoj"},
+              {20, "20 trakoj"}, {21, "21 trakoj"}, {1000000, "1000000 trakoj"}});
+        rows("eo", "requestMoviesCount",
+             {{0, "Peti 0 filmojn"}, {1, "Peti 1 filmon"}, {2, "Peti 2 filmojn"}, {5, "Peti 5 filmojn"},
+              {19, "Peti 19 filmojn"}, {20, "Peti 20 filmojn"}, {21, "Peti 21 filmojn"},
+              {1000000, "Peti 1000000 filmojn"}});
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
