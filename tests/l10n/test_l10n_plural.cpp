@@ -142,6 +142,26 @@ private slots:
              {{0, "Peti 0 filmojn"}, {1, "Peti 1 filmon"}, {2, "Peti 2 filmojn"}, {5, "Peti 5 filmojn"},
               {19, "Peti 19 filmojn"}, {20, "Peti 20 filmojn"}, {21, "Peti 21 filmojn"},
               {1000000, "Peti 1000000 filmojn"}});
+        // Portuguese: pt and pt_BR put 0 in the one form, pt_PT does not; millions take many ("de")
+        rows("pt", "requestedMoviesCount",
+             {{0, "0 filme solicitado"}, {1, "1 filme solicitado"}, {2, "2 filmes solicitados"},
+              {1000000, "1000000 de filmes solicitados"}});
+        rows("pt_PT", "requestedMoviesCount",
+             {{0, "0 filmes pedidos"}, {1, "1 filme pedido"}, {2, "2 filmes pedidos"}, {5, "5 filmes pedidos"},
+              {19, "19 filmes pedidos"}, {20, "20 filmes pedidos"}, {21, "21 filmes pedidos"},
+              {1000000, "1000000 de filmes pedidos"}});
+        rows("pt_BR", "downloadNotificationSavedCount",
+             {{0, "0 item salvo para assistir offline"}, {1, "1 item salvo para assistir offline"},
+              {2, "2 itens salvos para assistir offline"}, {5, "5 itens salvos para assistir offline"},
+              {19, "19 itens salvos para assistir offline"}, {20, "20 itens salvos para assistir offline"},
+              {21, "21 itens salvos para assistir offline"},
+              {1000000, "1000000 de itens salvos para assistir offline"}});
+        const QString serie = QStringLiteral("Harbour Lights");
+        for (const auto &[count, text] :
+             {std::pair{0, "Harbour Lights: 0 episódio"}, {1, "Harbour Lights: 1 episódio"},
+              {2, "Harbour Lights: 2 episódios"}, {21, "Harbour Lights: 21 episódios"},
+              {1000000, "Harbour Lights: 1000000 de episódios"}})
+            rowAfter("pt_BR", "downloadNotificationSeriesEpisodes", serie, count, QString::fromUtf8(text));
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
