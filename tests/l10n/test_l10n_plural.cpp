@@ -162,6 +162,11 @@ private slots:
               {2, "Harbour Lights: 2 episódios"}, {21, "Harbour Lights: 21 episódios"},
               {1000000, "Harbour Lights: 1000000 de episódios"}})
             rowAfter("pt_BR", "downloadNotificationSeriesEpisodes", serie, count, QString::fromUtf8(text));
+        // the Spanish regions keep the Spanish plural texts, many form included
+        for (const char *region : {"es_MX", "es_419", "es_AR", "es_DO"})
+            rows(region, "episodeCount",
+                 {{0, "0 episodios"}, {1, "1 episodio"}, {2, "2 episodios"}, {21, "21 episodios"},
+                  {1000000, "1000000 de episodios"}});
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));
