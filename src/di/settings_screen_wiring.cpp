@@ -3,8 +3,18 @@
 #include "di/pending_services.h"
 
 #include "auth/repositories/session_repository.h"
+#include "data/home_sections/home_sections_source.h"
+#include "data/home_sections/media_bar_sources.h"
 #include "data/artwork/artwork_stack.h"
+#include "data/artwork/artwork_timings.h"
 #include "data/artwork/image_disk_cache.h"
+#include "data/catalogue/server_ratings.h"
+#include "data/downloads/active_download_service.h"
+#include "data/downloads/background_download_coordinator.h"
+#include "data/downloads/server_download_service.h"
+#include "data/downloads/storage_path_service.h"
+#include "data/providers/offline_providers.h"
+#include "auth/services/log_service.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
@@ -27,7 +37,13 @@
 #include <design/app_theme_controller.h>
 #include <design/theme_tokens.h>
 
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <server_core/api/items_api.h>
+#include <server_core/errors.h>
 
 #include <QPointer>
 
@@ -118,6 +134,16 @@ public:
     std::shared_ptr<CustomExternalListsService> customLists() const override { return m_parts.lists.current(); }
     std::shared_ptr<SeerrRepository> seerrRepository() const override { return m_parts.seerrRepository.current(); }
     std::shared_ptr<SeerrPreferences> seerrPreferences() const override { return m_parts.seerr.current(); }
+    std::shared_ptr<HomeSectionsSource> homeSectionsSource() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? home_sections::serverSource(active) : nullptr;
+    }
+    std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? media_bar_sources::serverCatalogue(active) : nullptr;
+    }
     QString seerrLabel() const override
     {
         const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();
@@ -175,9 +201,95 @@ public:
     explicit ArtworkImageCache(ArtworkStack &artwork) : m_artwork(artwork) {}
     QCoro::Task<void> clear() override { return m_artwork.disk().clear(); }
     void enforceBudget(std::int64_t bytes) override { m_artwork.sweep(bytes, false); }
+    void flushTimingsToLog() override { m_artwork.timings().prepareReport(); }
 
 private:
     ArtworkStack &m_artwork;
+};
+
+// The download folder and the downloads of the signed-in server.
+class RegistrySettingsDownloads : public SettingsDownloads {
+public:
+    struct Parts {
+        SessionService<StoragePathService> storage;
+        std::shared_ptr<ActiveDownloadService> downloads;
+        SessionService<BackgroundDownloadCoordinator> coordinator;
+        std::shared_ptr<OfflineProviders> providers;
+    };
+    explicit RegistrySettingsDownloads(Parts parts) : m_parts(std::move(parts)) {}
+
+    QCoro::Task<QString> offlineRoot() override
+    {
+        const std::shared_ptr<StoragePathService> storage = m_parts.storage.current();
+        if (!storage)
+            throw StateError("No download folder while nobody is signed in.");
+        co_return co_await storage->getOfflineRoot();
+    }
+    void forgetOfflineRoot() override
+    {
+        if (const std::shared_ptr<StoragePathService> storage = m_parts.storage.current())
+            storage->clearCachedRoot();
+    }
+    bool canWriteTo(const QString &folder) const override { return StoragePathService::canWriteTo(folder); }
+    QCoro::Task<void> retireStagingFolder(QString previousRoot) override
+    {
+        const QString staging = QDir(previousRoot).filePath(QStringLiteral(".incoming"));
+        try {
+            if (auto service = std::dynamic_pointer_cast<ServerDownloadService>(m_parts.downloads->current()))
+                co_await service->sweepStagingDir(staging);
+            QDir folder(staging);
+            if (folder.exists() && folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                folder.removeRecursively();
+        } catch (const std::exception &error) {
+            qCWarning(lcSettingsWiring) << "retiring the previous staging folder failed:" << error.what();
+        }
+        if (const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_parts.coordinator.current())
+            co_await coordinator->applyStagingDirectory();
+    }
+    QCoro::Task<void> clearAllDownloads() override
+    {
+        if (const std::shared_ptr<DownloadService> service = m_parts.downloads->current())
+            co_await service->clearAllDownloads();
+    }
+    QCoro::Task<std::int64_t> storageUsed() override
+    {
+        StorageUsedProvider &provider = m_parts.providers->storageUsed();
+        qint64 bytes = provider.bytes();
+        if (!provider.loaded()) {
+            co_await qCoro(&provider, &StorageUsedProvider::changed);
+            bytes = provider.bytes();
+        }
+        co_return bytes;
+    }
+
+private:
+    Parts m_parts;
+};
+
+// The ratings found on the signed-in server.
+class ClientSettingsRatings : public SettingsRatings {
+public:
+    explicit ClientSettingsRatings(SessionService<MediaServerClient> client) : m_client(std::move(client)) {}
+    QCoro::Task<QStringList> serverRatings() override
+    {
+        const std::shared_ptr<MediaServerClient> client = m_client.current();
+        if (!client)
+            throw StateError("No server is signed in.");
+        co_return co_await collectServerRatings(client->itemsApi());
+    }
+
+private:
+    SessionService<MediaServerClient> m_client;
+};
+
+// The system clipboard of the running application.
+class GuiSettingsClipboard : public SettingsClipboard {
+public:
+    void setText(const QString &text) override
+    {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    }
 };
 
 } // namespace
@@ -213,6 +325,15 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =
         std::make_shared<AppSettingsThemeChoice>(services->preferences, QPointer<AppThemeController>(&themes));
+    RegistrySettingsDownloads::Parts downloads;
+    downloads.storage = registry.whenRegistered<StoragePathService>();
+    downloads.downloads = registry.required<ActiveDownloadService>(who);
+    downloads.coordinator = registry.whenRegistered<BackgroundDownloadCoordinator>();
+    downloads.providers = registry.required<OfflineProviders>(who);
+    services->downloads = std::make_shared<RegistrySettingsDownloads>(std::move(downloads));
+    services->ratings = std::make_shared<ClientSettingsRatings>(registry.whenRegistered<MediaServerClient>());
+    services->log = registry.required<LogService>(who);
+    services->clipboard = std::make_shared<GuiSettingsClipboard>();
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -38,12 +38,19 @@ qsizetype matchingBrace(QStringView s, qsizetype open)
     return -1;
 }
 
+// A form is either a plural category ("few{...}") or an exact count ("=0{...}"), which
+// takes that count before any category does.
 struct PluralForm {
-    PluralCategory category;
+    PluralCategory category = PluralCategory::Other;
+    bool isExact = false;
+    qint64 exact = 0;
     QStringView body;
 };
 
-// Parses "cat{...} cat{...}" up to the block's closing brace. Returns false when the
+constexpr int kMaxExactForms = 4;
+constexpr int kMaxForms = kPluralCategoryCount + kMaxExactForms;
+
+// Parses "cat{...} =N{...}" up to the block's closing brace. Returns false when the
 // text is not a well-formed list of forms.
 bool parseForms(QStringView s, qsizetype i, qsizetype end, PluralForm *forms, int *count, QString *error)
 {
@@ -52,18 +59,33 @@ bool parseForms(QStringView s, qsizetype i, qsizetype end, PluralForm *forms, in
         skipSpaces(s, i);
         if (i >= end)
             break;
-        const qsizetype nameEnd = readName(s, i);
-        PluralCategory category;
-        if (nameEnd == i || !parsePluralCategory(s.mid(i, nameEnd - i), &category)) {
-            if (error)
-                *error = QStringLiteral("unknown plural form \"%1\"").arg(s.mid(i, nameEnd - i + 1).toString());
-            return false;
+        PluralForm form;
+        qsizetype nameEnd;
+        if (s[i] == u'=') {
+            nameEnd = i + 1;
+            while (nameEnd < end && s[nameEnd] >= u'0' && s[nameEnd] <= u'9')
+                ++nameEnd;
+            bool ok = false;
+            form.isExact = true;
+            form.exact = s.mid(i + 1, nameEnd - i - 1).toLongLong(&ok);
+            if (!ok || nameEnd - i > 10) {
+                if (error)
+                    *error = QStringLiteral("malformed exact plural form \"%1\"").arg(s.mid(i, nameEnd - i + 1).toString());
+                return false;
+            }
+        } else {
+            nameEnd = readName(s, i);
+            if (nameEnd == i || !parsePluralCategory(s.mid(i, nameEnd - i), &form.category)) {
+                if (error)
+                    *error = QStringLiteral("unknown plural form \"%1\"").arg(s.mid(i, nameEnd - i + 1).toString());
+                return false;
+            }
         }
         qsizetype open = nameEnd;
         skipSpaces(s, open);
         if (open >= end || s[open] != u'{') {
             if (error)
-                *error = QStringLiteral("plural form \"%1\" has no text").arg(pluralCategoryName(category).toString());
+                *error = QStringLiteral("plural form \"%1\" has no text").arg(s.mid(i, nameEnd - i).toString());
             return false;
         }
         const qsizetype close = matchingBrace(s, open);
@@ -72,9 +94,13 @@ bool parseForms(QStringView s, qsizetype i, qsizetype end, PluralForm *forms, in
                 *error = QStringLiteral("unbalanced braces in a plural form");
             return false;
         }
-        if (*count == kPluralCategoryCount)
+        if (*count == kMaxForms) {
+            if (error)
+                *error = QStringLiteral("too many plural forms");
             return false;
-        forms[(*count)++] = {category, s.mid(open + 1, close - open - 2)};
+        }
+        form.body = s.mid(open + 1, close - open - 2);
+        forms[(*count)++] = form;
         i = close;
     }
     return true;
@@ -138,16 +164,21 @@ void appendFormatted(QString &out, QStringView s, QStringView locale, std::span<
                     j += 6;
                     skipSpaces(inner, j);
                     if (inner.mid(j).startsWith(u',')) {
-                        PluralForm forms[kPluralCategoryCount];
+                        PluralForm forms[kMaxForms];
                         int formCount = 0;
                         if (parseForms(inner, j + 1, inner.size(), forms, &formCount, nullptr)) {
+                            const QStringView *exactBody = nullptr;
                             unsigned present = 0;
-                            for (int f = 0; f < formCount; ++f)
-                                present |= 1u << unsigned(forms[f].category);
+                            for (int f = 0; f < formCount; ++f) {
+                                if (!forms[f].isExact)
+                                    present |= 1u << unsigned(forms[f].category);
+                                else if (!exactBody && forms[f].exact == arg->number)
+                                    exactBody = &forms[f].body;
+                            }
                             PluralCategory chosen = selectPluralForm(locale, arg->number, present);
                             const auto bodyOf = [&](PluralCategory c) -> const QStringView * {
                                 for (int f = 0; f < formCount; ++f) {
-                                    if (forms[f].category == c)
+                                    if (!forms[f].isExact && forms[f].category == c)
                                         return &forms[f].body;
                                 }
                                 return nullptr;
@@ -157,7 +188,9 @@ void appendFormatted(QString &out, QStringView s, QStringView locale, std::span<
                                 if (one && !mentions(*one, name))
                                     chosen = PluralCategory::Other;
                             }
-                            if (const QStringView *body = bodyOf(chosen))
+                            if (exactBody)
+                                appendFormatted(out, *exactBody, locale, args, depth + 1);
+                            else if (const QStringView *body = bodyOf(chosen))
                                 appendFormatted(out, *body, locale, args, depth + 1);
                             handled = true;
                         }
@@ -231,7 +264,7 @@ bool validate(QStringView s, std::span<const MessageArgSpec> args, QString *erro
                 *error = QStringLiteral("plural blocks nested too deeply");
                 return false;
             }
-            PluralForm forms[kPluralCategoryCount];
+            PluralForm forms[kMaxForms];
             int formCount = 0;
             if (!parseForms(inner, j + 1, inner.size(), forms, &formCount, error)) {
                 if (error->isEmpty())
@@ -240,6 +273,17 @@ bool validate(QStringView s, std::span<const MessageArgSpec> args, QString *erro
             }
             unsigned seen = 0;
             for (int f = 0; f < formCount; ++f) {
+                if (forms[f].isExact) {
+                    for (int g = 0; g < f; ++g) {
+                        if (forms[g].isExact && forms[g].exact == forms[f].exact) {
+                            *error = QStringLiteral("plural form \"=%1\" given twice").arg(forms[f].exact);
+                            return false;
+                        }
+                    }
+                    if (!validate(forms[f].body, args, error, depth + 1))
+                        return false;
+                    continue;
+                }
                 const unsigned bit = 1u << unsigned(forms[f].category);
                 if (seen & bit) {
                     *error = QStringLiteral("plural form \"%1\" given twice").arg(pluralCategoryName(forms[f].category).toString());

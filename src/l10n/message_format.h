@@ -27,7 +27,9 @@ struct MessageArgSpec {
 };
 
 // Message patterns: literal text with "{name}" placeholders and plural blocks
-// "{name, plural, one{...} few{...} other{...}}" whose forms are patterns again.
+// "{name, plural, one{...} few{...} other{...}}" whose forms are patterns again. A form
+// "=N{...}" takes exactly the count N before any category; "zero", "one" and "two" also
+// take exactly 0, 1 and 2 when present, before the language's own categories.
 // Arguments are substituted in one pass over the pattern: an inserted value is never
 // scanned again, so a value that itself reads "{name}" stays as it is. A placeholder
 // without a matching argument is kept literally; a translation may leave any

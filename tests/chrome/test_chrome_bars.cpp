@@ -147,6 +147,30 @@ private slots:
         QVERIFY(!chrome.focusDetailsPlayButton());
     }
 
+    // Pages replaced together (a new home over a stack that is going away): a
+    // page being removed may take the bar for a moment after the new page has,
+    // and go after the page it was opened over. The new page keeps the bar.
+    void barCallbacksOutliveAnyOrderOfRemoval()
+    {
+        ChromeFixture f;
+        NavigationChrome &chrome = f.chrome;
+        auto oldHome = std::make_unique<NavbarFocusBinding>(f.chrome);
+        oldHome->install();
+        auto library = std::make_unique<NavbarFocusBinding>(f.chrome);
+        library->install();
+        oldHome.reset();
+        NavbarFocusBinding newHome(f.chrome);
+        newHome.install();
+        QSignalSpy homeFocus(&newHome, &NavbarFocusBinding::focusBarRequested);
+        library->reinstall(); // the going page is on top for a moment
+        library.reset();
+        QVERIFY(chrome.focusNavbar());
+        QCOMPARE(homeFocus.count(), 1);
+        QSignalSpy homeAvatar(&newHome, &NavbarFocusBinding::focusAvatarRequested);
+        QVERIFY(chrome.focusNavbarAvatarOrBar());
+        QCOMPARE(homeAvatar.count(), 1);
+    }
+
     void sidebarFocusGate()
     {
         ChromeFixture f(NavigationChrome::Desktop);

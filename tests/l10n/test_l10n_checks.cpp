@@ -96,6 +96,10 @@ private slots:
             R"({"quoted": {"ru": {"episodes": "{count, plural, one{1 эпизод} few{{count} эпизода} many{{count} эпизодов} other{{count} эпизода}}"}}})");
         row("lv zero form without the count", "lv", "episodes",
             u"{count, plural, zero{Nav epizožu} one{{count} epizode} other{{count} epizodes}}"_qs, "plural count");
+        row("lv exact zero beside a zero form with the count", "lv", "episodes",
+            u"{count, plural, =0{Nav epizožu} zero{{count} epizožu} one{{count} epizode} other{{count} epizodes}}"_qs, "");
+        row("lv exact zero is not the zero category", "lv", "episodes",
+            u"{count, plural, =0{Nav epizožu} one{{count} epizode} other{{count} epizodes}}"_qs, "plural forms");
         row("de equal to English", "de", "save", u"Save"_qs, "identity");
         row("de word the language shares", "de", "details", u"Details"_qs, "");
         row("English text stated for the locale", "de", "save", u"Save"_qs, "",

@@ -104,6 +104,12 @@ private slots:
         QTest::newRow("sl 102 two->few") << "sl" << QStringLiteral("{count, plural, one{a} few{f{count}} other{o}}") << qint64(102) << "f102";
         QTest::newRow("sl 102 two->other") << "sl" << QStringLiteral("{count, plural, one{a} other{o{count}}}") << qint64(102) << "o102";
         QTest::newRow("lv 10 zero form") << "lv" << QStringLiteral("{count, plural, zero{{count} sezonu} one{{count} sezons} other{{count} sezonas}}") << qint64(10) << "10 sezonu";
+        // "=N" takes exactly that count, before the category that also serves it.
+        const QString lvExact = QStringLiteral("{count, plural, =0{katru} zero{{count} sezonu} one{{count} sezons} other{{count} sezonas}}");
+        QTest::newRow("lv =0 over zero") << "lv" << lvExact << qint64(0) << "katru";
+        QTest::newRow("lv 10 zero beside =0") << "lv" << lvExact << qint64(10) << "10 sezonu";
+        QTest::newRow("lv 21 one beside =0") << "lv" << lvExact << qint64(21) << "21 sezons";
+        QTest::newRow("en =3") << "en" << QStringLiteral("{count, plural, =3{three} one{1} other{{count}}}") << qint64(3) << "three";
         // A one form that writes the figure 1 is kept for the count 1 only.
         const QString pt = QStringLiteral("{count, plural, one{1 episódio} other{{count} episódios}}");
         QTest::newRow("pt 0 not 1") << "pt" << pt << qint64(0) << "0 episódios";
@@ -147,6 +153,11 @@ private slots:
         QTest::newRow("twice") << "{count, plural, one{x} one{y} other{z}}" << false;
         QTest::newRow("select") << "{name, select, a{x} other{y}}" << false;
         QTest::newRow("unknown inside form") << "{count, plural, other{{nope}}}" << false;
+        QTest::newRow("exact form") << "{count, plural, =0{none} one{x} other{y}}" << true;
+        QTest::newRow("exact twice") << "{count, plural, =0{a} =0{b} other{y}}" << false;
+        QTest::newRow("exact without a count") << "{count, plural, ={a} other{y}}" << false;
+        QTest::newRow("unknown inside exact form") << "{count, plural, =0{{nope}} other{y}}" << false;
+        QTest::newRow("exact alone") << "{count, plural, =0{a}}" << false;
     }
 
     void validation()

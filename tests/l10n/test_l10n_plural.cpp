@@ -567,6 +567,12 @@ private slots:
               {5, "Dzēst 5 epizodes"}, {10, "Dzēst 10 epizožu"}, {11, "Dzēst 11 epizožu"},
               {21, "Dzēst 21 epizodi"}, {22, "Dzēst 22 epizodes"}, {101, "Dzēst 101 epizodi"},
               {102, "Dzēst 102 epizodes"}});
+        // Latvian's zero category also serves 10-20: the text for exactly 0 is its own form
+        rows("lv", "autoDownloadKeepUnwatchedSubtitle",
+             {{0, "Lejupielādē katru jaunu epizodi"},
+              {10, "Lejupielādē jaunas epizodes, vienlaikus ne vairāk kā 10 nenoskatītu"},
+              {21, "Lejupielādē jaunas epizodes, vienlaikus ne vairāk kā 21 nenoskatītu"},
+              {3, "Lejupielādē jaunas epizodes, vienlaikus ne vairāk kā 3 nenoskatītas"}});
         // Albanian: one only for 1 (not 21 or 101), other for every other count;
         // fixed words before the block stay for every count
         rows("sq", "trackCount",

@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   data/catalogue/season_queue.h
   data/catalogue/season_queue.cpp
   data/catalogue/parental_filter.h
+  data/catalogue/server_ratings.h data/catalogue/server_ratings.cpp
   data/catalogue/parental_filter.cpp
   data/catalogue/search_helpers.h
   data/catalogue/search_helpers.cpp

@@ -18,14 +18,14 @@ QString formatPlaybackDuration(microseconds duration)
     return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-QString formatRuntimeShort(microseconds duration)
+QString formatRuntimeShort(microseconds duration, ZeroMinutes zeroMinutes)
 {
     const std::int64_t totalMinutes = std::max<std::int64_t>(0, duration.count()) / 60'000'000;
     const std::int64_t hours = totalMinutes / 60;
     const std::int64_t minutes = totalMinutes % 60;
     if (hours == 0)
         return QStringLiteral("%1m").arg(minutes);
-    if (minutes == 0)
+    if (minutes == 0 && zeroMinutes == ZeroMinutes::Drop)
         return QStringLiteral("%1h").arg(hours);
     return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
 }

@@ -21,7 +21,10 @@ using PlaybackTimeSlot = pref::PlaybackTimeSlot;
 using MediaTypeBadgeBehavior = pref::MediaTypeBadgeBehavior;
 
 QString formatPlaybackDuration(std::chrono::microseconds duration);
-QString formatRuntimeShort(std::chrono::microseconds duration);
+// A run time for a card or a facts line: "45m", "1h 5m"; a whole hour reads "2h", or
+// "2h 0m" where the screen shows its minutes always.
+enum class ZeroMinutes { Drop, Show };
+QString formatRuntimeShort(std::chrono::microseconds duration, ZeroMinutes zeroMinutes = ZeroMinutes::Drop);
 QString formatClockTime(const QDateTime &time, bool use24Hour);
 QString videoRangeLabel(const Json &videoStream);
 QString videoRangeLabel(const MediaStream &videoStream);

@@ -29,6 +29,7 @@ struct PluralBlock {
     QString arg;
     unsigned present = 0;
     QString forms[kPluralCategoryCount];
+    QList<qint64> exact; // counts of "=N{...}" forms, which no category serves
 };
 
 struct ParsedPattern {
@@ -74,11 +75,13 @@ void parseInto(QStringView s, ParsedPattern *p)
                 ++at;
                 break;
             }
-            qsizetype nameEnd = at;
+            const bool isExact = s[at] == u'=';
+            qsizetype nameEnd = isExact ? at + 1 : at;
             while (nameEnd < s.size() && isNameChar(s[nameEnd]))
                 ++nameEnd;
             PluralCategory category = PC::Other;
-            parsePluralCategory(s.mid(at, nameEnd - at), &category);
+            if (!isExact)
+                parsePluralCategory(s.mid(at, nameEnd - at), &category);
             if (nameEnd >= s.size() || s[nameEnd] != u'{')
                 return;
             int depth = 0;
@@ -90,8 +93,12 @@ void parseInto(QStringView s, ParsedPattern *p)
                     break;
             }
             const QStringView body = s.mid(nameEnd + 1, close - nameEnd - 1);
-            block.present |= 1u << unsigned(category);
-            block.forms[int(category)] = body.toString();
+            if (isExact) {
+                block.exact.append(s.mid(at + 1, nameEnd - at - 1).toLongLong());
+            } else {
+                block.present |= 1u << unsigned(category);
+                block.forms[int(category)] = body.toString();
+            }
             parseInto(body, p);
             p->literal.append(u' ');
             at = close + 1;
@@ -583,7 +590,7 @@ void CatalogueChecker::checkText(const QString &locale, const CheckMessage &mess
                 continue;
             qint64 first = -1;
             for (size_t i = 0; i < sample.counts.size(); ++i) {
-                if (sample.select(i, block.present) != PC(c))
+                if (block.exact.contains(sample.counts[i]) || sample.select(i, block.present) != PC(c))
                     continue;
                 if (first < 0) {
                     first = sample.counts[i];

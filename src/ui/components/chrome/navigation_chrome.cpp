@@ -190,6 +190,27 @@ void NavigationChrome::setSidebarFocused(bool focused)
 
 // ---- bar focus callbacks -----------------------------------------------------------
 
+void NavigationChrome::activateBar(NavbarFocusBinding *bar)
+{
+    m_bars.removeIf([bar](const QPointer<NavbarFocusBinding> &b) { return b.isNull() || b == bar; });
+    m_bars.append(bar);
+    const bool changed = m_navbar != bar;
+    m_navbar = bar;
+    m_avatar = bar;
+    if (changed)
+        emit navbarChanged();
+}
+
+void NavigationChrome::removeBar(NavbarFocusBinding *bar)
+{
+    m_bars.removeIf([bar](const QPointer<NavbarFocusBinding> &b) { return b.isNull() || b == bar; });
+    if (m_navbar != bar && !m_navbar.isNull())
+        return;
+    m_navbar = m_bars.isEmpty() ? nullptr : m_bars.last().data();
+    m_avatar = m_navbar;
+    emit navbarChanged();
+}
+
 NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : QObject(parent) {}
 
 NavbarFocusBinding::NavbarFocusBinding(NavigationChrome &chrome, QObject *parent)
@@ -213,25 +234,15 @@ void NavbarFocusBinding::install()
 {
     if (!m_chrome)
         return;
-    NavigationChrome &chrome = *m_chrome;
-    if (!m_installed) {
-        m_installed = true;
-        m_previousNavbar = chrome.m_navbar;
-        m_previousAvatar = chrome.m_avatar;
-    }
-    reinstall();
+    m_installed = true;
+    m_chrome->activateBar(this);
 }
 
 void NavbarFocusBinding::reinstall()
 {
     if (!m_installed || !m_chrome)
         return;
-    NavigationChrome &chrome = *m_chrome;
-    const bool changed = chrome.m_navbar != this;
-    chrome.m_navbar = this;
-    chrome.m_avatar = this;
-    if (changed)
-        emit chrome.navbarChanged();
+    m_chrome->activateBar(this);
 }
 
 void NavbarFocusBinding::release()
@@ -239,18 +250,8 @@ void NavbarFocusBinding::release()
     if (!m_installed)
         return;
     m_installed = false;
-    if (!m_chrome)
-        return;
-    NavigationChrome &chrome = *m_chrome;
-    bool changed = false;
-    if (chrome.m_navbar == this) {
-        chrome.m_navbar = m_previousNavbar;
-        changed = true;
-    }
-    if (chrome.m_avatar == this)
-        chrome.m_avatar = m_previousAvatar;
-    if (changed)
-        emit chrome.navbarChanged();
+    if (m_chrome)
+        m_chrome->removeBar(this);
 }
 
 NavbarContentHook::NavbarContentHook(QObject *parent) : QObject(parent) {}

@@ -127,6 +127,13 @@ private:
     int m_formFactor = Desktop;
     bool m_positionRead = false;
     std::optional<int> m_positionRequest;
+    void activateBar(NavbarFocusBinding *bar);
+    void removeBar(NavbarFocusBinding *bar);
+
+    // Every installed bar still alive, the one (re)installed last at the end: the
+    // bar that takes focus is the last one, so a bar that goes away hands the focus
+    // to the newest bar still there, whatever order the pages went in.
+    QList<QPointer<NavbarFocusBinding>> m_bars;
     QPointer<NavbarFocusBinding> m_navbar;
     QPointer<NavbarFocusBinding> m_avatar;
     QPointer<NavbarContentHook> m_contentHook;
@@ -138,9 +145,8 @@ private:
 };
 
 // A bar's two focus callbacks (focus the bar, focus its avatar). On start it
-// remembers what the notifiers held and installs itself; `reinstall` puts it
-// back after a page above was popped; when it goes away it restores what it
-// remembered, but only where the notifier still holds this binding.
+// installs itself; `reinstall` puts it back after a page above was popped; when
+// it goes away the newest bar still installed takes the callbacks again.
 class NavbarFocusBinding : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -167,8 +173,6 @@ signals:
 private:
     QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
-    QPointer<NavbarFocusBinding> m_previousNavbar;
-    QPointer<NavbarFocusBinding> m_previousAvatar;
 };
 
 // The content's entry from the bar, installed by the home rows with the same

@@ -1,5 +1,7 @@
 #include "ui/components/media/facts_line.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/models/aggregated_item.h"
 #include "server_core/json_readers.h"
 
@@ -13,12 +15,7 @@ const QString kSeparator = QStringLiteral(" • ");
 
 QString runtimeLabel(qint64 micros)
 {
-    const qint64 minutesTotal = micros / 60'000'000;
-    const qint64 hours = minutesTotal / 60;
-    const qint64 minutes = minutesTotal - 60 * hours;
-    if (hours < 1)
-        return QString::number(minutes) + QLatin1Char('m');
-    return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + QLatin1Char('m');
+    return formatRuntimeShort(std::chrono::microseconds(micros), ZeroMinutes::Show);
 }
 
 QList<FactPart> factParts(const AggregatedItem &item, bool showCommunityRating, const QString &summary)

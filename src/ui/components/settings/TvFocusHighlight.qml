@@ -20,7 +20,9 @@ FocusScope {
     implicitWidth: holder.implicitWidth + 2 * outerPadding
     implicitHeight: holder.implicitHeight + 2 * outerPadding
 
-    onActiveFocusChanged: if (activeFocus) Qt.callLater(() => FocusScroll.ensureVisible(root, 0.9, 120))
+    // Where in the view a focused tile is kept (0 top, 1 bottom).
+    property real scrollAlignment: 0.9
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(() => FocusScroll.ensureVisible(root, root.scrollAlignment, 120))
 
     Item {
         id: holder

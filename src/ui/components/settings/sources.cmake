@@ -24,6 +24,7 @@ list(APPEND TARVO_APP_QML
   ui/components/settings/SettingsPanelBackground.qml
   ui/components/settings/CleanSettingsTypography.qml
   ui/components/settings/ButtonLayoutList.qml
+  ui/components/settings/ReorderableRow.qml
   ui/components/settings/SettingsListTile.qml
   ui/components/settings/SettingsAppBar.qml
   ui/components/settings/DoubleSliderTile.qml

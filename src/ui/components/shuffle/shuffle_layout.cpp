@@ -1,5 +1,7 @@
 #include "ui/components/shuffle/shuffle_layout.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/models/aggregated_item.h"
 #include "util/device/platform_detection.h"
 
@@ -80,12 +82,7 @@ QString cardImageUrl(const AggregatedItem &item, const ImageApi &images, FormFac
 
 QString formatRuntime(std::chrono::microseconds runtime)
 {
-    const qint64 minutesTotal = std::chrono::duration_cast<std::chrono::minutes>(runtime).count();
-    const qint64 hours = minutesTotal / 60;
-    const qint64 minutes = minutesTotal - hours * 60;
-    if (hours < 1)
-        return QStringLiteral("%1m").arg(minutes);
-    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+    return formatRuntimeShort(runtime, ZeroMinutes::Show);
 }
 
 QString description(const AggregatedItem &item)

@@ -1,5 +1,7 @@
 #include "ui/screens/browse/favorites_screen_model.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
@@ -229,9 +231,7 @@ void FavoritesScreenModel::rebuild()
             if (const auto rating = item.officialRating())
                 parts << *rating;
             if (const auto ticks = item.runTimeTicks(); ticks && *ticks > 0) {
-                const qint64 minutes = *ticks / 600000000LL;
-                parts << (minutes >= 60 ? QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60)
-                                        : QStringLiteral("%1m").arg(minutes));
+                parts << formatRuntimeShort(std::chrono::microseconds(*ticks / 10), ZeroMinutes::Show);
             }
             if (const auto community = item.communityRating())
                 parts << QStringLiteral("\u2605 ") + QString::number(*community, 'f', 1);

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_card_texts.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/catalogue/overview_text.h"
 #include "l10n/app_localizations.h"
 
@@ -95,10 +97,7 @@ std::optional<QString> runtimeLabel(const std::optional<Micros> &runtime)
 {
     if (!runtime)
         return std::nullopt;
-    const qint64 minutes = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::minutes>(*runtime).count());
-    if (minutes >= 60)
-        return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
-    return QStringLiteral("%1m").arg(minutes);
+    return formatRuntimeShort(*runtime, ZeroMinutes::Show);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_row_entries.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/trailer_helpers.h"
@@ -462,12 +464,7 @@ QString formatResumePosition(std::optional<qint64> positionMs)
 {
     if (!positionMs)
         return QStringLiteral("0:00");
-    const qint64 minutesTotal = *positionMs / 60000;
-    const qint64 hours = minutesTotal / 60;
-    const qint64 minutes = minutesTotal % 60;
-    if (hours == 0)
-        return QStringLiteral("%1m").arg(minutes);
-    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+    return formatRuntimeShort(std::chrono::milliseconds(*positionMs), ZeroMinutes::Show);
 }
 
 bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs)

@@ -70,8 +70,8 @@ FocusScope {
         SavedShowScreen { }
     }
     Component {
-        id: settingsStandIn
-        SettingsScreenStandIn { }
+        id: downloadSettings
+        DownloadSettingsScreen { }
     }
 
     SavedMediaMenu {
@@ -168,7 +168,7 @@ FocusScope {
                     variant: FocusableToolbarButton.Variant.Translucent
                     pressAction: () => {
                         if (home.host)
-                            home.host.pushSettingsScreen(settingsStandIn, { section: "downloads", title: L10n.tr.settings, host: home.host })
+                            home.host.pushSettingsScreen(downloadSettings, { section: "downloads", title: L10n.tr.settingsOfflineDownloads, host: home.host })
                     }
                     Keys.onDownPressed: event => { event.accepted = true; storage.forceActiveFocus() }
                     Keys.onRightPressed: event => { event.accepted = true; moreButton.forceActiveFocus() }

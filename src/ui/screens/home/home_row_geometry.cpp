@@ -1,5 +1,7 @@
 #include "ui/screens/home/home_row_geometry.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/models/aggregated_item.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/top_toolbar_state.h"
@@ -414,13 +416,7 @@ QString formatRuntime(const std::optional<Micros> &duration)
     const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(*duration).count();
     if (minutes < 1)
         return {};
-    const qint64 h = minutes / 60;
-    const qint64 m = minutes % 60;
-    if (h == 0)
-        return QStringLiteral("%1m").arg(m);
-    if (m == 0)
-        return QStringLiteral("%1h").arg(h);
-    return QStringLiteral("%1h %2m").arg(h).arg(m);
+    return formatRuntimeShort(*duration);
 }
 
 QString modernMetadataLine(const AggregatedItem &item)

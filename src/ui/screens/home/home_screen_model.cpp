@@ -55,12 +55,13 @@ home::Layout currentLayout()
 }
 
 // The values whose change reloads the rows (the others only rebuild); the
-// rows' titles are worded in the language shown when they were loaded.
+// rows' titles are worded in the language shown when they were loaded, and
+// their items passed the parental filter then in force.
 QStringList rowSnapshot(const UserPreferences &p)
 {
     return {p.get(UserPreferences::homeSectionsJson),
             QString::number(p.get(UserPreferences::mergeContinueWatchingNextUp)),
-            p.get(UserPreferences::languageOverride)};
+            p.get(UserPreferences::languageOverride), p.get(UserPreferences::blockedParentalRatings)};
 }
 
 } // namespace

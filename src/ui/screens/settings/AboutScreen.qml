@@ -89,6 +89,7 @@ SettingsCategoryPage {
         title: "Diagnostics & Logging"
         subtitle: "Capture media, login and network logs and send them to the server as a report"
         icon: "troubleshoot"
+        objectName: "diagnosticsEntry"
         tapAction: () => screen.open("diagnostics", "Diagnostics & Logging")
     }
     SettingsListTile {

@@ -110,6 +110,7 @@ SettingsCategoryPage {
     SettingsSectionHeader { title: L10n.tr.homeRowSections }
     SettingsListTile {
         id: homeSectionsTile
+        objectName: "homeSectionsEntry"
         title: L10n.tr.homeSections
         subtitle: L10n.tr.reorderToggleHomeRows
         icon: "reorder"

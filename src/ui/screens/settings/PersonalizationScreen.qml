@@ -57,6 +57,7 @@ SettingsCategoryPage {
 
     SettingsSectionHeader { title: L10n.tr.extras }
     SettingsListTile {
+        objectName: "mediaBarEntry"
         title: L10n.tr.mediaBar
         subtitle: L10n.tr.featuredContentAppearance
         icon: "featured_play_list"

@@ -33,6 +33,7 @@ SettingsCategoryPage {
         title: L10n.tr.subtitlePreferences
         subtitle: L10n.tr.subtitlePreferencesDescription
         icon: "subtitles"
+        objectName: "subtitlePreferencesEntry"
         tapAction: () => screen.open("subtitles", L10n.tr.subtitlePreferences)
     }
 
@@ -49,6 +50,7 @@ SettingsCategoryPage {
         title: L10n.tr.settingsOfflineDownloads
         subtitle: L10n.tr.settingsOfflineDownloadsSubtitle
         icon: "download"
+        objectName: "offlineDownloadsEntry"
         tapAction: () => screen.open("downloads", L10n.tr.settingsOfflineDownloads)
     }
     SwitchPreferenceTile {

@@ -49,6 +49,14 @@ QtObject {
         case SettingsPanelModel.DetailMetadataScreen: component = detailMetadata; break
         case SettingsPanelModel.DetailSectionsScreen: component = detailSections; break
         case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
+        case SettingsPanelModel.SubtitleSettingsScreen: component = subtitleSettings; break
+        case SettingsPanelModel.SubtitleCustomizationScreen: component = subtitleCustomization; break
+        case SettingsPanelModel.DownloadSettingsScreen: component = downloadSettings; break
+        case SettingsPanelModel.ParentalSettingsScreen: component = parentalSettings; break
+        case SettingsPanelModel.PinCodeSettingsScreen: component = pinCodeSettings; break
+        case SettingsPanelModel.DiagnosticsSettingsScreen: component = diagnosticsSettings; break
+        case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
+        case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -89,4 +97,12 @@ QtObject {
     readonly property Component detailMetadata: Component { DetailMetadataScreen {} }
     readonly property Component detailSections: Component { DetailSectionsScreen {} }
     readonly property Component themeStore: Component { ThemeStoreScreen {} }
+    readonly property Component subtitleSettings: Component { SubtitleSettingsScreen {} }
+    readonly property Component subtitleCustomization: Component { SubtitleCustomizationScreen {} }
+    readonly property Component downloadSettings: Component { DownloadSettingsScreen {} }
+    readonly property Component parentalSettings: Component { ParentalSettingsScreen {} }
+    readonly property Component pinCodeSettings: Component { PinCodeSettingsScreen {} }
+    readonly property Component diagnosticsSettings: Component { DiagnosticsSettingsScreen {} }
+    readonly property Component homeSections: Component { HomeSectionsScreen {} }
+    readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
 }

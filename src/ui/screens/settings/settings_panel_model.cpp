@@ -270,6 +270,14 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("detail-metadata"), DetailMetadataScreen},
         {QStringLiteral("detail-sections"), DetailSectionsScreen},
         {QStringLiteral("theme-store"), ThemeStoreScreen},
+        {QStringLiteral("subtitles"), SubtitleSettingsScreen},
+        {QStringLiteral("subtitle-style"), SubtitleCustomizationScreen},
+        {QStringLiteral("downloads"), DownloadSettingsScreen},
+        {QStringLiteral("parental"), ParentalSettingsScreen},
+        {QStringLiteral("pin"), PinCodeSettingsScreen},
+        {QStringLiteral("diagnostics"), DiagnosticsSettingsScreen},
+        {QStringLiteral("home-sections"), HomeSectionsScreen},
+        {QStringLiteral("media-bar"), MediaBarSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

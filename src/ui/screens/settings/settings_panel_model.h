@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -30,8 +31,11 @@ class QJSEngine;
 namespace tarvo {
 
 class CustomExternalListsService;
+class LogService;
 class PinCodeUtil;
 class SeerrPreferences;
+class HomeSectionsSource;
+class MediaBarSourceCatalogue;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
@@ -88,6 +92,12 @@ public:
     virtual std::shared_ptr<SeerrPreferences> seerrPreferences() const = 0;
     // The request service's display name ("Seerr" when none is stored).
     virtual QString seerrLabel() const = 0;
+    // The signed-in server's rows and probes for home's sections: none while
+    // nobody is signed in.
+    virtual std::shared_ptr<HomeSectionsSource> homeSectionsSource() const { return {}; }
+    // The signed-in server's libraries, collections and genres for the media
+    // bar's sources: none while nobody is signed in.
+    virtual std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -105,6 +115,40 @@ public:
     virtual ~SettingsImageCache() = default;
     virtual QCoro::Task<void> clear() = 0;
     virtual void enforceBudget(std::int64_t bytes) = 0;
+    // The artwork loading figures written into the diagnostic log now.
+    virtual void flushTimingsToLog() {}
+};
+
+// The download folder and the downloads, for the download settings.
+class SettingsDownloads {
+public:
+    virtual ~SettingsDownloads() = default;
+    // The folder downloads go to now, and forgetting it so the next request
+    // resolves the stored folder again.
+    virtual QCoro::Task<QString> offlineRoot() = 0;
+    virtual void forgetOfflineRoot() = 0;
+    virtual bool canWriteTo(const QString &folder) const = 0;
+    // After a folder change: the previous root's staging folder is swept and
+    // removed when empty, and background downloads stage under the new root.
+    // Failures are logged, never raised.
+    virtual QCoro::Task<void> retireStagingFolder(QString previousRoot) = 0;
+    virtual QCoro::Task<void> clearAllDownloads() = 0;
+    // Bytes of every downloaded file.
+    virtual QCoro::Task<std::int64_t> storageUsed() = 0;
+};
+
+// The official ratings the active server's items carry.
+class SettingsRatings {
+public:
+    virtual ~SettingsRatings() = default;
+    virtual QCoro::Task<QStringList> serverRatings() = 0;
+};
+
+// The system clipboard's text.
+class SettingsClipboard {
+public:
+    virtual ~SettingsClipboard() = default;
+    virtual void setText(const QString &text) = 0;
 };
 
 // The theme choice: the applied theme's id ("" for a built-in visual
@@ -141,6 +185,11 @@ public:
     // The themes saved from the public catalogue, and the theme choice.
     std::shared_ptr<ThemeStoreService> themeStore;
     std::shared_ptr<SettingsThemeChoice> themes;
+    // The download, parental and diagnostics pages.
+    std::shared_ptr<SettingsDownloads> downloads;
+    std::shared_ptr<SettingsRatings> ratings;
+    std::shared_ptr<LogService> log;
+    std::shared_ptr<SettingsClipboard> clipboard;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -191,7 +240,10 @@ public:
         BottomNavTabsScreen, HomeSettingsScreen, PlaybackCategoryScreen, VideoPlaybackScreen, AudioPreferencesScreen,
         PlaybackTimeLayoutScreen, OsdButtonsScreen, AutomationQueueScreen, SyncPlaySettingsScreen, TmdbListsScreen, UpcomingCalendarsScreen, SeasonalRowScreen, SeasonalEffectsScreen, LibrariesSettingsScreen, MetadataRatingsScreen, IntegrationsScreen, ExternalListsScreen, DetailsSettingsScreen,
         AboutScreen, KeyboardShortcutsScreen, AdvancedOptionsScreen, ThemeMusicScreen, LoadingAnimationScreen, PluginScreen, ThemeStoreScreen,
-        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen
+        ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
+        SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
+        PinCodeSettingsScreen, DiagnosticsSettingsScreen,
+        HomeSectionsScreen, MediaBarSettingsScreen
     };
     Q_ENUM(Screen)
 

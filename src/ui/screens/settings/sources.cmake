@@ -10,6 +10,15 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
   ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
   ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
+  ui/screens/settings/settings_page_rules.h ui/screens/settings/settings_page_rules.cpp
+  ui/screens/settings/subtitle_settings_screen_model.h ui/screens/settings/subtitle_settings_screen_model.cpp
+  ui/screens/settings/download_settings_screen_model.h ui/screens/settings/download_settings_screen_model.cpp
+  ui/screens/settings/parental_settings_screen_model.h ui/screens/settings/parental_settings_screen_model.cpp
+  ui/screens/settings/pin_code_settings_screen_model.h ui/screens/settings/pin_code_settings_screen_model.cpp
+  ui/screens/settings/diagnostics_texts.h
+  ui/screens/settings/diagnostics_settings_screen_model.h ui/screens/settings/diagnostics_settings_screen_model.cpp
+  ui/screens/settings/home_sections_screen_model.h ui/screens/settings/home_sections_screen_model.cpp
+  ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -18,6 +27,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsScreenStandIn.qml
   ui/screens/settings/AccountSecurityScreen.qml
   ui/screens/settings/SettingsScreens.qml
+  ui/screens/settings/HomeSectionsScreen.qml
+  ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml
@@ -48,6 +59,18 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/AdvancedOptionsScreen.qml
   ui/screens/settings/ThemeMusicScreen.qml
   ui/screens/settings/LoadingAnimationScreen.qml
+  ui/screens/settings/SubtitleSettingsScreen.qml
+  ui/screens/settings/SubtitleCustomizationScreen.qml
+  ui/screens/settings/SubtitleColorTile.qml
+  ui/screens/settings/SubtitleSliderTile.qml
+  ui/screens/settings/SubtitlePreview.qml
+  ui/screens/settings/SettingsConfirmDialog.qml
+  ui/screens/settings/DownloadSettingsScreen.qml
+  ui/screens/settings/ParentalRatingTile.qml
+  ui/screens/settings/ParentalSettingsScreen.qml
+  ui/screens/settings/PinCodeSettingsScreen.qml
+  ui/screens/settings/DiagnosticsActionTile.qml
+  ui/screens/settings/DiagnosticsSettingsScreen.qml
   ui/screens/settings/PluginScreen.qml
   ui/screens/settings/SettingsProgressDialog.qml
   ui/screens/settings/ImdbListsScreen.qml

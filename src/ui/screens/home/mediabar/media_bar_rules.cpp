@@ -1,5 +1,7 @@
 #include "ui/screens/home/mediabar/media_bar_rules.h"
 
+#include "data/text/time_labels.h"
+
 #include "data/artwork/artwork_rules.h"
 
 #include <QRegularExpression>
@@ -57,12 +59,7 @@ QString formatRuntime(const std::optional<std::chrono::microseconds> &runtime)
 {
     if (!runtime)
         return {};
-    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(*runtime).count();
-    const auto hours = minutes / 60;
-    const auto rest = minutes - 60 * hours;
-    if (hours == 0)
-        return QStringLiteral("%1m").arg(rest);
-    return QStringLiteral("%1h %2m").arg(hours).arg(rest);
+    return formatRuntimeShort(*runtime, ZeroMinutes::Show);
 }
 
 DotWindow dotWindow(int count, int index, int limit)

@@ -1,0 +1,359 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "Home Sections": home's rows in order, each switched on or off. On TV a
+// tile is one focus stop (a combined tile two): Select switches, Left and
+// Right move it. Elsewhere a tap switches and the handle drags. While the
+// server's rows are looked for, a placeholder covers the list and it takes
+// no input.
+SettingsCategoryPage {
+    id: screen
+    objectName: "homeSectionsScreen"
+    heading: L10n.tr.homeSections
+    initialItem: null
+
+    readonly property bool tvMode: sections.tvLayout
+    readonly property color comboCyan: Qt.rgba(0, 240 / 255, 1, 1)
+
+    barAction: Component {
+        SettingsIconButton {
+            objectName: "homeSectionsReset"
+            glyph: "restore"
+            accessibleName: L10n.tr.resetToDefaults
+            onClicked: sections.reset()
+        }
+    }
+
+    HomeSectionsScreenModel {
+        id: sections
+        onFocusRequested: id => Qt.callLater(() => screen.focusEntry(id))
+        onLoadingChanged: if (!loading) Qt.callLater(() => {
+            if (screen.visible && !tileColumn.activeFocus && (screen.tvMode || !screen.activeFocus))
+                screen.focusPosition(0, false)
+        })
+    }
+
+    // The focus stop of a tile (its second half with `second`).
+    function stopAt(position, second) {
+        const tile = tiles.itemAt(position)
+        if (!tile)
+            return null
+        return second ? tile.secondStop : tile.firstStop
+    }
+    function focusPosition(position, second) {
+        const stop = stopAt(position, second)
+        if (stop) {
+            stop.forceActiveFocus()
+            Qt.callLater(() => FocusScroll.ensureVisible(stop, 0.2, 120))
+        }
+    }
+    function focusEntry(id) {
+        const position = sections.positionOf(id)
+        if (position >= 0 && screen.visible)
+            screen.focusPosition(position, sections.isSecondHalf(id))
+    }
+    onVisibleChanged: if (visible) sections.returned()
+
+    // The check box, the label with its "Empty" badge, the subtitle and, on TV, the arrows.
+    component SectionContent: Item {
+        id: content
+        property string label
+        property string subtitle
+        property bool entryEnabled
+        property bool empty
+        property bool focused
+        property bool arrows
+        property bool first
+        property bool last
+        readonly property color ink: focused ? Qt.rgba(0, 0, 0, 0.87) : FocusTheme.onSurface
+        readonly property color softInk: focused ? Qt.rgba(0, 0, 0, 0.54)
+                                                 : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
+        implicitHeight: Math.max(56, texts.implicitHeight + 20)
+        opacity: empty ? 0.45 : 1
+
+        SfSymbol {
+            id: box
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            icon: content.entryEnabled && !content.empty ? "check_box" : "check_box_outline_blank"
+            size: 22
+            color: content.focused ? Qt.rgba(0, 0, 0, 0.54)
+                                   : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
+        }
+        Column {
+            id: texts
+            anchors.left: box.right
+            anchors.leftMargin: 14
+            anchors.right: arrowRow.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Row {
+                spacing: 8
+                width: parent.width
+                Label {
+                    text: content.label
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
+                    color: content.ink
+                    font.pixelSize: 16
+                }
+                Rectangle {
+                    id: badge
+                    visible: content.empty
+                    radius: 6
+                    color: "#D32F2F"
+                    width: badgeText.implicitWidth + 12
+                    height: badgeText.implicitHeight + 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    Label {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: L10n.tr.empty
+                        color: "white"
+                        font.pixelSize: 11
+                    }
+                }
+            }
+            Label {
+                visible: content.subtitle.length > 0
+                width: parent.width
+                text: content.subtitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: content.softInk
+                font.pixelSize: 13
+            }
+        }
+        Row {
+            id: arrowRow
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            SfSymbol { visible: content.arrows && !content.first; icon: "chevron_left"; size: 18; color: content.softInk }
+            SfSymbol { visible: content.arrows && !content.last; icon: "chevron_right"; size: 18; color: content.softInk }
+        }
+    }
+
+    // One focus stop: a whole single tile, or one half of a combined one.
+    component SectionStop: FocusScope {
+        id: stop
+        property string entryId
+        property string label
+        property string subtitle
+        property bool entryEnabled
+        property bool empty
+        property int position
+        property bool first
+        property bool last
+        property bool half: false
+        property bool showArrows: screen.tvMode
+        readonly property bool focusVisible: activeFocus && InputModeTracker.keyboardMode
+        signal switched()
+        objectName: "homeSection " + entryId
+        width: parent ? parent.width : 0
+        implicitHeight: inner.implicitHeight
+        activeFocusOnTab: screen.tvMode && !sections.loading
+        focus: false
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: stop.label
+        Accessible.description: stop.subtitle
+        Accessible.checkable: true
+        Accessible.checked: stop.entryEnabled && !stop.empty
+        Accessible.onToggleAction: stop.switched()
+        Accessible.onPressAction: stop.switched()
+
+        Keys.onPressed: event => {
+            if (event.isAutoRepeat && (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)))
+                return
+            if (DpadKeys.isSelectKey(event.key)) {
+                if (!event.isAutoRepeat)
+                    stop.switched()
+                event.accepted = true
+            } else if (DpadKeys.isLeftKey(event.key) && (stop.half || !stop.first)) {
+                const left = LayoutMirroring.enabled ? 1 : -1
+                if (!stop.first || !stop.half)
+                    sections.step(stop.position, left)
+                event.accepted = true
+            } else if (DpadKeys.isRightKey(event.key) && (stop.half || !stop.last)) {
+                const right = LayoutMirroring.enabled ? -1 : 1
+                if (!stop.last || !stop.half)
+                    sections.step(stop.position, right)
+                event.accepted = true
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: stop.half && stop.focusVisible
+            color: FocusTheme.onSurface
+        }
+        SectionContent {
+            id: inner
+            width: parent.width
+            label: stop.label
+            subtitle: stop.subtitle
+            entryEnabled: stop.entryEnabled
+            empty: stop.empty
+            focused: stop.focusVisible
+            arrows: stop.showArrows
+            first: stop.first
+            last: stop.last
+        }
+        TapHandler {
+            enabled: !stop.empty && !sections.loading
+            onTapped: stop.switched()
+        }
+    }
+
+    Item {
+        id: listArea
+        width: parent ? parent.width : 0
+        height: Math.max(tileColumn.implicitHeight, screen.tvMode ? 0 : 9 * 68) + (screen.tvMode ? 0 : 16)
+
+        Column {
+            id: tileColumn
+            width: parent.width
+            spacing: 8
+            enabled: !sections.loading
+            topPadding: 8
+
+            Repeater {
+                id: tiles
+                model: sections.tiles
+                delegate: ReorderableRow {
+                    id: tile
+                    required property string entryId
+                    required property string label
+                    required property string subtitle
+                    required property bool entryEnabled
+                    required property bool empty
+                    required property string secondId
+                    required property string secondLabel
+                    required property bool secondEnabled
+                    required property bool secondEmpty
+                    required property bool first
+                    required property bool last
+                    required property int index
+                    readonly property bool combined: secondId.length > 0
+                    readonly property Item firstStop: firstHalf
+                    readonly property Item secondStop: combined ? secondHalf : firstHalf
+                    readonly property bool anyFocus: firstHalf.focusVisible || (combined && secondHalf.focusVisible)
+
+                    position: index
+                    x: 16
+                    width: tileColumn.width - 32
+                    handleShown: !screen.tvMode
+                    holdToDrag: sections.phoneLayout
+                    handleName: label
+                    onDropped: (from, to) => sections.reorder(from, to)
+
+                    Rectangle {
+                        width: parent.width
+                        implicitHeight: halves.implicitHeight + 2
+                        height: implicitHeight
+                        radius: FocusTheme.appleStyleActive ? 16 : 16
+                        clip: true
+                        color: !screen.tvMode || !tile.anyFocus || tile.combined
+                               ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
+                               : FocusTheme.onSurface
+                        border.width: 1
+                        border.color: tile.combined ? screen.comboCyan
+                                    : tile.anyFocus ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.72)
+                                    : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.16)
+                        Behavior on color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
+
+                        Column {
+                            id: halves
+                            x: 1
+                            y: 1
+                            width: parent.width - 2
+                            SectionStop {
+                                id: firstHalf
+                                entryId: tile.entryId
+                                label: tile.label
+                                subtitle: tile.subtitle
+                                entryEnabled: tile.entryEnabled
+                                empty: tile.empty
+                                position: tile.index
+                                first: tile.first
+                                last: tile.last
+                                half: tile.combined
+                                showArrows: screen.tvMode && !(tile.combined && secondHalf.activeFocus)
+                                onSwitched: if (!empty) sections.toggle(tile.index, false)
+                            }
+                            Rectangle {
+                                visible: tile.combined
+                                width: parent.width
+                                height: 1
+                                color: screen.comboCyan
+                            }
+                            SectionStop {
+                                id: secondHalf
+                                visible: tile.combined
+                                entryId: tile.secondId
+                                label: tile.secondLabel
+                                entryEnabled: tile.secondEnabled
+                                empty: tile.secondEmpty
+                                position: tile.index
+                                first: tile.first
+                                last: tile.last
+                                half: true
+                                showArrows: screen.tvMode && activeFocus
+                                onSwitched: if (!empty) sections.toggle(tile.index, true)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The placeholder while the server's rows are looked for.
+        Rectangle {
+            id: overlay
+            objectName: "homeSectionsLoading"
+            anchors.fill: parent
+            color: FocusTheme.surface
+            visible: opacity > 0
+            opacity: sections.loading ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+            SkeletonShimmer {
+                anchors.fill: parent
+                Column {
+                    y: 8
+                    x: 16
+                    width: overlay.width - 32
+                    spacing: 8
+                    Repeater {
+                        model: 9
+                        delegate: Rectangle {
+                            required property int index
+                            width: parent.width
+                            height: 60
+                            radius: 16
+                            color: Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
+                            border.width: 1
+                            border.color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.16)
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 16
+                                spacing: 14
+                                SkeletonBox { boxWidth: 24; boxHeight: 24; borderRadius: 4 }
+                                Column {
+                                    spacing: 6
+                                    SkeletonBox { boxWidth: 160 + 37 * (index % 4); boxHeight: 14; borderRadius: 4 }
+                                    SkeletonBox { visible: index % 3 !== 0; boxWidth: 90 + 23 * (index % 3); boxHeight: 10; borderRadius: 4 }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

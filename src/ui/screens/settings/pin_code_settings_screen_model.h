@@ -1,0 +1,80 @@
+#pragma once
+
+// The PIN page: the signed-in user's PIN turned on (always choosing a new
+// one), changed, turned off (the digest stays) and removed, one operation at
+// a time; for half a second after a removal, turning it on is ignored.
+
+#include "util/models/property_notifier.h"
+
+#include <async_support/clock.h>
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class PinCodeUtil;
+class PinPrompts;
+class PreferenceStore;
+class SettingsServices;
+class UserPreferences;
+
+class PinCodeSettingsScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(bool pinEnabled READ pinEnabled NOTIFY pinEnabledChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    static constexpr qint64 kReenableGuardMs = 500;
+
+    explicit PinCodeSettingsScreenModel(QObject *parent = nullptr);
+    PinCodeSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
+    ~PinCodeSettingsScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    bool pinEnabled() const { return m_enabled; }
+    bool busy() const { return m_busy; }
+
+    Q_INVOKABLE void togglePinEnabled(bool value);
+    Q_INVOKABLE void changePin();
+    Q_INVOKABLE void removePin();
+
+    QCoro::Task<void> runToggle(bool value);
+    QCoro::Task<void> runChange();
+    QCoro::Task<void> runRemove();
+
+signals:
+    void pinEnabledChanged();
+    void busyChanged();
+
+private:
+    void attach(SettingsServices &services);
+    PinCodeUtil lock() const;
+    void refresh();
+    void setBusy(bool busy);
+    QCoro::Task<bool> askVerify(std::shared_ptr<UserPreferences> preferences, QPointer<PinPrompts> prompts,
+                                QString userId);
+    QCoro::Task<bool> askSet(std::shared_ptr<UserPreferences> preferences, QPointer<PinPrompts> prompts,
+                             QString userId);
+
+    QPointer<SettingsServices> m_services;
+    std::shared_ptr<Clock> m_clock;
+    bool m_enabled = false;
+    bool m_busy = false;
+    std::optional<qint64> m_ignoreOnUntilMs;
+    FlowGeneration m_lifetime;
+    PropertyNotifier m_notifier;
+};
+
+} // namespace tarvo

@@ -1,0 +1,267 @@
+// The subtitle, subtitle style and parental pages as the whole application
+// runs them against the loopback fake server, reached by keys through the
+// settings panel: a subtitle colour chosen in its picker reaches the stored
+// style, and blocking a rating takes an item of that rating out of home's
+// rows. TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_SHOTS
+// names a folder for screenshots of the pages and their pickers.
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/home_view_model.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+using D = PreferenceDeclarations;
+
+class SettingPagesEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+    QString m_ratedId;
+
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    bool pressDownUntil(const QString &name, int limit)
+    {
+        for (int i = 0; i < limit && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(80);
+        }
+        return focusedName() == name;
+    }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_setting_pages_") + name); }
+    UserPreferences &preferences() const { return *m_app->registry().get<UserPreferences>(); }
+
+    bool homeShows(const QString &id) const
+    {
+        const auto home = m_app->registry().get<HomeViewModel>();
+        for (const HomeRowPtr &row : home->rows()) {
+            for (const AggregatedItem &item : row->items) {
+                if (item.id() == id)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The settings panel's category `category` (its Category value), by keys.
+    bool openCategory(int category)
+    {
+        if (m_form == QLatin1String("phone")) {
+            m_app->navigation().router().push(QStringLiteral("/settings"));
+            QQuickItem *first = nullptr;
+            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
+                return false;
+            QTest::qWait(400);
+            first->forceActiveFocus();
+        } else {
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
+                QTest::qWait(1000);
+                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                    return false;
+            }
+            press(Qt::Key_Return);
+        }
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
+            return false;
+        const QString wanted = QStringLiteral("settingsCategory_") + QString::number(category);
+        if (!pressDownUntil(wanted, 6))
+            return false;
+        press(Qt::Key_Return);
+        return true;
+    }
+    // Back out of the settings to home.
+    void leaveSettings()
+    {
+        const auto inSettings = [this] {
+            return named(QStringLiteral("SettingsPanelTrap")) || named(QStringLiteral("settingsSidePanelPage"));
+        };
+        for (int i = 0; i < 8 && inSettings(); ++i) {
+            press(Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        // One film carries the rating R.
+        const QStringList movies = m_server->itemIds(QStringLiteral("Movie"));
+        QVERIFY(!movies.isEmpty());
+        m_ratedId = movies.first();
+        nlohmann::json rated = m_server->storedItem(m_ratedId);
+        rated["OfficialRating"] = "R";
+        m_server->putItems(nlohmann::json::array({rated}));
+
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Playback, Subtitle Preferences, Subtitle Customization, Text Fill
+    // Color: the picker lists 14 colours with White checked; Yellow is stored
+    // and drawn by the preview.
+    void keysSetASubtitleColour()
+    {
+        QVERIFY2(openCategory(3), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitlePreferencesEntry")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitlePreferencesEntry"), 8), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleModeTile"), 10000);
+        shot(QStringLiteral("subtitles"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_flagged"), 5000);
+        QTest::qWait(300); // the picker's opening is over
+        shot(QStringLiteral("subtitle_mode_picker"));
+        // Choosing the mode already set closes the picker and writes nothing.
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+        QVERIFY(preferences().get(D::subtitleMode) == pref::SubtitleMode::flagged);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleModeTile"), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleCustomizationTile"), 8), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitleCustomizationScreen")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleColorTile_subtitles_text_color"), 10000);
+        shot(QStringLiteral("subtitle_style"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        const QString yellow = QStringLiteral("pickerOption_") + QString::number(double(0xFFFFFF00u), 'g', 12);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_") + QString::number(double(0xFFFFFFFFu), 'g', 12), 5000);
+        QVERIFY(!named(QStringLiteral("pickerOption_0"))); // no fully transparent fill
+        shot(QStringLiteral("text_colour_picker"));
+        QVERIFY2(pressDownUntil(yellow, 8), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(quint32(preferences().get(D::subtitlesTextColor)), 0xFFFFFF00u, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("subtitlePreviewLine"))->property("color").value<QColor>(),
+                                  QColor(Qt::yellow), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleColorTile_subtitles_text_color"), 5000);
+        // The size slider steps by keys.
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleSliderTile_subtitles_text_size"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences().get(D::subtitlesTextSize), 22.0, 5000);
+        shot(QStringLiteral("subtitle_style_changed"));
+        // The HDR set shows with its own preview once it is separate.
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleHdrSeparateTile"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitleHdrPreview")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("subtitleSliderTile_subtitles_hdr_offset_position"), 8),
+                 qPrintable(focusedName()));
+        press(Qt::Key_Down); // the last row keeps the focus
+        QTest::qWait(100);
+        QCOMPARE(focusedName(), QStringLiteral("subtitleSliderTile_subtitles_hdr_offset_position"));
+        shot(QStringLiteral("hdr_preview"));
+        leaveSettings();
+    }
+
+    // Account & Security, Blocked Ratings: R offered among the server's
+    // ratings; choosing it stores "R" and the rated film leaves home's rows.
+    void keysBlockARatingAndHomeDropsIt()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(homeShows(m_ratedId), 30000);
+        QVERIFY2(openCategory(1), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("blockedRatingsTile")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("blockedRatingsTile"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("parentalSettingsScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("parentalRating_R")), 15000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("parentalRating_R"), 10), qPrintable(focusedName()));
+        shot(QStringLiteral("parental"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences().get(D::blockedParentalRatings), QStringLiteral("R"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("parentalRating_R"))->property("blocked").toBool(), 5000);
+        leaveSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(!homeShows(m_ratedId), 30000);
+    }
+
+    // The download, PIN and diagnostics pages by keys, each picker opened
+    // once (and closed by choosing the current value).
+    void otherPagesOpenByKeys()
+    {
+        const auto openPickerAndKeep = [this](const QString &tile, const QString &name) {
+            if (!pressDownUntil(tile, 16))
+                return false;
+            press(Qt::Key_Return);
+            if (!QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("pickerOption_")); }, 5000))
+                return false;
+            QTest::qWait(300);
+            shot(name);
+            press(Qt::Key_Return);
+            return QTest::qWaitFor([this] { return !named(QStringLiteral("settingsPickerList")); }, 5000);
+        };
+        QVERIFY2(openCategory(3), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitlePreferencesEntry")), 10000);
+        QTest::qWait(300);
+        if (pressDownUntil(QStringLiteral("offlineDownloadsEntry"), 10)) {
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("downloadSettingsScreen")), 10000);
+            QTest::qWait(500);
+            shot(QStringLiteral("downloads"));
+            QVERIFY(openPickerAndKeep(QStringLiteral("downloadQualityTile"), QStringLiteral("quality_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("concurrentDownloadsTile"), QStringLiteral("concurrent_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("storageLimitTile"), QStringLiteral("storage_limit_picker")));
+            QVERIFY(openPickerAndKeep(QStringLiteral("imageCacheLimitTile"), QStringLiteral("image_cache_picker")));
+            QCOMPARE(preferences().get(D::imageCacheLimitMb), qint64(350));
+        }
+        leaveSettings();
+
+        QVERIFY2(openCategory(1), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pinCodeTile")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("pinCodeTile"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("enablePinTile"), 10000);
+        shot(QStringLiteral("pin"));
+        leaveSettings();
+
+        QVERIFY2(openCategory(5), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("diagnosticsEntry")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("diagnosticsEntry"), 16), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("diagnosticLoggingTile"), 10000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences().get(D::diagnosticLoggingEnabled), 5000);
+        QTest::qWait(500);
+        shot(QStringLiteral("diagnostics"));
+        QVERIFY(openPickerAndKeep(QStringLiteral("logFilterTile"), QStringLiteral("log_filter_picker")));
+        leaveSettings();
+    }
+};
+
+TARVO_TEST_MAIN(SettingPagesEndToEndTest)
+#include "test_setting_pages_e2e.moc"
