@@ -356,7 +356,8 @@ void TarvoApplication::configureImageDiskCache()
         const std::optional<QString> images = paths ? paths->imageFolder() : std::nullopt;
         QStringList folders = images ? QStringList{*images} : QStringList{};
         if (const std::shared_ptr<OfflineProviders> providers = offline.current()) {
-            for (const QString &root : knownRoots->rootsOf(providers->downloadedCatalog().catalog().items))
+            const DownloadCatalog &catalog = providers->downloadedCatalog().catalog();
+            for (const QString &root : knownRoots->rootsOf(catalog.items, catalog.containerPosters.values()))
                 folders.append(root + QStringLiteral("/images"));
         }
         return folders;

@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_page_rules.h ui/screens/settings/settings_page_rules.cpp
   ui/screens/settings/subtitle_settings_screen_model.h ui/screens/settings/subtitle_settings_screen_model.cpp
   ui/screens/settings/download_settings_screen_model.h ui/screens/settings/download_settings_screen_model.cpp
+  ui/screens/settings/auto_download_settings_model.h ui/screens/settings/auto_download_settings_model.cpp
   ui/screens/settings/parental_settings_screen_model.h ui/screens/settings/parental_settings_screen_model.cpp
   ui/screens/settings/pin_code_settings_screen_model.h ui/screens/settings/pin_code_settings_screen_model.cpp
   ui/screens/settings/diagnostics_texts.h
@@ -67,6 +68,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SubtitlePreview.qml
   ui/screens/settings/SettingsConfirmDialog.qml
   ui/screens/settings/DownloadSettingsScreen.qml
+  ui/screens/settings/AutoDownloadSettingsBlock.qml
   ui/screens/settings/ParentalRatingTile.qml
   ui/screens/settings/ParentalSettingsScreen.qml
   ui/screens/settings/PinCodeSettingsScreen.qml
