@@ -2,7 +2,7 @@
 // loopback fake server: the guest signs in, finds Seasonal Effects in the
 // settings panel by typing, picks snow by keys, and home shows the snow layer
 // over its rows, stepping with the window's frames, while the keys still
-// move focus through the rows. TARVO_E2E_LAYOUT picks the layout (desktop by
+// move focus through the rows; an item page over home stands it still. TARVO_E2E_LAYOUT picks the layout (desktop by
 // default); TARVO_E2E_SHOTS a folder for a picture of home with the snow.
 
 #include "app/tarvo_application.h"
@@ -19,6 +19,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,8 +78,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        m_layout = layout == QLatin1String("tv") ? layout : QStringLiteral("desktop");
-        if (tv())
+        m_layout = layout == QLatin1String("tv") || layout == QLatin1String("phone") ? layout : QStringLiteral("desktop");
+        if (m_layout != QLatin1String("desktop"))
             presetInterfaceLayout(m_dir.filePath(QStringLiteral("preferences.json")), m_layout);
         m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
         m_window = openAtHomeInLayout(*m_app, m_layout);
@@ -94,6 +95,8 @@ private slots:
 
     void keysTurnSnowOnOverHome()
     {
+        if (m_layout == QLatin1String("phone"))
+            QSKIP("the phone opens settings from the bottom bar's hub by touch; TV and desktop walk it by keys");
         QTRY_VERIFY_WITH_TIMEOUT(host(), 10000);
         QVERIFY2(!host()->layerShown(), "no effect by default");
 
@@ -164,9 +167,50 @@ private slots:
         QVERIFY(rowFocused());
         QVERIFY(host()->layerShown());
 
+        // A page over home stands the layer still; back on home it goes on.
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!layer->isVisible(), 10000);
+        const int steps = layer->steps();
+        // Frames of the page go on (the window is asked for them); none steps the layer.
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        for (int i = 1; i <= 5; ++i) {
+            m_window->update();
+            QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= i, 10000);
+        }
+        QCOMPARE(layer->steps(), steps);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(layer->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(layer->steps() > steps + 3, 10000);
+        QCOMPARE(host()->layer(), layer);
+
         // Off again: the layer goes.
         awaitTask(preferences->set(UserPreferences::seasonalSurprise, QStringLiteral("none")));
         QTRY_VERIFY_WITH_TIMEOUT(!host()->layerShown(), 5000);
+    }
+
+    // With TARVO_E2E_SHOTS set: home with each kind of effect, to look at.
+    void effectShots_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<QString>("density");
+        QTest::newRow("snow") << "snow" << "normal";
+        QTest::newRow("fireworks") << "fireworks" << "heavy";
+        QTest::newRow("halloween") << "halloween" << "normal";
+    }
+    void effectShots()
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("no folder for screenshots");
+        QFETCH(QString, effect);
+        QFETCH(QString, density);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::seasonalDensity, density));
+        awaitTask(preferences->set(UserPreferences::seasonalSurprise, effect));
+        QTRY_VERIFY_WITH_TIMEOUT(host() && host()->layerShown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(host()->layer()->simulation().time() > 2.5, 20000);
+        saveSettledShot(m_window, folder, QStringLiteral("seasonal_%1_%2.png").arg(effect, m_layout));
+        awaitTask(preferences->set(UserPreferences::seasonalSurprise, QStringLiteral("none")));
     }
 };
 
