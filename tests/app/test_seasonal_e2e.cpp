@@ -102,6 +102,8 @@ private slots:
 
         // Settings: the search finds the Seasonal Effects screen, which opens.
         QVERIFY2(openPanel(), qPrintable(focusedName()));
+        // The panel opens with its first category focused; the search field is above.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
         press(Qt::Key_Up);
         QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("settingsSearch")), qPrintable(focusedName()), 5000);
         if (tv()) {

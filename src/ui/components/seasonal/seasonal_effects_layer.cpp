@@ -2,6 +2,7 @@
 
 #include <async_support/clock.h>
 
+#include <QAbstractAnimation>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
@@ -172,6 +173,21 @@ private:
 
 } // namespace
 
+// The per-frame callback: an endless animation on the window's animation
+// driver asks for the layer's next frame each time the driver advances, so
+// the frames come at the display's rate with the page's own animations.
+class SeasonalEffectsLayer::FrameTicker : public QAbstractAnimation {
+public:
+    explicit FrameTicker(SeasonalEffectsLayer *layer) : QAbstractAnimation(layer), m_layer(layer) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { m_layer->update(); }
+
+private:
+    SeasonalEffectsLayer *m_layer;
+};
+
 // ---- SeasonalAtlasCache ----
 
 const SeasonalSpriteAtlas &SeasonalAtlasCache::forRatio(double devicePixelRatio, bool *rebuilt)
@@ -208,6 +224,8 @@ SeasonalEffectsLayer::SeasonalEffectsLayer(Config config, std::shared_ptr<Clock>
     m_frames.start();
     if (m_config.reducedPerformance && m_clock)
         m_timer = m_clock->createTimer(TimerAccuracy::precise);
+    else
+        m_ticker = new FrameTicker(this);
     // Made inside a window already: the scene change reached only the base.
     if (QQuickWindow *shown = window()) {
         watchWindow(shown);
@@ -219,8 +237,9 @@ SeasonalEffectsLayer::SeasonalEffectsLayer(Config config, std::shared_ptr<Clock>
 SeasonalEffectsLayer::~SeasonalEffectsLayer()
 {
     m_timer.reset();
+    if (m_ticker)
+        m_ticker->stop();
     QObject::disconnect(m_syncConnection);
-    QObject::disconnect(m_swapConnection);
     QObject::disconnect(m_visibilityConnection);
 }
 
@@ -259,7 +278,6 @@ void SeasonalEffectsLayer::geometryChange(const QRectF &newGeometry, const QRect
 void SeasonalEffectsLayer::watchWindow(QQuickWindow *shown)
 {
     QObject::disconnect(m_syncConnection);
-    QObject::disconnect(m_swapConnection);
     QObject::disconnect(m_visibilityConnection);
     if (!shown)
         return;
@@ -269,8 +287,6 @@ void SeasonalEffectsLayer::watchWindow(QQuickWindow *shown)
         // simulation then.
         m_syncConnection = connect(shown, &QQuickWindow::beforeSynchronizing, this,
                                    &SeasonalEffectsLayer::onBeforeSynchronizing, Qt::DirectConnection);
-        m_swapConnection = connect(shown, &QQuickWindow::frameSwapped, this, &SeasonalEffectsLayer::onFrameSwapped,
-                                   Qt::QueuedConnection);
     }
     m_visibilityConnection = connect(shown, &QWindow::visibilityChanged, this, [this] {
         syncTimer();
@@ -304,14 +320,15 @@ void SeasonalEffectsLayer::onBeforeSynchronizing()
     advance(dt);
 }
 
-void SeasonalEffectsLayer::onFrameSwapped()
-{
-    if (running())
-        update();
-}
-
 void SeasonalEffectsLayer::syncTimer()
 {
+    if (m_ticker) {
+        // Muted while off-stage: no frames are asked for.
+        if (running() && m_ticker->state() != QAbstractAnimation::Running)
+            m_ticker->start();
+        else if (!running() && m_ticker->state() == QAbstractAnimation::Running)
+            m_ticker->stop();
+    }
     if (!m_timer)
         return;
     const bool enabled = running();

@@ -3,7 +3,7 @@
 // One seasonal effect drawn over a page: a transparent item that takes no
 // input and has no accessible role, drawing its simulation every frame as
 // one scene-graph node of sprites from the sprite atlas. It steps on each
-// frame of its window, or on the reduced performance tier on a 33 ms timer
+// frame of its window (as its animations do), or on the reduced performance tier on a 33 ms timer
 // of the Clock, and stands still while it is hidden (a page over it) or its
 // window is not shown. Its effect and density never change: the host makes
 // a new layer for new ones.
@@ -73,7 +73,6 @@ private:
     void watchWindow(QQuickWindow *window);
     void ensureAtlas();
     void onBeforeSynchronizing();
-    void onFrameSwapped();
     void syncTimer();
     void tick();
     void advance(double dt);
@@ -95,8 +94,9 @@ private:
     std::unique_ptr<Timer> m_timer;
     qint64 m_previousReadingMs = 0;
 
+    class FrameTicker;
+    FrameTicker *m_ticker = nullptr; // frame-driven; a child
     QMetaObject::Connection m_syncConnection;
-    QMetaObject::Connection m_swapConnection;
     QMetaObject::Connection m_visibilityConnection;
     std::atomic<int> m_steps = 0;
     std::atomic<double> m_lastStep = 0;
