@@ -4,7 +4,7 @@
 // four rows of eight titled cards, one small item moving so that a frame is
 // drawn every time) in a 1920×1080 window on the basic render loop. Ours:
 // the same page with the fireworks-heavy seasonal layer over it (up to 203
-// sprites). Each runs 8 s after a warm-up; the intervals between frames give
+// sprites). Each runs 8 s in four turns, each after a warm-up; the intervals between frames give
 // the mean and 95th percentile. Apart from that, the simulation alone is
 // stepped and written at 60 steps a second: its time per frame, and the
 // allocations made inside step and write after warm-up (the goal is none).
@@ -116,7 +116,19 @@ struct FrameFigures {
     int frames = 0;
 };
 
-FrameFigures runWindow(QQmlEngine &engine, bool overlay, int seconds)
+FrameFigures figuresOf(const std::vector<double> &intervals)
+{
+    FrameFigures figures;
+    figures.frames = int(intervals.size());
+    if (!intervals.empty()) {
+        figures.mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) / double(intervals.size());
+        figures.p95 = bench::percentile(intervals, 0.95);
+    }
+    return figures;
+}
+
+// The intervals between the frames of one run, appended to `intervals`.
+void runWindow(QQmlEngine &engine, bool overlay, int milliseconds, std::vector<double> &intervals)
 {
     QQuickWindow window;
     window.setColor(Qt::black);
@@ -134,7 +146,6 @@ FrameFigures runWindow(QQmlEngine &engine, bool overlay, int seconds)
                                                SeasonalRandom(1), page);
         layer->setSize(QSizeF(1920, 1080));
     }
-    std::vector<double> intervals;
     QElapsedTimer clock;
     clock.start();
     qint64 previous = -1;
@@ -152,17 +163,10 @@ FrameFigures runWindow(QQmlEngine &engine, bool overlay, int seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     measuring = true;
     phase.restart();
-    while (phase.elapsed() < seconds * 1000)
+    while (phase.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     measuring = false;
-    FrameFigures figures;
-    figures.frames = int(intervals.size());
-    if (!intervals.empty()) {
-        figures.mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) / double(intervals.size());
-        figures.p95 = bench::percentile(intervals, 0.95);
-    }
     delete page;
-    return figures;
 }
 
 } // namespace
@@ -199,8 +203,17 @@ int main(int argc, char **argv)
     g_counting = false;
     const double allocationsPerFrame = double(g_allocations.load()) / simFrames;
 
-    const FrameFigures page = runWindow(engine, false, seconds);
-    const FrameFigures withOverlay = runWindow(engine, true, seconds);
+    // In turns, each side 8 s in all, so that a change of the machine's load
+    // falls on both.
+    constexpr int turns = 4;
+    std::vector<double> pageIntervals;
+    std::vector<double> overlayIntervals;
+    for (int turn = 0; turn < turns; ++turn) {
+        runWindow(engine, false, seconds * 1000 / turns, pageIntervals);
+        runWindow(engine, true, seconds * 1000 / turns, overlayIntervals);
+    }
+    const FrameFigures page = figuresOf(pageIntervals);
+    const FrameFigures withOverlay = figuresOf(overlayIntervals);
 
     std::printf("platform: %s, render loop basic, %s\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(bench::allocatorName()));
