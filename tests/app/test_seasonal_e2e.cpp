@@ -49,6 +49,14 @@ class SeasonalEndToEndTest : public QObject {
         return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
     }
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
+    bool focusInside(QQuickItem *ancestor) const
+    {
+        for (QQuickItem *p = m_window->activeFocusItem(); p && ancestor; p = p->parentItem()) {
+            if (p == ancestor)
+                return true;
+        }
+        return false;
+    }
     bool panelOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
     bool openPanel()
     {
@@ -121,11 +129,15 @@ private slots:
         QVERIFY2(pressDownUntil(result, 6), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("seasonalEffectsScreen")), 5000);
-        QTest::qWait(400); // the screen slides in
+        QTRY_VERIFY2_WITH_TIMEOUT(focusInside(named(QStringLiteral("seasonalEffectsScreen"))), qPrintable(focusedName()), 5000);
 
         // Its first tile is the effect: its picker, on "none", down to snow.
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        // (A press while the screen still slides in is not taken: again.)
+        for (int i = 0; i < 3 && !named(QStringLiteral("settingsPickerList")); ++i) {
+            press(Qt::Key_Return);
+            (void)QTest::qWaitFor([this] { return named(QStringLiteral("settingsPickerList")) != nullptr; }, 1500);
+        }
+        QVERIFY2(named(QStringLiteral("settingsPickerList")), qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_none"), 5000);
         QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_snow"), 3), qPrintable(focusedName()));
         press(Qt::Key_Return);
@@ -137,8 +149,9 @@ private slots:
             return panelOpen() || name.startsWith(QLatin1String("settings")) || name.startsWith(QLatin1String("picker"));
         };
         for (int i = 0; i < 6 && inSettings(); ++i) {
+            const QString before = focusedName();
             press(Qt::Key_Escape);
-            QTest::qWait(500); // each page slides out
+            (void)QTest::qWaitFor([&] { return !inSettings() || focusedName() != before; }, 1500);
         }
         QTRY_VERIFY2_WITH_TIMEOUT(!inSettings(), qPrintable(focusedName()), 5000);
 
@@ -180,8 +193,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= i, 10000);
         }
         QCOMPARE(layer->steps(), steps);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(layer->isVisible(), 10000);
+        // (Back while the page still slides in is not taken: again.)
+        for (int i = 0; i < 3 && !layer->isVisible(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([layer] { return layer->isVisible(); }, 5000);
+        }
+        QVERIFY(layer->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(layer->steps() > steps + 3, 10000);
         QCOMPARE(host()->layer(), layer);
 
