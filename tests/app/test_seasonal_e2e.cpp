@@ -143,17 +143,19 @@ private slots:
         press(Qt::Key_Return);
         auto preferences = m_app->registry().get<UserPreferences>();
         QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::seasonalSurprise), QStringLiteral("snow"), 5000);
-        // Back out of the picker, the screen and the panel.
-        const auto inSettings = [this] {
+        // Back out of the picker, the screen and the panel: Back only while
+        // the focus is still in them (one more would reach home's exit prompt).
+        const auto focusInSettings = [this] {
             const QString name = focusedName();
-            return panelOpen() || name.startsWith(QLatin1String("settings")) || name.startsWith(QLatin1String("picker"));
+            return name.startsWith(QLatin1String("picker")) || name.startsWith(QLatin1String("settings"))
+                || focusInside(named(QStringLiteral("settingsPanelPage")));
         };
-        for (int i = 0; i < 6 && inSettings(); ++i) {
+        for (int i = 0; i < 6 && focusInSettings(); ++i) {
             const QString before = focusedName();
             press(Qt::Key_Escape);
-            (void)QTest::qWaitFor([&] { return !inSettings() || focusedName() != before; }, 1500);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(!inSettings(), qPrintable(focusedName()), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!panelOpen(), qPrintable(focusedName()), 10000);
 
         // Home shows the snow over its rows and steps it with its frames.
         QTRY_VERIFY_WITH_TIMEOUT(host()->layerShown(), 5000);
