@@ -1,0 +1,14 @@
+#include "ui/screens/setup/setup_wizard_services.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+namespace tarvo {
+
+SetupWizardServices::SetupWizardServices(QObject *parent) : QObject(parent) {}
+
+SetupWizardServices *SetupWizardServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<SetupWizardServices>(engine, [engine] { return new SetupWizardServices(engine); });
+}
+
+} // namespace tarvo
