@@ -38,7 +38,7 @@ FocusScope {
             return
         if (bodyLoader.item.focusInitial)
             bodyLoader.item.focusInitial()
-        if (!surface.activeFocus)
+        if (!traversal.holdsFocus())
             primaryButton.forceActiveFocus()
     }
 
@@ -281,6 +281,6 @@ FocusScope {
     }
     Component {
         id: tourStep
-        SetupTourStep { vm: vm; tv: page.tv }
+        SetupTourStep { vm: page.viewModel; tv: page.tv }
     }
 }

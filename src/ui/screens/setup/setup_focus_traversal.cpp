@@ -68,14 +68,16 @@ int SetupFocusTraversal::nearestIndex(const QList<Candidate> &candidates, int cu
             continue;
         const QRectF r = candidates[i].rect;
         const QPointF c = r.center();
+        // Lies that way: its centre beyond the current control's edge.
         double primary = 0;
+        bool beyond = false;
         switch (direction) {
-        case Left: primary = c0.x() - c.x(); break;
-        case Right: primary = c.x() - c0.x(); break;
-        case Up: primary = c0.y() - c.y(); break;
-        case Down: primary = c.y() - c0.y(); break;
+        case Left: primary = c0.x() - c.x(); beyond = c.x() < from.left(); break;
+        case Right: primary = c.x() - c0.x(); beyond = c.x() > from.right(); break;
+        case Up: primary = c0.y() - c.y(); beyond = c.y() < from.top(); break;
+        case Down: primary = c.y() - c0.y(); beyond = c.y() > from.bottom(); break;
         }
-        if (primary <= 0.5)
+        if (!beyond)
             continue;
         const double sideways = horizontal ? std::abs(c.y() - c0.y()) : std::abs(c.x() - c0.x());
         const bool overlaps = horizontal ? (r.top() < from.bottom() && r.bottom() > from.top())

@@ -44,6 +44,8 @@ public:
     // Handles a key-down of Tab, Backtab or a direction: focus moves (or
     // stays, at the page's edge) and the key is used up. False for other keys.
     Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // One of the controls, or an item inside one, has the focus.
+    Q_INVOKABLE bool holdsFocus() const { return currentIndex(controls()) >= 0; }
 
 signals:
     void rootChanged();

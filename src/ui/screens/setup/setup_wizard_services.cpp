@@ -1,5 +1,7 @@
 #include "ui/screens/setup/setup_wizard_services.h"
 
+#include "ui/screens/setup/setup_wizard_gate.h"
+
 #include <qml_singletons/qml_singletons.h>
 
 namespace tarvo {
@@ -9,6 +11,12 @@ SetupWizardServices::SetupWizardServices(QObject *parent) : QObject(parent) {}
 SetupWizardServices *SetupWizardServices::create(QQmlEngine *engine, QJSEngine *)
 {
     return qmlSingletonFor<SetupWizardServices>(engine, [engine] { return new SetupWizardServices(engine); });
+}
+
+void SetupWizardServices::beginRerun()
+{
+    if (parts.gate)
+        parts.gate->beginRerun();
 }
 
 } // namespace tarvo

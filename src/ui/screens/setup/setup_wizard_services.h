@@ -40,6 +40,9 @@ public:
     explicit SetupWizardServices(QObject *parent);
     static SetupWizardServices *create(QQmlEngine *engine, QJSEngine *);
 
+    // Asked before "/setup" opens from the settings: every question again.
+    Q_INVOKABLE void beginRerun();
+
     SetupWizardCollaborators parts;
 };
 

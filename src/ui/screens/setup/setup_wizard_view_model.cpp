@@ -109,6 +109,7 @@ SetupWizardViewModel::SetupWizardViewModel(SetupWizardCollaborators parts, QObje
     : RouteScreenModel(parent), m_parts(std::move(parts))
 {
     servicesGiven();
+    watchStoredValues();
     m_notifier.start();
 }
 
@@ -124,7 +125,20 @@ void SetupWizardViewModel::takeServices(QQmlEngine *engine)
     m_services = qmlSingleton<SetupWizardServices>(engine);
     if (m_services)
         m_parts = m_services->parts;
+    watchStoredValues();
     m_notifier.publish();
+}
+
+void SetupWizardViewModel::watchStoredValues()
+{
+    // The stored values show where nothing was answered, and the theme is
+    // written at once: follow them.
+    if (m_parts.preferences)
+        m_parts.preferences->watch(
+            this, [this] { changed(); }, UserPreferences::visualTheme, UserPreferences::navbarPosition,
+            UserPreferences::bottomNavbarStyle, UserPreferences::mediaBarMode(), UserPreferences::homeRowsStyle(),
+            UserPreferences::detailScreenStyle, UserPreferences::subtitleMode, UserPreferences::defaultSubtitleLanguage,
+            UserPreferences::defaultAudioLanguage, UserPreferences::preferDefaultAudioTrack);
 }
 
 bool SetupWizardViewModel::hasServices() const { return true; }

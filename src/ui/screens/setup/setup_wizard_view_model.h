@@ -171,6 +171,7 @@ private:
     bool allowBottom() const;
     int sanitize(int position) const;
     void changed();
+    void watchStoredValues();
 
     SetupWizardCollaborators m_parts;
     QPointer<SetupWizardServices> m_services;
