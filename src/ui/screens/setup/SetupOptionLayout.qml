@@ -19,7 +19,7 @@ Item {
 
     readonly property real cardWidth: phone
         ? Math.max(120, Math.min(220, Math.min((width - 24) * 0.42, (height - 24 - 84) * aspect)))
-        : Math.max(120, Math.min(420, (width - (columns - 1) * 12) / columns))
+        : Math.max(120, Math.min(420, (width - 24 - (columns - 1) * 12) / columns))
     readonly property int selectedIndex: {
         for (let i = 0; i < options.length; ++i)
             if (options[i].value === current)
@@ -29,9 +29,21 @@ Item {
 
     function focusInitial() {
         const card = repeater.itemAt(selectedIndex)
-        if (card)
+        if (card) {
             card.forceActiveFocus()
+            Qt.callLater(keepFocusedInView)
+        }
     }
+    // The focused card in view, also after the layout changed its size.
+    function keepFocusedInView() {
+        for (let i = 0; i < repeater.count; ++i) {
+            const card = repeater.itemAt(i)
+            if (card && card.activeFocus)
+                flick.ensureVisible(card)
+        }
+    }
+    onWidthChanged: Qt.callLater(keepFocusedInView)
+    onHeightChanged: Qt.callLater(keepFocusedInView)
 
     Flickable {
         id: flick
@@ -44,12 +56,12 @@ Item {
 
         Flow {
             id: flow
-            x: layout.phone ? 12 : Math.max(0, (flick.width - width) / 2)
+            x: layout.phone ? 12 : Math.max(12, (flick.width - width) / 2)
             y: 12
             spacing: 12
             flow: layout.phone ? Flow.TopToBottom : Flow.LeftToRight
             width: layout.phone ? implicitWidth
-                                : Math.min(flick.width, layout.columns * layout.cardWidth + (layout.columns - 1) * 12)
+                                : Math.min(flick.width - 24, layout.columns * layout.cardWidth + (layout.columns - 1) * 12)
             height: layout.phone ? flick.height - 24 : implicitHeight
             // A phone row: one card per column.
             Repeater {
