@@ -1,5 +1,6 @@
 #include "setup_rig.h"
 
+#include "l10n/app_localizations.h"
 #include "ui/screens/setup/setup_wizard_view_model.h"
 
 #include <QSignalSpy>
@@ -221,6 +222,16 @@ private slots:
         QVERIFY(vm.answered(SetupStep::mediaBar));
         vm.chooseMediaBar(QStringLiteral("not-a-mode"));
         QCOMPARE(vm.mediaBarMode(), UserPreferences::mediaBarMode().defaultValue());
+    }
+
+    void aStoredCodeOutsideTheListShowsAsItIs()
+    {
+        FlowRig f;
+        awaitTask(f.rig.preferences->set(UserPreferences::defaultAudioLanguage, QStringLiteral("xqz")));
+        VM &vm = f.open();
+        QCOMPARE(vm.audioLabel(vm.audioLanguage()), QStringLiteral("xqz"));
+        QVERIFY2(vm.playbackSummary().startsWith(QStringLiteral("xqz \u00b7 ")), qPrintable(vm.playbackSummary()));
+        QCOMPARE(vm.audioLabel(QStringLiteral("auto")), currentAppLocalizations().autoServerDefault());
     }
 
     void backShowsSkipThenSkips()
