@@ -9,6 +9,7 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -262,6 +263,16 @@ private slots:
         QVERIFY(p.walkTo(SetupStep(step)));
         QTRY_COMPARE(p.shown(QStringLiteral("setupOption_")), cards);
         QCOMPARE(p.selectedCards(), selected);
+        // A screen reader hears each card as its label, checked when selected.
+        for (QQuickItem *card : p.items()) {
+            if (!card->objectName().startsWith(QLatin1String("setupOption_")))
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), card->property("label").toString());
+            QCOMPARE(a->role(), QAccessible::RadioButton);
+            QCOMPARE(bool(a->state().checked), card->property("selected").toBool());
+        }
     }
 
     void tourBullets_data()
