@@ -1,6 +1,7 @@
 #include "app/application_wiring.h"
 
 #include "auth/repositories/auth_repository.h"
+#include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/connectivity_service.h"
@@ -14,6 +15,7 @@
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "ui/screens/setup/setup_wizard_gate.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -59,6 +61,9 @@ NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
     env.detailStyleIsClassic = [preferences] {
         return preferences->get(PreferenceDeclarations::detailScreenStyle) == pref::DetailScreenStyle::classic;
     };
+    const std::shared_ptr<SetupWizardGate> setup = registry.required<SetupWizardGate>(who);
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
+    env.shouldRunSetupWizard = [setup, clients] { return setup->shouldRun(clients->getActiveClient().get()); };
     env.networkUp = [connectivity] { return connectivity->isOnline(); };
     env.activeServerReachable = [connectivity] { return connectivity->isServerReachable(); };
     return env;

@@ -51,6 +51,7 @@ class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
 class SeerrServices;
+class SetupWizardServices;
 class DownloadsServices;
 class ShuffleServices;
 class SyncPlayScreenServices;
@@ -191,6 +192,7 @@ private:
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<SeerrServices> m_seerr;
+    std::unique_ptr<SetupWizardServices> m_setupWizard;
     std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SyncPlayScreenServices> m_syncPlay;

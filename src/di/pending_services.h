@@ -41,7 +41,6 @@ private:
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(AchievementsService)
 
 // User-scoped services.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/tarvo_application.h"
+#include "auth/services/media_server_client_factory.h"
+#include "ui/screens/setup/setup_wizard_gate.h"
 #include "frame_counter.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
@@ -137,15 +139,41 @@ inline bool resizeToForm(QQuickWindow *window, const QString &form)
     return QTest::qWaitFor([&] { return window->size() == size; }, 5000);
 }
 
+// The first-run setup steps aside in this run, as it does when it cannot
+// run, so that a sign-in lands on home: deferred from the first frame on, and
+// a setup page that opened before (a session resumed at start) is left for
+// home with the setup marked complete. The setup's own tests keep it.
+inline void letSetupWizardStepAside(TarvoApplication &app)
+{
+    const std::shared_ptr<SetupWizardGate> gate = app.registry().maybeGet<SetupWizardGate>();
+    if (!gate)
+        return;
+    gate->deferThisLaunch();
+    AppRouter &router = app.navigation().router();
+    const std::shared_ptr<MediaServerClientFactory> clients = app.registry().maybeGet<MediaServerClientFactory>();
+    const auto leave = [&router, gate, clients] {
+        if (router.path() != QLatin1String("/setup"))
+            return;
+        if (const std::shared_ptr<MediaServerClient> client = clients ? clients->activeClientOrNull() : nullptr)
+            awaitTask(gate->markComplete(client));
+        gate->deferThisLaunch();
+        router.go(QStringLiteral("/home"));
+    };
+    QObject::connect(&router, &AppRouter::changed, &app, leave, Qt::QueuedConnection);
+    leave();
+}
+
 // Starts the application as main does and waits for its first frame and its
 // window to become active: the window, or null when either did not come
-// within the limit.
-inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs = 20000)
+// within the limit. The first-run setup steps aside unless `setupWizard`.
+inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs = 20000, bool setupWizard = false)
 {
     QSignalSpy firstFrame(&app, &TarvoApplication::firstFrameRecorded);
     app.start();
     if (!QTest::qWaitFor([&firstFrame] { return firstFrame.count() == 1; }, limitMs))
         return nullptr;
+    if (!setupWizard)
+        letSetupWizardStepAside(app);
     QQuickWindow *window = app.rootWindow();
     if (!window)
         return nullptr;

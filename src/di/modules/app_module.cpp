@@ -28,6 +28,7 @@
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "di/cast_wiring.h"
 #include "di/pending_services.h"
+#include "di/setup_screen_wiring.h"
 #include "platform/screensaver_controller.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
@@ -342,7 +343,7 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     r.registerLazySingleton<ProgressCacheStore>([&r] { return std::make_shared<ProgressCacheStore>(*r.get<PreferenceStore>()); });
     registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
-    registerLazyDefault<SetupWizardGate>(r);
+    registerSetupWizardGate(r);
     registerCastServices(r);
     // Casting and SyncPlay answer through one stand-in until they are built.
     r.registerLazySingleton<RemotePlaybackStandIn>([] { return std::make_shared<RemotePlaybackStandIn>(); });
