@@ -12,7 +12,7 @@
 
 namespace tarvo::test {
 
-class MemorySaves final : public GamesApi {
+class MemorySaves : public GamesApi {
 public:
     QMap<QString, QByteArray> saves; // "<id>|<kind>"
     QStringList reads;
