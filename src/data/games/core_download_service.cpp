@@ -87,6 +87,30 @@ QString baseName(QString name)
     return name.section(QLatin1Char('/'), -1);
 }
 
+// Runs blocking work on a worker; its failure is rethrown on the caller's
+// thread (QtConcurrent turns a plain exception into QUnhandledException).
+template <class T>
+QCoro::Task<T> onWorker(std::function<T()> work)
+{
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr error;
+    };
+    std::function<Outcome()> guarded = [work] {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    };
+    Outcome outcome = co_await QtConcurrent::run(guarded);
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
 } // namespace
 
 CoreInstallError::CoreInstallError(Reason reason, const QString &text)
@@ -252,14 +276,14 @@ QCoro::Task<void> CoreDownloadService::download(QString coreId, Progress progres
 
     const QString folder = m_c.storage.coresDirectory();
     const QString path = folder + QLatin1Char('/') + coreFileName(coreId);
-    auto install = [body, coreId, cap, folder, path]() -> QString {
+    std::function<QString()> install = [body, coreId, cap, folder, path]() -> QString {
         const QByteArray library = extractCoreLibrary(body, coreId, cap);
         if (!QDir().mkpath(folder))
             throw CoreInstallError(Reason::writeFailed, QStringLiteral("Could not create ") + folder);
         writeReplacing(path, library);
         return digestOf(library);
     };
-    const QString digest = co_await QtConcurrent::run(install);
+    const QString digest = co_await onWorker(std::move(install));
     co_await recordDigest(coreId, digest);
 
     if (coreSupportFilesFor(coreId)) {
@@ -304,7 +328,7 @@ QCoro::Task<void> CoreDownloadService::installSupportFiles(QString coreId, Progr
         throw CoreInstallError(Reason::empty, QStringLiteral("Empty support file download"));
     const QString target = m_c.storage.systemDir() + QLatin1Char('/') + support->folder;
     const QString marker = support->marker;
-    auto install = [body, target, marker] {
+    std::function<bool()> install = [body, target, marker] {
         const QString staging = target + QStringLiteral(".part");
         if (QFileInfo::exists(staging))
             QDir(staging).removeRecursively();
@@ -322,8 +346,9 @@ QCoro::Task<void> CoreDownloadService::installSupportFiles(QString coreId, Progr
                 QDir(staging).removeRecursively();
             throw;
         }
+        return true;
     };
-    co_await QtConcurrent::run(install);
+    co_await onWorker(std::move(install));
 }
 
 QCoro::Task<void> CoreDownloadService::remove(QString coreId)
