@@ -601,6 +601,12 @@ QVariant GameSession::call(const QString &method, const QVariantMap &args)
             throw HostError(QStringLiteral("busy"), QStringLiteral("Another game runs in this host"));
         d->closeCore();
         g_current = d.get();
+        d->hardwareRequested = false;
+        d->options_.clear();
+        d->controllerTypes.clear();
+        d->descriptors.clear();
+        d->pulses.clear();
+        std::fill(std::begin(d->inputMask), std::end(d->inputMask), quint16(0));
         d->systemDir = text("systemDir").toUtf8();
         d->saveDir = text("saveDir").toUtf8();
         d->romPath = text("romPath").toUtf8();
@@ -666,7 +672,7 @@ QVariant GameSession::call(const QString &method, const QVariantMap &args)
                           {QStringLiteral("height"), d->baseHeight},
                           {QStringLiteral("fps"), d->fps},
                           {QStringLiteral("sampleRate"), d->sampleRate},
-                          {QStringLiteral("frameMemory"), d->frames->key()}};
+                          {QStringLiteral("frameMemory"), d->frames->nativeKey()}};
         if (aspectGiven)
             reply.insert(QStringLiteral("aspect"), d->aspect);
         return reply;
