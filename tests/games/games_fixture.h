@@ -12,6 +12,11 @@
 
 namespace tarvo::test {
 
+// Joypad masks of the host's setInput (bit n is RetroPad id n).
+constexpr int kPadB = 1 << 0;
+constexpr int kPadStart = 1 << 3;
+constexpr int kPadA = 1 << 8;
+
 struct GamesPreferences {
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> store;

@@ -2,6 +2,7 @@
 #include "playback/games/native_game_player.h"
 
 #include "await_task.h"
+#include "games_fixture.h"
 #include "test_registry.h"
 
 #include <async_support/clock.h>
@@ -15,9 +16,6 @@ using namespace tarvo::games;
 
 namespace {
 
-constexpr int kA = 1 << 8;
-constexpr int kB = 1 << 0;
-constexpr int kStart = 1 << 3;
 
 // A player on a fresh tarvo-game-host with the fake core and a game file
 // whose first word picks the core's behaviour.
@@ -127,9 +125,9 @@ private slots:
 
         test::awaitTask(game.player->start());
         QCOMPARE(game.pixelAfter(0), qRgb(0, 0, 0));
-        test::awaitTask(game.player->setInput(0, kB));
+        test::awaitTask(game.player->setInput(0, test::kPadB));
         QCOMPARE(game.pixelAfter(game.player->frameCounter()), qRgb(1, 0, 0));
-        test::awaitTask(game.player->setInput(0, kA));
+        test::awaitTask(game.player->setInput(0, test::kPadA));
         QCOMPARE(game.pixelAfter(game.player->frameCounter()), qRgb(0, 1, 0));
         QVERIFY(game.stats().value("lastFramePeak").toDouble() > 0.1);
         test::awaitTask(game.player->setInput(0, 0));
@@ -151,7 +149,7 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved->size(), 4);
         test::awaitTask(game.player->resume());
-        test::awaitTask(game.player->setInput(0, kStart));
+        test::awaitTask(game.player->setInput(0, test::kPadStart));
         QVERIFY(QTest::qWaitFor([&] { return qBlue(game.player->currentFrame().pixel(1, 1)) > 5; }, 10000));
         test::awaitTask(game.player->setInput(0, 0));
         QVERIFY(test::awaitTask(game.player->loadState(*saved)));
@@ -238,7 +236,7 @@ private slots:
         r.romPath = dir.filePath("game.fake");
         QVERIFY(test::awaitTask(player.load(r)).textureId > 0);
         test::awaitTask(player.start());
-        test::awaitTask(player.setInput(0, kB));
+        test::awaitTask(player.setInput(0, test::kPadB));
         host->runFrames(3);
         QCOMPARE(player.frameCounter(), quint64(3));
         QCOMPARE(player.currentFrame().pixel(0, 0), qRgb(1, 0, 0));

@@ -637,6 +637,9 @@ QVariant GameSession::call(const QString &method, const QVariantMap &args)
                                                      : QStringLiteral("The core could not load the game"));
             }
             d->loaded = true;
+            // Frontends plug a RetroPad into the first ports; some cores read no input before.
+            for (unsigned port = 0; port < 2; ++port)
+                d->api.setControllerPortDevice(port, RETRO_DEVICE_JOYPAD);
             if (d->hardwareRequested)
                 throw HostError(QStringLiteral("load_failed"), QStringLiteral("This core needs hardware rendering, which is not supported"));
         } catch (...) {
@@ -796,10 +799,13 @@ QVariant GameSession::call(const QString &method, const QVariantMap &args)
         // Runs frames at once (tests and the benchmark), whatever the pacing.
         const qint64 count = std::clamp<qint64>(integer("count"), 0, 100000);
         const bool wasStarted = d->started;
+        const bool wasPaused = d->paused;
         d->started = true;
+        d->paused = false;
         for (qint64 i = 0; i < count; ++i)
             runFrame();
         d->started = wasStarted;
+        d->paused = wasPaused;
         return qint64(d->frameCount);
     }
     throw HostError(QStringLiteral("unknown_method"), QStringLiteral("Unknown method ") + method);
