@@ -95,6 +95,34 @@ private:
 
 GameSession::Private *g_current = nullptr;
 
+// 16-bit pixels to XRGB8888, one table per format.
+const std::uint32_t *pixelTable(retro_pixel_format format)
+{
+    static const std::vector<std::uint32_t> rgb565 = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t p = 0; p < 65536; ++p) {
+            std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+            r = (r << 3) | (r >> 2);
+            g = (g << 2) | (g >> 4);
+            b = (b << 3) | (b >> 2);
+            t[p] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+        return t;
+    }();
+    static const std::vector<std::uint32_t> rgb1555 = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t p = 0; p < 65536; ++p) {
+            std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+            r = (r << 3) | (r >> 2);
+            g = (g << 3) | (g >> 2);
+            b = (b << 3) | (b >> 2);
+            t[p] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+        return t;
+    }();
+    return format == RETRO_PIXEL_FORMAT_RGB565 ? rgb565.data() : rgb1555.data();
+}
+
 } // namespace
 
 struct GameSession::Private {
@@ -398,26 +426,9 @@ void GameSession::Private::storeFrame(const void *data, unsigned width, unsigned
                 dst[x] |= 0xFF000000u;
         } else {
             const auto *px = reinterpret_cast<const std::uint16_t *>(row);
-            for (unsigned x = 0; x < width; ++x) {
-                const std::uint16_t p = px[x];
-                std::uint32_t r, g, b;
-                if (pixelFormat == RETRO_PIXEL_FORMAT_RGB565) {
-                    r = (p >> 11) & 0x1F;
-                    g = (p >> 5) & 0x3F;
-                    b = p & 0x1F;
-                    r = (r << 3) | (r >> 2);
-                    g = (g << 2) | (g >> 4);
-                    b = (b << 3) | (b >> 2);
-                } else {
-                    r = (p >> 10) & 0x1F;
-                    g = (p >> 5) & 0x1F;
-                    b = p & 0x1F;
-                    r = (r << 3) | (r >> 2);
-                    g = (g << 3) | (g >> 2);
-                    b = (b << 3) | (b >> 2);
-                }
-                dst[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-            }
+            const std::uint32_t *table = pixelTable(pixelFormat);
+            for (unsigned x = 0; x < width; ++x)
+                dst[x] = table[px[x]];
         }
     }
     FrameHeader *header = frameHeader(memory);

@@ -8,6 +8,7 @@
 #include "game_host/game_session.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QTimer>
 
@@ -58,7 +59,18 @@ int main(int argc, char **argv)
         }
     };
     QObject::connect(&frames, &QTimer::timeout, [&] {
-        session.runFrame();
+        if (!options.unthrottled) {
+            session.runFrame();
+            socket.flush();
+            return;
+        }
+        // Unthrottled: a few milliseconds of frames per turn of the event
+        // loop, so that calls still get their answers in between.
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            session.runFrame();
+        } while (session.running() && turn.nsecsElapsed() < 4'000'000);
         socket.flush();
     });
     QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
