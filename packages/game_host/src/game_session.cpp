@@ -189,6 +189,21 @@ struct GameSession::Private {
     void storeFrame(const void *data, unsigned width, unsigned height, size_t pitch);
     void takeSamples(const int16_t *data, size_t frames);
     QVariantList optionList() const;
+    // An option of a core's v1 or v2 definitions; a value given at load wins over its default.
+    template <class Definition>
+    void declareOption(const Definition &def)
+    {
+        Option o;
+        o.id = QString::fromUtf8(def.key);
+        o.label = QString::fromUtf8(def.desc ? def.desc : def.key);
+        for (const retro_core_option_value *v = def.values; v->value; ++v)
+            o.choices << QString::fromUtf8(v->value);
+        o.current = def.default_value ? QString::fromUtf8(def.default_value) : o.choices.value(0);
+        if (optionValues.contains(o.id))
+            o.current = QString::fromUtf8(optionValues.value(o.id));
+        optionValues.insert(o.id, o.current.toUtf8());
+        options_.append(o);
+    }
     quint16 maskOf(unsigned port) const;
 };
 
@@ -243,19 +258,8 @@ bool GameSession::Private::environment(unsigned cmd, void *data)
         d->options_.clear();
         if (!options || !options->definitions)
             return true;
-        for (const retro_core_option_v2_definition *def = options->definitions; def->key; ++def) {
-            Option o;
-            o.id = QString::fromUtf8(def->key);
-            o.label = QString::fromUtf8(def->desc ? def->desc : def->key);
-            for (const retro_core_option_value *v = def->values; v && v->value; ++v)
-                o.choices << QString::fromUtf8(v->value);
-            o.current = def->default_value ? QString::fromUtf8(def->default_value)
-                                           : (o.choices.isEmpty() ? QString() : o.choices.first());
-            if (d->optionValues.contains(o.id))
-                o.current = QString::fromUtf8(d->optionValues.value(o.id));
-            d->optionValues.insert(o.id, o.current.toUtf8());
-            d->options_.append(o);
-        }
+        for (const retro_core_option_v2_definition *def = options->definitions; def->key; ++def)
+            d->declareOption(*def);
         return true;
     }
     case RETRO_ENVIRONMENT_SET_CORE_OPTIONS:
@@ -264,19 +268,8 @@ bool GameSession::Private::environment(unsigned cmd, void *data)
             ? static_cast<const retro_core_option_definition *>(data)
             : static_cast<const retro_core_options_intl *>(data)->us;
         d->options_.clear();
-        for (const retro_core_option_definition *def = defs; def && def->key; ++def) {
-            Option o;
-            o.id = QString::fromUtf8(def->key);
-            o.label = QString::fromUtf8(def->desc ? def->desc : def->key);
-            for (const retro_core_option_value *v = def->values; v->value; ++v)
-                o.choices << QString::fromUtf8(v->value);
-            o.current = def->default_value ? QString::fromUtf8(def->default_value)
-                                           : (o.choices.isEmpty() ? QString() : o.choices.first());
-            if (d->optionValues.contains(o.id))
-                o.current = QString::fromUtf8(d->optionValues.value(o.id));
-            d->optionValues.insert(o.id, o.current.toUtf8());
-            d->options_.append(o);
-        }
+        for (const retro_core_option_definition *def = defs; def && def->key; ++def)
+            d->declareOption(*def);
         return true;
     }
     case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2_INTL:
