@@ -227,6 +227,8 @@ QCoro::Task<QByteArray> CoreDownloadService::fetch(QString url, qint64 cap, Prog
         });
     };
     arm(m_c.limits.connectTimeout);
+    // The handler below may run after the service is gone: it reads only locals.
+    const std::chrono::milliseconds stall = m_c.limits.stallTimeout;
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, r](qint64 received, qint64 total) {
         if (cancel && *cancel) {
             cancelled = true;
@@ -238,7 +240,7 @@ QCoro::Task<QByteArray> CoreDownloadService::fetch(QString url, qint64 cap, Prog
             r->abort();
             return;
         }
-        arm(m_c.limits.stallTimeout);
+        arm(stall);
         if (progress && total > 0)
             progress(double(received) / double(total));
     });
@@ -270,7 +272,10 @@ QCoro::Task<void> CoreDownloadService::download(QString coreId, Progress progres
     if (progress)
         coreProgress = [progress, share](double p) { progress(p * share); };
     const qint64 cap = coreDownloadCap(coreId, m_c.limits);
+    const FlowTicket alive = m_lifetime.join();
     const QByteArray body = co_await fetch(url, cap, coreProgress, cancel);
+    if (!alive)
+        throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
     if (body.isEmpty())
         throw CoreInstallError(Reason::empty, QStringLiteral("Empty core download"));
 
@@ -284,13 +289,19 @@ QCoro::Task<void> CoreDownloadService::download(QString coreId, Progress progres
         return digestOf(library);
     };
     const QString digest = co_await onWorker(std::move(install));
+    if (!alive)
+        throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
     co_await recordDigest(coreId, digest);
+    if (!alive)
+        throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
 
     if (coreSupportFilesFor(coreId)) {
         Progress supportProgress;
         if (progress)
             supportProgress = [progress, share](double p) { progress(share + p * (1 - share)); };
         co_await installSupportFiles(coreId, supportProgress, cancel);
+        if (!alive)
+            throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
     }
     if (m_c.preferences) {
         QStringList ids = installedCoreIds(*m_c.preferences);
@@ -323,7 +334,10 @@ QCoro::Task<void> CoreDownloadService::installSupportFiles(QString coreId, Progr
         throw CoreInstallError(Reason::noBuild, QStringLiteral("No core build for this platform"));
     const qint64 cap = std::min<qint64>(m_c.limits.hardCapBytes,
                                         qint64(support->approxSizeMb * m_c.limits.catalogueFactor * 1024 * 1024));
+    const FlowTicket alive = m_lifetime.join();
     const QByteArray body = co_await fetch(url, cap, progress, cancel);
+    if (!alive)
+        throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
     if (body.isEmpty())
         throw CoreInstallError(Reason::empty, QStringLiteral("Empty support file download"));
     const QString target = m_c.storage.systemDir() + QLatin1Char('/') + support->folder;
@@ -364,9 +378,11 @@ QCoro::Task<void> CoreDownloadService::remove(QString coreId)
     if (!m_c.preferences)
         co_return;
     QStringList ids = installedCoreIds(*m_c.preferences);
+    const FlowTicket alive = m_lifetime.join();
     if (ids.removeAll(coreId) > 0)
         co_await storeInstalledCoreIds(*m_c.preferences, ids);
-    co_await recordDigest(coreId, QString());
+    if (alive)
+        co_await recordDigest(coreId, QString());
 }
 
 QString CoreDownloadService::recordedDigest(const QString &coreId) const

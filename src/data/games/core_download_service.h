@@ -9,6 +9,8 @@
 
 #include "data/games/game_storage.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -101,6 +103,8 @@ private:
     QCoro::Task<void> recordDigest(QString coreId, QString digest);
 
     Collaborators m_c;
+    // Stale once the service is gone: a download then stops at its next step.
+    FlowGeneration m_lifetime;
 };
 
 } // namespace games

@@ -45,7 +45,10 @@ QCoro::Task<GameLoadInfo> NativeGamePlayer::load(GameLoadRequest request)
             options.insert(it.key(), it.value());
         args.insert(QStringLiteral("options"), options);
     }
+    const FlowTicket alive = m_lifetime.join(this);
     const QVariant reply = co_await m_channel->invoke(QStringLiteral("load"), args);
+    if (!alive)
+        throw GameHostError(QStringLiteral("host_gone"), QStringLiteral("The player was closed"));
     if (reply.isNull() || !reply.isValid())
         throw GameHostError(QStringLiteral("load_failed"), QStringLiteral("The game host gave no answer to load"));
     GameLoadInfo info;

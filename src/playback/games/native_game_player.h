@@ -7,6 +7,8 @@
 
 #include "playback/games/game_host_records.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
@@ -74,6 +76,7 @@ private:
 
     std::shared_ptr<GameHostChannel> m_channel;
     std::unique_ptr<QSharedMemory> m_frames;
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo::games
