@@ -74,6 +74,10 @@ struct ApplicationOptions {
     // "index.json" and theme files are below it); empty: the theme store has
     // no catalogue to fetch (saved themes still load).
     QString themeCatalogueBase = QStringLiteral("https://themes.tarvotv.app/Themes/main/");
+    // The emulator cores' nightly build server ("nightly/<target>/" and
+    // "assets/system/" below it); empty: no core builds, every game plays in
+    // the web player.
+    QString coreBuildServerBase = QStringLiteral("https://buildbot.libretro.com/");
     DependencyOptions dependencies;
     // Folders of QML modules loaded on demand (the web view's), added to the
     // QML import path; empty: none (a view needing one falls back).

@@ -40,6 +40,8 @@ struct DependencyOptions {
     // Where the movie database's images are served; empty: its public
     // address (tests point it at loopback).
     QString movieDatabaseImageRoot;
+    // The emulator cores' nightly build server; empty: no core builds.
+    QString coreBuildServerBase;
 };
 
 // Builds the process-wide service registry, module by module, before the

@@ -52,8 +52,6 @@ TARVO_PENDING_SERVICE(GameLibraryRegistry)
 // The answers screens get from features not built yet; each goes when its
 // feature lands.
 namespace not_built_yet {
-// Emulator cores have no download target on this platform.
-inline bool emulatorCoreDownloads() { return false; }
 // The achievements plugin's client is still a placeholder (AchievementsService
 // above): its social features count as unavailable.
 inline bool achievementsSocial() { return false; }

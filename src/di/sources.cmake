@@ -5,6 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   di/modules/server_module.h di/modules/server_module.cpp
   di/modules/playback_module.h di/modules/playback_module.cpp
   di/modules/repository_module.h di/modules/repository_module.cpp
+  di/modules/games_module.h di/modules/games_module.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/configure_dependencies.h di/configure_dependencies.cpp

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo::test {
@@ -39,6 +40,8 @@ inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QSt
     options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
     // No theme catalogue beyond the loopback fakes.
     options.themeCatalogueBase.clear();
+    // No core build server: tests that install cores point it at a loopback fake.
+    options.coreBuildServerBase.clear();
     return options;
 }
 
@@ -277,6 +280,8 @@ struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;
     QQuickWindow *window = nullptr;
+    // Changes a test makes to the options before the application starts.
+    std::function<void(ApplicationOptions &)> adjustOptions;
 
     // True once every step came within its limit. With a form ("tv",
     // "desktop", "phone") the interface layout is that form's and the window
@@ -285,7 +290,9 @@ struct GuestAtHome {
     {
         if (!dir.isValid())
             return false;
-        const ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        if (adjustOptions)
+            adjustOptions(options);
         presetInterfaceLayout(options.dependencies.preferenceFile, form);
         app = std::make_unique<TarvoApplication>(options);
         window = startApplicationWindow(*app);
