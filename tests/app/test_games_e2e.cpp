@@ -13,6 +13,8 @@
 #include "ui/navigation/route_page.h"
 #include "util/services/service_registry.h"
 
+#include <async_support/clock.h>
+
 #include "../games/core_archives.h"
 #include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"

@@ -11,6 +11,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/media_server_client.h>
 
+#include <QColor>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSetupWizard, "tarvotv.setup")
