@@ -334,6 +334,24 @@ inline void settleFrames(QQuickWindow *window)
     }
 }
 
+// The texts of the snack bar shown at the bottom of the window, joined;
+// empty while none is fully shown.
+inline QString snackBarText(QQuickWindow *window)
+{
+    QQuickItem *bar = window ? findVisibleNamedItem(window->contentItem(), QStringLiteral("snackBar")) : nullptr;
+    if (!bar || bar->opacity() < 1)
+        return {};
+    QString text;
+    const auto collect = [&text](auto &&self, QQuickItem *item) -> void {
+        if (item->inherits("QQuickText"))
+            text += item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    collect(collect, bar);
+    return text;
+}
+
 // With the environment variable naming a folder, saves the window there as
 // `fileName`.png once its drawing settled; otherwise nothing.
 inline void saveShot(QQuickWindow *window, const char *folderVariable, const QString &fileName)

@@ -47,21 +47,7 @@ class SettingPagesEndToEndTest : public QObject {
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_setting_pages_") + name); }
     UserPreferences &preferences() const { return *m_app->registry().get<UserPreferences>(); }
-    QString snackText() const
-    {
-        QQuickItem *bar = named(QStringLiteral("snackBar"));
-        if (!bar || bar->opacity() < 1)
-            return {};
-        QString text;
-        const auto collect = [&text](auto &&self, QQuickItem *item) -> void {
-            if (item->inherits("QQuickText"))
-                text += item->property("text").toString();
-            for (QQuickItem *child : item->childItems())
-                self(self, child);
-        };
-        collect(collect, bar);
-        return text;
-    }
+    QString snackText() const { return snackBarText(m_window); }
 
     bool homeShows(const QString &id) const
     {

@@ -322,7 +322,10 @@ private slots:
         model.copyEntry(0);
         QCOMPARE(world.clipboard->text, log->entries().last().format());
         model.copyAll();
-        QCOMPARE(world.clipboard->text, log->exportText());
+        // The report as exported (its generation time aside).
+        const QString separator = QString(60, QLatin1Char('=')) + QLatin1Char('\n');
+        QVERIFY(world.clipboard->text.startsWith(QStringLiteral("Velkora diagnostic report")));
+        QCOMPARE(world.clipboard->text.section(separator, 1), log->exportText().section(separator, 1));
         QVERIFY(world.clipboard->text.contains(QStringLiteral("request 0")));
         model.clearLogs();
         QCOMPARE(model.entryCount(), 0);
