@@ -4,7 +4,7 @@ namespace tarvo {
 
 namespace {
 
-QList<RecordListModel<ModernFactRow>::Role> factRoles()
+QList<RecordListModel<ModernFactRow>::Role> heroFactRoles()
 {
     using M = RecordListModel<ModernFactRow>;
     return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
@@ -15,7 +15,7 @@ QList<RecordListModel<ModernFactRow>::Role> factRoles()
 
 DetailHeroTexts::DetailHeroTexts(QObject *parent)
     : QObject(parent)
-    , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(factRoles()))
+    , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
 {
     m_notifier.start();
 }

@@ -48,6 +48,9 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_images.h ui/screens/detail/spotlight/spotlight_images.cpp
   ui/screens/detail/spotlight/spotlight_cards.h ui/screens/detail/spotlight/spotlight_cards.cpp
   ui/screens/detail/spotlight/spotlight_facts.h ui/screens/detail/spotlight/spotlight_facts.cpp
+  ui/screens/detail/spotlight/spotlight_layout.h ui/screens/detail/spotlight/spotlight_layout.cpp
+  ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
+  ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
