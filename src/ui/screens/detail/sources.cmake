@@ -76,6 +76,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailConfirmDialog.qml
   ui/screens/detail/TrackActionSheet.qml
   ui/screens/detail/modern/ModernDetailContent.qml
+  ui/screens/detail/spotlight/SpotlightDetailContent.qml
+  ui/screens/detail/spotlight/SpotlightSummaryCard.qml
+  ui/screens/detail/spotlight/SpotlightSectionScreen.qml
+  ui/screens/detail/spotlight/SpotlightGridCell.qml
   ui/screens/detail/modern/DetailsTabBar.qml
   ui/screens/detail/modern/UpNextCard.qml
   ui/screens/detail/modern/UpNextPicture.qml

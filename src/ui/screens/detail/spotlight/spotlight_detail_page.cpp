@@ -307,6 +307,7 @@ void SpotlightDetailPage::rebuild()
     m_itemType = vm->item()->type().value_or(QString());
     m_isPlaylist = m_itemType == u"Playlist";
     m_desktopScale = detailDesktopScale(prefs);
+    m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
     const qint64 maxVisible = prefs ? prefs->get(UserPreferences::detailButtonsMaxVisible) : 0;
     m_actionCount = minimalistActionCount(false, maxVisible, m_landscape).value_or(-1);
     readHero(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(), false);
@@ -345,9 +346,8 @@ bool SpotlightDetailPage::openCard(int index)
         inputs.itemId = vm && vm->item() ? vm->item()->id() : QString();
         m_view = new SpotlightSectionView(m_specs[index], std::move(inputs), this);
         m_openCard = index;
-        const UserPreferences *prefs = vm ? vm->preferences().get() : nullptr;
         m_view->setScreen(m_viewScreen, PlatformDetection::isTV(), PlatformDetection::hasMobileFormFactor(),
-                          prefs && prefs->get(UserPreferences::cardFocusExpansion));
+                          m_focusExpansion);
         if (vm && m_specs[index].id == u"boxset_items") {
             connect(m_view, &SpotlightSectionView::nearEnd, this, [this] {
                 if (ItemDetailViewModel *model = viewModel())

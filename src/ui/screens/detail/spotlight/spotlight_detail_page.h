@@ -79,6 +79,8 @@ class SpotlightDetailPage : public DetailPage, public QQmlParserStatus {
     // The hero column's width in landscape, and where it starts.
     Q_PROPERTY(double heroWidth READ heroWidth NOTIFY screenWidthChanged FINAL)
     Q_PROPERTY(double desktopScale READ desktopScale NOTIFY desktopScaleChanged FINAL)
+    // Cards and cells grow on focus only with card-focus expansion on.
+    Q_PROPERTY(bool focusExpansion READ focusExpansion NOTIFY focusExpansionChanged FINAL)
     // The action row's button count (-1: every button).
     Q_PROPERTY(int actionCount READ actionCount NOTIFY actionCountChanged FINAL)
     // The page's backdrop: a person's chosen one, else empty (the screen's).
@@ -120,6 +122,7 @@ public:
     bool stripScrolls() const { return m_strip.scrolls; }
     double heroWidth() const { return spotlightHeroWidthFor(m_screenWidth); }
     double desktopScale() const { return m_desktopScale; }
+    bool focusExpansion() const { return m_focusExpansion; }
     int actionCount() const { return m_actionCount; }
     QString personBackdropUrl() const { return m_personBackdrop; }
     QMap<QString, QString> cardBackdrops() const { return m_cardBackdrops; }
@@ -149,6 +152,7 @@ signals:
     void itemTypeChanged();
     void stripChanged();
     void desktopScaleChanged();
+    void focusExpansionChanged();
     void actionCountChanged();
     void personBackdropUrlChanged();
     void sectionViewChanged();
@@ -181,6 +185,7 @@ private:
     QSizeF m_viewScreen{1280, 720};
     QString m_itemType;
     double m_desktopScale = 1;
+    bool m_focusExpansion = false;
     int m_actionCount = -1;
     QList<SpotlightCardSpec> m_specs;
     std::unique_ptr<RecordListModel<SpotlightCardRow>> m_cards;
