@@ -29,13 +29,13 @@ FocusScope {
         screenWidth: root.width
         screenHeight: root.height
         stripWidth: Math.max(0, root.width - (root.landscape ? root.startInset + 40 : 0))
-        onSectionViewRequested: {
-            pageModel.setViewScreen(root.width, root.height)
-            AppRouter.pushPage("SpotlightSectionScreen", pageModel)
-        }
+        onSectionViewRequested: AppRouter.pushPage("SpotlightSectionScreen", pageModel)
         onCardFocusRequested: index => root.focusCard(index)
         onRouteRequested: route => AppRouter.push(route)
     }
+
+    onWidthChanged: pageModel.setViewScreen(width, height)
+    onHeightChanged: pageModel.setViewScreen(width, height)
 
     Rectangle {
         anchors.fill: parent

@@ -10,6 +10,7 @@ FocusScope {
     property string cellSubtitle
     property string cellImage
     property bool roundImage: false
+    property real aspectRatio: 2 / 3
     property bool canActivate: true
     property string accessibleText
     property bool focusExpansion: false
@@ -38,7 +39,7 @@ FocusScope {
     Rectangle {
         id: art
         width: cell.roundImage ? Math.max(56, Math.min(90, cell.width - 20)) : cell.width
-        height: cell.roundImage ? width : cell.width * 1.5
+        height: cell.roundImage ? width : cell.width / Math.max(0.1, cell.aspectRatio)
         anchors.horizontalCenter: parent.horizontalCenter
         radius: cell.roundImage ? width / 2 : 10
         color: Theme.withOpacity("white", 0.08)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The view a spotlight card opens, a page of its own on the root stack over
 // the dimmed detail page: a panel with the card's icon, title and close
@@ -77,7 +78,8 @@ FocusScope {
             spacing: 12
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.view ? Theme.iconText(root.view.icon) : ""
+                text: root.view ? (Theme.iconText(root.view.icon)
+                                   || Theme.iconText(root.view.icon.replace(/_(outlined|rounded)$/, ""))) : ""
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 22
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
@@ -93,15 +95,40 @@ FocusScope {
                 font.weight: Font.Bold
                 color: Theme.colors.onSurface
             }
-            Button {
+            FocusScope {
                 id: closeButton
                 objectName: "spotlightSectionClose"
                 visible: root.view ? root.view.closeButton : false
-                text: Theme.iconText("close")
-                font.family: Theme.iconFontFamily
-                flat: true
-                Accessible.name: qsTr("Close")
-                onClicked: root.close(false)
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40
+                height: 40
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.tr.close
+                Accessible.focusable: true
+                Accessible.onPressAction: root.close(false)
+                Keys.onPressed: event => {
+                    if (DpadKeys.isActivateKey(event)) {
+                        root.close(false)
+                        event.accepted = true
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 20
+                    color: closeButton.activeFocus || closeHover.hovered ? Theme.withOpacity("white", 0.12) : "transparent"
+                    border.width: closeButton.activeFocus ? 2 : 0
+                    border.color: FocusTheme.focusBorderColor
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: Theme.iconText("close")
+                    font.family: Theme.iconFontFamily
+                    font.pixelSize: 22
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
+                }
+                HoverHandler { id: closeHover; cursorShape: Qt.PointingHandCursor }
+                TapHandler { onTapped: root.close(false) }
             }
         }
         Rectangle {
@@ -217,6 +244,7 @@ FocusScope {
                                     required property string subtitle
                                     required property string imageUrl
                                     required property bool round
+                                    required aspectRatio
                                     required property bool activatable
                                     required property string accessibleName
                                     objectName: "spotlightCell_" + section.index + "_" + index

@@ -377,6 +377,9 @@ void SpotlightDetailPage::setViewScreen(double width, double height)
     if (!(width > 0) || !(height > 0))
         return;
     m_viewScreen = QSizeF(width, height);
+    if (m_view)
+        m_view->setScreen(m_viewScreen, PlatformDetection::isTV(), PlatformDetection::hasMobileFormFactor(),
+                          m_focusExpansion);
 }
 
 void SpotlightDetailPage::activateCell(int section, int cell)

@@ -137,7 +137,8 @@ public:
     // an action): the card takes the focus back, a waiting action runs a
     // frame later.
     Q_INVOKABLE void sectionViewClosed();
-    // The window's size for the view's panel.
+    // The window's size for the view's panel (before a card opens, and
+    // whenever it changes).
     Q_INVOKABLE void setViewScreen(double width, double height);
 
     void classBegin() override { m_creating = true; }

@@ -26,6 +26,7 @@ QList<RecordListModel<SpotlightCellRow>::Role> spotlightCellRoles()
     return {M::field("cellKey", &SpotlightCellRow::key),         M::field("title", &SpotlightCellRow::title),
             M::field("subtitle", &SpotlightCellRow::subtitle),   M::field("imageUrl", &SpotlightCellRow::imageUrl),
             M::field("round", &SpotlightCellRow::round),         M::field("activatable", &SpotlightCellRow::activatable),
+            M::field("aspectRatio", &SpotlightCellRow::aspectRatio),
             M::field("accessibleName", &SpotlightCellRow::accessibleName)};
 }
 
@@ -58,6 +59,7 @@ QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const 
             SpotlightCellRow cell;
             cell.key = item.id();
             cell.title = item.name();
+            cell.aspectRatio = section.aspectRatio;
             if (in.images) {
                 const std::optional<QString> url = section.landscapeCells
                                                        ? spotlightLandscapeImageUrl(*in.images, item, in.imageRoot)
@@ -89,6 +91,7 @@ QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const 
                                                         row.person.id, row.person.primaryImageTag)
                                     .value_or(QString());
             cell.round = true;
+            cell.aspectRatio = 1;
             cell.activatable = !row.person.id.isEmpty();
             cells.append(cell);
         }
@@ -100,6 +103,7 @@ QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const 
             SpotlightCellRow cell;
             cell.key = studio.name;
             cell.title = studio.name;
+            cell.aspectRatio = 1.6;
             cell.imageUrl = studio.logoUrl.value_or(QString());
             cells.append(cell);
         }
@@ -114,6 +118,7 @@ QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const 
             cell.key = QString::number(i);
             cell.title = chapter.name;
             cell.subtitle = chapterTimeText(chapterStart(chapter), true);
+            cell.aspectRatio = 16.0 / 9.0;
             if (in.images && !chapter.imageTag.isEmpty())
                 cell.imageUrl = in.images->getChapterImageUrl(in.itemId, int(i), 480, chapter.imageTag);
             cells.append(cell);
