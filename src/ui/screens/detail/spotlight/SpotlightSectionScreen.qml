@@ -81,6 +81,7 @@ FocusScope {
                 text: root.view ? (Theme.iconText(root.view.icon)
                                    || Theme.iconText(root.view.icon.replace(/_(outlined|rounded)$/, ""))) : ""
                 font.family: Theme.iconFontFamily
+                textFormat: Text.PlainText
                 font.pixelSize: 22
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
             }
@@ -124,6 +125,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: Theme.iconText("close")
                     font.family: Theme.iconFontFamily
+                    textFormat: Text.PlainText
                     font.pixelSize: 22
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
                 }
@@ -200,6 +202,7 @@ FocusScope {
                                     visible: section.collapsible
                                     text: Theme.iconText(section.expanded ? "expand_more" : "chevron_right")
                                     font.family: Theme.iconFontFamily
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 20
                                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                                 }
@@ -220,6 +223,7 @@ FocusScope {
                                         id: countText
                                         anchors.centerIn: parent
                                         text: section.count
+                                        textFormat: Text.PlainText
                                         color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                                     }
                                 }

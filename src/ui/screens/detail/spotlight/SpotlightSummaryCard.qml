@@ -53,6 +53,7 @@ FocusScope {
             visible: picture.status !== Image.Ready
             text: card.glyph
             font.family: Theme.iconFontFamily
+            textFormat: Text.PlainText
             font.pixelSize: card.compact ? 32 : 44
             color: Theme.withOpacity("white", 0.24)
         }
@@ -85,6 +86,7 @@ FocusScope {
                 anchors.centerIn: parent
                 text: card.glyph
                 font.family: Theme.iconFontFamily
+                textFormat: Text.PlainText
                 font.pixelSize: card.compact ? 14 : 16
                 color: "white"
             }
@@ -125,6 +127,7 @@ FocusScope {
             anchors.margins: 12
             text: Theme.iconText("arrow_forward")
             font.family: Theme.iconFontFamily
+            textFormat: Text.PlainText
             font.pixelSize: 18
             color: "white"
             opacity: card.active ? 1 : 0.55
