@@ -20,6 +20,7 @@ FocusScope {
     readonly property alias strip: cardRepeater
     readonly property bool landscape: !Theme.isPhoneLayout || width > height
     readonly property DetailHeroTexts hero: pageModel.hero
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
     readonly property real startInset: root.landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
 
     SpotlightDetailPage {
@@ -232,8 +233,11 @@ FocusScope {
                             compact: !root.landscape
                             focusExpansion: pageModel.focusExpansion
                             accessibleText: accessibleName
-                            KeyNavigation.left: index > 0 ? cardRepeater.itemAt(index - 1) : null
-                            KeyNavigation.right: index + 1 < cardRepeater.count ? cardRepeater.itemAt(index + 1) : null
+                            readonly property Item previousCard: index > 0 ? cardRepeater.itemAt(index - 1) : null
+                            readonly property Item nextCard: index + 1 < cardRepeater.count ? cardRepeater.itemAt(index + 1) : null
+                            // Right to left, the next card stands on the left.
+                            KeyNavigation.left: root.rightToLeft ? nextCard : previousCard
+                            KeyNavigation.right: root.rightToLeft ? previousCard : nextCard
                             onActivated: pageModel.openCard(index)
                             onUpPressed: { if (actions.primary) actions.primary.forceActiveFocus() }
                             onActiveFocusChanged: {
