@@ -104,6 +104,8 @@
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
 #include "platform/scroll_sensitivity.h"
+#include "platform/screensaver_controller.h"
+#include "playback/services/theme_music_service.h"
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_environment.h"
@@ -539,6 +541,7 @@ void TarvoApplication::runRootWindow()
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
     TvTextFieldRegistry *textFields = &chrome->textFields();
     shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
+    installScreensaverHooks(shortcutHooks);
     m_navigation->shortcuts().setHooks(std::move(shortcutHooks));
     chrome->sheets().attachTo(m_navigation->backChain());
 
@@ -894,6 +897,48 @@ void TarvoApplication::restoreWindowGeometry()
     m_window->requestActivate();
     if (m_restorePlan.fullscreenAfterFirstFrame)
         m_geometryKeeper->setFullscreen(true);
+}
+
+void TarvoApplication::installScreensaverHooks(GlobalShortcutHooks &hooks)
+{
+    const std::shared_ptr<ScreensaverController> screensaver =
+        m_registry.required<ScreensaverController>("The screensaver hooks");
+    const std::weak_ptr<ScreensaverController> weak = screensaver;
+    hooks.screensaverHandleKey = [weak](const KeyInput &key) {
+        const std::shared_ptr<ScreensaverController> controller = weak.lock();
+        if (!controller)
+            return false;
+        const ScreensaverController::KeyPhase phase = key.kind == KeyInput::Kind::Down ? ScreensaverController::KeyPhase::Down
+                                                      : key.kind == KeyInput::Kind::Repeat
+                                                          ? ScreensaverController::KeyPhase::Repeat
+                                                          : ScreensaverController::KeyPhase::Up;
+        return controller->handleKeyEvent(key.key, phase);
+    };
+    hooks.screensaverDismissIfVisible = [weak] {
+        const std::shared_ptr<ScreensaverController> controller = weak.lock();
+        return controller && controller->dismissIfVisible();
+    };
+    hooks.screensaverNotifyInteraction = [weak] {
+        if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+            controller->notifyInteraction();
+    };
+    hooks.screensaverActivityPaused = [weak](bool paused) {
+        if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+            controller->setActivityPaused(paused);
+    };
+    // Theme music stops when the screensaver comes up.
+    const SessionService<ThemeMusicService> music = m_registry.whenRegistered<ThemeMusicService>();
+    connect(screensaver.get(), &ScreensaverController::visibleChanged, this, [music](bool visible) {
+        if (!visible)
+            return;
+        if (const std::shared_ptr<ThemeMusicService> service = music.current())
+            service->stop();
+    });
+    connect(this, &TarvoApplication::firstFrameRecorded, screensaver.get(),
+            [weak] {
+                if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+                    controller->refreshWakeLock();
+            });
 }
 
 void TarvoApplication::recordFirstFrame(const QElapsedTimer &stopwatch)

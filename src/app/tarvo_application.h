@@ -61,6 +61,7 @@ class MusicBrowseServices;
 class BookBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
+struct GlobalShortcutHooks;
 
 struct ApplicationOptions {
     // Quit as soon as the first frame is recorded (start-up measurements).
@@ -152,6 +153,8 @@ protected:
     // The request-event banners over the window's floating notifications.
     void registerSeerrNotifications(FloatingNotifications &cards);
     void restoreWindowGeometry() override;
+    // The screensaver is offered keys, presses and the window's state first.
+    void installScreensaverHooks(GlobalShortcutHooks &hooks);
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 
 private:

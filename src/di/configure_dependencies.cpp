@@ -225,6 +225,8 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
+    if (options.screensaverClock || options.wakeLock)
+        registerScreensaverController(r, options.screensaverClock, options.wakeLock);
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();
