@@ -105,6 +105,8 @@
 #include "platform/platform_info.h"
 #include "platform/scroll_sensitivity.h"
 #include "platform/screensaver_controller.h"
+#include "data/services/screensaver_content_service.h"
+#include "ui/components/screensaver/screensaver_slideshow.h"
 #include "playback/services/theme_music_service.h"
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
@@ -562,6 +564,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_preferencesQml.get());
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
+    provideQmlSingleton(m_engine.get(), screensaverServices());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
     m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
@@ -897,6 +900,25 @@ void TarvoApplication::restoreWindowGeometry()
     m_window->requestActivate();
     if (m_restorePlan.fullscreenAfterFirstFrame)
         m_geometryKeeper->setFullscreen(true);
+}
+
+ScreensaverServices *TarvoApplication::screensaverServices()
+{
+    m_screensaverServices = std::make_unique<ScreensaverServices>(nullptr);
+    m_screensaverServices->setController(m_registry.required<ScreensaverController>("The screensaver"));
+    const std::shared_ptr<UserPreferences> preferences = m_registry.get<UserPreferences>();
+    m_screensaverServices->setPreferences(preferences);
+    m_screensaverServices->setClock(m_options.dependencies.screensaverClock);
+    // Each showing draws from the active server through a content service of its own.
+    const SessionService<MediaServerClient> client = m_registry.whenRegistered<MediaServerClient>();
+    m_screensaverServices->newSlideSource = [client, preferences]() -> ScreensaverSlideSource {
+        ScreensaverContentService::Collaborators c;
+        c.client = [client] { return client.current(); };
+        c.preferences = preferences;
+        auto service = std::make_shared<ScreensaverContentService>(std::move(c));
+        return [service] { return service->loadBatch(); };
+    };
+    return m_screensaverServices.get();
 }
 
 void TarvoApplication::installScreensaverHooks(GlobalShortcutHooks &hooks)

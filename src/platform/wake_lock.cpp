@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
@@ -11,35 +11,42 @@ namespace tarvo {
 
 namespace {
 Q_LOGGING_CATEGORY(lcWakeLock, "tarvotv.platform.wakelock")
-}
 
-SessionBusWakeLock::SessionBusWakeLock()
+QDBusMessage screenSaverCall(const QString &method)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    m_service = std::make_unique<QDBusInterface>(QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                 QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                 QStringLiteral("org.freedesktop.ScreenSaver"), bus);
-    if (!m_service->isValid())
-        m_service.reset();
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                          QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                          QStringLiteral("org.freedesktop.ScreenSaver"), method);
+}
+} // namespace
+
+SessionBusWakeLock::SessionBusWakeLock() : m_context(std::make_unique<QObject>())
+{
+    m_connected = QDBusConnection::sessionBus().isConnected();
 }
 
 SessionBusWakeLock::~SessionBusWakeLock()
 {
-    if (m_service && m_cookie != 0)
-        m_service->asyncCall(QStringLiteral("UnInhibit"), m_cookie);
+    if (m_connected && m_cookie != 0)
+        release();
+}
+
+void SessionBusWakeLock::release()
+{
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+    call << m_cookie;
+    QDBusConnection::sessionBus().asyncCall(call);
+    m_cookie = 0;
 }
 
 void SessionBusWakeLock::setKeepAwake(bool on)
 {
     m_wanted = on;
-    if (!m_service || m_pending)
+    if (!m_connected || m_pending)
         return;
     if (!on) {
         if (m_cookie != 0)
-            m_service->asyncCall(QStringLiteral("UnInhibit"), m_cookie);
-        m_cookie = 0;
+            release();
         return;
     }
     if (m_cookie != 0)
@@ -47,21 +54,19 @@ void SessionBusWakeLock::setKeepAwake(bool on)
     // The answer carries the cookie; a release asked for meanwhile follows it.
     m_pending = true;
     const QString name = QCoreApplication::applicationName();
-    auto *watcher = new QDBusPendingCallWatcher(
-        m_service->asyncCall(QStringLiteral("Inhibit"), name.isEmpty() ? QStringLiteral("TarvoTV") : name,
-                             QStringLiteral("Media is playing")),
-        m_service.get());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_service.get(), [this](QDBusPendingCallWatcher *w) {
+    QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
+    call << (name.isEmpty() ? QStringLiteral("TarvoTV") : name) << QStringLiteral("Media is playing");
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), m_context.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_context.get(), [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         m_pending = false;
-        const QDBusPendingReply<unsigned> reply = *w;
+        const QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) {
             qCDebug(lcWakeLock) << "Keeping the display awake failed:" << reply.error().message();
             return;
         }
         m_cookie = reply.value();
-        if (!m_wanted)
-            setKeepAwake(false);
+        setKeepAwake(m_wanted);
     });
 }
 

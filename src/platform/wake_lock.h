@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class QDBusInterface;
+class QObject;
 
 namespace tarvo {
 
@@ -24,7 +24,10 @@ public:
     void setKeepAwake(bool on) override;
 
 private:
-    std::unique_ptr<QDBusInterface> m_service;
+    void release();
+    // Owns the answers still on their way.
+    std::unique_ptr<QObject> m_context;
+    bool m_connected = false;
     // The cookie of the request that holds the display, 0 while none does.
     unsigned m_cookie = 0;
     bool m_wanted = false;

@@ -249,6 +249,8 @@ struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;
     QQuickWindow *window = nullptr;
+    // Changes the options main would give before the application is made.
+    std::function<void(ApplicationOptions &)> adjustOptions;
 
     // True once every step came within its limit. With a form ("tv",
     // "desktop", "phone") the interface layout is that form's and the window
@@ -257,7 +259,9 @@ struct GuestAtHome {
     {
         if (!dir.isValid())
             return false;
-        const ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        if (adjustOptions)
+            adjustOptions(options);
         presetInterfaceLayout(options.dependencies.preferenceFile, form);
         app = std::make_unique<TarvoApplication>(options);
         window = startApplicationWindow(*app);
