@@ -918,6 +918,9 @@ ScreensaverServices *TarvoApplication::screensaverServices()
         auto service = std::make_shared<ScreensaverContentService>(std::move(c));
         return [service] { return service->loadBatch(); };
     };
+    m_screensaverServices->sources = [client](ScreensaverSourceKind kind) {
+        return loadScreensaverSources(client.current(), kind, currentAppLocalizations().unknown());
+    };
     return m_screensaverServices.get();
 }
 

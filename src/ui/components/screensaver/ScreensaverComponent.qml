@@ -32,9 +32,13 @@ Item {
     Component {
         id: logo
         Item {
+            id: logoBox
+            // The mark at its natural size, scaled up to fill the box.
             TarvoBrand {
+                id: brand
                 anchors.centerIn: parent
-                brandHeight: (root.miniature ? 44 : 140) * root.s
+                brandHeight: 32
+                scale: Math.min(logoBox.width / Math.max(1, implicitWidth), logoBox.height / Math.max(1, implicitHeight))
             }
         }
     }

@@ -49,6 +49,7 @@ QtObject {
         case SettingsPanelModel.DetailMetadataScreen: component = detailMetadata; break
         case SettingsPanelModel.DetailSectionsScreen: component = detailSections; break
         case SettingsPanelModel.ThemeStoreScreen: component = themeStore; break
+        case SettingsPanelModel.ScreensaverSettingsScreen: component = screensaver; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -89,4 +90,5 @@ QtObject {
     readonly property Component detailMetadata: Component { DetailMetadataScreen {} }
     readonly property Component detailSections: Component { DetailSectionsScreen {} }
     readonly property Component themeStore: Component { ThemeStoreScreen {} }
+    readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
 }

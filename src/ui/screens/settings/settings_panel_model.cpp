@@ -270,6 +270,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("detail-metadata"), DetailMetadataScreen},
         {QStringLiteral("detail-sections"), DetailSectionsScreen},
         {QStringLiteral("theme-store"), ThemeStoreScreen},
+        {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

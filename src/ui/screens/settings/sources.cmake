@@ -10,6 +10,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_screen_actions.h ui/screens/settings/settings_screen_actions.cpp
   ui/screens/settings/custom_rows_model.h ui/screens/settings/custom_rows_model.cpp
   ui/screens/settings/theme_store_screen_model.h ui/screens/settings/theme_store_screen_model.cpp
+  ui/screens/settings/screensaver_settings_screen_model.h ui/screens/settings/screensaver_settings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -47,6 +48,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/KeyboardShortcutsScreen.qml
   ui/screens/settings/AdvancedOptionsScreen.qml
   ui/screens/settings/ThemeMusicScreen.qml
+  ui/screens/settings/ScreensaverSettingsScreen.qml
+  ui/screens/settings/ScreensaverSourcesDialog.qml
+  ui/screens/settings/ScreensaverPreview.qml
   ui/screens/settings/LoadingAnimationScreen.qml
   ui/screens/settings/PluginScreen.qml
   ui/screens/settings/SettingsProgressDialog.qml
