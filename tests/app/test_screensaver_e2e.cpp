@@ -150,6 +150,8 @@ private slots:
                                   Q_ARG(QVariant, QStringLiteral("Screensaver")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("screensaverSettingsScreen")), 5000);
         QVERIFY(named(QStringLiteral("screensaverPreview")));
+        // The first tile takes the focus when the page opens.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(window()), QStringLiteral("screensaverEnabledTile"), 5000);
         QVERIFY(named(QStringLiteral("screensaverPositionTile")));
         shot(QStringLiteral("page"));
 
