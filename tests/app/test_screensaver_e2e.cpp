@@ -5,6 +5,7 @@
 // a press on it hides it too, reaching nothing beneath.
 
 #include "application_start.h"
+#include "di/adapters/app_remote_ui_control.h"
 #include "home_screen_items.h"
 #include "platform/screensaver_controller.h"
 #include "preference/user_preferences.h"
@@ -122,6 +123,17 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(router().path(), QStringLiteral("/home"));
         QCOMPARE(focusedItemName(window()), card);
+    }
+
+    // A remote command wakes the screen: the screensaver goes, the count starts afresh.
+    void remoteCommandWakes()
+    {
+        QVERIFY(showAfterAMinute());
+        const std::shared_ptr<AppRemoteUiControl> remote = AppRemoteUiControl::fromRegistry(m_home.registry());
+        remote->wakeScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(view() == nullptr, 5000);
+        QVERIFY(controller()->counting());
+        QCOMPARE(router().path(), QStringLiteral("/home"));
     }
 
     // The settings page opens from the panel with its live preview; the
