@@ -63,3 +63,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/DetailSectionsScreen.qml
   ui/screens/settings/ThemeStoreScreen.qml
 )
+# The screensaver page's model in a unity batch of its own, so that it does
+# not regroup the rest of the layer.
+set_source_files_properties(ui/screens/settings/screensaver_settings_screen_model.cpp PROPERTIES UNITY_GROUP ui_screensaver_settings)
