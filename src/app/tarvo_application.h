@@ -29,6 +29,7 @@ class ItemContextActionRunner;
 class MediaServices;
 class ArtworkStack;
 class AuthScreenServicesQml;
+class ScreensaverServices;
 class CrashCapture;
 class SessionDeepLinkSessions;
 class LifecycleObservers;
@@ -62,6 +63,7 @@ class MusicBrowseServices;
 class BookBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
+struct GlobalShortcutHooks;
 
 struct ApplicationOptions {
     // Quit as soon as the first frame is recorded (start-up measurements).
@@ -157,6 +159,10 @@ protected:
     // The request-event banners over the window's floating notifications.
     void registerSeerrNotifications(FloatingNotifications &cards);
     void restoreWindowGeometry() override;
+    // The screensaver is offered keys, presses and the window's state first.
+    void installScreensaverHooks(GlobalShortcutHooks &hooks);
+    // What the screensaver's views are made with.
+    ScreensaverServices *screensaverServices();
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 
 private:
@@ -178,6 +184,7 @@ private:
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
+    std::unique_ptr<ScreensaverServices> m_screensaverServices;
     std::unique_ptr<ItemActionDialogs> m_itemDialogs;
     std::unique_ptr<ItemContextActionRunner> m_contextActions;
     std::unique_ptr<MediaServices> m_mediaServices;

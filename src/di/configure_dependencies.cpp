@@ -227,6 +227,8 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
     registerGamesModule(r, options.coreBuildServerBase);
+    if (options.screensaverClock || options.wakeLock)
+        registerScreensaverController(r, options.screensaverClock, options.wakeLock);
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();

@@ -22,6 +22,7 @@ class Clock;
 class NetworkMonitor;
 class PreferenceStore;
 class ServiceRegistry;
+class WakeLock;
 
 struct DependencyOptions {
     // The preference file; empty means the default location.
@@ -42,6 +43,10 @@ struct DependencyOptions {
     QString movieDatabaseImageRoot;
     // The emulator cores' nightly build server; empty: no core builds.
     QString coreBuildServerBase;
+    // The screensaver's idle countdown runs on it; empty: the system's.
+    std::shared_ptr<Clock> screensaverClock;
+    // How the display is kept awake; empty: the session bus's screen saver service.
+    std::shared_ptr<WakeLock> wakeLock;
 };
 
 // Builds the process-wide service registry, module by module, before the

@@ -263,7 +263,7 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen,         ScreensaverSettingsScreen
     };
     Q_ENUM(Screen)
 
