@@ -27,6 +27,8 @@ PACKAGES=(
   mpv
   # The reference of the download benchmarks.
   curl
+  # The native game host: libretro.h; the tests' real core and their NES program's assembler.
+  retroarch-dev libretro-nestopia cc65
 )
 
 missing=()

@@ -72,5 +72,11 @@ Window {
             active: AppRoot.firstFrameShown
             source: "qrc:/TarvoTV/ui/components/pin/PinEntryDialogHost.qml"
         }
+        // On TV the screensaver covers everything, dialogs too (it moves
+        // itself onto the window's overlay).
+        Loader {
+            active: AppRoot.isTV && AppRoot.firstFrameShown
+            source: "qrc:/TarvoTV/ui/components/screensaver/ScreensaverHost.qml"
+        }
     }
 }

@@ -1,8 +1,10 @@
 #include "app/application_wiring.h"
 
 #include "auth/repositories/auth_repository.h"
+#include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/services/socket_handler.h"
+#include "data/games/game_cores.h"
 #include "data/services/connectivity_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/seerr_notifications.h"
@@ -14,6 +16,7 @@
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "ui/screens/setup/setup_wizard_gate.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -49,6 +52,7 @@ NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(who);
     const std::shared_ptr<ConnectivityService> connectivity = registry.required<ConnectivityService>(who);
+    const std::shared_ptr<games::GameBackendDecision> gameBackend = registry.required<games::GameBackendDecision>(who);
     NavigationEnvironment env;
     env.currentUserId = [sessions]() -> std::optional<QString> { return sessions->currentUserId(); };
     env.currentUserIsAdministrator = [users] {
@@ -59,8 +63,15 @@ NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
     env.detailStyleIsClassic = [preferences] {
         return preferences->get(PreferenceDeclarations::detailScreenStyle) == pref::DetailScreenStyle::classic;
     };
+    const std::shared_ptr<SetupWizardGate> setup = registry.required<SetupWizardGate>(who);
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
+    env.shouldRunSetupWizard = [setup, clients] { return setup->shouldRun(clients->getActiveClient().get()); };
     env.networkUp = [connectivity] { return connectivity->isOnline(); };
     env.activeServerReachable = [connectivity] { return connectivity->isServerReachable(); };
+    // The decision reads the preferences through a plain pointer: the lambda keeps them alive too.
+    env.usesNativeGameBackendFor = [gameBackend, preferences](const QString &core) {
+        return gameBackend->usesNativeGameBackendFor(core);
+    };
     return env;
 }
 

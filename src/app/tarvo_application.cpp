@@ -63,6 +63,8 @@
 #include "di/search_screen_wiring.h"
 #include "di/live_tv_screen_wiring.h"
 #include "di/seerr_screen_wiring.h"
+#include "di/setup_screen_wiring.h"
+#include "ui/screens/setup/setup_wizard_services.h"
 #include "di/downloads_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
 #include "di/shuffle_wiring.h"
@@ -106,6 +108,10 @@
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
 #include "platform/scroll_sensitivity.h"
+#include "platform/screensaver_controller.h"
+#include "data/services/screensaver_content_service.h"
+#include "ui/components/screensaver/screensaver_slideshow.h"
+#include "playback/services/theme_music_service.h"
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_environment.h"
@@ -356,7 +362,8 @@ void TarvoApplication::configureImageDiskCache()
         const std::optional<QString> images = paths ? paths->imageFolder() : std::nullopt;
         QStringList folders = images ? QStringList{*images} : QStringList{};
         if (const std::shared_ptr<OfflineProviders> providers = offline.current()) {
-            for (const QString &root : knownRoots->rootsOf(providers->downloadedCatalog().catalog().items))
+            const DownloadCatalog &catalog = providers->downloadedCatalog().catalog();
+            for (const QString &root : knownRoots->rootsOf(catalog.items, catalog.containerPosters.values()))
                 folders.append(root + QStringLiteral("/images"));
         }
         return folders;
@@ -377,6 +384,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
             pipeline->post([address](ArtworkPipeline &artwork) { artwork.evict(address); });
         };
     }
+    m_options.dependencies.coreBuildServerBase = m_options.coreBuildServerBase;
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
@@ -549,6 +557,7 @@ void TarvoApplication::runRootWindow()
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
     TvTextFieldRegistry *textFields = &chrome->textFields();
     shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
+    installScreensaverHooks(shortcutHooks);
     m_navigation->shortcuts().setHooks(std::move(shortcutHooks));
     chrome->sheets().attachTo(m_navigation->backChain());
 
@@ -569,6 +578,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_preferencesQml.get());
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
+    provideQmlSingleton(m_engine.get(), screensaverServices());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
     m_itemDialogs = itemActionDialogs(m_registry, chrome->snackBars(), &m_navigation->homeReloader());
@@ -627,6 +637,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_downloads.get());
     m_seerr = seerrServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_seerr.get());
+    m_setupWizard = setupWizardServices(m_registry, chrome->navigation());
+    provideQmlSingleton(m_engine.get(), m_setupWizard.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
@@ -904,6 +916,70 @@ void TarvoApplication::restoreWindowGeometry()
     m_window->requestActivate();
     if (m_restorePlan.fullscreenAfterFirstFrame)
         m_geometryKeeper->setFullscreen(true);
+}
+
+ScreensaverServices *TarvoApplication::screensaverServices()
+{
+    m_screensaverServices = std::make_unique<ScreensaverServices>(nullptr);
+    m_screensaverServices->setController(m_registry.required<ScreensaverController>("The screensaver"));
+    const std::shared_ptr<UserPreferences> preferences = m_registry.get<UserPreferences>();
+    m_screensaverServices->setPreferences(preferences);
+    m_screensaverServices->setClock(m_options.dependencies.screensaverClock);
+    // Each showing draws from the active server through a content service of its own.
+    const SessionService<MediaServerClient> client = m_registry.whenRegistered<MediaServerClient>();
+    m_screensaverServices->newSlideSource = [client, preferences]() -> ScreensaverSlideSource {
+        ScreensaverContentService::Collaborators c;
+        c.client = [client] { return client.current(); };
+        c.preferences = preferences;
+        auto service = std::make_shared<ScreensaverContentService>(std::move(c));
+        return [service] { return service->loadBatch(); };
+    };
+    m_screensaverServices->sources = [client](ScreensaverSourceKind kind) {
+        return loadScreensaverSources(client.current(), kind, currentAppLocalizations().unknown());
+    };
+    return m_screensaverServices.get();
+}
+
+void TarvoApplication::installScreensaverHooks(GlobalShortcutHooks &hooks)
+{
+    const std::shared_ptr<ScreensaverController> screensaver =
+        m_registry.required<ScreensaverController>("The screensaver hooks");
+    const std::weak_ptr<ScreensaverController> weak = screensaver;
+    hooks.screensaverHandleKey = [weak](const KeyInput &key) {
+        const std::shared_ptr<ScreensaverController> controller = weak.lock();
+        if (!controller)
+            return false;
+        const ScreensaverController::KeyPhase phase = key.kind == KeyInput::Kind::Down ? ScreensaverController::KeyPhase::Down
+                                                      : key.kind == KeyInput::Kind::Repeat
+                                                          ? ScreensaverController::KeyPhase::Repeat
+                                                          : ScreensaverController::KeyPhase::Up;
+        return controller->handleKeyEvent(key.key, phase);
+    };
+    hooks.screensaverDismissIfVisible = [weak] {
+        const std::shared_ptr<ScreensaverController> controller = weak.lock();
+        return controller && controller->dismissIfVisible();
+    };
+    hooks.screensaverNotifyInteraction = [weak] {
+        if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+            controller->notifyInteraction();
+    };
+    hooks.screensaverActivityPaused = [weak](bool paused) {
+        if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+            controller->setActivityPaused(paused);
+    };
+    // Theme music stops when the screensaver comes up.
+    const SessionService<ThemeMusicService> music = m_registry.whenRegistered<ThemeMusicService>();
+    connect(screensaver.get(), &ScreensaverController::visibleChanged, this, [music](bool visible) {
+        if (!visible)
+            return;
+        if (const std::shared_ptr<ThemeMusicService> service = music.current())
+            service->stop();
+    });
+    connect(this, &TarvoApplication::firstFrameRecorded, screensaver.get(),
+            [weak] {
+                if (const std::shared_ptr<ScreensaverController> controller = weak.lock())
+                    controller->refreshWakeLock();
+            });
 }
 
 void TarvoApplication::recordFirstFrame(const QElapsedTimer &stopwatch)

@@ -29,6 +29,7 @@ class ItemContextActionRunner;
 class MediaServices;
 class ArtworkStack;
 class AuthScreenServicesQml;
+class ScreensaverServices;
 class CrashCapture;
 class SessionDeepLinkSessions;
 class LifecycleObservers;
@@ -51,6 +52,7 @@ class LibraryBrowseServices;
 class SearchServices;
 class LiveTvServices;
 class SeerrServices;
+class SetupWizardServices;
 class DownloadsServices;
 class ShuffleServices;
 class SyncPlayScreenServices;
@@ -61,6 +63,7 @@ class MusicBrowseServices;
 class BookBrowseServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
+struct GlobalShortcutHooks;
 
 struct ApplicationOptions {
     // Quit as soon as the first frame is recorded (start-up measurements).
@@ -73,6 +76,10 @@ struct ApplicationOptions {
     // "index.json" and theme files are below it); empty: the theme store has
     // no catalogue to fetch (saved themes still load).
     QString themeCatalogueBase = QStringLiteral("https://themes.tarvotv.app/Themes/main/");
+    // The emulator cores' nightly build server ("nightly/<target>/" and
+    // "assets/system/" below it); empty: no core builds, every game plays in
+    // the web player.
+    QString coreBuildServerBase = QStringLiteral("https://buildbot.libretro.com/");
     DependencyOptions dependencies;
     // Folders of QML modules loaded on demand (the web view's), added to the
     // QML import path; empty: none (a view needing one falls back).
@@ -152,6 +159,10 @@ protected:
     // The request-event banners over the window's floating notifications.
     void registerSeerrNotifications(FloatingNotifications &cards);
     void restoreWindowGeometry() override;
+    // The screensaver is offered keys, presses and the window's state first.
+    void installScreensaverHooks(GlobalShortcutHooks &hooks);
+    // What the screensaver's views are made with.
+    ScreensaverServices *screensaverServices();
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 
 private:
@@ -173,6 +184,7 @@ private:
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
+    std::unique_ptr<ScreensaverServices> m_screensaverServices;
     std::unique_ptr<ItemActionDialogs> m_itemDialogs;
     std::unique_ptr<ItemContextActionRunner> m_contextActions;
     std::unique_ptr<MediaServices> m_mediaServices;
@@ -191,6 +203,7 @@ private:
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<SeerrServices> m_seerr;
+    std::unique_ptr<SetupWizardServices> m_setupWizard;
     std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SyncPlayScreenServices> m_syncPlay;

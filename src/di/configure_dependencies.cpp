@@ -9,6 +9,7 @@
 #include "data/services/user_data_sync.h"
 
 #include "di/modules/app_module.h"
+#include "di/modules/games_module.h"
 #include "di/modules/module_helpers.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/repository_module.h"
@@ -225,6 +226,9 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
+    registerGamesModule(r, options.coreBuildServerBase);
+    if (options.screensaverClock || options.wakeLock)
+        registerScreensaverController(r, options.screensaverClock, options.wakeLock);
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();

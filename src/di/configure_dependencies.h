@@ -22,6 +22,7 @@ class Clock;
 class NetworkMonitor;
 class PreferenceStore;
 class ServiceRegistry;
+class WakeLock;
 
 struct DependencyOptions {
     // The preference file; empty means the default location.
@@ -40,6 +41,12 @@ struct DependencyOptions {
     // Where the movie database's images are served; empty: its public
     // address (tests point it at loopback).
     QString movieDatabaseImageRoot;
+    // The emulator cores' nightly build server; empty: no core builds.
+    QString coreBuildServerBase;
+    // The screensaver's idle countdown runs on it; empty: the system's.
+    std::shared_ptr<Clock> screensaverClock;
+    // How the display is kept awake; empty: the session bus's screen saver service.
+    std::shared_ptr<WakeLock> wakeLock;
 };
 
 // Builds the process-wide service registry, module by module, before the

@@ -212,6 +212,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
             runDetached(precacheOne(pipeline, url, decodeWidth, std::move(done)), lcHomeWiring, "row image prefetch");
         };
     }
+    services->screensaver = registry.required<ScreensaverController>(screen);
     const std::shared_ptr<LogService> logs = registry.required<LogService>(screen);
     services->log = [logs](const QString &line) { logs->playback(line); };
     return services;

@@ -41,7 +41,6 @@ private:
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(AchievementsService)
 
 // User-scoped services.
@@ -53,8 +52,6 @@ TARVO_PENDING_SERVICE(GameLibraryRegistry)
 // The answers screens get from features not built yet; each goes when its
 // feature lands.
 namespace not_built_yet {
-// Emulator cores have no download target on this platform.
-inline bool emulatorCoreDownloads() { return false; }
 // The achievements plugin's client is still a placeholder (AchievementsService
 // above): its social features count as unavailable.
 inline bool achievementsSocial() { return false; }

@@ -26,6 +26,7 @@
 #include <async_support/clock.h>
 #include <server_core/device_info.h>
 #include <server_core/media_server_client.h>
+#include "data/games/game_cores.h"
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
 #include "preference/user_preferences.h"
@@ -84,14 +85,18 @@ private:
 
 class AppSettingsFeatures : public SettingsFeatures {
 public:
-    explicit AppSettingsFeatures(QPointer<ThemeTokens> tokens) : m_tokens(std::move(tokens)) {}
+    AppSettingsFeatures(QPointer<ThemeTokens> tokens, std::shared_ptr<games::GameBackendDecision> games)
+        : m_tokens(std::move(tokens)), m_games(std::move(games))
+    {
+    }
     bool socialAvailable() const override { return not_built_yet::achievementsSocial(); }
     bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
     bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
-    bool coreDownloads() const override { return not_built_yet::emulatorCoreDownloads(); }
+    bool coreDownloads() const override { return m_games->supportsCoreDownloads(); }
 
 private:
     QPointer<ThemeTokens> m_tokens;
+    std::shared_ptr<games::GameBackendDecision> m_games;
 };
 
 // The signed-in session's services as the registry holds them at each call.
@@ -310,7 +315,8 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->pinPrompts = registry.required<PinPrompts>(who).get();
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
     services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state));
-    services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme));
+    services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme),
+                                                               registry.required<games::GameBackendDecision>(who));
     RegistrySettingsSession::Parts session;
     session.seerr = registry.whenRegistered<SeerrPreferences>();
     session.plugin = services->plugin;

@@ -5,6 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   di/modules/server_module.h di/modules/server_module.cpp
   di/modules/playback_module.h di/modules/playback_module.cpp
   di/modules/repository_module.h di/modules/repository_module.cpp
+  di/modules/games_module.h di/modules/games_module.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/configure_dependencies.h di/configure_dependencies.cpp
@@ -34,6 +35,7 @@ list(APPEND TARVO_APP_SOURCES
   di/live_tv_screen_wiring.h di/live_tv_screen_wiring.cpp
   di/downloads_screen_wiring.h di/downloads_screen_wiring.cpp
   di/seerr_screen_wiring.h di/seerr_screen_wiring.cpp
+  di/setup_screen_wiring.h di/setup_screen_wiring.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp

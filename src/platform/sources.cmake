@@ -19,7 +19,9 @@ list(APPEND TARVO_APP_SOURCES
 )
 list(APPEND TARVO_APP_SOURCES
   platform/screensaver_controller.h platform/screensaver_controller.cpp
+  platform/wake_lock.h platform/wake_lock.cpp
 )
+list(APPEND TARVO_APP_LIBS Qt6::DBus)
 list(APPEND TARVO_APP_SOURCES
   platform/termination_signals.h platform/termination_signals.cpp
   platform/background_refresh.h platform/background_refresh.cpp

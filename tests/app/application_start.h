@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/tarvo_application.h"
+#include "auth/services/media_server_client_factory.h"
+#include "ui/screens/setup/setup_wizard_gate.h"
 #include "frame_counter.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo::test {
@@ -37,6 +40,8 @@ inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QSt
     options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
     // No theme catalogue beyond the loopback fakes.
     options.themeCatalogueBase.clear();
+    // No core build server: tests that install cores point it at a loopback fake.
+    options.coreBuildServerBase.clear();
     return options;
 }
 
@@ -137,15 +142,41 @@ inline bool resizeToForm(QQuickWindow *window, const QString &form)
     return QTest::qWaitFor([&] { return window->size() == size; }, 5000);
 }
 
+// The first-run setup steps aside in this run, as it does when it cannot
+// run, so that a sign-in lands on home: deferred from the first frame on, and
+// a setup page that opened before (a session resumed at start) is left for
+// home with the setup marked complete. The setup's own tests keep it.
+inline void letSetupWizardStepAside(TarvoApplication &app)
+{
+    const std::shared_ptr<SetupWizardGate> gate = app.registry().maybeGet<SetupWizardGate>();
+    if (!gate)
+        return;
+    gate->deferThisLaunch();
+    AppRouter &router = app.navigation().router();
+    const std::shared_ptr<MediaServerClientFactory> clients = app.registry().maybeGet<MediaServerClientFactory>();
+    const auto leave = [&router, gate, clients] {
+        if (router.path() != QLatin1String("/setup"))
+            return;
+        if (const std::shared_ptr<MediaServerClient> client = clients ? clients->activeClientOrNull() : nullptr)
+            awaitTask(gate->markComplete(client));
+        gate->deferThisLaunch();
+        router.go(QStringLiteral("/home"));
+    };
+    QObject::connect(&router, &AppRouter::changed, &app, leave, Qt::QueuedConnection);
+    leave();
+}
+
 // Starts the application as main does and waits for its first frame and its
 // window to become active: the window, or null when either did not come
-// within the limit.
-inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs = 20000)
+// within the limit. The first-run setup steps aside unless `setupWizard`.
+inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs = 20000, bool setupWizard = false)
 {
     QSignalSpy firstFrame(&app, &TarvoApplication::firstFrameRecorded);
     app.start();
     if (!QTest::qWaitFor([&firstFrame] { return firstFrame.count() == 1; }, limitMs))
         return nullptr;
+    if (!setupWizard)
+        letSetupWizardStepAside(app);
     QQuickWindow *window = app.rootWindow();
     if (!window)
         return nullptr;
@@ -249,6 +280,8 @@ struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;
     QQuickWindow *window = nullptr;
+    // Changes a test makes to the options before the application starts.
+    std::function<void(ApplicationOptions &)> adjustOptions;
 
     // True once every step came within its limit. With a form ("tv",
     // "desktop", "phone") the interface layout is that form's and the window
@@ -257,7 +290,9 @@ struct GuestAtHome {
     {
         if (!dir.isValid())
             return false;
-        const ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        ApplicationOptions options = applicationOptions(dir, serverOrigin);
+        if (adjustOptions)
+            adjustOptions(options);
         presetInterfaceLayout(options.dependencies.preferenceFile, form);
         app = std::make_unique<TarvoApplication>(options);
         window = startApplicationWindow(*app);
@@ -297,6 +332,24 @@ inline void settleFrames(QQuickWindow *window)
         if (!frame.waitForNext(400))
             break;
     }
+}
+
+// The texts of the snack bar shown at the bottom of the window, joined;
+// empty while none is fully shown.
+inline QString snackBarText(QQuickWindow *window)
+{
+    QQuickItem *bar = window ? findVisibleNamedItem(window->contentItem(), QStringLiteral("snackBar")) : nullptr;
+    if (!bar || bar->opacity() < 1)
+        return {};
+    QString text;
+    const auto collect = [&text](auto &&self, QQuickItem *item) -> void {
+        if (item->inherits("QQuickText"))
+            text += item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    collect(collect, bar);
+    return text;
 }
 
 // With the environment variable naming a folder, saves the window there as

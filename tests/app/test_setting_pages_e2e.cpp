@@ -47,6 +47,7 @@ class SettingPagesEndToEndTest : public QObject {
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_setting_pages_") + name); }
     UserPreferences &preferences() const { return *m_app->registry().get<UserPreferences>(); }
+    QString snackText() const { return snackBarText(m_window); }
 
     bool homeShows(const QString &id) const
     {
@@ -258,6 +259,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(preferences().get(D::diagnosticLoggingEnabled), 5000);
         QTest::qWait(500);
         shot(QStringLiteral("diagnostics"));
+        // The report goes to the server as a client-log document.
+        QVERIFY2(pressDownUntil(QStringLiteral("sendReportTile"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Report sent to server: client_log_1.log"), 15000);
+        QCOMPARE(m_server->clientLogDocuments().size(), 1);
+        QVERIFY(m_server->clientLogDocuments().first().contains("Diagnostic logging enabled"));
         QVERIFY(openPickerAndKeep(QStringLiteral("logFilterTile"), QStringLiteral("log_filter_picker")));
         leaveSettings();
     }

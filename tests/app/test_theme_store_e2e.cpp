@@ -53,21 +53,7 @@ class ThemeStoreEndToEndTest : public QObject {
         }
         return focusedName() == name;
     }
-    QString snackText() const
-    {
-        QQuickItem *bar = named(QStringLiteral("snackBar"));
-        if (!bar || bar->opacity() < 1)
-            return {};
-        QString text;
-        const auto collect = [&text](auto &&self, QQuickItem *item) -> void {
-            if (item->inherits("QQuickText"))
-                text += item->property("text").toString();
-            for (QQuickItem *child : item->childItems())
-                self(self, child);
-        };
-        collect(collect, bar);
-        return text;
-    }
+    QString snackText() const { return snackBarText(m_window); }
     QString storeFile(const QString &stem) const
     {
         const QString root = awaitTask(m_app->registry().get<StoragePathService>()->getOfflineRoot());

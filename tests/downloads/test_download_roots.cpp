@@ -85,6 +85,9 @@ private slots:
         const QStringList found = roots.rootsOf({film, other, outside, film});
         QCOMPARE(found, (QStringList{QFileInfo(m_old).canonicalFilePath(), QFileInfo(m_new).canonicalFilePath()}));
         QCOMPARE(roots.rootsOf({film}), QStringList{QFileInfo(m_old).canonicalFilePath()});
+        // A container's poster alone names its folder too.
+        QCOMPARE(roots.rootsOf({}, {m_old + QStringLiteral("/images/poster.jpg")}),
+                 QStringList{QFileInfo(m_old).canonicalFilePath()});
     }
 };
 

@@ -134,6 +134,39 @@ private slots:
              {{0, "Solicită 0 filme"}, {1, "Solicită 1 film"}, {2, "Solicită 2 filme"}, {5, "Solicită 5 filme"},
               {19, "Solicită 19 filme"}, {20, "Solicită 20 de filme"}, {21, "Solicită 21 de filme"},
               {101, "Solicită 101 filme"}, {1000000, "Solicită 1000000 de filme"}});
+        // Esperanto: one only for 1, every other count (0 included) the other form
+        rows("eo", "trackCount",
+             {{0, "0 trakoj"}, {1, "1 trako"}, {2, "2 trakoj"}, {5, "5 trakoj"}, {19, "19 trakoj"},
+              {20, "20 trakoj"}, {21, "21 trakoj"}, {1000000, "1000000 trakoj"}});
+        rows("eo", "requestMoviesCount",
+             {{0, "Peti 0 filmojn"}, {1, "Peti 1 filmon"}, {2, "Peti 2 filmojn"}, {5, "Peti 5 filmojn"},
+              {19, "Peti 19 filmojn"}, {20, "Peti 20 filmojn"}, {21, "Peti 21 filmojn"},
+              {1000000, "Peti 1000000 filmojn"}});
+        // Portuguese: pt and pt_BR put 0 in the one form, pt_PT does not; millions take many ("de")
+        rows("pt", "requestedMoviesCount",
+             {{0, "0 filme solicitado"}, {1, "1 filme solicitado"}, {2, "2 filmes solicitados"},
+              {1000000, "1000000 de filmes solicitados"}});
+        rows("pt_PT", "requestedMoviesCount",
+             {{0, "0 filmes pedidos"}, {1, "1 filme pedido"}, {2, "2 filmes pedidos"}, {5, "5 filmes pedidos"},
+              {19, "19 filmes pedidos"}, {20, "20 filmes pedidos"}, {21, "21 filmes pedidos"},
+              {1000000, "1000000 de filmes pedidos"}});
+        rows("pt_BR", "downloadNotificationSavedCount",
+             {{0, "0 item salvo para assistir offline"}, {1, "1 item salvo para assistir offline"},
+              {2, "2 itens salvos para assistir offline"}, {5, "5 itens salvos para assistir offline"},
+              {19, "19 itens salvos para assistir offline"}, {20, "20 itens salvos para assistir offline"},
+              {21, "21 itens salvos para assistir offline"},
+              {1000000, "1000000 de itens salvos para assistir offline"}});
+        const QString serie = QStringLiteral("Harbour Lights");
+        for (const auto &[count, text] :
+             {std::pair{0, "Harbour Lights: 0 episódio"}, {1, "Harbour Lights: 1 episódio"},
+              {2, "Harbour Lights: 2 episódios"}, {21, "Harbour Lights: 21 episódios"},
+              {1000000, "Harbour Lights: 1000000 de episódios"}})
+            rowAfter("pt_BR", "downloadNotificationSeriesEpisodes", serie, count, QString::fromUtf8(text));
+        // the Spanish regions keep the Spanish plural texts, many form included
+        for (const char *region : {"es_MX", "es_419", "es_AR", "es_DO"})
+            rows(region, "episodeCount",
+                 {{0, "0 episodios"}, {1, "1 episodio"}, {2, "2 episodios"}, {21, "21 episodios"},
+                  {1000000, "1000000 de episodios"}});
         row("pl", "episodeCount", 1, QStringLiteral("1 odcinek"));
         row("pl", "episodeCount", 22, QStringLiteral("22 odcinki"));
         row("pl", "episodeCount", 12, QStringLiteral("12 odcinków"));

@@ -374,7 +374,8 @@ private slots:
         f.scope.handleApplicationState(Qt::ApplicationInactive);
         f.scope.handleApplicationState(Qt::ApplicationActive);
         QCOMPARE(pausedPlayback, 1);
-        QCOMPARE(paused, QList<bool>({true, true, true, false}));
+        // Only a hidden or minimised window pauses: an unfocused one still idles.
+        QCOMPARE(paused, QList<bool>({true, true, false, false}));
 
         QVERIFY(!f.scope.shouldFocusScopeOnWindowActivation()); // on /home
         f.router.push("/search");

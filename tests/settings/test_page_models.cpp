@@ -7,6 +7,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/pin/pin_entry_state.h"
 #include "ui/components/pin/pin_prompts.h"
+#include "ui/screens/settings/auto_download_settings_model.h"
 #include "ui/screens/settings/diagnostics_settings_screen_model.h"
 #include "ui/screens/settings/download_settings_screen_model.h"
 #include "ui/screens/settings/parental_settings_screen_model.h"
@@ -68,6 +69,30 @@ struct FakePageRatings : SettingsRatings {
         if (fails)
             throw std::runtime_error("offline");
         co_return ratings;
+    }
+};
+
+struct FakePageAutoDownloads : SettingsAutoDownloads {
+    bool running = false;
+    std::optional<AutoDownloadRunSummary> summary;
+    QList<AutoDownloadSubscription> followed;
+    int checks = 0;
+    QStringList dropped;
+
+    bool checking() const override { return running; }
+    std::optional<AutoDownloadRunSummary> lastRun() const override { return summary; }
+    QList<AutoDownloadSubscription> subscriptions() const override { return followed; }
+    void runCheck() override
+    {
+        ++checks;
+        running = true;
+        emit changed();
+    }
+    void unsubscribe(const QString &seriesId) override
+    {
+        dropped << seriesId;
+        followed.removeIf([&](const AutoDownloadSubscription &s) { return s.seriesId == seriesId; });
+        emit changed();
     }
 };
 
@@ -297,7 +322,10 @@ private slots:
         model.copyEntry(0);
         QCOMPARE(world.clipboard->text, log->entries().last().format());
         model.copyAll();
-        QCOMPARE(world.clipboard->text, log->exportText());
+        // The report as exported (its generation time aside).
+        const QString separator = QString(60, QLatin1Char('=')) + QLatin1Char('\n');
+        QVERIFY(world.clipboard->text.startsWith(QStringLiteral("Velkora diagnostic report")));
+        QCOMPARE(world.clipboard->text.section(separator, 1), log->exportText().section(separator, 1));
         QVERIFY(world.clipboard->text.contains(QStringLiteral("request 0")));
         model.clearLogs();
         QCOMPARE(model.entryCount(), 0);
@@ -401,6 +429,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!model.loading(), 5000);
         QVERIFY(model.loadFailed());
         QCOMPARE(model.ranked()->rowCount(), 1);
+    }
+
+    void autoDownloadBlock()
+    {
+        PagesWorld world;
+        {
+            // Without a service (this platform) the block is not shown.
+            AutoDownloadSettingsModel hidden(world.services);
+            QVERIFY(!hidden.shown());
+            DownloadSettingsScreenModel page(world.services);
+            QVERIFY(!page.showsAutoDownloads());
+        }
+        auto service = std::make_shared<FakePageAutoDownloads>();
+        AutoDownloadSubscription original;
+        original.seriesId = QStringLiteral("s1");
+        original.seriesName = QStringLiteral("Harbour Lights");
+        original.qualityPreset = QStringLiteral("original");
+        AutoDownloadSubscription high = original;
+        high.seriesId = QStringLiteral("s2");
+        high.qualityPreset = QStringLiteral("high1080p");
+        service->followed = {original, high};
+        world.services.autoDownloads = service;
+        AutoDownloadSettingsModel model(world.services);
+        QVERIFY(model.shown());
+        QCOMPARE(model.subscriptions()->rowCount(), 2);
+        QCOMPARE(model.subscriptions()->index(0, 0).data(Qt::UserRole + 3).toString(),
+                 QStringLiteral("Original • Not checked yet"));
+        QVERIFY(model.subscriptions()->index(1, 0).data(Qt::UserRole + 3).toString().contains(
+            currentAppLocalizations().autoDownloadForegroundOnly()));
+        QCOMPARE(model.checkSubtitle(), QStringLiteral("Not checked yet"));
+        // Switched off: "Check now" is disabled but still tells the last run.
+        test::awaitTask(world.prefs->set(UserPreferences::autoDownloadEnabled, false));
+        QVERIFY(!model.checkEnabled());
+        model.checkNow();
+        QCOMPARE(service->checks, 0);
+        test::awaitTask(world.prefs->set(UserPreferences::autoDownloadEnabled, true));
+        model.checkNow();
+        QCOMPARE(service->checks, 1);
+        QCOMPARE(model.checkSubtitle(), currentAppLocalizations().autoDownloadChecking());
+        QVERIFY(!model.checkEnabled());
+        model.chooseKeep(0);
+        QTRY_COMPARE_WITH_TIMEOUT(model.keepLabel(), currentAppLocalizations().autoDownloadKeepAll(), 5000);
+        QCOMPARE(model.keepSubtitle(), QStringLiteral("Downloads every new episode"));
+        model.chooseDelete(168);
+        QTRY_COMPARE_WITH_TIMEOUT(model.deleteLabel(), QStringLiteral("1 week after watching"), 5000);
+        model.unsubscribe(QStringLiteral("s1"));
+        QCOMPARE(service->dropped, QStringList{QStringLiteral("s1")});
+        QCOMPARE(model.subscriptions()->rowCount(), 1);
     }
 
     void subtitleStyleWrites()

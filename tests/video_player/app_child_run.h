@@ -8,6 +8,7 @@
 
 #include "app/application_main.h"
 #include "app/tarvo_application.h"
+#include "../app/application_start.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -62,6 +63,7 @@ int runTestOrAppChild(int argc, char **argv, ChildScenario scenario)
             QObject::connect(
                 &application, &TarvoApplication::firstFrameRecorded, &application,
                 [scenario, mode, film, &application] {
+                    letSetupWizardStepAside(application);
                     QTimer::singleShot(0, &application,
                                        [scenario, mode, film, &application] { scenario(application, mode, film); });
                 },

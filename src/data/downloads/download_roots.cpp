@@ -33,6 +33,11 @@ std::optional<QString> downloadRootOf(const QString &filePath)
 
 QStringList KnownDownloadRoots::rootsOf(const QList<DownloadedItem> &rows)
 {
+    return rootsOf(rows, {});
+}
+
+QStringList KnownDownloadRoots::rootsOf(const QList<DownloadedItem> &rows, const QStringList &moreFiles)
+{
     QMutexLocker lock(&m_mutex);
     QStringList roots;
     const auto note = [&](const std::optional<QString> &path) {
@@ -61,6 +66,8 @@ QStringList KnownDownloadRoots::rootsOf(const QList<DownloadedItem> &rows)
         note(row.logoPath);
         note(row.thumbPath);
     }
+    for (const QString &file : moreFiles)
+        note(file);
     return roots;
 }
 

@@ -27,6 +27,8 @@ std::optional<QString> downloadRootOf(const QString &filePath);
 class KnownDownloadRoots {
 public:
     QStringList rootsOf(const QList<DownloadedItem> &rows);
+    // The same for the rows and more files (container posters).
+    QStringList rootsOf(const QList<DownloadedItem> &rows, const QStringList &moreFiles);
 
 private:
     QMutex m_mutex;

@@ -32,6 +32,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/tarvo_browse_dedupe.h data/services/tarvo_browse_dedupe.cpp
   data/services/background_service.h data/services/background_service.cpp
   data/services/shuffle_picker.h data/services/shuffle_picker.cpp
+  data/services/screensaver_content_service.h data/services/screensaver_content_service.cpp
   data/services/plugin_sync_service.h data/services/plugin_sync_service.cpp
   data/services/library_grouping.h data/services/library_grouping.cpp
   data/services/synced_fields.h data/services/synced_fields.cpp

@@ -1,6 +1,7 @@
 #include "di/adapters/app_remote_ui_control.h"
 
 #include "util/services/service_registry.h"
+#include "platform/screensaver_controller.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/app_router.h"
@@ -52,10 +53,12 @@ GamepadNavKey remoteNavKey(RemoteKey key)
 } // namespace
 
 AppRemoteUiControl::AppRemoteUiControl(std::shared_ptr<NavigationSystem> navigation,
-                                       std::shared_ptr<ChromeSystem> chrome, std::shared_ptr<FocusSystem> focus)
+                                       std::shared_ptr<ChromeSystem> chrome, std::shared_ptr<FocusSystem> focus,
+                                       std::shared_ptr<ScreensaverController> screensaver)
     : m_navigation(std::move(navigation))
     , m_chrome(std::move(chrome))
     , m_focus(std::move(focus))
+    , m_screensaver(std::move(screensaver))
     , m_keys(GamepadKeySynthesizer::remote([focusSystem = m_focus.get()](const SyntheticKey &key) {
         return GamepadKeySynthesizer::deliverToApplication(focusSystem->keyFilter(), key);
     }))
@@ -67,7 +70,17 @@ std::shared_ptr<AppRemoteUiControl> AppRemoteUiControl::fromRegistry(ServiceRegi
     const char *const who = "Remote control";
     return std::make_shared<AppRemoteUiControl>(registry.required<NavigationSystem>(who),
                                                 registry.required<ChromeSystem>(who),
-                                                registry.required<FocusSystem>(who));
+                                                registry.required<FocusSystem>(who),
+                                                registry.required<ScreensaverController>(who));
+}
+
+// A remote command hides a showing screensaver and counts as activity.
+void AppRemoteUiControl::wakeScreen()
+{
+    if (!m_screensaver)
+        return;
+    m_screensaver->dismissIfVisible();
+    m_screensaver->notifyInteraction();
 }
 
 QString AppRemoteUiControl::currentPath() const { return m_navigation->router().path(); }

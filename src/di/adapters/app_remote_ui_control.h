@@ -9,6 +9,7 @@ namespace tarvo {
 class ChromeSystem;
 class FocusSystem;
 class NavigationSystem;
+class ScreensaverController;
 
 // Remote commands over the application's router, overlays, focus system and
 // notifications, taken when the control is made. They come with the windows:
@@ -16,7 +17,7 @@ class NavigationSystem;
 class AppRemoteUiControl : public RemoteUiControl {
 public:
     AppRemoteUiControl(std::shared_ptr<NavigationSystem> navigation, std::shared_ptr<ChromeSystem> chrome,
-                       std::shared_ptr<FocusSystem> focus);
+                       std::shared_ptr<FocusSystem> focus, std::shared_ptr<ScreensaverController> screensaver = {});
     // With the parts from the registry: MissingRequiredService names the
     // first one that is not registered.
     static std::shared_ptr<AppRemoteUiControl> fromRegistry(ServiceRegistry &registry);
@@ -28,6 +29,7 @@ public:
     void replace(const QString &location, std::shared_ptr<RemoteSearchSession> session) override;
     QCoro::Task<void> closeOverlays() override;
     bool closeKeyboard() override;
+    void wakeScreen() override;
     bool tapKey(RemoteKey key) override;
     void activatePrimaryFocus() override;
     bool popRoute() override;
@@ -39,6 +41,7 @@ private:
     std::shared_ptr<NavigationSystem> m_navigation;
     std::shared_ptr<ChromeSystem> m_chrome;
     std::shared_ptr<FocusSystem> m_focus;
+    std::shared_ptr<ScreensaverController> m_screensaver;
     GamepadKeySynthesizer m_keys;
 };
 

@@ -28,7 +28,10 @@
 #include "data/viewmodels/seerr_discover_view_model.h"
 #include "di/cast_wiring.h"
 #include "di/pending_services.h"
+#include "di/setup_screen_wiring.h"
 #include "platform/screensaver_controller.h"
+#include "platform/wake_lock.h"
+#include "playback_core/player_state.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>
@@ -288,6 +291,28 @@ void registerAppUpdateService(ServiceRegistry &r)
     });
 }
 
+void registerScreensaverController(ServiceRegistry &r, std::shared_ptr<Clock> clock, std::shared_ptr<WakeLock> wakeLock)
+{
+    r.registerLazySingleton<ScreensaverController>(
+        [&r, clock, wakeLock] {
+            ScreensaverController::Collaborators c;
+            const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+            c.preferences = preferences.get();
+            c.clock = clock ? clock : Clock::system();
+            c.wakeLock = wakeLock ? wakeLock : std::make_shared<SessionBusWakeLock>();
+            auto controller = std::make_shared<ScreensaverController>(std::move(c));
+            // On TV whatever plays holds the screensaver off.
+            if (const std::shared_ptr<PlaybackManager> manager = r.maybeGet<PlaybackManager>()) {
+                ScreensaverController *raw = controller.get();
+                QObject::connect(&manager->state(), &PlayerState::playingChanged, raw,
+                                 [raw](bool playing) { raw->setPlaying(playing); });
+                raw->setPlaying(manager->state().isPlaying());
+            }
+            return controller;
+        },
+        [](ScreensaverController &controller) { controller.dispose(); });
+}
+
 void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> evictArtwork, QString movieDatabaseImageRoot)
 {
     auto movieDatabase = std::make_shared<MovieDatabaseImageSettings>();
@@ -341,8 +366,8 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     // One write chain for the persisted progress row of the whole process.
     r.registerLazySingleton<ProgressCacheStore>([&r] { return std::make_shared<ProgressCacheStore>(*r.get<PreferenceStore>()); });
     registerAppUpdateService(r);
-    registerLazyDefault<ScreensaverController>(r, true);
-    registerLazyDefault<SetupWizardGate>(r);
+    registerScreensaverController(r);
+    registerSetupWizardGate(r);
     registerCastServices(r);
     // Casting and SyncPlay answer through one stand-in until they are built.
     r.registerLazySingleton<RemotePlaybackStandIn>([] { return std::make_shared<RemotePlaybackStandIn>(); });

@@ -102,6 +102,8 @@ bool GlobalShortcutScope::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         handleMouseButtons(static_cast<QMouseEvent *>(event)->buttons());
+    else if (event->type() == QEvent::TouchBegin && isTv() && m_hooks.screensaverNotifyInteraction)
+        m_hooks.screensaverNotifyInteraction();
     return QObject::eventFilter(watched, event);
 }
 
@@ -281,7 +283,7 @@ void GlobalShortcutScope::handleMouseButtons(Qt::MouseButtons buttons)
 void GlobalShortcutScope::handleApplicationState(Qt::ApplicationState state)
 {
     if (m_hooks.screensaverActivityPaused)
-        m_hooks.screensaverActivityPaused(state != Qt::ApplicationActive);
+        m_hooks.screensaverActivityPaused(state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended);
     if (isTv() && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) && m_hooks.pauseForBackground)
         m_hooks.pauseForBackground();
 }

@@ -118,6 +118,7 @@ json listAnswer(const json &items, int startIndex = 0, std::optional<int> total 
 } // namespace
 
 struct FakeMediaServer::State {
+    QList<QByteArray> clientLogs; // the client-log documents posted, in order
     std::optional<json> sessions;      // what "/Sessions" lists, when set
     // Live sessions: the open sockets and how to reach one.
     std::function<QList<FakeLiveSocket>()> liveSockets;
@@ -411,6 +412,11 @@ nlohmann::json FakeMediaServer::userData(const QString &userId, const QString &i
 {
     const json *item = m_state->item(itemId);
     return item ? m_state->userDataFor(userId, *item) : json();
+}
+
+QList<QByteArray> FakeMediaServer::clientLogDocuments() const
+{
+    return m_state->clientLogs;
 }
 
 QStringList FakeMediaServer::pendingQuickConnectCodes() const
@@ -858,6 +864,13 @@ void FakeMediaServer::installRoutes()
         st->tokens.erase(tokenOf(r));
         return FakeResponse::empty(204);
     });
+    if (!emby) {
+        authed("POST", QStringLiteral("/ClientLog/Document"), [st](const FakeRequest &r, const QString &) {
+            st->clientLogs.append(r.body);
+            const std::string name = "client_log_" + std::to_string(st->clientLogs.size()) + ".log";
+            return FakeResponse::json({{"FileName", name}});
+        });
+    }
 
     if (!emby) {
         open("GET", QStringLiteral("/QuickConnect/Enabled"), [](const FakeRequest &) { return FakeResponse::json(true); });

@@ -1,8 +1,10 @@
 #include "ui/components/chrome/chrome_format.h"
 
+#include "data/games/game_library.h"
 #include "ui/navigation/destinations.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -106,14 +108,18 @@ QString ChromeFormat::messageColor(int color)
 QString ChromeFormat::libraryRoute(const QString &libraryId, const QString &collectionType, const QString &name,
                                    const QString &serverId)
 {
-    Q_UNUSED(name)
     const QString type = collectionType.toLower();
+    if (games::isGameLibrary(libraryId, collectionType, name, std::nullopt)) {
+        QString title = QString::fromLatin1(QUrl::toPercentEncoding(name));
+        title.replace(QLatin1String("%20"), QLatin1String("+"));
+        return Destinations::gamesLibrary(libraryId) + QStringLiteral("?title=") + title;
+    }
     if (type == QLatin1String("livetv"))
         return QStringLiteral("/live-tv/guide");
     if (type == QLatin1String("music"))
         return Destinations::musicLibrary(libraryId);
     if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))
-        return Destinations::bookLibrary(libraryId, collectionType);
+        return Destinations::bookLibrary(libraryId, type);
     DestinationLibraryOptions options;
     options.serverId = serverId;
     return Destinations::library(libraryId, options);

@@ -37,8 +37,9 @@ public:
     Q_INVOKABLE static QString webLink(const QString &address);
     // Card colour of a server message colour name (green, red, yellow, blue, white).
     Q_INVOKABLE static QString messageColor(int color);
-    // The route of a library of the navigation: music, books and live TV have
-    // screens of their own, every other library the library grid.
+    // The route of a library of the navigation: games (judged by name and
+    // type), music, books and live TV have screens of their own, every other
+    // library the library grid.
     Q_INVOKABLE static QString libraryRoute(const QString &libraryId, const QString &collectionType,
                                             const QString &name, const QString &serverId);
     // How the toolbar's pill lays out `count` buttons of `buttonSize` in the

@@ -86,11 +86,22 @@ FocusScope {
             focus: active
             sourceComponent: detailModel.layoutKind === DetailLayoutKind.Modern ? modernLayout
                              : detailModel.layoutKind === DetailLayoutKind.Minimalist ? minimalistLayout
+                             : detailModel.layoutKind === DetailLayoutKind.Spotlight ? spotlightLayout
                              : classicLayout
         }
         Component {
             id: minimalistLayout
             MinimalistDetailContent {
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
+            }
+        }
+        Component {
+            id: spotlightLayout
+            SpotlightDetailContent {
                 screenModel: detailModel
                 viewModel: detailScreen.vm
                 compact: detailScreen.compact

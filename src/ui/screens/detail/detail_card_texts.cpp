@@ -16,14 +16,14 @@ namespace tarvo {
 
 using pref::DetailSection;
 
-QString chapterTimeText(Micros position)
+QString chapterTimeText(Micros position, bool padMinutes)
 {
     const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(position).count());
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60;
     const QString secs = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (hours < 1)
-        return QStringLiteral("%1:%2").arg(minutes).arg(secs);
+        return QStringLiteral("%1:%2").arg(minutes, padMinutes ? 2 : 1, 10, QLatin1Char('0')).arg(secs);
     return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0')).arg(secs);
 }
 

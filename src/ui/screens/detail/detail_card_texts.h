@@ -26,8 +26,9 @@ inline const QString kSizeSeparator = QStringLiteral("×");
 inline const QString kWatchedSeparator = QStringLiteral(" / ");
 } // namespace DetailTexts
 
-// "7:05", "59:59", "1:00:00": minutes unpadded below an hour.
-QString chapterTimeText(Micros position);
+// "7:05", "59:59", "1:00:00": minutes unpadded below an hour ("07:05"
+// with `padMinutes`, as the spotlight chapter grid writes them).
+QString chapterTimeText(Micros position, bool padMinutes = false);
 // "05:30" → "5:30", "00:05:30" → "5:30", "01:02:03" → "1:02:03"; other texts trimmed.
 QString normalizeTimeText(const QString &text);
 // The caption of a chapter card: the name's distinct pieces (split at

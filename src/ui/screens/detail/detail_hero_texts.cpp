@@ -2,10 +2,26 @@
 
 namespace tarvo {
 
+namespace {
+
+QList<RecordListModel<ModernFactRow>::Role> heroFactRoles()
+{
+    using M = RecordListModel<ModernFactRow>;
+    return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
+            M::field("ended", &ModernFactRow::ended), M::field("pills", &ModernFactRow::pills)};
+}
+
+} // namespace
+
 DetailHeroTexts::DetailHeroTexts(QObject *parent)
     : QObject(parent)
+    , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
 {
     m_notifier.start();
 }
+
+DetailHeroTexts::~DetailHeroTexts() = default;
+
+QObject *DetailHeroTexts::factsObject() const { return m_facts.get(); }
 
 } // namespace tarvo

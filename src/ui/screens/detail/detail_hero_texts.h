@@ -9,13 +9,26 @@
 // when its value moved.
 
 #include "util/models/property_notifier.h"
+#include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace tarvo {
+
+// One entry of the hero's facts row, in the user's order.
+struct ModernFactRow {
+    int kind = 0; // ModernDetailPage::FactKind
+    QString text;
+    bool ended = false;
+    QVariantList pills; // {text, status} of each request-service status pill
+    bool operator==(const ModernFactRow &) const = default;
+};
 
 struct DetailHeroValues {
     QString title;
@@ -61,9 +74,12 @@ class DetailHeroTexts : public QObject {
     // A person page's backdrop, picked once per person from the backdrops
     // of the person's films and series; empty for other pages.
     Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY personBackdropUrlChanged FINAL)
+    // The facts row's entries (ModernFactsRowItem draws them).
+    Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
 
 public:
     explicit DetailHeroTexts(QObject *parent);
+    ~DetailHeroTexts() override;
 
     QString title() const { return m_values.title; }
     QString seriesName() const { return m_values.seriesName; }
@@ -80,6 +96,10 @@ public:
     QString personDates() const { return m_values.personDates; }
     QString birthplace() const { return m_values.birthplace; }
     QString personBackdropUrl() const { return m_values.personBackdropUrl; }
+
+    QObject *factsObject() const;
+    const RecordListModel<ModernFactRow> &factRows() const { return *m_facts; }
+    void setFacts(const QList<ModernFactRow> &rows) { m_facts->setRows(rows); }
 
     const DetailHeroValues &values() const { return m_values; }
     // The page's writes; publish() tells what moved.
@@ -105,6 +125,7 @@ signals:
 
 private:
     DetailHeroValues m_values;
+    std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     PropertyNotifier m_notifier{this};
 };
 

@@ -9,6 +9,7 @@
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 
 Q_LOGGING_CATEGORY(lcDetailPage, "tarvotv.detail.page")
 
@@ -19,6 +20,7 @@ DetailPage::DetailPage(QObject *parent)
     , m_hero(new DetailHeroTexts(this))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
+    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
     QAbstractItemModel *tracks = m_tracks.get();
     connect(tracks, &QAbstractItemModel::modelReset, this, &DetailPage::readDiscStarts);

@@ -10,6 +10,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
   ui/screens/detail/detail_hero_texts.h ui/screens/detail/detail_hero_texts.cpp
   ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
+  ui/screens/detail/detail_page_hero.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp
   ui/screens/detail/classic_page_texts.h
@@ -47,6 +48,9 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_images.h ui/screens/detail/spotlight/spotlight_images.cpp
   ui/screens/detail/spotlight/spotlight_cards.h ui/screens/detail/spotlight/spotlight_cards.cpp
   ui/screens/detail/spotlight/spotlight_facts.h ui/screens/detail/spotlight/spotlight_facts.cpp
+  ui/screens/detail/spotlight/spotlight_layout.h ui/screens/detail/spotlight/spotlight_layout.cpp
+  ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
+  ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -72,6 +76,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailConfirmDialog.qml
   ui/screens/detail/TrackActionSheet.qml
   ui/screens/detail/modern/ModernDetailContent.qml
+  ui/screens/detail/spotlight/SpotlightDetailContent.qml
+  ui/screens/detail/spotlight/SpotlightSummaryCard.qml
+  ui/screens/detail/spotlight/SpotlightSectionScreen.qml
+  ui/screens/detail/spotlight/SpotlightGridCell.qml
   ui/screens/detail/modern/DetailsTabBar.qml
   ui/screens/detail/modern/UpNextCard.qml
   ui/screens/detail/modern/UpNextPicture.qml

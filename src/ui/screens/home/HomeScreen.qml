@@ -90,6 +90,13 @@ FocusScope {
         }
     }
 
+    // The seasonal effect over the whole page, above the rows; it takes no
+    // input or focus.
+    SeasonalEffectsHost {
+        objectName: "seasonalEffectsHost"
+        anchors.fill: parent
+    }
+
     // The item context menu of a card; focus goes back to the card when it closes.
     property var contextItem: ({})
     property Item contextReturn: null

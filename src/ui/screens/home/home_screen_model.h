@@ -42,6 +42,7 @@ class HomeViewModel;
 class MediaBarController;
 class MediaBarTrailer;
 class MediaServerClient;
+class ScreensaverController;
 class Clock;
 class PlaybackArbiter;
 class PlaybackManager;
@@ -104,6 +105,8 @@ public:
     // The screen's clocks and timers (the preview, the selection, focus
     // placement and the media bar); the system clock when absent.
     std::shared_ptr<Clock> clock;
+    // The seasonal effect hides while it shows; none: never hidden for it.
+    std::shared_ptr<ScreensaverController> screensaver;
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {

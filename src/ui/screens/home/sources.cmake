@@ -20,3 +20,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/home/HomeScreen.qml
   ui/screens/home/HomeRowList.qml
 )
+# The seasonal effect over home, as the preferences and the screensaver allow.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/home/seasonal_effects_host.h ui/screens/home/seasonal_effects_host.cpp
+)

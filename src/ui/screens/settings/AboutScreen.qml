@@ -104,7 +104,7 @@ SettingsCategoryPage {
         objectName: "runSetupAgainTile"
         title: L10n.tr.runSetupAgain
         icon: "auto_awesome"
-        tapAction: () => { screen.closePanel(); AppRouter.navigateTopLevel("/setup") }
+        tapAction: () => { SetupWizardServices.beginRerun(); screen.closePanel(); AppRouter.navigateTopLevel("/setup") }
     }
     SettingsListTile {
         title: L10n.tr.settingsJoinDiscord

@@ -104,6 +104,13 @@ SettingsCategoryPage {
         SettingsPickerOpener { id: concurrentPicker; tile: concurrentTile }
     }
 
+    AutoDownloadSettingsModel { id: autoDownloads }
+    AutoDownloadSettingsBlock {
+        visible: downloads.showsAutoDownloads
+        width: parent ? parent.width : 0
+        model: autoDownloads
+    }
+
     SettingsSectionHeader { title: L10n.tr.storage }
     SettingsListTile {
         objectName: "storageUsedTile"

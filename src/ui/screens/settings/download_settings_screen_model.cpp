@@ -82,6 +82,11 @@ bool DownloadSettingsScreenModel::showsLocation() const
     return downloadRowShown(DownloadRow::DownloadLocation, layoutNow());
 }
 
+bool DownloadSettingsScreenModel::showsAutoDownloads() const
+{
+    return m_services && m_services->autoDownloads;
+}
+
 QString DownloadSettingsScreenModel::storageUsedText() const
 {
     if (m_storageUsed == -1)

@@ -54,7 +54,7 @@ public:
     bool showsTvOfflineSwitch() const;
     bool showsWifiOnly() const;
     bool showsLocation() const;
-    bool showsAutoDownloads() const { return false; }
+    bool showsAutoDownloads() const;
     double storageUsedBytes() const { return m_storageUsed; }
     QString storageUsedText() const;
     bool busy() const { return m_busy; }

@@ -279,6 +279,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("home-sections"), HomeSectionsScreen},
         {QStringLiteral("media-bar"), MediaBarSettingsScreen},
         {QStringLiteral("previews"), LocalPreviewsScreen},
+        {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -5,6 +5,8 @@
 // kids mode switched on and off behind the current user's own kids PIN. The
 // view (SettingsSidePanel.qml) binds to it and opens what it asks for.
 
+#include "data/database/offline_rows.h"
+#include "data/downloads/auto_download_service.h"
 #include "data/services/app_update_service.h"
 #include "preference/preference_enum_types.h"
 #include "ui/screens/settings/settings_search_index.h"
@@ -144,6 +146,22 @@ public:
     virtual QCoro::Task<QStringList> serverRatings() = 0;
 };
 
+// The automatic downloads, on platforms that run them: the last run, a check
+// under way, the followed series; `changed` after any of them moved.
+class SettingsAutoDownloads : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual bool checking() const = 0;
+    virtual std::optional<AutoDownloadRunSummary> lastRun() const = 0;
+    virtual QList<AutoDownloadSubscription> subscriptions() const = 0;
+    virtual void runCheck() = 0;
+    virtual void unsubscribe(const QString &seriesId) = 0;
+
+signals:
+    void changed();
+};
+
 // The system clipboard's text.
 class SettingsClipboard {
 public:
@@ -190,6 +208,8 @@ public:
     std::shared_ptr<SettingsRatings> ratings;
     std::shared_ptr<LogService> log;
     std::shared_ptr<SettingsClipboard> clipboard;
+    // None on this platform: the download page then shows no automatic block.
+    std::shared_ptr<SettingsAutoDownloads> autoDownloads;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -243,7 +263,7 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen,         ScreensaverSettingsScreen
     };
     Q_ENUM(Screen)
 

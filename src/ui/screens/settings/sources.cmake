@@ -13,12 +13,14 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/settings_page_rules.h ui/screens/settings/settings_page_rules.cpp
   ui/screens/settings/subtitle_settings_screen_model.h ui/screens/settings/subtitle_settings_screen_model.cpp
   ui/screens/settings/download_settings_screen_model.h ui/screens/settings/download_settings_screen_model.cpp
+  ui/screens/settings/auto_download_settings_model.h ui/screens/settings/auto_download_settings_model.cpp
   ui/screens/settings/parental_settings_screen_model.h ui/screens/settings/parental_settings_screen_model.cpp
   ui/screens/settings/pin_code_settings_screen_model.h ui/screens/settings/pin_code_settings_screen_model.cpp
   ui/screens/settings/diagnostics_texts.h
   ui/screens/settings/diagnostics_settings_screen_model.h ui/screens/settings/diagnostics_settings_screen_model.cpp
   ui/screens/settings/home_sections_screen_model.h ui/screens/settings/home_sections_screen_model.cpp
   ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
+  ui/screens/settings/screensaver_settings_screen_model.h ui/screens/settings/screensaver_settings_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -59,6 +61,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/KeyboardShortcutsScreen.qml
   ui/screens/settings/AdvancedOptionsScreen.qml
   ui/screens/settings/ThemeMusicScreen.qml
+  ui/screens/settings/ScreensaverSettingsScreen.qml
+  ui/screens/settings/ScreensaverSourcesDialog.qml
+  ui/screens/settings/ScreensaverPreview.qml
   ui/screens/settings/LoadingAnimationScreen.qml
   ui/screens/settings/SubtitleSettingsScreen.qml
   ui/screens/settings/SubtitleCustomizationScreen.qml
@@ -67,6 +72,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SubtitlePreview.qml
   ui/screens/settings/SettingsConfirmDialog.qml
   ui/screens/settings/DownloadSettingsScreen.qml
+  ui/screens/settings/AutoDownloadSettingsBlock.qml
   ui/screens/settings/ParentalRatingTile.qml
   ui/screens/settings/ParentalSettingsScreen.qml
   ui/screens/settings/PinCodeSettingsScreen.qml
@@ -83,3 +89,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/DetailSectionsScreen.qml
   ui/screens/settings/ThemeStoreScreen.qml
 )
+# The screensaver page's model in a unity batch of its own, so that it does
+# not regroup the rest of the layer.
+set_source_files_properties(ui/screens/settings/screensaver_settings_screen_model.cpp PROPERTIES UNITY_GROUP ui_screensaver_settings)

@@ -107,6 +107,8 @@ public:
     nlohmann::json userData(const QString &userId, const QString &itemId) const;
     // The codes of Quick Connect requests not approved yet, oldest first.
     QStringList pendingQuickConnectCodes() const;
+    // The client-log documents posted (Jellyfin), in order.
+    QList<QByteArray> clientLogDocuments() const;
     // The user's portrait tag ("PrimaryImageTag"), as the user picker reads it.
     void setUserImageTag(const QString &userName, const QString &tag);
 

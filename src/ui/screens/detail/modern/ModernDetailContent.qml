@@ -292,7 +292,7 @@ FocusScope {
                         ModernFactsRow {
                             objectName: "modernFacts"
                             width: hero.width
-                            facts: pageModel.facts
+                            facts: pageModel.hero.facts
                         }
                         // The file's size and technical chips (with the setting on).
                         Loader {

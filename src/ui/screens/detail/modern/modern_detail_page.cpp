@@ -31,12 +31,6 @@ namespace tarvo {
 
 namespace {
 
-QList<RecordListModel<ModernFactRow>::Role> modernFactRoles()
-{
-    using M = RecordListModel<ModernFactRow>;
-    return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
-            M::field("ended", &ModernFactRow::ended), M::field("pills", &ModernFactRow::pills)};
-}
 
 QString personRoute(const ItemPerson &person, const QString &serverId)
 {
@@ -76,8 +70,6 @@ QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
     : DetailPage(parent)
-    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
-    , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(modernFactRoles()))
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
     , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
@@ -148,7 +140,6 @@ void ModernDetailPage::componentComplete()
     rebuild();
 }
 
-QObject *ModernDetailPage::factsObject() const { return m_facts.get(); }
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
@@ -193,7 +184,7 @@ void ModernDetailPage::rebuild()
         m_tabs.clear();
         m_upNext->set(std::nullopt);
         m_bodyCards->setRows({});
-        m_facts->setRows({});
+        m_hero->setFacts({});
         publish();
         return;
     }
@@ -211,88 +202,7 @@ void ModernDetailPage::rebuild()
 
     m_itemType = type;
     m_isPlaylist = type == u"Playlist";
-    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
-    DetailHeroValues &hero = m_hero->edit();
-    readTexts(item, header, vm->ratings(),
-              prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
-    hero.logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
-    hero.seriesLogoUrl.clear();
-    const std::optional<QString> seriesId = item.seriesId();
-    const std::optional<QString> seriesLogo = vm->seriesLogoTag();
-    if ((type == u"Season" || type == u"Episode") && visibility.shows(pref::DetailSection::logo) && seriesId
-        && !seriesId->isEmpty() && seriesLogo)
-        hero.seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
-    hero.personDates.clear();
-    hero.birthplace.clear();
-    if (type == u"Person") {
-        const std::optional<QDateTime> birth = item.premiereDate();
-        const std::optional<QDateTime> death = item.endDate();
-        hero.personDates = personDateLines(birth ? std::optional(birth->date()) : std::nullopt,
-                                        death ? std::optional(death->date()) : std::nullopt, QDate::currentDate(), l10n)
-                            .join(QStringLiteral("  \u2022  "));
-        const QStringList places = item.productionLocations();
-        if (visibility.shows(pref::DetailSection::birthplace) && !places.isEmpty())
-            hero.birthplace = places.first();
-        if (!visibility.shows(pref::DetailSection::biography))
-            hero.overview.clear();
-        // Picked once per person, from the films' and series' backdrops.
-        if (m_personBackdropId != item.id() || hero.personBackdropUrl.isEmpty()) {
-            QStringList candidates;
-            for (const QList<AggregatedItem> &works : {vm->filmographyMovies(), vm->filmographySeries()}) {
-                for (const AggregatedItem &work : works) {
-                    const QStringList tags = work.backdropImageTags();
-                    if (!tags.isEmpty())
-                        candidates.append(images.getBackdropImageUrl(work.id(), 1920, 0, tags.first()));
-                }
-            }
-            if (const std::optional<QString> picked = pickPersonBackdrop(candidates, m_random)) {
-                m_personBackdropId = item.id();
-                hero.personBackdropUrl = *picked;
-            }
-        }
-    }
-    hero.posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
-                      ? images.getPrimaryImageUrl(item.id(), std::nullopt, 360, item.primaryImageTag())
-                      : QString();
-
-    // The facts row in the user's order, without the hidden entries.
-    const MediaSource *source = selectedMediaSourceForItem(
-        item, m_screenModel && !m_screenModel->mediaSourceId().isEmpty() ? std::optional(m_screenModel->mediaSourceId())
-                                                                         : std::nullopt);
-    ModernFactInputs factInputs;
-    factInputs.item = &item;
-    factInputs.source = source;
-    factInputs.seasonEpisodes = type == u"Season" ? vm->episodes() : QList<AggregatedItem>();
-    if (const SeerrMediaDetailState *seerrStatus = seerrItemStatus(*vm))
-        factInputs.seerrPills = seerrStatusPills(*seerrStatus, l10n);
-    if (prefs) {
-        const QSet<QString> hidden = detailMetadataLayout().hidden(*prefs);
-        for (const QString &id : detailMetadataLayout().ordered(*prefs, modernFactOrder(), [](const QString &id) { return id; })) {
-            if (!hidden.contains(id))
-                factInputs.order.append(id);
-        }
-        factInputs.use24HourClock = prefs->get(UserPreferences::use24HourClock);
-    } else {
-        factInputs.order = modernFactOrder();
-    }
-    const QList<ModernFact> facts = modernFacts(factInputs, l10n);
-    QList<ModernFactRow> factRows;
-    for (const ModernFact &fact : facts) {
-        QVariantList pills;
-        for (const SeerrStatusPill &pill : fact.pills)
-            pills.append(QVariantMap{{QStringLiteral("text"), pill.text}, {QStringLiteral("status"), pill.colorStatus}});
-        factRows.append({int(fact.kind), fact.text, fact.ended, pills});
-    }
-    m_facts->setRows(factRows);
-    hero.factsLine = modernFactsLine(facts);
-    hero.technicalChips.clear();
-    hero.fileSize.clear();
-    if (prefs && prefs->get(UserPreferences::detailShowTechnicalDetails) && type != u"Series" && type != u"Season") {
-        const TechnicalDetails technical = technicalDetailsFor(item, source);
-        hero.technicalChips = technical.labels;
-        hero.fileSize = technical.fileSize.value_or(QString());
-    }
-    hero.versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
+    readHero(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(), true);
 
     // The studios' logos (asked once per page).
     if (!item.studios().empty())

@@ -1,8 +1,7 @@
 #pragma once
 
-// The modern detail layout's model: the hero's texts (the page's `hero`:
-// title or logo, the facts line, the version badge, ratings, tagline and
-// overview) and facts row, the up-next card, the tab list with its selection, and the cards of the open tab. It
+// The modern detail layout's model: the hero (the page's `hero`, read as
+// DetailPage::readHero fills it), the up-next card, the tab list with its selection, and the cards of the open tab. It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -36,14 +35,6 @@ namespace tarvo {
 
 class ItemDetailScreenModel;
 class ItemDetailViewModel;
-
-struct ModernFactRow {
-    int kind = 0; // ModernDetailPage::FactKind
-    QString text;
-    bool ended = false;
-    QVariantList pills; // {text, status} of each request-service status pill
-    bool operator==(const ModernFactRow &) const = default;
-};
 
 // One tile of the studios tab: the studio's logo when a company of the
 // item has one, else its name on a plate; it opens the studio's page.
@@ -88,7 +79,6 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // few of them, and every binding on the page read all of them again
     // when they shared one signal: ~1 ms per rebuild of a series page).
     Q_PROPERTY(QString itemType READ itemType NOTIFY itemTypeChanged FINAL)
-    Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
     Q_PROPERTY(double heroWidth READ heroWidth NOTIFY heroWidthChanged FINAL)
     Q_PROPERTY(double desktopScale READ desktopScale NOTIFY desktopScaleChanged FINAL)
     // The up-next card.
@@ -174,10 +164,6 @@ public:
     void setScreenWidth(double width);
 
     QString itemType() const { return m_itemType; }
-    // The draw behind the person backdrop (a number below the bound); tests
-    // hand in their own.
-    void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
-    QObject *factsObject() const;
     double heroWidth() const;
     double desktopScale() const { return m_desktopScale; }
     ModernUpNextCard *upNext() const { return m_upNext; }
@@ -367,8 +353,6 @@ private:
     double m_screenWidth = 1280;
 
     QString m_itemType;
-    QString m_personBackdropId; // the person whose backdrop the hero shows
-    std::function<quint32(quint32)> m_random;
     double m_desktopScale = 1;
     QList<ModernTab> m_tabs;
     ModernTabSelection m_selection;
@@ -380,7 +364,6 @@ private:
     bool m_bodyLoading = false;
     int m_scrollRequest = 0;
     ModernNavbarScrollReport m_navbarScroll;
-    std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
     std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;
     std::unique_ptr<RecordListModel<ModernSeasonOption>> m_seasonOptions;

@@ -1,0 +1,9 @@
+list(APPEND TARVO_APP_SOURCES
+  playback/games/game_host_records.h
+  playback/games/game_host_records.cpp
+  playback/games/game_host_channel.h
+  playback/games/game_host_channel.cpp
+  playback/games/native_game_player.h
+  playback/games/native_game_player.cpp
+)
+list(APPEND TARVO_APP_LIBS game_host_channel game_host_session signal_wait)

@@ -1,0 +1,285 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The spotlight detail layout: the backdrop, a hero column (tagline, title
+// or logo, facts, ratings, overview, actions) and under it the strip of
+// summary cards; a card opens its section view, a page of its own on the
+// root stack. The page model gives every text, size and action; this places
+// them.
+FocusScope {
+    id: root
+    objectName: "spotlightDetailContent"
+    property ItemDetailScreenModel screenModel: null
+    property ItemDetailViewModel viewModel: null
+    property bool compact: false
+    property bool tv: false
+    property bool routeActive: true
+    readonly property alias page: pageModel
+    readonly property alias actionRow: actions
+    readonly property alias strip: cardRepeater
+    readonly property bool landscape: !Theme.isPhoneLayout || width > height
+    readonly property DetailHeroTexts hero: pageModel.hero
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    readonly property real startInset: root.landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
+
+    SpotlightDetailPage {
+        id: pageModel
+        screenModel: root.screenModel
+        landscape: root.landscape
+        screenWidth: root.width
+        screenHeight: root.height
+        stripWidth: Math.max(0, root.width - (root.landscape ? root.startInset + 40 : 0))
+        onSectionViewRequested: AppRouter.pushPage("SpotlightSectionScreen", pageModel)
+        onCardFocusRequested: index => root.focusCard(index)
+        onRouteRequested: route => AppRouter.push(route)
+    }
+
+    onWidthChanged: pageModel.setViewScreen(width, height)
+    onHeightChanged: pageModel.setViewScreen(width, height)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.background
+    }
+    DetailBackdrop {
+        anchors.fill: parent
+        visible: !!root.screenModel && root.screenModel.backdropEnabled
+        url: pageModel.personBackdropUrl.length > 0 ? pageModel.personBackdropUrl
+                                                    : (root.screenModel ? root.screenModel.backdropUrl : "")
+        blurSigma: 0
+        fadeDuration: 0
+        horizontalAlignment: root.landscape ? Image.AlignRight : Image.AlignHCenter
+        verticalAlignment: root.landscape ? Image.AlignVCenter : Image.AlignTop
+        dimAlpha: 0.32
+    }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: root.landscape ? Gradient.Horizontal : Gradient.Vertical
+            GradientStop { position: 0.0; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0.58 : 0.09) }
+            GradientStop { position: 0.6; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0.26 : 0.26) }
+            GradientStop { position: 1.0; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0 : 0.49) }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "spotlightScroller"
+        anchors.fill: parent
+        contentHeight: column.y + column.height + 40
+        interactive: !root.tv
+        clip: true
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        Column {
+            id: column
+            anchors.left: parent.left
+            anchors.leftMargin: root.landscape ? root.startInset : 0
+            y: root.landscape ? 84 : root.height * 0.26 + 60
+            width: root.landscape ? pageModel.heroWidth : root.width
+            spacing: 8
+
+            Column {
+                id: heroColumn
+                objectName: "spotlightHero"
+                x: root.landscape ? 0 : 20
+                width: parent.width - (root.landscape ? 40 : 40)
+                spacing: 8
+                Text {
+                    objectName: "spotlightTagline"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: root.hero.tagline.toUpperCase()
+                    textFormat: Text.PlainText
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font.weight: Font.Bold
+                    font.letterSpacing: 3
+                    color: Theme.colors.accent
+                }
+                Text {
+                    objectName: "spotlightSeriesName"
+                    visible: text.length > 0 && root.hero.seriesLogoUrl.length === 0
+                    width: parent.width
+                    text: root.hero.seriesName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.letterSpacing: 1.2
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                }
+                LogoView {
+                    objectName: "spotlightSeriesLogo"
+                    visible: root.hero.seriesLogoUrl.length > 0
+                    maxWidth: root.landscape ? 360 : 260
+                    maxHeight: root.landscape ? 90 : 64
+                    horizontalAlignment: Image.AlignLeft
+                    source: root.hero.seriesLogoUrl
+                }
+                LogoView {
+                    objectName: "spotlightLogo"
+                    visible: root.hero.logoUrl.length > 0
+                    maxWidth: (root.landscape ? 360 : 260) * (pageModel.desktopScale > 1.1 ? 0.7 : 1)
+                    maxHeight: (root.landscape ? 90 : 64) * (pageModel.desktopScale > 1.1 ? 0.7 : 1)
+                    horizontalAlignment: Image.AlignLeft
+                    source: root.hero.logoUrl
+                }
+                Text {
+                    objectName: "spotlightTitle"
+                    visible: root.hero.logoUrl.length === 0
+                    width: parent.width
+                    text: root.hero.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font.pixelSize: root.landscape ? 36 : 28
+                    font.weight: Font.Bold
+                    color: Theme.isNeonPulse ? Theme.colors.accent : "white"
+                }
+                Text {
+                    objectName: "spotlightPersonDates"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: root.hero.personDates
+                    textFormat: Text.PlainText
+                    color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
+                }
+                ModernFactsRow {
+                    objectName: "spotlightFacts"
+                    width: parent.width
+                    facts: root.hero.facts
+                }
+                Text {
+                    objectName: "spotlightTechnical"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: [root.hero.fileSize].concat(root.hero.technicalChips).filter(t => t.length > 0).join("  ·  ")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
+                }
+                Text {
+                    objectName: "spotlightRatings"
+                    visible: text.length > 0
+                    text: root.hero.ratingsLine
+                    textFormat: Text.PlainText
+                    color: "#FFD54F"
+                }
+                Text {
+                    objectName: "spotlightOverview"
+                    visible: text.length > 0
+                    width: root.landscape ? Math.min(800, parent.width) : parent.width
+                    text: root.hero.overview
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
+                    lineHeight: 1.2
+                    color: Theme.withOpacity(Theme.colors.onBackground, 0.85)
+                }
+                Item { width: 1; height: 8 }
+                DetailActionRow {
+                    id: actions
+                    objectName: "detailActions"
+                    width: parent.width
+                    focus: true
+                    centred: false
+                    margin: 0
+                    compact: root.compact
+                    screenModel: root.screenModel
+                    forcedCount: pageModel.actionCount
+                    sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
+                    upAction: () => NavigationChrome.focusNavbar()
+                    downAction: () => { if (!root.focusCard(0)) NavigationChrome.focusNavbar() }
+                }
+            }
+            Item { width: 1; height: 12 }
+
+            Flickable {
+                id: stripView
+                objectName: "spotlightStrip"
+                width: pageModel.stripWidth
+                height: pageModel.cardHeight + 16
+                contentWidth: cardRow.width + 2 * pageModel.stripPadding
+                interactive: pageModel.stripScrolls && !root.tv
+                clip: false
+
+                Row {
+                    id: cardRow
+                    x: pageModel.stripPadding
+                    y: 8
+                    spacing: pageModel.cardSpacing
+                    Repeater {
+                        id: cardRepeater
+                        model: pageModel.cards
+                        delegate: SpotlightSummaryCard {
+                            required property int index
+                            required property string cardId
+                            required property string title
+                            required property string summary
+                            required property string imageUrl
+                            required property string icon
+                            required property string accessibleName
+                            objectName: "spotlightCard_" + cardId
+                            width: pageModel.cardWidth
+                            height: pageModel.cardHeight
+                            cardTitle: title
+                            cardSummary: summary
+                            cardImage: imageUrl
+                            cardIcon: icon
+                            compact: !root.landscape
+                            focusExpansion: pageModel.focusExpansion
+                            accessibleText: accessibleName
+                            readonly property Item previousCard: index > 0 ? cardRepeater.itemAt(index - 1) : null
+                            readonly property Item nextCard: index + 1 < cardRepeater.count ? cardRepeater.itemAt(index + 1) : null
+                            // Right to left, the next card stands on the left.
+                            KeyNavigation.left: root.rightToLeft ? nextCard : previousCard
+                            KeyNavigation.right: root.rightToLeft ? previousCard : nextCard
+                            onActivated: pageModel.openCard(index)
+                            onUpPressed: { if (actions.primary) actions.primary.forceActiveFocus() }
+                            onActiveFocusChanged: {
+                                if (!activeFocus)
+                                    return
+                                root.ensureVisible(this)
+                                if (stripView.contentWidth > stripView.width)
+                                    stripView.contentX = Math.max(0, Math.min(x - 20, stripView.contentWidth - stripView.width))
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function ensureVisible(item) {
+        const y = item.mapToItem(column, 0, 0).y + column.y
+        if (y + item.height + 40 > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, y + item.height + 40 - scroller.height)
+        else if (y < scroller.contentY)
+            scroller.contentY = Math.max(0, y - 40)
+    }
+
+    function focusCard(index) {
+        const card = cardRepeater.itemAt(index)
+        if (!card)
+            return false
+        card.forceActiveFocus()
+        return true
+    }
+
+    Component.onCompleted: {
+        if (root.tv)
+            NavigationChrome.setDetailsPlayButton(actions.primary)
+        Qt.callLater(() => {
+            if (actions.primary && root.routeActive)
+                actions.primary.forceActiveFocus()
+        })
+    }
+    Component.onDestruction: {
+        if (actions && actions.primary)
+            NavigationChrome.clearDetailsPlayButton(actions.primary)
+    }
+}

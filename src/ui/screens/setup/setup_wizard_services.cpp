@@ -1,0 +1,22 @@
+#include "ui/screens/setup/setup_wizard_services.h"
+
+#include "ui/screens/setup/setup_wizard_gate.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+namespace tarvo {
+
+SetupWizardServices::SetupWizardServices(QObject *parent) : QObject(parent) {}
+
+SetupWizardServices *SetupWizardServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<SetupWizardServices>(engine, [engine] { return new SetupWizardServices(engine); });
+}
+
+void SetupWizardServices::beginRerun()
+{
+    if (parts.gate)
+        parts.gate->beginRerun();
+}
+
+} // namespace tarvo

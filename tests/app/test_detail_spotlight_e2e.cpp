@@ -1,0 +1,233 @@
+// The item page in the spotlight style, as main composes it against the
+// loopback fake server, by keys only: a series opened from home shows its
+// hero over the strip of summary cards; Down reaches the strip, Right and
+// Left walk it, Select opens a card's section view (a page of its own), a
+// season chosen there opens after the view has gone, its episodes card
+// opens its view, an episode opens and plays; a film's people card opens a
+// person's page, and Back walks out to home.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "home_card_walk.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/detail/spotlight/spotlight_detail_page.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+const QString kSpotlightSeries = QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48"); // Deep Field
+
+} // namespace
+
+class DetailSpotlightEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    GuestAtHome m_guest;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+    QStringList m_paths;
+    QPointer<SpotlightDetailPage> m_opener; // the page whose view is open
+
+    AppRouter &router() { return m_guest.app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    QQuickItem *content()
+    {
+        QQuickItem *page = currentDetailScreen(router());
+        return page ? findNamedItem(page, QStringLiteral("spotlightDetailContent")) : nullptr;
+    }
+    SpotlightDetailPage *pageModel()
+    {
+        QQuickItem *c = content();
+        return c ? qobject_cast<SpotlightDetailPage *>(c->property("page").value<QObject *>()) : nullptr;
+    }
+    bool sectionViewShown() { return router().currentPage() && router().currentPage()->screen() == u"SpotlightSectionScreen"; }
+    void waitForPage(const QString &itemId)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown() && content() != nullptr && pageModel()
+                                     && pageModel()->itemId() == itemId,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+    }
+    // Down from the play button onto the strip's first card, then Right
+    // until the card `id` has the focus.
+    void reachCard(const QString &id)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->cardRows().rowCount() > 0, 20000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"spotlightCard_"), 10000);
+        for (int i = 0; i < 8 && focusedName() != QStringLiteral("spotlightCard_") + id; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("spotlightCard_") + id);
+    }
+    // Select on the focused card: its view opens; Down gives the first cell
+    // the focus outside TV (on TV it has it at once).
+    void openFocusedCard()
+    {
+        m_opener = pageModel();
+        QVERIFY(m_opener);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(sectionViewShown(), 10000);
+        QVERIFY(m_opener->sectionView());
+        QCOMPARE(router().pages().size() - 1, router().pages().indexOf(router().currentPage()));
+        if (m_layout != u"tv")
+            key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"spotlightCell_"), 10000);
+        int views = 0;
+        for (RoutePage *page : router().pages())
+            views += page->screen() == u"SpotlightSectionScreen";
+        QCOMPARE(views, 1);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(600); // artwork
+        saveSettledShot(m_window, folder, QStringLiteral("spotlight-") + name + u'-' + m_layout + QStringLiteral(".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_layout = formFromEnvironment("TARVO_E2E_LAYOUT");
+        QVERIFY(m_guest.start(m_server->origin(), m_layout));
+        m_window = m_guest.window;
+        const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
+        QVERIFY(preferences);
+        awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::spotlight));
+        connect(&router(), &AppRouter::changed, this, [this] { m_paths << router().path(); });
+    }
+
+    void cleanupTestCase() { m_guest.stop(); }
+
+    void seriesSeasonEpisodesAndPlay()
+    {
+        walkHomeToCard(m_window, router(), kSpotlightSeries);
+        if (QTest::currentTestFailed())
+            return;
+        waitForPage(kSpotlightSeries);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->cardSpecs().size() >= 1, 20000);
+        shot(QStringLiteral("series"));
+
+        // The strip: Down from the play button, Up returns to it.
+        reachCard(QStringLiteral("seasons"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        reachCard(QStringLiteral("seasons"));
+
+        // The seasons view.
+        openFocusedCard();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_opener->sectionView()->cardId(), QStringLiteral("seasons"));
+        shot(QStringLiteral("seasons-view"));
+        // Back closes the view and leaves the page, the focus on the card.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("spotlightCard_seasons"), 10000);
+        QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + kSpotlightSeries);
+
+        // A season chosen in the view opens once the view has gone.
+        openFocusedCard();
+        if (QTest::currentTestFailed())
+            return;
+        const QString season = m_opener->sectionView()->card().sections.first().items.first().id();
+        key(Qt::Key_Return);
+        waitForPage(season);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The season's episodes card, an episode, and its play button.
+        reachCard(QStringLiteral("episodes"));
+        openFocusedCard();
+        if (QTest::currentTestFailed())
+            return;
+        shot(QStringLiteral("episodes-view"));
+        const QString episode = m_opener->sectionView()->card().sections.first().items.first().id();
+        key(Qt::Key_Return);
+        waitForPage(episode);
+        if (QTest::currentTestFailed())
+            return;
+        m_paths.clear();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);
+        for (int i = 0; i < 5 && router().path().section(u'?', 0, 0) != QStringLiteral("/item/") + episode; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path().section(u'?', 0, 0) == QStringLiteral("/item/") + episode; },
+                                  3000);
+        }
+        QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + episode);
+        // Back out to home: episode, season, series.
+        for (int i = 0; i < 6 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+
+    // A film's people card opens a person's page after its view has gone.
+    void filmPeopleAndAPerson()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        // The first actor of every demo film, as a library person (a name
+        // with markup shows as typed).
+        m_server->putItems(nlohmann::json::array({{{"Id", "f4f38caa9523b89acf72665a85f25426"},
+                                                   {"Name", "Alex <b>Demo</b>"},
+                                                   {"Type", "Person"},
+                                                   {"Overview", "An actor of the demo films."},
+                                                   {"PremiereDate", "1980-04-02T00:00:00.0000000Z"}}}));
+        router().push(QStringLiteral("/item/") + film);
+        waitForPage(film);
+        if (QTest::currentTestFailed())
+            return;
+        shot(QStringLiteral("film"));
+        reachCard(QStringLiteral("people"));
+        openFocusedCard();
+        if (QTest::currentTestFailed())
+            return;
+        shot(QStringLiteral("people-view"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(pageModel() && pageModel()->itemType() == u"Person", qPrintable(router().path()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->hero()->title(), QStringLiteral("Alex <b>Demo</b>"), 20000);
+        QQuickItem *title = findNamedItem(content(), QStringLiteral("spotlightTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("person"));
+        for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+};
+
+TARVO_TEST_MAIN(DetailSpotlightEndToEndTest)
+#include "test_detail_spotlight_e2e.moc"
