@@ -1,6 +1,7 @@
 #include "ui/screens/detail/spotlight/spotlight_cards.h"
 
 #include "data/catalogue/studio_logos.h"
+#include "data/text/time_labels.h"
 #include "data/viewmodels/detail_collections.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
@@ -47,14 +48,7 @@ SpotlightSeerrRow SpotlightSeerrRow::of(const SeerrTitleEntry &entry)
 
 QString spotlightRuntimeLabel(std::chrono::milliseconds duration)
 {
-    const qint64 ms = std::max<qint64>(0, duration.count());
-    const qint64 hours = ms / 3'600'000;
-    const qint64 minutes = (ms / 60'000) % 60;
-    if (hours < 1)
-        return QString::number(minutes) + u'm';
-    if (minutes < 1)
-        return QString::number(hours) + u'h';
-    return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + u'm';
+    return formatRuntimeShort(duration);
 }
 
 QList<SpotlightPersonRow> spotlightPersonRows(const ItemPersonList &people)
