@@ -156,12 +156,17 @@ public:
     // The part that called: the hero, or one section.
     struct Part {
         bool hero = false;
-        Section section = Section::details;
-        bool operator==(const Part &) const = default;
+        Section section = Section::details; // read only when not the hero
+        bool operator==(const Part &other) const
+        {
+            return hero == other.hero && (hero || section == other.section);
+        }
     };
     struct Reveal {
         Part part;
-        QString key; // empty: the part itself
+        // Empty: the part itself; "details-anchor": the details' top edge at
+        // the viewport's top; else the section's own reveal key.
+        QString key;
         bool operator==(const Reveal &) const = default;
     };
 
