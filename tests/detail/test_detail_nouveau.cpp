@@ -419,6 +419,10 @@ private slots:
         QVERIFY(!page.placement.moveDown(part(Section::chapters)));
         QVERIFY(page.placement.moveUp(part(Section::people)));
         QCOMPARE(page.log.last(), QStringLiteral("chapters top"));
+
+        // Before the item has loaded only the hero takes part.
+        page.placement.setHasItem(false);
+        QCOMPARE(page.placement.focusable(), QList<Part>{kHero});
     }
 
     void revealsOnlyTheNewest()
