@@ -363,6 +363,17 @@ private slots:
         HubFocusMemory::set(QStringLiteral("m"), -3);
         QCOMPARE(HubFocusMemory::peek(QStringLiteral("m")).value_or(-1), 9);
         QVERIFY(!HubFocusMemory::peek(QStringLiteral("nothing")));
+
+        // A page forgets its own rows when it goes, and only those.
+        HubFocusMemory::set(QStringLiteral("page-1/buttons"), 2);
+        HubFocusMemory::set(QStringLiteral("page-1/extras"), 3);
+        HubFocusMemory::set(QStringLiteral("page-12/buttons"), 1);
+        HubFocusMemory::forgetPrefix(QStringLiteral("page-1/"));
+        QVERIFY(!HubFocusMemory::peek(QStringLiteral("page-1/buttons")));
+        QVERIFY(!HubFocusMemory::peek(QStringLiteral("page-1/extras")));
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("page-12/buttons")).value_or(-1), 1);
+        HubFocusMemory::forgetPrefix(QString()); // forgets nothing
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("m")).value_or(-1), 9);
     }
 
     void initialFocusWaitsForALateTarget()

@@ -35,4 +35,11 @@ std::optional<int> HubFocusMemory::peek(const QString &hubKey)
     return *it;
 }
 
+void HubFocusMemory::forgetPrefix(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return;
+    memory().removeIf([&prefix](const QHash<QString, int>::iterator &it) { return it.key().startsWith(prefix); });
+}
+
 } // namespace tarvo

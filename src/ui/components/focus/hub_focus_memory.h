@@ -14,6 +14,9 @@ public:
     static int getForHub(const QString &hubKey, int count);
     static void set(const QString &hubKey, int index);
     static std::optional<int> peek(const QString &hubKey);
+    // Forgets every row whose key starts with the prefix (a page's rows when
+    // the page goes); an empty prefix forgets nothing.
+    static void forgetPrefix(const QString &prefix);
 };
 
 class HubFocusMemoryQml : public QObject {
@@ -27,6 +30,7 @@ public:
     Q_INVOKABLE void set(const QString &hubKey, int index) const { HubFocusMemory::set(hubKey, index); }
     // The remembered index, or -1.
     Q_INVOKABLE int peek(const QString &hubKey) const { return HubFocusMemory::peek(hubKey).value_or(-1); }
+    Q_INVOKABLE void forgetPrefix(const QString &prefix) const { HubFocusMemory::forgetPrefix(prefix); }
 };
 
 } // namespace tarvo

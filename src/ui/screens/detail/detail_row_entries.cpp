@@ -629,6 +629,19 @@ int maxVisibleButtons(const DetailRowMetrics &m)
     return std::max(2, count);
 }
 
+DetailRowSplit nouveauSplit(int secondaryCount, int maxVisible)
+{
+    const int n = std::max(0, secondaryCount);
+    int shown = n;
+    if (maxVisible == 1)
+        shown = 0;
+    else if (maxVisible >= 2)
+        shown = std::min(n, maxVisible - 1);
+    else if (maxVisible != -1 && n > 3)
+        shown = 2;
+    return {shown, n - shown};
+}
+
 DetailRowSplit split(QList<DetailRowEntry> &entries, const QString &itemType, const DetailRowMetrics &m)
 {
     for (DetailRowEntry &e : entries)

@@ -204,6 +204,11 @@ int buttonsPerLine(const DetailRowMetrics &metrics);
 // season page all but the management buttons) and which wait behind the
 // more control; entries are marked in place.
 DetailRowSplit split(QList<DetailRowEntry> &entries, const QString &itemType, const DetailRowMetrics &metrics);
+// The nouveau row's split of n secondary actions under the "most visible"
+// setting m, which counts the primary button: -1 shows all, 1 only the
+// primary, 2 and more the first m - 1, anything else (automatic) up to three
+// or two and More.
+DetailRowSplit nouveauSplit(int secondaryCount, int maxVisible);
 // Where a key leads from a control, for a left-to-right or right-to-left text.
 DetailRowTarget focusTarget(const DetailRowArrangement &arrangement, DetailRowControl control, int index,
                             DetailRowKey key, bool rightToLeft);
