@@ -59,7 +59,7 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("rightToLeft");
-        for (const char *rtl : {"ar", "he", "fa", "ur"})
+        for (const char *rtl : {"ar", "he", "fa", "ug"})
             QTest::newRow(rtl) << QString::fromLatin1(rtl) << true;
         for (const char *ltr : {"en", "en_GB", "de", "zh_Hant", "ja"})
             QTest::newRow(ltr) << QString::fromLatin1(ltr) << false;

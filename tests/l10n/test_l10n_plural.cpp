@@ -312,7 +312,15 @@ private slots:
         row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
         row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
-        row("cy", "trackCount", 6, QStringLiteral("6 tracks"));
+        row("ug", "trackCount", 6, QStringLiteral("6 tracks"));
+        // Welsh: every category a whole count reaches, with the mutation each numeral brings
+        rows("cy", "trackCount",
+             {{0, "0 o draciau"}, {1, "1 trac"}, {2, "2 drac"}, {3, "3 thrac"}, {5, "5 trac"},
+              {6, "6 thrac"}, {21, "21 trac"}});
+        rows("cy", "savedMediaDeleteEpisodes",
+             {{0, "Dileu 0 o benodau"}, {1, "Dileu 1 bennod"}, {2, "Dileu 2 bennod"},
+              {3, "Dileu 3 pennod"}, {5, "Dileu 5 pennod"}, {6, "Dileu 6 phennod"},
+              {21, "Dileu 21 pennod"}});
         // French: 0 and 1 in one, millions in many ("de" before the noun)
         row("fr", "trackCount", 0, QStringLiteral("0 piste"));
         row("fr", "trackCount", 1, QStringLiteral("1 piste"));
