@@ -58,6 +58,7 @@ QtObject {
         case SettingsPanelModel.HomeSectionsScreen: component = homeSections; break
         case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
         case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
+        case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -107,4 +108,5 @@ QtObject {
     readonly property Component homeSections: Component { HomeSectionsScreen {} }
     readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
+    readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
 }

@@ -279,6 +279,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("home-sections"), HomeSectionsScreen},
         {QStringLiteral("media-bar"), MediaBarSettingsScreen},
         {QStringLiteral("previews"), LocalPreviewsScreen},
+        {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
     };
     return screens.value(section, StandInScreen);
 }
