@@ -181,7 +181,7 @@ FocusRestoringDialog {
                         Accessible.name: text
                         pressAction: () => dialog.model.toggleAll()
                     }
-                    Label { text: L10n.tr.filtersHeader.toUpperCase(); font.bold: true; color: FocusTheme.onSurface; topPadding: 8 }
+                    Label { text: L10n.tr.filtersHeader.toUpperCase(); textFormat: Text.PlainText; font.bold: true; color: FocusTheme.onSurface; topPadding: 8 }
                     CheckRow {
                         id: tvFilter
                         objectName: "studioTvFilter"
@@ -199,7 +199,7 @@ FocusRestoringDialog {
                         KeyNavigation.down: selectedFilter
                         toggleAction: () => dialog.model.setFilter(HomeRowTogglesScreenModel.MovieFilter, !ticked)
                     }
-                    Label { text: L10n.tr.showHeader.toUpperCase(); font.bold: true; color: FocusTheme.onSurface; topPadding: 8 }
+                    Label { text: L10n.tr.showHeader.toUpperCase(); textFormat: Text.PlainText; font.bold: true; color: FocusTheme.onSurface; topPadding: 8 }
                     CheckRow {
                         id: selectedFilter
                         objectName: "studioSelectedFilter"
