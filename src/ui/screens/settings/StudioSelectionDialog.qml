@@ -130,7 +130,7 @@ FocusRestoringDialog {
                         text: dialog.model ? dialog.model.countLine : ""
                         textFormat: Text.PlainText
                         font.bold: true
-                        color: Theme.colors.primary
+                        color: FocusTheme.primary
                     }
                     Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(FocusTheme.onSurface, 0.2) }
                     ListView {
