@@ -16,15 +16,20 @@ FocusRestoringDialog {
     readonly property bool listShown: model && !model.studiosLoading && model.studiosError === "" && !model.noStudios
 
     onFinished: result => model.finishStudios(result === true)
+    // Select All takes the focus once the list shows, however long the load takes.
+    property bool focusPlaced: false
+    onAboutToShow: focusPlaced = false
     onOpened: firstFocus.restart()
+    onListShownChanged: if (opened && listShown && !focusPlaced) firstFocus.restart()
     Timer {
         id: firstFocus
         interval: 16
-        onTriggered: if (dialog.listShown) selectAllButton.forceActiveFocus()
-    }
-    Connections {
-        target: dialog.model
-        function onStudiosChanged() { if (dialog.opened && dialog.listShown && !dialog.contentItem.activeFocus) firstFocus.restart() }
+        onTriggered: {
+            if (dialog.listShown && !dialog.focusPlaced) {
+                dialog.focusPlaced = true
+                selectAllButton.forceActiveFocus()
+            }
+        }
     }
 
     component CheckRow: ItemDelegate {
