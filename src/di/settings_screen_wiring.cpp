@@ -5,6 +5,7 @@
 #include "auth/repositories/session_repository.h"
 #include "data/home_sections/home_sections_source.h"
 #include "data/home_sections/media_bar_sources.h"
+#include "data/home_sections/row_toggles.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/artwork_timings.h"
 #include "data/artwork/image_disk_cache.h"
@@ -148,6 +149,11 @@ public:
     {
         const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
         return active ? media_bar_sources::serverCatalogue(active) : nullptr;
+    }
+    std::shared_ptr<StudioCatalogue> studios() const override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        return active ? tarvo::studios::serverCatalogue(active) : nullptr;
     }
     QString seerrLabel() const override
     {

@@ -232,6 +232,55 @@ private slots:
         router.push(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
     }
+
+    // Home Row Toggles by keys: the favourites rows switched on show their
+    // sort; the studios row's dialog lists the server's studios, selects all
+    // and saves them.
+    void rowTogglesSwitchARowAndPickStudios()
+    {
+        if (phone())
+            QSKIP("the phone walk taps; its page is the same");
+        AppRouter &router = m_guest.app->navigation().router();
+        QVERIFY(openPersonalizationEntry(QStringLiteral("homeScreenEntry")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("rowTogglesEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeRowTogglesScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("rowTogglesHomeSections"), 5000);
+        shot(QStringLiteral("row_toggles"));
+        QVERIFY(!named(QStringLiteral("favoritesSortTile")));
+        QVERIFY2(pressDownUntil(QStringLiteral("displayFavoritesRowsTile")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences()->get(UserPreferences::displayFavoritesRows), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("favoritesSortTile")), 5000);
+
+        QVERIFY2(pressDownUntil(QStringLiteral("displayStudiosRowsTile"), 60), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(preferences()->get(UserPreferences::displayStudiosRows), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("selectStudiosTile")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("selectStudiosTile"), 3), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("studioSelectAll"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("studioRow_0")), 5000);
+        shot(QStringLiteral("studios_dialog"));
+        press(Qt::Key_Return); // Select All
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("studioRow_0"))->property("ticked").toBool(), 5000);
+        for (int i = 0; i < 5; ++i)
+            press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("studioCancel"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("studioSave"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("studioSelectionDialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!preferences()->get(UserPreferences::studiosRowSelectedIds).isEmpty(), 5000);
+        bool studiosOn = false;
+        for (const HomeSectionConfig &section : preferences()->homeSectionsConfig())
+            studiosOn = studiosOn || (section.type == pref::HomeSectionType::studios && section.enabled);
+        QVERIFY(studiosOn);
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+    }
 };
 
 TARVO_TEST_MAIN(HomeSectionsEndToEndTest)

@@ -1237,10 +1237,16 @@ void FakeMediaServer::installRoutes()
     authed("GET", both(QStringLiteral("/Items/{itemId}/Similar"), QStringLiteral("/Items/{Id}/Similar")), similar);
     authed("GET", both(QStringLiteral("/Items/{itemId}/InstantMix"), QStringLiteral("/Items/{Id}/InstantMix")), similar);
 
-    auto facet = [st](const char *key, const char *type) {
-        return [st, key, type](const FakeRequest &r, const QString &) {
+    auto facet = [st](const char *key, const char *type, bool byItemType = false) {
+        return [st, key, type, byItemType](const FakeRequest &r, const QString &) {
             QStringList names;
+            // With `byItemType`, "IncludeItemTypes" keeps the names of items of those types.
+            QStringList itemTypes;
+            if (byItemType)
+                itemTypes = r.queryValue(QStringLiteral("IncludeItemTypes")).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const auto &item : st->library["Items"]) {
+                if (!itemTypes.isEmpty() && !itemTypes.contains(q(item, "Type"), Qt::CaseInsensitive))
+                    continue;
                 for (const auto &v : item.value(key, json::array())) {
                     const QString name = v.is_object() ? q(v, "Name") : q(v);
                     if (!name.isEmpty() && !names.contains(name))
@@ -1266,7 +1272,7 @@ void FakeMediaServer::installRoutes()
         };
     };
     authed("GET", QStringLiteral("/Genres"), facet("Genres", "Genre"));
-    authed("GET", QStringLiteral("/Studios"), facet("Studios", "Studio"));
+    authed("GET", QStringLiteral("/Studios"), facet("Studios", "Studio", true));
     authed("GET", QStringLiteral("/Persons"), facet("People", "Person"));
     // The stored "MusicArtist" items below "ParentId" (every one without),
     // in the order and page asked for; the demo library has none.

@@ -117,6 +117,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("home-sections", L10n.tr.homeSections)
     }
     SettingsListTile {
+        objectName: "rowTogglesEntry"
         title: L10n.tr.homeRowToggles
         subtitle: L10n.tr.homeRowTogglesSubtitle
         icon: "toggle_on"

@@ -59,6 +59,7 @@ QtObject {
         case SettingsPanelModel.MediaBarSettingsScreen: component = mediaBarSettings; break
         case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         case SettingsPanelModel.ScreensaverSettingsScreen: component = screensaver; break
+        case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -109,4 +110,5 @@ QtObject {
     readonly property Component mediaBarSettings: Component { MediaBarSettingsScreen {} }
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
     readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
+    readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
 }

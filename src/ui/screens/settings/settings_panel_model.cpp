@@ -280,6 +280,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("media-bar"), MediaBarSettingsScreen},
         {QStringLiteral("previews"), LocalPreviewsScreen},
         {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
+        {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
     };
     return screens.value(section, StandInScreen);
 }

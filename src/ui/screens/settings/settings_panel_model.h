@@ -38,6 +38,7 @@ class PinCodeUtil;
 class SeerrPreferences;
 class HomeSectionsSource;
 class MediaBarSourceCatalogue;
+class StudioCatalogue;
 class SeerrRepository;
 class PinPrompts;
 class PluginSyncService;
@@ -100,6 +101,9 @@ public:
     // The signed-in server's libraries, collections and genres for the media
     // bar's sources: none while nobody is signed in.
     virtual std::shared_ptr<MediaBarSourceCatalogue> mediaBarSources() const { return {}; }
+    // The signed-in server's film and series studios: none while nobody is
+    // signed in.
+    virtual std::shared_ptr<StudioCatalogue> studios() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -263,7 +267,7 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen,         ScreensaverSettingsScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen
     };
     Q_ENUM(Screen)
 

@@ -21,6 +21,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/home_sections_screen_model.h ui/screens/settings/home_sections_screen_model.cpp
   ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
   ui/screens/settings/screensaver_settings_screen_model.h ui/screens/settings/screensaver_settings_screen_model.cpp
+  ui/screens/settings/home_row_toggles_screen_model.h ui/screens/settings/home_row_toggles_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -32,6 +33,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/HomeSectionsScreen.qml
   ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/LocalPreviewsScreen.qml
+  ui/screens/settings/HomeRowTogglesScreen.qml
+  ui/screens/settings/StudioSelectionDialog.qml
   ui/screens/settings/SettingsCategoryPage.qml
   ui/screens/settings/SettingsNote.qml
   ui/screens/settings/SettingsIconButton.qml

@@ -4,6 +4,8 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QQmlEngine>
+
 namespace tarvo {
 
 SetupWizardServices::SetupWizardServices(QObject *parent) : QObject(parent) {}
