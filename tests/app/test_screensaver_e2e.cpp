@@ -45,7 +45,10 @@ class ScreensaverEndToEndTest : public QObject {
         const auto onPage = [this] {
             QQuickItem *top = topPageItem(*m_home.app);
             QQuickItem *focused = window()->activeFocusItem();
-            return top && focused && top->isAncestorOf(focused) && !focused->objectName().isEmpty();
+            // Home holds the focus on itself until its rows are in place, then
+            // hands it to a row or the media bar: wait for that hand-over.
+            return top && focused && top->isAncestorOf(focused) && !focused->objectName().isEmpty() &&
+                   focused->objectName() != QLatin1String("homeScreen");
         };
         (void)QTest::qWaitFor(onPage, 20000);
         settleFrames(window());
