@@ -1,6 +1,7 @@
 #include "data/home_sections/home_sections_editor.h"
 
 #include "data/services/plugin_home_sections.h"
+#include "data/viewmodels/home_view_model.h"
 #include "preference/preference_enums.h"
 #include "preference/seerr_preferences.h"
 #include "preference/seerr_row_config.h"
@@ -88,12 +89,12 @@ QCoro::Task<std::optional<QList<DiscoveredRow>>> discoverIfShown(std::shared_ptr
 
 bool home_sections::isImdbType(HomeSectionType type)
 {
-    return between(type, HomeSectionType::imdbTop250Movies, HomeSectionType::imdbTopEnglishMovies);
+    return HomeViewModel::isImdbSectionType(type);
 }
 
 bool home_sections::isTmdbType(HomeSectionType type)
 {
-    return between(type, HomeSectionType::tmdbPopularMovies, HomeSectionType::tmdbTrendingAllWeekly);
+    return HomeViewModel::isTmdbSectionType(type);
 }
 
 bool home_sections::isSeerrType(HomeSectionType type)
@@ -103,7 +104,7 @@ bool home_sections::isSeerrType(HomeSectionType type)
 
 bool home_sections::isFavoriteType(HomeSectionType type)
 {
-    return between(type, HomeSectionType::favoriteMovies, HomeSectionType::favoriteSongs);
+    return HomeViewModel::isFavoriteSectionType(type);
 }
 
 bool home_sections::isSinceYouWatchedType(HomeSectionType type)
