@@ -562,6 +562,15 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Swahili: one only for 1 (its text writes the digit), the noun comes before the count and changes
+        // its class prefix in the other form (0 included); fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "episodeCount", count,
+                count == 1 ? QStringLiteral("Kipindi 1") : QStringLiteral("Vipindi %1").arg(count));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "deleteSelectedCount", count,
+                count == 1 ? QStringLiteral("Ufute kipengee 1 kilichopakuliwa?")
+                           : QStringLiteral("Ufute vipengee %1 vilivyopakuliwa?").arg(count));
         // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
         // the one form shows the count; fixed words before the block stay for every count
         rows("lt", "trackCount",
