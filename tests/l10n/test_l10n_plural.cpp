@@ -312,7 +312,7 @@ private slots:
         row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
         row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
-        row("ug", "trackCount", 6, QStringLiteral("6 tracks"));
+        row("ug", "achievementsUnlockedCount", 6, QStringLiteral("6 achievements unlocked"));
         // Welsh: every category a whole count reaches, with the mutation each numeral brings
         rows("cy", "trackCount",
              {{0, "0 o draciau"}, {1, "1 trac"}, {2, "2 drac"}, {3, "3 thrac"}, {5, "5 trac"},
