@@ -571,6 +571,13 @@ private slots:
             row("sw", "deleteSelectedCount", count,
                 count == 1 ? QStringLiteral("Ufute kipengee 1 kilichopakuliwa?")
                            : QStringLiteral("Ufute vipengee %1 vilivyopakuliwa?").arg(count));
+        // Uyghur: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "episodeCount", count, QString::number(count) + QString::fromUtf8(" قىسىم"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "deleteSelectedCount", count,
+                QString::fromUtf8("چۈشۈرۈلگەن ") + QString::number(count) + QString::fromUtf8(" تۈرنى ئۆچۈرەمسىز؟"));
         // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
         // the one form shows the count; fixed words before the block stay for every count
         rows("lt", "trackCount",
