@@ -37,6 +37,7 @@
 
 #include <async_support/detached_task.h>
 #include <design/app_theme_controller.h>
+#include <design/theme_registry.h>
 #include <design/theme_tokens.h>
 
 #include <QClipboard>
@@ -190,6 +191,11 @@ public:
     QString appliedThemeId() const override { return m_preferences->get(PreferenceDeclarations::customThemeId); }
     QCoro::Task<void> applyThemeById(QString id) override { return apply(m_controller, std::move(id), true); }
     QCoro::Task<void> applyCustomTheme(QString id) override { return apply(m_controller, std::move(id), false); }
+    void refreshFromPreferences() override
+    {
+        if (m_controller)
+            m_controller->refreshFromPreferences();
+    }
 
 private:
     static QCoro::Task<void> apply(QPointer<AppThemeController> controller, QString id, bool byId)
@@ -204,6 +210,16 @@ private:
 
     std::shared_ptr<UserPreferences> m_preferences;
     QPointer<AppThemeController> m_controller;
+};
+
+// The signed-in server's plugin-theme folder, named as the plugin sync names it.
+class PluginSavedThemes : public SettingsSavedThemes {
+public:
+    explicit PluginSavedThemes(std::shared_ptr<PluginSyncService> plugin) : m_plugin(std::move(plugin)) {}
+    QCoro::Task<QString> themeFolder() override { return m_plugin->currentThemeFolder(); }
+
+private:
+    std::shared_ptr<PluginSyncService> m_plugin;
 };
 
 // The artwork stack's disk cache.
@@ -337,6 +353,8 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =
         std::make_shared<AppSettingsThemeChoice>(services->preferences, QPointer<AppThemeController>(&themes));
+    services->themeRegistry = registry.required<ThemeRegistry>(who);
+    services->savedThemes = std::make_shared<PluginSavedThemes>(services->plugin);
     RegistrySettingsDownloads::Parts downloads;
     downloads.storage = registry.whenRegistered<StoragePathService>();
     downloads.downloads = registry.required<ActiveDownloadService>(who);

@@ -60,6 +60,8 @@ QtObject {
         case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         case SettingsPanelModel.ScreensaverSettingsScreen: component = screensaver; break
         case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
+        case SettingsPanelModel.AppearanceThemeScreen: component = appearanceTheme; break
+        case SettingsPanelModel.SavedThemesScreen: component = savedThemes; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -111,4 +113,6 @@ QtObject {
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
     readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
     readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
+    readonly property Component appearanceTheme: Component { AppearanceThemeScreen {} }
+    readonly property Component savedThemes: Component { SavedThemesScreen {} }
 }

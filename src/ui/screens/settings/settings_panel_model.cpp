@@ -281,6 +281,8 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("previews"), LocalPreviewsScreen},
         {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
         {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
+        {QStringLiteral("themes"), AppearanceThemeScreen},
+        {QStringLiteral("saved-themes"), SavedThemesScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -33,6 +33,7 @@ class QJSEngine;
 namespace tarvo {
 
 class CustomExternalListsService;
+class ThemeRegistry;
 class LogService;
 class PinCodeUtil;
 class SeerrPreferences;
@@ -175,13 +176,22 @@ public:
 
 // The theme choice: the applied theme's id ("" for a built-in visual
 // theme), applying a saved theme by its id, and a custom theme ("" goes back
-// to the built-in one).
+// to the built-in one), and the preferences' theme activated again.
 class SettingsThemeChoice {
 public:
     virtual ~SettingsThemeChoice() = default;
     virtual QString appliedThemeId() const = 0;
     virtual QCoro::Task<void> applyThemeById(QString id) = 0;
     virtual QCoro::Task<void> applyCustomTheme(QString id) = 0;
+    virtual void refreshFromPreferences() = 0;
+};
+
+// The folder of the signed-in server's cached plugin themes (made when
+// missing); empty when there is none.
+class SettingsSavedThemes {
+public:
+    virtual ~SettingsSavedThemes() = default;
+    virtual QCoro::Task<QString> themeFolder() = 0;
 };
 
 // What the panel is made with; filled by the composition root. A part left
@@ -214,6 +224,9 @@ public:
     std::shared_ptr<SettingsClipboard> clipboard;
     // None on this platform: the download page then shows no automatic block.
     std::shared_ptr<SettingsAutoDownloads> autoDownloads;
+    // The themes the app knows, and the signed-in server's saved plugin themes.
+    std::shared_ptr<ThemeRegistry> themeRegistry;
+    std::shared_ptr<SettingsSavedThemes> savedThemes;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -267,7 +280,8 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
+        AppearanceThemeScreen, SavedThemesScreen
     };
     Q_ENUM(Screen)
 

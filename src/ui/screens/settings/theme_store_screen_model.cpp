@@ -1,5 +1,6 @@
 #include "ui/screens/settings/theme_store_screen_model.h"
 
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/downloads/saved_media_menu.h"
 #include "ui/screens/settings/settings_panel_model.h"
@@ -211,13 +212,15 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     m_busyId = entry.id;
     publishRows();
     emit changed();
+    std::exception_ptr failure;
     try {
         if (store)
             co_await store->deleteStoreTheme(entry.id);
     } catch (const std::exception &error) {
-        qCInfo(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
+        qCWarning(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
+        failure = std::current_exception();
     }
-    if (wasApplied && alive && themes) {
+    if (!failure && wasApplied && alive && themes) {
         try {
             co_await themes->applyCustomTheme(QString());
         } catch (const std::exception &error) {
@@ -229,7 +232,8 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     m_busyId.clear();
     publishRows();
     emit changed();
-    emit message(currentAppLocalizations().savedThemesDeletedMessage(entry.displayName));
+    const AppLocalizations &l10n = currentAppLocalizations();
+    emit message(failure ? l10n.errorGeneric(describeError(failure, l10n)) : l10n.savedThemesDeletedMessage(entry.displayName));
 }
 
 } // namespace tarvo

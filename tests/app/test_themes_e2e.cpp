@@ -1,0 +1,239 @@
+// The theme picker and the saved plugin themes as the whole application
+// runs them against the loopback server, whose companion plugin provides two
+// themes: reached by keys through Personalization and General Style, a card
+// applies its theme and the page recolours; the saved themes page lists the
+// server's themes and deletes the applied one's local copy (the built-in
+// theme back). TARVO_E2E_LAYOUT picks the layout (desktop by default).
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/downloads/storage_path_service.h"
+#include "data/services/plugin_sync_service.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
+
+#include <design/theme_registry.h>
+#include <design/theme_spec.h>
+
+#include "fakes/fake_content_plugin.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+using D = PreferenceDeclarations;
+
+class ThemesEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    bool pressDownUntil(const QString &name, int limit)
+    {
+        for (int i = 0; i < limit && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(80);
+        }
+        return focusedName() == name;
+    }
+    ThemeRegistry &themes() const { return *m_app->registry().get<ThemeRegistry>(); }
+    QString themeFile(const QString &stem) const
+    {
+        const QString root = awaitTask(m_app->registry().get<StoragePathService>()->getOfflineRoot());
+        const QString folder = PluginSyncService::themeFolderName(m_server->origin(), m_server->serverId());
+        return QDir(root).filePath(QStringLiteral("themes/") + folder + QLatin1Char('/') + stem + QStringLiteral(".json"));
+    }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_themes_") + name); }
+
+    // Through the settings panel by keys to General Style's `tile`.
+    bool openFromGeneralStyle(const QString &tile)
+    {
+        if (m_form == QLatin1String("phone")) {
+            m_app->navigation().router().push(QStringLiteral("/settings"));
+            QQuickItem *first = nullptr;
+            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
+                return false;
+            QTest::qWait(400);
+            first->forceActiveFocus();
+        } else {
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
+                QTest::qWait(1000); // home may still be placing its first focus
+                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                    return false;
+            }
+            press(Qt::Key_Return);
+        }
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
+            return false;
+        press(Qt::Key_Down);
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("generalStyleEntry"); }, 5000))
+            return false;
+        QTest::qWait(300);
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("interfaceStyleTile"); }, 5000))
+            return false;
+        QTest::qWait(300);
+        if (!pressDownUntil(tile, 12))
+            return false;
+        press(Qt::Key_Return);
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        FakeContentPlugin &plugin = m_server->contentPlugin();
+        plugin.ping = {{"installed", true}, {"settingsSyncEnabled", true}};
+        ThemeRegistry builtIn;
+        nlohmann::ordered_json dusk = builtIn.resolveById(QStringLiteral("neon_pulse"))->toJson();
+        dusk["id"] = "plugin_dusk";
+        dusk["displayName"] = "Dusk <b>Road</b>";
+        dusk["description"] = "The server's evening colours";
+        nlohmann::ordered_json ember = builtIn.resolveById(QStringLiteral("glass"))->toJson();
+        ember["id"] = "plugin_ember";
+        ember["displayName"] = "Ember";
+        plugin.themes = nlohmann::json::array({nlohmann::json::parse(dusk.dump()), nlohmann::json::parse(ember.dump())});
+
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        {
+            PreferenceStore store(options.dependencies.preferenceFile);
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("download_custom_path"), m_dir.filePath(QStringLiteral("offline"))));
+            store.flushBlocking();
+        }
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+        // The first sign-in's sync registered the plugin's themes and kept their files.
+        QTRY_VERIFY_WITH_TIMEOUT(themes().isAvailable(QStringLiteral("plugin_dusk")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(themeFile(QStringLiteral("plugin_dusk"))), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // App Theme: the default card first and checked (nothing stored yet),
+    // the server's themes below it; activating one applies it and the
+    // page takes its colours.
+    void aCardAppliesItsTheme()
+    {
+        QVERIFY2(openFromGeneralStyle(QStringLiteral("appThemeTile")), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("appearanceThemeScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_velkora"), 10000);
+        QQuickItem *velkora = named(QStringLiteral("themeCard_velkora"));
+        QCOMPARE(velkora->property("selected").toBool(), true);
+        QCOMPARE(velkora->property("title").toString(), QStringLiteral("Velkora"));
+        QQuickItem *dusk = named(QStringLiteral("themeCard_plugin_dusk"));
+        QVERIFY(dusk);
+        QCOMPARE(dusk->property("title").toString(), QStringLiteral("Dusk <b>Road</b>"));
+        QVERIFY(!named(QStringLiteral("themeCard_neon_pulse")));
+        const QColor before = findNamedItem(dusk, QStringLiteral("themeCardSurface"))->property("color").value<QColor>();
+        shot(QStringLiteral("picker"));
+
+        QVERIFY2(pressDownUntil(QStringLiteral("themeCard_plugin_dusk"), 10), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(themes().active()->id, QStringLiteral("plugin_dusk"), 10000);
+        QCOMPARE(m_app->registry().get<UserPreferences>()->get(D::customThemeId), QStringLiteral("plugin_dusk"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("themeCard_plugin_dusk"))->property("selected").toBool(), 5000);
+        QVERIFY(!named(QStringLiteral("themeCard_velkora"))->property("selected").toBool());
+        const QColor surface = themes().active()->colors.surface.toQColor();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            findNamedItem(named(QStringLiteral("themeCard_plugin_dusk")), QStringLiteral("themeCardSurface"))
+                ->property("color").value<QColor>(),
+            surface, 5000);
+        QVERIFY(before != surface);
+        QCOMPARE(focusedName(), QStringLiteral("themeCard_plugin_dusk"));
+        shot(QStringLiteral("applied"));
+
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("appearanceThemeScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("appThemeTile"), 5000);
+    }
+
+    // Saved themes: the server's two themes by name, the applied one
+    // marked; deleting it asks first, removes its file and row, and the
+    // built-in theme comes back.
+    void savedThemesDeletesTheAppliedOne()
+    {
+        QVERIFY2(pressDownUntil(QStringLiteral("savedThemesTile"), 6), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedThemesScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("saved_themes_first_item"), 10000);
+        QQuickItem *first = named(QStringLiteral("saved_themes_first_item"));
+        QCOMPARE(first->property("title").toString(), QStringLiteral("Dusk <b>Road</b>"));
+        QCOMPARE(first->property("subtitle").toString(), QStringLiteral("plugin_dusk • Currently active"));
+        QCOMPARE(named(QStringLiteral("savedTheme_1"))->property("title").toString(), QStringLiteral("Ember"));
+        shot(QStringLiteral("saved"));
+
+        if (m_form == QLatin1String("tv")) {
+            // The row's dialog: applied, so Delete comes first.
+            QTest::qWait(200);
+            press(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaMenuAction_1"), 5000);
+            QVERIFY(!named(QStringLiteral("savedMediaMenuAction_0")));
+            QTest::qWait(400);
+            shot(QStringLiteral("dialog"));
+            press(Qt::Key_Return);
+        } else {
+            QQuickItem *remove = named(QStringLiteral("savedThemeDelete_0"));
+            QVERIFY(remove);
+            QTest::mouseClick(m_window, Qt::LeftButton, {},
+                              remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
+        }
+        // The confirmation: Cancel first; the delete button answers yes.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedThemeDeleteConfirmCancel"), 5000);
+        QTest::qWait(300);
+        shot(QStringLiteral("confirm"));
+        for (int i = 0; i < 3 && focusedName() != QLatin1String("savedThemeDeleteConfirmConfirm"); ++i) {
+            press(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("savedThemeDeleteConfirmConfirm"));
+        press(Qt::Key_Return);
+
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = named(QStringLiteral("savedThemesStatus"))), 10000);
+        QCOMPARE(status->property("text").toString(), QStringLiteral("Deleted \"Dusk <b>Road</b>\" from this device."));
+        QVERIFY(!QFile::exists(themeFile(QStringLiteral("plugin_dusk"))));
+        QVERIFY(QFile::exists(themeFile(QStringLiteral("plugin_ember"))));
+        QVERIFY(!themes().isAvailable(QStringLiteral("plugin_dusk")));
+        QTRY_COMPARE_WITH_TIMEOUT(themes().active()->id, QStringLiteral("velkora"), 10000);
+        QCOMPARE(m_app->registry().get<UserPreferences>()->get(D::customThemeId), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("saved_themes_first_item"))->property("title").toString(),
+                                  QStringLiteral("Ember"), 5000);
+        QVERIFY(!named(QStringLiteral("savedTheme_1")));
+        shot(QStringLiteral("deleted"));
+    }
+};
+
+TARVO_TEST_MAIN(ThemesEndToEndTest)
+#include "test_themes_e2e.moc"
