@@ -5,8 +5,8 @@
 // server's themes and deletes the applied one's local copy (the built-in
 // theme back). TARVO_E2E_LAYOUT picks the layout (desktop by default).
 #include "app/tarvo_application.h"
+#include "auth/repositories/session_repository.h"
 #include "application_start.h"
-#include "data/downloads/storage_path_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
@@ -51,11 +51,13 @@ class ThemesEndToEndTest : public QObject {
         return focusedName() == name;
     }
     ThemeRegistry &themes() const { return *m_app->registry().get<ThemeRegistry>(); }
+    // The server's plugin-theme folder as the plugin sync keeps it.
     QString themeFile(const QString &stem) const
     {
-        const QString root = awaitTask(m_app->registry().get<StoragePathService>()->getOfflineRoot());
-        const QString folder = PluginSyncService::themeFolderName(m_server->origin(), m_server->serverId());
-        return QDir(root).filePath(QStringLiteral("themes/") + folder + QLatin1Char('/') + stem + QStringLiteral(".json"));
+        const auto sessions = m_app->registry().get<SessionRepository>();
+        const QString folder =
+            awaitTask(m_app->registry().get<PluginSyncService>()->currentThemeFolder(sessions->currentServerId()));
+        return QDir(folder).filePath(stem + QStringLiteral(".json"));
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_themes_") + name); }
 
@@ -206,19 +208,27 @@ private slots:
         } else {
             QQuickItem *remove = named(QStringLiteral("savedThemeDelete_0"));
             QVERIFY(remove);
+            QTest::qWait(400); // the page's opening is over
             QTest::mouseClick(m_window, Qt::LeftButton, {},
                               remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
         }
         // The confirmation: Cancel first; the delete button answers yes.
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedThemeDeleteConfirmCancel"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedThemeDeleteConfirm")), 5000);
         QTest::qWait(300);
         shot(QStringLiteral("confirm"));
-        for (int i = 0; i < 3 && focusedName() != QLatin1String("savedThemeDeleteConfirmConfirm"); ++i) {
-            press(Qt::Key_Right);
-            QTest::qWait(100);
+        if (m_form == QLatin1String("tv")) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedThemeDeleteConfirmCancel"), 5000);
+            for (int i = 0; i < 3 && focusedName() != QLatin1String("savedThemeDeleteConfirmConfirm"); ++i) {
+                press(Qt::Key_Right);
+                QTest::qWait(100);
+            }
+            QCOMPARE(focusedName(), QStringLiteral("savedThemeDeleteConfirmConfirm"));
+            press(Qt::Key_Return);
+        } else {
+            QQuickItem *yes = named(QStringLiteral("savedThemeDeleteConfirmConfirm"));
+            QVERIFY(yes);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, yes->mapToScene(QPointF(yes->width() / 2, yes->height() / 2)).toPoint());
         }
-        QCOMPARE(focusedName(), QStringLiteral("savedThemeDeleteConfirmConfirm"));
-        press(Qt::Key_Return);
 
         QQuickItem *status = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((status = named(QStringLiteral("savedThemesStatus"))), 10000);

@@ -246,7 +246,6 @@ void PluginSyncService::clearAnswers()
     m_mdblistAvailable = false;
     m_tmdbAvailable = false;
     m_recommendationsSupported = false;
-    m_currentServerId.reset();
     m_pushedSnapshots.clear();
     m_syncRetryTimer.reset();
 }
@@ -255,6 +254,9 @@ void PluginSyncService::resetState(bool notify, bool stopStream)
 {
     m_refreshes.cancel(); // a refresh still waiting belongs to the state just forgotten
     clearAnswers();
+    // Kept through a refresh of the answers: later theme refreshes of the
+    // session write to the folder its sign-in read.
+    m_currentServerId.reset();
     if (stopStream)
         stopSettingsStream();
     if (!notify)
@@ -1131,12 +1133,12 @@ QString PluginSyncService::themeFolderName(const QString &baseUrl, const std::op
     return plugin_themes::safeFolderName(serverSyncKey(baseUrl, serverId));
 }
 
-QCoro::Task<QString> PluginSyncService::currentThemeFolder()
+QCoro::Task<QString> PluginSyncService::currentThemeFolder(std::optional<QString> serverId)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.currentClient ? m_c.currentClient() : nullptr;
     if (!client)
         co_return QString();
-    co_return co_await themeCacheFolder(client, std::nullopt);
+    co_return co_await themeCacheFolder(client, std::move(serverId));
 }
 
 QCoro::Task<QString> PluginSyncService::hydrateCachedThemes(std::shared_ptr<MediaServerClient> client,

@@ -82,7 +82,7 @@ CleanSettingsTypography {
         id: confirm
         objectName: "savedThemeDeleteConfirm"
         title: L10n.tr.savedThemesDeleteDialogTitle
-        confirmLabel: L10n.tr.delete_
+        confirmLabel: L10n.tr["delete"]
         onConfirmed: saved.deleteTheme(screen.dialogRow)
     }
 
@@ -199,16 +199,23 @@ CleanSettingsTypography {
                     else
                         saved.apply(row.index)
                 }
-                trailing: row.busy ? busyRing : (FocusEnvironment.isTV ? deleteMark : deleteButton)
+                trailing: row.busy ? busyRing : (FocusEnvironment.isTV ? deleteMark : deleteRoom)
+                Keys.onDeletePressed: if (!row.busy) screen.confirmDelete(row.index)
 
                 Component {
-                    id: deleteButton
-                    SettingsIconButton {
-                        objectName: "savedThemeDelete_" + row.index
-                        glyph: "delete"
-                        accessibleName: L10n.tr.savedThemesDeleteTooltip
-                        onClicked: screen.confirmDelete(row.index)
-                    }
+                    id: deleteRoom
+                    Item { implicitWidth: 36; implicitHeight: 36 }
+                }
+                // Above the row's own pointer area, over the room kept for it.
+                SettingsIconButton {
+                    objectName: "savedThemeDelete_" + row.index
+                    visible: !FocusEnvironment.isTV && !row.busy
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "delete"
+                    accessibleName: L10n.tr.savedThemesDeleteTooltip
+                    onClicked: screen.confirmDelete(row.index)
                 }
 
                 Rectangle {

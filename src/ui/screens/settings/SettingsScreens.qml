@@ -62,6 +62,8 @@ QtObject {
         case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
         case SettingsPanelModel.AppearanceThemeScreen: component = appearanceTheme; break
         case SettingsPanelModel.SavedThemesScreen: component = savedThemes; break
+        case SettingsPanelModel.EmulatorCoresScreen: component = emulatorCores; break
+        case SettingsPanelModel.DownloadedGamesScreen: component = downloadedGames; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -115,4 +117,6 @@ QtObject {
     readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
     readonly property Component appearanceTheme: Component { AppearanceThemeScreen {} }
     readonly property Component savedThemes: Component { SavedThemesScreen {} }
+    readonly property Component emulatorCores: Component { EmulatorCoresScreen {} }
+    readonly property Component downloadedGames: Component { DownloadedGamesScreen {} }
 }

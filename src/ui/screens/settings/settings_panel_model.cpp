@@ -283,6 +283,8 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
         {QStringLiteral("themes"), AppearanceThemeScreen},
         {QStringLiteral("saved-themes"), SavedThemesScreen},
+        {QStringLiteral("emulator-cores"), EmulatorCoresScreen},
+        {QStringLiteral("downloaded-games"), DownloadedGamesScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -24,6 +24,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,9 @@ namespace tarvo {
 
 class CustomExternalListsService;
 class ThemeRegistry;
+namespace games {
+class GameStorage;
+}
 class LogService;
 class PinCodeUtil;
 class SeerrPreferences;
@@ -194,6 +198,18 @@ public:
     virtual QCoro::Task<QString> themeFolder() = 0;
 };
 
+// The emulator cores of this device: which are installed, which have a
+// build here, and installing (progress 0 to 1, a cancel flag) and removing one.
+class SettingsEmulatorCores {
+public:
+    virtual ~SettingsEmulatorCores() = default;
+    virtual QStringList installed() const = 0;
+    virtual bool hasBuild(const QString &coreId) const = 0;
+    virtual QCoro::Task<void> download(QString coreId, std::function<void(double)> progress,
+                                       std::shared_ptr<bool> cancel) = 0;
+    virtual QCoro::Task<void> remove(QString coreId) = 0;
+};
+
 // What the panel is made with; filled by the composition root. A part left
 // out answers as nobody signed in, nothing offered, nothing done.
 class SettingsServices : public QObject {
@@ -227,6 +243,9 @@ public:
     // The themes the app knows, and the signed-in server's saved plugin themes.
     std::shared_ptr<ThemeRegistry> themeRegistry;
     std::shared_ptr<SettingsSavedThemes> savedThemes;
+    // The emulator cores and the downloaded games of this device.
+    std::shared_ptr<SettingsEmulatorCores> emulatorCores;
+    std::shared_ptr<games::GameStorage> gameStorage;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -281,7 +300,7 @@ public:
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
-        AppearanceThemeScreen, SavedThemesScreen
+        AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen
     };
     Q_ENUM(Screen)
 

@@ -1,0 +1,200 @@
+// The emulator cores and downloaded games pages as the whole application
+// runs them, reached by keys through the settings panel's Playback
+// category: a core installed from a loopback build server and removed
+// again, and a downloaded game removed behind the confirmation.
+// TARVO_E2E_LAYOUT picks the layout (desktop by default).
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/games/core_download_service.h"
+#include "data/games/game_cores.h"
+#include "data/games/game_storage.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
+
+#include "../games/core_archives.h"
+#include "fakes/fake_http_server.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class GamesSettingsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    FakeHttpServer m_builds;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+    QString m_smallGame;
+
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    bool pressDownUntil(const QString &name, int limit)
+    {
+        for (int i = 0; i < limit && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(80);
+        }
+        return focusedName() == name;
+    }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_games_") + name); }
+
+    // Playback (the panel's third category), then its row `entry`.
+    bool openFromPlayback(const QString &entry)
+    {
+        if (m_form == QLatin1String("phone")) {
+            m_app->navigation().router().push(QStringLiteral("/settings"));
+            QQuickItem *first = nullptr;
+            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
+                return false;
+            QTest::qWait(400);
+            first->forceActiveFocus();
+        } else {
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
+                QTest::qWait(1000);
+                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                    return false;
+            }
+            press(Qt::Key_Return);
+        }
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
+            return false;
+        if (!pressDownUntil(QStringLiteral("settingsCategory_3"), 6))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([this] { return named(QStringLiteral("videoPlaybackEntry")) != nullptr; }, 10000))
+            return false;
+        QTest::qWait(300);
+        if (!pressDownUntil(entry, 16))
+            return false;
+        press(Qt::Key_Return);
+        return true;
+    }
+    void leaveSettings()
+    {
+        const auto inSettings = [this] {
+            return named(QStringLiteral("SettingsPanelTrap")) || named(QStringLiteral("settingsSidePanelPage"));
+        };
+        for (int i = 0; i < 8 && inSettings(); ++i) {
+            press(Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        QVERIFY(m_builds.listen());
+        m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"), [](const FakeRequest &) {
+            return FakeResponse::text(zipOf({{"fceumm_libretro.so", elfBytes()}}));
+        });
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        options.coreBuildServerBase = m_builds.origin() + QStringLiteral("/");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+        QVERIFY(m_app->registry().get<UserPreferences>()->get(UserPreferences::useNativeEmulator));
+
+        // Two downloaded games, the larger one with its title and system.
+        const auto storage = m_app->registry().get<games::GameStorage>();
+        storage->removeAll(); // this test's folders outlive a run
+        const QString big = storage->romDir(QStringLiteral("lib"), QStringLiteral("big"));
+        QFile rom(big + QStringLiteral("/rom.sfc"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(3 * 1024 * 1024, 'x'));
+        rom.close();
+        storage->writeMeta(big, QStringLiteral("Star <b>Quest</b>"), QStringLiteral("SNES"));
+        m_smallGame = storage->romDir(QStringLiteral("lib"), QStringLiteral("small"));
+        QFile small(m_smallGame + QStringLiteral("/rom.nes"));
+        QVERIFY(small.open(QIODevice::WriteOnly));
+        small.write(QByteArray(40 * 1024, 'y'));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Emulator Cores: the first core switched on downloads and installs it;
+    // switched off it is removed.
+    void aCoreInstalledAndRemoved()
+    {
+        QVERIFY2(openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
+        QQuickItem *first = named(QStringLiteral("first_core_tile"));
+        QCOMPARE(first->property("coreId").toString(), QStringLiteral("fceumm"));
+        QVERIFY(!first->property("switchedOn").toBool());
+        shot(QStringLiteral("cores"));
+        QTest::qWait(200);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("first_core_tile"))->property("installed").toBool(), 30000);
+        const auto cores = m_app->registry().get<games::CoreDownloadService>();
+        QVERIFY(cores->verifiedCorePath(QStringLiteral("fceumm")));
+        QVERIFY(games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("fceumm")));
+        shot(QStringLiteral("core_installed"));
+
+        QTest::qWait(200);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool(), 10000);
+        QVERIFY(!cores->verifiedCorePath(QStringLiteral("fceumm")));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
+    }
+
+    // Downloaded Games: largest first with the total; the smaller game
+    // removed after a yes; its folder gone, the other kept.
+    void aDownloadedGameRemoved()
+    {
+        QVERIFY2(pressDownUntil(QStringLiteral("downloadedGamesEntry"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("downloadedGamesScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_game_tile"), 10000);
+        QCOMPARE(named(QStringLiteral("first_game_tile"))->property("title").toString(), QStringLiteral("Star <b>Quest</b>"));
+        QCOMPARE(named(QStringLiteral("first_game_tile"))->property("subtitle").toString(), QStringLiteral("SNES  •  3 MB"));
+        QVERIFY(named(QStringLiteral("downloadedGamesTotal"))->property("text").toString().startsWith(QStringLiteral("2 games, 3 MB")));
+        shot(QStringLiteral("downloaded"));
+
+        QVERIFY2(pressDownUntil(QStringLiteral("downloadedGame_1"), 3), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("downloadedGamesConfirmCancel"), 5000);
+        QTest::qWait(300);
+        shot(QStringLiteral("confirm"));
+        for (int i = 0; i < 3 && focusedName() != QLatin1String("downloadedGamesConfirmConfirm"); ++i) {
+            press(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("downloadedGamesConfirmConfirm"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_smallGame), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("downloadedGame_1")), 10000);
+        QVERIFY(named(QStringLiteral("first_game_tile")));
+        QTRY_VERIFY(named(QStringLiteral("downloadedGamesTotal"))->property("text").toString().startsWith(QStringLiteral("1 game, ")));
+        leaveSettings();
+    }
+};
+
+TARVO_TEST_MAIN(GamesSettingsEndToEndTest)
+#include "test_games_settings_e2e.moc"
