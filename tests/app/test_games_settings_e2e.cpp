@@ -15,6 +15,7 @@
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "settings_keys.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,50 +38,14 @@ class GamesSettingsEndToEndTest : public QObject {
     QString m_form;
     QString m_smallGame;
 
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
-    bool pressDownUntil(const QString &name, int limit)
-    {
-        for (int i = 0; i < limit && focusedName() != name; ++i) {
-            press(Qt::Key_Down);
-            QTest::qWait(80);
-        }
-        return focusedName() == name;
-    }
+    std::unique_ptr<SettingsKeys> m_keys;
+
+    QString focusedName() const { return m_keys->focusedName(); }
+    QQuickItem *named(const QString &name) const { return m_keys->named(name); }
+    void press(Qt::Key key) { m_keys->press(key); }
+    bool pressDownUntil(const QString &name, int limit) { return m_keys->pressDownUntil(name, limit); }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_games_") + name); }
 
-    // Playback (the panel's third category), then its row `entry`.
-    bool openFromPlayback(const QString &entry)
-    {
-        if (m_form == QLatin1String("phone")) {
-            m_app->navigation().router().push(QStringLiteral("/settings"));
-            QQuickItem *first = nullptr;
-            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
-                return false;
-            QTest::qWait(400);
-            first->forceActiveFocus();
-        } else {
-            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
-                QTest::qWait(1000);
-                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
-                    return false;
-            }
-            press(Qt::Key_Return);
-        }
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
-            return false;
-        if (!pressDownUntil(QStringLiteral("settingsCategory_3"), 6))
-            return false;
-        press(Qt::Key_Return);
-        if (!QTest::qWaitFor([this] { return named(QStringLiteral("videoPlaybackEntry")) != nullptr; }, 10000))
-            return false;
-        QTest::qWait(300);
-        if (!pressDownUntil(entry, 16))
-            return false;
-        press(Qt::Key_Return);
-        return true;
-    }
     void leaveSettings()
     {
         const auto inSettings = [this] {
@@ -111,6 +76,7 @@ private slots:
         QVERIFY(m_window);
         QVERIFY(resizeToForm(m_window, m_form));
         QVERIFY(signInGuestAtHome(*m_app, m_window));
+        m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
         QVERIFY(m_app->registry().get<UserPreferences>()->get(UserPreferences::useNativeEmulator));
 
@@ -140,7 +106,7 @@ private slots:
     // switched off it is removed.
     void aCoreInstalledAndRemoved()
     {
-        QVERIFY2(openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
+        QVERIFY2(m_keys->openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
         QQuickItem *first = named(QStringLiteral("first_core_tile"));

@@ -17,6 +17,7 @@
 #include "fakes/fake_content_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "settings_keys.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -39,17 +40,12 @@ class ThemesEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_form;
 
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
-    bool pressDownUntil(const QString &name, int limit)
-    {
-        for (int i = 0; i < limit && focusedName() != name; ++i) {
-            press(Qt::Key_Down);
-            QTest::qWait(80);
-        }
-        return focusedName() == name;
-    }
+    std::unique_ptr<SettingsKeys> m_keys;
+
+    QString focusedName() const { return m_keys->focusedName(); }
+    QQuickItem *named(const QString &name) const { return m_keys->named(name); }
+    void press(Qt::Key key) { m_keys->press(key); }
+    bool pressDownUntil(const QString &name, int limit) { return m_keys->pressDownUntil(name, limit); }
     ThemeRegistry &themes() const { return *m_app->registry().get<ThemeRegistry>(); }
     // The server's plugin-theme folder as the plugin sync keeps it.
     QString themeFile(const QString &stem) const
@@ -60,43 +56,6 @@ class ThemesEndToEndTest : public QObject {
         return QDir(folder).filePath(stem + QStringLiteral(".json"));
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_themes_") + name); }
-
-    // Through the settings panel by keys to General Style's `tile`.
-    bool openFromGeneralStyle(const QString &tile)
-    {
-        if (m_form == QLatin1String("phone")) {
-            m_app->navigation().router().push(QStringLiteral("/settings"));
-            QQuickItem *first = nullptr;
-            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
-                return false;
-            QTest::qWait(400);
-            first->forceActiveFocus();
-        } else {
-            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
-                QTest::qWait(1000); // home may still be placing its first focus
-                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
-                    return false;
-            }
-            press(Qt::Key_Return);
-        }
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
-            return false;
-        press(Qt::Key_Down);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
-            return false;
-        press(Qt::Key_Return);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("generalStyleEntry"); }, 5000))
-            return false;
-        QTest::qWait(300);
-        press(Qt::Key_Return);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("interfaceStyleTile"); }, 5000))
-            return false;
-        QTest::qWait(300);
-        if (!pressDownUntil(tile, 12))
-            return false;
-        press(Qt::Key_Return);
-        return true;
-    }
 
 private slots:
     void initTestCase()
@@ -130,6 +89,7 @@ private slots:
         QVERIFY(m_window);
         QVERIFY(resizeToForm(m_window, m_form));
         QVERIFY(signInGuestAtHome(*m_app, m_window));
+        m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
         // The first sign-in's sync registered the plugin's themes and kept their files.
         QTRY_VERIFY_WITH_TIMEOUT(themes().isAvailable(QStringLiteral("plugin_dusk")), 30000);
@@ -148,7 +108,7 @@ private slots:
     // page takes its colours.
     void aCardAppliesItsTheme()
     {
-        QVERIFY2(openFromGeneralStyle(QStringLiteral("appThemeTile")), qPrintable(focusedName()));
+        QVERIFY2(m_keys->openFromGeneralStyle(QStringLiteral("appThemeTile")), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("appearanceThemeScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_velkora"), 10000);
         QQuickItem *velkora = named(QStringLiteral("themeCard_velkora"));

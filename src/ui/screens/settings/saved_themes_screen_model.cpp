@@ -22,17 +22,6 @@ namespace tarvo {
 namespace {
 Q_LOGGING_CATEGORY(lcSavedThemes, "tarvotv.settings.savedthemes")
 
-SavedMenuEntry savedThemeAction(SavedThemesScreenModel::Action kind, const QString &icon, const QString &label,
-                                bool destructive = false)
-{
-    SavedMenuEntry entry;
-    entry.kind = int(kind);
-    entry.icon = icon;
-    entry.label = label;
-    entry.destructive = destructive;
-    return entry;
-}
-
 bool removeSavedThemeFile(const QString &path) { return !QFile::exists(path) || QFile::remove(path); }
 
 } // namespace
@@ -139,9 +128,9 @@ QString SavedThemesScreenModel::dialogFor(int row)
     const AppLocalizations &l10n = currentAppLocalizations();
     QList<SavedMenuEntry> actions;
     if (!themes || themes->appliedThemeId() != spec->id)
-        actions.append(savedThemeAction(Apply, QStringLiteral("check"), l10n.adminApply()));
-    actions.append(savedThemeAction(Delete, QStringLiteral("delete"), l10n.delete_(), true));
-    actions.append(savedThemeAction(Cancel, QStringLiteral("close"), l10n.cancel()));
+        actions.append(menuEntry(Apply, QStringLiteral("check"), l10n.adminApply()));
+    actions.append(menuEntry(Delete, QStringLiteral("delete"), l10n.delete_(), true));
+    actions.append(menuEntry(Cancel, QStringLiteral("close"), l10n.cancel()));
     static_cast<RecordListModel<SavedMenuEntry> *>(m_actions)->setRows(actions);
     return spec->displayName;
 }

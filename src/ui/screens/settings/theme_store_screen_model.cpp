@@ -30,17 +30,6 @@ RecordListModel<ThemeStoreRow> *makeRows(QObject *parent)
                  parent);
 }
 
-SavedMenuEntry action(ThemeStoreScreenModel::Action kind, const QString &icon, const QString &label,
-                      bool destructive = false)
-{
-    SavedMenuEntry entry;
-    entry.kind = int(kind);
-    entry.icon = icon;
-    entry.label = label;
-    entry.destructive = destructive;
-    return entry;
-}
-
 } // namespace
 
 ThemeStoreScreenModel::ThemeStoreScreenModel(QObject *parent)
@@ -138,13 +127,13 @@ QVariantMap ThemeStoreScreenModel::dialogFor(int row)
     if (saved) {
         const bool applied = m_services.themes && m_services.themes->appliedThemeId() == entry.id;
         if (!applied)
-            actions.append(action(Apply, QStringLiteral("check"), l10n.adminApply()));
-        actions.append(action(Delete, QStringLiteral("delete"), l10n.delete_(), true));
+            actions.append(menuEntry(Apply, QStringLiteral("check"), l10n.adminApply()));
+        actions.append(menuEntry(Delete, QStringLiteral("delete"), l10n.delete_(), true));
     } else {
-        actions.append(action(Save, QStringLiteral("download"), l10n.themeStoreSave()));
-        actions.append(action(SaveAndApply, QStringLiteral("palette"), l10n.themeStoreSaveAndApply()));
+        actions.append(menuEntry(Save, QStringLiteral("download"), l10n.themeStoreSave()));
+        actions.append(menuEntry(SaveAndApply, QStringLiteral("palette"), l10n.themeStoreSaveAndApply()));
     }
-    actions.append(action(Cancel, QStringLiteral("close"), l10n.cancel()));
+    actions.append(menuEntry(Cancel, QStringLiteral("close"), l10n.cancel()));
     static_cast<RecordListModel<SavedMenuEntry> *>(m_actions)->setRows(actions);
     return {{QStringLiteral("title"), entry.displayName},
             {QStringLiteral("description"), entry.description.value_or(QString())}};
