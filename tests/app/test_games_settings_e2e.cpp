@@ -30,10 +30,10 @@ using namespace tarvo::test;
 class GamesSettingsEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     FakeHttpServer m_builds;
-    std::unique_ptr<TarvoApplication> m_app;
+    GuestAtHome m_home;
+    TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_form;
     QString m_smallGame;
@@ -60,7 +60,6 @@ class GamesSettingsEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
@@ -68,14 +67,11 @@ private slots:
         m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"), [](const FakeRequest &) {
             return FakeResponse::text(zipOf({{"fceumm_libretro.so", elfBytes()}}));
         });
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        options.coreBuildServerBase = m_builds.origin() + QStringLiteral("/");
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        QVERIFY(resizeToForm(m_window, m_form));
-        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        const QString builds = m_builds.origin() + QStringLiteral("/");
+        m_home.adjustOptions = [builds](ApplicationOptions &options) { options.coreBuildServerBase = builds; };
+        QVERIFY(m_home.start(m_server->origin(), m_form));
+        m_app = m_home.app.get();
+        m_window = m_home.window;
         m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
         QVERIFY(m_app->registry().get<UserPreferences>()->get(UserPreferences::useNativeEmulator));
@@ -95,12 +91,7 @@ private slots:
         small.write(QByteArray(40 * 1024, 'y'));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_home.stop(); }
 
     // Emulator Cores: the first core switched on downloads and installs it;
     // switched off it is removed.

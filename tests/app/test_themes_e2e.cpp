@@ -34,9 +34,9 @@ using D = PreferenceDeclarations;
 class ThemesEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<TarvoApplication> m_app;
+    GuestAtHome m_home;
+    TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_form;
 
@@ -60,7 +60,6 @@ class ThemesEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
@@ -76,19 +75,16 @@ private slots:
         ember["displayName"] = "Ember";
         plugin.themes = nlohmann::json::array({nlohmann::json::parse(dusk.dump()), nlohmann::json::parse(ember.dump())});
 
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
-        {
+        m_home.adjustOptions = [this](ApplicationOptions &options) {
+            // The plugin's theme files live in this run's own folder.
             PreferenceStore store(options.dependencies.preferenceFile);
             store.initBlocking();
-            awaitTask(store.setString(QStringLiteral("download_custom_path"), m_dir.filePath(QStringLiteral("offline"))));
+            awaitTask(store.setString(QStringLiteral("download_custom_path"), m_home.dir.filePath(QStringLiteral("offline"))));
             store.flushBlocking();
-        }
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        QVERIFY(resizeToForm(m_window, m_form));
-        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        };
+        QVERIFY(m_home.start(m_server->origin(), m_form));
+        m_app = m_home.app.get();
+        m_window = m_home.window;
         m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
         // The first sign-in's sync registered the plugin's themes and kept their files.
@@ -96,12 +92,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(themeFile(QStringLiteral("plugin_dusk"))), 10000);
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_home.stop(); }
 
     // App Theme: the default card first and checked (nothing stored yet),
     // the server's themes below it; activating one applies it and the
