@@ -94,8 +94,9 @@ Item {
             Text {
                 id: pillLabel
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, Math.max(0, 270 * button.buttonScale - 2 * button.pillPadding - pillIcon.width
-                                                            - (trailing.visible ? trailing.implicitWidth + 9 * button.buttonScale : 0) - 12))
+                width: Math.min(implicitWidth, Math.max(0, (button.fillWidth ? button.width : 270 * button.buttonScale)
+                                                            - 2 * button.pillPadding - pillIcon.width - (button.phone ? 10 : 12 * button.buttonScale)
+                                                            - (trailing.visible ? trailing.implicitWidth + (button.phone ? 8 : 9 * button.buttonScale) : 0)))
                 text: button.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

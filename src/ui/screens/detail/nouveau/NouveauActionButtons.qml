@@ -148,7 +148,8 @@ FocusScope {
                     readonly property int slot: index - root.primaries
                     objectName: model.primary ? "detailPlayButton" : "detailAction_" + model.key
                     entryKey: model.key
-                    label: model.label
+                    // A started item's pill: "Resume" and the time left after it.
+                    label: model.primary && model.trailingLabel.length > 0 ? L10n.tr.resume : model.label
                     icon: model.icon
                     pill: model.primary
                     fillWidth: pill && root.phone
