@@ -52,22 +52,12 @@ QStringList minimalistIds(const QList<AggregatedItem> &items)
 }
 
 // A page model over a screen model of the fake server's item.
-struct MinimalistRig {
-    DetailRig rig;
-    ItemDetailServices services{nullptr};
-    std::unique_ptr<RoutePage> route;
-    std::unique_ptr<ItemDetailScreenModel> screen;
+struct MinimalistRig : DetailScreenRig {
     MinimalistDetailPage page;
 
     void open(const QString &itemId)
     {
-        services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), itemId}};
-        route = std::make_unique<RoutePage>(data);
-        screen = std::make_unique<ItemDetailScreenModel>(&services);
-        screen->setRoute(route.get());
-        page.setScreenModel(screen.get());
+        page.setScreenModel(openScreen(itemId));
     }
     ItemDetailViewModel *vm() const { return screen->viewModel(); }
     QStringList cardIds() const

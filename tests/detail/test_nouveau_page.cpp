@@ -1,15 +1,20 @@
 // The nouveau layout's page model: the window's figures, the row's split
 // with the primary pill, the primary's progress and time left, what a film
-// page shows over the loopback fake server, and the hops carried out by the
-// view's parts (QML items with their focus functions), each reveal told
-// after the frame.
+// and a series page show over the loopback fake server, the cards' ticker,
+// and the hops carried out by the view's parts (QML items with their focus
+// functions), each reveal told after the frame.
 
 #include "detail_fixture.h"
+#include "fakes/fake_clock.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/drawn/drawn_text.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_row_entries.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_detail_page.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
+#include "ui/screens/detail/nouveau/nouveau_overflow_text.h"
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 #include "test_registry.h"
 
@@ -25,22 +30,12 @@ using json = nlohmann::json;
 
 namespace {
 
-struct NouveauRig {
-    DetailRig rig;
-    ItemDetailServices services{nullptr};
-    std::unique_ptr<RoutePage> route;
-    std::unique_ptr<ItemDetailScreenModel> screen;
+struct NouveauRig : DetailScreenRig {
     std::unique_ptr<NouveauPageModel> page = std::make_unique<NouveauPageModel>();
 
     void open(const QString &itemId)
     {
-        services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), itemId}};
-        route = std::make_unique<RoutePage>(data);
-        screen = std::make_unique<ItemDetailScreenModel>(&services);
-        screen->setRoute(route.get());
-        page->setScreenModel(screen.get());
+        page->setScreenModel(openScreen(itemId));
     }
 };
 
@@ -232,6 +227,74 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.page->detailsShown(), 20000);
         QVERIFY(!r.page->fileName().isEmpty() || !r.page->studios().isEmpty());
         QVERIFY(r.page->dimAlpha() >= 0 && r.page->dimAlpha() <= 0.8);
+    }
+
+    // A continuing series: its status badge, its seasons in the metadata
+    // line, the episodes section first and the details after a gap.
+    void seriesPage()
+    {
+        NouveauRig r;
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        QTRY_COMPARE_WITH_TIMEOUT(r.page->hero()->title(), QStringLiteral("Deep Field"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.page->badgeRows().rowCount() > 0, 20000);
+        const ModernFactRow status = r.page->badgeRows().rows().first();
+        QCOMPARE(status.kind, int(ModernDetailPage::FactKind::Status));
+        QVERIFY(!status.ended);
+        QVERIFY(r.page->metadata().contains(QStringLiteral("3 Seasons")));
+        QVERIFY(r.page->genreLine().startsWith(QStringLiteral("SCIENCE FICTION")));
+        const QList<NouveauSectionRow> &rows = r.page->sectionRows().rows();
+        QVERIFY(rows.size() >= 2);
+        QCOMPARE(rows.first().key, QStringLiteral("nouveau-section-episodes"));
+        QCOMPARE(rows.first().delayMs, 0);
+        QVERIFY(!rows.first().topGap);
+        QVERIFY(rows.last().topGap);
+    }
+
+    // The ticker: a text wider than its room (by more than 4 px) scrolls
+    // only while active, each pass 900 ms after the last; one that fits, or
+    // an inactive one, stays at rest.
+    void overflowTicker()
+    {
+        auto clock = std::make_shared<FakeClock>();
+        NouveauOverflowText ticker;
+        ticker.setClock(clock);
+        QFont font;
+        font.setPixelSize(20);
+        ticker.setFont(font);
+        ticker.setSize(QSizeF(120, 28));
+        ticker.setHorizontalPadding(6);
+        ticker.setSpeed(40);
+        ticker.setText(QStringLiteral("A title far too long for its little card"));
+        QVERIFY(ticker.overflowing());
+        const double text = drawn_text::advance(ticker.text(), font);
+        const double separator = drawn_text::advance(QString::fromUtf8(NouveauOverflowText::kSeparator), font);
+        QCOMPARE(ticker.distance(), text + separator);
+        QCOMPARE(ticker.passMs(), nouveau_overflow::passDurationMs(text, separator, 40));
+        QVERIFY(!ticker.startPending());
+
+        ticker.setActive(true);
+        QVERIFY(ticker.startPending());
+        clock->advance(899);
+        QVERIFY(ticker.startPending() && !ticker.passRunning());
+        // Without a window a pass completes at once; the next waits its pause.
+        clock->advance(1);
+        QVERIFY(!ticker.passRunning());
+        QCOMPARE(ticker.offset(), 0.0);
+        QVERIFY(ticker.startPending());
+        ticker.setActive(false);
+        QVERIFY(!ticker.startPending());
+
+        // A text within the tolerance never scrolls.
+        ticker.setText(QStringLiteral("Hi"));
+        ticker.setActive(true);
+        QVERIFY(!ticker.overflowing());
+        QVERIFY(!ticker.startPending());
+        // A long text again starts the cycle; room enough ends it.
+        ticker.setText(QStringLiteral("A title far too long for its little card"));
+        QVERIFY(ticker.startPending());
+        ticker.setSize(QSizeF(2000, 28));
+        QVERIFY(!ticker.overflowing());
+        QVERIFY(!ticker.startPending());
     }
 
     // The hops between the hero and the details as the view's parts carry

@@ -54,6 +54,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_detail_page.h ui/screens/detail/nouveau/nouveau_detail_page.cpp
   ui/screens/detail/nouveau/nouveau_hero_layout.h ui/screens/detail/nouveau/nouveau_hero_layout.cpp
   ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
+  ui/screens/detail/nouveau/nouveau_overflow_text.h ui/screens/detail/nouveau/nouveau_overflow_text.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.

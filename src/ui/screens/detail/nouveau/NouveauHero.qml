@@ -107,6 +107,65 @@ FocusScope {
         }
         Item { width: 1; height: root.figures ? root.figures.brandingGap : 26 }
 
+        // The series status, the upcoming episode and the request
+        // service's pills, each rising into place over 220 ms.
+        Flow {
+            id: badges
+            objectName: "nouveauBadges"
+            visible: badgeRepeater.count > 0
+            width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
+            spacing: 8 * (root.phone ? 0.92 : root.s)
+            Repeater {
+                id: badgeRepeater
+                model: root.page ? root.page.badges : null
+                delegate: Item {
+                    id: badge
+                    required property int kind
+                    required property string text
+                    required property bool ended
+                    required property var pills
+                    readonly property real b: root.phone ? 0.92 : root.s
+                    width: content.width
+                    height: content.height
+                    property real t: 0
+                    NumberAnimation on t { from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+                    Item {
+                        id: content
+                        width: badge.kind === ModernDetailPage.SeerrPills ? pillRow.implicitWidth : chip.width
+                        height: badge.kind === ModernDetailPage.SeerrPills ? pillRow.implicitHeight : chip.height
+                        opacity: badge.t
+                        transform: Translate { y: (1 - badge.t) * 0.12 * content.height }
+                        Rectangle {
+                            id: chip
+                            visible: badge.kind !== ModernDetailPage.SeerrPills
+                            readonly property color tone: badge.kind === ModernDetailPage.Upcoming ? Theme.colors.accent
+                                                          : badge.ended ? Theme.withOpacity(root.onSurface, 0.7) : "#66BB6A"
+                            width: chipText.implicitWidth + 20 * badge.b
+                            height: chipText.implicitHeight + 10 * badge.b
+                            radius: 6 * badge.b
+                            color: Theme.withOpacity(tone, 0.16)
+                            border.color: Theme.withOpacity(tone, 0.9)
+                            Text {
+                                id: chipText
+                                anchors.centerIn: parent
+                                text: badge.text
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13 * badge.b
+                                font.weight: Font.DemiBold
+                                color: chip.tone
+                            }
+                        }
+                        ModernFactPills {
+                            id: pillRow
+                            visible: badge.kind === ModernDetailPage.SeerrPills
+                            pills: badge.pills
+                        }
+                    }
+                }
+            }
+        }
+        Item { visible: badges.visible; width: 1; height: root.figures ? root.figures.badgeGap : 14 }
+
         // Year, rating, runtime: separators between the pieces.
         Flow {
             id: metadata

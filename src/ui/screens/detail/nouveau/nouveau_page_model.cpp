@@ -9,6 +9,7 @@
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "util/device/platform_detection.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -100,6 +101,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     : DetailPage(parent)
     , m_figures(new NouveauHeroLayout(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
+    , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
 {
     m_placement.setRevealer([this](const NouveauFocusPlacement::Reveal &reveal) {
         emit revealRequested(reveal.part.hero, int(reveal.part.section), reveal.key);
@@ -112,6 +114,8 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
 NouveauPageModel::~NouveauPageModel() = default;
 
 QObject *NouveauPageModel::sectionsObject() const { return m_sections.get(); }
+
+QObject *NouveauPageModel::badgesObject() const { return m_badges.get(); }
 
 ItemDetailViewModel *NouveauPageModel::viewModel() const
 {
@@ -181,6 +185,7 @@ void NouveauPageModel::rebuild()
         m_metadata.clear();
         m_details = {};
         m_sections->setRows({});
+        m_badges->setRows({});
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -220,6 +225,16 @@ void NouveauPageModel::rebuild()
     meta.use24Hour = prefs && prefs->get(UserPreferences::use24HourClock);
     meta.now = QDateTime::currentDateTime();
     m_metadata = NouveauDetailPage::metadataLine(meta, l10n);
+
+    // The badges: the hero's facts of the status, upcoming and request kinds.
+    QList<ModernFactRow> badges;
+    for (const ModernFactRow &fact : m_hero->factRows().rows()) {
+        const auto kind = ModernFact::Kind(fact.kind);
+        if (kind == ModernFact::Kind::status || kind == ModernFact::Kind::upcoming
+            || kind == ModernFact::Kind::seerrPills)
+            badges.append(fact);
+    }
+    m_badges->setRows(badges);
 
     // The sections in their order.
     const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();

@@ -69,6 +69,9 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     // An episode or season keeps the genre line's place when it has none.
     Q_PROPERTY(bool keepsGenrePlace READ keepsGenrePlace NOTIFY itemTypeChanged FINAL)
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // The badges under the branding: the series status, the upcoming
+    // episode and the request service's pills (facts rows of those kinds).
+    Q_PROPERTY(QObject *badges READ badgesObject CONSTANT FINAL)
     Q_PROPERTY(QStringList studios READ studios NOTIFY detailsChanged FINAL)
     Q_PROPERTY(QString fileName READ fileName NOTIFY detailsChanged FINAL)
     Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY detailsChanged FINAL)
@@ -112,6 +115,8 @@ public:
     bool keepsGenrePlace() const { return m_itemType == u"Episode" || m_itemType == u"Season"; }
     QObject *sectionsObject() const;
     const RecordListModel<NouveauSectionRow> &sectionRows() const { return *m_sections; }
+    QObject *badgesObject() const;
+    const RecordListModel<ModernFactRow> &badgeRows() const { return *m_badges; }
     QStringList studios() const { return m_details.studios; }
     QString fileName() const { return m_details.fileName; }
     QString sizeLine() const { return m_details.sizeLine; }
@@ -174,6 +179,7 @@ private:
     double m_gradient = 0.58;
     bool m_overviewHidden = false;
     std::unique_ptr<RecordListModel<NouveauSectionRow>> m_sections;
+    std::unique_ptr<RecordListModel<ModernFactRow>> m_badges;
     NouveauFocusPlacement m_placement;
     std::unique_ptr<ItemHandle> m_heroPart;
     QList<std::pair<int, std::shared_ptr<ItemHandle>>> m_parts;
