@@ -129,12 +129,14 @@ FocusScope {
 
         Item {
             id: strip
-            width: Math.max(root.phone ? root.width : 0, more.visible ? more.x + more.width : lastRight())
+            readonly property int slots: buttons.count - root.primaries + (root.rowModel.hasMore ? 1 : 0)
+            readonly property real lineWidth: slots > 0 ? slots * root.circle + (slots - 1) * root.gap : 0
+            width: Math.max(root.phone ? root.width : 0,
+                            root.phone ? lineWidth : lineStart + lineWidth - (slots > 0 ? 0 : root.gapAfterPrimary))
             height: root.height
-            function lastRight() {
-                const last = buttons.count > 0 ? buttons.itemAt(buttons.count - 1) : null
-                return last ? last.x + last.width : 0
-            }
+            // Right to left, the row starts at the right.
+            readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+            function placed(x, w) { return rightToLeft ? width - x - w : x }
             // Where the round buttons' line starts.
             readonly property real lineStart: root.primary && !root.phone ? root.primary.width + root.gapAfterPrimary : 0
             readonly property real lineY: root.phone && root.primary ? root.primary.height + 14 : 0
@@ -161,7 +163,7 @@ FocusScope {
                     activeColor: model.litColor
                     progress: pill ? model.progress : -1
                     trailingLabel: pill ? model.trailingLabel : ""
-                    x: pill ? 0 : strip.lineStart + slot * (root.circle + root.gap)
+                    x: strip.placed(pill ? 0 : strip.lineStart + slot * (root.circle + root.gap), width)
                     y: pill ? (root.phone ? 0 : (root.lineHeight - height) / 2)
                                : strip.lineY + (root.lineHeight - height) / 2
                     width: pill ? (root.phone ? root.width : Math.min(270 * root.b, pillContent + 2 * pillPadding)) : root.circle
@@ -185,7 +187,7 @@ FocusScope {
                 buttonScale: root.b
                 actionScale: root.a
                 readonly property int slot: buttons.count - root.primaries
-                x: strip.lineStart + slot * (root.circle + root.gap)
+                x: strip.placed(strip.lineStart + slot * (root.circle + root.gap), width)
                 y: strip.lineY + (root.lineHeight - height) / 2
                 keyHandler: (event) => root.handleKey(event, DetailActionRowModel.More, 0)
                 onActivated: root.openOverflow()
