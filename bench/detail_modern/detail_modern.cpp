@@ -65,6 +65,10 @@ using tarvo::bench::OpenFigures;
 using tarvo::bench::openRun;
 using tarvo::bench::waitFor;
 using tarvo::bench::waitUntilStill;
+using tarvo::bench::heroOf;
+using tarvo::bench::findNamed;
+using tarvo::bench::jsArray;
+using tarvo::bench::layoutPageOf;
 using nlohmann::json;
 
 namespace {
@@ -169,31 +173,10 @@ void fillSeries(test::FakeMediaServer &server)
     server.detail().specialFeatures[kSeries] = extras;
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// The modern page model of the router's top page; null while that page is
-// not built.
+// The modern page model of the top page; null while it is not built.
 QObject *modernPage(AppRouter &router)
 {
-    RoutePage *page = router.currentPage();
-    QQuickItem *content = page && page->item() ? findNamed(page->item(), QStringLiteral("modernDetailContent")) : nullptr;
-    return content ? content->property("page").value<QObject *>() : nullptr;
-}
-// The hero's texts, which the page keeps in an object of their own.
-QObject *heroOf(QObject *page)
-{
-    return page ? page->property("hero").value<QObject *>() : nullptr;
+    return layoutPageOf(router, QStringLiteral("modernDetailContent"));
 }
 // The hero shows the title and the tab bar its entries.
 bool heroAndTabs(AppRouter &router)
@@ -204,11 +187,6 @@ bool heroAndTabs(AppRouter &router)
     QObject *hero = heroOf(page);
     return page && hero && !hero->property("title").toString().isEmpty() && !page->property("tabLabels").toStringList().isEmpty()
            && bar && bar->isVisible() && bar->height() > 0;
-}
-
-QString jsArray(const QStringList &texts)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -222,16 +200,8 @@ int main(int argc, char *argv[])
     tarvo::test::ThreadedFakeServer host;
     if (!host.start())
         return 1;
-    QString baseUrl, userId, token;
-    host.run([&]() {
-        tarvo::test::FakeMediaServer &server = host.server();
-        baseUrl = server.baseUrl();
-        userId = server.demoUserId();
-        token = server.issueToken(userId);
-        fillSeries(server);
-    });
-
-    tarvo::bench::DetailPageRig rig(app, baseUrl, userId, token, "detail_page bench");
+    const tarvo::bench::FakeServerLogin login = tarvo::bench::signInTo(host, fillSeries);
+    tarvo::bench::DetailPageRig rig(app, login, "detail_page bench");
     if (!rig.show())
         return 1;
     AppRouter &router = rig.router();

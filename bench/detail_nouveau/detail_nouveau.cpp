@@ -62,6 +62,10 @@ using tarvo::bench::OpenFigures;
 using tarvo::bench::openRun;
 using tarvo::bench::waitFor;
 using tarvo::bench::waitUntilStill;
+using tarvo::bench::heroOf;
+using tarvo::bench::findNamed;
+using tarvo::bench::jsArray;
+using tarvo::bench::layoutPageOf;
 using nlohmann::json;
 
 namespace {
@@ -129,31 +133,10 @@ void fillFilm(test::FakeMediaServer &server)
                                   {"BackdropImageTags", json::array({"b1"})}}}));
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// The nouveau page model of the router's top page; null while that page is
-// not built.
+// The nouveau page model of the top page; null while it is not built.
 QObject *nouveauPage(AppRouter &router)
 {
-    RoutePage *page = router.currentPage();
-    QQuickItem *content = page && page->item() ? findNamed(page->item(), QStringLiteral("nouveauDetailContent")) : nullptr;
-    return content ? content->property("page").value<QObject *>() : nullptr;
-}
-// The hero's texts, which the page keeps in an object of their own.
-QObject *heroOf(QObject *page)
-{
-    return page ? page->property("hero").value<QObject *>() : nullptr;
+    return layoutPageOf(router, QStringLiteral("nouveauDetailContent"));
 }
 // The hero shows the title and the details section its texts.
 bool heroAndDetails(AppRouter &router)
@@ -164,11 +147,6 @@ bool heroAndDetails(AppRouter &router)
     QObject *hero = heroOf(page);
     return page && hero && !hero->property("title").toString().isEmpty() && details && details->isVisible()
            && details->height() > 0;
-}
-
-QString jsArray(const QStringList &texts)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -182,16 +160,8 @@ int main(int argc, char *argv[])
     tarvo::test::ThreadedFakeServer host;
     if (!host.start())
         return 1;
-    QString baseUrl, userId, token;
-    host.run([&]() {
-        tarvo::test::FakeMediaServer &server = host.server();
-        baseUrl = server.baseUrl();
-        userId = server.demoUserId();
-        token = server.issueToken(userId);
-        fillFilm(server);
-    });
-
-    tarvo::bench::DetailPageRig rig(app, baseUrl, userId, token, "detail_nouveau bench");
+    const tarvo::bench::FakeServerLogin login = tarvo::bench::signInTo(host, fillFilm);
+    tarvo::bench::DetailPageRig rig(app, login, "detail_nouveau bench");
     QCoro::waitFor(rig.preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
     if (!rig.show())
         return 1;

@@ -27,10 +27,15 @@
 #include "server_core/network_adapter.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
+#include "fakes/fake_media_server.h"
+#include "fakes/threaded_fake_server.h"
+
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -44,25 +49,75 @@
 #include "remembering_adapter.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace tarvo::bench {
 
+// The fake server's demo user, signed in, after `fill` put the bench's items.
+struct FakeServerLogin {
+    QString baseUrl;
+    QString userId;
+    QString token;
+};
+inline FakeServerLogin signInTo(test::ThreadedFakeServer &host, const std::function<void(test::FakeMediaServer &)> &fill)
+{
+    FakeServerLogin login;
+    host.run([&]() {
+        test::FakeMediaServer &server = host.server();
+        login.baseUrl = server.baseUrl();
+        login.userId = server.demoUserId();
+        login.token = server.issueToken(login.userId);
+        fill(server);
+    });
+    return login;
+}
+
+inline QQuickItem *findNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+// The page model of the layout named `contentName` on the router's top
+// page; null while that page is not built.
+inline QObject *layoutPageOf(AppRouter &router, const QString &contentName)
+{
+    RoutePage *page = router.currentPage();
+    QQuickItem *content = page && page->item() ? findNamed(page->item(), contentName) : nullptr;
+    return content ? content->property("page").value<QObject *>() : nullptr;
+}
+// The hero's texts, which a page keeps in an object of their own.
+inline QObject *heroOf(QObject *page)
+{
+    return page ? page->property("hero").value<QObject *>() : nullptr;
+}
+// Texts as a JavaScript array, for a bare page's QML.
+inline QString jsArray(const QStringList &texts)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+}
+
 class DetailPageRig {
 public:
-    DetailPageRig(QGuiApplication &app, const QString &baseUrl, const QString &userId, const QString &token,
-                  const char *userAgent)
+    DetailPageRig(QGuiApplication &app, const FakeServerLogin &login, const char *userAgent)
         : m_store(m_dir.filePath(QStringLiteral("preferences.json")))
         , m_focus(&app)
-        , m_baseUrl(baseUrl)
     {
+        const QString &baseUrl = login.baseUrl;
         m_store.initBlocking();
         preferences = std::make_shared<UserPreferences>(m_store);
         const DeviceInfo device{QStringLiteral("bench"), QStringLiteral("Bench"), QStringLiteral("TarvoTV"),
                                 QStringLiteral("0.1.0")};
         client = std::make_shared<JellyfinMediaServerClient>(baseUrl, device);
-        client->setUserId(userId);
-        client->setAccessToken(token);
+        client->setUserId(login.userId);
+        client->setAccessToken(login.token);
         client->http().setAdapter(
             std::make_shared<RememberingAdapter>(std::make_shared<NetworkAdapter>(client->http().sharedClock())));
         ArtworkStack::Options options;
@@ -143,7 +198,6 @@ private:
     std::unique_ptr<ArtworkService> m_artwork;
     NavigationSystem m_navigation;
     ItemDetailServices m_services{nullptr};
-    QString m_baseUrl;
 
 public:
     QQmlEngine engine;
