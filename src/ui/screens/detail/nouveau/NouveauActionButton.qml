@@ -31,7 +31,7 @@ Item {
     readonly property real circle: compact ? 52 : 64 * buttonScale
     readonly property real pillHeight: phone ? 54 : 62 * buttonScale
     readonly property real pillPadding: phone ? 20 : 23 * buttonScale
-    readonly property real pillContent: pillIcon.width + (phone ? 10 : 12 * buttonScale) + pillLabel.implicitWidth
+    readonly property real pillContent: pillIcon.width + (phone ? 10 : 12 * buttonScale) + pillLabel.implicitLabelWidth
                                         + (trailing.visible ? (phone ? 8 : 9 * buttonScale) + trailing.implicitWidth : 0)
 
     width: pill ? (fillWidth && parent ? parent.width : Math.min(270 * buttonScale, pillContent + 2 * pillPadding)) : circle
@@ -91,20 +91,28 @@ Item {
                 color: button.lit ? "black" : "white"
             }
             Item { width: button.phone ? 10 : 12 * button.buttonScale; height: 1 }
-            Text {
+            // Lit on a wide screen, a label too long for the pill scrolls.
+            MarqueeText {
                 id: pillLabel
+                readonly property real implicitLabelWidth: labelMeasure.implicitWidth
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, Math.max(0, (button.fillWidth ? button.width : 270 * button.buttonScale)
-                                                            - 2 * button.pillPadding - pillIcon.width - (button.phone ? 10 : 12 * button.buttonScale)
-                                                            - (trailing.visible ? trailing.implicitWidth + (button.phone ? 8 : 9 * button.buttonScale) : 0)))
+                width: Math.min(implicitLabelWidth, Math.max(0, (button.fillWidth ? button.width : 270 * button.buttonScale)
+                                                             - 2 * button.pillPadding - pillIcon.width - (button.phone ? 10 : 12 * button.buttonScale)
+                                                             - (trailing.visible ? trailing.implicitWidth + (button.phone ? 8 : 9 * button.buttonScale) : 0)))
                 text: button.label
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: button.phone ? 15.5 : 16.5 * button.actionScale
-                font.weight: Font.Bold
-                font.letterSpacing: -0.1
+                font: labelMeasure.font
                 color: button.lit ? "black" : "white"
+                running: button.lit && !button.phone
+                dotSeparator: true
+                Text {
+                    id: labelMeasure
+                    visible: false
+                    text: button.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: button.phone ? 15.5 : 16.5 * button.actionScale
+                    font.weight: Font.Bold
+                    font.letterSpacing: -0.1
+                }
             }
             Item { visible: trailing.visible; width: button.phone ? 8 : 9 * button.buttonScale; height: 1 }
             Text {
