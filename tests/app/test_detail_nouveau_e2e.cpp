@@ -4,8 +4,9 @@
 // buttons (each lit where the keys are), Down reaches the details and pages
 // the page, Up comes back to the button that had the focus; More opens the
 // dialog of the remaining actions, a chosen one runs once the dialog has
-// gone and the focus is back on More. A series shows its own hero, and Back
-// walks out to home.
+// gone and the focus is back on More. A long overview takes the focus above
+// the buttons and opens whole. A series shows its own hero, and Back walks
+// out to home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -257,6 +258,41 @@ private slots:
             // A picker or a page of its own: Back returns to the film.
             key(Qt::Key_Escape);
         }
+        backToHome();
+    }
+
+    // An overview longer than three lines takes the focus above the
+    // buttons; Select shows it whole, Back returns to it, Down to the pill.
+    void longOverview()
+    {
+        const QString film = QStringLiteral("a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a1");
+        QString overview;
+        for (int i = 0; i < 12; ++i)
+            overview += QStringLiteral("A harbour town keeps its lights through one more winter, night after night. ");
+        m_server->putItems(nlohmann::json::array({{{"Id", film.toStdString()},
+                                                   {"Name", "Long <i>Story</i>"},
+                                                   {"Type", "Movie"},
+                                                   {"MediaType", "Video"},
+                                                   {"Overview", overview.toStdString()},
+                                                   {"RunTimeTicks", 6000000000LL}}}));
+        router().push(QStringLiteral("/item/") + film);
+        waitForPage(film, QStringLiteral("Long <i>Story</i>"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *text = named(QStringLiteral("nouveauOverview"));
+        QVERIFY(text);
+        QTRY_VERIFY_WITH_TIMEOUT(text->property("overflows").toBool(), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauOverview"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("nouveauFullOverview"))
+                                     && findNamedItem(m_window->contentItem(), QStringLiteral("nouveauFullOverview"))->isVisible(),
+                                 5000);
+        shot(QStringLiteral("overview"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauOverview"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
         backToHome();
     }
 
