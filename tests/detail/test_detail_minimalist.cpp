@@ -96,6 +96,10 @@ private slots:
         QTest::newRow("classic playlist") << S::classic << "Playlist" << K::Classic;
         QTest::newRow("modern box set") << S::modern << "BoxSet" << K::Modern;
         QTest::newRow("nouveau series") << S::nouveau << "Series" << K::Nouveau;
+        QTest::newRow("nouveau episode") << S::nouveau << "Episode" << K::Nouveau;
+        // Pages the nouveau layout does not draw yet keep the classic one.
+        QTest::newRow("nouveau person") << S::nouveau << "Person" << K::Classic;
+        QTest::newRow("nouveau album") << S::nouveau << "MusicAlbum" << K::Classic;
     }
     void layoutPerType()
     {
