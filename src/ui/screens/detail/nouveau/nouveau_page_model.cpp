@@ -117,6 +117,8 @@ QObject *NouveauPageModel::sectionsObject() const { return m_sections.get(); }
 
 QObject *NouveauPageModel::badgesObject() const { return m_badges.get(); }
 
+ItemDetailScreenModel *NouveauPageModel::screenModel() const { return m_screenModel.data(); }
+
 ItemDetailViewModel *NouveauPageModel::viewModel() const
 {
     return m_screenModel ? m_screenModel->viewModel() : nullptr;

@@ -102,7 +102,7 @@ public:
     explicit NouveauPageModel(QObject *parent = nullptr);
     ~NouveauPageModel() override;
 
-    ItemDetailScreenModel *screenModel() const { return m_screenModel.data(); }
+    ItemDetailScreenModel *screenModel() const;
     void setScreenModel(ItemDetailScreenModel *model);
     double screenWidth() const { return m_inputs.width; }
     void setScreenWidth(double width);
