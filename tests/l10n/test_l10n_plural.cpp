@@ -479,6 +479,14 @@ private slots:
               {2, "ഡൗൺലോഡ് ചെയ്ത 2 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}, {5, "ഡൗൺലോഡ് ചെയ്ത 5 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"},
               {21, "ഡൗൺലോഡ് ചെയ്ത 21 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}})
             row("ml", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Sinhala: 0 and 1 take the one form; the noun comes before the count and the question word after it
+        for (const auto &[count, text] : {std::pair{0, "පොත් 0"}, {1, "පොත් 1"}, {2, "පොත් 2"}, {5, "පොත් 5"},
+                                          {21, "පොත් 21"}})
+            row("si", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "බාගත් අයිතම 0 මකන්නද?"}, {1, "බාගත් අයිතම 1 මකන්නද?"}, {2, "බාගත් අයිතම 2 මකන්නද?"},
+              {5, "බාගත් අයිතම 5 මකන්නද?"}, {21, "බාගත් අයිතම 21 මකන්නද?"}})
+            row("si", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
