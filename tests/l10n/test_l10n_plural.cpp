@@ -312,7 +312,7 @@ private slots:
         row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
         row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
-        row("ug", "trackCount", 6, QStringLiteral("6 tracks"));
+        row("ug", "achievementsUnlockedCount", 6, QStringLiteral("6 achievements unlocked"));
         // Welsh: every category a whole count reaches, with the mutation each numeral brings
         rows("cy", "trackCount",
              {{0, "0 o draciau"}, {1, "1 trac"}, {2, "2 drac"}, {3, "3 thrac"}, {5, "5 trac"},
@@ -579,6 +579,22 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Swahili: one only for 1 (its text writes the digit), the noun comes before the count and changes
+        // its class prefix in the other form (0 included); fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "episodeCount", count,
+                count == 1 ? QStringLiteral("Kipindi 1") : QStringLiteral("Vipindi %1").arg(count));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "deleteSelectedCount", count,
+                count == 1 ? QStringLiteral("Ufute kipengee 1 kilichopakuliwa?")
+                           : QStringLiteral("Ufute vipengee %1 vilivyopakuliwa?").arg(count));
+        // Uyghur: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "episodeCount", count, QString::number(count) + QString::fromUtf8(" قىسىم"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "deleteSelectedCount", count,
+                QString::fromUtf8("چۈشۈرۈلگەن ") + QString::number(count) + QString::fromUtf8(" تۈرنى ئۆچۈرەمسىز؟"));
         // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
         // the one form shows the count; fixed words before the block stay for every count
         rows("lt", "trackCount",

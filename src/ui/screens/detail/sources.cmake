@@ -62,6 +62,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/ClassicDetailContent.qml
   ui/screens/detail/DetailHeaderSection.qml
   ui/screens/detail/DetailBackdrop.qml
+  ui/screens/detail/DetailEntryFocus.qml
   ui/screens/detail/DetailActionRow.qml
   ui/screens/detail/HorizontalActionRow.qml
   ui/screens/detail/DetailStatePage.qml
