@@ -470,6 +470,23 @@ private slots:
               {2, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 2 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}, {5, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 5 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"},
               {21, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 21 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}})
             row("kn", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Malayalam: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the count
+        for (const auto &[count, text] : {std::pair{0, "0 പുസ്തകങ്ങൾ"}, {1, "1 പുസ്തകം"}, {2, "2 പുസ്തകങ്ങൾ"},
+                                          {5, "5 പുസ്തകങ്ങൾ"}, {21, "21 പുസ്തകങ്ങൾ"}})
+            row("ml", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ഡൗൺലോഡ് ചെയ്ത 0 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}, {1, "ഡൗൺലോഡ് ചെയ്ത 1 ഇനം ഇല്ലാതാക്കണോ?"},
+              {2, "ഡൗൺലോഡ് ചെയ്ത 2 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}, {5, "ഡൗൺലോഡ് ചെയ്ത 5 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"},
+              {21, "ഡൗൺലോഡ് ചെയ്ത 21 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}})
+            row("ml", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Sinhala: 0 and 1 take the one form; the noun comes before the count and the question word after it
+        for (const auto &[count, text] : {std::pair{0, "පොත් 0"}, {1, "පොත් 1"}, {2, "පොත් 2"}, {5, "පොත් 5"},
+                                          {21, "පොත් 21"}})
+            row("si", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "බාගත් අයිතම 0 මකන්නද?"}, {1, "බාගත් අයිතම 1 මකන්නද?"}, {2, "බාගත් අයිතම 2 මකන්නද?"},
+              {5, "බාගත් අයිතම 5 මකන්නද?"}, {21, "බාගත් අයිතම 21 මකන්නද?"}})
+            row("si", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
