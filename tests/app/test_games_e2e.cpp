@@ -11,6 +11,7 @@
 #include "data/games/game_storage.h"
 #include "data/games/retro_artwork_gate.h"
 #include "home_library_tiles.h"
+#include "ui/navigation/destinations.h"
 #include "ui/screens/games/game_detail_screen_model.h"
 #include "ui/screens/games/game_system_screen_model.h"
 #include "preference/user_preferences.h"
@@ -197,6 +198,62 @@ private slots:
         QTRY_VERIFY(gate->isOpen());
         press(Qt::Key_Escape);
         QTRY_COMPARE(screenOf(), QStringLiteral("GameSystemScreen"));
+        home.stop();
+    }
+
+    // The three pages in each form: what each shows, with art and with the
+    // fallback tiles (shots saved under TARVO_GAMES_SHOTS when it is set).
+    void pagesInEachForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("tv") << QStringLiteral("tv");
+        QTest::newRow("desktop") << QStringLiteral("desktop");
+        QTest::newRow("phone") << QStringLiteral("phone");
+    }
+    void pagesInEachForm()
+    {
+        QFETCH(QString, form);
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        games.addLibraryFolder();
+        games.seedDemoLibrary();
+        QVERIFY(server.start());
+        GuestAtHome home;
+        QVERIFY(home.start(server.baseUrl(), form));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        AppRouter &router = app.navigation().router();
+        const QString lib = QString::fromLatin1(FakeGamesPlugin::kLibraryId);
+        const auto shot = [&](const QString &name) { saveShot(window, "TARVO_GAMES_SHOTS", form + QLatin1Char('_') + name); };
+
+        router.push(Destinations::gamesLibrary(lib) + QStringLiteral("?title=Retro+Games"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_5")), 15000);
+        shot(QStringLiteral("library"));
+
+        router.push(Destinations::gameSystemOf(lib, QStringLiteral("snes"), QStringLiteral("Super Nintendo")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
+        QVERIFY(system);
+        system->activate(0, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!system->hudTitle().isEmpty(), 10000);
+        shot(QStringLiteral("system"));
+
+        router.push(Destinations::gameDetailOf(lib, QStringLiteral("nes-1")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePrimaryAction")), 15000);
+        GameDetailScreenModel *detail = modelOfTop<GameDetailScreenModel>(app);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("gameRelatedRail")));
+        // Narrow windows off TV stack the page: the poster stands under the backdrop's top.
+        QQuickItem *page = visibleOnTop(app, window, QStringLiteral("gameDetailScreen"));
+        QVERIFY(page);
+        QCOMPARE(page->property("portrait").toBool(), form == QLatin1String("phone"));
+        shot(QStringLiteral("detail"));
+
+        // Without readable art every card shows its own coloured tile.
+        games.setDrawnArt(false);
+        router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        shot(QStringLiteral("system_fallback"));
         home.stop();
     }
 

@@ -91,7 +91,8 @@ FocusScope {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
         x: page.grid.sidePadding
-        width: page.width - 2 * page.grid.sidePadding + page.grid.spacing
+        // One pixel more, so that rounding never drops the last column.
+        width: page.width - 2 * page.grid.sidePadding + page.grid.spacing + 1
         topMargin: page.grid.topPadding
         bottomMargin: page.grid.bottomPadding
         cellWidth: page.grid.itemWidth + page.grid.spacing

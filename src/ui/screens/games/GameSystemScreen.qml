@@ -259,7 +259,8 @@ FocusScope {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         x: page.grid.sidePadding
-        width: page.width - 2 * page.grid.sidePadding + page.grid.crossSpacing
+        // One pixel more, so that rounding never drops the last column.
+        width: page.width - 2 * page.grid.sidePadding + page.grid.crossSpacing + 1
         topMargin: page.grid.topPadding
         bottomMargin: page.grid.bottomPadding
         cellWidth: page.grid.itemWidth + page.grid.crossSpacing

@@ -38,6 +38,8 @@ public:
     // Six systems of a dozen games each (one title of control characters only),
     // with drawn box art; the systems and their previews follow the games.
     void seedDemoLibrary();
+    // Off: every thumbnail answers bytes no decoder reads (screens show their fallback tiles).
+    void setDrawnArt(bool drawn) { m_drawnArt = drawn; }
 
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
