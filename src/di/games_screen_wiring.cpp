@@ -1,6 +1,7 @@
 #include "di/games_screen_wiring.h"
 
 #include "data/games/game_cores.h"
+#include "data/games/games_source.h"
 #include "data/games/retro_artwork_gate.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
@@ -24,10 +25,10 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
     services->backend = registry.required<games::GameBackendDecision>(screen);
     services->gate = registry.required<games::RetroArtworkActivityGate>(screen);
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
-    services->gamesApi = [activeClient]() -> std::shared_ptr<GamesApi> {
+    services->source = [activeClient]() -> std::shared_ptr<games::GamesSource> {
         const std::shared_ptr<MediaServerClient> client = activeClient.current();
         // The client's own games client, kept alive with it.
-        return client ? std::shared_ptr<GamesApi>(client, &client->gamesApi()) : nullptr;
+        return client ? std::make_shared<games::GamesSource>(std::shared_ptr<GamesApi>(client, &client->gamesApi())) : nullptr;
     };
     QPointer<SnackBarQueue> snacks(snackBars);
     services->showMessage = [snacks](const QString &text) {

@@ -121,7 +121,7 @@ private slots:
             detail.userBackendOverride = "emulatorjs";
         api->details.insert(detail.id, detail);
         GamesScreenServices services(nullptr);
-        services.gamesApi = [api] { return api; };
+        services.source = [api] { return std::make_shared<GamesSource>(api); };
         services.clock = std::make_shared<FakeClock>();
         services.preferences = std::shared_ptr<UserPreferences>(prefs.preferences.get(), [](UserPreferences *) {});
         GameDetailScreenModel model(&services);
@@ -139,12 +139,12 @@ private slots:
     {
         GamesScreenServices services(nullptr);
         services.clock = std::make_shared<FakeClock>();
-        services.gamesApi = [] { return std::shared_ptr<GamesApi>(); };
+        services.source = [] { return std::shared_ptr<GamesSource>(); };
         GameDetailScreenModel none(&services);
         none.start({{"libraryId", "L"}, {"gameId", "x"}});
         QTRY_COMPARE(none.errorText(), QStringLiteral("This server does not support games."));
         auto api = std::make_shared<MemoryGames>();
-        services.gamesApi = [api] { return api; };
+        services.source = [api] { return std::make_shared<GamesSource>(api); };
         GameDetailScreenModel missing(&services);
         missing.start({{"libraryId", "L"}, {"gameId", "x"}});
         QTRY_COMPARE(missing.errorText(), QStringLiteral("Game not found."));

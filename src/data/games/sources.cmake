@@ -18,5 +18,7 @@ list(APPEND TARVO_APP_SOURCES
   data/games/retro_artwork_gate.cpp
   data/games/retro_artwork_cache.h
   data/games/retro_artwork_cache.cpp
+  data/games/games_source.h
+  data/games/games_source.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)

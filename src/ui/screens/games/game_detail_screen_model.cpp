@@ -12,7 +12,6 @@
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
-#include <server_core/api/games_api.h>
 #include <server_core/errors.h>
 
 #include <QQmlEngine>
@@ -59,15 +58,15 @@ void GameDetailScreenModel::begin(const QVariantMap &args)
 QCoro::Task<void> GameDetailScreenModel::load()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    m_api = m_services->gamesApi ? m_services->gamesApi() : nullptr;
-    if (!m_api) {
+    m_source = m_services->source ? m_services->source() : nullptr;
+    if (!m_source) {
         m_loading = false;
         m_error = QStringLiteral("This server does not support games.");
         emit changed();
         co_return;
     }
     try {
-        std::optional<GameDetail> detail = co_await m_api->getGame(m_libraryId, m_gameId);
+        std::optional<GameDetail> detail = co_await m_source->game(m_libraryId, m_gameId);
         if (!alive)
             co_return;
         if (!detail) {
@@ -95,25 +94,19 @@ QCoro::Task<void> GameDetailScreenModel::load()
 
 QCoro::Task<void> GameDetailScreenModel::loadSave()
 {
-    if (!m_api || !m_detail)
+    if (!m_source || !m_detail)
         co_return;
     const FlowTicket check = m_saveChecks.start(this);
     if (m_readiness != Checking) {
         m_readiness = Checking;
         emit changed();
     }
-    const std::shared_ptr<GamesApi> api = m_api;
+    const std::shared_ptr<GamesSource> source = m_source;
     const GameDetail detail = *m_detail;
     const std::shared_ptr<GameBackendDecision> backend = m_services ? m_services->backend : nullptr;
     SaveReadiness readiness = Absent;
     try {
-        std::optional<QByteArray> bytes;
-        if (backend) {
-            bytes = co_await backend->loadGameStateWithMigration(*api, detail.id, detail.core,
-                                                                 usesEmulatorJsOverride(detail));
-        } else {
-            bytes = co_await api->getSave(gameStateKeyFor(detail.id, detail.core, false));
-        }
+        const std::optional<QByteArray> bytes = co_await source->savedState(detail, backend);
         readiness = bytes && !bytes->isEmpty() ? Available : Absent;
     } catch (...) {
         readiness = Failed;
@@ -128,10 +121,10 @@ QCoro::Task<void> GameDetailScreenModel::loadSave()
 QCoro::Task<void> GameDetailScreenModel::loadRelated()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<GamesApi> api = m_api;
+    const std::shared_ptr<GamesSource> source = m_source;
     const GameDetail detail = *m_detail;
     try {
-        const QList<GameSummary> games = co_await api->getGames(m_libraryId, detail.system);
+        const QList<GameSummary> games = co_await source->games(m_libraryId, detail.system);
         if (!alive)
             co_return;
         m_related = relatedGamesOf(games, detail.id);
@@ -152,17 +145,17 @@ QString GameDetailScreenModel::fallbackColor() const { return gameFallbackColorN
 
 QString GameDetailScreenModel::posterUrl() const
 {
-    return m_api && m_detail ? gameBoxArtUrl(*m_api, m_libraryId, m_detail->id) : QString();
+    return m_source && m_detail ? m_source->artworkUrl(m_libraryId, m_detail->id) : QString();
 }
 
 QVariantList GameDetailScreenModel::backdropSteps() const
 {
-    if (!m_api || !m_detail)
+    if (!m_source || !m_detail)
         return {};
     QVariantList out;
     for (const auto &[role, blurred] : {std::pair{"snap", false}, std::pair{"title", false}, std::pair{"boxart", true}}) {
         out.append(QVariantMap{{QStringLiteral("role"), QString::fromLatin1(role)},
-                               {QStringLiteral("url"), gameBoxArtUrl(*m_api, m_libraryId, m_detail->id, QString::fromLatin1(role))},
+                               {QStringLiteral("url"), m_source->artworkUrl(m_libraryId, m_detail->id, QString::fromLatin1(role))},
                                {QStringLiteral("blurred"), blurred}});
     }
     return out;
@@ -302,7 +295,7 @@ QVariantList GameDetailScreenModel::relatedGames() const
         out.append(QVariantMap{{QStringLiteral("gameId"), game.id},
                                {QStringLiteral("title"), gameDisplayTitle(game.title, game.fileName)},
                                {QStringLiteral("color"), gameFallbackColorName(game.id)},
-                               {QStringLiteral("imageUrl"), m_api ? gameBoxArtUrl(*m_api, m_libraryId, game.id) : QString()}});
+                               {QStringLiteral("imageUrl"), m_source ? m_source->artworkUrl(m_libraryId, game.id) : QString()}});
     }
     return out;
 }
@@ -340,7 +333,7 @@ QString GameDetailScreenModel::play(bool restart)
 void GameDetailScreenModel::chooseCore(int row)
 {
     const QList<CoreRow> all = rows();
-    if (!m_api || row < 0 || row >= all.size() || all.size() < 2)
+    if (!m_source || row < 0 || row >= all.size() || all.size() < 2)
         return;
     runDetached(applyChoice(all.at(row).selection()), lcGames, "changing a game's player");
 }
@@ -348,7 +341,7 @@ void GameDetailScreenModel::chooseCore(int row)
 QCoro::Task<void> GameDetailScreenModel::applyChoice(CoreSelection selection)
 {
     const FlowTicket ticket = m_choices.start(this);
-    const std::shared_ptr<GamesApi> api = m_api;
+    const std::shared_ptr<GamesSource> source = m_source;
     bool appliedAny = false;
     auto applied = [this, &appliedAny](const GameDetail &detail) {
         m_detail = detail;
@@ -357,7 +350,7 @@ QCoro::Task<void> GameDetailScreenModel::applyChoice(CoreSelection selection)
         appliedAny = true;
         emit changed();
     };
-    const CoreChoiceOutcome outcome = co_await applyCoreSelection(*api, m_libraryId, m_gameId, selection, ticket, applied);
+    const CoreChoiceOutcome outcome = co_await source->choosePlayer(m_libraryId, m_gameId, selection, ticket, applied);
     if (!ticket)
         co_return;
     if (outcome.failure && m_services && m_services->showMessage) {

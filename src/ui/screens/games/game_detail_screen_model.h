@@ -5,6 +5,7 @@
 // player route, and the player and core choice written to the server.
 
 #include "data/games/game_detail_rules.h"
+#include "data/games/games_source.h"
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
@@ -109,7 +110,7 @@ private:
     bool nativeAvailable(const QString &core) const;
 
     QPointer<GamesScreenServices> m_services;
-    std::shared_ptr<GamesApi> m_api;
+    std::shared_ptr<games::GamesSource> m_source;
     QString m_libraryId;
     QString m_gameId;
     bool m_loading = true;

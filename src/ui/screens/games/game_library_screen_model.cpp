@@ -1,6 +1,7 @@
 #include "ui/screens/games/game_library_screen_model.h"
 
 #include "data/games/games_log.h"
+#include "data/games/games_source.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
@@ -10,7 +11,6 @@
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
-#include <server_core/api/games_api.h>
 #include <server_core/errors.h>
 
 #include <QQmlEngine>
@@ -51,16 +51,16 @@ QCoro::Task<void> GameLibraryScreenModel::load()
     m_loading = true;
     m_failed = false;
     emit changed();
-    const std::shared_ptr<GamesApi> api = m_services && m_services->gamesApi ? m_services->gamesApi() : nullptr;
-    if (!api) {
+    const std::shared_ptr<games::GamesSource> source = m_services && m_services->source ? m_services->source() : nullptr;
+    if (!source) {
         m_loading = false;
         m_failed = true;
         emit changed();
         co_return;
     }
-    QList<GameSystem> systems;
+    QList<games::GameSystemCardRecord> systems;
     try {
-        systems = co_await api->getSystems(m_libraryId);
+        systems = co_await source->systemCards(m_libraryId);
     } catch (...) {
         if (!ticket)
             co_return;
@@ -75,18 +75,12 @@ QCoro::Task<void> GameLibraryScreenModel::load()
         co_return;
     const AppLocalizations &l10n = currentAppLocalizations();
     QVariantList cards;
-    for (const GameSystem &system : systems) {
+    for (const games::GameSystemCardRecord &system : systems) {
         const QString count = l10n.itemCountLabel(int(system.gameCount));
         QVariantList panels;
-        for (int i = 0; i < 4; ++i) {
-            const GameSystemPreviewPanel *panel = system.previewArtwork && i < system.previewArtwork->panels.size()
-                ? &system.previewArtwork->panels.at(i)
-                : nullptr;
-            const QString gameId = panel ? panel->gameId : QString();
-            const QString key = gameId.isEmpty() ? system.id + QLatin1Char(':') + QString::number(i) : gameId;
-            const bool renderable = panel && !gameId.isEmpty() && panel->artwork.isRenderable();
-            panels.append(QVariantMap{{QStringLiteral("color"), gameFallbackColorName(key)},
-                                      {QStringLiteral("imageUrl"), renderable ? gameBoxArtUrl(*api, m_libraryId, gameId) : QString()}});
+        for (const games::GameSystemPreview &preview : system.previews) {
+            panels.append(QVariantMap{{QStringLiteral("color"), gameFallbackColorName(preview.key)},
+                                      {QStringLiteral("imageUrl"), preview.imageUrl}});
         }
         cards.append(QVariantMap{{QStringLiteral("id"), system.id},
                                  {QStringLiteral("name"), system.name},

@@ -13,7 +13,6 @@
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
-#include <server_core/api/games_api.h>
 
 #include <QQmlEngine>
 
@@ -52,16 +51,19 @@ void GameSystemScreenModel::begin(const QVariantMap &args)
 {
     if (!m_services->clock)
         qFatal("The game system page needs its clock");
-    m_api = m_services->gamesApi ? m_services->gamesApi() : nullptr;
+    m_source = m_services->source ? m_services->source() : nullptr;
     const QVariant name = args.value(QStringLiteral("name"));
-    games::GameSystemBrowseViewModel::Collaborators c;
-    c.api = m_api;
-    c.clock = m_services->clock;
-    c.libraryId = args.value(QStringLiteral("libraryId")).toString();
-    c.systemId = args.value(QStringLiteral("systemId")).toString();
+    const QString libraryId = args.value(QStringLiteral("libraryId")).toString();
+    const QString systemId = args.value(QStringLiteral("systemId")).toString();
+    std::optional<QString> systemName;
     if (name.isValid() && !name.isNull())
-        c.systemName = name.toString();
-    m_browse = std::make_unique<games::GameSystemBrowseViewModel>(std::move(c));
+        systemName = name.toString();
+    if (m_source) {
+        m_browse = m_source->browser(libraryId, systemId, systemName, m_services->clock);
+    } else {
+        m_browse = std::make_unique<games::GameSystemBrowseViewModel>(games::GameSystemBrowseViewModel::Collaborators{
+            nullptr, m_services->clock, libraryId, systemId, systemName});
+    }
     connect(m_browse.get(), &games::GameSystemBrowseViewModel::changed, this, &GameSystemScreenModel::rebuild);
     if (m_services->gate) {
         QPointer<GameSystemScreenModel> self(this);
@@ -85,7 +87,7 @@ void GameSystemScreenModel::rebuild()
         for (const GameSummary &game : m_browse->visibleGames()) {
             rows.append({game.id, m_browse->titleFor(game.id).value_or(games::gameDisplayTitle(game.title, game.fileName)),
                          gameFallbackColorName(game.id),
-                         m_api ? gameBoxArtUrl(*m_api, m_browse->libraryId(), game.id) : QString()});
+                         m_source ? m_source->artworkUrl(m_browse->libraryId(), game.id) : QString()});
         }
         m_games->setRows(rows);
     }

@@ -6,6 +6,7 @@
 // artwork may load (the artwork gate is open).
 
 #include "data/games/game_browse.h"
+#include "data/games/games_source.h"
 #include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 #include "util/models/record_list_model.h"
@@ -91,7 +92,7 @@ private:
 
     QPointer<GamesScreenServices> m_services;
     std::unique_ptr<games::GameSystemBrowseViewModel> m_browse;
-    std::shared_ptr<GamesApi> m_api;
+    std::shared_ptr<games::GamesSource> m_source;
     RecordListModel<GamePosterEntry> *m_games;
     quint64 m_shownGeneration = 0;
     int m_gateListener = -1;

@@ -17,11 +17,11 @@ class QJSEngine;
 namespace tarvo {
 
 class Clock;
-class GamesApi;
 class UserPreferences;
 
 namespace games {
 class GameBackendDecision;
+class GamesSource;
 class RetroArtworkActivityGate;
 } // namespace games
 
@@ -33,8 +33,8 @@ public:
     explicit GamesScreenServices(QObject *parent);
     static GamesScreenServices *create(QQmlEngine *engine, QJSEngine *);
 
-    // The signed-in server's games client; none without one.
-    std::function<std::shared_ptr<GamesApi>()> gamesApi;
+    // The signed-in server's games plugin; none without a signed-in server.
+    std::function<std::shared_ptr<games::GamesSource>()> source;
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<Clock> clock;
     // Optional: without it no core counts as installed.
@@ -44,9 +44,6 @@ public:
     std::function<void(const QString &)> showMessage;
 };
 
-// The box art of a game: the plugin's thumbnail address without its token
-// (the artwork pipeline sends the session's authorization to its own server).
-QString gameBoxArtUrl(GamesApi &api, const QString &libraryId, const QString &gameId, const QString &role = QStringLiteral("boxart"));
 // "#rrggbb" of gameFallbackColor.
 QString gameFallbackColorName(const QString &key);
 
