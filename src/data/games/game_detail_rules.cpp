@@ -136,26 +136,25 @@ QCoro::Task<CoreChoiceOutcome> applyCoreSelection(GamesApi &api, QString library
                                                   std::function<void(const GameDetail &)> applied)
 {
     CoreChoiceOutcome outcome;
+    const auto take = [&outcome, &applied](const std::optional<GameDetail> &updated) {
+        if (!updated)
+            return;
+        outcome.detail = updated;
+        if (applied)
+            applied(*updated);
+    };
     try {
         if (selection.applyBackend) {
-            std::optional<GameDetail> updated = co_await api.setGameBackendOverride(libraryId, gameId, selection.backend);
+            const std::optional<GameDetail> updated = co_await api.setGameBackendOverride(libraryId, gameId, selection.backend);
             if (!ticket)
                 co_return outcome;
-            if (updated) {
-                outcome.detail = updated;
-                if (applied)
-                    applied(*updated);
-            }
+            take(updated);
         }
         if (selection.applyCore) {
-            std::optional<GameDetail> updated = co_await api.setGameCoreOverride(libraryId, gameId, selection.core);
+            const std::optional<GameDetail> updated = co_await api.setGameCoreOverride(libraryId, gameId, selection.core);
             if (!ticket)
                 co_return outcome;
-            if (updated) {
-                outcome.detail = updated;
-                if (applied)
-                    applied(*updated);
-            }
+            take(updated);
         }
     } catch (...) {
         outcome.failure = std::current_exception();
