@@ -9,6 +9,7 @@
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
+#include "data/games/game_library.h"
 #include "data/games/retro_artwork_gate.h"
 #include "home_library_tiles.h"
 #include "ui/navigation/destinations.h"
@@ -62,7 +63,8 @@ private slots:
     {
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        games.addLibraryFolder();
+        // A name that does not look like games: only the plugin's list makes it a games library.
+        games.addLibraryFolder(QStringLiteral("Retro Shelf"));
         games.seedDemoLibrary();
         QVERIFY(server.start());
         GuestAtHome home;
@@ -70,6 +72,8 @@ private slots:
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
+        // The navigation bars' library load refreshed the user's games libraries.
+        QTRY_VERIFY_WITH_TIMEOUT(home.registry().get<games::GameLibraryRegistry>()->loaded(), 15000);
         const auto screenOf = [&] {
             RoutePage *page = router.currentPage();
             return page ? page->screen() : QString();
