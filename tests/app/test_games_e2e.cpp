@@ -258,6 +258,15 @@ private slots:
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
         shot(QStringLiteral("system_fallback"));
+        if (form == QLatin1String("tv")) {
+            // The first poster has the focus; back goes to the letters first, then leaves.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(window), QStringLiteral("gamePosterGrid"), 10000);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(focusedItemName(window), QStringLiteral("gameLetterBar"));
+            QCOMPARE(router.currentPage()->screen(), QStringLiteral("GameSystemScreen"));
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(router.currentPage()->screen(), QStringLiteral("GameDetailScreen"));
+        }
         home.stop();
     }
 

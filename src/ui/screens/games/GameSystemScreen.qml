@@ -252,6 +252,16 @@ FocusScope {
         font.pixelSize: 16
     }
 
+    // On TV the first back from a poster goes to the selected letter; the next one leaves.
+    BackInterceptor {
+        stage: BackInterceptor.Inline
+        enabled: FocusEnvironment.isTV && posters.activeFocus
+        onBackRequested: event => {
+            letters.focusSelected()
+            event.accepted = true
+        }
+    }
+
     GridView {
         id: posters
         objectName: "gamePosterGrid"
