@@ -52,6 +52,9 @@ private slots:
         QCOMPARE(g.itemWidth, itemWidth);
         QCOMPARE(g.posterHeight, 1.34 * itemWidth);
         QCOMPARE(g.itemHeight, 6 + 1.34 * itemWidth + 42);
+        // The grid's cells fill the width exactly, at the cards' ratio.
+        QCOMPARE(g.columns * g.tileWidth + (g.columns - 1) * g.crossSpacing, width - 2 * g.sidePadding);
+        QCOMPARE(g.tileWidth / g.tileHeight, g.itemWidth / g.itemHeight);
     }
 
     void libraryGrid_data()

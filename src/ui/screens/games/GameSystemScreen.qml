@@ -273,8 +273,8 @@ FocusScope {
         width: page.width - 2 * page.grid.sidePadding + page.grid.crossSpacing + 1
         topMargin: page.grid.topPadding
         bottomMargin: page.grid.bottomPadding
-        cellWidth: page.grid.itemWidth + page.grid.crossSpacing
-        cellHeight: page.grid.itemHeight + page.grid.mainSpacing
+        cellWidth: page.grid.tileWidth + page.grid.crossSpacing
+        cellHeight: page.grid.tileHeight + page.grid.mainSpacing
         cacheBuffer: height
         layoutDirection: Qt.application.layoutDirection
         model: screen.games
@@ -330,8 +330,8 @@ FocusScope {
             height: posters.cellHeight
             GamePosterCard {
                 objectName: "gamePoster_" + cell.index
-                width: page.grid.itemWidth
-                height: page.grid.itemHeight
+                width: page.grid.tileWidth
+                height: page.grid.tileHeight
                 title: cell.title
                 gameId: cell.gameId
                 imageUrl: cell.imageUrl

@@ -31,6 +31,8 @@ GameGridLayout systemGridLayout(const GameGridInputs &in, double nominalCardWidt
     g.mainSpacing = 14 + g.posterHeight * e;
     g.topPadding = g.posterHeight * e + 8;
     g.bottomPadding = 32;
+    g.tileWidth = (inner - g.crossSpacing * (g.columns - 1)) / g.columns;
+    g.tileHeight = g.tileWidth * g.itemHeight / g.itemWidth;
     return g;
 }
 
@@ -50,6 +52,8 @@ GameGridLayout libraryGridLayout(const GameGridInputs &in)
     g.itemWidth = (in.width - 2 * g.sidePadding - gap * (g.columns - 1)) / g.columns;
     g.topPadding = 20 * s + g.itemHeight * e / 2;
     g.bottomPadding = 32 * s;
+    g.tileWidth = g.itemWidth;
+    g.tileHeight = g.itemHeight;
     return g;
 }
 

@@ -29,6 +29,10 @@ struct GameGridLayout {
     double mainSpacing = 0;  // between rows
     double topPadding = 0;
     double bottomPadding = 0;
+    // The cell the grid gives each card: the columns share the width with
+    // the cross spacing between them, at the ratio of itemWidth to itemHeight.
+    double tileWidth = 0;
+    double tileHeight = 0;
     double rowExtent() const { return itemHeight + mainSpacing; }
 };
 

@@ -230,6 +230,8 @@ QVariantMap GameSystemScreenModel::layout(double width, double height, double te
             {QStringLiteral("columns"), g.columns},
             {QStringLiteral("itemWidth"), g.itemWidth},
             {QStringLiteral("itemHeight"), g.itemHeight},
+            {QStringLiteral("tileWidth"), g.tileWidth},
+            {QStringLiteral("tileHeight"), g.tileHeight},
             {QStringLiteral("posterHeight"), g.posterHeight},
             {QStringLiteral("sidePadding"), g.sidePadding},
             {QStringLiteral("crossSpacing"), g.crossSpacing},
