@@ -125,6 +125,7 @@ FocusScope {
                 width: page.grid.itemWidth
                 height: page.grid.itemHeight
                 system: modelData
+                artworkActive: screen.artworkActive
                 focused: systems.activeFocus && systems.currentIndex === index
                 onTapped: {
                     systems.currentIndex = index

@@ -32,8 +32,6 @@ GameDetailScreenModel::GameDetailScreenModel(GamesScreenServices *services, QObj
 GameDetailScreenModel::~GameDetailScreenModel()
 {
     m_lifetime.close();
-    if (m_services && m_services->gate && m_gateListener >= 0)
-        m_services->gate->removeListener(m_gateListener);
 }
 
 void GameDetailScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
@@ -44,13 +42,7 @@ void GameDetailScreenModel::begin(const QVariantMap &args)
     m_gameId = args.value(QStringLiteral("gameId")).toString();
     if (m_services->preferences)
         m_hardwareRendering = m_services->preferences->get(UserPreferences::useHardwareRendering);
-    if (m_services->gate) {
-        QPointer<GameDetailScreenModel> self(this);
-        m_gateListener = m_services->gate->addListener([self] {
-            if (self)
-                emit self->artworkActiveChanged();
-        });
-    }
+    m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
     emit routeChanged();
     runDetached(load(), lcGames, "loading a game's page");
 }
@@ -304,7 +296,7 @@ QString GameDetailScreenModel::relatedTitle() const { return m_detail ? QStringL
 
 bool GameDetailScreenModel::artworkActive() const
 {
-    return !m_services || !m_services->gate || m_services->gate->isOpen();
+    return m_artworkGate.open();
 }
 
 QString GameDetailScreenModel::relatedRoute(int index) const

@@ -122,7 +122,7 @@ private:
     FlowGeneration m_lifetime;
     FlowGeneration m_saveChecks;
     FlowGeneration m_choices;
-    int m_gateListener = -1;
+    ArtworkGateWatch m_artworkGate;
 };
 
 } // namespace tarvo

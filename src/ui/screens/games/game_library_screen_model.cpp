@@ -39,6 +39,7 @@ void GameLibraryScreenModel::begin(const QVariantMap &args)
 {
     m_libraryId = args.value(QStringLiteral("libraryId")).toString();
     m_title = args.value(QStringLiteral("title")).toString();
+    m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
     emit routeChanged();
     runDetached(load(), games::lcGames, "loading a games library");
 }

@@ -24,6 +24,7 @@ class GameLibraryScreenModel : public RouteScreenModel {
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY routeChanged)
     Q_PROPERTY(QVariantList systems READ systems NOTIFY changed)
+    Q_PROPERTY(bool artworkActive READ artworkActive NOTIFY artworkActiveChanged)
 
 public:
     explicit GameLibraryScreenModel(QObject *parent = nullptr);
@@ -34,6 +35,7 @@ public:
     bool failed() const { return m_failed; }
     QString title() const;
     QVariantList systems() const { return m_systems; }
+    bool artworkActive() const { return m_artworkGate.open(); }
 
     Q_INVOKABLE void retry();
     // The system page of the card at `index`; empty for none.
@@ -43,6 +45,7 @@ public:
 
 signals:
     void changed();
+    void artworkActiveChanged();
 
 private:
     void takeServices(QQmlEngine *engine) override;
@@ -57,6 +60,7 @@ private:
     bool m_failed = false;
     QVariantList m_systems;
     FlowGeneration m_loads;
+    ArtworkGateWatch m_artworkGate;
 };
 
 } // namespace tarvo

@@ -39,8 +39,6 @@ GameSystemScreenModel::GameSystemScreenModel(GamesScreenServices *services, QObj
 
 GameSystemScreenModel::~GameSystemScreenModel()
 {
-    if (m_services && m_services->gate && m_gateListener >= 0)
-        m_services->gate->removeListener(m_gateListener);
     if (m_browse)
         m_browse->dispose();
 }
@@ -65,13 +63,7 @@ void GameSystemScreenModel::begin(const QVariantMap &args)
             nullptr, m_services->clock, libraryId, systemId, systemName});
     }
     connect(m_browse.get(), &games::GameSystemBrowseViewModel::changed, this, &GameSystemScreenModel::rebuild);
-    if (m_services->gate) {
-        QPointer<GameSystemScreenModel> self(this);
-        m_gateListener = m_services->gate->addListener([self] {
-            if (self)
-                emit self->artworkActiveChanged();
-        });
-    }
+    m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
     emit routeChanged();
     retry();
 }
@@ -164,7 +156,7 @@ QString GameSystemScreenModel::hudOverview() const
 
 bool GameSystemScreenModel::artworkActive() const
 {
-    return !m_services || !m_services->gate || m_services->gate->isOpen();
+    return m_artworkGate.open();
 }
 
 void GameSystemScreenModel::search(const QString &text)

@@ -95,7 +95,7 @@ private:
     std::shared_ptr<games::GamesSource> m_source;
     RecordListModel<GamePosterEntry> *m_games;
     quint64 m_shownGeneration = 0;
-    int m_gateListener = -1;
+    ArtworkGateWatch m_artworkGate;
 };
 
 } // namespace tarvo

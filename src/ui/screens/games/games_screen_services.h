@@ -44,6 +44,22 @@ public:
     std::function<void(const QString &)> showMessage;
 };
 
+// While a games page lives: whether its artwork may load (the gate is open,
+// or there is no gate), and a call whenever that may have changed.
+class ArtworkGateWatch {
+public:
+    ArtworkGateWatch() = default;
+    ArtworkGateWatch(const ArtworkGateWatch &) = delete;
+    ArtworkGateWatch &operator=(const ArtworkGateWatch &) = delete;
+    ~ArtworkGateWatch();
+    void watch(std::shared_ptr<games::RetroArtworkActivityGate> gate, std::function<void()> changed);
+    bool open() const;
+
+private:
+    std::shared_ptr<games::RetroArtworkActivityGate> m_gate;
+    int m_listener = -1;
+};
+
 // "#rrggbb" of gameFallbackColor.
 QString gameFallbackColorName(const QString &key);
 
