@@ -294,6 +294,32 @@ FocusScope {
         }
         function columnOf(index) { return index % page.grid.columns }
 
+        // While the wheel scrolls, the games passing under a still pointer
+        // do not take the display; 100 ms after the last step the one under
+        // the pointer does.
+        property int hoveredIndex: -1
+        property bool wheelScrolling: false
+        Timer {
+            id: wheelPause
+            interval: 100
+            onTriggered: {
+                posters.wheelScrolling = false
+                if (posters.hoveredIndex >= 0)
+                    screen.activate(posters.hoveredIndex, true)
+            }
+        }
+        WheelHandler {
+            target: null
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                posters.wheelScrolling = true
+                wheelPause.restart()
+                if (posters.hoveredIndex >= 0)
+                    screen.deactivate(posters.hoveredIndex)
+                event.accepted = false
+            }
+        }
+
         onActiveFocusChanged: {
             if (activeFocus && currentIndex >= 0)
                 screen.activate(currentIndex, true)
@@ -344,8 +370,17 @@ FocusScope {
                     if (location.length > 0)
                         AppRouter.push(location)
                 }
-                onHoverStarted: screen.activate(cell.index, true)
-                onHoverEnded: if (!focused) screen.deactivate(cell.index)
+                onHoverStarted: {
+                    posters.hoveredIndex = cell.index
+                    if (!posters.wheelScrolling)
+                        screen.activate(cell.index, true)
+                }
+                onHoverEnded: {
+                    if (posters.hoveredIndex === cell.index)
+                        posters.hoveredIndex = -1
+                    if (!focused)
+                        screen.deactivate(cell.index)
+                }
             }
         }
     }
