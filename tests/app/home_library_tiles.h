@@ -1,0 +1,79 @@
+#pragma once
+
+// Opening a library from home by keys, as a user does: down to the row of
+// library tiles, along it to the library's tile, Select.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_screen_model.h"
+
+#include "quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tarvo::test {
+
+inline HomeScreenModel *homeScreenModelOf(QQuickWindow *window)
+{
+    QQuickItem *page = findNamedItem(window->contentItem(), QStringLiteral("homeScreen"));
+    return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+}
+
+inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, const QString &libraryId)
+{
+    AppRouter &router = app.navigation().router();
+    const auto press = [window](Qt::Key key) { QTest::keyClick(window, key); };
+    const auto focusedIndex = [window] {
+        QQuickItem *item = window->activeFocusItem();
+        return item ? item->property("focusedIndex").toInt() : -1;
+    };
+    router.go(QStringLiteral("/home"));
+    if (!QTest::qWaitFor([&] { return homeScreenModelOf(window) != nullptr && router.path() == QLatin1String("/home"); },
+                         10000)) {
+        qWarning() << "home did not open";
+        return false;
+    }
+    HomeScreenModel *m = homeScreenModelOf(window);
+    const auto rowHasTile = [m, &libraryId]() -> int {
+        if (m->activeRow() < 0)
+            return -1;
+        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+        for (int i = 0; i < entry.cards.size(); ++i) {
+            if (entry.cards[i].itemId == libraryId)
+                return i;
+        }
+        return -1;
+    };
+    const auto cardsShown = [m]() {
+        return m->activeRow() >= 0 && !m->rows()->entries()[size_t(m->activeRow())].cards.isEmpty();
+    };
+    for (int i = 0; i < 12; ++i) {
+        (void)QTest::qWaitFor(cardsShown, 5000);
+        if (rowHasTile() >= 0)
+            break;
+        press(Qt::Key_Down);
+        QTest::qWait(200);
+    }
+    const int at = rowHasTile();
+    if (at < 0) {
+        qWarning() << "no row with the tile of" << libraryId << "focused:" << focusedItemName(window);
+        return false;
+    }
+    for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
+        press(focusedIndex() < at ? Qt::Key_Right : Qt::Key_Left);
+        QTest::qWait(60);
+    }
+    if (focusedIndex() != at) {
+        qWarning() << "the tile's index" << at << "not reached:" << focusedIndex() << focusedItemName(window);
+        return false;
+    }
+    press(Qt::Key_Return);
+    return true;
+}
+
+} // namespace tarvo::test
