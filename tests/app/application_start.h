@@ -58,6 +58,18 @@ inline void presetInterfaceLayout(const QString &preferenceFile, const QString &
     store.flushBlocking();
 }
 
+// Writes the language `locale` into the preference file before the
+// application starts; nothing for an empty one.
+inline void presetLanguage(const QString &preferenceFile, const QString &locale)
+{
+    if (locale.isEmpty())
+        return;
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_language_override"), locale));
+    store.flushBlocking();
+}
+
 // Writes the bottom navigation bar into the preference file before the
 // application starts (the phone layout's hub opens from it).
 inline void presetBottomNavigationBar(const QString &preferenceFile)
