@@ -10,6 +10,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
@@ -24,6 +25,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -101,6 +103,9 @@ class AdminEndToEndTest : public QObject {
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        // The phone opens the settings panel from the bottom bar's hub.
+        if (m_layout == QLatin1String("phone"))
+            presetBottomNavigationBar(options.dependencies.preferenceFile);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
@@ -141,20 +146,32 @@ class AdminEndToEndTest : public QObject {
         }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
     }
-    // Settings panel › Administration, by keys.
+    // Settings panel › Administration, by keys. The TV layout's panel offers
+    // no Administration entry: there the area is opened by its path.
     void openAdministration()
     {
+        if (m_layout == QLatin1String("tv")) {
+            router().push(QStringLiteral("/admin"));
+            QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 10000);
+            return;
+        }
         bool open = false;
         for (int attempt = 0; attempt < 2 && !open; ++attempt) {
             if (attempt > 0)
                 QTest::qWait(1000); // home may still be placing its first focus
+            if (m_layout == QLatin1String("phone")) {
+                open = openFromHub();
+                continue;
+            }
             if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
                 continue;
             key(Qt::Key_Return);
             open = QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
         }
         QVERIFY2(open, qPrintable(focusedName()));
-        QVERIFY(keyTo(Qt::Key_Up, QStringLiteral("settingsCategory_0"), 8));
+        const QString administration = QStringLiteral("settingsCategory_0");
+        QVERIFY2(keyTo(Qt::Key_Up, administration, 8) || keyTo(Qt::Key_Down, administration, 8), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
@@ -162,6 +179,38 @@ class AdminEndToEndTest : public QObject {
                                   10000);
     }
     bool wide() const { return shellModel() && shellModel()->wide(); }
+    // The phone layout: the bottom bar's avatar opens the hub, whose
+    // settings row opens the panel (taps, as on a phone).
+    bool tapCentre(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    static QQuickItem *visibleText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = visibleText(child, text))
+                return found;
+        return nullptr;
+    }
+    bool openFromHub()
+    {
+        QQuickItem *avatar = nullptr;
+        if (!QTest::qWaitFor([&] { return (avatar = named(QStringLiteral("bottomNavAvatar"))); }, 5000) || !tapCentre(avatar))
+            return false;
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = visibleText(m_window->contentItem(), QStringLiteral("Settings"))); }, 5000))
+            return false;
+        QTest::qWait(400); // the sheet slides in
+        tapCentre(row);
+        return QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
+    }
     // On a narrow window the drawer opens from the menu button, on the
     // entry of the page shown.
     void openModalDrawer()
@@ -191,6 +240,8 @@ private slots:
     void administratorWalksEveryEntry()
     {
         openAdministration();
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *frame = named(QStringLiteral("adminShell"));
         QVERIFY(shellModel()->supported());
         QVERIFY(!named(QStringLiteral("adminUnsupported")));
@@ -256,9 +307,50 @@ private slots:
         startApp();
         signInAdministrator();
         openAdministration();
+        if (QTest::currentTestFailed())
+            return;
         const QStringList order = drawerOrder();
         QCOMPARE(order.indexOf("users"), order.indexOf("transcoding") + 1);
         QCOMPARE(order.size(), 23);
+
+        // A right-to-left language mirrors the frame: the drawer at the right.
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+        if (wide()) {
+            QQuickItem *drawer = named(QStringLiteral("adminPermanentDrawer"));
+            QVERIFY(drawer);
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->mapToScene(QPointF(0, 0)).x() > m_window->width() / 2, 5000);
+        } else {
+            openModalDrawer();
+        }
+        shot(QStringLiteral("rtl"));
+        if (!wide())
+            key(Qt::Key_Escape);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 5000);
+
+        // The folder browser lists the server's drives and walks into one.
+        router().push(QStringLiteral("/_widgets"));
+        QQuickItem *browser = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((browser = findNamedItem(m_window->contentItem(), QStringLiteral("galleryFilesystemBrowser"))), 10000);
+        QQuickItem *gallery = browser;
+        while (gallery && gallery->metaObject()->indexOfMethod("scrollTo(QVariant)") < 0)
+            gallery = gallery->parentItem();
+        QVERIFY(gallery);
+        QMetaObject::invokeMethod(gallery, "scrollTo", Q_ARG(QVariant, browser->mapToItem(gallery, QPointF(0, 0)).y() - 80));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
+        QTest::qWait(300); // the page has scrolled
+        shot(QStringLiteral("drives"));
+        QQuickItem *drive = named(QStringLiteral("filesystemEntry_0"));
+        const QPointF at = drive->mapToScene(QPointF(drive->width() / 2, drive->height() / 2));
+        tapCentre(drive); // "/"
+        QTRY_VERIFY2_WITH_TIMEOUT(named(QStringLiteral("filesystemCrumb_0")),
+                                  qPrintable(QStringLiteral("tapped at %1,%2").arg(at.x()).arg(at.y())), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
+        tapCentre(named(QStringLiteral("filesystemEntry_0"))); // "/media"
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_2")), 10000); // movies, shows, music
+        shot(QStringLiteral("browser"));
         stopApp();
     }
 

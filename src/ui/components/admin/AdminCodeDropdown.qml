@@ -49,5 +49,35 @@ FocusScope {
         Accessible.role: Accessible.ComboBox
         Accessible.name: dropdown.label
         onActivated: index => dropdown.changed(choices.codeAt(index))
+        background: Rectangle {
+            radius: FocusTheme.cornerRadius(14)
+            color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.05)
+            border.width: combo.activeFocus ? 1.6 : 1
+            border.color: combo.activeFocus ? FocusTheme.accent
+                          : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.08)
+            FocusRing { anchors.fill: parent; focused: combo.visualFocus; radius: 14 }
+        }
+        contentItem: Item {
+            Text {
+                x: 16
+                y: 6
+                textFormat: Text.PlainText
+                text: dropdown.label
+                color: FocusTheme.accent
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+            Text {
+                x: 16
+                y: 24
+                width: parent.width - 32
+                textFormat: Text.PlainText
+                text: combo.displayText
+                color: FocusTheme.onSurface
+                font.pixelSize: 15
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
     }
 }

@@ -59,49 +59,63 @@ FocusScope {
             }
         }
 
-        ListView {
+        Row {
             id: crumbBar
             objectName: "filesystemBreadcrumbs"
             width: parent.width
             height: 40
-            orientation: ListView.Horizontal
-            clip: true
             spacing: 2
-            header: Row {
-                spacing: 2
-                AdminPanelButton {
-                    id: rootButton
-                    objectName: "filesystemRoot"
-                    icon: "computer"
-                    text: L10n.tr.root
-                    KeyNavigation.up: pathField
-                    onPressed: browser.showDrives()
-                }
-                AdminPanelButton {
-                    objectName: "filesystemUp"
-                    visible: browser.currentPath !== ""
-                    icon: "arrow_upward"
-                    accessibleName: L10n.tr.up
-                    onPressed: browser.up()
-                }
+            AdminPanelButton {
+                id: rootButton
+                objectName: "filesystemRoot"
+                icon: "computer"
+                text: L10n.tr.root
+                KeyNavigation.up: pathField
+                KeyNavigation.right: upButton.visible ? upButton : crumbs
+                KeyNavigation.down: entries
+                onPressed: browser.showDrives()
             }
-            model: browser.breadcrumbs
-            delegate: Row {
-                required property int index
-                required property string path
-                required property string label
+            AdminPanelButton {
+                id: upButton
+                objectName: "filesystemUp"
+                visible: browser.currentPath !== ""
+                icon: "arrow_upward"
+                accessibleName: L10n.tr.up
+                KeyNavigation.up: pathField
+                KeyNavigation.right: crumbs
+                KeyNavigation.down: entries
+                onPressed: browser.up()
+            }
+            ListView {
+                id: crumbs
+                width: parent.width - rootButton.width - upButton.width - 4
+                height: parent.height
+                orientation: ListView.Horizontal
+                clip: true
                 spacing: 2
-                SfSymbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: panel.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
-                    size: 16
-                    color: FocusTheme.onSurface
-                    opacity: 0.6
-                }
-                AdminPanelButton {
-                    objectName: "filesystemCrumb_" + index
-                    text: label
-                    onPressed: browser.open(path)
+                model: browser.breadcrumbs
+                keyNavigationEnabled: true
+                KeyNavigation.up: pathField
+                KeyNavigation.down: entries
+                delegate: Row {
+                    required property int index
+                    required property string path
+                    required property string label
+                    spacing: 2
+                    focus: ListView.isCurrentItem
+                    SfSymbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: panel.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                        size: 16
+                        color: FocusTheme.onSurface
+                        opacity: 0.6
+                    }
+                    AdminPanelButton {
+                        objectName: "filesystemCrumb_" + index
+                        focus: true
+                        text: label
+                        onPressed: browser.open(path)
+                    }
                 }
             }
         }

@@ -26,12 +26,12 @@ FocusScope {
     }
 
     readonly property AdminShellModel shellModel: model
-    readonly property color surface: FocusTheme.surface
-    readonly property color onSurface: FocusTheme.onSurface
+    readonly property color paper: FocusTheme.surface
+    readonly property color ink: FocusTheme.onSurface
 
     function openEntry(index) {
         const route = model.drawer.routeToOpen(index)
-        if (modalDrawer.opened)
+        if (modalDrawer.visible)
             modalDrawer.close()
         if (route !== "")
             AppRouter.go(route)
@@ -63,8 +63,8 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.tint(Qt.darker(frame.surface, 1.4), Qt.rgba(frame.onSurface.r, frame.onSurface.g, frame.onSurface.b, 0.06)) }
-            GradientStop { position: 1; color: frame.surface }
+            GradientStop { position: 0; color: Qt.tint(Qt.darker(frame.paper, 1.4), Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.06)) }
+            GradientStop { position: 1; color: frame.paper }
         }
     }
 
@@ -73,7 +73,7 @@ FocusScope {
         objectName: "adminAppBar"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: model.toolbarHeight
-        color: frame.surface
+        color: frame.paper
 
         Row {
             id: leading
@@ -111,7 +111,7 @@ FocusScope {
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
-            color: frame.onSurface
+            color: frame.ink
             font.pixelSize: model.compact ? 16 : 22
             font.weight: Font.Medium
             Accessible.role: Accessible.Heading
@@ -133,11 +133,11 @@ FocusScope {
         visible: model.wide
         anchors { left: parent.left; top: appBar.bottom; bottom: parent.bottom }
         width: visible ? 280 : 0
-        color: Qt.rgba(frame.surface.r, frame.surface.g, frame.surface.b, 0.92)
+        color: Qt.rgba(frame.paper.r, frame.paper.g, frame.paper.b, 0.92)
         Rectangle {
             anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
             width: 1
-            color: Qt.rgba(frame.onSurface.r, frame.onSurface.g, frame.onSurface.b, 0.15)
+            color: Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.15)
         }
         AdminDrawer {
             id: permanentDrawer
@@ -172,10 +172,10 @@ FocusScope {
             topMargin: model.wide ? 14 : 0
             bottomMargin: model.wide ? 16 : 0
         }
-        color: frame.surface
+        color: frame.paper
         radius: model.wide ? FocusTheme.cornerRadius(18) : 0
         border.width: model.wide ? 1 : 0
-        border.color: Qt.rgba(frame.onSurface.r, frame.onSurface.g, frame.onSurface.b, 0.15)
+        border.color: Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.15)
         clip: true
         Behavior on radius { NumberAnimation { duration: 200 } }
 
@@ -208,7 +208,7 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 icon: "error_outline"
                 size: 40
-                color: frame.onSurface
+                color: frame.ink
                 opacity: 0.7
             }
             Text {
@@ -217,7 +217,7 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: model.unsupportedText
-                color: frame.onSurface
+                color: frame.ink
                 font.pixelSize: 18
             }
         }
@@ -231,7 +231,7 @@ FocusScope {
         height: frame.height
         interactive: !model.wide
         modal: true
-        background: Rectangle { color: frame.surface }
+        background: Rectangle { color: frame.paper }
         onOpened: modalList.focusSelected()
         onClosed: menuButton.visible ? menuButton.forceActiveFocus() : frame.focusContent()
         AdminDrawer {
