@@ -206,6 +206,7 @@ FocusScope {
                                         event.accepted = true
                                     } else if (event.key === back || (drawerView.moving && DpadKeys.isBackKey(event.key))) {
                                         drawerView.moving = false
+                                        list.currentIndex = entry.index
                                         tile.forceActiveFocus()
                                         event.accepted = true
                                     }

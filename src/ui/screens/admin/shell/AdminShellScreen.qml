@@ -232,7 +232,10 @@ FocusScope {
         interactive: !model.wide
         modal: true
         background: Rectangle { color: frame.paper }
-        onOpened: modalList.focusSelected()
+        // The entry of the page shown takes the focus as the drawer comes
+        // in; a key pressed meanwhile keeps the focus where it moved it.
+        onAboutToShow: Qt.callLater(() => modalList.focusSelected())
+        onOpened: if (!modalList.activeFocus) modalList.focusSelected()
         onClosed: menuButton.visible ? menuButton.forceActiveFocus() : frame.focusContent()
         AdminDrawer {
             id: modalList
