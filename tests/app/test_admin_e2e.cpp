@@ -61,11 +61,6 @@ class AdminEndToEndTest : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
     void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    void typeText(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
     bool keyTo(int k, const QString &name, int times = 30)
     {
         for (int i = 0; i < times && focusedName() != name; ++i) {
@@ -121,31 +116,7 @@ class AdminEndToEndTest : public QObject {
         m_window = nullptr;
     }
     // The demo administrator, by keys, with the password when asked for it.
-    void signInAdministrator()
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && router().path() != QLatin1String("/login") && router().path() != QLatin1String("/home"); ++i) {
-            key(Qt::Key_Return);
-            (void)QTest::qWaitFor([this] { return router().path() == QLatin1String("/login") || router().path() == QLatin1String("/home"); }, 3000);
-        }
-        if (router().path() == QLatin1String("/login")) {
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("quickConnectToggle"), 10000);
-            key(Qt::Key_Right);
-            QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
-            key(Qt::Key_Return);
-            QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-            const auto editing = [this] {
-                QQuickItem *focused = m_window->activeFocusItem();
-                return focused && focused->inherits("QQuickTextInput");
-            };
-            if (!editing())
-                key(Qt::Key_Return);
-            QTRY_VERIFY(editing());
-            typeText(QStringLiteral("demo"));
-            key(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
-    }
+    void signInAdministrator() { QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window)); }
     // Settings panel › Administration, by keys. The TV layout's panel offers
     // no Administration entry: there the area is opened by its path.
     void openAdministration()

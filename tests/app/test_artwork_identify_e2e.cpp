@@ -147,27 +147,7 @@ private slots:
         QVERIFY(applyScreenshotSize(m_window));
 
         // The demo administrator, with the password.
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && router().path() != QLatin1String("/login"); ++i) {
-            key(Qt::Key_Return);
-            (void)QTest::qWaitFor([this] { return router().path() == QLatin1String("/login"); }, 2000);
-        }
-        QCOMPARE(router().path(), QStringLiteral("/login"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("quickConnectToggle"), 10000);
-        key(Qt::Key_Right);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-        const auto editing = [this] {
-            QQuickItem *focused = m_window->activeFocusItem();
-            return focused && focused->inherits("QQuickTextInput");
-        };
-        if (!editing())
-            key(Qt::Key_Return);
-        QTRY_VERIFY(editing());
-        typeText(QStringLiteral("demo"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
     }
 
     void cleanupTestCase()

@@ -29,6 +29,15 @@ std::shared_ptr<MediaServerClient> clientOf(const Client &activeClient)
     return client;
 }
 
+// One request of the active client's administration interfaces; the client
+// stays alive while it runs.
+template <class Call>
+auto askActive(Client activeClient, Call call) -> decltype(call(std::declval<MediaServerClient &>()))
+{
+    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
+    co_return co_await call(*client);
+}
+
 QCoro::Task<QList<TaskInfo>> fetchTasks(Client activeClient)
 {
     const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
@@ -43,64 +52,31 @@ QCoro::Task<TaskInfo> fetchTask(Client activeClient, QString id)
     co_return TaskInfo::fromJson(object);
 }
 
-QCoro::Task<QList<VirtualFolderInfo>> fetchLibraries(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminLibraryApi().getVirtualFolders();
-}
-
-QCoro::Task<QList<ServerUser>> fetchUsers(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminUsersApi().getUsers();
-}
-
-QCoro::Task<ServerUser> fetchUser(Client activeClient, QString id)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminUsersApi().getUserById(id);
-}
-
-QCoro::Task<QList<RepositoryInfo>> fetchRepositories(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminPluginsApi().getRepositories();
-}
-
-QCoro::Task<QList<PackageInfo>> fetchPackages(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminPluginsApi().getAvailablePackages();
-}
-
-QCoro::Task<QList<PluginInfo>> fetchInstalled(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminPluginsApi().getInstalledPlugins();
-}
-
-QCoro::Task<QList<DeviceInfoDto>> fetchDevices(Client activeClient)
-{
-    const std::shared_ptr<MediaServerClient> client = clientOf(activeClient);
-    co_return co_await client->adminDevicesApi().getDevices();
-}
-
 } // namespace
 
 AdminDataHub::AdminDataHub(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
     , m_task([c = m_c.activeClient](QString id) { return fetchTask(c, std::move(id)); })
-    , m_user([c = m_c.activeClient](QString id) { return fetchUser(c, std::move(id)); })
+    , m_user([c = m_c.activeClient](QString id) {
+        return askActive(c, [id](MediaServerClient &s) { return s.adminUsersApi().getUserById(id); });
+    })
 {
     const Client c = m_c.activeClient;
+    using S = MediaServerClient;
     m_tasks = std::make_unique<CachedQuery<QList<TaskInfo>>>([c] { return fetchTasks(c); });
-    m_libraries = std::make_unique<CachedQuery<QList<VirtualFolderInfo>>>([c] { return fetchLibraries(c); });
-    m_users = std::make_unique<CachedQuery<QList<ServerUser>>>([c] { return fetchUsers(c); });
-    m_repositories = std::make_unique<CachedQuery<QList<RepositoryInfo>>>([c] { return fetchRepositories(c); });
-    m_packages = std::make_unique<CachedQuery<QList<PackageInfo>>>([c] { return fetchPackages(c); });
-    m_installed = std::make_unique<CachedQuery<QList<PluginInfo>>>([c] { return fetchInstalled(c); });
-    m_devices = std::make_unique<CachedQuery<QList<DeviceInfoDto>>>([c] { return fetchDevices(c); });
+    m_libraries = std::make_unique<CachedQuery<QList<VirtualFolderInfo>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminLibraryApi().getVirtualFolders(); }); });
+    m_users = std::make_unique<CachedQuery<QList<ServerUser>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminUsersApi().getUsers(); }); });
+    m_repositories = std::make_unique<CachedQuery<QList<RepositoryInfo>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminPluginsApi().getRepositories(); }); });
+    m_packages = std::make_unique<CachedQuery<QList<PackageInfo>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminPluginsApi().getAvailablePackages(); }); });
+    m_installed = std::make_unique<CachedQuery<QList<PluginInfo>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminPluginsApi().getInstalledPlugins(); }); });
+    m_devices = std::make_unique<CachedQuery<QList<DeviceInfoDto>>>(
+        [c] { return askActive(c, [](S &s) { return s.adminDevicesApi().getDevices(); }); });
     m_summary = std::make_unique<CachedQuery<AdminNotificationSummary>>([this] { return computeSummary(); });
 
     // The summary is made of three of them: it goes stale with each.
