@@ -3,12 +3,15 @@
 // opens settings panel › Administration, walks every drawer entry (each page
 // opens in the same frame), moves "users" below "transcoding" with its drag
 // handle, leaves to home by the exit button, and after a restart finds the
-// entry where it put it. The guest sees no Administration entry, a typed
+// entry where it put it, in a right-to-left language too; the folder
+// browser lists the server's folders; an administrator who loses the right
+// while inside is sent home. The guest sees no Administration entry, a typed
 // "/admin/users" lands on "/home", and the server is asked nothing of the
 // administration. With TARVO_E2E_SHOTS naming a folder, the frame is saved
 // as screenshots (the drawer, a right-to-left locale and the folder browser).
 
 #include "app/tarvo_application.h"
+#include "auth/repositories/auth_repository.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -322,6 +325,16 @@ private slots:
         tapCentre(named(QStringLiteral("filesystemEntry_0"))); // "/media"
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_2")), 10000); // movies, shows, music
         shot(QStringLiteral("browser"));
+
+        // The right taken away while inside: the application goes home.
+        router().push(QStringLiteral("/admin"));
+        QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+        const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
+        PrivateUser demoted = *users->currentUser();
+        demoted.isAdministrator = false;
+        users->setCurrentUser(demoted);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminShell")), 5000);
         stopApp();
     }
 
