@@ -316,14 +316,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
         QTest::qWait(300); // the page has scrolled
         shot(QStringLiteral("drives"));
-        QQuickItem *drive = named(QStringLiteral("filesystemEntry_0"));
-        const QPointF at = drive->mapToScene(QPointF(drive->width() / 2, drive->height() / 2));
-        tapCentre(drive); // "/"
-        QTRY_VERIFY2_WITH_TIMEOUT(named(QStringLiteral("filesystemCrumb_0")),
-                                  qPrintable(QStringLiteral("tapped at %1,%2").arg(at.x()).arg(at.y())), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
-        tapCentre(named(QStringLiteral("filesystemEntry_0"))); // "/media"
+        // Enter on an entry opens it: "/", then "/media".
+        const auto enterEntry = [this](const QString &entry) {
+            QQuickItem *row = named(entry);
+            if (!row)
+                return false;
+            row->forceActiveFocus();
+            if (!QTest::qWaitFor([&] { return focusedName() == entry; }, 5000))
+                return false;
+            key(Qt::Key_Return);
+            return true;
+        };
+        const auto pathShown = [this] {
+            QQuickItem *field = named(QStringLiteral("filesystemPathField"));
+            return field ? field->property("text").toString() : QString();
+        };
+        QVERIFY(enterEntry(QStringLiteral("filesystemEntry_0")));
+        QTRY_COMPARE_WITH_TIMEOUT(pathShown(), QStringLiteral("/"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemCrumb_0")), 5000);
+        QVERIFY(enterEntry(QStringLiteral("filesystemEntry_0")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_2")), 10000); // movies, shows, music
+        QTRY_COMPARE_WITH_TIMEOUT(pathShown(), QStringLiteral("/media"), 5000);
         shot(QStringLiteral("browser"));
 
         // The right taken away while inside: the application goes home.
