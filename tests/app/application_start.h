@@ -225,6 +225,18 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
     return signedIn;
 }
 
+// Presses a key until the focus is on the item named `name`, at most
+// `times` presses, each waiting for the focus to move.
+inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name, int times = 12)
+{
+    for (int i = 0; i < times && focusedItemName(window) != name; ++i) {
+        const QString at = focusedItemName(window);
+        QTest::keyClick(window, Qt::Key(key));
+        (void)QTest::qWaitFor([&] { return focusedItemName(window) != at; }, 2000);
+    }
+    return focusedItemName(window) == name;
+}
+
 // Signs the demo server's administrator (the first user card, password
 // "demo") in by keys, with the password when the server asks for it, and
 // waits for the home route.

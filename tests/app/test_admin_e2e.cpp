@@ -64,15 +64,7 @@ class AdminEndToEndTest : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
     void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30)
-    {
-        for (int i = 0; i < times && focusedName() != name; ++i) {
-            const QString at = focusedName();
-            key(k);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
-        }
-        return focusedName() == name;
-    }
+    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");

@@ -68,16 +68,7 @@ class ArtworkIdentifyEndToEndTest : public QObject {
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
     }
-    // Presses a key until the focus is on `name` (at most `times`).
-    bool keyTo(int k, const QString &name, int times = 12)
-    {
-        for (int i = 0; i < times && focusedName() != name; ++i) {
-            const QString at = focusedName();
-            key(k);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
-        }
-        return focusedName() == name;
-    }
+    bool keyTo(int k, const QString &name, int times = 12) { return pressUntilFocused(m_window, k, name, times); }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
