@@ -60,6 +60,9 @@ QtObject {
         case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         case SettingsPanelModel.ScreensaverSettingsScreen: component = screensaver; break
         case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
+        case SettingsPanelModel.LibraryOrderScreen: component = libraryOrder; break
+        case SettingsPanelModel.LibraryVisibilityScreen: component = libraryVisibility; break
+        case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -111,4 +114,7 @@ QtObject {
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
     readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
     readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
+    readonly property Component libraryOrder: Component { LibraryOrderScreen {} }
+    readonly property Component libraryVisibility: Component { LibraryVisibilityScreen {} }
+    readonly property Component ratingsConfig: Component { RatingsConfigScreen {} }
 }

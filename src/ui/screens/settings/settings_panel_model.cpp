@@ -281,6 +281,9 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("previews"), LocalPreviewsScreen},
         {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
         {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
+        {QStringLiteral("library-order"), LibraryOrderScreen},
+        {QStringLiteral("library-visibility"), LibraryVisibilityScreen},
+        {QStringLiteral("rating-sources"), RatingsConfigScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -44,6 +44,7 @@ class PinPrompts;
 class PluginSyncService;
 class ThemeStoreService;
 class UserPreferences;
+class UserViewsRepository;
 
 // The signed-in user as the settings see it, and the stored sign-in target.
 class SettingsAccount {
@@ -104,6 +105,12 @@ public:
     // The signed-in server's film and series studios: none while nobody is
     // signed in.
     virtual std::shared_ptr<StudioCatalogue> studios() const { return {}; }
+    // The signed-in user's libraries and display configuration: none while
+    // nobody is signed in.
+    virtual std::shared_ptr<UserViewsRepository> userViews() const { return {}; }
+    // Sends the profile's settings to the companion plugin with force and
+    // waits, while the plugin is available.
+    virtual QCoro::Task<void> pushSettingsForced() { co_return; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -267,7 +274,8 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
+        LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen
     };
     Q_ENUM(Screen)
 

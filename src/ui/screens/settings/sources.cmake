@@ -22,6 +22,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
   ui/screens/settings/screensaver_settings_screen_model.h ui/screens/settings/screensaver_settings_screen_model.cpp
   ui/screens/settings/home_row_toggles_screen_model.h ui/screens/settings/home_row_toggles_screen_model.cpp
+  ui/screens/settings/library_order_screen_model.h ui/screens/settings/library_order_screen_model.cpp
+  ui/screens/settings/library_visibility_screen_model.h ui/screens/settings/library_visibility_screen_model.cpp
+  ui/screens/settings/ratings_config_screen_model.h ui/screens/settings/ratings_config_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -91,7 +94,15 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/DetailMetadataScreen.qml
   ui/screens/settings/DetailSectionsScreen.qml
   ui/screens/settings/ThemeStoreScreen.qml
+  ui/screens/settings/LibraryOrderScreen.qml
+  ui/screens/settings/LibraryVisibilityScreen.qml
+  ui/screens/settings/RatingsConfigScreen.qml
 )
 # The screensaver page's model in a unity batch of its own, so that it does
 # not regroup the rest of the layer.
 set_source_files_properties(ui/screens/settings/screensaver_settings_screen_model.cpp PROPERTIES UNITY_GROUP ui_screensaver_settings)
+# The library order, library visibility and rating sources pages' models in
+# a unity batch of their own.
+set_source_files_properties(ui/screens/settings/library_order_screen_model.cpp
+  ui/screens/settings/library_visibility_screen_model.cpp ui/screens/settings/ratings_config_screen_model.cpp
+  PROPERTIES UNITY_GROUP ui_library_settings)
