@@ -115,9 +115,12 @@ SettingsCategoryPage {
                     Component {
                         id: arrows
                         Row {
+                            id: arrowHints
+                            // The tile's trailing tint: dark on the focused tile.
+                            readonly property color tint: parent ? parent.tint : FocusTheme.onSurface
                             spacing: 2
-                            SfSymbol { visible: !row.first; icon: "chevron_left"; size: 18; color: FocusTheme.onSurface }
-                            SfSymbol { visible: !row.last; icon: "chevron_right"; size: 18; color: FocusTheme.onSurface }
+                            SfSymbol { visible: !row.first; icon: "chevron_left"; size: 18; color: arrowHints.tint }
+                            SfSymbol { visible: !row.last; icon: "chevron_right"; size: 18; color: arrowHints.tint }
                         }
                     }
                 }

@@ -1,0 +1,155 @@
+// The library order and visibility pages as main composes them, against the
+// loopback fake server with the guest signed in: keys open Personalization,
+// Libraries, Library Order; Left moves the second library first and Back
+// leaves at once, and home's My Media row shows the new order. Library
+// Visibility then hides a library from the navigation, and My Media leaves
+// it out. TARVO_E2E_LAYOUT picks the layout (tv or desktop; the phone's
+// pages take taps and are walked elsewhere); with TARVO_LIBRARY_SETTINGS_SHOTS
+// naming a folder, the window is saved at each step.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/home_view_model.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+const QString kMovies = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+const QString kShows = QStringLiteral("d847b4563f75bf8885b31fcf619f5f04");
+} // namespace
+
+class LibrarySettingsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    GuestAtHome m_guest;
+    QString m_form;
+
+    QQuickWindow *window() const { return m_guest.window; }
+    QString focusedName() const { return focusedItemName(window()); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
+    void press(Qt::Key key) { QTest::keyClick(window(), key); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SETTINGS_SHOTS");
+        if (!folder.isEmpty())
+            saveSettledWindow(window(), folder, QStringLiteral("library_settings_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
+    }
+    bool pressDownUntil(const QString &name, int limit = 30)
+    {
+        for (int i = 0; i < limit && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(60);
+        }
+        return focusedName() == name;
+    }
+    // By keys: the settings route, Personalization, Libraries.
+    bool openLibraries()
+    {
+        m_guest.app->navigation().router().push(QStringLiteral("/settings"));
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
+            return false;
+        press(Qt::Key_Down);
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return named(QStringLiteral("personalizationScreen")) != nullptr; }, 5000)
+            || !pressDownUntil(QStringLiteral("librariesEntry"))) {
+            qWarning() << "no libraries entry; focused:" << focusedName();
+            return false;
+        }
+        press(Qt::Key_Return);
+        return QTest::qWaitFor([&] { return named(QStringLiteral("librariesSettingsScreen")) != nullptr; }, 5000);
+    }
+    QStringList myMediaIds()
+    {
+        for (const auto &row : m_guest.registry().get<HomeViewModel>()->rows()) {
+            if (row->id == QLatin1String("libraryTiles")) {
+                QStringList ids;
+                for (const auto &item : row->items)
+                    ids.append(item.id());
+                return ids;
+            }
+        }
+        return {};
+    }
+    void goHome()
+    {
+        AppRouter &router = m_guest.app->navigation().router();
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString form = qEnvironmentVariable("TARVO_E2E_LAYOUT");
+        m_form = form == QLatin1String("desktop") || form == QLatin1String("phone") ? form : QStringLiteral("tv");
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone's settings pages take taps");
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        QVERIFY(m_guest.start(m_server->origin(), m_form));
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kShows}), 30000);
+    }
+    void cleanupTestCase() { m_guest.stop(); }
+
+    void movingTheSecondLibraryFirstShowsOnHome()
+    {
+        QVERIFY(openLibraries());
+        QVERIFY2(pressDownUntil(QStringLiteral("libraryOrderEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryOrderScreen")), 5000);
+        const QString movies = QStringLiteral("libraryOrderRow_") + kMovies;
+        const QString shows = QStringLiteral("libraryOrderRow_") + kShows;
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), movies, 20000);
+        shot(QStringLiteral("order"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), shows, 5000);
+        // At the top already: Left on the first row moves nothing.
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), shows, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(shows)->mapToScene(QPointF()).y() < named(movies)->mapToScene(QPointF()).y(), 5000);
+        shot(QStringLiteral("order_moved"));
+        // Leaving at once still saves the new order.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->http().requestsTo(QStringLiteral("/Users/Configuration")).size(), 1, 20000);
+        goHome();
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kShows, kMovies}), 30000);
+    }
+
+    void hidingALibraryLeavesItOutOfTheNavigation()
+    {
+        QVERIFY(openLibraries());
+        QVERIFY2(pressDownUntil(QStringLiteral("libraryVisibilityEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryVisibilityScreen")), 5000);
+        // The first library in the account's order takes the focus.
+        const QString showsSwitch = QStringLiteral("showInNavigation_") + kShows;
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), showsSwitch, 20000);
+        shot(QStringLiteral("visibility"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->http().requestsTo(QStringLiteral("/Users/Configuration")).size(), 2, 20000);
+        shot(QStringLiteral("visibility_hidden"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryVisibilityScreen")), 5000);
+        goHome();
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), QStringList{kMovies}, 30000);
+    }
+};
+
+TARVO_TEST_MAIN(LibrarySettingsEndToEndTest)
+#include "test_library_settings_e2e.moc"
