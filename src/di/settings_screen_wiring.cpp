@@ -163,6 +163,7 @@ public:
         return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
     }
     std::shared_ptr<UserViewsRepository> userViews() const override { return m_parts.userViews.current(); }
+    std::shared_ptr<MediaServerClient> activeClient() const override { return m_parts.client.current(); }
     QCoro::Task<void> pushSettingsForced() override
     {
         const std::shared_ptr<MediaServerClient> active = m_parts.client.current();

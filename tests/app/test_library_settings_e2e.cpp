@@ -10,6 +10,7 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/viewmodels/home_view_model.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
@@ -73,6 +74,21 @@ class LibrarySettingsEndToEndTest : public QObject {
         press(Qt::Key_Return);
         return QTest::qWaitFor([&] { return named(QStringLiteral("librariesSettingsScreen")) != nullptr; }, 5000);
     }
+    // By keys: the settings route, Integrations.
+    bool openIntegrations()
+    {
+        m_guest.app->navigation().router().push(QStringLiteral("/settings"));
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
+            return false;
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("settingsCategory_4"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(60);
+        }
+        if (focusedName() != QLatin1String("settingsCategory_4"))
+            return false;
+        press(Qt::Key_Return);
+        return QTest::qWaitFor([&] { return named(QStringLiteral("integrationsScreen")) != nullptr; }, 5000);
+    }
     QStringList myMediaIds()
     {
         for (const auto &row : m_guest.registry().get<HomeViewModel>()->rows()) {
@@ -101,6 +117,7 @@ private slots:
             QSKIP("the phone's settings pages take taps");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
+        m_server->contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"tmdbAvailable", true}};
         QVERIFY(m_guest.start(m_server->origin(), m_form));
         QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kShows}), 30000);
     }
@@ -148,6 +165,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryVisibilityScreen")), 5000);
         goHome();
         QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), QStringList{kMovies}, 30000);
+    }
+
+    // Integrations, Metadata & Ratings, Rating Sources: Select switches the
+    // community rating off and the ratings shown everywhere follow.
+    void switchingARatingSourceOff()
+    {
+        QVERIFY(openIntegrations());
+        QVERIFY2(pressDownUntil(QStringLiteral("metadataRatingsEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("metadataRatingsScreen")), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("ratingSourcesEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("ratingsConfigScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_stars"), 5000);
+        shot(QStringLiteral("ratings"));
+        press(Qt::Key_Return);
+        const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
+        QTRY_COMPARE_WITH_TIMEOUT(preferences->get(PreferenceDeclarations::enabledRatings),
+                                  QStringLiteral("imdb,tmdb,tomatoes,metacritic"), 5000);
+        // The focus stays at the switched row's place, now on the next source.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_imdb"), 5000);
+        shot(QStringLiteral("ratings_switched"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("ratingsConfigScreen")), 5000);
+    }
+
+    // Integrations, the plugin page: its section finds the plugin, and Sync
+    // Profile sends the device's profile to it.
+    void syncingTheProfileReachesThePlugin()
+    {
+        QVERIFY(openIntegrations());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pluginEntry"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pluginScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pluginService_TMDB")), 20000);
+        // Sync on by keys: the profile block shows.
+        const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
+        if (!preferences->get(PreferenceDeclarations::pluginSyncEnabled)) {
+            QVERIFY2(pressDownUntil(QStringLiteral("pluginSyncSwitch")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(preferences->get(PreferenceDeclarations::pluginSyncEnabled), 5000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncProfileButton")), 20000);
+        shot(QStringLiteral("plugin"));
+        const QString profile = m_form == QLatin1String("tv") ? QStringLiteral("tv") : QStringLiteral("desktop");
+        const int before = int(m_server->contentPlugin().pushedProfiles.value(profile).size());
+        QVERIFY2(pressDownUntil(QStringLiteral("syncProfileButton")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->contentPlugin().pushedProfiles.value(profile).size()), before + 1, 20000);
+        shot(QStringLiteral("plugin_synced"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pluginScreen")), 5000);
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QTest>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {

@@ -16,6 +16,7 @@ SettingsCategoryPage {
     SettingsSectionHeader { title: L10n.tr.general }
     SettingsListTile {
         id: pluginTile
+        objectName: "pluginEntry"
         title: L10n.tr.pluginLabel
         subtitle: L10n.tr.serverSyncAndPluginStatus
         icon: "extension"

@@ -57,7 +57,6 @@ SettingsCategoryPage {
             row.tile.forceActiveFocus()
         Qt.callLater(() => FocusScroll.ensureVisible(row.tile, 0.2, 120))
     }
-    Component.onCompleted: Qt.callLater(() => { if (screen.visible) screen.focusRow(0) })
 
     SettingsSectionHeader { title: L10n.tr.ratingSources }
     SettingsNote { text: L10n.tr.ratingSourcesDescription }
@@ -70,6 +69,8 @@ SettingsCategoryPage {
         Repeater {
             id: rows
             model: ratings.sources
+            // The first row takes the focus when the page opens.
+            onItemAdded: (index, item) => { if (index === 0 && !screen.initialItem) screen.initialItem = item.tile }
             delegate: ReorderableRow {
                 id: row
                 required property int index

@@ -34,6 +34,7 @@ namespace tarvo {
 
 class CustomExternalListsService;
 class LogService;
+class MediaServerClient;
 class PinCodeUtil;
 class SeerrPreferences;
 class HomeSectionsSource;
@@ -111,6 +112,9 @@ public:
     // Sends the profile's settings to the companion plugin with force and
     // waits, while the plugin is available.
     virtual QCoro::Task<void> pushSettingsForced() { co_return; }
+    // The signed-in server's client, for the companion plugin's profile
+    // actions: none while nobody is signed in.
+    virtual std::shared_ptr<MediaServerClient> activeClient() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
