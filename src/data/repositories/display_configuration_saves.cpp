@@ -14,6 +14,32 @@ namespace {
 Q_LOGGING_CATEGORY(lcDisplaySaves, "tarvotv.data.displayconfiguration")
 }
 
+QCoro::Task<std::optional<DisplayConfigurationState>> loadDisplayConfiguration(std::shared_ptr<UserViewsRepository> views)
+{
+    if (!views)
+        co_return std::nullopt;
+    // Both started before either is awaited; each awaited so that neither is left running.
+    QCoro::Task<std::vector<AggregatedLibrary>> viewsTask = views->getAllViewsIncludingHidden();
+    QCoro::Task<UserConfiguration> configurationTask = views->getUserConfiguration();
+    DisplayConfigurationState state;
+    bool ok = true;
+    try {
+        state.libraries = co_await viewsTask;
+    } catch (const std::exception &error) {
+        qCDebug(lcDisplaySaves) << "the libraries were not read:" << error.what();
+        ok = false;
+    }
+    try {
+        state.configuration = co_await configurationTask;
+    } catch (const std::exception &error) {
+        qCDebug(lcDisplaySaves) << "the display configuration was not read:" << error.what();
+        ok = false;
+    }
+    if (!ok)
+        co_return std::nullopt;
+    co_return state;
+}
+
 struct DisplayConfigurationSaves::State {
     struct Job {
         Edit edit;

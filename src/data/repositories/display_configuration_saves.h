@@ -8,6 +8,7 @@
 // failure is reported as newest; saves already queued still run when the
 // owner of the chain is gone.
 
+#include "data/models/shared_models.h"
 #include "server_core/models/server_user.h"
 
 #include <async_support/flow_guard.h>
@@ -18,10 +19,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
 class UserViewsRepository;
+
+// Every library of the user, hidden ones included, in the server's order,
+// and the user's display configuration.
+struct DisplayConfigurationState {
+    std::vector<AggregatedLibrary> libraries;
+    UserConfiguration configuration;
+};
+
+// Both asked at once; none when either read failed (or no repository).
+QCoro::Task<std::optional<DisplayConfigurationState>> loadDisplayConfiguration(std::shared_ptr<UserViewsRepository> views);
 
 struct DisplayConfigurationSaveOutcome {
     // The configuration the server accepted; none after a failure.

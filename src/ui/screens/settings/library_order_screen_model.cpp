@@ -118,37 +118,21 @@ void LibraryOrderScreenModel::retry()
 QCoro::Task<void> LibraryOrderScreenModel::runLoad(QPointer<LibraryOrderScreenModel> self, FlowTicket ticket,
                                                   std::shared_ptr<UserViewsRepository> views)
 {
-    std::vector<AggregatedLibrary> libraries;
-    UserConfiguration configuration;
-    bool ok = views != nullptr;
-    if (ok) {
-        // Both asked at once; each awaited so that neither is left running.
-        QCoro::Task<std::vector<AggregatedLibrary>> viewsTask = views->getAllViewsIncludingHidden();
-        QCoro::Task<UserConfiguration> configurationTask = views->getUserConfiguration();
-        try {
-            libraries = co_await viewsTask;
-        } catch (...) {
-            ok = false;
-        }
-        try {
-            configuration = co_await configurationTask;
-        } catch (...) {
-            ok = false;
-        }
-    }
+    std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
     if (!ticket || !self)
         co_return;
     self->m_loading = false;
-    if (!ok) {
+    if (!loaded) {
         self->m_failed = true;
         self->m_notifier.publish();
         co_return;
     }
     self->m_failed = false;
     self->m_loaded = true;
-    self->m_hidden = QSet<QString>(configuration.myMediaExcludes.begin(), configuration.myMediaExcludes.end());
-    self->m_order = libraries;
-    self->m_lastSaved = std::move(libraries);
+    const QStringList &hidden = loaded->configuration.myMediaExcludes;
+    self->m_hidden = QSet<QString>(hidden.begin(), hidden.end());
+    self->m_order = loaded->libraries;
+    self->m_lastSaved = std::move(loaded->libraries);
     self->m_initialFocusId = self->m_order.empty() ? QString() : self->m_order.front().id;
     self->showOrder();
     self->m_notifier.publish();

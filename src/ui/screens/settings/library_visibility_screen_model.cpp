@@ -84,30 +84,14 @@ void LibraryVisibilityScreenModel::retry()
 QCoro::Task<void> LibraryVisibilityScreenModel::runLoad(QPointer<LibraryVisibilityScreenModel> self, FlowTicket ticket,
                                                        std::shared_ptr<UserViewsRepository> views)
 {
-    std::vector<AggregatedLibrary> libraries;
-    UserConfiguration configuration;
-    bool ok = views != nullptr;
-    if (ok) {
-        QCoro::Task<std::vector<AggregatedLibrary>> viewsTask = views->getAllViewsIncludingHidden();
-        QCoro::Task<UserConfiguration> configurationTask = views->getUserConfiguration();
-        try {
-            libraries = co_await viewsTask;
-        } catch (...) {
-            ok = false;
-        }
-        try {
-            configuration = co_await configurationTask;
-        } catch (...) {
-            ok = false;
-        }
-    }
+    std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
     if (!ticket || !self)
         co_return;
     self->m_loading = false;
-    self->m_failed = !ok;
-    if (ok) {
-        self->m_libraries = std::move(libraries);
-        self->m_configuration = std::move(configuration);
+    self->m_failed = !loaded;
+    if (loaded) {
+        self->m_libraries = std::move(loaded->libraries);
+        self->m_configuration = std::move(loaded->configuration);
         self->showRows();
     }
     self->m_notifier.publish();
