@@ -63,6 +63,7 @@ QtObject {
         case SettingsPanelModel.LibraryOrderScreen: component = libraryOrder; break
         case SettingsPanelModel.LibraryVisibilityScreen: component = libraryVisibility; break
         case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
+        case SettingsPanelModel.SeerrConfigScreen: component = seerrConfig; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -117,4 +118,5 @@ QtObject {
     readonly property Component libraryOrder: Component { LibraryOrderScreen {} }
     readonly property Component libraryVisibility: Component { LibraryVisibilityScreen {} }
     readonly property Component ratingsConfig: Component { RatingsConfigScreen {} }
+    readonly property Component seerrConfig: Component { SeerrConfigScreen {} }
 }

@@ -6,6 +6,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "util/device/platform_detection.h"
+#include "util/models/list_extensions.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -83,9 +84,7 @@ QString toStored(const QList<RatingSourceItem> &items)
 
 QList<RatingSourceItem> grouped(const QList<RatingSourceItem> &items)
 {
-    QList<RatingSourceItem> out = items;
-    std::stable_partition(out.begin(), out.end(), [](const RatingSourceItem &item) { return item.enabled; });
-    return out;
+    return sortedEnabledAboveDisabled(items);
 }
 
 QString label(const QString &key)
@@ -199,14 +198,10 @@ void RatingsConfigScreenModel::toggle(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    const QString key = m_items.at(index).key;
-    m_items[index].enabled = !m_items.at(index).enabled;
-    m_items = rating_sources::grouped(m_items);
+    const int focus = toggleAndRegroup(m_items, index);
     showItems();
     save();
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [&key](const RatingSourceItem &i) { return i.key == key; });
-    const int now = int(found - m_items.begin());
-    emit focusRequested(now == index && index > 0 ? index - 1 : index);
+    emit focusRequested(focus);
 }
 
 void RatingsConfigScreenModel::reset() { runDetached(runReset(), lcRatingsConfig, "resetting the ratings"); }

@@ -284,6 +284,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("library-order"), LibraryOrderScreen},
         {QStringLiteral("library-visibility"), LibraryVisibilityScreen},
         {QStringLiteral("rating-sources"), RatingsConfigScreen},
+        {QStringLiteral("seerr"), SeerrConfigScreen},
     };
     return screens.value(section, StandInScreen);
 }
