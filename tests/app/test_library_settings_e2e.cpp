@@ -10,6 +10,7 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/viewmodels/home_view_model.h"
+#include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -117,7 +118,8 @@ private slots:
             QSKIP("the phone's settings pages take taps");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
-        m_server->contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"tmdbAvailable", true}};
+        m_server->contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"tmdbAvailable", true},
+                                           {"seerrEnabled", true}};
         QVERIFY(m_guest.start(m_server->origin(), m_form));
         QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kShows}), 30000);
     }
@@ -217,6 +219,31 @@ private slots:
         shot(QStringLiteral("plugin_synced"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pluginScreen")), 5000);
+    }
+
+    // Integrations, the request service: the user's switch on by keys, then
+    // the adult-content filter off; both are stored for the user.
+    void requestServiceOptionsAreStored()
+    {
+        QVERIFY(openIntegrations());
+        QVERIFY2(pressDownUntil(QStringLiteral("seerrEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("seerrConfigScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrEnableTile"), 10000);
+        const std::shared_ptr<SeerrPreferences> seerr = m_guest.registry().get<SeerrPreferences>();
+        if (!seerr->enabled()) {
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(seerr->enabled(), 5000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("seerrNsfwTile")), 5000);
+        shot(QStringLiteral("seerr"));
+        QVERIFY(seerr->blockNsfw());
+        QVERIFY2(pressDownUntil(QStringLiteral("seerrNsfwTile")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!seerr->blockNsfw(), 5000);
+        QVERIFY(m_guest.registry().get<UserPreferences>()->get(PreferenceDeclarations::seerrEnabled));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("seerrConfigScreen")), 5000);
     }
 };
 

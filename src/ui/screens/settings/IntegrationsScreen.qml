@@ -30,6 +30,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("metadata", L10n.tr.settingsMetadataAndRatings)
     }
     SettingsListTile {
+        objectName: "seerrEntry"
         title: L10n.tr.seerr
         subtitle: L10n.tr.mediaRequestIntegration
         icon: "travel_explore"
