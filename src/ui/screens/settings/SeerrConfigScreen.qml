@@ -77,19 +77,188 @@ SettingsCategoryPage {
         width: parent ? parent.width : 0
         visible: seerr.serviceOn
 
-        Item {
-            objectName: "seerrAccount"
+        // The account card: loading, unavailable, the sign-in form or signed in.
+        SeerrLoginCardModel {
+            id: account
+            page: seerr
+            onSignedInNow: {
+                passwordField.text = ""
+                if (accountCard.activeFocus)
+                    Qt.callLater(() => signOutButton.forceActiveFocus())
+            }
+        }
+        FocusScope {
+            id: accountCard
+            objectName: "seerrAccountCard"
             width: parent.width
-            height: 56
-            BusyIndicator { anchors.centerIn: parent; visible: seerr.statusLoading; running: visible }
-            Text {
-                visible: !seerr.statusLoading && seerr.signedIn
-                x: 16
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: L10n.tr.format("loggedInAs", [seerr.accountName])
-                color: FocusTheme.onSurface
-                font.pixelSize: 15
+            height: accountColumn.implicitHeight + 24
+            Rectangle {
+                x: 12
+                width: parent.width - 24
+                height: parent.height - 8
+                radius: 16
+                color: Theme.withOpacity(FocusTheme.surface, 0.82)
+                border.width: 1
+                border.color: Theme.withOpacity(FocusTheme.accent, 0.16)
+            }
+            Column {
+                id: accountColumn
+                x: 28
+                y: 12
+                width: parent.width - 56
+                spacing: 10
+                Row {
+                    spacing: 8
+                    BusyIndicator {
+                        visible: account.form === SeerrLoginCardModel.Loading
+                        running: visible
+                        width: 20
+                        height: 20
+                    }
+                    Text {
+                        text: account.form === SeerrLoginCardModel.Unavailable ? L10n.tr.seerr : L10n.tr.seerrAccountType
+                        textFormat: Text.PlainText
+                        color: FocusTheme.onSurface
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                }
+                Text {
+                    visible: account.form === SeerrLoginCardModel.Loading || account.form === SeerrLoginCardModel.Unavailable
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: account.form === SeerrLoginCardModel.Loading ? L10n.tr.signIn : L10n.tr.seerrUnavailable
+                    textFormat: Text.PlainText
+                    color: Theme.withOpacity(FocusTheme.onSurface, 0.7)
+                    font.pixelSize: 13
+                }
+                // The sign-in form.
+                Row {
+                    visible: account.form === SeerrLoginCardModel.SignInForm
+                    width: parent.width
+                    spacing: 10
+                    Repeater {
+                        model: [{ type: "jellyfin", label: L10n.tr.jellyfinAccount }, { type: "local", label: L10n.tr.localAccount }]
+                        delegate: FocusableButton {
+                            id: kindOption
+                            required property var modelData
+                            objectName: "seerrAuth_" + modelData.type
+                            readonly property bool selected: account.authType === modelData.type
+                            width: (parent.width - 10) / 2
+                            height: 52
+                            cornerRadius: 12
+                            activeFocusOnTab: parent.visible
+                            enabled: !account.busy
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.name: modelData.label
+                            Accessible.checkable: true
+                            Accessible.checked: selected
+                            pressAction: () => account.setAuthType(modelData.type)
+                            onActiveFocusChanged: if (activeFocus && screen.tvMode && !selected) account.setAuthType(modelData.type)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 12
+                                color: kindOption.selected ? Theme.withOpacity(FocusTheme.accent, 0.22)
+                                     : kindOption.activeFocus ? Theme.withOpacity(FocusTheme.accent, 0.16)
+                                     : Theme.withOpacity(FocusTheme.onSurface, 0.08)
+                                border.width: kindOption.activeFocus ? 2.5 : 1.2
+                                border.color: kindOption.activeFocus || kindOption.selected ? FocusTheme.accent : Theme.withOpacity(FocusTheme.onSurface, 0.3)
+                                Behavior on color { ColorAnimation { duration: 120 } }
+                            }
+                            Text {
+                                anchors.centerIn: parent
+                                text: kindOption.modelData.label
+                                textFormat: Text.PlainText
+                                color: FocusTheme.onSurface
+                                font.pixelSize: 15
+                                font.weight: kindOption.selected ? Font.DemiBold : Font.Medium
+                            }
+                        }
+                    }
+                }
+                SettingsTextField {
+                    id: userField
+                    objectName: "seerrUserField"
+                    visible: account.form === SeerrLoginCardModel.SignInForm
+                    enabled: !account.busy || screen.tvMode
+                    width: parent.width
+                    hintText: account.authType === "local" ? L10n.tr.email : L10n.tr.username
+                    onEdited: account.credentialsEdited()
+                    onSubmitted: passwordField.forceActiveFocus()
+                }
+                SettingsTextField {
+                    id: passwordField
+                    objectName: "seerrPasswordField"
+                    visible: account.form === SeerrLoginCardModel.SignInForm
+                    enabled: !account.busy || screen.tvMode
+                    width: parent.width
+                    password: true
+                    hintText: L10n.tr.password
+                    onEdited: account.credentialsEdited()
+                    onSubmitted: account.submitSignIn(userField.text, passwordField.text)
+                }
+                Text {
+                    objectName: "seerrAccountError"
+                    visible: account.error.length > 0
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: account.error
+                    textFormat: Text.PlainText
+                    color: Theme.colors.error || "#d32f2f"
+                    font.pixelSize: 13
+                }
+                ChromeButton {
+                    objectName: "seerrSignIn"
+                    visible: account.form === SeerrLoginCardModel.SignInForm
+                    anchors.right: parent.right
+                    text: L10n.tr.signIn
+                    minHeight: 44
+                    fontSize: 15
+                    enabled: account.canSignIn(userField.text)
+                    activeFocusOnTab: visible
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr.signIn
+                    pressAction: () => account.submitSignIn(userField.text, passwordField.text)
+                    BusyIndicator { anchors.centerIn: parent; visible: account.busy; running: visible; width: 18; height: 18 }
+                }
+                // Signed in.
+                Item {
+                    visible: account.form === SeerrLoginCardModel.SignedIn
+                    width: parent.width
+                    height: Math.max(loggedIn.implicitHeight, signOutButton.height)
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - signOutButton.width - 12
+                        spacing: 8
+                        SfSymbol { icon: "account_circle"; size: 22; color: FocusTheme.onSurface }
+                        Text {
+                            id: loggedIn
+                            objectName: "seerrLoggedInAs"
+                            width: parent.width - 30
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
+                            text: L10n.tr.format("loggedInAs", [account.accountName])
+                            textFormat: Text.PlainText
+                            color: FocusTheme.onSurface
+                            font.pixelSize: 15
+                        }
+                    }
+                    ChromeButton {
+                        id: signOutButton
+                        objectName: "seerrSignOut"
+                        anchors.right: parent.right
+                        text: L10n.tr.signOut
+                        filled: true
+                        minHeight: 44
+                        fontSize: 15
+                        enabled: !account.busy
+                        activeFocusOnTab: parent.visible
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr.signOut
+                        pressAction: () => account.submitSignOut()
+                    }
+                }
             }
         }
         OptionTile {

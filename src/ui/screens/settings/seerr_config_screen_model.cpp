@@ -175,6 +175,7 @@ QCoro::Task<void> SeerrConfigScreenModel::loadStatus(bool showLoading)
     const FlowTicket ticket = m_statusLoads.start(this);
     if (!pluginReady()) {
         m_authenticated = false;
+        m_statusKnown = false;
         m_accountName.clear();
         m_statusLoading = false;
         m_notifier.publish();
@@ -185,6 +186,8 @@ QCoro::Task<void> SeerrConfigScreenModel::loadStatus(bool showLoading)
         m_notifier.publish();
     }
     bool authenticated = m_authenticated;
+    bool known = m_statusKnown;
+    bool enabled = m_statusEnabled;
     QString name = m_accountName;
     bool canManage = m_canManage;
     const std::shared_ptr<SeerrRepository> repository = m_services->session ? m_services->session->seerrRepository() : nullptr;
@@ -193,7 +196,9 @@ QCoro::Task<void> SeerrConfigScreenModel::loadStatus(bool showLoading)
         try {
             const VelkoraStatusResponse status = co_await repository->checkVelkoraStatus();
             authenticated = status.authenticated;
-            name = status.displayName.value_or(QString());
+            known = true;
+            enabled = status.enabled;
+            name = status.displayName.value_or(QString()).trimmed();
             statusRead = true;
         } catch (const std::exception &error) {
             qCDebug(lcSeerrConfig) << "the request service's status was not read:" << error.what();
@@ -211,6 +216,8 @@ QCoro::Task<void> SeerrConfigScreenModel::loadStatus(bool showLoading)
     if (!ticket)
         co_return;
     m_authenticated = authenticated;
+    m_statusKnown = known;
+    m_statusEnabled = enabled;
     m_accountName = name;
     m_canManage = canManage;
     m_statusLoading = false;

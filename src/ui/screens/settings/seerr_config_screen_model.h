@@ -47,6 +47,8 @@ class SeerrConfigScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool serviceOn READ serviceOn NOTIFY changed)
     Q_PROPERTY(bool statusLoading READ statusLoading NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    // A status was read and the plugin reports the request service switched off.
+    Q_PROPERTY(bool statusDisabled READ statusDisabled NOTIFY changed)
     Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
     Q_PROPERTY(bool canManageRequests READ canManageRequests NOTIFY changed)
     Q_PROPERTY(bool blockNsfw READ blockNsfw NOTIFY changed)
@@ -76,6 +78,7 @@ public:
     bool serviceOn() const;
     bool statusLoading() const { return m_statusLoading; }
     bool signedIn() const { return m_authenticated; }
+    bool statusDisabled() const { return m_statusKnown && !m_statusEnabled; }
     QString accountName() const { return m_accountName; }
     bool canManageRequests() const { return m_canManage; }
     bool blockNsfw() const;
@@ -119,6 +122,8 @@ private:
     QList<SeerrRowConfig> m_rows;
     bool m_statusLoading = false;
     bool m_authenticated = false;
+    bool m_statusKnown = false;
+    bool m_statusEnabled = false;
     QString m_accountName;
     bool m_canManage = false;
     bool m_saving = false;

@@ -27,6 +27,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/ratings_config_screen_model.h ui/screens/settings/ratings_config_screen_model.cpp
   ui/screens/settings/plugin_settings_section_model.h ui/screens/settings/plugin_settings_section_model.cpp
   ui/screens/settings/seerr_config_screen_model.h ui/screens/settings/seerr_config_screen_model.cpp
+  ui/screens/settings/seerr_login_card_model.h ui/screens/settings/seerr_login_card_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -109,4 +110,4 @@ set_source_files_properties(ui/screens/settings/screensaver_settings_screen_mode
 set_source_files_properties(ui/screens/settings/library_order_screen_model.cpp
   ui/screens/settings/library_visibility_screen_model.cpp ui/screens/settings/ratings_config_screen_model.cpp
   ui/screens/settings/plugin_settings_section_model.cpp ui/screens/settings/seerr_config_screen_model.cpp
-  PROPERTIES UNITY_GROUP ui_library_settings)
+  ui/screens/settings/seerr_login_card_model.cpp PROPERTIES UNITY_GROUP ui_library_settings)
