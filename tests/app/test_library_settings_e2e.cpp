@@ -1,11 +1,14 @@
-// The library order and visibility pages as main composes them, against the
-// loopback fake server with the guest signed in: keys open Personalization,
-// Libraries, Library Order; Left moves the second library first and Back
-// leaves at once, and home's My Media row shows the new order. Library
-// Visibility then hides a library from the navigation, and My Media leaves
-// it out. TARVO_E2E_LAYOUT picks the layout (tv or desktop; the phone's
-// pages take taps and are walked elsewhere); with TARVO_LIBRARY_SETTINGS_SHOTS
-// naming a folder, the window is saved at each step.
+// The settings pages of libraries, ratings, the companion plugin and the
+// request service as main composes them, against the loopback fake server
+// with the guest signed in. By keys: Personalization, Libraries, Library
+// Order; Left moves the second library first and Back leaves at once, and
+// home's My Media row shows the new order; Library Visibility hides a
+// library from the navigation and My Media leaves it out; Rating Sources
+// switches a source off; the plugin's section sends the device's profile;
+// the request service's page stores its switch and an option. On the phone
+// the pages open by taps. TARVO_E2E_LAYOUT picks the layout (tv, desktop or
+// phone); with TARVO_LIBRARY_SETTINGS_SHOTS naming a folder, the window is
+// saved at each step.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -40,7 +43,36 @@ class LibrarySettingsEndToEndTest : public QObject {
     QString m_form;
 
     QQuickWindow *window() const { return m_guest.window; }
+    bool phone() const { return m_form == QLatin1String("phone"); }
     QString focusedName() const { return focusedItemName(window()); }
+    // Taps the middle of a shown item once it is there and in the window.
+    bool tap(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        const QRectF area(QPointF(0, 0), window()->size());
+        if (!QTest::qWaitFor([&] {
+                item = named(name);
+                return item && area.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+            }, 5000)) {
+            qWarning() << "not shown:" << name;
+            return false;
+        }
+        QTest::qWait(400); // a page sliding in
+        item = named(name);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    // A page still sliding in may take a tap for a flick: once more then.
+    bool tapUntilShown(const QString &name, const QString &page)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!tap(name))
+                return false;
+            if (QTest::qWaitFor([&] { return named(page) != nullptr; }, 3000))
+                return true;
+        }
+        return false;
+    }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
     void press(Qt::Key key) { QTest::keyClick(window(), key); }
     void shot(const QString &name)
@@ -114,8 +146,6 @@ private slots:
     {
         const QString form = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         m_form = form == QLatin1String("desktop") || form == QLatin1String("phone") ? form : QStringLiteral("tv");
-        if (m_form == QLatin1String("phone"))
-            QSKIP("the phone's settings pages take taps");
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_server->contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"tmdbAvailable", true},
@@ -125,8 +155,31 @@ private slots:
     }
     void cleanupTestCase() { m_guest.stop(); }
 
+    // The phone's pages take taps: each page opens with its rows, and a tap
+    // on a visibility switch is stored.
+    void phonePagesOpenByTaps()
+    {
+        if (!phone())
+            QSKIP("the key walks below cover TV and desktop");
+        AppRouter &router = m_guest.app->navigation().router();
+        router.push(QStringLiteral("/settings"));
+        QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
+        QVERIFY(tapUntilShown(QStringLiteral("librariesEntry"), QStringLiteral("librariesSettingsScreen")));
+        QVERIFY(tapUntilShown(QStringLiteral("libraryOrderEntry"), QStringLiteral("libraryOrderScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryOrderRow_") + kShows), 20000);
+        shot(QStringLiteral("order"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
+        QVERIFY(tapUntilShown(QStringLiteral("libraryVisibilityEntry"), QStringLiteral("libraryVisibilityScreen")));
+        QVERIFY(tap(QStringLiteral("showInNavigation_") + kShows));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->http().requestsTo(QStringLiteral("/Users/Configuration")).size(), 1, 20000);
+        shot(QStringLiteral("visibility_hidden"));
+    }
+
     void movingTheSecondLibraryFirstShowsOnHome()
     {
+        if (phone())
+            QSKIP("the phone's pages take taps");
         QVERIFY(openLibraries());
         QVERIFY2(pressDownUntil(QStringLiteral("libraryOrderEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
@@ -152,6 +205,8 @@ private slots:
 
     void hidingALibraryLeavesItOutOfTheNavigation()
     {
+        if (phone())
+            QSKIP("the phone's pages take taps");
         QVERIFY(openLibraries());
         QVERIFY2(pressDownUntil(QStringLiteral("libraryVisibilityEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
@@ -173,6 +228,8 @@ private slots:
     // community rating off and the ratings shown everywhere follow.
     void switchingARatingSourceOff()
     {
+        if (phone())
+            QSKIP("the phone's pages take taps");
         QVERIFY(openIntegrations());
         QVERIFY2(pressDownUntil(QStringLiteral("metadataRatingsEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
@@ -197,6 +254,8 @@ private slots:
     // Profile sends the device's profile to it.
     void syncingTheProfileReachesThePlugin()
     {
+        if (phone())
+            QSKIP("the phone's pages take taps");
         QVERIFY(openIntegrations());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pluginEntry"), 5000);
         press(Qt::Key_Return);
@@ -225,6 +284,8 @@ private slots:
     // the adult-content filter off; both are stored for the user.
     void requestServiceOptionsAreStored()
     {
+        if (phone())
+            QSKIP("the phone's pages take taps");
         QVERIFY(openIntegrations());
         QVERIFY2(pressDownUntil(QStringLiteral("seerrEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
