@@ -3,14 +3,9 @@
 // order on opening, toggles and moves with the focus they leave, the reset
 // to the 13 default rows, the user's switch written per user and per
 // profile, and the notification choices sent all four together.
-#include "data/services/plugin_sync_service.h"
-#include "preference/seerr_preferences.h"
-#include "settings_fakes.h"
-#include "signed_in_server.h"
+#include "seerr_settings_world.h"
 #include "ui/screens/settings/seerr_config_screen_model.h"
 
-#include "await_task.h"
-#include "fakes/fake_clock.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -26,37 +21,8 @@ using Kind = pref::SeerrRowType;
 
 namespace {
 
-struct SeerrWorld {
-    SignedInFakeServer fake{FakeFlavour::jellyfin};
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<SeerrPreferences> seerr;
-    std::shared_ptr<PluginSyncService> plugin;
-    std::shared_ptr<FakeSettingsSession> session = std::make_shared<FakeSettingsSession>();
-    SettingsServices services{nullptr};
-
-    explicit SeerrWorld(bool pluginSeerr = true, bool on = true)
-    {
-        fake.server.contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", pluginSeerr}};
-        const QString user = fake.server.demoUserId();
-        seerr = std::make_shared<SeerrPreferences>(*fake.store, [user] { return user; });
-        awaitTask(seerr->setEnabled(on));
-        PluginSyncService::Collaborators c;
-        c.preferences = fake.preferences;
-        c.clock = clock;
-        c.currentClient = [this] { return fake.client; };
-        c.seerrPreferences = [this] { return seerr; };
-        plugin = std::make_shared<PluginSyncService>(std::move(c));
-        awaitTask(plugin->refreshAvailability(fake.client));
-        // The availability check may switch the user's flag; the test decides.
-        awaitTask(seerr->setEnabled(on));
-        session->client = fake.client;
-        session->seerrPrefs = seerr;
-        services.preferences = fake.preferences;
-        services.plugin = plugin;
-        services.session = session;
-        services.clock = clock;
-    }
-    ~SeerrWorld() { plugin->dispose(); }
+struct SeerrWorld : SeerrSettingsWorld {
+    using SeerrSettingsWorld::SeerrSettingsWorld;
     void storeRows(const QList<std::pair<Kind, bool>> &rows)
     {
         QList<SeerrRowConfig> configs;

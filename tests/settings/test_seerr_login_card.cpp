@@ -4,24 +4,15 @@
 // "jellyfin" from an Emby server), the failure texts (the answer's "error",
 // its text body cut like every error text, else "Login failed") and the
 // sign-out that leaves the service on.
-#include "data/repositories/seerr_repository.h"
-#include "data/services/plugin_sync_service.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
-#include "preference/seerr_preferences.h"
-#include "settings_fakes.h"
-#include "signed_in_server.h"
+#include "seerr_settings_world.h"
 #include "ui/screens/settings/seerr_config_screen_model.h"
 #include "ui/screens/settings/seerr_login_card_model.h"
 
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
-#include <server_emby/emby_media_server_client.h>
-#include <server_jellyfin/jellyfin_media_server_client.h>
 
-#include "await_task.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_seerr_service.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -36,52 +27,12 @@ using Form = SeerrLoginCardModel::Form;
 
 namespace {
 
-struct CardWorld {
-    SignedInFakeServer fake{FakeFlavour::jellyfin};
-    FakeSeerrService service;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<SeerrPreferences> seerr;
-    std::shared_ptr<PluginSyncService> plugin;
-    std::shared_ptr<SeerrRepository> repository;
-    std::shared_ptr<FakeSettingsSession> session = std::make_shared<FakeSettingsSession>();
-    SettingsServices services{nullptr};
-
-    explicit CardWorld(bool emby = false)
-    {
-        fake.server.contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
-        const QString user = fake.server.demoUserId();
-        seerr = std::make_shared<SeerrPreferences>(*fake.store, [user] { return user; });
-        PluginSyncService::Collaborators c;
-        c.preferences = fake.preferences;
-        c.clock = clock;
-        c.currentClient = [this] { return fake.client; };
-        c.seerrPreferences = [this] { return seerr; };
-        plugin = std::make_shared<PluginSyncService>(std::move(c));
-        awaitTask(plugin->refreshAvailability(fake.client));
-        awaitTask(seerr->setEnabled(true));
-        const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"), QStringLiteral("0.1.0")};
-        std::shared_ptr<MediaServerClient> proxyHost;
-        if (emby)
-            proxyHost = std::make_shared<EmbyMediaServerClient>(service.baseUrl(), device);
-        else
-            proxyHost = std::make_shared<JellyfinMediaServerClient>(service.baseUrl(), device);
-        proxyHost->setAccessToken(service.token);
-        proxyHost->setUserId(user);
-        repository = std::make_shared<SeerrRepository>(*fake.store, [user] { return std::optional<QString>(user); },
-                                                       proxyHost, SeerrProxyClientFactory{}, clock);
-        session->client = fake.client;
-        session->seerrPrefs = seerr;
-        session->seerrRepo = repository;
-        services.preferences = fake.preferences;
-        services.plugin = plugin;
-        services.session = session;
-        services.clock = clock;
-    }
-    ~CardWorld() { plugin->dispose(); }
+struct CardWorld : SeerrSettingsWorld {
+    explicit CardWorld(bool emby = false) { withProxy(emby); }
     QList<json> logins() const
     {
         QList<json> out;
-        for (const FakeRequest &r : service.requests(QStringLiteral("/Velkora/Seerr/Login$")))
+        for (const FakeRequest &r : service->requests(QStringLiteral("/Velkora/Seerr/Login$")))
             out << r.json();
         return out;
     }
@@ -141,10 +92,10 @@ void TestSeerrLoginCard::formsFollowTheStatus()
     QCOMPARE(card.form(), Form::Loading);
     awaitTask(std::move(load));
     QCOMPARE(card.form(), Form::SignInForm);
-    world.service.authenticated = true;
+    world.service->authenticated = true;
     awaitTask(page.loadStatus(false));
     QCOMPARE(card.form(), Form::SignedIn);
-    world.service.enabled = false;
+    world.service->enabled = false;
     awaitTask(page.loadStatus(false));
     QCOMPARE(card.form(), Form::Unavailable);
 }
@@ -163,7 +114,7 @@ void TestSeerrLoginCard::signInTrimsTheNameOnly()
     QFETCH(bool, emby);
     QFETCH(QString, authType);
     CardWorld world(emby);
-    world.service.acceptedPassword = QStringLiteral(" secret ");
+    world.service->acceptedPassword = QStringLiteral(" secret ");
     SeerrConfigScreenModel page(world.services);
     SeerrLoginCardModel card(world.services, &page);
     card.setAuthType(authType);
@@ -183,7 +134,7 @@ void TestSeerrLoginCard::signInTrimsTheNameOnly()
 void TestSeerrLoginCard::refusedSignInKeepsTheFormWithItsText()
 {
     CardWorld world;
-    world.service.http().addFault("POST", QStringLiteral("/Velkora/Seerr/Login$"),
+    world.service->http().addFault("POST", QStringLiteral("/Velkora/Seerr/Login$"),
                                   FakeResponse::json(json{{"error", " Account locked "}}, 403), 1);
     SeerrConfigScreenModel page(world.services);
     SeerrLoginCardModel card(world.services, &page);
@@ -205,7 +156,7 @@ void TestSeerrLoginCard::refusedSignInKeepsTheFormWithItsText()
 void TestSeerrLoginCard::signOutLeavesTheServiceOn()
 {
     CardWorld world;
-    world.service.authenticated = true;
+    world.service->authenticated = true;
     SeerrConfigScreenModel page(world.services);
     SeerrLoginCardModel card(world.services, &page);
     awaitTask(page.loadStatus(false));
@@ -215,7 +166,7 @@ void TestSeerrLoginCard::signOutLeavesTheServiceOn()
     QVERIFY(card.error().isEmpty());
     QVERIFY(world.seerr->enabled());
     QVERIFY(page.serviceOn());
-    QCOMPARE(world.service.requests(QStringLiteral("/Velkora/Seerr/Logout$")).size(), 1);
+    QCOMPARE(world.service->requests(QStringLiteral("/Velkora/Seerr/Logout$")).size(), 1);
 }
 
 TARVO_TEST_MAIN(TestSeerrLoginCard)
