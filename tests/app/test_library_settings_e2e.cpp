@@ -25,6 +25,7 @@
 #include "test_registry.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -171,6 +172,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kShows, kMovies}), 30000);
     }
 
+    // A failed load offers Retry, which loads the libraries.
+    void failedLoadOffersRetry()
+    {
+        if (phone())
+            QSKIP("the phone's pages take taps");
+        FakeHttpServer::Fault fault;
+        fault.method = "GET";
+        fault.path = QRegularExpression(QStringLiteral("UserViews"));
+        fault.response = FakeResponse::text("down", 500);
+        fault.when = [](const FakeRequest &r) {
+            return r.queryValue(QStringLiteral("includeHidden")).value_or(QString()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        };
+        m_server->http().addFault(std::move(fault));
+        QVERIFY(openLibraries());
+        QVERIFY2(pressDownUntil(QStringLiteral("libraryOrderEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryOrderFailed")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryOrderRetry"), 5000);
+        shot(QStringLiteral("order_failed"));
+        m_server->http().clearFaults();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryOrderRow_") + kShows), 20000);
+        QVERIFY(!named(QStringLiteral("libraryOrderFailed")));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
+    }
+
     void hidingALibraryLeavesItOutOfTheNavigation()
     {
         if (phone())
@@ -214,6 +242,14 @@ private slots:
         // The focus stays at the switched row's place, now on the next source.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_imdb"), 5000);
         shot(QStringLiteral("ratings_switched"));
+        // The reset asks first; Back answers no and changes nothing.
+        QVERIFY(tap(QStringLiteral("ratingsRestore")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("resetRatingsConfirm")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("resetRatingsConfirmCancel"), 5000);
+        shot(QStringLiteral("ratings_reset_confirm"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("resetRatingsConfirm")), 5000);
+        QCOMPARE(preferences->get(PreferenceDeclarations::enabledRatings), QStringLiteral("imdb,tmdb,tomatoes,metacritic"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("ratingsConfigScreen")), 5000);
     }
@@ -244,6 +280,13 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_server->contentPlugin().pushedProfiles.value(profile).size()), before + 1, 20000);
         shot(QStringLiteral("plugin_synced"));
+        QVERIFY(tap(QStringLiteral("resetProfileButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("resetProfileConfirm")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("resetProfileConfirmCancel"), 5000);
+        shot(QStringLiteral("plugin_reset_confirm"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("resetProfileConfirm")), 5000);
+        QVERIFY(m_server->contentPlugin().deletedProfiles.isEmpty());
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pluginScreen")), 5000);
     }

@@ -25,7 +25,9 @@ SettingsCategoryPage {
             SnackBarQueue.clear()
             SnackBarQueue.show(message, 4000)
         }
-        onStateChanged: if (!loading && !failed) Qt.callLater(() => {
+        // A failed load gives Retry the focus; a load gives it to the first row.
+        onStateChanged: if (failed) Qt.callLater(() => { if (screen.visible) retryButton.forceActiveFocus() })
+                        else if (!loading) Qt.callLater(() => {
             if (screen.visible && !rowsColumn.activeFocus)
                 screen.focusRow(0)
         })
@@ -64,6 +66,7 @@ SettingsCategoryPage {
             font.pixelSize: 16
         }
         ChromeButton {
+            id: retryButton
             objectName: "libraryOrderRetry"
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.tr.retry

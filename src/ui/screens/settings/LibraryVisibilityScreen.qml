@@ -15,7 +15,9 @@ SettingsCategoryPage {
 
     LibraryVisibilityScreenModel {
         id: visibility
-        onStateChanged: if (!loading && !failed) Qt.callLater(() => {
+        // A failed load gives Retry the focus; a load gives it to the first row.
+        onStateChanged: if (failed) Qt.callLater(() => { if (screen.visible) retryButton.forceActiveFocus() })
+                        else if (!loading) Qt.callLater(() => {
             const first = libraries.itemAt(0)
             if (screen.visible && first && !first.navigationSwitch.activeFocus)
                 first.navigationSwitch.forceActiveFocus()
@@ -45,6 +47,7 @@ SettingsCategoryPage {
             font.pixelSize: 16
         }
         ChromeButton {
+            id: retryButton
             objectName: "libraryVisibilityRetry"
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.tr.retry
