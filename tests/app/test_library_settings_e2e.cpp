@@ -24,6 +24,8 @@
 #include "settings_walk.h"
 #include "test_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -74,7 +76,8 @@ class LibrarySettingsEndToEndTest : public QObject {
             return false;
         }
         press(Qt::Key_Return);
-        return QTest::qWaitFor([&] { return named(QStringLiteral("librariesSettingsScreen")) != nullptr; }, 5000);
+        // Shown, and holding the focus (its first row).
+        return QTest::qWaitFor([&] { return focusedName() == QLatin1String("libraryVisibilityEntry"); }, 10000);
     }
     // By keys: the settings route, Integrations.
     bool openIntegrations()
@@ -89,7 +92,21 @@ class LibrarySettingsEndToEndTest : public QObject {
         if (focusedName() != QLatin1String("settingsCategory_4"))
             return false;
         press(Qt::Key_Return);
-        return QTest::qWaitFor([&] { return named(QStringLiteral("integrationsScreen")) != nullptr; }, 5000);
+        // Shown, and holding the focus (its first row).
+        return QTest::qWaitFor([&] { return focusedName() == QLatin1String("pluginEntry"); }, 10000);
+    }
+    // Integrations, then Down to one of its rows. The panel may rebuild its
+    // rows while the plugin's answer comes in and take the focus back: once
+    // more then.
+    bool openIntegrationsEntry(const QString &entry)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (openIntegrations() && pressDownUntil(entry, 8))
+                return true;
+            qWarning() << "retrying Integrations; focused:" << focusedName();
+            goHome();
+        }
+        return false;
     }
     QStringList myMediaIds()
     {
@@ -140,8 +157,16 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
         QVERIFY(tapUntilShown(QStringLiteral("libraryVisibilityEntry"), QStringLiteral("libraryVisibilityScreen")));
-        QVERIFY(tap(QStringLiteral("showInNavigation_") + kShows));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->http().requestsTo(QStringLiteral("/Users/Configuration")).size(), 1, 20000);
+        // A tap while the list still settles may miss: once more then.
+        const auto saves = [this] { return m_server->http().requestsTo(QStringLiteral("/Users/Configuration")); };
+        for (int attempt = 0; attempt < 3 && saves().isEmpty(); ++attempt) {
+            QVERIFY(tap(QStringLiteral("showInNavigation_") + kShows));
+            QTest::qWaitFor([&] { return !saves().isEmpty(); }, 8000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!saves().isEmpty()
+                                     && QString::fromStdString(saves().constLast().json().value("MyMediaExcludes", nlohmann::json::array()).dump())
+                                            .contains(kShows),
+                                 20000);
         shot(QStringLiteral("visibility_hidden"));
     }
 
@@ -197,6 +222,7 @@ private slots:
         QVERIFY(!named(QStringLiteral("libraryOrderFailed")));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
+        goHome();
     }
 
     void hidingALibraryLeavesItOutOfTheNavigation()
@@ -226,8 +252,7 @@ private slots:
     {
         if (phone())
             QSKIP("the phone's pages take taps");
-        QVERIFY(openIntegrations());
-        QVERIFY2(pressDownUntil(QStringLiteral("metadataRatingsEntry")), qPrintable(focusedName()));
+        QVERIFY2(openIntegrationsEntry(QStringLiteral("metadataRatingsEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("metadataRatingsScreen")), 5000);
         QVERIFY2(pressDownUntil(QStringLiteral("ratingSourcesEntry")), qPrintable(focusedName()));
@@ -243,8 +268,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_imdb"), 5000);
         shot(QStringLiteral("ratings_switched"));
         // The reset asks first; Back answers no and changes nothing.
-        QVERIFY(tap(QStringLiteral("ratingsRestore")));
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("resetRatingsConfirm")), 5000);
+        QVERIFY(tapUntilShown(QStringLiteral("ratingsRestore"), QStringLiteral("resetRatingsConfirm")));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("resetRatingsConfirmCancel"), 5000);
         shot(QStringLiteral("ratings_reset_confirm"));
         press(Qt::Key_Escape);
@@ -252,6 +276,7 @@ private slots:
         QCOMPARE(preferences->get(PreferenceDeclarations::enabledRatings), QStringLiteral("imdb,tmdb,tomatoes,metacritic"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("ratingsConfigScreen")), 5000);
+        goHome();
     }
 
     // Integrations, the plugin page: its section finds the plugin, and Sync
@@ -261,7 +286,6 @@ private slots:
         if (phone())
             QSKIP("the phone's pages take taps");
         QVERIFY(openIntegrations());
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pluginEntry"), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pluginScreen")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pluginService_TMDB")), 20000);
@@ -280,8 +304,7 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_server->contentPlugin().pushedProfiles.value(profile).size()), before + 1, 20000);
         shot(QStringLiteral("plugin_synced"));
-        QVERIFY(tap(QStringLiteral("resetProfileButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("resetProfileConfirm")), 5000);
+        QVERIFY(tapUntilShown(QStringLiteral("resetProfileButton"), QStringLiteral("resetProfileConfirm")));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("resetProfileConfirmCancel"), 5000);
         shot(QStringLiteral("plugin_reset_confirm"));
         press(Qt::Key_Escape);
@@ -289,6 +312,7 @@ private slots:
         QVERIFY(m_server->contentPlugin().deletedProfiles.isEmpty());
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pluginScreen")), 5000);
+        goHome();
     }
 
     // Integrations, the request service: the user's switch on by keys, then
@@ -297,8 +321,7 @@ private slots:
     {
         if (phone())
             QSKIP("the phone's pages take taps");
-        QVERIFY(openIntegrations());
-        QVERIFY2(pressDownUntil(QStringLiteral("seerrEntry")), qPrintable(focusedName()));
+        QVERIFY2(openIntegrationsEntry(QStringLiteral("seerrEntry")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("seerrConfigScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrEnableTile"), 10000);
@@ -316,6 +339,7 @@ private slots:
         QVERIFY(m_guest.registry().get<UserPreferences>()->get(PreferenceDeclarations::seerrEnabled));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("seerrConfigScreen")), 5000);
+        goHome();
     }
 };
 
