@@ -17,6 +17,7 @@
 #include "data/providers/offline_providers.h"
 #include "auth/services/log_service.h"
 #include "data/repositories/seerr_repository.h"
+#include "data/repositories/user_views_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
 #include "data/services/library_grouping.h"
@@ -113,6 +114,7 @@ public:
         SessionService<HomeViewModel> home;
         SessionService<CustomExternalListsService> lists;
         SessionService<SeerrRepository> seerrRepository;
+        SessionService<UserViewsRepository> userViews;
     };
     explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -162,6 +164,14 @@ public:
     {
         const std::shared_ptr<SeerrPreferences> preferences = m_parts.seerr.current();
         return preferences ? preferences->labelOrDefault() : QStringLiteral("Seerr");
+    }
+    std::shared_ptr<UserViewsRepository> userViews() const override { return m_parts.userViews.current(); }
+    std::shared_ptr<MediaServerClient> activeClient() const override { return m_parts.client.current(); }
+    QCoro::Task<void> pushSettingsForced() override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        if (active && m_parts.plugin->pluginAvailable())
+            co_await m_parts.plugin->pushSettings(active, true);
     }
 
 private:
@@ -397,6 +407,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->updates = std::make_shared<AppSettingsUpdates>(device, updates);
     session.lists = registry.whenRegistered<CustomExternalListsService>();
     session.seerrRepository = registry.whenRegistered<SeerrRepository>();
+    session.userViews = registry.whenRegistered<UserViewsRepository>();
     services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =

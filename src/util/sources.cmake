@@ -15,5 +15,6 @@ list(APPEND TARVO_APP_SOURCES
   util/pin/pin_code_util.h util/pin/pin_code_util.cpp
   util/async/awaited_signal_source.h
   util/models/record_list_model.h util/models/record_list_model.cpp
+  util/models/list_extensions.h
   util/models/property_notifier.h util/models/property_notifier.cpp
 )

@@ -18,6 +18,7 @@
 
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "settings_walk.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
@@ -37,23 +38,7 @@ class HomeSectionsEndToEndTest : public QObject {
     QQuickWindow *window() const { return m_guest.window; }
     bool tv() const { return m_form == QLatin1String("tv"); }
     bool phone() const { return m_form == QLatin1String("phone"); }
-    // Taps the middle of a shown item once it is there and in the window.
-    bool tap(const QString &name)
-    {
-        QQuickItem *item = nullptr;
-        const QRectF area(QPointF(0, 0), window()->size());
-        if (!QTest::qWaitFor([&] {
-                item = named(name);
-                return item && area.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-            }, 5000)) {
-            qWarning() << "not shown:" << name;
-            return false;
-        }
-        QTest::qWait(400); // a page sliding in
-        item = named(name);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        return true;
-    }
+    bool tap(const QString &name) { return tapShownItem(window(), name); }
     QString focusedName() const { return focusedItemName(window()); }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
     void press(Qt::Key key) { QTest::keyClick(window(), key); }
@@ -63,25 +48,8 @@ class HomeSectionsEndToEndTest : public QObject {
         if (!folder.isEmpty())
             saveSettledWindow(window(), folder, QStringLiteral("home_sections_") + m_form + QLatin1Char('_') + name + QStringLiteral(".png"));
     }
-    // A page still sliding in may take a tap for a flick: once more then.
-    bool tapUntilShown(const QString &name, const QString &page)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!tap(name))
-                return false;
-            if (QTest::qWaitFor([&] { return named(page) != nullptr; }, 3000))
-                return true;
-        }
-        return false;
-    }
-    bool pressDownUntil(const QString &name, int limit = 30)
-    {
-        for (int i = 0; i < limit && focusedName() != name; ++i) {
-            press(Qt::Key_Down);
-            QTest::qWait(60);
-        }
-        return focusedName() == name;
-    }
+    bool tapUntilShown(const QString &name, const QString &page) { return tapUntilPageShown(window(), name, page); }
+    bool pressDownUntil(const QString &name, int limit = 30) { return pressDownUntilFocused(window(), name, limit); }
     // By keys: the settings route, Personalization, then that entry of it.
     bool openPersonalizationEntry(const QString &entry)
     {

@@ -67,6 +67,16 @@ struct FakeSettingsSession : SettingsSession {
     std::shared_ptr<SeerrRepository> seerrRepository() const override { return seerrRepo; }
     std::shared_ptr<SeerrPreferences> seerrPreferences() const override { return seerrPrefs; }
     QString seerrLabel() const override { return label; }
+    std::shared_ptr<UserViewsRepository> views;
+    std::shared_ptr<MediaServerClient> client;
+    int forcedPushes = 0;
+    std::shared_ptr<UserViewsRepository> userViews() const override { return views; }
+    std::shared_ptr<MediaServerClient> activeClient() const override { return client; }
+    QCoro::Task<void> pushSettingsForced() override
+    {
+        ++forcedPushes;
+        co_return;
+    }
 };
 
 // Update checks wait for the test's answers.

@@ -1,5 +1,7 @@
 #include "data/home_sections/home_sections_editor.h"
 
+#include "util/models/list_extensions.h"
+
 #include "data/services/plugin_home_sections.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/preference_enums.h"
@@ -138,9 +140,7 @@ int home_sections::categoryOf(const HomeSectionConfig &entry)
 
 QList<HomeSectionConfig> home_sections::sortedEnabledAboveDisabled(const QList<HomeSectionConfig> &entries)
 {
-    QList<HomeSectionConfig> out = entries;
-    std::stable_partition(out.begin(), out.end(), [](const HomeSectionConfig &e) { return e.enabled; });
-    return out;
+    return tarvo::sortedEnabledAboveDisabled(entries);
 }
 
 HomeSectionsEditor::HomeSectionsEditor(Collaborators collaborators, QObject *parent)

@@ -11,6 +11,7 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/multi_server_catalogues.cpp
   data/repositories/multi_server_paging.cpp
   data/repositories/user_views_repository.h data/repositories/user_views_repository.cpp
+  data/repositories/display_configuration_saves.h data/repositories/display_configuration_saves.cpp
   data/repositories/search_repository.h data/repositories/search_repository.cpp
   data/repositories/item_mutation_repository.h data/repositories/item_mutation_repository.cpp
   data/repositories/item_lists.h data/repositories/item_lists.cpp

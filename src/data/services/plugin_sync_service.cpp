@@ -385,21 +385,21 @@ std::optional<QString> PluginSyncService::pushedSnapshot(const QString &key) con
     return it == m_pushedSnapshots.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
-QCoro::Task<void> PluginSyncService::pushSettingsForProfile(std::shared_ptr<MediaServerClient> client, QString profile,
-                                                            bool force)
+QCoro::Task<PluginSyncService::PushOutcome> PluginSyncService::pushSettingsForProfile(
+    std::shared_ptr<MediaServerClient> client, QString profile, bool force)
 {
     if (m_disposed || !m_pluginAvailable || !m_c.preferences->get(D::pluginSyncEnabled) || !isProfileName(profile))
-        co_return;
+        co_return PushOutcome{};
     const std::optional<QString> token = tokenOf(client);
     if (!token)
-        co_return;
+        co_return PushOutcome{};
     const FlowTicket alive = m_lifetime.join(this);
     try {
         OJson settings = buildProfileFromLocal();
         const QString key = snapshotKey(client, profile);
         const QString text = QString::fromStdString(settings.dump());
         if (!force && m_pushedSnapshots.value(key) == text && m_pushedSnapshots.contains(key))
-            co_return;
+            co_return PushOutcome{};
         OJson body = OJson::object();
         body["profile"] = std::move(settings);
         body["clientId"] = m_c.clientId.toStdString();
@@ -411,7 +411,9 @@ QCoro::Task<void> PluginSyncService::pushSettingsForProfile(std::shared_ptr<Medi
     } catch (const std::exception &error) {
         // Dropped; the snapshot stays, so the next change or save sends again.
         qCDebug(lcPluginSync) << "[PluginSyncService] push dropped:" << redactedErrorText(error);
+        co_return PushOutcome{std::current_exception()};
     }
+    co_return PushOutcome{};
 }
 
 OJson PluginSyncService::buildProfileFromLocal() const

@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -134,8 +135,13 @@ public:
     // Sends the local settings to the selected profile; unchanged settings
     // are sent again only with force.
     QCoro::Task<void> pushSettings(std::shared_ptr<MediaServerClient> client, bool force = false);
-    QCoro::Task<void> pushSettingsForProfile(std::shared_ptr<MediaServerClient> client, QString profile,
-                                             bool force = false);
+    // What became of a push: its failure, none when it was sent or there was
+    // nothing to send.
+    struct PushOutcome {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<PushOutcome> pushSettingsForProfile(std::shared_ptr<MediaServerClient> client, QString profile,
+                                                    bool force = false);
     // The settings object of a push, keys in table order, then the composites.
     nlohmann::ordered_json buildProfileFromLocal() const;
     // The server's settings of a profile, or none.

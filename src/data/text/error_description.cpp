@@ -334,4 +334,33 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
     return sentence.isEmpty() ? l10n.failureUnexpected() : sentence;
 }
 
+QString describeSeerrSignInError(std::exception_ptr error, const AppLocalizations &l10n)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        const QByteArray body = e.responseBody().value_or(QByteArray());
+        // An answer past 64 KiB is not looked into.
+        const nlohmann::json parsed = body.size() > 64 * 1024
+                                          ? nlohmann::json()
+                                          : nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+        if (body.size() > 64 * 1024)
+            return l10n.loginFailed();
+        if (parsed.is_object()) {
+            const auto found = parsed.find("error");
+            if (found != parsed.end() && found->is_string()) {
+                const QString text = QString::fromStdString(found->get<std::string>()).trimmed();
+                if (!text.isEmpty())
+                    return capToTwoLines(text);
+            }
+        }
+        const QString text = QString::fromUtf8(body).trimmed();
+        if (!parsed.is_object() && !text.isEmpty())
+            return capToTwoLines(text);
+    } catch (...) {
+    }
+    return l10n.loginFailed();
+}
+
 } // namespace tarvo

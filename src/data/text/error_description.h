@@ -54,4 +54,10 @@ QString describeFileFailure(QFileDevice::FileError error, const AppLocalizations
 // request's status and the server's own message, else the general failure.
 QString describeQuickConnectError(std::exception_ptr error, const AppLocalizations &l10n);
 
+// The sentence for a failed sign-in to the request service through the
+// companion plugin: of a refused request, the answer's "error" text, else
+// its body as text (either trimmed and cut to two lines of 200 characters),
+// else, and for every other failure, `loginFailed`.
+QString describeSeerrSignInError(std::exception_ptr error, const AppLocalizations &l10n);
+
 } // namespace tarvo

@@ -945,11 +945,24 @@ void FakeMediaServer::installRoutes()
             for (const auto &id : (*u)["Configuration"]["MyMediaExcludes"])
                 excluded << q(id);
         }
+        QStringList ordered;
+        if (u && u->contains("Configuration") && (*u)["Configuration"].contains("OrderedViews")) {
+            for (const auto &id : (*u)["Configuration"]["OrderedViews"])
+                ordered << q(id);
+        }
         json items = json::array();
         for (const auto &item : st->library["Items"]) {
             if (q(item, "Type") == QLatin1String("CollectionFolder") && (includeHidden || !excluded.contains(q(item, "Id"))))
                 items.push_back(st->view(userId, item));
         }
+        // As a server does: the user's "OrderedViews" first, in that order, then the rest.
+        std::stable_sort(items.begin(), items.end(), [&ordered](const json &a, const json &b) {
+            const auto rank = [&ordered](const json &v) {
+                const qsizetype at = ordered.indexOf(q(v, "Id"));
+                return at < 0 ? ordered.size() : at;
+            };
+            return rank(a) < rank(b);
+        });
         return FakeResponse::json(listAnswer(items));
     };
     if (emby) {

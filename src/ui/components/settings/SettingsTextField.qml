@@ -14,6 +14,8 @@ FocusScope {
 
     property string text
     property string hintText
+    // A password: obscured, and the TV keyboard's password field.
+    property bool password: false
     readonly property bool tvLayout: FocusEnvironment.isTV
     readonly property bool keyboardOpen: tvLayout && tvField.isKeyboardVisible
 
@@ -96,7 +98,7 @@ FocusScope {
         focusedBorderWidth: 2.5
         fillColor: root.activeFocus ? Theme.withOpacity(Theme.colors.buttonFocused, 0.22) : Qt.rgba(0, 0, 0, 0.26)
         keyboardType: TvInput.KeyboardType.Alphabetic
-        textFieldType: TvInput.TextFieldType.Other
+        textFieldType: root.password ? TvInput.TextFieldType.Password : TvInput.TextFieldType.Other
         preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
         onSubmitted: text => root.submitted(text)
     }
@@ -111,6 +113,8 @@ FocusScope {
         onTextEdited: { root.text = text; root.edited(text) }
         onAccepted: root.submitted(text)
         placeholderText: root.hintText
+        echoMode: root.password ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "\u2022"
         color: FocusTheme.onSurface
         placeholderTextColor: Theme.withOpacity(FocusTheme.onSurface, 0.4)
         leftPadding: 16

@@ -16,6 +16,7 @@ SettingsCategoryPage {
     SettingsSectionHeader { title: L10n.tr.general }
     SettingsListTile {
         id: pluginTile
+        objectName: "pluginEntry"
         title: L10n.tr.pluginLabel
         subtitle: L10n.tr.serverSyncAndPluginStatus
         icon: "extension"
@@ -29,6 +30,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("metadata", L10n.tr.settingsMetadataAndRatings)
     }
     SettingsListTile {
+        objectName: "seerrEntry"
         title: L10n.tr.seerr
         subtitle: L10n.tr.mediaRequestIntegration
         icon: "travel_explore"

@@ -20,12 +20,14 @@ SettingsCategoryPage {
 
     SettingsSectionHeader { title: L10n.tr.general }
     SettingsListTile {
+        objectName: "libraryVisibilityEntry"
         title: L10n.tr.libraryVisibility
         subtitle: L10n.tr.settingsLibraryVisibilitySubtitle
         icon: "visibility"
         tapAction: () => screen.open("library-visibility", L10n.tr.libraryVisibility)
     }
     SettingsListTile {
+        objectName: "libraryOrderEntry"
         title: L10n.tr.libraryOrder
         subtitle: L10n.tr.libraryOrderSubtitle
         icon: "swap_vert"

@@ -19,6 +19,7 @@ SettingsCategoryPage {
         onChange: () => screen.push()
     }
     SettingsListTile {
+        objectName: "ratingSourcesEntry"
         title: L10n.tr.ratingSources
         subtitle: L10n.tr.ratingSourcesDescription
         icon: "reorder"

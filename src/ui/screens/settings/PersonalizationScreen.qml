@@ -49,6 +49,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("home", L10n.tr.homeScreen)
     }
     SettingsListTile {
+        objectName: "librariesEntry"
         title: L10n.tr.adminDrawerLibraries
         subtitle: L10n.tr.settingsLibrariesSubtitle
         icon: "video_library"

@@ -64,6 +64,10 @@ QtObject {
         case SettingsPanelModel.SavedThemesScreen: component = savedThemes; break
         case SettingsPanelModel.EmulatorCoresScreen: component = emulatorCores; break
         case SettingsPanelModel.DownloadedGamesScreen: component = downloadedGames; break
+        case SettingsPanelModel.LibraryOrderScreen: component = libraryOrder; break
+        case SettingsPanelModel.LibraryVisibilityScreen: component = libraryVisibility; break
+        case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
+        case SettingsPanelModel.SeerrConfigScreen: component = seerrConfig; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -119,4 +123,8 @@ QtObject {
     readonly property Component savedThemes: Component { SavedThemesScreen {} }
     readonly property Component emulatorCores: Component { EmulatorCoresScreen {} }
     readonly property Component downloadedGames: Component { DownloadedGamesScreen {} }
+    readonly property Component libraryOrder: Component { LibraryOrderScreen {} }
+    readonly property Component libraryVisibility: Component { LibraryVisibilityScreen {} }
+    readonly property Component ratingsConfig: Component { RatingsConfigScreen {} }
+    readonly property Component seerrConfig: Component { SeerrConfigScreen {} }
 }

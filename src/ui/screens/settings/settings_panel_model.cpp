@@ -285,6 +285,10 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("saved-themes"), SavedThemesScreen},
         {QStringLiteral("emulator-cores"), EmulatorCoresScreen},
         {QStringLiteral("downloaded-games"), DownloadedGamesScreen},
+        {QStringLiteral("library-order"), LibraryOrderScreen},
+        {QStringLiteral("library-visibility"), LibraryVisibilityScreen},
+        {QStringLiteral("rating-sources"), RatingsConfigScreen},
+        {QStringLiteral("seerr"), SeerrConfigScreen},
     };
     return screens.value(section, StandInScreen);
 }

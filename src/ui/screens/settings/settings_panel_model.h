@@ -39,6 +39,7 @@ namespace games {
 class GameStorage;
 }
 class LogService;
+class MediaServerClient;
 class PinCodeUtil;
 class SeerrPreferences;
 class HomeSectionsSource;
@@ -49,6 +50,7 @@ class PinPrompts;
 class PluginSyncService;
 class ThemeStoreService;
 class UserPreferences;
+class UserViewsRepository;
 
 // The signed-in user as the settings see it, and the stored sign-in target.
 class SettingsAccount {
@@ -109,6 +111,15 @@ public:
     // The signed-in server's film and series studios: none while nobody is
     // signed in.
     virtual std::shared_ptr<StudioCatalogue> studios() const { return {}; }
+    // The signed-in user's libraries and display configuration: none while
+    // nobody is signed in.
+    virtual std::shared_ptr<UserViewsRepository> userViews() const { return {}; }
+    // Sends the profile's settings to the companion plugin with force and
+    // waits, while the plugin is available.
+    virtual QCoro::Task<void> pushSettingsForced() { co_return; }
+    // The signed-in server's client, for the companion plugin's profile
+    // actions: none while nobody is signed in.
+    virtual std::shared_ptr<MediaServerClient> activeClient() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
@@ -300,7 +311,8 @@ public:
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
-        AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen
+        AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
+        LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen
     };
     Q_ENUM(Screen)
 

@@ -26,6 +26,12 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/saved_themes_screen_model.h ui/screens/settings/saved_themes_screen_model.cpp
   ui/screens/settings/emulator_cores_screen_model.h ui/screens/settings/emulator_cores_screen_model.cpp
   ui/screens/settings/downloaded_games_screen_model.h ui/screens/settings/downloaded_games_screen_model.cpp
+  ui/screens/settings/library_order_screen_model.h ui/screens/settings/library_order_screen_model.cpp
+  ui/screens/settings/library_visibility_screen_model.h ui/screens/settings/library_visibility_screen_model.cpp
+  ui/screens/settings/ratings_config_screen_model.h ui/screens/settings/ratings_config_screen_model.cpp
+  ui/screens/settings/plugin_settings_section_model.h ui/screens/settings/plugin_settings_section_model.cpp
+  ui/screens/settings/seerr_config_screen_model.h ui/screens/settings/seerr_config_screen_model.cpp
+  ui/screens/settings/seerr_login_card_model.h ui/screens/settings/seerr_login_card_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -99,7 +105,17 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SavedThemesScreen.qml
   ui/screens/settings/EmulatorCoresScreen.qml
   ui/screens/settings/DownloadedGamesScreen.qml
+  ui/screens/settings/LibraryOrderScreen.qml
+  ui/screens/settings/LibraryVisibilityScreen.qml
+  ui/screens/settings/RatingsConfigScreen.qml
+  ui/screens/settings/SeerrConfigScreen.qml
 )
 # The screensaver page's model in a unity batch of its own, so that it does
 # not regroup the rest of the layer.
 set_source_files_properties(ui/screens/settings/screensaver_settings_screen_model.cpp PROPERTIES UNITY_GROUP ui_screensaver_settings)
+# The library order, library visibility, rating sources and request-service
+# pages' models and the companion plugin's section in a unity batch of their own.
+set_source_files_properties(ui/screens/settings/library_order_screen_model.cpp
+  ui/screens/settings/library_visibility_screen_model.cpp ui/screens/settings/ratings_config_screen_model.cpp
+  ui/screens/settings/plugin_settings_section_model.cpp ui/screens/settings/seerr_config_screen_model.cpp
+  ui/screens/settings/seerr_login_card_model.cpp PROPERTIES UNITY_GROUP ui_library_settings)

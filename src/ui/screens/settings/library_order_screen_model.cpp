@@ -1,0 +1,200 @@
+#include "ui/screens/settings/library_order_screen_model.h"
+
+#include "data/games/game_library.h"
+#include "data/repositories/display_configuration_saves.h"
+#include "data/repositories/user_views_repository.h"
+#include "l10n/app_localizations.h"
+#include "ui/navigation/navigation_qml.h"
+#include "ui/screens/settings/settings_panel_model.h"
+#include "util/device/platform_detection.h"
+
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/models/server_user.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLibraryOrder, "tarvotv.settings.libraryorder")
+
+QList<RecordListModel<LibraryOrderRow>::Role> libraryOrderRoles()
+{
+    using M = RecordListModel<LibraryOrderRow>;
+    return {M::field("libraryId", &LibraryOrderRow::libraryId), M::field("name", &LibraryOrderRow::name),
+            M::field("icon", &LibraryOrderRow::icon),           M::field("hidden", &LibraryOrderRow::hidden),
+            M::field("first", &LibraryOrderRow::first),         M::field("last", &LibraryOrderRow::last)};
+}
+
+QStringList idsOf(const std::vector<AggregatedLibrary> &libraries)
+{
+    QStringList ids;
+    for (const AggregatedLibrary &library : libraries)
+        ids.append(library.id);
+    return ids;
+}
+
+} // namespace
+
+QString libraryRowIcon(const AggregatedLibrary &library)
+{
+    if (games::isGameLibrary(library.id, library.collectionType, library.name, std::nullopt))
+        return QStringLiteral("sports_esports");
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("movies"), QStringLiteral("movie")},
+        {QStringLiteral("tvshows"), QStringLiteral("tv")},
+        {QStringLiteral("music"), QStringLiteral("music_note")},
+        {QStringLiteral("books"), QStringLiteral("menu_book")},
+        {QStringLiteral("audiobooks"), QStringLiteral("menu_book")},
+        {QStringLiteral("livetv"), QStringLiteral("live_tv")},
+        {QStringLiteral("homevideos"), QStringLiteral("photo_library")},
+        {QStringLiteral("photos"), QStringLiteral("photo_library")},
+        {QStringLiteral("boxsets"), QStringLiteral("collections_bookmark")},
+        {QStringLiteral("playlists"), QStringLiteral("playlist_play")},
+    };
+    return icons.value(library.collectionType.toLower(), QStringLiteral("video_library"));
+}
+
+LibraryOrderScreenModel::LibraryOrderScreenModel(QObject *parent)
+    : QObject(parent), m_rows(new RecordListModel<LibraryOrderRow>(libraryOrderRoles(), this))
+{
+    m_notifier.start();
+}
+
+LibraryOrderScreenModel::LibraryOrderScreenModel(SettingsServices &services, HomeRefreshBus *homeRefresh, QObject *parent)
+    : LibraryOrderScreenModel(parent)
+{
+    attach(services, homeRefresh);
+}
+
+LibraryOrderScreenModel::~LibraryOrderScreenModel()
+{
+    m_loads.close();
+    flush();
+}
+
+void LibraryOrderScreenModel::classBegin()
+{
+    if (m_services)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    attach(*qmlSingleton<SettingsServices>(engine), HomeRefreshBusQml::create(engine, nullptr));
+}
+
+void LibraryOrderScreenModel::componentComplete() { load(); }
+
+void LibraryOrderScreenModel::attach(SettingsServices &services, HomeRefreshBus *homeRefresh)
+{
+    m_services = &services;
+    m_homeRefresh = homeRefresh;
+    m_clock = services.clock ? services.clock : Clock::system();
+    m_views = services.session ? services.session->userViews() : nullptr;
+    m_saves = std::make_unique<DisplayConfigurationSaves>(m_views);
+}
+
+bool LibraryOrderScreenModel::tvLayout() const { return PlatformDetection::isTV(); }
+
+bool LibraryOrderScreenModel::phoneLayout() const { return PlatformDetection::useMobileUi() && !PlatformDetection::isTV(); }
+
+bool LibraryOrderScreenModel::savePending() const { return m_saveTimer && m_saveTimer->isActive(); }
+
+void LibraryOrderScreenModel::load()
+{
+    runDetached(runLoad(this, m_loads.start(this), m_views), lcLibraryOrder, "loading the libraries");
+}
+
+void LibraryOrderScreenModel::retry()
+{
+    m_loading = true;
+    m_failed = false;
+    m_notifier.publish();
+    load();
+}
+
+QCoro::Task<void> LibraryOrderScreenModel::runLoad(QPointer<LibraryOrderScreenModel> self, FlowTicket ticket,
+                                                  std::shared_ptr<UserViewsRepository> views)
+{
+    std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
+    if (!ticket || !self)
+        co_return;
+    self->m_loading = false;
+    if (!loaded) {
+        self->m_failed = true;
+        self->m_notifier.publish();
+        co_return;
+    }
+    self->m_failed = false;
+    self->m_loaded = true;
+    const QStringList &hidden = loaded->configuration.myMediaExcludes;
+    self->m_hidden = QSet<QString>(hidden.begin(), hidden.end());
+    self->m_order = loaded->libraries;
+    self->m_lastSaved = std::move(loaded->libraries);
+    self->m_initialFocusId = self->m_order.empty() ? QString() : self->m_order.front().id;
+    self->showOrder();
+    self->m_notifier.publish();
+}
+
+void LibraryOrderScreenModel::showOrder()
+{
+    QList<LibraryOrderRow> rows;
+    const int count = int(m_order.size());
+    for (int i = 0; i < count; ++i) {
+        const AggregatedLibrary &library = m_order[size_t(i)];
+        rows.append({library.id, library.name, libraryRowIcon(library), m_hidden.contains(library.id), i == 0,
+                     i == count - 1});
+    }
+    m_rows->setRowsByKey(rows, &LibraryOrderRow::libraryId);
+    m_notifier.publish();
+}
+
+void LibraryOrderScreenModel::moveTo(int from, int to)
+{
+    const int count = int(m_order.size());
+    if (!m_loaded || from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    AggregatedLibrary moved = m_order[size_t(from)];
+    m_order.erase(m_order.begin() + from);
+    m_order.insert(m_order.begin() + to, std::move(moved));
+    showOrder();
+    m_saveTimer = m_clock->singleShot(kSaveDelay, [this] { save(); });
+    emit focusRequested(to);
+}
+
+void LibraryOrderScreenModel::flush()
+{
+    if (!savePending())
+        return;
+    m_saveTimer.reset();
+    save();
+}
+
+void LibraryOrderScreenModel::save()
+{
+    if (!m_loaded || !m_saves)
+        return;
+    std::vector<AggregatedLibrary> snapshot = m_order;
+    QPointer<LibraryOrderScreenModel> self(this);
+    QPointer<HomeRefreshBus> homeRefresh = m_homeRefresh;
+    m_saves->enqueue(DisplayConfigurationSaves::replaceOrderedViews(idsOf(snapshot)),
+                     [self, homeRefresh, snapshot](const DisplayConfigurationSaveOutcome &outcome) {
+                         if (outcome.saved) {
+                             if (self)
+                                 self->m_lastSaved = snapshot;
+                             if (homeRefresh)
+                                 homeRefresh->requestNowOrAfterNavigation();
+                             return;
+                         }
+                         if (!self || !outcome.newest)
+                             return;
+                         self->m_saveTimer.reset();
+                         self->m_order = self->m_lastSaved;
+                         self->showOrder();
+                         emit self->saveFailed(currentAppLocalizations().libraryOrderSaveFailed());
+                     });
+}
+
+} // namespace tarvo

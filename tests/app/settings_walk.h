@@ -1,0 +1,55 @@
+#pragma once
+
+// Steps of a walk through the settings pages of the running application:
+// a tap on a shown item, a tap repeated until a page shows, and Down until
+// an item holds the focus.
+
+#include "quick_items.h"
+
+#include <QDebug>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tarvo::test {
+
+// Taps the middle of a shown item once it is there and in the window.
+inline bool tapShownItem(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = nullptr;
+    const QRectF area(QPointF(0, 0), window->size());
+    if (!QTest::qWaitFor([&] {
+            item = findVisibleNamedItem(window->contentItem(), name);
+            return item && area.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        }, 5000)) {
+        qWarning() << "not shown:" << name;
+        return false;
+    }
+    QTest::qWait(400); // a page sliding in
+    item = findVisibleNamedItem(window->contentItem(), name);
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+// A page still sliding in may take a tap for a flick: once more then.
+inline bool tapUntilPageShown(QQuickWindow *window, const QString &name, const QString &page)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!tapShownItem(window, name))
+            return false;
+        if (QTest::qWaitFor([&] { return findVisibleNamedItem(window->contentItem(), page) != nullptr; }, 3000))
+            return true;
+    }
+    return false;
+}
+
+inline bool pressDownUntilFocused(QQuickWindow *window, const QString &name, int limit = 30)
+{
+    for (int i = 0; i < limit && focusedItemName(window) != name; ++i) {
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::qWait(60);
+    }
+    return focusedItemName(window) == name;
+}
+
+} // namespace tarvo::test
