@@ -359,6 +359,8 @@ QString describeSeerrSignInError(std::exception_ptr error, const AppLocalization
         if (!parsed.is_object() && !text.isEmpty())
             return capToTwoLines(text);
     } catch (...) {
+        // Any other failure reads as the plain sign-in failure.
+        return l10n.loginFailed();
     }
     return l10n.loginFailed();
 }

@@ -115,11 +115,12 @@ void LibraryOrderScreenModel::retry()
     load();
 }
 
-QCoro::Task<void> LibraryOrderScreenModel::runLoad(QPointer<LibraryOrderScreenModel> self, FlowTicket ticket,
+QCoro::Task<void> LibraryOrderScreenModel::runLoad(LibraryOrderScreenModel *self, FlowTicket ticket,
                                                   std::shared_ptr<UserViewsRepository> views)
 {
     std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
-    if (!ticket || !self)
+    // The ticket ends with a newer load and with the page.
+    if (!ticket)
         co_return;
     self->m_loading = false;
     if (!loaded) {

@@ -93,7 +93,7 @@ signals:
 
 private:
     void attach(SettingsServices &services, HomeRefreshBus *homeRefresh);
-    static QCoro::Task<void> runLoad(QPointer<LibraryOrderScreenModel> self, FlowTicket ticket,
+    static QCoro::Task<void> runLoad(LibraryOrderScreenModel *self, FlowTicket ticket,
                                      std::shared_ptr<UserViewsRepository> views);
     void save();
     void showOrder();

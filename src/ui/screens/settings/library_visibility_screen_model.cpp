@@ -81,11 +81,12 @@ void LibraryVisibilityScreenModel::retry()
     load();
 }
 
-QCoro::Task<void> LibraryVisibilityScreenModel::runLoad(QPointer<LibraryVisibilityScreenModel> self, FlowTicket ticket,
+QCoro::Task<void> LibraryVisibilityScreenModel::runLoad(LibraryVisibilityScreenModel *self, FlowTicket ticket,
                                                        std::shared_ptr<UserViewsRepository> views)
 {
     std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
-    if (!ticket || !self)
+    // The ticket ends with a newer load and with the page.
+    if (!ticket)
         co_return;
     self->m_loading = false;
     self->m_failed = !loaded;

@@ -77,7 +77,7 @@ signals:
 
 private:
     void attach(SettingsServices &services, HomeRefreshBus *homeRefresh);
-    static QCoro::Task<void> runLoad(QPointer<LibraryVisibilityScreenModel> self, FlowTicket ticket,
+    static QCoro::Task<void> runLoad(LibraryVisibilityScreenModel *self, FlowTicket ticket,
                                      std::shared_ptr<UserViewsRepository> views);
     void toggleExclude(const QString &libraryId, bool exclude, bool latest);
     void showRows();

@@ -334,27 +334,29 @@ void SeerrConfigScreenModel::saveRows()
         return;
     }
     m_saving = true;
-    runDetached(drainRowSaves(this), lcSeerrConfig, "storing the request service's rows");
+    runDetached(drainRowSaves(), lcSeerrConfig, "storing the request service's rows");
 }
 
-QCoro::Task<void> SeerrConfigScreenModel::drainRowSaves(QPointer<SeerrConfigScreenModel> self)
+QCoro::Task<void> SeerrConfigScreenModel::drainRowSaves()
 {
-    while (self) {
-        self->m_saveAgain = false;
-        const std::shared_ptr<SettingsSession> session = self->m_services ? self->m_services->session : nullptr;
+    // The ticket ends with the page.
+    const FlowTicket alive = m_lifetime.join(this);
+    while (alive) {
+        m_saveAgain = false;
+        const std::shared_ptr<SettingsSession> session = m_services ? m_services->session : nullptr;
         const std::shared_ptr<SeerrPreferences> seerr = session ? session->seerrPreferences() : nullptr;
         QList<SeerrRowConfig> rows;
-        for (int i = 0; i < self->m_rows.size(); ++i)
-            rows.append(self->m_rows.at(i).copyWith(std::nullopt, i));
+        for (int i = 0; i < m_rows.size(); ++i)
+            rows.append(m_rows.at(i).copyWith(std::nullopt, i));
         if (seerr)
             co_await seerr->setRowsConfig(rows);
         if (session)
             session->pushPersonalizationSync();
-        if (!self || !self->m_saveAgain)
+        if (!alive || !m_saveAgain)
             break;
     }
-    if (self)
-        self->m_saving = false;
+    if (alive)
+        m_saving = false;
 }
 
 } // namespace tarvo

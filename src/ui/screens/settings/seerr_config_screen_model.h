@@ -115,7 +115,7 @@ private:
     void readRows();
     void showRows();
     void saveRows();
-    static QCoro::Task<void> drainRowSaves(QPointer<SeerrConfigScreenModel> self);
+    QCoro::Task<void> drainRowSaves();
 
     QPointer<SettingsServices> m_services;
     RecordListModel<SeerrRowTileRow> *m_rowModel;
