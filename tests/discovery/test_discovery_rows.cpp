@@ -5,6 +5,7 @@
 // applied and stored, and a discovered book's description sources on a
 // fake clock.
 
+#include "data/discovery/discovery_http.h"
 #include "data/discovery/discovery_requests.h"
 #include "data/viewmodels/book_discover_view_model.h"
 #include <typed_preference_store/preference_store.h>
@@ -377,11 +378,8 @@ private slots:
         book.title = QStringLiteral("Dune");
         book.author = QStringLiteral("Frank Herbert");
         book.workKey = QStringLiteral("/works/OL1W");
-        DiscoveryHttp::Options options;
-        options.connectTimeout = 4s;
-        options.receiveTimeout = 8s;
         QCoro::Task<std::optional<discovery_requests::WorkDetail>> load =
-            discovery_requests::loadWorkDetail(DiscoveryHttp::create(options), endpoints(), book, clock);
+            discovery_requests::loadWorkDetail(endpoints(), book, clock);
         if (held) {
             QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, kWait);
             QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsTo(QStringLiteral("/books/v1/volumes")).isEmpty(), kWait);
@@ -405,12 +403,12 @@ private slots:
         auto clock = std::make_shared<FakeClock>();
         DiscoverBook book;
         book.title = QStringLiteral("Loose");
-        QVERIFY(!awaitTask(discovery_requests::loadWorkDetail(DiscoveryHttp::create({}), endpoints(), book, clock)));
+        QVERIFY(!awaitTask(discovery_requests::loadWorkDetail(endpoints(), book, clock)));
         QVERIFY(m_server->requests().isEmpty());
 
         m_server->addFault("GET", QStringLiteral("^/works/OL1W.json$"), FakeResponse::text("{}", 500));
         book.workKey = QStringLiteral("/works/OL1W");
-        QVERIFY(!awaitTask(discovery_requests::loadWorkDetail(DiscoveryHttp::create({}), endpoints(), book, clock)));
+        QVERIFY(!awaitTask(discovery_requests::loadWorkDetail(endpoints(), book, clock)));
     }
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The HTTP side of book discovery: where the five public services are, and
-// one client over the app's HttpClient that asks them for JSON objects, at
+// The HTTP side of book discovery: one client over the app's HttpClient that asks them for JSON objects, at
 // most a few requests at once per host, with a bounded answer, and that
 // aborts everything in flight when its owner closes it.
+
+#include "data/discovery/discovery_endpoints.h"
 
 #include <server_core/http_types.h>
 
@@ -21,16 +22,6 @@
 namespace tarvo {
 
 class HttpClient;
-
-// The base addresses (scheme, host, port; no trailing "/") of the public
-// services; an empty one is not reachable and its requests fail unsent.
-struct BookDiscoveryEndpoints {
-    QString bookCatalogue;      // searches, works and editions
-    QString coverService;       // cover images by id and ISBN
-    QString bookSearch;         // the volume search of the description fallback
-    QString audiobookCatalogue; // the audiobook feed
-    QString archiveImages;      // the archive's item images
-};
 
 // The request to a service whose address is not set.
 class DiscoveryUnreachable : public std::runtime_error {

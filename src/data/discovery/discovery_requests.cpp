@@ -1,5 +1,6 @@
 #include "data/discovery/discovery_requests.h"
 
+#include "data/discovery/discovery_http.h"
 #include "data/discovery/discovery_log.h"
 
 #include <async_support/time_limit.h>
@@ -221,10 +222,14 @@ WorkDetail workDetailOf(const nlohmann::json &work)
     return detail;
 }
 
-QCoro::Task<std::optional<WorkDetail>> loadWorkDetail(std::shared_ptr<DiscoveryHttp> http,
-                                                      BookDiscoveryEndpoints endpoints, DiscoverBook book,
-                                                      std::shared_ptr<Clock> clock)
+QCoro::Task<std::optional<WorkDetail>> loadWorkDetail(BookDiscoveryEndpoints endpoints, DiscoverBook book,
+                                                      std::shared_ptr<Clock> clock, QByteArray userAgent)
 {
+    DiscoveryHttp::Options options;
+    options.connectTimeout = std::chrono::seconds(4);
+    options.receiveTimeout = std::chrono::seconds(8);
+    options.userAgent = std::move(userAgent);
+    const std::shared_ptr<DiscoveryHttp> http = DiscoveryHttp::create(std::move(options));
     if (!book.workKey) {
         http->close();
         co_return std::nullopt;

@@ -5,7 +5,9 @@
 // cover addresses that cost no request, and a book's description and subjects.
 
 #include "data/discovery/catalogue_records.h"
-#include "data/discovery/discovery_http.h"
+#include "data/discovery/discovery_endpoints.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <QCoroTask>
 
@@ -16,6 +18,7 @@
 namespace tarvo {
 
 class Clock;
+class DiscoveryHttp;
 
 namespace discovery_requests {
 
@@ -49,11 +52,11 @@ WorkDetail workDetailOf(const nlohmann::json &work);
 
 inline constexpr std::chrono::milliseconds kLookupWait{1600};
 // The work, the first edition description and the volume search's, asked at
-// once; the edition's then the volume search's answer count only within
+// once over a client of its own (4 s to connect, 8 s to receive), closed at
+// the end; the edition's then the volume search's answer count only within
 // 1,600 ms each. None without a work key or when the work fails.
-QCoro::Task<std::optional<WorkDetail>> loadWorkDetail(std::shared_ptr<DiscoveryHttp> http,
-                                                      BookDiscoveryEndpoints endpoints, DiscoverBook book,
-                                                      std::shared_ptr<Clock> clock);
+QCoro::Task<std::optional<WorkDetail>> loadWorkDetail(BookDiscoveryEndpoints endpoints, DiscoverBook book,
+                                                      std::shared_ptr<Clock> clock, QByteArray userAgent = {});
 
 } // namespace discovery_requests
 } // namespace tarvo

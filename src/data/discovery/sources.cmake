@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   data/discovery/catalogue_records.cpp
   data/discovery/discovery_choices.h
   data/discovery/discovery_choices.cpp
+  data/discovery/discovery_endpoints.h
   data/discovery/discovery_http.h
   data/discovery/discovery_http.cpp
   data/discovery/discovery_requests.h

@@ -1,5 +1,6 @@
 #include "data/viewmodels/book_discover_view_model.h"
 
+#include "data/discovery/discovery_http.h"
 #include "data/discovery/discovery_log.h"
 #include "data/discovery/discovery_requests.h"
 #include "preference/user_preferences.h"
@@ -105,6 +106,8 @@ void BookDiscoverViewModel::retryGenre(const QString &genre)
 {
     runDetached(m_genres->loadRow(genre), lcDiscovery, "an audiobook row");
 }
+
+int BookDiscoverViewModel::peakRequestsPerHost() const { return m_http->peakPerHost(); }
 
 QList<LibrivoxBook> BookDiscoverViewModel::loadedAudiobooks() const
 {

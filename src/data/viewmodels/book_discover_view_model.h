@@ -7,7 +7,7 @@
 
 #include "data/discovery/catalogue_records.h"
 #include "data/discovery/discovery_choices.h"
-#include "data/discovery/discovery_http.h"
+#include "data/discovery/discovery_endpoints.h"
 #include "data/discovery/discovery_rows.h"
 
 #include <QObject>
@@ -17,6 +17,7 @@
 namespace tarvo {
 
 class Clock;
+class DiscoveryHttp;
 class UserPreferences;
 
 class BookDiscoverViewModel : public QObject {
@@ -54,7 +55,7 @@ public:
 
     // The endpoints, for the detail screens' own loads.
     const BookDiscoveryEndpoints &endpoints() const { return m_c.endpoints; }
-    int peakRequestsPerHost() const { return m_http->peakPerHost(); }
+    int peakRequestsPerHost() const;
 
 signals:
     void changed();

@@ -38,6 +38,8 @@ FocusScope {
             out.push(head.scopeFilter)
         if (screen.discoverEnabled)
             out.push(head.tabs)
+        if (screen.tab === 1 && head.discover.item)
+            out.push(head.discover)
         if (screen.tab === 0) {
             for (let i = 0; i < list.count; ++i) {
                 const shelf = list.itemAtIndex(i)
@@ -50,7 +52,11 @@ FocusScope {
     function focusSection(item) {
         if (!item)
             return false
-        if (item.shelfIndex !== undefined) {
+        if (item.isDiscover) {
+            if (!item.item)
+                return false
+            item.item.focusFirst()
+        } else if (item.shelfIndex !== undefined) {
             const remembered = page.shelfMemory[screen.focusMemoryKey(item.shelfIndex)]
             item.requestFocusAt(remembered !== undefined ? remembered : 0)
         } else {
@@ -136,6 +142,7 @@ FocusScope {
             readonly property Item heroButton: hero.button
             readonly property Item scopeFilter: scopeFilter
             readonly property Item tabs: tabs
+            readonly property Item discover: discover
             BookHero {
                 id: hero
                 visible: head.heroShown
@@ -278,19 +285,24 @@ FocusScope {
                     }
                 }
             }
-            // The discovery of public catalogues is not built yet.
-            Text {
-                objectName: "bookDiscoverPlaceholder"
-                visible: screen.tab === 1
+            // The discover tab over the public catalogues, made while it is
+            // chosen (leaving it closes its requests).
+            Loader {
+                id: discover
+                objectName: "bookDiscoverLoader"
+                readonly property bool isDiscover: true
                 width: list.width
-                topPadding: 64
-                bottomPadding: 64
-                horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                text: L10n.tr.discover
-                color: Theme.withOpacity(page.onSurface, 0.6)
-                font.pixelSize: 16
+                active: screen.tab === 1
+                visible: active
+                height: item ? item.implicitHeight : 0
+                function make() {
+                    if (active)
+                        setSource("qrc:/TarvoTV/ui/screens/bookdiscover/BookDiscoverTab.qml",
+                                  { audiobookMode: screen.audiobookLibrary, verticalKey: up => page.moveFrom(discover, up) })
+                }
+                onActiveChanged: make()
+                Component.onCompleted: make()
+                onLoaded: item.width = Qt.binding(() => list.width)
             }
             // No shelves: the empty state.
             Column {

@@ -6,7 +6,7 @@
 // card, the hero and a see-all link lead (a book or comic opens the reader,
 // a series the search for its name, anything else its page).
 
-#include "data/discovery/discovery_http.h"
+#include "data/discovery/discovery_endpoints.h"
 #include "data/viewmodels/book_browse_view_model.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
@@ -70,6 +70,7 @@ class BookBrowseScreenModel : public RouteScreenModel {
     Q_PROPERTY(bool scopeFilterShown READ scopeFilterShown NOTIFY changed)
     Q_PROPERTY(bool discoverEnabled READ discoverEnabled NOTIFY changed)
     Q_PROPERTY(int tab READ tab NOTIFY changed)
+    Q_PROPERTY(bool audiobookLibrary READ audiobookLibrary NOTIFY changed)
     Q_PROPERTY(QObject *shelves READ shelves CONSTANT)
     Q_PROPERTY(int shelfCount READ shelfCount NOTIFY changed)
 
@@ -91,6 +92,8 @@ public:
     bool scopeFilterShown() const;
     bool discoverEnabled() const;
     int tab() const { return discoverEnabled() ? m_tab : 0; }
+    // The discover tab shows the audiobook catalogue.
+    bool audiobookLibrary() const { return m_viewModel && m_viewModel->isAudiobookLibrary(); }
     QObject *shelves() const;
     int shelfCount() const;
 
