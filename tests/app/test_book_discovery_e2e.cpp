@@ -166,6 +166,18 @@ class BookDiscoveryEndToEndTest : public QObject {
         press(Qt::Key_Down);
         return QTest::qWaitFor([this] { return focusedName() == QLatin1String("discoverTuneButton"); }, 10000);
     }
+    // The screen of that name is the router's top page.
+    bool onTop(const QString &screen) const { return findVisibleNamedItem(topPageItem(*m_app), screen) != nullptr; }
+    // The focus is inside the page on top (its keys reach it).
+    bool focusOnTop() const
+    {
+        QQuickItem *top = topPageItem(*m_app);
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item == top)
+                return true;
+        }
+        return false;
+    }
     QString textOf(const QString &name) const
     {
         QQuickItem *item = named(name);
@@ -240,7 +252,8 @@ private slots:
         press(Qt::Key_Right, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 2, 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("discoverBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QCOMPARE(named(QStringLiteral("discoverBookTitle"))->property("text").toString(),
                  FakeBookCatalogues::subjectBookTitle(QStringLiteral("fantasy"), 3));
         // The overview shows once the page's own load ended.
@@ -250,7 +263,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("discoverBookSubjects"))->property("labels").toStringList().size(), 24, 5000);
         shot(QStringLiteral("discover_book"));
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("discoverBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("bookBrowseScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QVERIFY(router().path().startsWith(QStringLiteral("/books/dlib")));
 
         // Up to the tune button; the picker: applying unchanged sends nothing,
@@ -302,7 +316,8 @@ private slots:
         press(Qt::Key_Right, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 2, 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QCOMPARE(named(QStringLiteral("librivoxTitle"))->property("text").toString(),
                  FakeBookCatalogues::genreBookTitle(QStringLiteral("Science Fiction"), 3));
         QVERIFY(named(QStringLiteral("librivoxLink_0")));
@@ -324,7 +339,8 @@ private slots:
         for (const QUrl &url : m_urls.opened())
             QVERIFY(url.scheme() != QLatin1String("javascript"));
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librivoxBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("bookBrowseScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
 
         // The authors button: every loaded audiobook's author, once.
         for (int i = 0; i < 4 && focusedName() != QLatin1String("discoverTuneButton"); ++i) {
@@ -335,7 +351,8 @@ private slots:
         press(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverAuthorsButton"), 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxAuthorsScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxAuthorsScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QQuickItem *authors = named(QStringLiteral("librivoxAuthors"));
         QVERIFY(authors);
         // Jules Verne wrote two books of each genre; each genre has its own "Ada" author.
@@ -343,16 +360,22 @@ private slots:
         shot(QStringLiteral("discover_authors"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librivoxAuthors"), 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxAuthorBooksScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxAuthorBooksScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librivoxAuthorBooks"), 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxBookDetailScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxAuthorBooksScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxAuthorBooksScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librivoxAuthorsScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxAuthorsScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookDiscoverTab")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("bookBrowseScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
+        QVERIFY(named(QStringLiteral("bookDiscoverTab")));
         QVERIFY(router().path().startsWith(QStringLiteral("/books/alib")));
     }
 };

@@ -13,17 +13,26 @@ FocusScope {
     objectName: "bookDiscoverTab"
     property bool audiobookMode: false
     property var verticalKey: up => false
+    // Brings a part of the tab into the host's view (the host scrolls); with
+    // atTop its top goes to the view's top.
+    property var reveal: (item, atTop) => {}
     readonly property bool compact: (FocusEnvironment.isPhone && !FocusEnvironment.isTV) || width < 600
     readonly property color ink: "#13233A"
     readonly property color secondaryInk: "#5C7290"
     implicitHeight: card.height + 24
+    // The rows came in under the header: show the card from its top again.
+    onImplicitHeightChanged: if (tuneButton.activeFocus || authorsButton.activeFocus) revealLater.restart()
+    Timer { id: revealLater; interval: 0; onTriggered: tab.reveal(card, true) }
 
     BookDiscoverTabModel {
         id: discover
         audiobookMode: tab.audiobookMode
     }
 
-    function focusFirst() { tuneButton.forceActiveFocus() }
+    function focusFirst() {
+        tuneButton.forceActiveFocus()
+        tab.reveal(card, true)
+    }
     function openPage(screen, extra) {
         if (extra !== undefined && extra !== null)
             AppRouter.pushPage(screen, extra)
@@ -173,7 +182,7 @@ FocusScope {
     }
     function focusRow(i) {
         if (i < 0) {
-            tuneButton.forceActiveFocus()
+            tab.focusFirst()
             return true
         }
         if (i >= rowRepeater.count)
@@ -182,6 +191,7 @@ FocusScope {
         if (!row)
             return false
         row.takeFocus()
+        tab.reveal(row, false)
         return true
     }
 

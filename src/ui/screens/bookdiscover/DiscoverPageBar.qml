@@ -12,6 +12,15 @@ Item {
     property Item downTarget: null
     readonly property Item backButton: back
     height: 56
+    Rectangle {
+        anchors.fill: back
+        anchors.margins: -2
+        radius: 8
+        color: "transparent"
+        visible: back.activeFocus
+        border.width: 2
+        border.color: FocusTheme.focusBorderColor
+    }
     ToolButton {
         id: back
         objectName: "discoverBack"

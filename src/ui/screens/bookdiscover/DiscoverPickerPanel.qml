@@ -151,8 +151,12 @@ FocusRestoringDialog {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16
             width: parent.width - 32
+            height: 44
             text: L10n.tr.adminApply
             Accessible.name: L10n.tr.adminApply
+            palette.button: activeFocus ? "#1565C0" : "#0D47A1"
+            palette.buttonText: "white"
+            font.bold: true
             KeyNavigation.up: list
             Keys.onReturnPressed: panel.closeWith(true)
             Keys.onEnterPressed: panel.closeWith(true)

@@ -133,19 +133,16 @@ FocusScope {
                 Repeater {
                     id: links
                     model: detail.links
-                    delegate: Button {
+                    delegate: DiscoverLinkButton {
                         required property var modelData
                         required property int index
                         objectName: "librivoxLink_" + modelData.kind
-                        text: page.linkLabel(modelData.kind)
-                        icon.name: page.linkIcon(modelData.kind)
-                        Accessible.name: text
+                        label: page.linkLabel(modelData.kind)
+                        icon: page.linkIcon(modelData.kind)
                         KeyNavigation.left: index > 0 ? links.itemAt(index - 1) : null
                         KeyNavigation.right: index + 1 < links.count ? links.itemAt(index + 1) : null
                         KeyNavigation.up: bar.backButton
-                        Keys.onReturnPressed: detail.openLink(index)
-                        Keys.onEnterPressed: detail.openLink(index)
-                        onClicked: detail.openLink(index)
+                        onActivated: detail.openLink(index)
                         onActiveFocusChanged: if (activeFocus) flick.contentY = Math.max(0, flick.contentHeight - flick.height)
                     }
                 }

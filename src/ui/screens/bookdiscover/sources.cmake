@@ -11,6 +11,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/bookdiscover/DiscoverPickerPanel.qml
   ui/screens/bookdiscover/DiscoverPageBar.qml
   ui/screens/bookdiscover/DiscoverChipFlow.qml
+  ui/screens/bookdiscover/DiscoverLinkButton.qml
   ui/screens/bookdiscover/DiscoverBookDetailScreen.qml
   ui/screens/bookdiscover/LibrivoxBookDetailScreen.qml
   ui/screens/bookdiscover/LibrivoxAuthorsScreen.qml

@@ -87,6 +87,21 @@ FocusScope {
             list.positionViewAtBeginning()
         return focusSection(target)
     }
+    // Scrolls the list so that a part of its header stands whole in view
+    // (its top first when it is taller than the view); with `atTop` its top
+    // goes to the top of the view.
+    function reveal(part, atTop) {
+        const top = part.mapToItem(list.contentItem, 0, 0).y
+        const bottom = top + part.height
+        const minY = list.originY
+        const maxY = Math.max(minY, list.originY + list.contentHeight - list.height)
+        if (atTop)
+            list.contentY = Math.min(maxY, Math.max(minY, top - 16))
+        else if (bottom > list.contentY + list.height)
+            list.contentY = Math.min(maxY, Math.max(minY, Math.min(top - 16, bottom - list.height + 24)))
+        else if (top < list.contentY)
+            list.contentY = Math.max(minY, top - 16)
+    }
     function go(location) {
         if (location.length > 0)
             AppRouter.push(location)
@@ -298,7 +313,8 @@ FocusScope {
                 function make() {
                     if (active)
                         setSource("qrc:/TarvoTV/ui/screens/bookdiscover/BookDiscoverTab.qml",
-                                  { audiobookMode: screen.audiobookLibrary, verticalKey: up => page.moveFrom(discover, up) })
+                                  { audiobookMode: screen.audiobookLibrary, verticalKey: up => page.moveFrom(discover, up),
+                                    reveal: (part, atTop) => page.reveal(part, atTop) })
                 }
                 onActiveChanged: make()
                 Component.onCompleted: make()
