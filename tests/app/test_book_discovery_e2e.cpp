@@ -192,6 +192,13 @@ class BookDiscoveryEndToEndTest : public QObject {
         }
         return -1;
     }
+    int coverSearches() const
+    {
+        int n = 0;
+        for (const FakeRequest &r : m_catalogueServer.requests())
+            n += r.path == QLatin1String("/search.json") && r.queryValue(QStringLiteral("fields")) ? 1 : 0;
+        return n;
+    }
     int catalogueRequests(const QString &path) const
     {
         int n = 0;
@@ -236,6 +243,14 @@ private slots:
 
     void bookCatalogueByKeys()
     {
+        // The romance row fails once: it shows Retry.
+        FakeHttpServer::Fault fault;
+        fault.method = "GET";
+        fault.path = QRegularExpression(QStringLiteral("^/search.json$"));
+        fault.response = FakeResponse::text("{}", 500, "application/json");
+        fault.times = 1;
+        fault.when = [](const FakeRequest &r) { return r.queryValue(QStringLiteral("q")) == QStringLiteral("subject_key:\"romance\""); };
+        m_catalogueServer.addFault(fault);
         QVERIFY(openDiscoverTab(QStringLiteral("dlib")));
         // The default subjects' rows fill from the catalogue.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverRow_2")), 15000);
@@ -244,11 +259,27 @@ private slots:
         QCOMPARE(named(QStringLiteral("discoverRow_0"))->property("label").toString(), QStringLiteral("Fantasy"));
         QCOMPARE(named(QStringLiteral("discoverRow_2"))->property("label").toString(), QStringLiteral("Science Fiction"));
         QVERIFY(!named(QStringLiteral("bookDiscoverPlaceholder")));
-        shot(QStringLiteral("discover_tab"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverRow_1"))->property("failed").toBool(), 15000);
+        QVERIFY(named(QStringLiteral("discoverRowFailure")));
+        shot(QStringLiteral("discover_failed_row"));
 
-        // Down into the first row, Right along it, Select opens the book's page.
+        // Down through the first row to the failed one's Retry, which loads it again.
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverRetry"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("discoverRow_1"))->property("count").toInt(),
+                                  FakeBookCatalogues::kBooksPerSubject, 15000);
+        QVERIFY(!named(QStringLiteral("discoverRow_1"))->property("failed").toBool());
+        // The loaded row's cards take the focus from Retry.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
+        shot(QStringLiteral("discover_tab"));
+
+        // Up into the first row, Right along it, Select opens the book's page.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedCard() == 0, 5000);
         press(Qt::Key_Right, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 2, 5000);
         press(Qt::Key_Return);
@@ -291,7 +322,13 @@ private slots:
         press(Qt::Key_Return); // the first subject by label: Ancient Civilization
         press(Qt::Key_Tab);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverPickerApply"), 5000);
+        // The rows of the new choice are held: the card shows its spinner.
+        std::shared_ptr<FakeHold> held = m_catalogueServer.hold("GET", QStringLiteral("^/search.json$"), 4);
         press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverSpinner")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 4, 10000);
+        shot(QStringLiteral("discover_loading"));
+        held->releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverRow_3")), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("discoverRow_0"))->property("label").toString(),
                                   QStringLiteral("Ancient Civilization"), 15000);
@@ -315,6 +352,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
         press(Qt::Key_Right, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 2, 5000);
+        // Covers that come in later (three searched books per genre) leave the focused card where it is.
+        QTRY_COMPARE_WITH_TIMEOUT(coverSearches(), 9, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("discoverRow_0"))->property("cards").toList().value(4)
+                                      .toMap().value(QStringLiteral("cover")).toString().isEmpty(), 15000);
+        QCOMPARE(focusedCard(), 2);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("librivoxBookDetailScreen")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);

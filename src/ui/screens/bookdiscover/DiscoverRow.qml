@@ -23,12 +23,32 @@ FocusScope {
     readonly property bool arrowsEnabled: count >= 3 && !loading
     readonly property int cardWidth: audiobooks ? 150 : 140
     readonly property Item strip: strip
+    // Retry had the focus: the loaded strip takes it over.
+    property bool retryFocused: false
+    onCountChanged: if (retryFocused && count > 0) Qt.callLater(row.focusLoadedStrip)
+    // New cards (a cover resolved) keep the focused card and the scroll position.
+    onCardsChanged: {
+        const keep = strip.currentIndex
+        const x = strip.contentX
+        strip.model = cards
+        if (keep >= 0 && strip.count > 0) {
+            strip.currentIndex = Math.min(keep, strip.count - 1)
+            strip.contentX = Math.min(x, Math.max(0, strip.contentWidth - strip.width))
+        }
+    }
+    Component.onCompleted: strip.model = cards
+    function focusLoadedStrip() {
+        if (retryFocused && count > 0 && strip.visible)
+            takeFocus()
+    }
     implicitHeight: body.y + body.height + 8 + (loading && count > 0 ? 30 : 4)
     height: implicitHeight
 
     function takeFocus() {
-        if (strip.visible && strip.count > 0) {
-            strip.currentIndex = Math.max(0, Math.min(strip.currentIndex, strip.count - 1))
+        row.retryFocused = false
+        if (strip.visible && row.count > 0) {
+            if (strip.count > 0)
+                strip.currentIndex = Math.max(0, Math.min(strip.currentIndex, strip.count - 1))
             strip.forceActiveFocus()
         } else if (retry.visible) {
             retry.forceActiveFocus()
@@ -144,6 +164,7 @@ FocusScope {
                 Accessible.name: L10n.tr.retry
                 Keys.onUpPressed: event => { event.accepted = row.verticalKey(true) }
                 Keys.onDownPressed: event => { event.accepted = row.verticalKey(false) }
+                onActiveFocusChanged: if (activeFocus) row.retryFocused = true
                 Keys.onReturnPressed: row.retryRequested()
                 Keys.onEnterPressed: row.retryRequested()
                 onClicked: row.retryRequested()
@@ -158,7 +179,6 @@ FocusScope {
             orientation: ListView.Horizontal
             spacing: 12
             clip: true
-            model: row.cards
             boundsBehavior: Flickable.StopAtBounds
             highlightFollowsCurrentItem: true
             highlightMoveDuration: 200
