@@ -7,10 +7,9 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "home_library_tiles.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
-#include "ui/screens/home/home_row_list_model.h"
-#include "ui/screens/home/home_screen_model.h"
 #include "util/device/platform_detection.h"
 
 #include "fakes/fake_book_catalogues.h"
@@ -92,55 +91,8 @@ class BookDiscoveryEndToEndTest : public QObject {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(m_window, key);
     }
-    int focusedIndex() const
-    {
-        QQuickItem *item = m_window->activeFocusItem();
-        return item ? item->property("focusedIndex").toInt() : -1;
-    }
     void shot(const QString &name) { saveShot(m_window, "TARVO_BOOK_DISCOVERY_SHOTS", m_form + QLatin1Char('_') + name); }
-    HomeScreenModel *home() const
-    {
-        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
-    bool openLibraryTile(const QString &libraryId)
-    {
-        router().go(QStringLiteral("/home"));
-        if (!QTest::qWaitFor([this] { return home() != nullptr && router().path() == QLatin1String("/home"); }, 10000))
-            return false;
-        HomeScreenModel *m = home();
-        const auto rowHasTile = [m, &libraryId]() -> int {
-            if (m->activeRow() < 0)
-                return -1;
-            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
-            for (int i = 0; i < entry.cards.size(); ++i) {
-                if (entry.cards[i].itemId == libraryId)
-                    return i;
-            }
-            return -1;
-        };
-        const auto cardsShown = [m]() {
-            return m->activeRow() >= 0 && !m->rows()->entries()[size_t(m->activeRow())].cards.isEmpty();
-        };
-        for (int i = 0; i < 12; ++i) {
-            (void)QTest::qWaitFor(cardsShown, 5000);
-            if (rowHasTile() >= 0)
-                break;
-            press(Qt::Key_Down);
-            QTest::qWait(200);
-        }
-        const int at = rowHasTile();
-        if (at < 0)
-            return false;
-        for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
-            press(focusedIndex() < at ? Qt::Key_Right : Qt::Key_Left);
-            QTest::qWait(60);
-        }
-        if (focusedIndex() != at)
-            return false;
-        press(Qt::Key_Return);
-        return true;
-    }
+    bool openLibraryTile(const QString &libraryId) { return openHomeLibraryTile(router(), m_window, libraryId); }
     // From the library page's first section, by keys: down to the tabs,
     // Right to Discover, Down into the tab.
     bool openDiscoverTab(const QString &libraryId)

@@ -5,6 +5,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "home_library_tiles.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
@@ -121,57 +122,9 @@ class MusicBookLibrariesEndToEndTest : public QObject {
         return item ? item->property("focusedIndex").toInt() : -1;
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_BOOK_SHOTS", m_form + QLatin1Char('_') + name); }
-    HomeScreenModel *home() const
-    {
-        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
-        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
-    }
     // From home, by keys: down to the row of library tiles, along it to the
     // tile of the library, Select.
-    bool openLibraryTile(const QString &libraryId)
-    {
-        router().go(QStringLiteral("/home"));
-        if (!QTest::qWaitFor([this] { return home() != nullptr && router().path() == QLatin1String("/home"); }, 10000)) {
-            qWarning() << "home did not open";
-            return false;
-        }
-        HomeScreenModel *m = home();
-        const auto rowHasTile = [m, &libraryId]() -> int {
-            if (m->activeRow() < 0)
-                return -1;
-            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
-            for (int i = 0; i < entry.cards.size(); ++i) {
-                if (entry.cards[i].itemId == libraryId)
-                    return i;
-            }
-            return -1;
-        };
-        const auto cardsShown = [m]() {
-            return m->activeRow() >= 0 && !m->rows()->entries()[size_t(m->activeRow())].cards.isEmpty();
-        };
-        for (int i = 0; i < 12; ++i) {
-            (void)QTest::qWaitFor(cardsShown, 5000);
-            if (rowHasTile() >= 0)
-                break;
-            press(Qt::Key_Down);
-            QTest::qWait(200);
-        }
-        const int at = rowHasTile();
-        if (at < 0) {
-            qWarning() << "no row with the tile of" << libraryId << "focused:" << focusedName();
-            return false;
-        }
-        for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
-            press(focusedIndex() < at ? Qt::Key_Right : Qt::Key_Left);
-            QTest::qWait(60);
-        }
-        if (focusedIndex() != at) {
-            qWarning() << "the tile's index" << at << "not reached:" << focusedIndex() << focusedName();
-            return false;
-        }
-        press(Qt::Key_Return);
-        return true;
-    }
+    bool openLibraryTile(const QString &libraryId) { return openHomeLibraryTile(router(), m_window, libraryId); }
 
     // The "jump back in" hero stands whole inside the library's list,
     // under its top edge.

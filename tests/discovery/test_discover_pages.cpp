@@ -10,6 +10,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include "await_task.h"
+#include "catalogue_fixture.h"
 #include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_http_server.h"
 #include "test_registry.h"
@@ -57,34 +58,23 @@ QStringList roleColumn(QObject *model, const QByteArray &role)
 class DiscoverPagesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeHttpServer> m_server;
-    std::unique_ptr<FakeBookCatalogues> m_catalogues;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferenceStore> m_store;
+    CatalogueFixture m_fixture;
     std::unique_ptr<BookBrowseServices> m_services;
     InterfaceLayout m_layout = PlatformDetection::interfaceLayout();
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<FakeHttpServer>();
-        QVERIFY(m_server->listen());
-        m_catalogues = std::make_unique<FakeBookCatalogues>(*m_server);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<PreferenceStore>(m_dir->filePath(QStringLiteral("p.json")));
-        m_store->initBlocking();
+        QVERIFY(m_fixture.start());
         m_services = std::make_unique<BookBrowseServices>(nullptr);
-        m_services->preferences = std::make_shared<UserPreferences>(*m_store);
-        const QString o = m_server->origin();
-        m_services->discoveryEndpoints = {o, o, o, o, o};
+        m_services->preferences = m_fixture.preferences;
+        m_services->discoveryEndpoints = m_fixture.endpoints();
     }
     void cleanup()
     {
         PlatformDetection::setInterfaceLayout(m_layout);
         m_services.reset();
-        m_store.reset();
-        m_catalogues.reset();
-        m_server.reset();
+        m_fixture.stop();
     }
 
     void tabShowsTheDefaultsAndTheirRows_data()

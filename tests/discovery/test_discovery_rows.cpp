@@ -12,6 +12,7 @@
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
+#include "catalogue_fixture.h"
 #include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_http_server.h"
@@ -55,17 +56,11 @@ nlohmann::json feedOf(int count, const QString &prefix)
 class DiscoveryRowsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeHttpServer> m_server;
-    std::unique_ptr<FakeBookCatalogues> m_catalogues;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferenceStore> m_store;
+    CatalogueFixture m_fixture;
+    FakeHttpServer *m_server = nullptr;
     std::shared_ptr<UserPreferences> m_preferences;
 
-    BookDiscoveryEndpoints endpoints() const
-    {
-        const QString o = m_server->origin();
-        return {o, o, o, o, o};
-    }
+    BookDiscoveryEndpoints endpoints() const { return m_fixture.endpoints(); }
     std::unique_ptr<BookDiscoverViewModel> tab(bool audiobooks, BookDiscoveryEndpoints where)
     {
         BookDiscoverViewModel::Collaborators c;
@@ -91,20 +86,15 @@ class DiscoveryRowsTest : public QObject {
 private slots:
     void init()
     {
-        m_server = std::make_unique<FakeHttpServer>();
-        QVERIFY(m_server->listen());
-        m_catalogues = std::make_unique<FakeBookCatalogues>(*m_server);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<PreferenceStore>(m_dir->filePath(QStringLiteral("p.json")));
-        m_store->initBlocking();
-        m_preferences = std::make_shared<UserPreferences>(*m_store);
+        QVERIFY(m_fixture.start());
+        m_server = m_fixture.server.get();
+        m_preferences = m_fixture.preferences;
     }
     void cleanup()
     {
         m_preferences.reset();
-        m_store.reset();
-        m_catalogues.reset();
-        m_server.reset();
+        m_server = nullptr;
+        m_fixture.stop();
     }
 
     void subjectRowsAskTheCatalogue()
