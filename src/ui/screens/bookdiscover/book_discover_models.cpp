@@ -277,50 +277,29 @@ const DiscoverPagePayload &DiscoverPageModel::page() const
     return m_page ? *m_page : empty;
 }
 
-void DiscoverPageModel::setRoute(RoutePage *route)
+void DiscoverPageModel::takeServices(QQmlEngine *engine)
 {
-    if (m_route == route)
-        return;
-    m_route = route;
-    emit changed();
-    startWhenReady();
-}
-
-void DiscoverPageModel::classBegin()
-{
-    if (QQmlEngine *engine = qmlEngine(this))
+    if (engine)
         m_services = qmlSingleton<BookBrowseServices>(engine);
-}
-
-void DiscoverPageModel::componentComplete()
-{
-    m_complete = true;
-    startWhenReady();
 }
 
 void DiscoverPageModel::startWith(BookBrowseServices *services, DiscoverPage page)
 {
     m_services = services;
     m_page = std::move(page);
-    m_complete = true;
-    m_started = true;
-    emit changed();
-    begin();
+    servicesGiven();
+    start();
 }
 
-void DiscoverPageModel::startWhenReady()
+void DiscoverPageModel::begin(const QVariantMap &)
 {
-    if (m_started || !m_complete || !m_route)
-        return;
-    m_page = discoverPageOf(m_route->extra());
-    if (!m_page)
-        m_page = std::make_shared<const DiscoverPagePayload>();
-    m_started = true;
+    if (!m_page && route())
+        m_page = discoverPageOf(route()->extra());
     emit changed();
-    begin();
+    open();
 }
 
-void DiscoverBookDetailScreenModel::begin() { runDetached(load(), lcDiscoverPages, "a discovered book's details"); }
+void DiscoverBookDetailScreenModel::open() { runDetached(load(), lcDiscoverPages, "a discovered book's details"); }
 
 QCoro::Task<> DiscoverBookDetailScreenModel::load()
 {

@@ -9,7 +9,7 @@
 #include "data/discovery/catalogue_records.h"
 #include "data/discovery/discovery_choices.h"
 #include "data/discovery/discovery_endpoints.h"
-#include "ui/navigation/route_page.h"
+#include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -132,36 +132,32 @@ private:
     DiscoverPickerState *m_picker;
 };
 
-// What the four pages share: the payload of their page, services from the engine.
-class DiscoverPageModel : public QObject, public QQmlParserStatus {
+// What the four pages share: the payload of their page (its extra value),
+// services from the engine.
+class DiscoverPageModel : public RouteScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY changed)
 public:
-    RoutePage *route() const { return m_route; }
-    void setRoute(RoutePage *route);
-    void classBegin() override;
-    void componentComplete() override;
-    // C++ and tests.
+    // C++ and tests: the services and the payload given, the page open at once.
     void startWith(BookBrowseServices *services, DiscoverPage page);
 
 signals:
     void changed();
 
 protected:
-    explicit DiscoverPageModel(QObject *parent) : QObject(parent) {}
-    virtual void begin() = 0;
+    explicit DiscoverPageModel(QObject *parent) : RouteScreenModel(parent) {}
+    // The page's payload is in: start what the page does.
+    virtual void open() = 0;
     // An empty payload until the page starts.
     const DiscoverPagePayload &page() const;
     BookBrowseServices *services() const { return m_services; }
 
 private:
-    void startWhenReady();
-    QPointer<RoutePage> m_route;
+    void takeServices(QQmlEngine *engine) override;
+    bool hasServices() const override { return bool(m_services); }
+    void begin(const QVariantMap &args) override;
+
     QPointer<BookBrowseServices> m_services;
     DiscoverPage m_page;
-    bool m_complete = false;
-    bool m_started = false;
 };
 
 class DiscoverBookDetailScreenModel : public DiscoverPageModel {
@@ -188,7 +184,7 @@ public:
     QStringList subjects() const { return m_subjects; }
 
 private:
-    void begin() override;
+    void open() override;
     QCoro::Task<> load();
 
     FlowGeneration m_load;
@@ -237,7 +233,7 @@ public:
     Q_INVOKABLE QVariant authorBooks() const;
 
 private:
-    void begin() override {}
+    void open() override {}
 };
 
 class LibrivoxAuthorsScreenModel : public DiscoverPageModel {
@@ -251,7 +247,7 @@ public:
     Q_INVOKABLE QVariant openAuthor(int index) const;
 
 private:
-    void begin() override {}
+    void open() override {}
 };
 
 class LibrivoxAuthorBooksScreenModel : public DiscoverPageModel {
@@ -267,7 +263,7 @@ public:
     Q_INVOKABLE QVariant openBook(int index) const;
 
 private:
-    void begin() override {}
+    void open() override {}
 };
 
 // The extra value of a discovery page.
