@@ -20,30 +20,15 @@
 // offscreen.
 //
 // Usage: detail_modern [runs]
-#include "data/artwork/artwork_stack.h"
-#include "data/artwork/image_cache_index.h"
-#include "data/repositories/item_mutation_repository.h"
-#include "data/services/user_data_sync.h"
-#include "data/viewmodels/item_detail_view_model.h"
-#include "design/theme_system.h"
 #include "preference/user_preferences.h"
-#include "ui/components/images/artwork_service.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/page_registry.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
-#include "util/focus/focus_system.h"
 
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
-#include "server_core/device_info.h"
-#include "server_core/http_adapter.h"
-#include "server_core/http_client.h"
-#include "server_core/network_adapter.h"
-#include "server_jellyfin/jellyfin_media_server_client.h"
 
-#include <qml_singletons/qml_singletons.h>
-#include <typed_preference_store/preference_store.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,10 +48,10 @@
 
 #include <QCoroTask>
 
-#include "../support/remembering_adapter.h"
 #include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
 #include "../support/page_open.h"
+#include "../support/detail_page_rig.h"
 
 #include <cstdio>
 #include <ctime>
@@ -80,23 +65,13 @@ using tarvo::bench::OpenFigures;
 using tarvo::bench::openRun;
 using tarvo::bench::waitFor;
 using tarvo::bench::waitUntilStill;
+using tarvo::bench::heroOf;
+using tarvo::bench::findNamed;
+using tarvo::bench::jsArray;
+using tarvo::bench::layoutPageOf;
 using nlohmann::json;
 
 namespace {
-
-const char *kScene = R"(
-import QtQuick
-import TarvoTV
-RouterView {
-    router: null
-})";
-
-const char *kBase = R"(
-import QtQuick
-Rectangle {
-    property var route
-    color: "black"
-})";
 
 // %1: the hero's texts, %2: the tab labels (JavaScript arrays of strings).
 const char *kBare = R"(
@@ -142,8 +117,6 @@ Flickable {
         }
     }
 })";
-
-using bench::RememberingAdapter;
 
 const QString kSeries = QStringLiteral("a1000000000000000000000000000001");
 
@@ -200,31 +173,10 @@ void fillSeries(test::FakeMediaServer &server)
     server.detail().specialFeatures[kSeries] = extras;
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// The modern page model of the router's top page; null while that page is
-// not built.
+// The modern page model of the top page; null while it is not built.
 QObject *modernPage(AppRouter &router)
 {
-    RoutePage *page = router.currentPage();
-    QQuickItem *content = page && page->item() ? findNamed(page->item(), QStringLiteral("modernDetailContent")) : nullptr;
-    return content ? content->property("page").value<QObject *>() : nullptr;
-}
-// The hero's texts, which the page keeps in an object of their own.
-QObject *heroOf(QObject *page)
-{
-    return page ? page->property("hero").value<QObject *>() : nullptr;
+    return layoutPageOf(router, QStringLiteral("modernDetailContent"));
 }
 // The hero shows the title and the tab bar its entries.
 bool heroAndTabs(AppRouter &router)
@@ -235,11 +187,6 @@ bool heroAndTabs(AppRouter &router)
     QObject *hero = heroOf(page);
     return page && hero && !hero->property("title").toString().isEmpty() && !page->property("tabLabels").toStringList().isEmpty()
            && bar && bar->isVisible() && bar->height() > 0;
-}
-
-QString jsArray(const QStringList &texts)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -253,91 +200,13 @@ int main(int argc, char *argv[])
     tarvo::test::ThreadedFakeServer host;
     if (!host.start())
         return 1;
-    QString baseUrl, userId, token;
-    host.run([&]() {
-        tarvo::test::FakeMediaServer &server = host.server();
-        baseUrl = server.baseUrl();
-        userId = server.demoUserId();
-        token = server.issueToken(userId);
-        fillSeries(server);
-    });
-
-    QTemporaryDir dir;
-    PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
-    store.initBlocking();
-    auto preferences = std::make_shared<UserPreferences>(store);
-    const DeviceInfo device{QStringLiteral("bench"), QStringLiteral("Bench"), QStringLiteral("TarvoTV"),
-                            QStringLiteral("0.1.0")};
-    auto client = std::make_shared<JellyfinMediaServerClient>(baseUrl, device);
-    client->setUserId(userId);
-    client->setAccessToken(token);
-    client->http().setAdapter(
-        std::make_shared<RememberingAdapter>(std::make_shared<NetworkAdapter>(client->http().sharedClock())));
-    UserDataSync userData;
-
-    const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));
-    ArtworkStack::Options options;
-    options.folder = folder;
-    options.userAgent = "detail_page bench";
-    ArtworkStack stack(std::move(options));
-    QCoro::waitFor(stack.index().open());
-
-    ThemeSystem theme;
-    FocusSystem focus(&app);
-    ArtworkService artwork(&stack.pipeline());
-    NavigationSystem navigation;
-    ItemDetailServices services(nullptr);
-    services.movieDatabaseImageRoot = baseUrl + QStringLiteral("/moviedb");
-    services.makeViewModel = [&](const ItemDetailRoute &route) {
-        ItemDetailCollaborators c;
-        c.client = client;
-        c.userData = &userData;
-        c.preferences = preferences;
-        c.mutations = std::make_shared<ItemMutationRepository>(client, userData, preferences.get());
-        return std::make_unique<ItemDetailViewModel>(std::move(c), route);
-    };
-    QQmlEngine engine;
-    focus.provideTo(&engine);
-    theme.provideTo(&engine);
-    navigation.provideTo(&engine);
-    provideQmlSingleton(&engine, &artwork);
-    provideQmlSingleton(&engine, &services);
-    artwork.installInto(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-
-    // The bare page stands in for a collection's page, over a plain home page.
-    const auto writeQml = [&dir](const char *name, const QString &text) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-            return QUrl();
-        return QUrl::fromLocalFile(file.fileName());
-    };
-    const QUrl baseUrlQml = writeQml("BasePage.qml", QString::fromLatin1(kBase));
-    if (baseUrlQml.isEmpty())
+    const tarvo::bench::FakeServerLogin login = tarvo::bench::signInTo(host, fillSeries);
+    tarvo::bench::DetailPageRig rig(app, login, "detail_page bench");
+    if (!rig.show())
         return 1;
-    AppRouter &router = navigation.router();
-    router.pageRegistry().registerRoute(QStringLiteral("/home"), baseUrlQml);
-
-    QQuickWindow window;
-    window.resize(1920, 1080);
-    window.setColor(Qt::black);
-    // Asynchronous loaders incubate between the window's frames, as under
-    // the application's QML window.
-    engine.setIncubationController(window.incubationController());
-    QQmlComponent sceneComponent(&engine);
-    sceneComponent.setData(kScene, QUrl());
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(sceneComponent.create()));
-    if (!scene) {
-        std::fprintf(stderr, "%s\n", qPrintable(sceneComponent.errorString()));
-        return 1;
-    }
-    scene->setParentItem(window.contentItem());
-    scene->setSize(window.size());
-    scene->setProperty("router", QVariant::fromValue(&router));
-    window.show();
-    router.go(QStringLiteral("/home"));
-    if (!waitFor([&router] { return router.depth() == 1; }, 5000))
-        return 1;
+    AppRouter &router = rig.router();
+    QQuickWindow &window = rig.window;
+    QQuickItem *scene = rig.scene.get();
 
     // A first page fetches the answers and loads the artwork into the caches;
     // the fake server counts its requests, and the page gives the hero's
@@ -374,7 +243,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the series page showed no hero or no tabs\n");
         return 1;
     }
-    const QUrl bareUrl = writeQml("BarePage.qml", QString::fromLatin1(kBare).arg(jsArray(heroTexts), jsArray(tabLabels)));
+    const QUrl bareUrl = rig.writeQml("BarePage.qml", QString::fromLatin1(kBare).arg(jsArray(heroTexts), jsArray(tabLabels)));
     if (bareUrl.isEmpty())
         return 1;
     router.pageRegistry().registerRoute(QStringLiteral("/collection/:collectionId"), bareUrl);

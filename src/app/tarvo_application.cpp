@@ -60,6 +60,9 @@
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
+#include "di/games_screen_wiring.h"
+#include "data/games/retro_artwork_gate.h"
+#include "ui/screens/games/games_screen_services.h"
 #include "di/search_screen_wiring.h"
 #include "di/live_tv_screen_wiring.h"
 #include "di/seerr_screen_wiring.h"
@@ -624,6 +627,14 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
     m_bookBrowse = bookBrowseServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_bookBrowse.get());
+    m_gamesScreens = gamesScreenServices(m_registry, &chrome->snackBars());
+    provideQmlSingleton(m_engine.get(), m_gamesScreens.get());
+    // The games screens' artwork loads only while one of them is the topmost page.
+    {
+        const std::shared_ptr<games::RetroArtworkActivityGate> gate = m_gamesScreens->gate;
+        RetroArtworkRouteObserver *observer = &m_navigation->retroArtworkRoutes();
+        observer->setGate([gate, observer](bool covered) { gate->setRouteCovered(covered, observer); });
+    }
     m_favorites = favoritesServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_favorites.get());
     m_genres = genreGridServices(m_registry);

@@ -62,6 +62,7 @@ class FolderBrowseServices;
 class GenreGridServices;
 class MusicBrowseServices;
 class BookBrowseServices;
+class GamesScreenServices;
 class FavoritesServices;
 class WindowGeometryKeeper;
 struct GlobalShortcutHooks;
@@ -207,6 +208,7 @@ private:
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<MusicBrowseServices> m_musicBrowse;
     std::unique_ptr<BookBrowseServices> m_bookBrowse;
+    std::unique_ptr<GamesScreenServices> m_gamesScreens;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<SeerrServices> m_seerr;

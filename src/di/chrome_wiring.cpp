@@ -1,5 +1,6 @@
 #include "di/chrome_wiring.h"
 
+#include "data/games/game_library.h"
 #include "di/adapters/chrome_playback_adapter.h"
 #include "di/adapters/chrome_messages_adapter.h"
 #include "di/adapters/chrome_plugin_adapter.h"
@@ -61,7 +62,12 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
     auto multiServer = [active, servers]() -> std::shared_ptr<MultiServerRepository> {
         return active.current() ? servers.current() : nullptr;
     };
-    auto libraries = std::make_shared<ChromeLibraryAdapter>(views, multiServer);
+    // Optional: without it games libraries are judged by their name and type.
+    const SessionService<games::GameLibraryRegistry> gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
+    auto games = [active, gameLibraries]() -> std::shared_ptr<games::GameLibraryRegistry> {
+        return active.current() ? gameLibraries.current() : nullptr;
+    };
+    auto libraries = std::make_shared<ChromeLibraryAdapter>(views, multiServer, games);
     QObject::connect(sessions.get(), &SessionRepository::sessionChanged, libraries.get(),
                      &ChromeLibraryAdapter::sessionChanged);
     services.setLibraries(libraries);

@@ -1,6 +1,7 @@
 #include "di/home_screen_wiring.h"
 
 #include "auth/services/log_service.h"
+#include "data/games/game_library.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
 #include "data/artwork/artwork_pipeline.h"
@@ -215,6 +216,11 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     services->screensaver = registry.required<ScreensaverController>(screen);
     const std::shared_ptr<LogService> logs = registry.required<LogService>(screen);
     services->log = [logs](const QString &line) { logs->playback(line); };
+    const SessionService<games::GameLibraryRegistry> gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
+    services->gameLibraries = [gameLibraries]() -> std::optional<QSet<QString>> {
+        const std::shared_ptr<games::GameLibraryRegistry> known = gameLibraries.current();
+        return known ? known->knownIds() : std::nullopt;
+    };
     return services;
 }
 

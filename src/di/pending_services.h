@@ -39,12 +39,8 @@ private:
 // Playback.
 
 // Application services.
-TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
 TARVO_PENDING_SERVICE(AchievementsService)
-
-// User-scoped services.
-TARVO_PENDING_SERVICE(GameLibraryRegistry)
 
 
 #undef TARVO_PENDING_SERVICE
@@ -111,6 +107,8 @@ inline bool achievementsSocial() { return false; }
 #include "data/services/library_scope_service.h"
 #include "data/services/recent_searches_store.h"
 #include "data/services/row_data_source.h"
+#include "data/games/game_library.h"
+#include "data/games/retro_artwork_gate.h"
 #include "data/services/upcoming_episode_service.h"
 
 // The home screen's view models.

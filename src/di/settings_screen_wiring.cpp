@@ -27,7 +27,9 @@
 #include <async_support/clock.h>
 #include <server_core/device_info.h>
 #include <server_core/media_server_client.h>
+#include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
+#include "data/games/game_storage.h"
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
 #include "preference/user_preferences.h"
@@ -37,6 +39,7 @@
 
 #include <async_support/detached_task.h>
 #include <design/app_theme_controller.h>
+#include <design/theme_registry.h>
 #include <design/theme_tokens.h>
 
 #include <QClipboard>
@@ -190,6 +193,11 @@ public:
     QString appliedThemeId() const override { return m_preferences->get(PreferenceDeclarations::customThemeId); }
     QCoro::Task<void> applyThemeById(QString id) override { return apply(m_controller, std::move(id), true); }
     QCoro::Task<void> applyCustomTheme(QString id) override { return apply(m_controller, std::move(id), false); }
+    void refreshFromPreferences() override
+    {
+        if (m_controller)
+            m_controller->refreshFromPreferences();
+    }
 
 private:
     static QCoro::Task<void> apply(QPointer<AppThemeController> controller, QString id, bool byId)
@@ -204,6 +212,62 @@ private:
 
     std::shared_ptr<UserPreferences> m_preferences;
     QPointer<AppThemeController> m_controller;
+};
+
+// The signed-in server's plugin-theme folder, named as the plugin sync names it.
+class PluginSavedThemes : public SettingsSavedThemes {
+public:
+    PluginSavedThemes(std::shared_ptr<PluginSyncService> plugin, std::shared_ptr<SessionRepository> sessions)
+        : m_plugin(std::move(plugin)), m_sessions(std::move(sessions))
+    {
+    }
+    QCoro::Task<QString> themeFolder() override { return m_plugin->currentThemeFolder(m_sessions->currentServerId()); }
+
+private:
+    std::shared_ptr<PluginSyncService> m_plugin;
+    std::shared_ptr<SessionRepository> m_sessions;
+};
+
+// The emulator cores of this device through the games library's downloader.
+class DeviceEmulatorCores : public SettingsEmulatorCores {
+public:
+    DeviceEmulatorCores(SessionService<games::CoreDownloadService> service,
+                        std::shared_ptr<games::GameBackendDecision> decision, std::shared_ptr<UserPreferences> preferences)
+        : m_service(std::move(service)), m_decision(std::move(decision)), m_preferences(std::move(preferences))
+    {
+    }
+    QStringList installed() const override { return games::installedCoreIds(*m_preferences); }
+    bool hasBuild(const QString &coreId) const override
+    {
+        return !games::coreDownloadUrl(m_decision->buildServerBase(), coreId).isEmpty();
+    }
+    QCoro::Task<void> download(QString coreId, std::function<void(double)> progress, std::shared_ptr<bool> cancel) override
+    {
+        return downloadWith(service(), std::move(coreId), std::move(progress), std::move(cancel));
+    }
+    QCoro::Task<void> remove(QString coreId) override { return removeWith(service(), std::move(coreId)); }
+
+private:
+    std::shared_ptr<games::CoreDownloadService> service() const
+    {
+        std::shared_ptr<games::CoreDownloadService> current = m_service.current();
+        if (!current)
+            throw StateError("The emulator core downloads are not available.");
+        return current;
+    }
+    static QCoro::Task<void> downloadWith(std::shared_ptr<games::CoreDownloadService> service, QString coreId,
+                                          std::function<void(double)> progress, std::shared_ptr<bool> cancel)
+    {
+        co_await service->download(std::move(coreId), std::move(progress), std::move(cancel));
+    }
+    static QCoro::Task<void> removeWith(std::shared_ptr<games::CoreDownloadService> service, QString coreId)
+    {
+        co_await service->remove(std::move(coreId));
+    }
+
+    SessionService<games::CoreDownloadService> m_service;
+    std::shared_ptr<games::GameBackendDecision> m_decision;
+    std::shared_ptr<UserPreferences> m_preferences;
 };
 
 // The artwork stack's disk cache.
@@ -337,6 +401,12 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =
         std::make_shared<AppSettingsThemeChoice>(services->preferences, QPointer<AppThemeController>(&themes));
+    services->themeRegistry = registry.required<ThemeRegistry>(who);
+    services->savedThemes = std::make_shared<PluginSavedThemes>(services->plugin, sessions);
+    services->gameStorage = registry.required<games::GameStorage>(who);
+    services->emulatorCores = std::make_shared<DeviceEmulatorCores>(registry.whenRegistered<games::CoreDownloadService>(),
+                                                                    registry.required<games::GameBackendDecision>(who),
+                                                                    services->preferences);
     RegistrySettingsDownloads::Parts downloads;
     downloads.storage = registry.whenRegistered<StoragePathService>();
     downloads.downloads = registry.required<ActiveDownloadService>(who);

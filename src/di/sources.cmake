@@ -27,6 +27,7 @@ list(APPEND TARVO_APP_SOURCES
   di/shuffle_wiring.h di/shuffle_wiring.cpp
   di/library_screen_wiring.h di/library_screen_wiring.cpp
   di/search_screen_wiring.h di/search_screen_wiring.cpp
+  di/games_screen_wiring.h di/games_screen_wiring.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/settings_screen_wiring.h di/settings_screen_wiring.cpp

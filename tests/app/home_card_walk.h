@@ -18,9 +18,19 @@
 
 namespace tarvo::test {
 
+// The home page holding the focus; before the focus is on one, the first
+// found. A home page left for a new one can stay in the tree until its
+// transition ends, with the rows and the row it had: the walk reads the one
+// the keys go to.
 inline HomeScreenModel *homeModelOf(QQuickWindow *window)
 {
-    QQuickItem *page = findNamedItem(window->contentItem(), QStringLiteral("homeScreen"));
+    QQuickItem *page = nullptr;
+    for (QQuickItem *item = window->activeFocusItem(); item && !page; item = item->parentItem()) {
+        if (item->objectName() == QLatin1String("homeScreen"))
+            page = item;
+    }
+    if (!page)
+        page = findNamedItem(window->contentItem(), QStringLiteral("homeScreen"));
     return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
 }
 
@@ -65,14 +75,17 @@ inline void walkHomeToCard(QQuickWindow *window, AppRouter &router, const QStrin
             key(Qt::Key_Down);
     }
     QTRY_VERIFY2_WITH_TIMEOUT(rowFocused(), qPrintable(focusedItemName(window)), 10000);
-    HomeScreenModel *home = homeModelOf(window);
+    // Guarded: read again at each step, the page the focus is on.
+    const auto home = [window] { return homeModelOf(window); };
+    QVERIFY(home());
+    QTRY_VERIFY_WITH_TIMEOUT(homeCardOf(window, itemId).first >= 0, 30000);
     const int target = homeCardOf(window, itemId).first;
-    for (int i = 0; i < 20 && home->activeRow() != target; ++i) {
+    for (int i = 0; i < 20 && home()->activeRow() != target; ++i) {
         const QString from = focusedItemName(window);
-        key(home->activeRow() > target ? Qt::Key_Up : Qt::Key_Down);
+        key(home()->activeRow() > target ? Qt::Key_Up : Qt::Key_Down);
         (void)QTest::qWaitFor([&] { return focusedItemName(window) != from; }, 1000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(home->activeRow(), target, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(home()->activeRow(), target, 5000);
     // The row may take the focus at any card (it keeps the column the
     // focus came down in), so the walk goes either way along it.
     for (int i = 0; i < 20 && focusedHomeCardItemId(window) != itemId; ++i) {

@@ -1,37 +1,44 @@
 #pragma once
 
-// From home, by keys: down to the row of library tiles, along it to the
-// tile of a library, Select. Shared by the library end-to-end tests.
+// Opening a library from home by keys, as a user does: down to the row of
+// library tiles, along it to the library's tile, Select.
 
+#include "app/tarvo_application.h"
+#include "application_start.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 
-#include "home_screen_items.h"
 #include "quick_items.h"
 
-#include <QDebug>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace tarvo::test {
 
-// True once the tile was selected.
-inline bool openHomeLibraryTile(AppRouter &router, QQuickWindow *window, const QString &libraryId)
+inline HomeScreenModel *homeScreenModelOf(QQuickWindow *window)
 {
+    QQuickItem *page = findNamedItem(window->contentItem(), QStringLiteral("homeScreen"));
+    return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+}
+
+inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, const QString &libraryId)
+{
+    AppRouter &router = app.navigation().router();
     const auto press = [window](Qt::Key key) { QTest::keyClick(window, key); };
     const auto focusedIndex = [window] {
         QQuickItem *item = window->activeFocusItem();
         return item ? item->property("focusedIndex").toInt() : -1;
     };
     router.go(QStringLiteral("/home"));
-    if (!QTest::qWaitFor([&] { return homeScreenModel(window) != nullptr && router.path() == QLatin1String("/home"); },
+    if (!QTest::qWaitFor([&] { return homeScreenModelOf(window) != nullptr && router.path() == QLatin1String("/home"); },
                          10000)) {
         qWarning() << "home did not open";
         return false;
     }
-    HomeScreenModel *m = homeScreenModel(window);
+    HomeScreenModel *m = homeScreenModelOf(window);
     const auto rowHasTile = [m, &libraryId]() -> int {
         if (m->activeRow() < 0)
             return -1;

@@ -92,7 +92,7 @@ class BookDiscoveryEndToEndTest : public QObject {
             QTest::keyClick(m_window, key);
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_BOOK_DISCOVERY_SHOTS", m_form + QLatin1Char('_') + name); }
-    bool openLibraryTile(const QString &libraryId) { return openHomeLibraryTile(router(), m_window, libraryId); }
+    bool openLibraryTile(const QString &libraryId) { return openLibraryTileByKeys(*m_app, m_window, libraryId); }
     // From the library page's first section, by keys: down to the tabs,
     // Right to Discover, Down into the tab.
     bool openDiscoverTab(const QString &libraryId)

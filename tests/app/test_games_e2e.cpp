@@ -1,12 +1,20 @@
-// The games back-end decision in the running application: a game route opens
-// the web player until the game's core is installed from the build server,
-// then the native player.
+// The games library in the running application: by keys from home to a
+// games library, a system (search, letters) and a game's page (player choice,
+// play, back), with artwork held back while the player covers the games
+// pages; and the back-end decision: a game route opens the web player until
+// the game's core is installed from the build server, then the native player.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
+#include "data/games/game_library.h"
+#include "data/games/retro_artwork_gate.h"
+#include "home_library_tiles.h"
+#include "ui/navigation/destinations.h"
+#include "ui/screens/games/game_detail_screen_model.h"
+#include "ui/screens/games/game_system_screen_model.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -18,6 +26,7 @@
 #include "../games/core_archives.h"
 #include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "test_registry.h"
 
@@ -27,10 +36,240 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
+namespace {
+
+template <typename Model>
+Model *modelOfTop(TarvoApplication &app)
+{
+    QQuickItem *page = topPageItem(app);
+    return page ? page->findChild<Model *>() : nullptr;
+}
+
+int thumbnailRequests(FakeMediaServer &server)
+{
+    int n = 0;
+    for (const FakeRequest &r : server.http().requests())
+        n += r.path.contains(QLatin1String("/Thumb/")) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
 class GamesEndToEndTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void keysReachAGameAndChangeItsPlayer()
+    {
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        // A name that does not look like games: only the plugin's list makes it a games library.
+        games.addLibraryFolder(QStringLiteral("Retro Shelf"));
+        games.seedDemoLibrary();
+        QVERIFY(server.start());
+        GuestAtHome home;
+        QVERIFY(home.start(server.baseUrl()));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        AppRouter &router = app.navigation().router();
+        // The navigation bars' library load refreshed the user's games libraries.
+        QTRY_VERIFY_WITH_TIMEOUT(home.registry().get<games::GameLibraryRegistry>()->loaded(), 15000);
+        const auto screenOf = [&] {
+            RoutePage *page = router.currentPage();
+            return page ? page->screen() : QString();
+        };
+        const auto press = [window](Qt::Key key, int times = 1) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(window, key);
+        };
+        const auto focused = [window] { return focusedItemName(window); };
+        const auto focusInside = [window](const QString &name) {
+            for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+                if (item->objectName() == name)
+                    return true;
+            }
+            return false;
+        };
+
+        // Home's library tile opens the games library (the plugin lists it).
+        QVERIFY(openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId)));
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameLibraryScreen"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")), 15000);
+        QTRY_COMPARE(focused(), QStringLiteral("gameSystemGrid"));
+        // The second system, by keys.
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(modelOfTop<GameSystemScreenModel>(app), 15000);
+        GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(!system->loading(), 15000);
+        QCOMPARE(system->systemName(), QStringLiteral("Super Nintendo"));
+        QCOMPARE(system->gameCount(), 12);
+        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+
+        // Up to the search: two words, prefixes of the title's and the file's words.
+        press(Qt::Key_Up);
+        QTRY_VERIFY(focusInside(QStringLiteral("gameSearchField")));
+        for (const char c : QByteArrayLiteral("mar wor"))
+            QTest::keyClick(window, c);
+        QTRY_COMPARE(system->gameCount(), 1);
+        QCOMPARE(system->viewModel()->visibleGames().first().id, QStringLiteral("snes-1"));
+        for (int i = 0; i < 7; ++i)
+            press(Qt::Key_Backspace);
+        QTRY_COMPARE(system->gameCount(), 12);
+
+        // Down to the letters, along them to "M", Select: Mecha Storm and Mystic Forest.
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+        press(Qt::Key_Right, 2 + 12);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(system->selectedLetter(), QStringLiteral("M"));
+        QCOMPARE(system->gameCount(), 2);
+        // Down to the posters, the second one, Select: its page.
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), QStringLiteral("gamePosterGrid"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE(system->activeGameId(), QStringLiteral("snes-12"));
+        QTRY_COMPARE_WITH_TIMEOUT(system->hudTitle(), QStringLiteral("Mystic Forest"), 10000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(modelOfTop<GameDetailScreenModel>(app), 15000);
+        GameDetailScreenModel *detail = modelOfTop<GameDetailScreenModel>(app);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
+        QCOMPARE(detail->title(), QStringLiteral("Mystic Forest"));
+        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
+        // A game without a choice of player has no core button: play at once.
+        QVERIFY(!detail->canSelectCore());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(screenOf(), QStringLiteral("GameSystemScreen"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(screenOf(), QStringLiteral("GameLibraryScreen"));
+
+        // The first system's first game offers two players: choose the second core.
+        QTRY_COMPARE(focused(), QStringLiteral("gameSystemGrid"));
+        press(Qt::Key_Left);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
+        system = modelOfTop<GameSystemScreenModel>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(system && !system->loading(), 15000);
+        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+        press(Qt::Key_Right, 2 + 18);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(system->selectedLetter(), QStringLiteral("S"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        detail = modelOfTop<GameDetailScreenModel>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(detail && detail->saveReadiness() == GameDetailScreenModel::Absent, 15000);
+        QCOMPARE(detail->gameId(), QStringLiteral("nes-1"));
+        QVERIFY(detail->canSelectCore());
+        // The finished save check hands the focus to Play once more.
+        settleFrames(window);
+        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE(focused(), QStringLiteral("gameCoreAction"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("gameCoreOptions")));
+        QTRY_COMPARE(focused(), QStringLiteral("gameCoreOptions"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        // Backend first (the web player), then the core, then a fresh save check.
+        QTRY_COMPARE_WITH_TIMEOUT(detail->coreLabel(), QStringLiteral("nestopia"), 15000);
+        QStringList overrides;
+        for (const FakeRequest &r : server.http().requests()) {
+            if (r.method == "PUT" && r.path.contains(QLatin1String("/Games/nes-1/")))
+                overrides << r.path.section(QLatin1Char('/'), -1);
+        }
+        QCOMPARE(overrides, (QStringList{"Backend", "Core"}));
+        QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
+        settleFrames(window);
+        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
+
+        // Play: the player route covers the games pages and their artwork stops.
+        auto gate = home.registry().get<games::RetroArtworkActivityGate>();
+        QVERIFY(gate->isOpen());
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameEmulatorScreen"), 15000);
+        QVERIFY2(router.location().contains(QLatin1String("core=nestopia")), qPrintable(router.location()));
+        QVERIFY(!gate->isOpen());
+        QVERIFY(!detail->artworkActive());
+        const int thumbsWhileCovered = thumbnailRequests(server);
+        settleFrames(window);
+        QCOMPARE(thumbnailRequests(server), thumbsWhileCovered);
+        // The player is still a placeholder page: it is left through the router.
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        QTRY_VERIFY(gate->isOpen());
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(screenOf(), QStringLiteral("GameSystemScreen"));
+        home.stop();
+    }
+
+    // The three pages in each form: what each shows, with art and with the
+    // fallback tiles (shots saved under TARVO_GAMES_SHOTS when it is set).
+    void pagesInEachForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("tv") << QStringLiteral("tv");
+        QTest::newRow("desktop") << QStringLiteral("desktop");
+        QTest::newRow("phone") << QStringLiteral("phone");
+    }
+    void pagesInEachForm()
+    {
+        QFETCH(QString, form);
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        games.addLibraryFolder();
+        games.seedDemoLibrary();
+        QVERIFY(server.start());
+        GuestAtHome home;
+        QVERIFY(home.start(server.baseUrl(), form));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        AppRouter &router = app.navigation().router();
+        const QString lib = QString::fromLatin1(FakeGamesPlugin::kLibraryId);
+        const auto shot = [&](const QString &name) { saveShot(window, "TARVO_GAMES_SHOTS", form + QLatin1Char('_') + name); };
+
+        router.push(Destinations::gamesLibrary(lib) + QStringLiteral("?title=Retro+Games"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_5")), 15000);
+        shot(QStringLiteral("library"));
+
+        router.push(Destinations::gameSystemOf(lib, QStringLiteral("snes"), QStringLiteral("Super Nintendo")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
+        QVERIFY(system);
+        system->activate(0, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!system->hudTitle().isEmpty(), 10000);
+        shot(QStringLiteral("system"));
+
+        router.push(Destinations::gameDetailOf(lib, QStringLiteral("nes-1")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePrimaryAction")), 15000);
+        GameDetailScreenModel *detail = modelOfTop<GameDetailScreenModel>(app);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("gameRelatedRail")));
+        // Narrow windows off TV stack the page: the poster stands under the backdrop's top.
+        QQuickItem *page = visibleOnTop(app, window, QStringLiteral("gameDetailScreen"));
+        QVERIFY(page);
+        QCOMPARE(page->property("portrait").toBool(), form == QLatin1String("phone"));
+        shot(QStringLiteral("detail"));
+
+        // Without readable art every card shows its own coloured tile.
+        games.setDrawnArt(false);
+        router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        shot(QStringLiteral("system_fallback"));
+        if (form == QLatin1String("tv")) {
+            // The first poster has the focus; back goes to the letters first, then leaves.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(window), QStringLiteral("gamePosterGrid"), 10000);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(focusedItemName(window), QStringLiteral("gameLetterBar"));
+            QCOMPARE(router.currentPage()->screen(), QStringLiteral("GameSystemScreen"));
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(router.currentPage()->screen(), QStringLiteral("GameDetailScreen"));
+        }
+        home.stop();
+    }
+
     void aGameOpensTheNativePlayerOnceItsCoreIsInstalled()
     {
         FakeMediaServer server;

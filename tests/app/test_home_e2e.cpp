@@ -27,6 +27,7 @@
 #include "di/app_state_providers.h"
 #include "di/modules/app_module.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/focus/item_context_actions.h"

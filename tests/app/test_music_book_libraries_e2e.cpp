@@ -122,9 +122,8 @@ class MusicBookLibrariesEndToEndTest : public QObject {
         return item ? item->property("focusedIndex").toInt() : -1;
     }
     void shot(const QString &name) { saveShot(m_window, "TARVO_MUSIC_BOOK_SHOTS", m_form + QLatin1Char('_') + name); }
-    // From home, by keys: down to the row of library tiles, along it to the
-    // tile of the library, Select.
-    bool openLibraryTile(const QString &libraryId) { return openHomeLibraryTile(router(), m_window, libraryId); }
+    HomeScreenModel *home() const { return homeScreenModelOf(m_window); }
+    bool openLibraryTile(const QString &libraryId) { return openLibraryTileByKeys(*m_app, m_window, libraryId); }
 
     // The "jump back in" hero stands whole inside the library's list,
     // under its top edge.

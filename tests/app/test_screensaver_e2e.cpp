@@ -205,6 +205,9 @@ private slots:
             shot(QStringLiteral("picker-") + QString::fromLatin1(tile));
             QTest::keyClick(window(), Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+            // The page stays: Back closed the picker alone.
+            QTest::qWait(300);
+            QVERIFY2(named(QStringLiteral("screensaverSettingsScreen")), tile);
         }
     }
 

@@ -233,9 +233,9 @@ private slots:
         PendingService::setTraceHook([&](const std::string &event) { events << QString::fromStdString(event); });
         resetUserScopedSingletons(registry);
         QVERIFY(events.isEmpty());
-        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
+        QVERIFY(registry.isRegistered<games::GameLibraryRegistry>());
 
-        registry.get<GameLibraryRegistry>();
+        const std::weak_ptr<games::GameLibraryRegistry> gameLibraries = registry.get<games::GameLibraryRegistry>();
         registry.get<ThemeMusicService>();
         registry.get<UpcomingEpisodeService>();
         auto appService = registry.get<PluginSyncService>();
@@ -246,12 +246,13 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-GameLibraryRegistry"}));
+        QVERIFY(destroyed.isEmpty());
+        QVERIFY(gameLibraries.expired());
         // The upcoming episodes (a real service now) go with the user too.
         QVERIFY(registry.isRegistered<UpcomingEpisodeService>());
         QVERIFY(!registry.isCreated<UpcomingEpisodeService>());
-        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
-        QVERIFY(!registry.isCreated<GameLibraryRegistry>());
+        QVERIFY(registry.isRegistered<games::GameLibraryRegistry>());
+        QVERIFY(!registry.isCreated<games::GameLibraryRegistry>());
         // The theme songs (a real service now, outside the trace) go with the user too.
         QVERIFY(registry.isRegistered<ThemeMusicService>());
         QVERIFY(!registry.isCreated<ThemeMusicService>());

@@ -16,6 +16,7 @@
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "settings_keys.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -42,17 +43,12 @@ class ThemeStoreEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_form;
 
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
-    bool pressDownUntil(const QString &name, int limit)
-    {
-        for (int i = 0; i < limit && focusedName() != name; ++i) {
-            press(Qt::Key_Down);
-            QTest::qWait(80);
-        }
-        return focusedName() == name;
-    }
+    std::unique_ptr<SettingsKeys> m_keys;
+
+    QString focusedName() const { return m_keys->focusedName(); }
+    QQuickItem *named(const QString &name) const { return m_keys->named(name); }
+    void press(Qt::Key key) { m_keys->press(key); }
+    bool pressDownUntil(const QString &name, int limit) { return m_keys->pressDownUntil(name, limit); }
     QString snackText() const { return snackBarText(m_window); }
     QString storeFile(const QString &stem) const
     {
@@ -63,44 +59,11 @@ class ThemeStoreEndToEndTest : public QObject {
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_theme_store_") + name); }
 
     // Through the settings panel by keys: Personalization, General Style,
-    // then its Theme Store row. The phone opens the panel as the page of
-    // "/settings" (its bottom bar opens it through the hub by touch).
+    // then its Theme Store row.
     bool openThemeStore()
     {
-        if (m_form == QLatin1String("phone")) {
-            // The phone's panel gives no first focus: the keys start at its
-            // first category.
-            m_app->navigation().router().push(QStringLiteral("/settings"));
-            QQuickItem *first = nullptr;
-            if (!QTest::qWaitFor([&] { return (first = named(QStringLiteral("settingsCategory_1"))); }, 10000))
-                return false;
-            QTest::qWait(400);
-            first->forceActiveFocus();
-        } else {
-            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings"))) {
-                QTest::qWait(1000); // home may still be placing its first focus
-                if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
-                    return false;
-            }
-            press(Qt::Key_Return);
-        }
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 10000))
-            return false;
-        press(Qt::Key_Down);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_2"); }, 5000))
-            return false;
-        press(Qt::Key_Return);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("generalStyleEntry"); }, 5000))
-            return false;
-        QTest::qWait(300);
-        press(Qt::Key_Return);
-        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("interfaceStyleTile"); }, 5000))
-            return false;
-        QTest::qWait(300);
-        if (!pressDownUntil(QStringLiteral("themeStoreTile"), 12))
-            return false;
-        press(Qt::Key_Return);
-        return QTest::qWaitFor([this] { return named(QStringLiteral("themeStoreScreen")) != nullptr; }, 5000);
+        return m_keys->openFromGeneralStyle(QStringLiteral("themeStoreTile"))
+               && QTest::qWaitFor([this] { return named(QStringLiteral("themeStoreScreen")) != nullptr; }, 5000);
     }
     // Opens the focused entry's dialog, waits for its first action (`first`)
     // to hold the focus once it has opened, and chooses the action `kind`.
@@ -163,6 +126,7 @@ private slots:
         QVERIFY(m_window);
         QVERIFY(resizeToForm(m_window, m_form));
         QVERIFY(signInGuestAtHome(*m_app, m_window));
+        m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
     }
 

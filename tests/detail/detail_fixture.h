@@ -10,7 +10,9 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
+#include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 
 #include "fakes/await_task.h"
 #include "signed_in_server.h"
@@ -96,6 +98,26 @@ struct DetailRig : SignedInFakeServer {
             }
         }
         return out;
+    }
+};
+
+// The screen model of the fake server's item, as an item page makes it;
+// a layout's page model is given it.
+struct DetailScreenRig {
+    DetailRig rig;
+    ItemDetailServices services{nullptr};
+    std::unique_ptr<RoutePage> route;
+    std::unique_ptr<ItemDetailScreenModel> screen;
+
+    ItemDetailScreenModel *openScreen(const QString &itemId)
+    {
+        services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), itemId}};
+        route = std::make_unique<RoutePage>(data);
+        screen = std::make_unique<ItemDetailScreenModel>(&services);
+        screen->setRoute(route.get());
+        return screen.get();
     }
 };
 

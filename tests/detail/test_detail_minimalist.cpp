@@ -52,22 +52,12 @@ QStringList minimalistIds(const QList<AggregatedItem> &items)
 }
 
 // A page model over a screen model of the fake server's item.
-struct MinimalistRig {
-    DetailRig rig;
-    ItemDetailServices services{nullptr};
-    std::unique_ptr<RoutePage> route;
-    std::unique_ptr<ItemDetailScreenModel> screen;
+struct MinimalistRig : DetailScreenRig {
     MinimalistDetailPage page;
 
     void open(const QString &itemId)
     {
-        services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), itemId}};
-        route = std::make_unique<RoutePage>(data);
-        screen = std::make_unique<ItemDetailScreenModel>(&services);
-        screen->setRoute(route.get());
-        page.setScreenModel(screen.get());
+        page.setScreenModel(openScreen(itemId));
     }
     ItemDetailViewModel *vm() const { return screen->viewModel(); }
     QStringList cardIds() const
@@ -106,6 +96,10 @@ private slots:
         QTest::newRow("classic playlist") << S::classic << "Playlist" << K::Classic;
         QTest::newRow("modern box set") << S::modern << "BoxSet" << K::Modern;
         QTest::newRow("nouveau series") << S::nouveau << "Series" << K::Nouveau;
+        QTest::newRow("nouveau episode") << S::nouveau << "Episode" << K::Nouveau;
+        // Pages the nouveau layout does not draw yet keep the classic one.
+        QTest::newRow("nouveau person") << S::nouveau << "Person" << K::Classic;
+        QTest::newRow("nouveau album") << S::nouveau << "MusicAlbum" << K::Classic;
     }
     void layoutPerType()
     {

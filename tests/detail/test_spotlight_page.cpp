@@ -43,24 +43,14 @@ SpotlightSection spotlightSection(QString id, QString title, bool collapsible, b
 }
 
 // A spotlight page over a screen model of the fake server's item, on a fake clock.
-struct SpotlightRig {
-    DetailRig rig;
+struct SpotlightRig : DetailScreenRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    ItemDetailServices services{nullptr};
-    std::unique_ptr<RoutePage> route;
-    std::unique_ptr<ItemDetailScreenModel> screen;
     std::unique_ptr<SpotlightDetailPage> page = std::make_unique<SpotlightDetailPage>();
 
     void open(const QString &itemId)
     {
-        services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), itemId}};
-        route = std::make_unique<RoutePage>(data);
-        screen = std::make_unique<ItemDetailScreenModel>(&services);
-        screen->setRoute(route.get());
         page->setClock(clock);
-        page->setScreenModel(screen.get());
+        page->setScreenModel(openScreen(itemId));
     }
     int cardIndex(const QString &id) const
     {

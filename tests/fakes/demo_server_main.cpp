@@ -88,6 +88,8 @@ int main(int argc, char **argv)
     if (options.flavour == FakeFlavour::jellyfin)
         admin = std::make_unique<FakeAdminServer>(server);
     FakeGamesPlugin games(server);
+    games.addLibraryFolder();
+    games.seedDemoLibrary();
     // The socket, SyncPlay, Quick Connect, the plugin, the request service
     // and live TV, on Jellyfin.
     std::unique_ptr<DemoServices> services;

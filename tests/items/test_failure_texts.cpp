@@ -1,5 +1,6 @@
 // What a user reads for each kind of failure: a catalogue sentence of at most
 // two lines, never a status, an exception's text or markup.
+#include "data/games/core_download_service.h"
 #include "data/downloads/download_write_error.h"
 #include "data/requests/seerr_records.h"
 #include "data/repositories/seerr_proxy_client.h"
@@ -114,6 +115,15 @@ void FailureTextsTest::failureKinds_data()
     QTest::newRow("download, other cause")
         << std::make_exception_ptr(DownloadWriteError(0, QStringLiteral("/media/Movies/Film.mkv.part"), QStringLiteral("odd")))
         << l.downloadFileNotSaved(QStringLiteral("/media/Movies"));
+    QTest::newRow("core download")
+        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::network, QStringLiteral("timed out")))
+        << l.emulatorCoreDownloadFailed();
+    QTest::newRow("core archive unsafe")
+        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::badArchive, QStringLiteral("../x")))
+        << l.emulatorCoreDownloadFailed();
+    QTest::newRow("no core build here")
+        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::noBuild, QStringLiteral("none")))
+        << l.failureNotSupported();
     QTest::newRow("malformed answer")
         << std::make_exception_ptr(HttpClientException(Kind::badResponse, QStringLiteral("Malformed JSON in the answer"), 200,
                                                        QByteArray(R"({"Items": [)"), QStringLiteral("FormatException")))

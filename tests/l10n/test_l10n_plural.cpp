@@ -312,7 +312,7 @@ private slots:
         row("ar", "spotlightTracksCount", 0, QStringLiteral("0 tracks"));
         row("ar", "spotlightTracksCount", 2, QStringLiteral("2 tracks"));
         row("ja", "queuedMoreCount", 1, QStringLiteral("1 more queued"));
-        row("ug", "trackCount", 6, QStringLiteral("6 tracks"));
+        row("ug", "achievementsUnlockedCount", 6, QStringLiteral("6 achievements unlocked"));
         // Welsh: every category a whole count reaches, with the mutation each numeral brings
         rows("cy", "trackCount",
              {{0, "0 o draciau"}, {1, "1 trac"}, {2, "2 drac"}, {3, "3 thrac"}, {5, "5 trac"},
@@ -470,6 +470,23 @@ private slots:
               {2, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 2 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}, {5, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 5 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"},
               {21, "ಡೌನ್‌ಲೋಡ್ ಮಾಡಿದ 21 ಐಟಂಗಳನ್ನು ಅಳಿಸಬೇಕೆ?"}})
             row("kn", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Malayalam: only 1 takes the one form, 0 goes to other; fixed words stay on both sides of the count
+        for (const auto &[count, text] : {std::pair{0, "0 പുസ്തകങ്ങൾ"}, {1, "1 പുസ്തകം"}, {2, "2 പുസ്തകങ്ങൾ"},
+                                          {5, "5 പുസ്തകങ്ങൾ"}, {21, "21 പുസ്തകങ്ങൾ"}})
+            row("ml", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "ഡൗൺലോഡ് ചെയ്ത 0 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}, {1, "ഡൗൺലോഡ് ചെയ്ത 1 ഇനം ഇല്ലാതാക്കണോ?"},
+              {2, "ഡൗൺലോഡ് ചെയ്ത 2 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}, {5, "ഡൗൺലോഡ് ചെയ്ത 5 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"},
+              {21, "ഡൗൺലോഡ് ചെയ്ത 21 ഇനങ്ങൾ ഇല്ലാതാക്കണോ?"}})
+            row("ml", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Sinhala: 0 and 1 take the one form; the noun comes before the count and the question word after it
+        for (const auto &[count, text] : {std::pair{0, "පොත් 0"}, {1, "පොත් 1"}, {2, "පොත් 2"}, {5, "පොත් 5"},
+                                          {21, "පොත් 21"}})
+            row("si", "booksCount", count, QString::fromUtf8(text));
+        for (const auto &[count, text] :
+             {std::pair{0, "බාගත් අයිතම 0 මකන්නද?"}, {1, "බාගත් අයිතම 1 මකන්නද?"}, {2, "බාගත් අයිතම 2 මකන්නද?"},
+              {5, "බාගත් අයිතම 5 මකන්නද?"}, {21, "බාගත් අයිතම 21 මකන්නද?"}})
+            row("si", "deleteSelectedCount", count, QString::fromUtf8(text));
         // Portuguese: 0 and 1 in one, millions in many ("de" before the noun); pt_PT takes
         // pt's text but puts 0 in other
         for (const auto &[count, text] : {std::pair{0, "0 faixa"}, {1, "1 faixa"}, {2, "2 faixas"}, {5, "5 faixas"},
@@ -562,6 +579,22 @@ private slots:
               {2, "Διαγραφή 2 ληφθέντων στοιχείων;"}, {5, "Διαγραφή 5 ληφθέντων στοιχείων;"},
               {21, "Διαγραφή 21 ληφθέντων στοιχείων;"}, {100, "Διαγραφή 100 ληφθέντων στοιχείων;"}})
             row("el", "deleteSelectedCount", count, QString::fromUtf8(text));
+        // Swahili: one only for 1 (its text writes the digit), the noun comes before the count and changes
+        // its class prefix in the other form (0 included); fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "episodeCount", count,
+                count == 1 ? QStringLiteral("Kipindi 1") : QStringLiteral("Vipindi %1").arg(count));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("sw", "deleteSelectedCount", count,
+                count == 1 ? QStringLiteral("Ufute kipengee 1 kilichopakuliwa?")
+                           : QStringLiteral("Ufute vipengee %1 vilivyopakuliwa?").arg(count));
+        // Uyghur: one only for 1 (its text writes the digit), the noun stays singular after every count;
+        // fixed words around the block stay
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "episodeCount", count, QString::number(count) + QString::fromUtf8(" قىسىم"));
+        for (const qint64 count : {0, 1, 2, 3, 5, 6, 11, 21, 100, 101})
+            row("ug", "deleteSelectedCount", count,
+                QString::fromUtf8("چۈشۈرۈلگەن ") + QString::number(count) + QString::fromUtf8(" تۈرنى ئۆچۈرەمسىز؟"));
         // Lithuanian: one for 1, 21, 101 (not 11); few for 2-9 and 22 (not 12-19); other for 0, 10-20;
         // the one form shows the count; fixed words before the block stay for every count
         rows("lt", "trackCount",

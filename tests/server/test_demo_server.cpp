@@ -196,6 +196,7 @@ private slots:
         QTest::newRow("channel stream") << QByteArray("GET") << "/Videos/ch-1/stream?static=true" << S::bytes << 100000 << QByteArray();
         QTest::newRow("plugin") << QByteArray("GET") << "/Velkora/Ping" << S::object << 1 << QByteArray("settingsSyncEnabled");
         QTest::newRow("plugin messages") << QByteArray("GET") << "/Velkora/Messages" << S::list << 1 << QByteArray();
+        QTest::newRow("plugin themes") << QByteArray("GET") << "/Velkora/Themes" << S::list << 2 << QByteArray("colors");
         QTest::newRow("discover") << QByteArray("GET") << "/Velkora/Seerr/Api/discover/trending" << S::envelope << 8 << QByteArray("results");
         QTest::newRow("requests") << QByteArray("GET") << "/Velkora/Seerr/Api/request" << S::envelope << 1 << QByteArray("results");
         QTest::newRow("issues") << QByteArray("GET") << "/Velkora/Seerr/Api/issue" << S::envelope << 1 << QByteArray("results");

@@ -421,20 +421,13 @@ private slots:
         // The user's settings, as the application registers them before its modules.
         registry.registerSingleton(std::make_shared<UserPreferences>(*env.prefs));
         registerAppModule(registry);
-        auto oldRegistry = registry.get<GameLibraryRegistry>();
-        bool clientSetAtReset = false;
-        PendingService::setTraceHook([&](const std::string &event) {
-            if (event == "-GameLibraryRegistry")
-                clientSetAtReset = registry.isRegistered<MediaServerClient>();
-        });
+        const std::weak_ptr<games::GameLibraryRegistry> oldRegistry = registry.get<games::GameLibraryRegistry>();
         auto sessions = sessionsOf(env, std::make_shared<SessionRegistryHooks>(registry));
-        oldRegistry.reset();
         QVERIFY(awaitTask(sessions->restoreSession()));
-        PendingService::setTraceHook(nullptr);
-        QVERIFY(clientSetAtReset);
+        QVERIFY(oldRegistry.expired());
         QCOMPARE(registry.get<MediaServerClient>(), env.factory.getClientIfExists(*sessions->currentServerId()));
-        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
-        QVERIFY(!registry.isCreated<GameLibraryRegistry>());
+        QVERIFY(registry.isRegistered<games::GameLibraryRegistry>());
+        QVERIFY(!registry.isCreated<games::GameLibraryRegistry>());
         registry.reset();
     }
 

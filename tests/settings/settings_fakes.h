@@ -98,8 +98,9 @@ struct FakeSettingsImageCache : SettingsImageCache {
 struct FakeThemeChoice : SettingsThemeChoice {
     QStringList applied;
     QStringList customApplied;
+    QString appliedId;
 
-    QString appliedThemeId() const override { return {}; }
+    QString appliedThemeId() const override { return appliedId; }
     QCoro::Task<void> applyThemeById(QString id) override
     {
         applied << id;
@@ -110,6 +111,8 @@ struct FakeThemeChoice : SettingsThemeChoice {
         customApplied << id;
         co_return;
     }
+    void refreshFromPreferences() override { ++refreshes; }
+    int refreshes = 0;
 };
 
 } // namespace tarvo::test

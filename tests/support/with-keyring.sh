@@ -16,13 +16,21 @@ else
   HOME=$own_home
 fi
 export HOME
+# The daemon's control socket goes in the runtime folder, or in the cache
+# folder without one: below a test's own folders its path can pass the 108
+# bytes a socket's path may have, and the daemon then ends at once. A short
+# folder of this run's own holds it.
+runtime_dir=$(mktemp -d /tmp/tk.XXXXXX) || exit 1
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR="$runtime_dir"
 
 # In the foreground, so that $! is the daemon itself.
-printf 'tarvo-test\n' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+printf 'tarvo-test\n' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$runtime_dir/daemon.log" 2>&1 &
 keyring_pid=$!
 cleanup() {
   kill "$keyring_pid" 2>/dev/null
   wait "$keyring_pid" 2>/dev/null
+  rm -rf "$runtime_dir"
   [ -n "$own_home" ] && rm -rf "$own_home"
 }
 trap cleanup EXIT
@@ -43,6 +51,9 @@ while ! secrets_on_bus && kill -0 "$keyring_pid" 2>/dev/null && [ $tries -lt 120
   sleep 0.05
   tries=$((tries + 1))
 done
-secrets_on_bus || echo "with-keyring.sh: no Secret Service on the session bus" >&2
+if ! secrets_on_bus; then
+  echo "with-keyring.sh: no Secret Service on the session bus; the keyring daemon said:" >&2
+  cat "$runtime_dir/daemon.log" >&2
+fi
 
 "$@"

@@ -42,6 +42,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -249,6 +250,82 @@ private slots:
         QCOMPARE(stops.size(), 1);
         QCOMPARE(QString::fromStdString(stops[0].value("ItemId", "")), m_film);
         QCOMPARE(stops[0].value("PositionTicks", qint64(-1)), watched);
+    }
+
+    // The download folder changed, as the download page's confirmed change
+    // does, and the application started again over the same files: the film
+    // saved in the earlier folder still plays from its file there, and its
+    // artwork still shows in the saved media.
+    void theEarlierFolderAfterARestart()
+    {
+        const std::optional<DownloadedItem> saved = row(m_film);
+        QVERIFY(saved && saved->localFilePath && saved->posterPath);
+        const auto storage = m_app->registry().get<StoragePathService>();
+        const QString earlier = *storage->cachedRoot();
+        QVERIFY2(saved->posterPath->startsWith(earlier), qPrintable(*saved->posterPath));
+        QVERIFY(QFileInfo::exists(*saved->posterPath));
+        const QString later = QFileInfo(m_dir.filePath(QStringLiteral("later-downloads"))).absoluteFilePath();
+        QVERIFY(QDir().mkpath(later));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::customDownloadPath, later));
+        storage->clearCachedRoot();
+        m_app->shutdown();
+        m_app.reset();
+        m_window = nullptr;
+
+        // The second run's user picker puts the user signed in last first.
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        m_window->resize(playerWindowSize(m_layout));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 30000);
+        const QString root = awaitTask(m_app->registry().get<StoragePathService>()->getOfflineRoot());
+        QVERIFY2(!root.startsWith(earlier), qPrintable(root));
+        openPage(m_film);
+        if (m_layout == u"phone") {
+            QQuickItem *play = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailPlayButton"));
+            QVERIFY(play);
+            play->forceActiveFocus();
+        }
+        for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
+            key(Qt::Key_Left);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 2000, 60000);
+        QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);
+        QCOMPARE(QUrl::fromUserInput(manager().currentResolution()->streamUrl).toLocalFile(), *saved->localFilePath);
+        for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
+        QVERIFY(router().path() != u"/player/video");
+
+        // The saved media list draws the poster from the earlier folder.
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("downloads"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("downloadsHome")), 10000);
+        const QUrl poster = QUrl::fromLocalFile(*saved->posterPath);
+        const auto posterShown = [&] {
+            QQuickItem *home = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("downloadsHome"));
+            QList<QQuickItem *> pending{home};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                if (!item)
+                    continue;
+                const QVariant source = item->property("source");
+                if (source.isValid() && QUrl::fromUserInput(source.toString()) == poster
+                    && item->property("status").toInt() == 1)
+                    return true;
+                pending += item->childItems();
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(posterShown(), 20000);
+        shot(QStringLiteral("earlier-folder"));
     }
 };
 

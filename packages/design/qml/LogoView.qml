@@ -12,6 +12,8 @@ Item {
     property int horizontalAlignment: Image.AlignHCenter
     property int verticalAlignment: Image.AlignVCenter
     readonly property bool hasSource: source !== ""
+    // The logo's loading state (Image.Ready once it is shown).
+    readonly property alias status: logo.status
 
     implicitWidth: hasSource ? maxWidth : 0
     implicitHeight: hasSource ? maxHeight : 0

@@ -71,4 +71,17 @@ QStringList KnownDownloadRoots::rootsOf(const QList<DownloadedItem> &rows, const
     return roots;
 }
 
+void KnownDownloadRoots::remember(const QString &root)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!root.isEmpty() && !m_remembered.contains(root))
+        m_remembered.append(root);
+}
+
+QStringList KnownDownloadRoots::remembered() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_remembered;
+}
+
 } // namespace tarvo

@@ -30,9 +30,16 @@ public:
     // The same for the rows and more files (container posters).
     QStringList rootsOf(const QList<DownloadedItem> &rows, const QStringList &moreFiles);
 
+    // A folder the offline store named for a download it holds (its file
+    // looked up there), kept for the process: the player opens that
+    // download before the download catalogue has been read.
+    void remember(const QString &root);
+    QStringList remembered() const;
+
 private:
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QHash<QString, std::optional<QString>> m_byFolder;
+    QStringList m_remembered;
 };
 
 } // namespace tarvo

@@ -10,5 +10,15 @@ list(APPEND TARVO_APP_SOURCES
   data/games/native_controller_mapping.cpp
   data/games/core_download_service.h
   data/games/core_download_service.cpp
+  data/games/game_browse.h
+  data/games/game_browse.cpp
+  data/games/game_detail_rules.h
+  data/games/game_detail_rules.cpp
+  data/games/retro_artwork_gate.h
+  data/games/retro_artwork_gate.cpp
+  data/games/retro_artwork_cache.h
+  data/games/retro_artwork_cache.cpp
+  data/games/games_source.h
+  data/games/games_source.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)

@@ -246,7 +246,6 @@ void PluginSyncService::clearAnswers()
     m_mdblistAvailable = false;
     m_tmdbAvailable = false;
     m_recommendationsSupported = false;
-    m_currentServerId.reset();
     m_pushedSnapshots.clear();
     m_syncRetryTimer.reset();
 }
@@ -255,6 +254,9 @@ void PluginSyncService::resetState(bool notify, bool stopStream)
 {
     m_refreshes.cancel(); // a refresh still waiting belongs to the state just forgotten
     clearAnswers();
+    // Kept through a refresh of the answers: later theme refreshes of the
+    // session write to the folder its sign-in read.
+    m_currentServerId.reset();
     if (stopStream)
         stopSettingsStream();
     if (!notify)
@@ -1117,13 +1119,26 @@ QCoro::Task<QString> PluginSyncService::themeCacheFolder(std::shared_ptr<MediaSe
     if (!m_c.themesFolder || !client)
         co_return QString();
     const std::optional<QString> id = serverId ? serverId : m_currentServerId;
-    const QString key = serverSyncKey(client->baseUrl(), id);
+    const QString name = themeFolderName(client->baseUrl(), id);
     const QString themes = co_await m_c.themesFolder();
     if (themes.isEmpty())
         co_return QString();
-    // The folder's name is made safe: a server id never names a path.
-    const QString folder = QDir(themes).filePath(plugin_themes::safeFolderName(key));
+    const QString folder = QDir(themes).filePath(name);
     co_return QDir().mkpath(folder) ? folder : QString();
+}
+
+QString PluginSyncService::themeFolderName(const QString &baseUrl, const std::optional<QString> &serverId)
+{
+    // Made safe: a server id never names a path.
+    return plugin_themes::safeFolderName(serverSyncKey(baseUrl, serverId));
+}
+
+QCoro::Task<QString> PluginSyncService::currentThemeFolder(std::optional<QString> serverId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.currentClient ? m_c.currentClient() : nullptr;
+    if (!client)
+        co_return QString();
+    co_return co_await themeCacheFolder(client, std::move(serverId));
 }
 
 QCoro::Task<QString> PluginSyncService::hydrateCachedThemes(std::shared_ptr<MediaServerClient> client,

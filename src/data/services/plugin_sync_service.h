@@ -117,6 +117,11 @@ public:
     // The server id trimmed, else the base URL lower-cased with every run of
     // characters outside a-z and 0-9 turned into one "_".
     static QString serverSyncKey(const QString &baseUrl, const std::optional<QString> &serverId = std::nullopt);
+    // The name of a server's plugin-theme folder: its sync key made safe as a name.
+    static QString themeFolderName(const QString &baseUrl, const std::optional<QString> &serverId);
+    // The signed-in server's plugin-theme folder (by the session's server
+    // id), made when missing; empty without a server or a themes folder.
+    QCoro::Task<QString> currentThemeFolder(std::optional<QString> serverId);
 
     // Asks the plugin again (its ping, then its request-service settings);
     // the state is cleared first and listeners hear once, at the end.

@@ -1,5 +1,6 @@
 #include "data/services/plugin_themes.h"
 
+#include <design/builtin_themes.h>
 #include <design/theme_registry.h>
 
 #include <server_core/http_client.h>
@@ -91,9 +92,11 @@ ThemeSpecPtr themeOf(const nlohmann::ordered_json &object)
     }
 }
 
-QList<ThemeSpecPtr> loadThemeFolder(const QString &folder, bool sortByPath)
+namespace {
+
+QList<ThemeFile> readThemeFiles(const QString &folder, bool sortByPath)
 {
-    QList<ThemeSpecPtr> out;
+    QList<ThemeFile> out;
     QDir dir(folder);
     if (!dir.exists())
         return out;
@@ -108,8 +111,30 @@ QList<ThemeSpecPtr> loadThemeFolder(const QString &folder, bool sortByPath)
             continue;
         const nlohmann::ordered_json object = nlohmann::ordered_json::parse(in.readAll().toStdString(), nullptr, false);
         if (ThemeSpecPtr spec = object.is_discarded() ? nullptr : themeOf(object))
-            out.append(spec);
+            out.append({spec, file.filePath()});
     }
+    return out;
+}
+
+} // namespace
+
+QList<ThemeSpecPtr> loadThemeFolder(const QString &folder, bool sortByPath)
+{
+    QList<ThemeSpecPtr> out;
+    for (const ThemeFile &file : readThemeFiles(folder, sortByPath))
+        out.append(file.spec);
+    return out;
+}
+
+QList<ThemeFile> loadThemeFiles(const QString &folder) { return readThemeFiles(folder, true); }
+
+QList<ThemeFile> listSavedThemes(const QString &folder)
+{
+    QList<ThemeFile> out = loadThemeFiles(folder);
+    out.removeIf([](const ThemeFile &file) { return BuiltinThemes::isReserved(file.spec->id); });
+    std::stable_sort(out.begin(), out.end(), [](const ThemeFile &a, const ThemeFile &b) {
+        return a.spec->displayName.toLower() < b.spec->displayName.toLower();
+    });
     return out;
 }
 
@@ -256,11 +281,18 @@ QCoro::Task<ThemeSpecPtr> ThemeStoreService::fetchThemeSpec(ThemeStoreCatalogEnt
     const nlohmann::ordered_json object = nlohmann::ordered_json::parse(answer.rawBody.toStdString());
     if (!object.is_object())
         throw std::invalid_argument("The theme file is not a JSON object");
-    co_return std::make_shared<const ThemeSpec>(ThemeSpec::fromJson(object));
+    ThemeSpecPtr spec = std::make_shared<const ThemeSpec>(ThemeSpec::fromJson(object));
+    // Saved under another id it would never show as saved, nor be deleted, here.
+    if (spec->id != entry.id)
+        throw std::invalid_argument("The theme file names another id than its catalogue entry");
+    co_return spec;
 }
 
 QCoro::Task<void> ThemeStoreService::saveStoreTheme(ThemeSpecPtr spec)
 {
+    // Checked before writing: a file of a reserved id would be skipped at every start.
+    if (BuiltinThemes::isReserved(spec->id))
+        throw std::invalid_argument("A built-in theme's id cannot be saved as a store theme");
     const std::shared_ptr<ThemeRegistry> registry = m_c.registry;
     const QString folder = co_await storeDir();
     if (folder.isEmpty())
@@ -270,7 +302,7 @@ QCoro::Task<void> ThemeStoreService::saveStoreTheme(ThemeSpecPtr spec)
     if (!co_await writing)
         throw std::runtime_error("The theme could not be saved");
     if (registry)
-        registry->registerStoreTheme(spec); // a reserved id is refused here
+        registry->registerStoreTheme(spec);
 }
 
 QCoro::Task<void> ThemeStoreService::deleteStoreTheme(QString id)

@@ -46,6 +46,17 @@ ThemeSpecPtr themeOf(const nlohmann::ordered_json &object);
 // path when asked), skipping what does not read; and the folder made to hold
 // exactly these themes (other ".json" files deleted, other files kept).
 QList<ThemeSpecPtr> loadThemeFolder(const QString &folder, bool sortByPath);
+// One theme read from a folder, with the file it came from.
+struct ThemeFile {
+    ThemeSpecPtr spec;
+    QString path;
+};
+// The themes of a folder with their files, sorted by path; what does not read is skipped.
+QList<ThemeFile> loadThemeFiles(const QString &folder);
+// A server's cached plugin themes as its saved-themes page lists them: the
+// folder's themes without the built-in ids, by lower-cased name (files of
+// one name in path order).
+QList<ThemeFile> listSavedThemes(const QString &folder);
 bool writeThemeFolder(const QString &folder, const QList<ThemeSpecPtr> &themes);
 bool writeThemeFile(const QString &path, const QByteArray &text);
 

@@ -1,4 +1,5 @@
 #include "data/text/error_description.h"
+#include "data/games/core_download_service.h"
 #include "data/offline/offline_errors.h"
 #include "data/books/book_fetcher.h"
 #include "data/database/offline_database.h"
@@ -233,6 +234,11 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return l10n.failureNotSupported();
     } catch (const DownloadWriteError &e) {
         return describeDownloadWriteFailure(e, l10n);
+    } catch (const games::CoreInstallError &e) {
+        // A core without a build here is not a download failure.
+        if (e.reason() == games::CoreInstallError::Reason::noBuild)
+            return l10n.failureNotSupported();
+        return l10n.emulatorCoreDownloadFailed();
     } catch (const std::system_error &e) {
         return describeFileSystemFailure(e.code(), l10n); // std::filesystem::filesystem_error too
     } catch (...) {

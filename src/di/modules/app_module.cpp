@@ -42,6 +42,7 @@
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 
+#include <server_core/api/games_api.h>
 #include <server_core/media_server_client.h>
 
 #include <typed_preference_store/preference_store.h>
@@ -205,7 +206,13 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         return BlockedContentGate::create({r.maybeGet<MediaServerClient>(), r.maybeGet<UserPreferences>(), {},
                                            BlockedContentGate::kLookupTimeout, Clock::system()});
     });
-    registerLazyDefault<GameLibraryRegistry>(r);
+    // The plugin's games libraries of the signed-in user; the client is looked up at each refresh.
+    r.registerLazySingleton<games::GameLibraryRegistry>([&r] {
+        return std::make_shared<games::GameLibraryRegistry>([&r]() -> GamesApi * {
+            const std::shared_ptr<MediaServerClient> client = r.maybeGet<MediaServerClient>();
+            return client ? &client->gamesApi() : nullptr;
+        });
+    });
     registerSearchRepository(r);
     registerItemMutationRepository(r);
     registerItemUserActions(r);
@@ -319,7 +326,8 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     if (!movieDatabaseImageRoot.isEmpty())
         movieDatabase->imageBase = movieDatabaseImageRoot;
     r.registerSingleton(movieDatabase);
-    registerLazyDefault<RetroArtworkActivityGate>(r);
+    // One gate for the process: artwork work stops while a game plays or another page covers the games screens.
+    r.registerLazySingleton<games::RetroArtworkActivityGate>([] { return games::RetroArtworkActivityGate::create(); });
     r.registerLazySingletonAsync<RetroArtworkByteCache>(
         []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
         [](RetroArtworkByteCache &cache) { cache.dispose(); });
@@ -423,7 +431,7 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<UserViewsRepository>();
     r.unregister<LibraryScopeService>();
     r.unregister<BlockedContentGate>();
-    r.unregister<GameLibraryRegistry>();
+    r.unregister<games::GameLibraryRegistry>();
     r.unregister<UpcomingEpisodeService>();
     r.unregister<LibrarySummaryService>();
     if (auto userData = r.maybeGet<UserDataSync>())

@@ -123,13 +123,15 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     MpvPlayerBackend::Options backendOptions;
     backendOptions.engine = engineOptions;
     // The only local files the player opens: those under the offline store's
-    // root, as resolved now, and under every earlier root stored downloads lie in.
+    // root, as resolved now, and under every earlier root stored downloads lie
+    // in: those the download catalogue names, and those of the downloads the
+    // offline resolver found (it may play one before the catalogue is read).
+    const auto known = std::make_shared<KnownDownloadRoots>();
     if (const std::shared_ptr<StoragePathService> storage = r.maybeGet<StoragePathService>()) {
         if (const std::optional<QString> root = storage->cachedRoot())
             backendOptions.localMediaFolders = QStringList{*root};
         const std::weak_ptr<StoragePathService> paths = storage;
         const SessionService<OfflineProviders> offline = r.whenRegistered<OfflineProviders>();
-        const auto known = std::make_shared<KnownDownloadRoots>();
         backendOptions.moreMediaFolders = [paths, offline, known] {
             QStringList folders;
             if (const std::shared_ptr<StoragePathService> storage = paths.lock()) {
@@ -138,6 +140,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             }
             if (const std::shared_ptr<OfflineProviders> providers = offline.current())
                 folders += known->rootsOf(providers->downloadedCatalog().catalog().items);
+            folders += known->remembered();
             return folders;
         };
     }
@@ -216,7 +219,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
     r.registerLazySingleton<OfflineStreamResolver>(
-        [&r] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>()); });
+        [&r, known] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>(), known); });
     r.registerLazySingleton<OfflinePlaybackTracker>(
         [&r] {
             return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system(),

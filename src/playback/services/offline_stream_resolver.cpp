@@ -1,5 +1,6 @@
 #include "playback/services/offline_stream_resolver.h"
 
+#include "data/downloads/download_roots.h"
 #include "data/repositories/offline_repository.h"
 #include "data/tracks/subtitle_track_choice.h"
 #include "playback/profile/hdr_support.h"
@@ -25,6 +26,8 @@ namespace {
 
 struct LocalFiles {
     bool exists = false;
+    // The download folder the file lies in.
+    std::optional<QString> root;
     // Sidecar by stream index; a later listing wins.
     QHash<int, QString> sidecars;
 };
@@ -36,6 +39,7 @@ LocalFiles lookAt(const QString &path)
     out.exists = file.isFile();
     if (!out.exists)
         return out;
+    out.root = downloadRootOf(path);
     const QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot <= 0 ? name : name.left(dot);
@@ -64,8 +68,9 @@ std::optional<QString> textOf(const nlohmann::json &map, const char *key)
 
 } // namespace
 
-OfflineStreamResolver::OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository)
-    : m_repository(std::move(repository))
+OfflineStreamResolver::OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository,
+                                             std::shared_ptr<KnownDownloadRoots> roots)
+    : m_repository(std::move(repository)), m_roots(std::move(roots))
 {
     if (!m_repository)
         throw std::invalid_argument("the offline stream resolver needs the offline repository");
@@ -74,6 +79,7 @@ OfflineStreamResolver::OfflineStreamResolver(std::shared_ptr<OfflineRepository> 
 QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(QString itemId)
 {
     const std::shared_ptr<OfflineRepository> repository = m_repository;
+    const std::shared_ptr<KnownDownloadRoots> roots = m_roots;
     const std::optional<DownloadedItem> row = co_await repository->getItem(itemId);
     if (!row || row->downloadStatus != OfflineRepository::kCompleted || !row->localFilePath
         || row->localFilePath->isEmpty())
@@ -87,6 +93,8 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
         co_await repository->updateDownloadStatus(itemId, 3, keep, error);
         co_return std::nullopt;
     }
+    if (roots && files.root)
+        roots->remember(*files.root);
     const nlohmann::json raw = OfflineRepository::rowToRawData(*row);
     OfflineStreamResult result;
     result.filePath = path;

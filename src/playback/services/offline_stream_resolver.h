@@ -22,6 +22,7 @@
 
 namespace tarvo {
 
+class KnownDownloadRoots;
 class OfflineRepository;
 
 struct OfflineSubtitle {
@@ -44,7 +45,9 @@ struct OfflineStreamResult {
 
 class OfflineStreamResolver {
 public:
-    explicit OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository);
+    // `roots`, when given, remembers the download folder of each file found.
+    explicit OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository,
+                                   std::shared_ptr<KnownDownloadRoots> roots = nullptr);
 
     // None unless a completed download with a local file exists; a file that
     // vanished marks its row failed ("File not found").
@@ -52,6 +55,7 @@ public:
 
 private:
     std::shared_ptr<OfflineRepository> m_repository;
+    std::shared_ptr<KnownDownloadRoots> m_roots;
 };
 
 // The stream resolver of the server's kind with downloaded copies first.

@@ -178,6 +178,27 @@ void DemoServices::installPlugin()
                                     {"delivery", "inbox"}}});
     for (const char *profile : {"global", "desktop", "tv", "mobile"})
         plugin.resolvedProfiles.insert(QString::fromLatin1(profile), json::object());
+    // The plugin's themes: two of the application's own, under names of the server's.
+    plugin.themes = json::array();
+    const struct {
+        const char *file;
+        const char *id;
+        const char *name;
+        const char *description;
+    } themes[] = {{"tarvoflix", "demo_midnight", "Midnight Cinema", "The demo server's dark screening-room colours."},
+                  {"tarvoprime", "demo_harbour", "Harbour Blue", "The demo server's calm harbour blues."}};
+    for (const auto &theme : themes) {
+        QFile file(QStringLiteral(":/tarvo/demo/themes/%1.json").arg(QString::fromLatin1(theme.file)));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        json spec = json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!spec.is_object())
+            continue;
+        spec["id"] = theme.id;
+        spec["displayName"] = theme.name;
+        spec["description"] = theme.description;
+        plugin.themes.push_back(std::move(spec));
+    }
 }
 
 void DemoServices::installRequests()

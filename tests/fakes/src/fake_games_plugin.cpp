@@ -1,6 +1,10 @@
 #include "fakes/fake_games_plugin.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
 
 namespace tarvo::test {
 
@@ -41,8 +45,86 @@ FakeGamesPlugin::FakeGamesPlugin(FakeMediaServer &server)
         {{"id", "g3"}, {"title", "Metal Alley"}, {"system", "arcade"}, {"core", "mame"}, {"fileName", "metalley.zip"},
          {"sizeBytes", 2048}},
     });
+    m_systems = json::array(
+        {{{"id", "nes"}, {"name", "NES"}, {"gameCount", 1},
+          {"previewArtwork", {{"panels", json::array({{{"gameId", "g1"}, {"artwork", descriptor("g1", "boxart", true)}}})}}}},
+         {{"id", "psx"}, {"name", "PlayStation"}, {"gameCount", 1.0}},
+         {{"id", "arcade"}, {"name", "Arcade"}, {"gameCount", 1}}});
     install();
 }
+
+void FakeGamesPlugin::addLibraryFolder(const QString &name)
+{
+    m_server.putItems(json::array({{{"Id", kLibraryId}, {"Name", s(name)}, {"Type", "CollectionFolder"},
+                                    {"CollectionType", "mixed"}, {"ImageTags", json::object()}}}));
+}
+
+void FakeGamesPlugin::seedDemoLibrary()
+{
+    struct System {
+        const char *id;
+        const char *name;
+        const char *core;
+        const char *extension;
+        QStringList titles;
+    };
+    const QList<System> systems = {
+        {"nes", "Nintendo Entertainment System", "fceumm", "nes",
+         {"Star Pilot", "Castle Quest", "Moon Runner", "Pixel Knights", "Bubble Harbor", "Rocket Rally", "Tiny Tanks",
+          "Cave Diver", "Neon Ninja", "Zap Zone", "Frog Hop", "Alpine Ace"}},
+        {"snes", "Super Nintendo", "snes9x", "sfc",
+         {"Super Mario World", "Dragon Reef", "Sky Circuit", "Éclair Express", "Mecha Storm", "Hyper Golf",
+          "Lost Temple", "Ocean Saga", "3D Tetris", "Wild Racers", "Kart Kingdom", "Mystic Forest"}},
+        {"genesis", "Sega Genesis", "genesis_plus_gx", "md",
+         {"Sonic Speedway", "Blade Runner X", "Dune Patrol", "Turbo Outrun", "Ghost Manor", "Iron Fist",
+          "Jungle Jam", "Laser League", "Metro Mayhem", "Nova Strike", "Quake Quarry", "River Raft"}},
+        {"gba", "Game Boy Advance", "mgba", "gba",
+         {"Pocket Heroes", "Aqua Adventure", "Bolt Brothers", "Crystal Cave", "Desert Drift", "Echo Isle",
+          "Fable Fields", "Golem Garden", "Harbor Hunt", "Ivy Inn", "Jade Journey", "Kite Kids"}},
+        {"psx", "PlayStation", "pcsx_rearmed", "chd",
+         {"Castle Run", "Neon Drift", "Steel Legion", "Velvet Sky", "Abyss Walker", "Chrome Hearts",
+          "Echo Protocol", "Frost Line", "Gravity Well", "Halo Reach", "Ion Storm", "Jet Set"}},
+        {"arcade", "Arcade", "mame", "zip",
+         {"Metal Alley", "Galaxy Raiders", "Street Brawl", "Turbo Tennis", "Pinball Palace", "Dragon Gate",
+          "Alien Arena", "Blast Off", "Comet Chase", "Dino Derby", "Egg Catch", "Fire Fighters"}},
+    };
+    m_games = json::array();
+    m_systems = json::array();
+    int serial = 0;
+    for (const System &system : systems) {
+        json panels = json::array();
+        for (int i = 0; i < system.titles.size(); ++i) {
+            const QString id = QStringLiteral("%1-%2").arg(QLatin1String(system.id)).arg(i + 1);
+            const QString title = system.titles.at(i);
+            // One game of the first system has a title of control characters only: its file name shows.
+            const QString shown = serial == 3 ? QString(QChar(1)) + QChar(0xFFFD) : title;
+            const bool nes = QLatin1String(system.id) == QLatin1String("nes");
+            json game = {{"id", s(id)}, {"title", s(shown)}, {"system", system.id},
+                         {"core", system.core}, {"recommendedCore", system.core},
+                         {"fileName", s(title + QStringLiteral(" (USA).") + QLatin1String(system.extension))},
+                         {"sizeBytes", 40976 + serial * 131072}, {"bios", json::array()},
+                         {"genre", (i % 3 == 0) ? "Platformer" : (i % 3 == 1) ? "Shooter" : "Puzzle"},
+                         {"year", 1985 + (serial % 15)}, {"players", 1 + (i % 2)}, {"rating", 3.0 + (i % 5) * 0.4},
+                         {"region", i % 4 == 0 ? "Europe" : "USA"}, {"developer", "Demo Studio"},
+                         {"overview", s(title + QStringLiteral(" is a demo game of the fake server's ") + QLatin1String(system.name)
+                                        + QStringLiteral(" library."))}};
+            if (nes) {
+                game["availableCores"] = json::array({"fceumm", "nestopia"});
+                game["backendOverrideSupported"] = true;
+            }
+            if (QLatin1String(system.id) == QLatin1String("psx"))
+                game["bios"] = json::array({{{"id", "scph5501"}, {"fileName", "scph5501.bin"}}});
+            m_games.push_back(game);
+            if (panels.size() < 4 && i != 1)
+                panels.push_back({{"gameId", s(id)}, {"artwork", descriptor(id, "boxart", true)}});
+            ++serial;
+        }
+        m_systems.push_back({{"id", system.id}, {"name", system.name}, {"gameCount", system.titles.size()},
+                             {"previewArtwork", {{"panels", panels}}}});
+    }
+    m_drawnArt = true;
+}
+
 
 QByteArray FakeGamesPlugin::romBytes(const QString &gameId) const
 {
@@ -82,14 +164,10 @@ void FakeGamesPlugin::install()
     route("GET", games + QStringLiteral("Libraries"), [](const FakeRequest &) {
         return FakeResponse::json(json::array({{{"id", kLibraryId}, {"name", "Retro"}}, {{"id", "other"}}}));
     });
-    route("GET", games + QStringLiteral("{libraryId}/Systems"), [inLibrary, notFound](const FakeRequest &r) {
+    route("GET", games + QStringLiteral("{libraryId}/Systems"), [this, inLibrary, notFound](const FakeRequest &r) {
         if (!inLibrary(r))
             return notFound();
-        return FakeResponse::json(json::array(
-            {{{"id", "nes"}, {"name", "NES"}, {"gameCount", 1},
-              {"previewArtwork", {{"panels", json::array({{{"gameId", "g1"}, {"artwork", descriptor("g1", "boxart", true)}}})}}}},
-             {{"id", "psx"}, {"name", "PlayStation"}, {"gameCount", 1.0}},
-             {{"id", "arcade"}, {"name", "Arcade"}, {"gameCount", 1}}}));
+        return FakeResponse::json(m_systems);
     });
     route("GET", games + QStringLiteral("{libraryId}/Games"), [this, inLibrary, notFound](const FakeRequest &r) {
         if (!inLibrary(r))
@@ -165,8 +243,38 @@ void FakeGamesPlugin::install()
         m_priority.append(r.json());
         return FakeResponse::empty(202);
     });
-    route("GET", games + QStringLiteral("{libraryId}/Thumb/{gameId}"), [](const FakeRequest &) {
-        return FakeResponse::text(QByteArray::fromHex("89504e470d0a1a0a"), 200, "image/png");
+    route("GET", games + QStringLiteral("{libraryId}/Thumb/{gameId}"), [this](const FakeRequest &r) {
+        if (!m_drawnArt)
+            return FakeResponse::text(QByteArray::fromHex("89504e470d0a1a0a"), 200, "image/png");
+        // Drawn box art; the demo has no screenshots or title screens.
+        const QString gameId = r.params.value(QStringLiteral("gameId"));
+        if (r.queryValue(QStringLiteral("type")).value_or(QString()) != QLatin1String("boxart") || !game(gameId))
+            return FakeResponse::text("Not found", 404);
+        if (!m_art.contains(gameId)) {
+            const uint hash = qHash(gameId);
+            QImage image(240, 322, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QLinearGradient gradient(0, 0, 240, 322);
+            gradient.setColorAt(0, QColor::fromHsl(int(hash % 360), 160, 110));
+            gradient.setColorAt(1, QColor::fromHsl(int((hash / 7) % 360), 140, 40));
+            painter.fillRect(image.rect(), gradient);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 70));
+            painter.drawEllipse(QPointF(120, 130), 70 + int(hash % 20), 70 + int(hash % 20));
+            painter.setBrush(QColor(0, 0, 0, 90));
+            painter.drawRect(0, 250, 240, 72);
+            painter.setBrush(QColor::fromHsl(int((hash / 3) % 360), 200, 170));
+            painter.drawRoundedRect(QRectF(24, 268, 192, 14), 7, 7);
+            painter.drawRoundedRect(QRectF(24, 290, 120, 10), 5, 5);
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            m_art.insert(gameId, bytes);
+        }
+        return FakeResponse::text(m_art.value(gameId), 200, "image/png");
     });
     auto override = [this, inLibrary, notFound](const FakeRequest &r, const char *key) {
         json *g = game(r.params.value(QStringLiteral("gameId")));

@@ -146,7 +146,7 @@ Item {
             theme: navTheme
             onLibraryChosen: library => {
                 librariesSheet.close()
-                AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(library.id, library.collectionType, library.name, library.serverId))
+                AppRouter.navigateTopLevel(library.route)
             }
         }
     }

@@ -241,6 +241,7 @@ FocusScope {
                                     required property string libraryId
                                     required property string collectionType
                                     required property string serverId
+                                    required property string route
                                     libraryChild: true
                                     label: name
                                     showLabel: barState.labelsShown
@@ -248,7 +249,7 @@ FocusScope {
                                     pressAction: () => {
                                         barState.entryChosen()
                                         barState.navigationAway = true
-                                        AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(libraryId, collectionType, name, serverId))
+                                        AppRouter.navigateTopLevel(route)
                                     }
                                 }
                             }

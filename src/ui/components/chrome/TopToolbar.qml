@@ -300,7 +300,7 @@ FocusScope {
                 return i >= 0 && i < pillRow.children.length ? pillRow.children[i] : null
             }
             onLibraryChosen: library => {
-                AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(library.id, library.collectionType, library.name, library.serverId))
+                AppRouter.navigateTopLevel(library.route)
             }
         }
     }

@@ -108,8 +108,14 @@ QString ChromeFormat::messageColor(int color)
 QString ChromeFormat::libraryRoute(const QString &libraryId, const QString &collectionType, const QString &name,
                                    const QString &serverId)
 {
+    return libraryRouteWith(libraryId, collectionType, name, serverId, std::nullopt);
+}
+
+QString ChromeFormat::libraryRouteWith(const QString &libraryId, const QString &collectionType, const QString &name,
+                                       const QString &serverId, const std::optional<QSet<QString>> &gameLibraries)
+{
     const QString type = collectionType.toLower();
-    if (games::isGameLibrary(libraryId, collectionType, name, std::nullopt)) {
+    if (games::isGameLibrary(libraryId, collectionType, name, gameLibraries)) {
         QString title = QString::fromLatin1(QUrl::toPercentEncoding(name));
         title.replace(QLatin1String("%20"), QLatin1String("+"));
         return Destinations::gamesLibrary(libraryId) + QStringLiteral("?title=") + title;

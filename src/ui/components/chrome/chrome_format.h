@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTime>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -42,6 +45,9 @@ public:
     // library the library grid.
     Q_INVOKABLE static QString libraryRoute(const QString &libraryId, const QString &collectionType,
                                             const QString &name, const QString &serverId);
+    // The same with the games libraries the plugin lists (none: judged by name and type).
+    static QString libraryRouteWith(const QString &libraryId, const QString &collectionType, const QString &name,
+                                    const QString &serverId, const std::optional<QSet<QString>> &gameLibraries);
     // How the toolbar's pill lays out `count` buttons of `buttonSize` in the
     // width it has, the first (home) `expandedFirst` wide with its label: the
     // preferred gap while everything fits, a narrower one down to `minGap`,

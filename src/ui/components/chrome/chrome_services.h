@@ -36,6 +36,8 @@ struct NavLibrary {
     QString name;
     QString collectionType;
     QString serverId;
+    // Where choosing it goes (games libraries by the plugin's list once loaded).
+    QString route;
     bool operator==(const NavLibrary &other) const = default;
 };
 

@@ -1,6 +1,15 @@
 #include "ui/components/chrome/nav_library_model.h"
 
+#include "ui/components/chrome/chrome_format.h"
+
 namespace tarvo {
+
+namespace {
+QString routeOf(const NavLibrary &l)
+{
+    return l.route.isEmpty() ? ChromeFormat::libraryRoute(l.id, l.collectionType, l.name, l.serverId) : l.route;
+}
+} // namespace
 
 QString navLibraryIcon(const QString &collectionType)
 {
@@ -31,6 +40,7 @@ QVariant NavLibraryModel::data(const QModelIndex &index, int role) const
     case CollectionTypeRole: return l.collectionType;
     case ServerIdRole: return l.serverId;
     case IconRole: return navLibraryIcon(l.collectionType);
+    case RouteRole: return routeOf(l);
     default: return {};
     }
 }
@@ -38,7 +48,7 @@ QVariant NavLibraryModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> NavLibraryModel::roleNames() const
 {
     return {{IdRole, "libraryId"}, {NameRole, "name"}, {CollectionTypeRole, "collectionType"},
-            {ServerIdRole, "serverId"}, {IconRole, "icon"}};
+            {ServerIdRole, "serverId"}, {IconRole, "icon"}, {RouteRole, "route"}};
 }
 
 void NavLibraryModel::setLibraries(const QList<NavLibrary> &libraries)
@@ -59,7 +69,8 @@ QVariantMap NavLibraryModel::get(int row) const
         return {};
     const NavLibrary &l = m_libraries.at(row);
     return {{QStringLiteral("id"), l.id}, {QStringLiteral("name"), l.name},
-            {QStringLiteral("collectionType"), l.collectionType}, {QStringLiteral("serverId"), l.serverId}};
+            {QStringLiteral("collectionType"), l.collectionType}, {QStringLiteral("serverId"), l.serverId},
+            {QStringLiteral("route"), routeOf(l)}};
 }
 
 } // namespace tarvo

@@ -19,7 +19,7 @@ class NavLibraryModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Roles { IdRole = Qt::UserRole + 1, NameRole, CollectionTypeRole, ServerIdRole, IconRole };
+    enum Roles { IdRole = Qt::UserRole + 1, NameRole, CollectionTypeRole, ServerIdRole, IconRole, RouteRole };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

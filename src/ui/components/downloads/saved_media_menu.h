@@ -20,6 +20,16 @@ struct SavedMenuEntry {
     bool checked = false;
     bool operator==(const SavedMenuEntry &) const = default;
 };
+// One entry of a screen's action `kind` (an action number of its own).
+inline SavedMenuEntry menuEntry(int kind, const QString &icon, const QString &label, bool destructive = false)
+{
+    SavedMenuEntry entry;
+    entry.kind = kind;
+    entry.icon = icon;
+    entry.label = label;
+    entry.destructive = destructive;
+    return entry;
+}
 // The list model of a menu's entries.
 RecordListModel<SavedMenuEntry> *makeMenuEntriesModel(QObject *parent);
 

@@ -38,62 +38,20 @@ FocusScope {
     readonly property real buttonWidth: compact ? 80 : 108 * uiScale
     readonly property Repeater firstRepeater: rowModel.scrollsSideways && line.item ? line.item.lineButtons : flowRepeater
     readonly property Item primary: firstRepeater.count > 0 ? firstRepeater.itemAt(0) : null
-    readonly property alias rowModel: rowModel
-    readonly property var picker: pickerSlot.item
+    readonly property DetailActionRowModel rowModel: host.model
+    readonly property var picker: host.picker
 
     implicitHeight: column.implicitHeight
 
-    DetailActionRowModel {
-        id: rowModel
+    DetailActionRowHost {
+        id: host
         screenModel: root.screenModel
-        tv: Theme.isTV
         compact: root.compact
-        windowWidth: root.Window.window ? root.Window.window.width : 1280
         uiScale: root.uiScale
         rowWidth: firstFlow.width
         edgeBeside: root.edgeBeside
         forcedCount: root.forcedCount
-        onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
-        onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>
-            AppDialogs.showSeerrRequestDialog(viewModel, is4k, qualityToggle, isContinuing, season)
-        onSeerrCancelRequestDialogRequested: (viewModel, is4k) => AppDialogs.showSeerrCancelRequestDialog(viewModel, is4k)
-        onSeerrReportIssueDialogRequested: (viewModel, season, episode) =>
-            AppDialogs.showSeerrReportIssueDialog(viewModel, season, episode)
-        onSeerrManageRequestsSheetRequested: (viewModel) => AppDialogs.showSeerrManageRequestsSheet(viewModel)
-        onPickerRequested: (name, title, options, selected, subtitle) => {
-            pickerSlot.active = true
-            const picker = pickerSlot.item
-            picker.name = name
-            picker.title = title
-            picker.subtitle = subtitle
-            picker.options = options
-            picker.selectedIndex = selected >= 0 ? selected : undefined
-            picker.open()
-        }
-        onRatingDialogRequested: (model) => {
-            ratingSlot.active = true
-            ratingSlot.item.model = model
-            ratingSlot.item.open()
-        }
-    }
-
-    // Built when the rating dialog first opens, and kept.
-    Loader {
-        id: ratingSlot
-        active: false
-        sourceComponent: PersonalRatingDialog { }
-    }
-
-    // Built when a picker first opens, and kept.
-    Loader {
-        id: pickerSlot
-        active: false
-        sourceComponent: TrackSelectorDialog {
-            objectName: "detailActionPicker"
-            property string name
-            onFinished: result => rowModel.choose(name, result === undefined ? -1 : result)
-        }
     }
 
     // The key of the control that last had the focus: when a rebuild takes

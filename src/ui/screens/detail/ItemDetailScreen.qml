@@ -5,9 +5,8 @@ import TarvoTV.Design
 // "/item/:itemId": the page every item opens in. The skeleton of the user's
 // detail style while the item loads, the blocked notice, the failure with
 // Retry, or the layout of the item as the page model chose it (modern,
-// minimalist, or classic; the spotlight and nouveau layouts show the
-// classic content until they are drawn). Everything it shows comes from the
-// page's view model; the page model keeps what the layouts share.
+// minimalist, spotlight, nouveau or classic). Everything it shows comes from
+// the page's view model; the page model keeps what the layouts share.
 FocusScope {
     id: detailScreen
     objectName: "itemDetailScreen"
@@ -87,6 +86,7 @@ FocusScope {
             sourceComponent: detailModel.layoutKind === DetailLayoutKind.Modern ? modernLayout
                              : detailModel.layoutKind === DetailLayoutKind.Minimalist ? minimalistLayout
                              : detailModel.layoutKind === DetailLayoutKind.Spotlight ? spotlightLayout
+                             : detailModel.layoutKind === DetailLayoutKind.Nouveau ? nouveauLayout
                              : classicLayout
         }
         Component {
@@ -102,6 +102,16 @@ FocusScope {
         Component {
             id: spotlightLayout
             SpotlightDetailContent {
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
+            }
+        }
+        Component {
+            id: nouveauLayout
+            NouveauDetailContent {
                 screenModel: detailModel
                 viewModel: detailScreen.vm
                 compact: detailScreen.compact

@@ -68,6 +68,8 @@ Rows *makeRows(QObject *parent)
                      Rows::field("longPress", &DetailRowEntry::longPress),
                      Rows::field("ratingStyle", &DetailRowEntry::ratingStyle),
                      Rows::field("rating", &DetailRowEntry::rating), Rows::field("like", &DetailRowEntry::like),
+                     Rows::field("progress", &DetailRowEntry::progress),
+                     Rows::field("trailingLabel", &DetailRowEntry::trailingLabel),
                      Rows::Role{"ratingFill", [](const DetailRowEntry &e) {
                                     return QVariant(detail_row::starFill(e.rating >= 0 ? std::optional<double>(e.rating)
                                                                                        : std::nullopt));
@@ -214,6 +216,15 @@ void DetailActionRowModel::setForcedCount(int count)
     if (forced == m_metrics.maxVisibleButtons)
         return;
     m_metrics.maxVisibleButtons = forced;
+    emit layoutChanged();
+    rebuild();
+}
+
+void DetailActionRowModel::setNouveau(bool nouveau)
+{
+    if (nouveau == m_metrics.nouveau)
+        return;
+    m_metrics.nouveau = nouveau;
     emit layoutChanged();
     rebuild();
 }
@@ -1188,7 +1199,7 @@ QVariantMap DetailActionRowModel::focusTarget(Control control, int index, Key ke
     a.firstRow = m_split.firstRow;
     a.overflow = m_split.overflow;
     a.expanded = m_expanded;
-    a.perLine = detail_row::buttonsPerLine(m_metrics);
+    a.perLine = m_metrics.nouveau ? 0 : detail_row::buttonsPerLine(m_metrics);
     a.edgeBeside = m_edgeBeside;
     const DetailRowTarget t = detail_row::focusTarget(a, DetailRowControl(control), index, DetailRowKey(key), rightToLeft);
     return {{QStringLiteral("kind"), int(t.kind)}, {QStringLiteral("index"), t.index}};

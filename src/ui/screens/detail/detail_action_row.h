@@ -56,6 +56,9 @@ class DetailActionRowModel : public QObject {
     // The most controls the first row shows, the more control counted,
     // whatever the preference says (a layout's own limit); -1: none.
     Q_PROPERTY(int forcedCount READ forcedCount WRITE setForcedCount NOTIFY layoutChanged FINAL)
+    // The nouveau look: the primary pill and its round buttons, what does
+    // not fit behind More (its dialog); one line.
+    Q_PROPERTY(bool nouveau READ nouveau WRITE setNouveau NOTIFY layoutChanged FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT FINAL)
     // The split and the more control change together on every rebuild.
@@ -109,6 +112,8 @@ public:
     void setEdgeBeside(bool beside);
     int forcedCount() const { return m_metrics.maxVisibleButtons.value_or(-1); }
     void setForcedCount(int count);
+    bool nouveau() const { return m_metrics.nouveau; }
+    void setNouveau(bool nouveau);
     RecordListModel<DetailRowEntry> *firstRow() const { return m_firstRow; }
     RecordListModel<DetailRowEntry> *overflow() const { return m_overflow; }
     RecordListModel<SeerrDownloadRow> *seerrDownloads() const { return m_seerrDownloads; }

@@ -2,16 +2,12 @@
 
 namespace tarvo {
 
-namespace {
-
 QList<RecordListModel<ModernFactRow>::Role> heroFactRoles()
 {
     using M = RecordListModel<ModernFactRow>;
     return {M::field("kind", &ModernFactRow::kind), M::field("text", &ModernFactRow::text),
             M::field("ended", &ModernFactRow::ended), M::field("pills", &ModernFactRow::pills)};
 }
-
-} // namespace
 
 DetailHeroTexts::DetailHeroTexts(QObject *parent)
     : QObject(parent)

@@ -30,6 +30,9 @@ struct ModernFactRow {
     bool operator==(const ModernFactRow &) const = default;
 };
 
+// The roles of a facts row: "kind", "text", "ended", "pills".
+QList<RecordListModel<ModernFactRow>::Role> heroFactRoles();
+
 struct DetailHeroValues {
     QString title;
     QString seriesName;

@@ -61,8 +61,7 @@ double minimalistEpisodeCardWidth(bool landscape, double available, std::optiona
                                   double desktopScale);
 
 // Which layout the page's content is made with (`DetailLayoutKind.Modern`
-// in QML). Spotlight and nouveau are values of their own although their
-// pages show the classic content until they are drawn.
+// in QML).
 namespace DetailLayoutKinds {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(DetailLayoutKind)
@@ -73,8 +72,9 @@ using DetailLayoutKind = DetailLayoutKinds::Kind;
 
 // The layout of an item of `type` in a detail style (kids mode has already
 // made it minimalist): a playlist under spotlight or minimalist falls back
-// to modern, and the minimalist layout hands every type but films, series,
-// seasons, episodes, videos and music videos to spotlight.
+// to modern, the minimalist layout hands every type but films, series,
+// seasons, episodes, videos and music videos to spotlight, and the nouveau
+// layout those others to classic.
 DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optional<QString> &type);
 // The six types the minimalist layout shows itself.
 bool minimalistServesType(const std::optional<QString> &type);

@@ -185,6 +185,18 @@ DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &i
     }
     e.label = inProgress(item) ? text(l10n, "resumeFrom", {detail_row::formatResumePosition(positionMs(item))})
                                : text(l10n, "play");
+    // A started film or episode: how far it got and what is left.
+    if (inProgress(item)) {
+        const std::optional<qint64> position = positionMs(item);
+        const std::optional<std::int64_t> ticks = item.runTimeTicks();
+        if (position && ticks && *ticks > 0) {
+            const qint64 runtimeMs = *ticks / 10000;
+            e.progress = std::clamp(double(*position) / double(runtimeMs), 0.0, 1.0);
+            if (*position < runtimeMs)
+                e.trailingLabel = text(l10n, "timeRemaining",
+                                       {formatRuntimeShort(std::chrono::milliseconds(runtimeMs - *position))});
+        }
+    }
     return e;
 }
 
@@ -647,6 +659,15 @@ DetailRowSplit split(QList<DetailRowEntry> &entries, const QString &itemType, co
     for (DetailRowEntry &e : entries)
         e.overflow = false;
     const int n = int(entries.size());
+    if (m.nouveau) {
+        // The primary pill stands first and is never hidden; the secondary
+        // buttons after it follow the nouveau rule.
+        const int primaries = n > 0 && entries.first().primary ? 1 : 0;
+        const DetailRowSplit secondary = nouveauSplit(n - primaries, m.maxVisiblePreference);
+        for (int i = primaries + secondary.firstRow; i < n; ++i)
+            entries[i].overflow = true;
+        return {primaries + secondary.firstRow, secondary.overflow};
+    }
     const int x = maxVisibleButtons(m);
     const bool series = itemType == u"Series";
     // A forced count caps every page's first row, a series' too.

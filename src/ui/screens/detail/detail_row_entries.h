@@ -46,6 +46,10 @@ struct DetailRowEntry {
     QString ratingStyle;
     double rating = -1;
     int like = -1;
+    // The primary button of a started item: the share played (none: -1)
+    // and the time left ("42m remaining").
+    double progress = -1;
+    QString trailingLabel;
     bool operator==(const DetailRowEntry &) const = default;
 };
 
@@ -119,6 +123,9 @@ struct DetailRowMetrics {
     bool compact = false;
     bool modern = false;
     bool spotlightOverflow = false;
+    // The nouveau row: the primary pill, then the secondary buttons split by
+    // nouveauSplit of the preference.
+    bool nouveau = false;
     double scale = 1.0;
     double windowWidth = 1280;
     // The width the row's lines have on the page (0: not known yet): no

@@ -52,6 +52,9 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
   ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
   ui/screens/detail/nouveau/nouveau_detail_page.h ui/screens/detail/nouveau/nouveau_detail_page.cpp
+  ui/screens/detail/nouveau/nouveau_hero_layout.h ui/screens/detail/nouveau/nouveau_hero_layout.cpp
+  ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
+  ui/screens/detail/nouveau/nouveau_overflow_text.h ui/screens/detail/nouveau/nouveau_overflow_text.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -62,6 +65,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/ClassicDetailContent.qml
   ui/screens/detail/DetailHeaderSection.qml
   ui/screens/detail/DetailBackdrop.qml
+  ui/screens/detail/DetailEntryFocus.qml
   ui/screens/detail/DetailActionRow.qml
   ui/screens/detail/HorizontalActionRow.qml
   ui/screens/detail/DetailStatePage.qml
@@ -98,4 +102,12 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/CollectionSortDialog.qml
   ui/screens/detail/modern/ModernSectionsBody.qml
   ui/screens/detail/modern/ModernSeerrBody.qml
+  ui/screens/detail/DetailActionRowHost.qml
+  ui/screens/detail/nouveau/NouveauDetailContent.qml
+  ui/screens/detail/nouveau/NouveauHero.qml
+  ui/screens/detail/nouveau/NouveauActionButtons.qml
+  ui/screens/detail/nouveau/NouveauActionButton.qml
+  ui/screens/detail/nouveau/NouveauOverflowDialog.qml
+  ui/screens/detail/nouveau/NouveauDetailsSection.qml
+  ui/screens/detail/nouveau/NouveauSectionEntrance.qml
 )

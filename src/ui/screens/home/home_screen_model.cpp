@@ -1,4 +1,5 @@
 #include "ui/screens/home/home_screen_model.h"
+#include "ui/components/chrome/chrome_format.h"
 
 #include "auth/services/socket_handler.h"
 #include <async_support/clock.h>
@@ -1074,14 +1075,9 @@ QString HomeScreenModel::routeFor(int row, int index, bool tapped)
         return {};
     const HomeRow &source = *m_viewModel->rows()[size_t(row)];
     if (source.rowType == HomeRowType::libraryTiles || source.rowType == HomeRowType::libraryTilesSmall) {
-        const QString type = item->collectionType().toLower();
-        if (type == QLatin1String("music"))
-            return Destinations::musicLibrary(item->id());
-        if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))
-            return Destinations::bookLibrary(item->id(), type);
-        if (type == QLatin1String("livetv"))
-            return QStringLiteral("/live-tv/guide");
-        return Destinations::library(item->id());
+        const std::optional<QSet<QString>> games =
+            m_services && m_services->gameLibraries ? m_services->gameLibraries() : std::nullopt;
+        return ChromeFormat::libraryRouteWith(item->id(), item->collectionType(), item->name(), QString(), games);
     }
     if (source.id == QLatin1String("genres") && source.rowType == HomeRowType::genres)
         return Destinations::genre(item->name(), item->id());

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <optional>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
@@ -107,6 +108,8 @@ public:
     std::shared_ptr<Clock> clock;
     // The seasonal effect hides while it shows; none: never hidden for it.
     std::shared_ptr<ScreensaverController> screensaver;
+    // The games libraries the plugin lists once known; absent or none: told by name and type.
+    std::function<std::optional<QSet<QString>>()> gameLibraries;
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {

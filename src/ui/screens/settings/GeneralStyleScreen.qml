@@ -36,6 +36,7 @@ SettingsCategoryPage {
                           desktop: L10n.tr.interfaceLayoutDesktop })[v] || v
     }
     SettingsListTile {
+        objectName: "appThemeTile"
         title: L10n.tr.settingsAppearanceTheme
         subtitle: L10n.tr.settingsAppearanceThemeSubtitle
         icon: "palette"
@@ -59,6 +60,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("theme-store", L10n.tr.themeStore)
     }
     SettingsListTile {
+        objectName: "savedThemesTile"
         title: L10n.tr.savedThemesTitle
         subtitle: L10n.tr.savedThemesManageSubtitle
         icon: "download"

@@ -61,6 +61,7 @@ SettingsCategoryPage {
         icon: "sports_esports"
     }
     SettingsListTile {
+        objectName: "emulatorCoresEntry"
         visible: screen.shows(SettingsRow.EmulatorCores)
         title: L10n.tr.emulatorCores
         subtitle: L10n.tr.emulatorCoresSubtitle

@@ -60,6 +60,10 @@ QtObject {
         case SettingsPanelModel.LocalPreviewsScreen: component = localPreviews; break
         case SettingsPanelModel.ScreensaverSettingsScreen: component = screensaver; break
         case SettingsPanelModel.HomeRowTogglesScreen: component = homeRowToggles; break
+        case SettingsPanelModel.AppearanceThemeScreen: component = appearanceTheme; break
+        case SettingsPanelModel.SavedThemesScreen: component = savedThemes; break
+        case SettingsPanelModel.EmulatorCoresScreen: component = emulatorCores; break
+        case SettingsPanelModel.DownloadedGamesScreen: component = downloadedGames; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -111,4 +115,8 @@ QtObject {
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
     readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
     readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
+    readonly property Component appearanceTheme: Component { AppearanceThemeScreen {} }
+    readonly property Component savedThemes: Component { SavedThemesScreen {} }
+    readonly property Component emulatorCores: Component { EmulatorCoresScreen {} }
+    readonly property Component downloadedGames: Component { DownloadedGamesScreen {} }
 }

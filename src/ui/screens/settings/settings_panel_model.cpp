@@ -281,6 +281,10 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("previews"), LocalPreviewsScreen},
         {QStringLiteral("screensaver"), ScreensaverSettingsScreen},
         {QStringLiteral("row-toggles"), HomeRowTogglesScreen},
+        {QStringLiteral("themes"), AppearanceThemeScreen},
+        {QStringLiteral("saved-themes"), SavedThemesScreen},
+        {QStringLiteral("emulator-cores"), EmulatorCoresScreen},
+        {QStringLiteral("downloaded-games"), DownloadedGamesScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -24,6 +24,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,10 @@ class QJSEngine;
 namespace tarvo {
 
 class CustomExternalListsService;
+class ThemeRegistry;
+namespace games {
+class GameStorage;
+}
 class LogService;
 class PinCodeUtil;
 class SeerrPreferences;
@@ -175,13 +180,34 @@ public:
 
 // The theme choice: the applied theme's id ("" for a built-in visual
 // theme), applying a saved theme by its id, and a custom theme ("" goes back
-// to the built-in one).
+// to the built-in one), and the preferences' theme activated again.
 class SettingsThemeChoice {
 public:
     virtual ~SettingsThemeChoice() = default;
     virtual QString appliedThemeId() const = 0;
     virtual QCoro::Task<void> applyThemeById(QString id) = 0;
     virtual QCoro::Task<void> applyCustomTheme(QString id) = 0;
+    virtual void refreshFromPreferences() = 0;
+};
+
+// The folder of the signed-in server's cached plugin themes (made when
+// missing); empty when there is none.
+class SettingsSavedThemes {
+public:
+    virtual ~SettingsSavedThemes() = default;
+    virtual QCoro::Task<QString> themeFolder() = 0;
+};
+
+// The emulator cores of this device: which are installed, which have a
+// build here, and installing (progress 0 to 1, a cancel flag) and removing one.
+class SettingsEmulatorCores {
+public:
+    virtual ~SettingsEmulatorCores() = default;
+    virtual QStringList installed() const = 0;
+    virtual bool hasBuild(const QString &coreId) const = 0;
+    virtual QCoro::Task<void> download(QString coreId, std::function<void(double)> progress,
+                                       std::shared_ptr<bool> cancel) = 0;
+    virtual QCoro::Task<void> remove(QString coreId) = 0;
 };
 
 // What the panel is made with; filled by the composition root. A part left
@@ -214,6 +240,12 @@ public:
     std::shared_ptr<SettingsClipboard> clipboard;
     // None on this platform: the download page then shows no automatic block.
     std::shared_ptr<SettingsAutoDownloads> autoDownloads;
+    // The themes the app knows, and the signed-in server's saved plugin themes.
+    std::shared_ptr<ThemeRegistry> themeRegistry;
+    std::shared_ptr<SettingsSavedThemes> savedThemes;
+    // The emulator cores and the downloaded games of this device.
+    std::shared_ptr<SettingsEmulatorCores> emulatorCores;
+    std::shared_ptr<games::GameStorage> gameStorage;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -267,7 +299,8 @@ public:
         ImdbListsScreen, SeerrListsScreen, CustomRowsScreen, DetailButtonsScreen, DetailMetadataScreen, DetailSectionsScreen,
         SubtitleSettingsScreen, SubtitleCustomizationScreen, DownloadSettingsScreen, ParentalSettingsScreen,
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
-        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen
+        HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
+        AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen
     };
     Q_ENUM(Screen)
 

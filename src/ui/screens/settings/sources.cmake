@@ -22,6 +22,10 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/media_bar_settings_screen_model.h ui/screens/settings/media_bar_settings_screen_model.cpp
   ui/screens/settings/screensaver_settings_screen_model.h ui/screens/settings/screensaver_settings_screen_model.cpp
   ui/screens/settings/home_row_toggles_screen_model.h ui/screens/settings/home_row_toggles_screen_model.cpp
+  ui/screens/settings/appearance_theme_screen_model.h ui/screens/settings/appearance_theme_screen_model.cpp
+  ui/screens/settings/saved_themes_screen_model.h ui/screens/settings/saved_themes_screen_model.cpp
+  ui/screens/settings/emulator_cores_screen_model.h ui/screens/settings/emulator_cores_screen_model.cpp
+  ui/screens/settings/downloaded_games_screen_model.h ui/screens/settings/downloaded_games_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -91,6 +95,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/DetailMetadataScreen.qml
   ui/screens/settings/DetailSectionsScreen.qml
   ui/screens/settings/ThemeStoreScreen.qml
+  ui/screens/settings/AppearanceThemeScreen.qml
+  ui/screens/settings/SavedThemesScreen.qml
+  ui/screens/settings/EmulatorCoresScreen.qml
+  ui/screens/settings/DownloadedGamesScreen.qml
 )
 # The screensaver page's model in a unity batch of its own, so that it does
 # not regroup the rest of the layer.

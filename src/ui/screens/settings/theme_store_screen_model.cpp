@@ -1,5 +1,6 @@
 #include "ui/screens/settings/theme_store_screen_model.h"
 
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/downloads/saved_media_menu.h"
 #include "ui/screens/settings/settings_panel_model.h"
@@ -27,17 +28,6 @@ RecordListModel<ThemeStoreRow> *makeRows(QObject *parent)
                   M::field("detail", &ThemeStoreRow::subtitle), M::field("saved", &ThemeStoreRow::saved),
                   M::field("busy", &ThemeStoreRow::busy)},
                  parent);
-}
-
-SavedMenuEntry action(ThemeStoreScreenModel::Action kind, const QString &icon, const QString &label,
-                      bool destructive = false)
-{
-    SavedMenuEntry entry;
-    entry.kind = int(kind);
-    entry.icon = icon;
-    entry.label = label;
-    entry.destructive = destructive;
-    return entry;
 }
 
 } // namespace
@@ -137,13 +127,13 @@ QVariantMap ThemeStoreScreenModel::dialogFor(int row)
     if (saved) {
         const bool applied = m_services.themes && m_services.themes->appliedThemeId() == entry.id;
         if (!applied)
-            actions.append(action(Apply, QStringLiteral("check"), l10n.adminApply()));
-        actions.append(action(Delete, QStringLiteral("delete"), l10n.delete_(), true));
+            actions.append(menuEntry(Apply, QStringLiteral("check"), l10n.adminApply()));
+        actions.append(menuEntry(Delete, QStringLiteral("delete"), l10n.delete_(), true));
     } else {
-        actions.append(action(Save, QStringLiteral("download"), l10n.themeStoreSave()));
-        actions.append(action(SaveAndApply, QStringLiteral("palette"), l10n.themeStoreSaveAndApply()));
+        actions.append(menuEntry(Save, QStringLiteral("download"), l10n.themeStoreSave()));
+        actions.append(menuEntry(SaveAndApply, QStringLiteral("palette"), l10n.themeStoreSaveAndApply()));
     }
-    actions.append(action(Cancel, QStringLiteral("close"), l10n.cancel()));
+    actions.append(menuEntry(Cancel, QStringLiteral("close"), l10n.cancel()));
     static_cast<RecordListModel<SavedMenuEntry> *>(m_actions)->setRows(actions);
     return {{QStringLiteral("title"), entry.displayName},
             {QStringLiteral("description"), entry.description.value_or(QString())}};
@@ -211,13 +201,15 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     m_busyId = entry.id;
     publishRows();
     emit changed();
+    std::exception_ptr failure;
     try {
         if (store)
             co_await store->deleteStoreTheme(entry.id);
     } catch (const std::exception &error) {
-        qCInfo(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
+        qCWarning(lcThemeStoreScreen) << "a saved theme was not deleted:" << error.what();
+        failure = std::current_exception();
     }
-    if (wasApplied && alive && themes) {
+    if (!failure && wasApplied && alive && themes) {
         try {
             co_await themes->applyCustomTheme(QString());
         } catch (const std::exception &error) {
@@ -229,7 +221,8 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     m_busyId.clear();
     publishRows();
     emit changed();
-    emit message(currentAppLocalizations().savedThemesDeletedMessage(entry.displayName));
+    const AppLocalizations &l10n = currentAppLocalizations();
+    emit message(failure ? l10n.errorGeneric(describeError(failure, l10n)) : l10n.savedThemesDeletedMessage(entry.displayName));
 }
 
 } // namespace tarvo

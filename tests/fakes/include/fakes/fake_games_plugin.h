@@ -32,6 +32,14 @@ public:
     const QMap<QString, QByteArray> &saves() const { return m_saves; }
     const QList<nlohmann::json> &priorityRequests() const { return m_priority; }
     nlohmann::json &games() { return m_games; }
+    // The library among the server's libraries (an untyped folder named `name`),
+    // as the demo server and the application's tests show it.
+    void addLibraryFolder(const QString &name = QStringLiteral("Retro Games"));
+    // Six systems of a dozen games each (one title of control characters only),
+    // with drawn box art; the systems and their previews follow the games.
+    void seedDemoLibrary();
+    // Off: every thumbnail answers bytes no decoder reads (screens show their fallback tiles).
+    void setDrawnArt(bool drawn) { m_drawnArt = drawn; }
 
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
@@ -42,6 +50,9 @@ private:
 
     FakeMediaServer &m_server;
     nlohmann::json m_games = nlohmann::json::array();
+    nlohmann::json m_systems = nlohmann::json::array();
+    bool m_drawnArt = false;
+    QMap<QString, QByteArray> m_art;
     QString m_generation = QStringLiteral("gen-7");
     bool m_capabilitiesMissing = false;
     QMap<QString, QByteArray> m_saves;

@@ -5,8 +5,10 @@
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
+#include "data/games/game_library.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
+#include "ui/components/chrome/chrome_format.h"
 #include "ui/components/pin/pin_prompts.h"
 #include "util/pin/pin_code_util.h"
 
@@ -57,12 +59,16 @@ QCoro::Task<void> chromeResolveTokens(FlowTicket alive, ChromeSessionAdapter *se
     }
 }
 
-QList<NavLibrary> chromeNavLibraries(const std::vector<AggregatedLibrary> &libraries, const QSet<QString> &hidden)
+QList<NavLibrary> chromeNavLibraries(const std::vector<AggregatedLibrary> &libraries, const QSet<QString> &hidden,
+                                     const std::optional<QSet<QString>> &gameLibraries)
 {
     QList<NavLibrary> out;
     for (const AggregatedLibrary &library : libraries) {
-        if (!hidden.contains(library.id))
-            out.append({library.id, library.name, library.collectionType, library.serverId});
+        if (!hidden.contains(library.id)) {
+            out.append({library.id, library.name, library.collectionType, library.serverId,
+                        ChromeFormat::libraryRouteWith(library.id, library.collectionType, library.name, library.serverId,
+                                                       gameLibraries)});
+        }
     }
     return out;
 }
@@ -271,8 +277,12 @@ QCoro::Task<bool> ChromeSessionAdapter::authorizeQuickConnect(const QString &cod
 
 // ---- libraries --------------------------------------------------------------------------------
 
-ChromeLibraryAdapter::ChromeLibraryAdapter(ViewsResolver views, MultiServerResolver multiServer, QObject *parent)
-    : ChromeLibrarySource(parent), m_views(std::move(views)), m_multiServer(std::move(multiServer))
+ChromeLibraryAdapter::ChromeLibraryAdapter(ViewsResolver views, MultiServerResolver multiServer,
+                                           GameLibrariesResolver gameLibraries, QObject *parent)
+    : ChromeLibrarySource(parent)
+    , m_views(std::move(views))
+    , m_multiServer(std::move(multiServer))
+    , m_gameLibraries(std::move(gameLibraries))
 {
 }
 
@@ -306,9 +316,15 @@ QCoro::Task<QList<NavLibrary>> ChromeLibraryAdapter::loadLibraries(bool multiSer
     if (!views)
         throw std::runtime_error("no signed-in server");
     bind(views);
+    // The plugin's games libraries, refreshed beside every load of the list.
+    std::optional<QSet<QString>> gameLibraries;
+    if (std::shared_ptr<games::GameLibraryRegistry> registry = m_gameLibraries ? m_gameLibraries() : nullptr) {
+        co_await registry->refresh();
+        gameLibraries = registry->knownIds();
+    }
     if (!multiServer) {
         const std::vector<AggregatedLibrary> visible = co_await views->getUserViews();
-        QList<NavLibrary> result = chromeNavLibraries(visible, {});
+        QList<NavLibrary> result = chromeNavLibraries(visible, {}, gameLibraries);
         co_return result;
     }
     std::shared_ptr<MultiServerRepository> fanOut = m_multiServer ? m_multiServer() : nullptr;
@@ -316,7 +332,7 @@ QCoro::Task<QList<NavLibrary>> ChromeLibraryAdapter::loadLibraries(bool multiSer
         throw std::runtime_error("libraries of other servers unavailable");
     const std::vector<AggregatedLibrary> all = co_await fanOut->getAggregatedLibraries();
     const QSet<QString> hidden = co_await views->getMyMediaExcludes();
-    QList<NavLibrary> result = chromeNavLibraries(all, hidden);
+    QList<NavLibrary> result = chromeNavLibraries(all, hidden, gameLibraries);
     co_return result;
 }
 

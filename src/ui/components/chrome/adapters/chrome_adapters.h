@@ -18,6 +18,10 @@
 
 namespace tarvo {
 
+namespace games {
+class GameLibraryRegistry;
+}
+
 class PinPrompts;
 
 class AuthenticationStore;
@@ -88,8 +92,11 @@ public:
     // Each answers the current session's instance, or null when there is none.
     using ViewsResolver = std::function<std::shared_ptr<UserViewsRepository>()>;
     using MultiServerResolver = std::function<std::shared_ptr<MultiServerRepository>()>;
+    using GameLibrariesResolver = std::function<std::shared_ptr<games::GameLibraryRegistry>()>;
 
-    ChromeLibraryAdapter(ViewsResolver views, MultiServerResolver multiServer, QObject *parent = nullptr);
+    // gameLibraries: refreshed with every load; the routes follow its list once loaded.
+    ChromeLibraryAdapter(ViewsResolver views, MultiServerResolver multiServer, GameLibrariesResolver gameLibraries = {},
+                         QObject *parent = nullptr);
     ~ChromeLibraryAdapter() override;
 
     // Throws std::runtime_error without a session.
@@ -104,6 +111,7 @@ public:
 private:
     ViewsResolver m_views;
     MultiServerResolver m_multiServer;
+    GameLibrariesResolver m_gameLibraries;
     QPointer<UserViewsRepository> m_bound;
     QMetaObject::Connection m_boundConnection;
 };

@@ -273,10 +273,11 @@ FocusScope {
     Component.onCompleted: {
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(actions.primary)
-        Qt.callLater(() => {
-            if (actions.primary && root.routeActive)
-                actions.primary.forceActiveFocus()
-        })
+    }
+    DetailEntryFocus {
+        target: actions.primary
+        page: root
+        active: root.routeActive
     }
     Component.onDestruction: {
         if (actions && actions.primary)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+namespace tarvo {
+
+class GamesScreenServices;
+class ServiceRegistry;
+class SnackBarQueue;
+
+// The games screens' services: the signed-in server's games client, the
+// preferences, the native-or-web decision, the artwork gate and the snack bars.
+std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars);
+
+} // namespace tarvo

@@ -1,0 +1,242 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The nouveau detail layout: the backdrop under its dimming and gradients,
+// and one vertical scroll of the hero and the sections in their order,
+// each entering 40 ms after the one before. Up and Down between the hero
+// and the sections are the page model's hops; a part that takes the focus
+// by a hop is brought into view after the frame (the newest request wins).
+FocusScope {
+    id: root
+    objectName: "nouveauDetailContent"
+    property ItemDetailScreenModel screenModel: null
+    property ItemDetailViewModel viewModel: null
+    property bool compact: false
+    property bool tv: false
+    property bool routeActive: true
+    readonly property alias page: pageModel
+    readonly property alias hero: heroPart
+    readonly property NouveauHeroLayout figures: pageModel.figures
+    readonly property bool portrait: figures.portrait
+    readonly property real b: pageModel.gradientStrength
+    readonly property color bg: Theme.colors.background
+
+    NouveauPageModel {
+        id: pageModel
+        screenModel: root.screenModel
+        screenWidth: root.width
+        screenHeight: root.height
+        onRevealRequested: (hero, section, key) => root.reveal(hero, section, key)
+        onItemChanged: {
+            scroller.cancelFlick()
+            revealAnimation.stop()
+            scroller.contentY = 0
+        }
+    }
+
+    // The backdrop, its dimming and the gradients over it.
+    Rectangle {
+        anchors.fill: parent
+        color: root.bg
+    }
+    DetailBackdrop {
+        anchors.fill: parent
+        visible: !!root.screenModel && root.screenModel.backdropEnabled
+        url: root.screenModel ? root.screenModel.backdropUrl : ""
+        blurSigma: 0
+        fadeDuration: 350
+        horizontalAlignment: root.portrait ? Image.AlignHCenter : Image.AlignRight
+        verticalAlignment: root.portrait ? Image.AlignTop : Image.AlignVCenter
+        dimAlpha: pageModel.dimAlpha
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.portrait
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
+            GradientStop { position: 0.18; color: Theme.withOpacity(root.bg, 0.86 * root.b) }
+            GradientStop { position: 0.38; color: Theme.withOpacity(root.bg, 0.58 * root.b) }
+            GradientStop { position: 0.6; color: Theme.withOpacity(root.bg, 0.22 * root.b) }
+            GradientStop { position: 0.82; color: Theme.withOpacity(root.bg, 0) }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            // From the bottom edge up.
+            GradientStop { position: 1.0; color: Theme.withOpacity(root.bg, root.b) }
+            GradientStop { position: root.portrait ? 0.8 : 0.82; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
+            GradientStop { position: root.portrait ? 0.57 : 0.62; color: Theme.withOpacity(root.bg, (root.portrait ? 0.76 : 0.78) * root.b) }
+            GradientStop { position: root.portrait ? 0.32 : 0.42; color: Theme.withOpacity(root.bg, (root.portrait ? 0.3 : 0.48) * root.b) }
+            GradientStop { position: root.portrait ? 0.12 : 0.24; color: Theme.withOpacity(root.bg, root.portrait ? 0 : 0.18 * root.b) }
+            GradientStop { position: root.portrait ? 0.0 : 0.06; color: Theme.withOpacity(root.bg, 0) }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.2 : 0.28) * root.b) }
+            GradientStop { position: 0.18; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.04 : 0.08) * root.b) }
+            GradientStop { position: 0.42; color: "transparent" }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "nouveauScroller"
+        anchors.fill: parent
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: !root.tv
+        clip: true
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        NumberAnimation {
+            id: revealAnimation
+            target: scroller
+            property: "contentY"
+            duration: 180
+            easing.type: Easing.OutQuad
+        }
+
+        Column {
+            id: column
+            width: root.width
+
+            // The hero: at the top in landscape, at the bottom of its box in portrait.
+            Item {
+                id: heroBox
+                width: root.width
+                height: root.portrait
+                        ? Math.max(root.figures.heroMinHeight, heroPart.height + root.figures.insetTop + root.figures.insetBottom)
+                        : heroPart.height + root.figures.insetTop
+                NouveauHero {
+                    id: heroPart
+                    x: root.figures.insetLeft
+                    y: root.portrait ? heroBox.height - height - root.figures.insetBottom : root.figures.insetTop
+                    width: root.width - root.figures.insetLeft - root.figures.insetRight
+                    focus: true
+                    page: pageModel
+                    screenModel: root.screenModel
+                    moveDown: () => root.hop(true, 0, true)
+                    Component.onCompleted: pageModel.attachHero(heroPart)
+                    Component.onDestruction: pageModel.attachHero(null)
+                }
+            }
+            Item {
+                width: 1
+                height: sectionRepeater.count > 0 ? root.figures.heroGap : 0
+            }
+
+            Repeater {
+                id: sectionRepeater
+                model: pageModel.sections
+                delegate: NouveauSectionEntrance {
+                    id: entry
+                    required property int kind
+                    required property string sectionKey
+                    required property int delayMs
+                    required property bool topGap
+                    readonly property bool details: kind === NouveauPageModel.Details
+                    readonly property Item part: partLoader.item
+                    objectName: sectionKey
+                    width: root.width
+                    height: part && part.implicitHeight > 0
+                            ? part.implicitHeight + (topGap ? (details ? root.figures.detailsGap : root.figures.sectionGap) : 0)
+                            : 0
+                    delayMs: entry.delayMs
+                    Loader {
+                        id: partLoader
+                        y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
+                        width: root.width
+                        // Only the details are drawn so far.
+                        sourceComponent: entry.details ? detailsComponent : null
+                        onLoaded: pageModel.attachSection(entry.kind, item)
+                        Component.onDestruction: pageModel.attachSection(entry.kind, null)
+                    }
+                }
+            }
+            // The space a bottom bar leaves.
+            Item {
+                width: 1
+                height: root.figures.insetBottom
+            }
+        }
+    }
+
+    Component {
+        id: detailsComponent
+        NouveauDetailsSection {
+            objectName: "nouveauDetailsSection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.pageDetails(down, this)
+        }
+    }
+
+    // A hop; the reveal it asks for runs after the next frame.
+    function hop(hero, section, down) {
+        const moved = down ? pageModel.moveDown(hero, section) : pageModel.moveUp(hero, section)
+        if (root.Window.window)
+            root.Window.window.update()
+        return moved
+    }
+    Connections {
+        target: root.Window.window
+        function onAfterAnimating() { pageModel.frame() }
+    }
+
+    // Down and Up inside the details section: page by 40 % of the screen,
+    // never above its top edge; past it Up leaves the section.
+    function pageDetails(down, details) {
+        const maxY = Math.max(0, scroller.contentHeight - scroller.height)
+        const anchor = details.mapToItem(column, 0, 0).y
+        const to = down ? pageModel.detailsPageDown(scroller.contentY, 0, maxY, scroller.height)
+                        : pageModel.detailsPageUp(scroller.contentY, 0, maxY, scroller.height, anchor)
+        if (to !== undefined) {
+            scrollTo(to)
+            return true
+        }
+        return down ? true : hop(false, NouveauPageModel.Details, false)
+    }
+
+    function scrollTo(y) {
+        revealAnimation.stop()
+        revealAnimation.to = Math.max(0, Math.min(y, Math.max(0, scroller.contentHeight - scroller.height)))
+        revealAnimation.start()
+    }
+
+    function reveal(hero, section, key) {
+        if (hero) {
+            scrollTo(0)
+            return
+        }
+        for (let i = 0; i < sectionRepeater.count; ++i) {
+            const entry = sectionRepeater.itemAt(i)
+            if (!entry || entry.kind !== section || !entry.part)
+                continue
+            const top = entry.part.mapToItem(column, 0, 0).y
+            if (key === "details-anchor")
+                scrollTo(top)
+            else
+                scrollTo(top + entry.part.height / 2 - scroller.height / 2)
+            return
+        }
+    }
+
+    Component.onCompleted: {
+        if (root.tv)
+            NavigationChrome.setDetailsPlayButton(heroPart.actions.primary)
+        Qt.callLater(() => {
+            if (root.routeActive)
+                heroPart.actions.focusPrimary()
+        })
+    }
+    Component.onDestruction: {
+        if (heroPart && heroPart.actions.primary)
+            NavigationChrome.clearDetailsPlayButton(heroPart.actions.primary)
+    }
+}

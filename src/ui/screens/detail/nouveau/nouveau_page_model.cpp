@@ -1,0 +1,360 @@
+#include "ui/screens/detail/nouveau/nouveau_page_model.h"
+
+#include "data/viewmodels/detail_file_information.h"
+#include "data/viewmodels/detail_technical.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
+#include "preference/button_layout.h"
+#include "preference/user_preferences.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/modern/modern_detail_texts.h"
+#include "util/device/platform_detection.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcNouveauPage, "tarvotv.detail.nouveau")
+
+namespace tarvo {
+
+namespace {
+
+QList<RecordListModel<NouveauSectionRow>::Role> nouveauSectionRoles()
+{
+    using M = RecordListModel<NouveauSectionRow>;
+    return {M::field("kind", &NouveauSectionRow::kind), M::field("sectionKey", &NouveauSectionRow::key),
+            M::field("delayMs", &NouveauSectionRow::delayMs), M::field("topGap", &NouveauSectionRow::topGap)};
+}
+
+// Calls a function the part's QML declares; false when it has none or the
+// part has gone.
+bool callPart(QQuickItem *item, const char *function)
+{
+    if (!item)
+        return false;
+    QVariant result;
+    if (!QMetaObject::invokeMethod(item, function, Q_RETURN_ARG(QVariant, result)))
+        return false;
+    return result.toBool();
+}
+
+// The details' file: the episode a series or season would play, else the item.
+std::optional<AggregatedItem> shownItemOf(const ItemDetailViewModel &vm)
+{
+    const AggregatedItem &item = *vm.item();
+    const QString type = item.type().value_or(QString());
+    if (type == u"Series") {
+        if (vm.nextUp())
+            return vm.nextUp();
+        const QList<AggregatedItem> &all = vm.allSeriesEpisodes();
+        for (const AggregatedItem &episode : all)
+            if (!episode.isPlayed())
+                return episode;
+        return all.isEmpty() ? std::nullopt : std::optional(all.first());
+    }
+    if (type == u"Season")
+        return vm.episodes().isEmpty() ? std::nullopt : std::optional(vm.episodes().first());
+    return item;
+}
+
+} // namespace
+
+QStringList nouveauStudioNames(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const bool repeated = std::any_of(out.cbegin(), out.cend(), [&trimmed](const QString &kept) {
+            return kept.compare(trimmed, Qt::CaseInsensitive) == 0;
+        });
+        if (!repeated)
+            out.append(trimmed);
+    }
+    return out;
+}
+
+// A part of the view as the hop table sees it.
+class NouveauPageModel::ItemHandle : public NouveauSectionHandle, public NouveauHeroHandle {
+public:
+    explicit ItemHandle(QQuickItem *item) : m_item(item) {}
+    bool canFocusTop() const override { return callPart(m_item, "canFocusTop"); }
+    bool focusTop() override { return callPart(m_item, "focusTop"); }
+    bool focusBottom() override { return callPart(m_item, "focusBottom"); }
+    bool canFocusBottom() const override { return callPart(m_item, "canFocusBottom"); }
+    bool hasFocusWithin() const override { return m_item && m_item->hasActiveFocus(); }
+
+private:
+    QPointer<QQuickItem> m_item;
+};
+
+NouveauPageModel::NouveauPageModel(QObject *parent)
+    : DetailPage(parent)
+    , m_figures(new NouveauHeroLayout(this))
+    , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
+    , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
+{
+    m_placement.setRevealer([this](const NouveauFocusPlacement::Reveal &reveal) {
+        emit revealRequested(reveal.part.hero, int(reveal.part.section), reveal.key);
+    });
+    m_placement.setFocusNavbar([this] { return m_chrome && m_chrome->focusNavbar(); });
+    placeFigures();
+    m_notifier.start();
+}
+
+NouveauPageModel::~NouveauPageModel() = default;
+
+QObject *NouveauPageModel::sectionsObject() const { return m_sections.get(); }
+
+QObject *NouveauPageModel::badgesObject() const { return m_badges.get(); }
+
+ItemDetailScreenModel *NouveauPageModel::screenModel() const { return m_screenModel.data(); }
+
+ItemDetailViewModel *NouveauPageModel::viewModel() const
+{
+    return m_screenModel ? m_screenModel->viewModel() : nullptr;
+}
+
+void NouveauPageModel::setFocusNavbar(std::function<bool()> focusNavbar)
+{
+    m_navbarOverridden = true;
+    m_placement.setFocusNavbar(std::move(focusNavbar));
+}
+
+void NouveauPageModel::setScreenModel(ItemDetailScreenModel *model)
+{
+    if (model == m_screenModel)
+        return;
+    m_screenModel = model;
+    followScreen(model, [this] { rebuild(); });
+    emit screenModelChanged();
+}
+
+void NouveauPageModel::setScreenWidth(double width)
+{
+    if (qFuzzyCompare(width, m_inputs.width))
+        return;
+    m_inputs.width = width;
+    placeFigures();
+    emit screenChanged();
+}
+
+void NouveauPageModel::setScreenHeight(double height)
+{
+    if (qFuzzyCompare(height, m_inputs.height))
+        return;
+    m_inputs.height = height;
+    placeFigures();
+    emit screenChanged();
+}
+
+void NouveauPageModel::placeFigures()
+{
+    m_inputs.tv = PlatformDetection::isTV();
+    m_inputs.phoneFormFactor = PlatformDetection::hasMobileFormFactor();
+    const ItemDetailViewModel *vm = viewModel();
+    const UserPreferences *prefs = vm ? vm->preferences().get() : nullptr;
+    m_inputs.desktopScale = detailDesktopScale(prefs);
+    m_inputs.navbarAtTop = !prefs || prefs->get(UserPreferences::navbarPosition) != pref::NavbarPosition::left;
+    m_figures->set(nouveauHeroFigures(m_inputs));
+}
+
+void NouveauPageModel::componentComplete()
+{
+    m_creating = false;
+    if (!m_navbarOverridden)
+        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+    rebuild();
+}
+
+void NouveauPageModel::rebuild()
+{
+    if (m_creating)
+        return;
+    ItemDetailViewModel *vm = viewModel();
+    if (!vm || !vm->item() || vm->isDisposed()) {
+        m_itemType.clear();
+        m_genreLine.clear();
+        m_metadata.clear();
+        m_details = {};
+        m_sections->setRows({});
+        m_badges->setRows({});
+        m_placement.setHasItem(false);
+        m_hero->publish();
+        m_notifier.publish();
+        return;
+    }
+    const AggregatedItem &item = *vm->item();
+    const bool another = item.id() != m_itemId;
+    const UserPreferences *prefs = vm->preferences().get();
+    const AppLocalizations l10n = currentAppLocalizations();
+    readHero(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(), false);
+    m_itemType = item.type().value_or(QString());
+    placeFigures();
+
+    // The genre and metadata lines, in the user's order, hidden ones left out.
+    const QSet<QString> hidden = prefs ? detailMetadataLayout().hidden(*prefs) : QSet<QString>();
+    m_genreLine = NouveauDetailPage::genreLine(item.genres(), hidden.contains(QStringLiteral("genres")));
+    NouveauDetailPage::MetadataInputs meta;
+    meta.type = m_itemType;
+    meta.productionYear = item.productionYear();
+    meta.officialRating = item.officialRating().value_or(QString());
+    meta.childCount = item.childCount();
+    meta.parentIndexNumber = item.parentIndexNumber();
+    meta.indexNumber = item.indexNumber();
+    if (const std::optional<qint64> ticks = item.runTimeTicks(); ticks && *ticks > 0)
+        meta.runtime = std::chrono::microseconds(*ticks / 10);
+    if (m_itemType == u"Season") {
+        QList<std::optional<qint64>> ticks;
+        for (const AggregatedItem &episode : vm->episodes())
+            ticks.append(episode.runTimeTicks());
+        meta.loadedEpisodes = int(vm->episodes().size());
+        meta.seasonRuntime = NouveauDetailPage::seasonRuntime(ticks);
+    }
+    const QStringList ordered{QStringLiteral("year"), QStringLiteral("parentalRating"),
+                              QStringLiteral("runtimeAndSeasons")};
+    meta.order = prefs ? detailMetadataLayout().ordered(*prefs, ordered, [](const QString &id) { return id; }) : ordered;
+    meta.hidden = hidden;
+    meta.use24Hour = prefs && prefs->get(UserPreferences::use24HourClock);
+    meta.now = QDateTime::currentDateTime();
+    m_metadata = NouveauDetailPage::metadataLine(meta, l10n);
+
+    // The badges: the hero's facts of the status, upcoming and request kinds.
+    QList<ModernFactRow> badges;
+    for (const ModernFactRow &fact : m_hero->factRows().rows()) {
+        const auto kind = ModernFact::Kind(fact.kind);
+        if (kind == ModernFact::Kind::status || kind == ModernFact::Kind::upcoming
+            || kind == ModernFact::Kind::seerrPills)
+            badges.append(fact);
+    }
+    m_badges->setRows(badges);
+
+    // The sections in their order.
+    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
+    NouveauDetailPage::SectionInputs in;
+    in.type = m_itemType;
+    in.boxSet = m_itemType == u"BoxSet";
+    in.hasChapters = !item.chapters().empty();
+    in.hasExtras = !vm->features().isEmpty();
+    in.hasActors = !vm->actors().empty();
+    in.hasDirectors = !vm->directors().empty();
+    in.hasWriters = !vm->writers().empty();
+    in.chaptersHidden = !visibility.shows(pref::DetailSection::chapters);
+    in.extrasHidden = !visibility.shows(pref::DetailSection::extras);
+    in.castHidden = !visibility.shows(pref::DetailSection::cast);
+    in.crewHidden = !visibility.shows(pref::DetailSection::crew);
+    QList<NouveauSectionRow> rows;
+    QList<NouveauDetailPage::Section> shown;
+    for (const NouveauDetailPage::SectionEntry &entry : NouveauDetailPage::sections(in)) {
+        rows.append({int(entry.section), entry.key, entry.delayMs, entry.topGap});
+        shown.append(entry.section);
+    }
+    m_sections->setRowsByKey(rows, &NouveauSectionRow::key);
+    m_placement.setSections(shown);
+    m_placement.setHasItem(true);
+
+    // The details: studios and the file that would play.
+    NouveauDetailsTexts details;
+    if (visibility.shows(pref::DetailSection::studios)) {
+        QStringList names;
+        for (const ItemLink &studio : item.studios())
+            names.append(studio.name);
+        details.studios = nouveauStudioNames(names);
+    }
+    if (visibility.shows(pref::DetailSection::mediaInfo)) {
+        if (const std::optional<AggregatedItem> shownItem = shownItemOf(*vm)) {
+            const QString shownType = shownItem->type().value_or(QString());
+            const QString sourceId = m_screenModel ? m_screenModel->mediaSourceId() : QString();
+            const MediaSource *source = shownType == u"Series" || shownType == u"Season" || shownType == u"Person"
+                                            ? nullptr
+                                            : selectedMediaSourceForItem(*shownItem, sourceId.isEmpty()
+                                                                                         ? std::nullopt
+                                                                                         : std::optional(sourceId));
+            if (source) {
+                const DetailFileInformation info =
+                    detailFileInformation(*shownItem, *source, std::nullopt, std::nullopt, false, false, l10n);
+                details.fileName = info.fileName;
+                details.sizeLine = info.sizeLine;
+                details.videoLine = info.videoLine;
+            }
+        }
+    }
+    m_details = details;
+
+    // The backdrop's dimming follows the blur amount.
+    const double blur = std::clamp(double(prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10), 0.0, 25.0);
+    const double share = blur / 25;
+    m_dimAlpha = 0.8 * share;
+    m_gradient = 0.3 + 0.7 * share;
+    m_overviewHidden = m_hero->overview().isEmpty();
+
+    m_hero->publish();
+    m_notifier.publish();
+    if (another) {
+        m_placement.cancelReveals();
+        emit itemChanged();
+    }
+}
+
+void NouveauPageModel::attachHero(QQuickItem *hero)
+{
+    m_heroPart = hero ? std::make_unique<ItemHandle>(hero) : nullptr;
+    m_placement.setHero(m_heroPart.get());
+}
+
+void NouveauPageModel::attachSection(int section, QQuickItem *part)
+{
+    std::shared_ptr<ItemHandle> handle = part ? std::make_shared<ItemHandle>(part) : nullptr;
+    auto it = std::find_if(m_parts.begin(), m_parts.end(), [section](const auto &p) { return p.first == section; });
+    if (it != m_parts.end())
+        it->second = handle;
+    else
+        m_parts.append({section, handle});
+    m_placement.setSection(NouveauDetailPage::Section(section), handle.get());
+}
+
+bool NouveauPageModel::moveUp(bool hero, int section)
+{
+    return m_placement.moveUp({hero, NouveauDetailPage::Section(section)});
+}
+
+bool NouveauPageModel::moveDown(bool hero, int section)
+{
+    return m_placement.moveDown({hero, NouveauDetailPage::Section(section)});
+}
+
+QVariant NouveauPageModel::detailsPageDown(double offset, double minExtent, double maxExtent, double viewport)
+{
+    const std::optional<double> to = NouveauFocusPlacement::detailsPageDown({offset, minExtent, maxExtent, viewport, {}});
+    if (!to)
+        return {};
+    m_placement.cancelReveals();
+    return *to;
+}
+
+QVariant NouveauPageModel::detailsPageUp(double offset, double minExtent, double maxExtent, double viewport,
+                                         double anchorOffset)
+{
+    const std::optional<double> to =
+        NouveauFocusPlacement::detailsPageUp({offset, minExtent, maxExtent, viewport, anchorOffset});
+    if (!to)
+        return {};
+    m_placement.cancelReveals();
+    return *to;
+}
+
+void NouveauPageModel::frame()
+{
+    m_placement.frame();
+}
+
+} // namespace tarvo

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the games screens take from the composition root: the signed-in
+// server's games client, the preferences, the clock, the native-or-web
+// decision, the retro artwork gate and the page's message line.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class Clock;
+class UserPreferences;
+
+namespace games {
+class GameBackendDecision;
+class GamesSource;
+class RetroArtworkActivityGate;
+} // namespace games
+
+class GamesScreenServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit GamesScreenServices(QObject *parent);
+    static GamesScreenServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // The signed-in server's games plugin; none without a signed-in server.
+    std::function<std::shared_ptr<games::GamesSource>()> source;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<Clock> clock;
+    // Optional: without it no core counts as installed.
+    std::shared_ptr<games::GameBackendDecision> backend;
+    // Optional: without it artwork always loads.
+    std::shared_ptr<games::RetroArtworkActivityGate> gate;
+    std::function<void(const QString &)> showMessage;
+};
+
+// While a games page lives: whether its artwork may load (the gate is open,
+// or there is no gate), and a call whenever that may have changed.
+class ArtworkGateWatch {
+public:
+    ArtworkGateWatch() = default;
+    ArtworkGateWatch(const ArtworkGateWatch &) = delete;
+    ArtworkGateWatch &operator=(const ArtworkGateWatch &) = delete;
+    ~ArtworkGateWatch();
+    void watch(std::shared_ptr<games::RetroArtworkActivityGate> gate, std::function<void()> changed);
+    bool open() const;
+
+private:
+    std::shared_ptr<games::RetroArtworkActivityGate> m_gate;
+    int m_listener = -1;
+};
+
+// "#rrggbb" of gameFallbackColor.
+QString gameFallbackColorName(const QString &key);
+
+} // namespace tarvo

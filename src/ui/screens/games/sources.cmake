@@ -1,0 +1,20 @@
+# The games screens: a games library's systems, a system's poster grid with
+# search and letters, a game's page with its player choice, and their cards.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/games/games_screen_services.h ui/screens/games/games_screen_services.cpp
+  ui/screens/games/game_grid_layout.h ui/screens/games/game_grid_layout.cpp
+  ui/screens/games/game_library_screen_model.h ui/screens/games/game_library_screen_model.cpp
+  ui/screens/games/game_system_screen_model.h ui/screens/games/game_system_screen_model.cpp
+  ui/screens/games/game_detail_screen_model.h ui/screens/games/game_detail_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/games/GameLibraryScreen.qml
+  ui/screens/games/GameSystemScreen.qml
+  ui/screens/games/GameDetailScreen.qml
+  ui/screens/games/GameSystemCard.qml
+  ui/screens/games/GamePosterCard.qml
+  ui/screens/games/GameCardFocusFrame.qml
+  ui/screens/games/GameAlphaPickerBar.qml
+  ui/screens/games/GameActionButton.qml
+  ui/screens/games/GameCorePickerDialog.qml
+)

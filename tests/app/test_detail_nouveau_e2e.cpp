@@ -1,0 +1,322 @@
+// The item page in the nouveau style, as main composes it against the
+// loopback fake server, by keys only: a film opened from home shows its
+// title in the hero with the focus on the play pill; Right walks the round
+// buttons (each lit where the keys are), Down reaches the details and pages
+// the page, Up comes back to the button that had the focus; More opens the
+// dialog of the remaining actions, a chosen one runs once the dialog has
+// gone and the focus is back on More. A long overview takes the focus above
+// the buttons and opens whole. A series shows its own hero, and Back walks
+// out to home.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "home_card_walk.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/nouveau/nouveau_page_model.h"
+#include "util/services/service_registry.h"
+#include "data/viewmodels/item_detail_view_model.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "session_fakes/session_fakes.h"
+#include "test_registry.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+const QString kNouveauSeries = QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48"); // Deep Field
+
+} // namespace
+
+class DetailNouveauEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    GuestAtHome m_guest;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_guest.app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    QQuickItem *content()
+    {
+        QQuickItem *page = currentDetailScreen(router());
+        return page ? findNamedItem(page, QStringLiteral("nouveauDetailContent")) : nullptr;
+    }
+    NouveauPageModel *pageModel()
+    {
+        QQuickItem *c = content();
+        return c ? qobject_cast<NouveauPageModel *>(c->property("page").value<QObject *>()) : nullptr;
+    }
+    DetailActionRowModel *rowModel()
+    {
+        QQuickItem *actions = content() ? findNamedItem(content(), QStringLiteral("detailActions")) : nullptr;
+        return actions ? qobject_cast<DetailActionRowModel *>(actions->property("rowModel").value<QObject *>()) : nullptr;
+    }
+    QQuickItem *named(const QString &name) { return content() ? findNamedItem(content(), name) : nullptr; }
+    double scrollY()
+    {
+        QQuickItem *scroller = named(QStringLiteral("nouveauScroller"));
+        return scroller ? scroller->property("contentY").toDouble() : -1;
+    }
+    // The focused control shows where the keys are: a button is lit, the
+    // details' reading place draws its frame.
+    bool focusShown()
+    {
+        QQuickItem *focused = m_window->activeFocusItem();
+        if (!focused)
+            return false;
+        if (focused->objectName() == u"nouveauDetailsReader") {
+            QQuickItem *frame = named(QStringLiteral("nouveauDetailsFocus"));
+            return frame && frame->isVisible();
+        }
+        return focused->property("lit").toBool();
+    }
+    void waitForPage(const QString &itemId, const QString &name)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == itemId, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        // The hero shows the item opened: its title, or its logo in its place.
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->hero()->title(), name, 20000);
+        QQuickItem *branding = named(QStringLiteral("nouveauBranding"));
+        QVERIFY(branding);
+        QTRY_VERIFY_WITH_TIMEOUT(branding->property("mode").toString() != u"pending", 20000);
+        if (branding->property("mode").toString() == u"fallback") {
+            QQuickItem *title = named(QStringLiteral("nouveauTitle"));
+            QVERIFY(title && title->isVisible());
+            QCOMPARE(title->property("text").toString(), name);
+            QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        }
+        QVERIFY(focusShown());
+    }
+    QString nameOf(const QString &itemId) const
+    {
+        for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array()))
+            if (item.value("Id", std::string()) == itemId.toStdString())
+                return QString::fromStdString(item.value("Name", std::string()));
+        return {};
+    }
+    ItemDetailViewModel *viewModel()
+    {
+        return content() ? qobject_cast<ItemDetailViewModel *>(content()->property("viewModel").value<QObject *>())
+                         : nullptr;
+    }
+    void backToHome()
+    {
+        for (int i = 0; i < 6 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        (void)QTest::qWaitFor([this] { return !inStackTransition(currentDetailScreen(router())); }, 5000);
+        QTest::qWait(600); // artwork
+        saveSettledShot(m_window, folder, QStringLiteral("nouveau-") + name + u'-' + m_layout + QStringLiteral(".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_layout = formFromEnvironment("TARVO_E2E_LAYOUT");
+        QVERIFY(m_guest.start(m_server->origin(), m_layout));
+        m_window = m_guest.window;
+        const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
+        QVERIFY(preferences);
+        awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+    }
+
+    void cleanupTestCase() { m_guest.stop(); }
+
+    void filmButtonsDetailsAndMore()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        const QString name = nameOf(film);
+        QVERIFY(!name.isEmpty());
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, name);
+        if (QTest::currentTestFailed())
+            return;
+        shot(QStringLiteral("film"));
+
+        // The automatic setting: the pill, at most three round buttons, or
+        // two and More.
+        DetailActionRowModel *row = rowModel();
+        QVERIFY(row);
+        QTRY_VERIFY_WITH_TIMEOUT(row->firstRow()->rowCount() >= 2, 10000);
+        const int shownButtons = row->firstRow()->rowCount() - 1;
+        QVERIFY2(shownButtons <= 3, qPrintable(QString::number(shownButtons)));
+        QCOMPARE(row->hasMore(), row->overflow()->rowCount() > 0);
+        QVERIFY(!row->hasMore() || shownButtons == 2);
+
+        // Right walks the round buttons, each lit in turn; the second is remembered.
+        key(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"detailAction_"), 5000);
+        QVERIFY(focusShown());
+        QString remembered = focusedName();
+        if (shownButtons >= 2) {
+            key(Qt::Key_Right);
+            QTRY_VERIFY(focusedName() != remembered);
+            QVERIFY(focusedName().startsWith(u"detailAction_"));
+            QVERIFY(focusShown());
+            remembered = focusedName();
+        }
+        // A round button carries its label as its accessible name.
+        QQuickItem *rememberedButton = m_window->activeFocusItem();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(rememberedButton);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), rememberedButton->property("label").toString());
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+
+        // Down reaches the details, brought into view; Down pages on; Up
+        // comes back to the remembered button, the hero at the top again.
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->detailsShown(), 10000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
+        QVERIFY(focusShown());
+        QQuickItem *details = named(QStringLiteral("nouveauDetailsSection"));
+        QVERIFY(details && details->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, 5000);
+        const double revealed = scrollY();
+        shot(QStringLiteral("film-details"));
+        key(Qt::Key_Down); // pages (or stays at the end); the focus stays
+        QCOMPARE(focusedName(), QStringLiteral("nouveauDetailsReader"));
+        QTRY_VERIFY(scrollY() >= revealed);
+        for (int i = 0; i < 6 && focusedName() == u"nouveauDetailsReader"; ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
+        }
+        QCOMPARE(focusedName(), remembered);
+        QTRY_COMPARE_WITH_TIMEOUT(scrollY(), 0.0, 5000);
+
+        // More and its dialog: the chosen action runs once it has closed.
+        if (!row->hasMore()) {
+            backToHome();
+            return;
+        }
+        for (int i = 0; i < 6 && focusedName() != u"detailMoreButton"; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("detailMoreButton"));
+        QVERIFY(focusShown());
+        // Its tooltip names it.
+        QQuickItem *tooltip = findNamedItem(m_window->activeFocusItem(), QStringLiteral("nouveauActionTooltip"));
+        QVERIFY(tooltip);
+        QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"nouveauOverflowAction_"), 5000);
+        shot(QStringLiteral("film-more"));
+        // Watched or favourite when offered there, else the first tile.
+        QStringList keys;
+        for (int i = 0; i < row->overflow()->rowCount(); ++i)
+            keys << row->overflow()->data(row->overflow()->index(i), row->overflow()->roleNames().key("key")).toString();
+        int choice = keys.indexOf(QStringLiteral("favorite"));
+        if (choice < 0)
+            choice = keys.indexOf(QStringLiteral("watched"));
+        for (int i = 0; i < choice; ++i)
+            key(Qt::Key_Down);
+        const QString chosen = keys.value(std::max(choice, 0));
+        QTRY_COMPARE(focusedName(), QStringLiteral("nouveauOverflowAction_") + chosen);
+        QVERIFY(viewModel() && viewModel()->item());
+        const bool favourite = viewModel()->item()->isFavorite();
+        const bool played = viewModel()->item()->isPlayed();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedName().startsWith(u"nouveauOverflowAction_"), 5000);
+        if (chosen == u"favorite" || chosen == u"watched") {
+            QTRY_VERIFY_WITH_TIMEOUT(chosen == u"favorite" ? viewModel()->item()->isFavorite() != favourite
+                                                           : viewModel()->item()->isPlayed() != played,
+                                     10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailMoreButton"), 5000);
+        } else {
+            // A picker or a page of its own: Back returns to the film.
+            key(Qt::Key_Escape);
+        }
+        backToHome();
+    }
+
+    // An overview longer than three lines takes the focus above the
+    // buttons; Select shows it whole, Back returns to it, Down to the pill.
+    void longOverview()
+    {
+        const QString film = QStringLiteral("a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a1");
+        QString overview;
+        for (int i = 0; i < 12; ++i)
+            overview += QStringLiteral("A harbour town keeps its lights through one more winter, night after night. ");
+        m_server->putItems(nlohmann::json::array({{{"Id", film.toStdString()},
+                                                   {"Name", "Long <i>Story</i>"},
+                                                   {"Type", "Movie"},
+                                                   {"MediaType", "Video"},
+                                                   {"Overview", overview.toStdString()},
+                                                   {"RunTimeTicks", 6000000000LL}}}));
+        router().push(QStringLiteral("/item/") + film);
+        waitForPage(film, QStringLiteral("Long <i>Story</i>"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *text = named(QStringLiteral("nouveauOverview"));
+        QVERIFY(text);
+        QTRY_VERIFY_WITH_TIMEOUT(text->property("overflows").toBool(), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauOverview"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("nouveauFullOverview"))
+                                     && findNamedItem(m_window->contentItem(), QStringLiteral("nouveauFullOverview"))->isVisible(),
+                                 5000);
+        shot(QStringLiteral("overview"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauOverview"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        backToHome();
+    }
+
+    void seriesHero()
+    {
+        walkHomeToCard(m_window, router(), kNouveauSeries);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(pageModel()->itemType(), QStringLiteral("Series"));
+        // A series lists its seasons count in the metadata line and its
+        // episodes section first.
+        QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->metadata().isEmpty(), 10000);
+        QCOMPARE(pageModel()->sectionRows().rows().value(0).key, QStringLiteral("nouveau-section-episodes"));
+        shot(QStringLiteral("series"));
+        // Up from the pill leaves the page's content for the bar.
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"detailPlayButton", 5000);
+        backToHome();
+    }
+};
+
+TARVO_TEST_MAIN(DetailNouveauEndToEndTest)
+#include "test_detail_nouveau_e2e.moc"

@@ -1,0 +1,157 @@
+// The emulator cores and downloaded games pages as the whole application
+// runs them, reached by keys through the settings panel's Playback
+// category: a core installed from a loopback build server and removed
+// again, and a downloaded game removed behind the confirmation.
+// TARVO_E2E_LAYOUT picks the layout (desktop by default).
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/games/core_download_service.h"
+#include "data/games/game_cores.h"
+#include "data/games/game_storage.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
+
+#include "../games/core_archives.h"
+#include "fakes/fake_http_server.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "settings_keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class GamesSettingsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    FakeHttpServer m_builds;
+    GuestAtHome m_home;
+    TarvoApplication *m_app = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+    QString m_smallGame;
+
+    std::unique_ptr<SettingsKeys> m_keys;
+
+    QString focusedName() const { return m_keys->focusedName(); }
+    QQuickItem *named(const QString &name) const { return m_keys->named(name); }
+    void press(Qt::Key key) { m_keys->press(key); }
+    bool pressDownUntil(const QString &name, int limit) { return m_keys->pressDownUntil(name, limit); }
+    void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_games_") + name); }
+
+    void leaveSettings()
+    {
+        const auto inSettings = [this] {
+            return named(QStringLiteral("SettingsPanelTrap")) || named(QStringLiteral("settingsSidePanelPage"));
+        };
+        for (int i = 0; i < 8 && inSettings(); ++i) {
+            press(Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        QVERIFY(m_builds.listen());
+        m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"), [](const FakeRequest &) {
+            return FakeResponse::text(zipOf({{"fceumm_libretro.so", elfBytes()}}));
+        });
+        const QString builds = m_builds.origin() + QStringLiteral("/");
+        m_home.adjustOptions = [builds](ApplicationOptions &options) { options.coreBuildServerBase = builds; };
+        QVERIFY(m_home.start(m_server->origin(), m_form));
+        m_app = m_home.app.get();
+        m_window = m_home.window;
+        m_keys = std::make_unique<SettingsKeys>(*m_app, m_window, m_form);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+        QVERIFY(m_app->registry().get<UserPreferences>()->get(UserPreferences::useNativeEmulator));
+
+        // Two downloaded games, the larger one with its title and system.
+        const auto storage = m_app->registry().get<games::GameStorage>();
+        storage->removeAll(); // this test's folders outlive a run
+        const QString big = storage->romDir(QStringLiteral("lib"), QStringLiteral("big"));
+        QFile rom(big + QStringLiteral("/rom.sfc"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(3 * 1024 * 1024, 'x'));
+        rom.close();
+        storage->writeMeta(big, QStringLiteral("Star <b>Quest</b>"), QStringLiteral("SNES"));
+        m_smallGame = storage->romDir(QStringLiteral("lib"), QStringLiteral("small"));
+        QFile small(m_smallGame + QStringLiteral("/rom.nes"));
+        QVERIFY(small.open(QIODevice::WriteOnly));
+        small.write(QByteArray(40 * 1024, 'y'));
+    }
+
+    void cleanupTestCase() { m_home.stop(); }
+
+    // Emulator Cores: the first core switched on downloads and installs it;
+    // switched off it is removed.
+    void aCoreInstalledAndRemoved()
+    {
+        QVERIFY2(m_keys->openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
+        QQuickItem *first = named(QStringLiteral("first_core_tile"));
+        QCOMPARE(first->property("coreId").toString(), QStringLiteral("fceumm"));
+        QVERIFY(!first->property("switchedOn").toBool());
+        shot(QStringLiteral("cores"));
+        QTest::qWait(200);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("first_core_tile"))->property("installed").toBool(), 30000);
+        const auto cores = m_app->registry().get<games::CoreDownloadService>();
+        QVERIFY(cores->verifiedCorePath(QStringLiteral("fceumm")));
+        QVERIFY(games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("fceumm")));
+        shot(QStringLiteral("core_installed"));
+
+        QTest::qWait(200);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool(), 10000);
+        QVERIFY(!cores->verifiedCorePath(QStringLiteral("fceumm")));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
+    }
+
+    // Downloaded Games: largest first with the total; the smaller game
+    // removed after a yes; its folder gone, the other kept.
+    void aDownloadedGameRemoved()
+    {
+        QVERIFY2(pressDownUntil(QStringLiteral("downloadedGamesEntry"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("downloadedGamesScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_game_tile"), 10000);
+        QCOMPARE(named(QStringLiteral("first_game_tile"))->property("title").toString(), QStringLiteral("Star <b>Quest</b>"));
+        QCOMPARE(named(QStringLiteral("first_game_tile"))->property("subtitle").toString(), QStringLiteral("SNES  •  3 MB"));
+        QVERIFY(named(QStringLiteral("downloadedGamesTotal"))->property("text").toString().startsWith(QStringLiteral("2 games, 3 MB")));
+        shot(QStringLiteral("downloaded"));
+
+        QVERIFY2(pressDownUntil(QStringLiteral("downloadedGame_1"), 3), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("downloadedGamesConfirmCancel"), 5000);
+        QTest::qWait(300);
+        shot(QStringLiteral("confirm"));
+        for (int i = 0; i < 3 && focusedName() != QLatin1String("downloadedGamesConfirmConfirm"); ++i) {
+            press(Qt::Key_Right);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("downloadedGamesConfirmConfirm"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_smallGame), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("downloadedGame_1")), 10000);
+        QVERIFY(named(QStringLiteral("first_game_tile")));
+        QTRY_VERIFY(named(QStringLiteral("downloadedGamesTotal"))->property("text").toString().startsWith(QStringLiteral("1 game, ")));
+        leaveSettings();
+    }
+};
+
+TARVO_TEST_MAIN(GamesSettingsEndToEndTest)
+#include "test_games_settings_e2e.moc"

@@ -1,0 +1,358 @@
+// The nouveau layout's page model: the window's figures, the row's split
+// with the primary pill, the primary's progress and time left, what a film
+// and a series page show over the loopback fake server, the cards' ticker,
+// and the hops carried out by the view's parts (QML items with their focus
+// functions), each reveal told after the frame.
+
+#include "detail_fixture.h"
+#include "fakes/fake_clock.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/drawn/drawn_text.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/detail/detail_row_entries.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
+#include "ui/screens/detail/nouveau/nouveau_overflow_text.h"
+#include "ui/screens/detail/nouveau/nouveau_page_model.h"
+#include "test_registry.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+struct NouveauRig : DetailScreenRig {
+    std::unique_ptr<NouveauPageModel> page = std::make_unique<NouveauPageModel>();
+
+    void open(const QString &itemId)
+    {
+        page->setScreenModel(openScreen(itemId));
+    }
+};
+
+// A part of the view: its focus functions answer `can` and count the calls.
+const char *const kPartQml = R"(
+import QtQuick
+Item {
+    property bool can: true
+    property int tops: 0
+    property int bottoms: 0
+    function canFocusTop() { return can }
+    function canFocusBottom() { return can }
+    function focusTop() { tops++; return can }
+    function focusBottom() { bottoms++; return can }
+}
+)";
+
+std::unique_ptr<QQuickItem> nouveauPart(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine);
+    component.setData(kPartQml, QUrl());
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+    if (!item)
+        qWarning() << component.errors();
+    return item;
+}
+
+} // namespace
+
+class NouveauPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void figures_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("phonePortrait");
+        QTest::addColumn<double>("contentWidth");
+        QTest::addColumn<double>("logoMaxWidth");
+        QTest::addColumn<double>("insetLeft");
+        QTest::addColumn<double>("heroGap");
+        QTest::addColumn<double>("sectionGap");
+        QTest::addColumn<double>("detailsGap");
+        // 1920 wide: scale 1, the content capped at 680, the inset 4.6 %.
+        QTest::newRow("desktop 1920") << 1920.0 << 1080.0 << false << false << 680.0 << 480.0 << 88.32 << 64.0 << 64.0
+                                      << 80.0;
+        // A TV keeps its 56 px inset; the scale reaches its 1.08 cap.
+        QTest::newRow("tv 2560") << 2560.0 << 1440.0 << true << false << 680.0 << 518.4 << 56.0 << 64.0 << 64.0 << 80.0;
+        // 1280: scale 0.9 (clamped), the content at its 540 floor.
+        QTest::newRow("desktop 1280") << 1280.0 << 800.0 << false << false << 540.0 << 432.0 << 58.88 << 64.0 << 64.0
+                                      << 80.0;
+        // 599 × 900 is a phone in portrait: the logo 72 % of the width less
+        // 40, insets 20, gaps 32 and 56.
+        QTest::newRow("phone portrait 599") << 599.0 << 900.0 << false << true << 599.0 << 402.48 << 20.0 << 32.0
+                                            << 32.0 << 56.0;
+        // 600 × 900 is portrait but not a phone's: narrow sizes, gaps 48, 64, 80.
+        QTest::newRow("portrait 600") << 600.0 << 900.0 << false << false << 540.0 << 394.2 << 28.0 << 48.0 << 64.0
+                                      << 80.0;
+    }
+    void figures()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, tv);
+        QFETCH(bool, phonePortrait);
+        NouveauHeroInputs in;
+        in.width = width;
+        in.height = height;
+        in.tv = tv;
+        const NouveauHeroFigures f = nouveauHeroFigures(in);
+        QCOMPARE(f.phonePortrait, phonePortrait);
+        QFETCH(double, contentWidth);
+        QFETCH(double, logoMaxWidth);
+        QFETCH(double, insetLeft);
+        QFETCH(double, heroGap);
+        QFETCH(double, sectionGap);
+        QFETCH(double, detailsGap);
+        QCOMPARE(f.contentWidth, contentWidth);
+        QCOMPARE(f.logoMaxWidth, logoMaxWidth);
+        QCOMPARE(f.insetLeft, insetLeft);
+        QCOMPARE(f.heroGap, heroGap);
+        QCOMPARE(f.sectionGap, sectionGap);
+        QCOMPARE(f.detailsGap, detailsGap);
+    }
+
+    void buttonScale()
+    {
+        // The desktop scale grows the buttons, not on a compact window.
+        NouveauHeroInputs in;
+        in.width = 1920;
+        in.height = 1080;
+        in.desktopScale = 1.25;
+        QCOMPARE(nouveauHeroFigures(in).buttonScale, 1.25);
+        in.width = 560;
+        QCOMPARE(nouveauHeroFigures(in).buttonScale, nouveauActionScale(560));
+        QCOMPARE(nouveauActionScale(560), 1.0);
+        QCOMPARE(nouveauActionScale(400), 0.93023255813953487);
+        QCOMPARE(nouveauActionScale(qQNaN()), 1.0);
+    }
+
+    // The row's split: the pill always stands; the secondary buttons follow
+    // the nouveau rule.
+    void rowSplit_data()
+    {
+        QTest::addColumn<int>("secondary");
+        QTest::addColumn<int>("preference");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("overflow");
+        QTest::newRow("auto, three") << 3 << 0 << 4 << 0;
+        QTest::newRow("auto, four") << 4 << 0 << 3 << 2;
+        QTest::newRow("play only") << 2 << 1 << 1 << 2;
+        QTest::newRow("four visible, four") << 4 << 4 << 4 << 1;
+        QTest::newRow("all") << 7 << -1 << 8 << 0;
+    }
+    void rowSplit()
+    {
+        QFETCH(int, secondary);
+        QFETCH(int, preference);
+        QList<DetailRowEntry> entries;
+        DetailRowEntry play;
+        play.key = QStringLiteral("play");
+        play.primary = true;
+        entries.append(play);
+        for (int i = 0; i < secondary; ++i) {
+            DetailRowEntry e;
+            e.key = QStringLiteral("b%1").arg(i);
+            entries.append(e);
+        }
+        DetailRowMetrics metrics;
+        metrics.nouveau = true;
+        metrics.maxVisiblePreference = preference;
+        metrics.windowWidth = 500; // the other looks' width limits do not apply
+        const DetailRowSplit split = detail_row::split(entries, QStringLiteral("Series"), metrics);
+        QTEST(split.firstRow, "firstRow");
+        QTEST(split.overflow, "overflow");
+        QCOMPARE(entries.first().key, QStringLiteral("play"));
+        QCOMPARE(entries.first().overflow, false);
+        QCOMPARE(entries.last().overflow, split.overflow > 0);
+    }
+
+    // A started film's pill shows how far it got and what is left.
+    void primaryProgress_data()
+    {
+        QTest::addColumn<qint64>("positionTicks");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("trailing");
+        QTest::newRow("unstarted") << qint64(0) << -1.0 << QString();
+        // 30 of 100 minutes.
+        QTest::newRow("a third in") << qint64(30) * 60 * 10000000 << 0.3 << QStringLiteral("1h 10m remaining");
+    }
+    void primaryProgress()
+    {
+        QFETCH(qint64, positionTicks);
+        const json raw = {{"Type", "Movie"},
+                          {"MediaType", "Video"},
+                          {"RunTimeTicks", qint64(100) * 60 * 10000000},
+                          {"UserData", {{"Played", false}, {"PlaybackPositionTicks", positionTicks}}}};
+        DetailRowInputs inputs;
+        const QList<DetailRowEntry> entries =
+            detail_row::entries(detailItem(raw), inputs, nullptr, currentAppLocalizations());
+        QVERIFY(!entries.isEmpty() && entries.first().primary);
+        QTEST(entries.first().progress, "progress");
+        QTEST(entries.first().trailingLabel, "trailing");
+    }
+
+    void studioNames()
+    {
+        QCOMPARE(nouveauStudioNames({QStringLiteral(" North Light "), QStringLiteral(""), QStringLiteral("north light"),
+                                     QStringLiteral("  "), QStringLiteral("Harbour")}),
+                 (QStringList{QStringLiteral("North Light"), QStringLiteral("Harbour")}));
+    }
+
+    // A film of the fake server: its hero texts, the genre and metadata
+    // lines, the section list ending with the details, and its file.
+    void filmPage()
+    {
+        NouveauRig r;
+        r.open(r.rig.first(QStringLiteral("Movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(!r.page->hero()->title().isEmpty(), 20000);
+        QCOMPARE(r.page->itemType(), QStringLiteral("Movie"));
+        QVERIFY(!r.page->metadata().isEmpty());
+        const QList<NouveauSectionRow> &rows = r.page->sectionRows().rows();
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.last().key, QStringLiteral("nouveau-section-details"));
+        QCOMPARE(rows.last().kind, int(NouveauPageModel::SectionKind::Details));
+        QCOMPARE(rows.last().delayMs, 40 * int(rows.size() - 1));
+        QTRY_VERIFY_WITH_TIMEOUT(r.page->detailsShown(), 20000);
+        QVERIFY(!r.page->fileName().isEmpty() || !r.page->studios().isEmpty());
+        QVERIFY(r.page->dimAlpha() >= 0 && r.page->dimAlpha() <= 0.8);
+    }
+
+    // A continuing series: its status badge, its seasons in the metadata
+    // line, the episodes section first and the details after a gap.
+    void seriesPage()
+    {
+        NouveauRig r;
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        QTRY_COMPARE_WITH_TIMEOUT(r.page->hero()->title(), QStringLiteral("Deep Field"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.page->badgeRows().rowCount() > 0, 20000);
+        const ModernFactRow status = r.page->badgeRows().rows().first();
+        QCOMPARE(status.kind, int(ModernDetailPage::FactKind::Status));
+        QVERIFY(!status.ended);
+        QVERIFY(r.page->metadata().contains(QStringLiteral("3 Seasons")));
+        QVERIFY(r.page->genreLine().startsWith(QStringLiteral("SCIENCE FICTION")));
+        const QList<NouveauSectionRow> &rows = r.page->sectionRows().rows();
+        QVERIFY(rows.size() >= 2);
+        QCOMPARE(rows.first().key, QStringLiteral("nouveau-section-episodes"));
+        QCOMPARE(rows.first().delayMs, 0);
+        QVERIFY(!rows.first().topGap);
+        QVERIFY(rows.last().topGap);
+    }
+
+    // The ticker: a text wider than its room (by more than 4 px) scrolls
+    // only while active, each pass 900 ms after the last; one that fits, or
+    // an inactive one, stays at rest.
+    void overflowTicker()
+    {
+        auto clock = std::make_shared<FakeClock>();
+        NouveauOverflowText ticker;
+        ticker.setClock(clock);
+        QFont font;
+        font.setPixelSize(20);
+        ticker.setFont(font);
+        ticker.setSize(QSizeF(120, 28));
+        ticker.setHorizontalPadding(6);
+        ticker.setSpeed(40);
+        ticker.setText(QStringLiteral("A title far too long for its little card"));
+        QVERIFY(ticker.overflowing());
+        const double text = drawn_text::advance(ticker.text(), font);
+        const double separator = drawn_text::advance(QString::fromUtf8(NouveauOverflowText::kSeparator), font);
+        QCOMPARE(ticker.distance(), text + separator);
+        QCOMPARE(ticker.passMs(), nouveau_overflow::passDurationMs(text, separator, 40));
+        QVERIFY(!ticker.startPending());
+
+        ticker.setActive(true);
+        QVERIFY(ticker.startPending());
+        clock->advance(899);
+        QVERIFY(ticker.startPending() && !ticker.passRunning());
+        // Without a window a pass completes at once; the next waits its pause.
+        clock->advance(1);
+        QVERIFY(!ticker.passRunning());
+        QCOMPARE(ticker.offset(), 0.0);
+        QVERIFY(ticker.startPending());
+        ticker.setActive(false);
+        QVERIFY(!ticker.startPending());
+
+        // A text within the tolerance never scrolls.
+        ticker.setText(QStringLiteral("Hi"));
+        ticker.setActive(true);
+        QVERIFY(!ticker.overflowing());
+        QVERIFY(!ticker.startPending());
+        // A long text again starts the cycle; room enough ends it.
+        ticker.setText(QStringLiteral("A title far too long for its little card"));
+        QVERIFY(ticker.startPending());
+        ticker.setSize(QSizeF(2000, 28));
+        QVERIFY(!ticker.overflowing());
+        QVERIFY(!ticker.startPending());
+    }
+
+    // The hops between the hero and the details as the view's parts carry
+    // them out: Down reaches the details' top, revealed by its top edge
+    // after the frame; Down there is swallowed; Up from the hero goes to the
+    // bar; two hops before a frame reveal only the second.
+    void hopsThroughParts()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QQuickItem> hero = nouveauPart(engine);
+        std::unique_ptr<QQuickItem> details = nouveauPart(engine);
+        QVERIFY(hero && details);
+        NouveauPageModel page;
+        int navbar = 0;
+        page.setFocusNavbar([&navbar] {
+            ++navbar;
+            return true;
+        });
+        page.attachHero(hero.get());
+        page.attachSection(int(NouveauPageModel::SectionKind::Details), details.get());
+        QSignalSpy reveals(&page, &NouveauPageModel::revealRequested);
+        const int detailsKind = int(NouveauPageModel::SectionKind::Details);
+
+        QVERIFY(page.moveDown(true, 0));
+        QCOMPARE(details->property("tops").toInt(), 1);
+        QCOMPARE(reveals.size(), 0); // after the frame
+        page.frame();
+        QCOMPARE(reveals.size(), 1);
+        QCOMPARE(reveals.first().at(0).toBool(), false);
+        QCOMPARE(reveals.first().at(1).toInt(), detailsKind);
+        QCOMPARE(reveals.first().at(2).toString(), QStringLiteral("details-anchor"));
+
+        QVERIFY(page.moveDown(false, detailsKind)); // swallowed
+        QCOMPARE(details->property("tops").toInt(), 1);
+
+        QVERIFY(page.moveUp(false, detailsKind));
+        QCOMPARE(hero->property("bottoms").toInt(), 1);
+        QVERIFY(page.moveDown(true, 0));
+        reveals.clear();
+        page.frame();
+        QCOMPARE(reveals.size(), 1);
+        QCOMPARE(reveals.first().at(1).toInt(), detailsKind);
+
+        QVERIFY(page.moveUp(true, 0));
+        QCOMPARE(navbar, 1);
+
+        // A part that cannot take the focus is passed over: Down from the
+        // hero is then the last entry, swallowed.
+        details->setProperty("can", false);
+        QVERIFY(page.moveDown(true, 0));
+        QCOMPARE(details->property("tops").toInt(), 2); // the earlier two hops only
+        // A part that has gone counts as none.
+        details.reset();
+        QVERIFY(page.moveDown(true, 0));
+        hero.reset();
+        QVERIFY(!page.moveUp(true, 0));
+    }
+};
+
+TARVO_TEST_MAIN(NouveauPageTest)
+#include "test_nouveau_page.moc"
