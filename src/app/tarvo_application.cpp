@@ -67,6 +67,8 @@
 #include "di/live_tv_screen_wiring.h"
 #include "di/seerr_screen_wiring.h"
 #include "di/setup_screen_wiring.h"
+#include "di/admin_screen_wiring.h"
+#include "ui/components/admin/admin_services.h"
 #include "ui/screens/setup/setup_wizard_services.h"
 #include "di/downloads_screen_wiring.h"
 #include "di/settings_screen_wiring.h"
@@ -651,6 +653,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_seerr.get());
     m_setupWizard = setupWizardServices(m_registry, chrome->navigation());
     provideQmlSingleton(m_engine.get(), m_setupWizard.get());
+    m_admin = adminServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_admin.get());
     m_shuffle = shuffleServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_shuffle.get());
     m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),

@@ -54,6 +54,7 @@ class SearchServices;
 class LiveTvServices;
 class SeerrServices;
 class SetupWizardServices;
+class AdminServices;
 class DownloadsServices;
 class ShuffleServices;
 class SyncPlayScreenServices;
@@ -213,6 +214,7 @@ private:
     std::unique_ptr<LiveTvServices> m_liveTv;
     std::unique_ptr<SeerrServices> m_seerr;
     std::unique_ptr<SetupWizardServices> m_setupWizard;
+    std::unique_ptr<AdminServices> m_admin;
     std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SyncPlayScreenServices> m_syncPlay;

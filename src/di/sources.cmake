@@ -37,6 +37,7 @@ list(APPEND TARVO_APP_SOURCES
   di/downloads_screen_wiring.h di/downloads_screen_wiring.cpp
   di/seerr_screen_wiring.h di/seerr_screen_wiring.cpp
   di/setup_screen_wiring.h di/setup_screen_wiring.cpp
+  di/admin_screen_wiring.h di/admin_screen_wiring.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp

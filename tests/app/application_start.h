@@ -60,6 +60,18 @@ inline void presetInterfaceLayout(const QString &preferenceFile, const QString &
     store.flushBlocking();
 }
 
+// Writes the language `locale` into the preference file before the
+// application starts; nothing for an empty one.
+inline void presetLanguage(const QString &preferenceFile, const QString &locale)
+{
+    if (locale.isEmpty())
+        return;
+    PreferenceStore store(preferenceFile);
+    store.initBlocking();
+    awaitTask(store.setString(QStringLiteral("pref_language_override"), locale));
+    store.flushBlocking();
+}
+
 // Writes the bottom navigation bar into the preference file before the
 // application starts (the phone layout's hub opens from it).
 inline void presetBottomNavigationBar(const QString &preferenceFile)
@@ -225,6 +237,64 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
     if (!signedIn)
         qWarning() << "sign-in: no user after Enter on the guest's card; focused:" << focused();
     return signedIn;
+}
+
+// Presses a key until the focus is on the item named `name`, at most
+// `times` presses, each waiting for the focus to move.
+inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name, int times = 12)
+{
+    for (int i = 0; i < times && focusedItemName(window) != name; ++i) {
+        const QString at = focusedItemName(window);
+        QTest::keyClick(window, Qt::Key(key));
+        (void)QTest::qWaitFor([&] { return focusedItemName(window) != at; }, 2000);
+    }
+    return focusedItemName(window) == name;
+}
+
+// Signs the demo server's administrator (the first user card, password
+// "demo") in by keys, with the password when the server asks for it, and
+// waits for the home route.
+inline bool signInDemoAdministratorAtHome(TarvoApplication &app, QQuickWindow *window, int limitMs = 20000)
+{
+    AppRouter &router = app.navigation().router();
+    const auto focused = [window] { return focusedItemName(window); };
+    const auto path = [&router] { return router.path(); };
+    if (!QTest::qWaitFor([&] { return focused() == QLatin1String("userCard_0"); }, limitMs)) {
+        qWarning() << "sign-in: the first user card never took the focus; focused:" << focused();
+        return false;
+    }
+    for (int i = 0; i < 10 && path() != QLatin1String("/login") && path() != QLatin1String("/home"); ++i) {
+        QTest::keyClick(window, Qt::Key_Return);
+        (void)QTest::qWaitFor([&] { return path() == QLatin1String("/login") || path() == QLatin1String("/home"); }, 3000);
+    }
+    if (path() == QLatin1String("/login")) {
+        const auto focusOn = [&](const char *name) {
+            return QTest::qWaitFor([&] { return focused() == QLatin1String(name); }, 10000);
+        };
+        if (!focusOn("quickConnectToggle"))
+            return false;
+        QTest::keyClick(window, Qt::Key_Right);
+        if (!focusOn("passwordToggle"))
+            return false;
+        QTest::keyClick(window, Qt::Key_Return);
+        if (!focusOn("passwordField"))
+            return false;
+        const auto editing = [window] {
+            QQuickItem *item = window->activeFocusItem();
+            return item && item->inherits("QQuickTextInput");
+        };
+        if (!editing())
+            QTest::keyClick(window, Qt::Key_Return);
+        if (!QTest::qWaitFor(editing, 5000))
+            return false;
+        for (const char c : {'d', 'e', 'm', 'o'})
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+    const bool home = QTest::qWaitFor([&] { return path() == QLatin1String("/home"); }, limitMs);
+    if (!home)
+        qWarning() << "sign-in: the home route never showed; path:" << path();
+    return home;
 }
 
 // Signs the guest in by keys and waits for the home route.

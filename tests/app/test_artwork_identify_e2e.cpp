@@ -68,16 +68,7 @@ class ArtworkIdentifyEndToEndTest : public QObject {
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
     }
-    // Presses a key until the focus is on `name` (at most `times`).
-    bool keyTo(int k, const QString &name, int times = 12)
-    {
-        for (int i = 0; i < times && focusedName() != name; ++i) {
-            const QString at = focusedName();
-            key(k);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
-        }
-        return focusedName() == name;
-    }
+    bool keyTo(int k, const QString &name, int times = 12) { return pressUntilFocused(m_window, k, name, times); }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -147,27 +138,7 @@ private slots:
         QVERIFY(applyScreenshotSize(m_window));
 
         // The demo administrator, with the password.
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && router().path() != QLatin1String("/login"); ++i) {
-            key(Qt::Key_Return);
-            (void)QTest::qWaitFor([this] { return router().path() == QLatin1String("/login"); }, 2000);
-        }
-        QCOMPARE(router().path(), QStringLiteral("/login"));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("quickConnectToggle"), 10000);
-        key(Qt::Key_Right);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-        const auto editing = [this] {
-            QQuickItem *focused = m_window->activeFocusItem();
-            return focused && focused->inherits("QQuickTextInput");
-        };
-        if (!editing())
-            key(Qt::Key_Return);
-        QTRY_VERIFY(editing());
-        typeText(QStringLiteral("demo"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
     }
 
     void cleanupTestCase()

@@ -3,7 +3,8 @@
 // settings panel: a subtitle colour chosen in its picker reaches the stored
 // style, and blocking a rating takes an item of that rating out of home's
 // rows. TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_SHOTS
-// names a folder for screenshots of the pages and their pickers.
+// names a folder for screenshots of the pages and their pickers, and
+// TARVO_E2E_LOCALE a language stored before start.
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/viewmodels/home_view_model.h"
@@ -116,6 +117,8 @@ private slots:
 
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        // TARVO_E2E_LOCALE: the pages in that language (right to left for ar, he, fa and ug).
+        presetLanguage(options.dependencies.preferenceFile, qEnvironmentVariable("TARVO_E2E_LOCALE"));
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);

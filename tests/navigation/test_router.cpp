@@ -100,6 +100,17 @@ private slots:
         QCOMPARE(redirect(location).value_or(QString()), expected);
     }
 
+    // An environment nobody wired for the administrator right keeps the
+    // area closed; everything else of it stays open.
+    void unwiredAdministratorCheckFailsClosed()
+    {
+        auto env = std::make_shared<NavigationEnvironment>();
+        QVERIFY(!env->isAdministrator());
+        GlobalRedirect redirect(env, std::make_shared<TarvoWebEntry>());
+        QCOMPARE(redirect(QStringLiteral("/admin/users")).value_or(QString()), QStringLiteral("/home"));
+        QCOMPARE(redirect(QStringLiteral("/settings")).value_or(QString()), QString());
+    }
+
     void rememberedEntry()
     {
         FakeSession s;
@@ -275,7 +286,7 @@ private slots:
         QVERIFY(shell);
         QCOMPARE(shell->shell(), QStringLiteral("admin"));
         QCOMPARE(shell->routePages().size(), 2);
-        QCOMPARE(shell->component(), PageRegistry::placeholderShell());
+        QCOMPARE(shell->component(), QUrl(QStringLiteral("qrc:/TarvoTV/ui/screens/admin/shell/AdminShellScreen.qml")));
 
         router.push("/settings");
         QCOMPARE(router.viewSlots().size(), 3);
@@ -287,6 +298,28 @@ private slots:
         router.pop();
         QCOMPARE(router.viewSlots().size(), 1);
         QCOMPARE(router.location(), QStringLiteral("/home"));
+    }
+
+    // Inside the shell, go replaces the shell's pages only: the pages below
+    // and the shell itself stay; a go outside it replaces everything.
+    void goInsideTheShellKeepsWhatIsBelow()
+    {
+        FakeSession s;
+        s.admin = true;
+        AppRouter router;
+        router.setEnvironment(s.environment());
+        router.go("/home");
+        router.push("/admin");
+        router.push("/admin/users/42");
+        auto *shell = qobject_cast<RouteShell *>(router.viewSlots().at(1));
+        QVERIFY(shell);
+        router.go("/admin/devices");
+        QCOMPARE(screens(router), (QStringList{"HomeScreen", "AdminDevicesScreen"}));
+        QCOMPARE(router.viewSlots().at(1), shell);
+        QCOMPARE(shell->routePages().size(), 1);
+        router.go("/home");
+        QCOMPARE(screens(router), QStringList{"HomeScreen"});
+        QCOMPARE(router.viewSlots().size(), 1);
     }
 
     void errorPage()

@@ -277,6 +277,9 @@ QtObject {
 
     void administrationPagesShareTheShell()
     {
+        NavigationEnvironment administrator;
+        administrator.currentUserIsAdministrator = [] { return true; };
+        m_router->setEnvironment(administrator);
         m_router->go("/home");
         m_router->push("/admin");
         QTRY_VERIFY(settled());

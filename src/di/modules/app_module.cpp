@@ -29,6 +29,8 @@
 #include "di/cast_wiring.h"
 #include "di/pending_services.h"
 #include "di/setup_screen_wiring.h"
+#include "di/admin_screen_wiring.h"
+#include "data/admin/admin_data_hub.h"
 #include "platform/screensaver_controller.h"
 #include "platform/wake_lock.h"
 #include "playback_core/player_state.h"
@@ -283,6 +285,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         co_return std::make_shared<SeerrDiscoverViewModel>(repository, r.get<SeerrPreferences>(),
                                                            *r.get<MovieDatabaseImageSettings>());
     });
+    registerAdminDataHub(r);
 }
 
 } // namespace
@@ -436,6 +439,7 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<LibrarySummaryService>();
     if (auto userData = r.maybeGet<UserDataSync>())
         userData->reset();
+    r.unregister<AdminDataHub>();
     registerUserScopedSingletons(r);
 }
 

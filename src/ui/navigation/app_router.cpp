@@ -190,6 +190,7 @@ void AppRouter::go(const QString &location, const QVariant &extra)
         next.push_back(std::move(error));
     } else {
         next = pageData(resolution, extra);
+        keepBelowShell(next);
     }
 
     qsizetype keep = 0;
@@ -220,6 +221,22 @@ void AppRouter::go(const QString &location, const QVariant &extra)
     }
     qCDebug(lcNavigation) << "go" << location << "->" << this->location();
     finishChange();
+}
+
+void AppRouter::keepBelowShell(std::vector<RoutePage::Data> &next) const
+{
+    if (next.empty() || next.back().shell.isEmpty() || m_stack.isEmpty() ||
+        m_stack.constLast()->shell() != next.back().shell)
+        return;
+    qsizetype base = m_stack.size();
+    while (base > 0 && m_stack.at(base - 1)->shell() == next.back().shell)
+        --base;
+    std::vector<RoutePage::Data> kept;
+    kept.reserve(size_t(base) + 1);
+    for (qsizetype i = 0; i < base; ++i)
+        kept.push_back(m_stack.at(i)->data());
+    kept.push_back(std::move(next.back()));
+    next = std::move(kept);
 }
 
 RoutePage *AppRouter::push(const QString &location, const QVariant &extra)

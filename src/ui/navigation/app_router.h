@@ -37,7 +37,8 @@ public:
 using RedirectFunction = std::function<std::optional<QString>(const QString &location)>;
 
 // The application's one path-based router. `go` replaces the page stack with
-// the pages of a location (a parent route's page below its child's), `push`
+// the pages of a location (a parent route's page below its child's; inside
+// the shell on top, for a page of that shell, only the shell's pages), `push`
 // adds the location's page on top, `replace` swaps the top page, `pop` removes
 // it. Every navigation first passes the redirect (at most five in a row; a
 // loop or a sixth redirect shows the error page), and a location that matches
@@ -131,6 +132,9 @@ signals:
 
 private:
     std::vector<RoutePage::Data> pageData(const Resolution &resolution, const QVariant &extra) const;
+    // A go to a page of the shell shown on top replaces only the shell's run
+    // of pages: the pages below the shell stay.
+    void keepBelowShell(std::vector<RoutePage::Data> &next) const;
     RoutePage::Data errorData(const Resolution &resolution) const;
     RoutePage *makePage(RoutePage::Data data);
     void retire(RoutePage *page, const QVariant &result);

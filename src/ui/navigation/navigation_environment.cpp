@@ -13,7 +13,7 @@ std::optional<QString> NavigationEnvironment::userId() const
 
 bool NavigationEnvironment::isAdministrator() const
 {
-    return currentUserIsAdministrator ? currentUserIsAdministrator() : true;
+    return currentUserIsAdministrator ? currentUserIsAdministrator() : false;
 }
 
 bool NavigationEnvironment::isKidsMode() const { return kidsMode ? kidsMode() : false; }

@@ -16,7 +16,8 @@ namespace tarvo {
 struct NavigationEnvironment {
     // Current user id; none when nobody is signed in. Default: signed in, id "".
     std::function<std::optional<QString>()> currentUserId;
-    // Whether the current user is an administrator. Default: true.
+    // Whether the current user is an administrator. Default: false (the
+    // administration area stays closed unless the session says so).
     std::function<bool()> currentUserIsAdministrator;
     // "pref_kids_mode". Default: false.
     std::function<bool()> kidsMode;

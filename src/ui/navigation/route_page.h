@@ -71,6 +71,7 @@ public:
     QVariantMap query() const { return m_data.query; }
     QVariant extra() const { return m_data.extra; }
     QString shell() const { return m_data.shell; }
+    const Data &data() const { return m_data; }
     bool fullScreen() const { return m_data.fullScreen; }
     QUrl component() const { return m_data.component; }
     QString error() const { return m_data.error; }

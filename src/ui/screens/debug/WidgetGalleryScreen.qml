@@ -253,6 +253,37 @@ Rectangle {
                     importing: true; progress: 1; downloadedBytes: 8; totalBytes: 8
                 }
             }
+
+            GallerySectionTitle { text: "Administration forms" }
+            Column {
+                objectName: "galleryAdminForm"
+                width: Math.min(parent.width, 560)
+                AdminScreenHeader { width: parent.width; title: "Server"; icon: "dns"; subtitle: "The pieces every administration form is made of" }
+                AdminSection {
+                    width: parent.width
+                    title: "General"
+                    icon: "tune"
+                    AdminSwitchRow { title: "Enable the feature"; subtitle: "A switch row with its subtitle"; checked: true; onToggled: value => checked = value }
+                    AdminSwitchRow { title: "Another switch"; onToggled: value => checked = value }
+                    AdminCodeDropdown { label: "Language"; emptyLabel: "Any"; value: "pt"; options: [["en", "English"], ["de", "German"]] }
+                }
+                Item { width: 1; height: 16 }
+                AdminTextField { width: parent.width; label: "Cache path"; hint: "/var/cache"; helper: "Where the server keeps its cache" }
+                Item { width: 1; height: 16 }
+                AdminSaveButton { width: parent.width; label: "Save" }
+            }
+
+            // Lists the signed-in server's folders when it offers administration.
+            GallerySectionTitle { text: "Server folder browser" }
+            AdminListCard {
+                width: Math.min(parent.width, 640)
+                height: 340
+                FilesystemBrowserPanel {
+                    objectName: "galleryFilesystemBrowser"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                }
+            }
         }
     }
 

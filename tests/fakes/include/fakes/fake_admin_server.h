@@ -41,6 +41,7 @@ public:
     nlohmann::json &devices() { return m_devices; }
     nlohmann::json &backups() { return m_backups; }
     nlohmann::json &syncPlayGroups() { return m_groups; }
+    nlohmann::json &tasks() { return m_tasks; }
     // Remote images by image type ("Backdrop": [...]); a type not listed
     // answers one poster of TheMovieDb.
     nlohmann::json &remoteImages() { return m_remoteImages; }

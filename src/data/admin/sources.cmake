@@ -1,0 +1,16 @@
+# The administration area's shared server data: the cached queries, the
+# scheduled-task records, the attention summary, the server events that make
+# them stale, plugin versions and the server's folders.
+set(TARVO_ADMIN_DATA_SOURCES
+  data/admin/cached_query.h data/admin/cached_query.cpp
+  data/admin/admin_task_records.h data/admin/admin_task_records.cpp
+  data/admin/admin_plugin_version.h data/admin/admin_plugin_version.cpp
+  data/admin/admin_notification_summary.h data/admin/admin_notification_summary.cpp
+  data/admin/admin_realtime.h data/admin/admin_realtime.cpp
+  data/admin/admin_data_hub.h data/admin/admin_data_hub.cpp
+  data/admin/admin_filesystem.h data/admin/admin_filesystem.cpp
+)
+# Built apart from the layer's unity batches, so that adding it does not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ADMIN_DATA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_DATA_SOURCES})

@@ -1,0 +1,69 @@
+#include "di/admin_screen_wiring.h"
+
+#include "auth/repositories/auth_repository.h"
+#include "auth/services/media_server_client_factory.h"
+#include "auth/services/socket_handler.h"
+#include "data/admin/admin_data_hub.h"
+#include "data/admin/admin_filesystem.h"
+#include "preference/user_preferences.h"
+#include "ui/components/admin/admin_services.h"
+#include "ui/navigation/app_router.h"
+#include "util/services/service_registry.h"
+
+#include <server_core/media_server_client.h>
+#include <server_core/server_capabilities.h>
+
+#include <QPointer>
+
+namespace tarvo {
+
+void registerAdminDataHub(ServiceRegistry &r)
+{
+    r.registerLazySingleton<AdminDataHub>(
+        [&r] {
+            AdminDataHub::Collaborators c;
+            const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>("Administration");
+            c.activeClient = [clients] { return clients->activeClientOrNull(); };
+            c.socket = r.maybeGet<SocketHandler>().get(); // absent in background runs
+            return std::make_shared<AdminDataHub>(std::move(c));
+        },
+        [](AdminDataHub &hub) { hub.drop(); });
+}
+
+std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRouter &router)
+{
+    const char *const who = "Administration";
+    auto services = std::make_unique<AdminServices>(nullptr);
+    AdminCollaborators &parts = services->parts;
+    const SessionService<AdminDataHub> hub = registry.perSession<AdminDataHub>(who);
+    parts.hub = [hub] { return hub.current(); };
+    parts.preferences = registry.required<UserPreferences>(who);
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
+    const auto activeClient = [clients] { return clients->activeClientOrNull(); };
+    parts.filesystem = serverFilesystemSource(activeClient);
+    parts.administrationSupported = [activeClient] {
+        const std::shared_ptr<MediaServerClient> client = activeClient();
+        return client && client->capabilities().administration;
+    };
+
+    // Leaving the area when the user behind it changes or loses the right.
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
+    QPointer<AppRouter> guardedRouter = &router;
+    const auto userKey = [](const std::optional<PrivateUser> &user) {
+        return user ? user->serverId + u'/' + user->id : QString();
+    };
+    auto shownUser = std::make_shared<QString>(userKey(users->currentUser()));
+    QObject::connect(users.get(), &UserRepository::currentUserChanged, services.get(),
+                     [guardedRouter, shownUser, userKey](const std::optional<PrivateUser> &user) {
+                         const QString key = userKey(user);
+                         const bool sameUser = key == *shownUser;
+                         *shownUser = key;
+                         const bool administrator = user && user->isAdministrator.value_or(false);
+                         if (guardedRouter && guardedRouter->path().startsWith(QLatin1String("/admin")) &&
+                             (!sameUser || !administrator))
+                             guardedRouter->go(QStringLiteral("/home"));
+                     });
+    return services;
+}
+
+} // namespace tarvo

@@ -1,0 +1,58 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// A compact text or icon button of the administration panels.
+FocusScope {
+    id: button
+
+    property string text: ""
+    property string icon: ""
+    property string accessibleName: text
+    property bool filled: false
+    signal pressed()
+
+    width: visible ? Math.max(40, content.implicitWidth + 24) : 0
+    height: 40
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: button.pressed()
+    Keys.onPressed: event => {
+        if (DpadKeys.isSelectKey(event.key)) {
+            if (!event.isAutoRepeat)
+                button.pressed()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: FocusTheme.cornerRadius(10)
+        color: button.filled ? FocusTheme.accent
+               : mouse.containsMouse ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.08) : "transparent"
+    }
+    FocusRing { anchors.fill: parent; focused: button.activeFocus; radius: 10 }
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: button.icon !== "" && button.text !== "" ? 6 : 0
+        SfSymbol {
+            visible: button.icon !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            icon: button.icon
+            size: 16
+            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+        }
+        Text {
+            visible: button.text !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
+            text: button.text
+            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+    }
+    MouseArea { id: mouse; anchors.fill: parent; hoverEnabled: true; onClicked: button.pressed() }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// What every administration screen is made with; the composition root fills
+// it. An engine given none gets an empty one: the area then shows that the
+// server offers no administration.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class AdminDataHub;
+class AdminFilesystemSource;
+class UserPreferences;
+
+struct AdminCollaborators {
+    // The signed-in user's shared server data, made again for every
+    // session; null while none exists.
+    std::function<std::shared_ptr<AdminDataHub>()> hub;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<AdminFilesystemSource> filesystem;
+    // Whether the active server offers administration; absent: it does not.
+    std::function<bool()> administrationSupported;
+};
+
+class AdminServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit AdminServices(QObject *parent);
+    static AdminServices *create(QQmlEngine *engine, QJSEngine *);
+
+    AdminCollaborators parts;
+};
+
+} // namespace tarvo

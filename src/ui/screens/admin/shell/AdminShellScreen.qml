@@ -1,0 +1,255 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The frame of every administration page: an app bar (back from the
+// second page, else the drawer's menu on narrow windows; the title; exit to
+// home), the drawer (a fixed column from 900 px, else a modal drawer) and
+// the page run of the area in its content panel.
+FocusScope {
+    id: frame
+    objectName: "adminShell"
+
+    property var shell: null
+    property Item navigator: null
+
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    AdminShellModel {
+        id: model
+        windowWidth: frame.width
+        stackDepth: frame.shell ? frame.shell.pages.length : 0
+        currentPath: AppRouter.path
+    }
+
+    readonly property AdminShellModel shellModel: model
+    readonly property color paper: FocusTheme.surface
+    readonly property color ink: FocusTheme.onSurface
+
+    function openEntry(index) {
+        const route = model.drawer.routeToOpen(index)
+        if (modalDrawer.visible)
+            modalDrawer.close()
+        if (route !== "")
+            AppRouter.go(route)
+    }
+    function focusDrawer() {
+        if (model.wide)
+            permanentDrawer.focusSelected()
+        else
+            modalDrawer.open()
+    }
+    function focusContent() {
+        if (frame.navigator && frame.navigator.currentItem)
+            frame.navigator.currentItem.forceActiveFocus()
+    }
+
+    Component.onCompleted: {
+        navigatorChanged()
+        Qt.callLater(() => { if (model.wide) permanentDrawer.focusSelected(); else menuButton.forceActiveFocus() })
+    }
+    onNavigatorChanged: {
+        if (!navigator)
+            return
+        navigator.parent = contentArea
+        navigator.anchors.fill = contentArea
+        navigator.visible = model.supported
+    }
+
+    // The backdrop: a darker top fading to the surface.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.tint(Qt.darker(frame.paper, 1.4), Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.06)) }
+            GradientStop { position: 1; color: frame.paper }
+        }
+    }
+
+    Rectangle {
+        id: appBar
+        objectName: "adminAppBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: model.toolbarHeight
+        color: frame.paper
+
+        Row {
+            id: leading
+            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            AdminIconButton {
+                id: backButton
+                objectName: "adminBack"
+                visible: model.showBack
+                icon: "arrow_back"
+                name: L10n.tr.back
+                KeyNavigation.right: exitButton
+                onPressed: AppRouter.pop()
+            }
+            AdminIconButton {
+                id: menuButton
+                objectName: "adminMenu"
+                visible: model.showMenu
+                icon: "menu"
+                name: L10n.tr.adminServerAdministrationTitle
+                KeyNavigation.right: exitButton
+                onPressed: modalDrawer.open()
+            }
+        }
+        Text {
+            objectName: "adminTitle"
+            anchors {
+                left: leading.right
+                leftMargin: leading.width > 0 ? 12 : 20
+                right: exitButton.left
+                rightMargin: 12
+                verticalCenter: parent.verticalCenter
+            }
+            textFormat: Text.PlainText
+            text: L10n.tr.adminServerAdministrationTitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            color: frame.ink
+            font.pixelSize: model.compact ? 16 : 22
+            font.weight: Font.Medium
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        AdminIconButton {
+            id: exitButton
+            objectName: "adminExit"
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            icon: "close"
+            name: L10n.tr.adminExitTooltip
+            KeyNavigation.down: model.wide ? permanentColumn : null
+            onPressed: AppRouter.go("/home")
+        }
+    }
+
+    Rectangle {
+        id: permanentColumn
+        visible: model.wide
+        anchors { left: parent.left; top: appBar.bottom; bottom: parent.bottom }
+        width: visible ? 280 : 0
+        color: Qt.rgba(frame.paper.r, frame.paper.g, frame.paper.b, 0.92)
+        Rectangle {
+            anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+            width: 1
+            color: Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.15)
+        }
+        AdminDrawer {
+            id: permanentDrawer
+            objectName: "adminPermanentDrawer"
+            anchors.fill: parent
+            anchors.rightMargin: 1
+            model: model.drawer
+            permanent: true
+            onChosen: index => frame.openEntry(index)
+            Keys.onPressed: event => {
+                const toContent = frame.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
+                if (event.key === toContent) {
+                    frame.focusContent()
+                    event.accepted = true
+                } else if (DpadKeys.isUpKey(event.key)) {
+                    exitButton.forceActiveFocus()
+                    event.accepted = true
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: panel
+        anchors {
+            left: permanentColumn.right
+            right: parent.right
+            top: appBar.bottom
+            bottom: parent.bottom
+            leftMargin: model.wide ? 16 : 0
+            rightMargin: model.wide ? 16 : 0
+            topMargin: model.wide ? 14 : 0
+            bottomMargin: model.wide ? 16 : 0
+        }
+        color: frame.paper
+        radius: model.wide ? FocusTheme.cornerRadius(18) : 0
+        border.width: model.wide ? 1 : 0
+        border.color: Qt.rgba(frame.ink.r, frame.ink.g, frame.ink.b, 0.15)
+        clip: true
+        Behavior on radius { NumberAnimation { duration: 200 } }
+
+        FocusScope {
+            id: contentArea
+            objectName: "adminContent"
+            anchors.fill: parent
+            anchors.margins: model.wide ? 1 : 0
+            focus: true
+            Keys.onPressed: event => {
+                const toDrawer = frame.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
+                if (event.key === toDrawer) {
+                    frame.focusDrawer()
+                    event.accepted = true
+                } else if (DpadKeys.isUpKey(event.key)) {
+                    (model.showBack ? backButton : model.showMenu ? menuButton : exitButton).forceActiveFocus()
+                    event.accepted = true
+                }
+            }
+        }
+
+        // Without the administration capability: one failed page, nothing asked.
+        Column {
+            objectName: "adminUnsupported"
+            visible: !model.supported
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 520)
+            spacing: 12
+            SfSymbol {
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: "error_outline"
+                size: 40
+                color: frame.ink
+                opacity: 0.7
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                text: model.unsupportedText
+                color: frame.ink
+                font.pixelSize: 18
+            }
+        }
+    }
+
+    Drawer {
+        id: modalDrawer
+        objectName: "adminModalDrawer"
+        edge: frame.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
+        width: Math.min(304, frame.width * 0.85)
+        height: frame.height
+        interactive: !model.wide
+        modal: true
+        background: Rectangle { color: frame.paper }
+        // The entry of the page shown takes the focus as the drawer comes
+        // in; a key pressed meanwhile keeps the focus where it moved it.
+        onAboutToShow: Qt.callLater(() => modalList.focusSelected())
+        onOpened: if (!modalList.activeFocus) modalList.focusSelected()
+        onClosed: menuButton.visible ? menuButton.forceActiveFocus() : frame.focusContent()
+        AdminDrawer {
+            id: modalList
+            objectName: "adminDrawerModalList"
+            anchors.fill: parent
+            model: model.drawer
+            permanent: false
+            onChosen: index => frame.openEntry(index)
+            Keys.onPressed: event => {
+                if (DpadKeys.isBackKey(event.key)) {
+                    modalDrawer.close()
+                    event.accepted = true
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "ui/screens/admin/shell/admin_shell_model.h"
+
+#include "data/admin/admin_data_hub.h"
+#include "ui/screens/admin/shell/admin_drawer_model.h"
+
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/media_server_client.h>
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+AdminShellModel::AdminShellModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+
+AdminShellModel::AdminShellModel(AdminCollaborators services, QObject *parent) : QObject(parent)
+{
+    attach(std::move(services));
+    m_notifier.start();
+}
+
+AdminShellModel::~AdminShellModel()
+{
+    if (m_hub)
+        m_hub->close();
+}
+
+void AdminShellModel::classBegin()
+{
+    if (m_attached)
+        return;
+    AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this));
+    attach(services ? services->parts : AdminCollaborators{});
+    m_notifier.publish();
+}
+
+void AdminShellModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    m_supported = m_services.administrationSupported && m_services.administrationSupported();
+    m_drawer = new AdminDrawerModel(m_services.preferences, this);
+    m_drawer->setCurrentPath(m_path);
+    if (m_supported && m_services.hub)
+        m_hub = m_services.hub();
+    if (m_hub)
+        m_hub->open();
+}
+
+void AdminShellModel::setWindowWidth(qreal width)
+{
+    if (qFuzzyCompare(m_width, width))
+        return;
+    m_width = width;
+    m_notifier.publish();
+}
+
+void AdminShellModel::setStackDepth(int depth)
+{
+    if (m_depth == depth)
+        return;
+    m_depth = depth;
+    m_notifier.publish();
+}
+
+void AdminShellModel::setCurrentPath(const QString &path)
+{
+    if (m_path == path)
+        return;
+    m_path = path;
+    if (m_drawer)
+        m_drawer->setCurrentPath(path);
+    m_notifier.publish();
+}
+
+QString AdminShellModel::unsupportedText() const { return QString::fromLatin1(kAdminNotSupported); }
+
+} // namespace tarvo

@@ -1,0 +1,381 @@
+// The administration area as main composes it, against the loopback fake
+// server, by keys only: the demo administrator signs in with the password,
+// opens settings panel › Administration, walks every drawer entry (each page
+// opens in the same frame), moves "users" below "transcoding" with its drag
+// handle, leaves to home by the exit button, and after a restart finds the
+// entry where it put it, in a right-to-left language too; the folder
+// browser lists the server's folders; an administrator who loses the right
+// while inside is sent home. The guest sees no Administration entry, a typed
+// "/admin/users" lands on "/home", and the server is asked nothing of the
+// administration. With TARVO_E2E_SHOTS naming a folder, the frame is saved
+// as screenshots (the drawer, a right-to-left locale and the folder browser).
+
+#include "app/tarvo_application.h"
+#include "auth/repositories/auth_repository.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/admin/shell/admin_drawer_model.h"
+#include "ui/screens/admin/shell/admin_shell_model.h"
+
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Requests only the administration area sends.
+bool isAdministrationRequest(const FakeRequest &request)
+{
+    static const QRegularExpression admin(QStringLiteral(
+        "^/(ScheduledTasks|Library/VirtualFolders|Repositories|Packages|Plugins|Devices|System/ActivityLog|Environment)"));
+    return admin.match(request.path).hasMatch();
+}
+
+} // namespace
+
+class AdminEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        saveSettledShot(m_window, folder,
+                        QStringLiteral("admin-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout) + u'-' + name
+                            + QStringLiteral(".png"));
+    }
+    AdminShellModel *shellModel() const
+    {
+        QQuickItem *shell = named(QStringLiteral("adminShell"));
+        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
+    }
+    QStringList drawerOrder() const
+    {
+        QStringList ids;
+        if (AdminShellModel *model = shellModel())
+            for (const AdminDrawerRow &row : model->drawer()->rows())
+                ids << row.id;
+        return ids;
+    }
+
+    void startApp()
+    {
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        // The phone opens the settings panel from the bottom bar's hub.
+        if (m_layout == QLatin1String("phone"))
+            presetBottomNavigationBar(options.dependencies.preferenceFile);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (!m_layout.isEmpty())
+            QVERIFY(resizeToForm(m_window, m_layout));
+        QVERIFY(applyScreenshotSize(m_window));
+    }
+    void stopApp()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+        m_window = nullptr;
+    }
+    // The demo administrator, by keys, with the password when asked for it.
+    void signInAdministrator() { QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window)); }
+    // Settings panel › Administration, by keys. The TV layout's panel offers
+    // no Administration entry: there the area is opened by its path.
+    void openAdministration()
+    {
+        if (m_layout == QLatin1String("tv")) {
+            router().push(QStringLiteral("/admin"));
+            QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 10000);
+            return;
+        }
+        bool open = false;
+        for (int attempt = 0; attempt < 2 && !open; ++attempt) {
+            if (attempt > 0)
+                QTest::qWait(1000); // home may still be placing its first focus
+            if (m_layout == QLatin1String("phone")) {
+                open = openFromHub();
+                continue;
+            }
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                continue;
+            key(Qt::Key_Return);
+            open = QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
+        }
+        QVERIFY2(open, qPrintable(focusedName()));
+        const QString administration = QStringLiteral("settingsCategory_0");
+        QVERIFY2(keyTo(Qt::Key_Up, administration, 8) || keyTo(Qt::Key_Down, administration, 8), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? QStringLiteral("adminDrawer_dashboard") : QStringLiteral("adminMenu"),
+                                  10000);
+    }
+    bool wide() const { return shellModel() && shellModel()->wide(); }
+    // The phone layout: the bottom bar's avatar opens the hub, whose
+    // settings row opens the panel (taps, as on a phone).
+    bool tapCentre(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    static QQuickItem *visibleText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = visibleText(child, text))
+                return found;
+        return nullptr;
+    }
+    bool openFromHub()
+    {
+        QQuickItem *avatar = nullptr;
+        if (!QTest::qWaitFor([&] { return (avatar = named(QStringLiteral("bottomNavAvatar"))); }, 5000) || !tapCentre(avatar))
+            return false;
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = visibleText(m_window->contentItem(), QStringLiteral("Settings"))); }, 5000))
+            return false;
+        QTest::qWait(400); // the sheet slides in
+        tapCentre(row);
+        return QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
+    }
+    // On a narrow window the drawer opens from the menu button, on the
+    // entry of the page shown.
+    void openModalDrawer()
+    {
+        if (wide())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        startApp();
+        signInAdministrator();
+    }
+
+    void cleanupTestCase() { stopApp(); }
+
+    // Every entry by Down and Enter: its page opens in the one frame, the
+    // entry selected; the frame's title and exit are named for readers.
+    void administratorWalksEveryEntry()
+    {
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *frame = named(QStringLiteral("adminShell"));
+        QVERIFY(shellModel()->supported());
+        QVERIFY(!named(QStringLiteral("adminUnsupported")));
+        QCOMPARE(named(QStringLiteral("adminExit"))->property("name").toString(), QStringLiteral("Exit Admin"));
+        shot(QStringLiteral("frame"));
+        const QList<AdminDrawerRow> rows = shellModel()->drawer()->rows();
+        QCOMPARE(rows.size(), 23);
+        for (int i = 1; i < rows.size(); ++i) {
+            const QString entry = QStringLiteral("adminDrawer_") + rows.at(i).id;
+            openModalDrawer();
+            if (i == 1)
+                shot(QStringLiteral("drawer"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entry, 5000);
+            key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), rows.at(i).route, 5000);
+            QCOMPARE(named(QStringLiteral("adminShell")), frame); // the same frame
+            QTRY_VERIFY_WITH_TIMEOUT(shellModel()->drawer()->rows().at(i).selected, 5000);
+            const QString screen = router().currentPage()->screen();
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("placeholderTitle"))
+                                         && named(QStringLiteral("placeholderTitle"))->property("text").toString() == screen,
+                                     5000);
+            QVERIFY(frame->isAncestorOf(named(QStringLiteral("placeholderTitle"))));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? entry : QStringLiteral("adminMenu"), 5000);
+        }
+        QCOMPARE(router().pages().size(), 2); // home below the frame's one page
+    }
+
+    // The handle moves "users" below "transcoding": a second "Server"
+    // heading; the exit button leaves to home.
+    void moveAnEntryAndLeave()
+    {
+        openModalDrawer();
+        QVERIFY(keyTo(Qt::Key_Up, QStringLiteral("adminDrawer_users")));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("adminDrawerHandle_users"));
+        key(Qt::Key_Return);
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QStringList order = drawerOrder();
+        QTRY_COMPARE_WITH_TIMEOUT((order = drawerOrder()).indexOf("users"), order.indexOf("transcoding") + 1, 5000);
+        QCOMPARE(focusedName(), QStringLiteral("adminDrawerHandle_users"));
+        QVERIFY(shellModel()->drawer()->rows().at(order.indexOf("users")).heading);
+        shot(QStringLiteral("moved"));
+        key(Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("adminDrawer_users"));
+        if (!wide()) {
+            key(Qt::Key_Escape); // the drawer closes onto its menu button
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
+            key(Qt::Key_Right);
+        }
+        QVERIFY(keyTo(Qt::Key_Up, QStringLiteral("adminExit")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminShell")), 5000);
+    }
+
+    // After a restart the entry stays where it was put.
+    void theOrderStaysAfterARestart()
+    {
+        stopApp();
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList order = drawerOrder();
+        QCOMPARE(order.indexOf("users"), order.indexOf("transcoding") + 1);
+        QCOMPARE(order.size(), 23);
+
+        // A right-to-left language mirrors the frame: the drawer at the right.
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+        if (wide()) {
+            QQuickItem *drawer = named(QStringLiteral("adminPermanentDrawer"));
+            QVERIFY(drawer);
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->mapToScene(QPointF(0, 0)).x() > m_window->width() / 2, 5000);
+        } else {
+            openModalDrawer();
+        }
+        shot(QStringLiteral("rtl"));
+        if (!wide())
+            key(Qt::Key_Escape);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 5000);
+
+        // The folder browser lists the server's drives and walks into one.
+        router().push(QStringLiteral("/_widgets"));
+        QQuickItem *browser = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((browser = findNamedItem(m_window->contentItem(), QStringLiteral("galleryFilesystemBrowser"))), 10000);
+        QQuickItem *gallery = browser;
+        while (gallery && gallery->metaObject()->indexOfMethod("scrollTo(QVariant)") < 0)
+            gallery = gallery->parentItem();
+        QVERIFY(gallery);
+        QMetaObject::invokeMethod(gallery, "scrollTo", Q_ARG(QVariant, browser->mapToItem(gallery, QPointF(0, 0)).y() - 80));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
+        QTest::qWait(300); // the page has scrolled
+        shot(QStringLiteral("drives"));
+        // Enter on an entry opens it: "/", then "/media".
+        const auto enterEntry = [this](const QString &entry) {
+            QQuickItem *row = named(entry);
+            if (!row)
+                return false;
+            row->forceActiveFocus();
+            if (!QTest::qWaitFor([&] { return focusedName() == entry; }, 5000))
+                return false;
+            key(Qt::Key_Return);
+            return true;
+        };
+        const auto pathShown = [this] {
+            QQuickItem *field = named(QStringLiteral("filesystemPathField"));
+            return field ? field->property("text").toString() : QString();
+        };
+        QVERIFY(enterEntry(QStringLiteral("filesystemEntry_0")));
+        QTRY_COMPARE_WITH_TIMEOUT(pathShown(), QStringLiteral("/"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemCrumb_0")), 5000);
+        QVERIFY(enterEntry(QStringLiteral("filesystemEntry_0")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_2")), 10000); // movies, shows, music
+        QTRY_COMPARE_WITH_TIMEOUT(pathShown(), QStringLiteral("/media"), 5000);
+        shot(QStringLiteral("browser"));
+
+        // The right taken away while inside: the application goes home.
+        router().push(QStringLiteral("/admin"));
+        QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+        const std::shared_ptr<UserRepository> users = m_app->registry().get<UserRepository>();
+        PrivateUser demoted = *users->currentUser();
+        demoted.isAdministrator = false;
+        users->setCurrentUser(demoted);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminShell")), 5000);
+        stopApp();
+    }
+
+    // The guest: no Administration entry, a typed path lands on home, and
+    // nothing of the administration is asked of the server.
+    void guestNeverGetsIn()
+    {
+        GuestAtHome guest;
+        QVERIFY(guest.start(m_server->origin()));
+        m_app.swap(guest.app);
+        m_window = guest.window;
+        const qsizetype before = m_server->http().requests().size();
+        bool open = false;
+        for (int attempt = 0; attempt < 2 && !open; ++attempt) {
+            if (attempt > 0)
+                QTest::qWait(1000);
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                continue;
+            key(Qt::Key_Return);
+            open = QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
+        }
+        QVERIFY(open);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsCategory_1")), 5000);
+        QVERIFY(!named(QStringLiteral("settingsCategory_0")));
+        router().go(QStringLiteral("/admin/users"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
+        QVERIFY(!named(QStringLiteral("adminShell")));
+        QTest::qWait(300);
+        for (qsizetype i = before; i < m_server->http().requests().size(); ++i)
+            QVERIFY2(!isAdministrationRequest(m_server->http().requests().at(i)),
+                     qPrintable(m_server->http().requests().at(i).path));
+        guest.app.swap(m_app);
+        guest.stop();
+        m_window = nullptr;
+    }
+};
+
+TARVO_TEST_MAIN(AdminEndToEndTest)
+#include "test_admin_e2e.moc"
