@@ -21,12 +21,15 @@ if [ -n "$server" ]; then
   export TARVO_SERVER_URL="$server"
 else
   port=${TARVO_DEMO_PORT:-8096}
-  "$build_dir/tests/fakes/tarvotv-demo-server" --port "$port" &
+  catalogue_port=$((port + 1))
+  "$build_dir/tests/fakes/tarvotv-demo-server" --port "$port" --catalogue-port "$catalogue_port" &
   demo_pid=$!
   trap '[ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null' EXIT
   server="http://127.0.0.1:$port"
   # Local discovery asks loopback only, where the demo server answers.
   export TARVO_DISCOVERY_BROADCAST=127.0.0.1
+  # The book library's discover tab reads stand-ins of the public catalogues.
+  export TARVO_BOOK_CATALOGUES_URL="http://127.0.0.1:$catalogue_port"
   echo "Demo server: $server (user \"demo\", password \"demo\"), found by local discovery"
 fi
 

@@ -56,6 +56,9 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
     options.serverAddress = parser.isSet(server) ? parser.value(server)
                                                  : qEnvironmentVariable("TARVO_SERVER_URL");
+    // One address for all of the discover tab's public catalogues (the demo's stand-ins).
+    if (const QString catalogues = qEnvironmentVariable("TARVO_BOOK_CATALOGUES_URL"); !catalogues.isEmpty())
+        options.bookDiscovery = {catalogues, catalogues, catalogues, catalogues, catalogues};
     if (parts.moduleFolders)
         options.qmlModuleFolders = parts.moduleFolders();
     options.beforeWindowShows = parts.beforeWindowShows;

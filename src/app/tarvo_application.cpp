@@ -394,6 +394,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));
     m_registry.registerSingleton(std::make_shared<ThemeCatalogueAddress>(ThemeCatalogueAddress{m_options.themeCatalogueBase}));
+    m_registry.registerSingleton(std::make_shared<BookDiscoveryEndpoints>(m_options.bookDiscovery));
     registerWindowServices(m_registry, Clock::system(), m_options.inputClock);
     m_navigation = m_registry.get<NavigationSystem>().get();
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_startup.h"
+#include "data/discovery/discovery_endpoints.h"
 #include "di/configure_dependencies.h"
 #include "util/device/device_performance.h"
 #include "util/window/window_geometry.h"
@@ -82,6 +83,12 @@ struct ApplicationOptions {
     // "assets/system/" below it); empty: no core builds, every game plays in
     // the web player.
     QString coreBuildServerBase = QStringLiteral("https://buildbot.libretro.com/");
+    // The public book and audiobook catalogues of the book library's discover
+    // tab; an empty address fails the rows that need it (with Retry) unsent.
+    BookDiscoveryEndpoints bookDiscovery{QStringLiteral("https://openlibrary.org"),
+                                         QStringLiteral("https://covers.openlibrary.org"),
+                                         QStringLiteral("https://www.googleapis.com"),
+                                         QStringLiteral("https://librivox.org"), QStringLiteral("https://archive.org")};
     DependencyOptions dependencies;
     // Folders of QML modules loaded on demand (the web view's), added to the
     // QML import path; empty: none (a view needing one falls back).

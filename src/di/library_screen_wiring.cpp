@@ -21,6 +21,7 @@
 #include "di/modules/repository_module.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "server_core/authorization.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/browse/favorites_screen_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
@@ -255,6 +256,11 @@ std::unique_ptr<BookBrowseServices> bookBrowseServices(ServiceRegistry &registry
     auto services = std::make_unique<BookBrowseServices>(nullptr);
     const char *const screen = "The book library";
     services->preferences = registry.required<UserPreferences>(screen);
+    // Optional: without the catalogues' addresses the discover tab's rows fail with Retry.
+    if (const std::shared_ptr<BookDiscoveryEndpoints> endpoints = registry.maybeGet<BookDiscoveryEndpoints>())
+        services->discoveryEndpoints = *endpoints;
+    services->userAgent = serverUserAgent().toUtf8();
+    services->clock = Clock::system();
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<RowDataSource> rows = registry.perSession<RowDataSource>(screen);
     services->makeViewModel = [activeClient, rows](const QString &libraryId,

@@ -42,6 +42,8 @@ inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QSt
     options.themeCatalogueBase.clear();
     // No core build server: tests that install cores point it at a loopback fake.
     options.coreBuildServerBase.clear();
+    // No public book catalogues: tests that open the discover tab point them at a loopback fake.
+    options.bookDiscovery = {};
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include "demo/demo_services.h"
 #include "fakes/demo_media.h"
 #include "fakes/fake_admin_server.h"
+#include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
@@ -53,8 +54,11 @@ int main(int argc, char **argv)
     QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
                                        QStringLiteral("Answer discovery questions on this port of 127.0.0.1 (0: off)."),
                                        QStringLiteral("port"), QStringLiteral("7359"));
+    QCommandLineOption catalogueOption(QStringLiteral("catalogue-port"),
+                                       QStringLiteral("Serve stand-ins of the public book catalogues on this port of 127.0.0.1 (0: off)."),
+                                       QStringLiteral("port"), QStringLiteral("0"));
     parser.addOptions({portOption, embyOption, mediaOption, dataOption, userOption, passwordOption, serverNameOption,
-                       discoveryOption});
+                       discoveryOption, catalogueOption});
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -106,6 +110,17 @@ int main(int argc, char **argv)
         discovery.setAnswers({QJsonDocument(answer).toJson(QJsonDocument::Compact)});
         if (!discovery.start(quint16(discoveryPort)))
             err << "Discovery port " << discoveryPort << " is taken; discovery answers are off" << Qt::endl;
+    }
+    // The book library's discover tab reads these when the application is
+    // pointed at them (TARVO_BOOK_CATALOGUES_URL).
+    FakeHttpServer catalogueServer;
+    std::unique_ptr<FakeBookCatalogues> catalogues;
+    const uint cataloguePort = parser.value(catalogueOption).toUInt();
+    if (cataloguePort > 0 && cataloguePort <= 65535) {
+        if (catalogueServer.listen(quint16(cataloguePort)))
+            catalogues = std::make_unique<FakeBookCatalogues>(catalogueServer);
+        else
+            err << "Catalogue port " << cataloguePort << " is taken; the discover tab's rows will fail" << Qt::endl;
     }
     QTextStream out(stdout);
     out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "

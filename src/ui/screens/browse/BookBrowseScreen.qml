@@ -38,6 +38,8 @@ FocusScope {
             out.push(head.scopeFilter)
         if (screen.discoverEnabled)
             out.push(head.tabs)
+        if (screen.tab === 1 && head.discover.item)
+            out.push(head.discover)
         if (screen.tab === 0) {
             for (let i = 0; i < list.count; ++i) {
                 const shelf = list.itemAtIndex(i)
@@ -50,7 +52,11 @@ FocusScope {
     function focusSection(item) {
         if (!item)
             return false
-        if (item.shelfIndex !== undefined) {
+        if (item.isDiscover) {
+            if (!item.item)
+                return false
+            item.item.focusFirst()
+        } else if (item.shelfIndex !== undefined) {
             const remembered = page.shelfMemory[screen.focusMemoryKey(item.shelfIndex)]
             item.requestFocusAt(remembered !== undefined ? remembered : 0)
         } else {
@@ -80,6 +86,21 @@ FocusScope {
         else
             list.positionViewAtBeginning()
         return focusSection(target)
+    }
+    // Scrolls the list so that a part of its header stands whole in view
+    // (its top first when it is taller than the view); with `atTop` its top
+    // goes to the top of the view.
+    function reveal(part, atTop) {
+        const top = part.mapToItem(list.contentItem, 0, 0).y
+        const bottom = top + part.height
+        const minY = list.originY
+        const maxY = Math.max(minY, list.originY + list.contentHeight - list.height)
+        if (atTop)
+            list.contentY = Math.min(maxY, Math.max(minY, top - 16))
+        else if (bottom > list.contentY + list.height)
+            list.contentY = Math.min(maxY, Math.max(minY, Math.min(top - 16, bottom - list.height + 24)))
+        else if (top < list.contentY)
+            list.contentY = Math.max(minY, top - 16)
     }
     function go(location) {
         if (location.length > 0)
@@ -136,6 +157,7 @@ FocusScope {
             readonly property Item heroButton: hero.button
             readonly property Item scopeFilter: scopeFilter
             readonly property Item tabs: tabs
+            readonly property Item discover: discover
             BookHero {
                 id: hero
                 visible: head.heroShown
@@ -278,19 +300,25 @@ FocusScope {
                     }
                 }
             }
-            // The discovery of public catalogues is not built yet.
-            Text {
-                objectName: "bookDiscoverPlaceholder"
-                visible: screen.tab === 1
+            // The discover tab over the public catalogues, made while it is
+            // chosen (leaving it closes its requests).
+            Loader {
+                id: discover
+                objectName: "bookDiscoverLoader"
+                readonly property bool isDiscover: true
                 width: list.width
-                topPadding: 64
-                bottomPadding: 64
-                horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                text: L10n.tr.discover
-                color: Theme.withOpacity(page.onSurface, 0.6)
-                font.pixelSize: 16
+                active: screen.tab === 1
+                visible: active
+                height: item ? item.implicitHeight : 0
+                function make() {
+                    if (active)
+                        setSource("qrc:/TarvoTV/ui/screens/bookdiscover/BookDiscoverTab.qml",
+                                  { audiobookMode: screen.audiobookLibrary, verticalKey: up => page.moveFrom(discover, up),
+                                    reveal: (part, atTop) => page.reveal(part, atTop) })
+                }
+                onActiveChanged: make()
+                Component.onCompleted: make()
+                onLoaded: item.width = Qt.binding(() => list.width)
             }
             // No shelves: the empty state.
             Column {

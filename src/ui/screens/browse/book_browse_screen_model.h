@@ -6,6 +6,7 @@
 // card, the hero and a see-all link lead (a book or comic opens the reader,
 // a series the search for its name, anything else its page).
 
+#include "data/discovery/discovery_endpoints.h"
 #include "data/viewmodels/book_browse_view_model.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
@@ -24,6 +25,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class Clock;
 class UserPreferences;
 
 class BookBrowseServices : public QObject {
@@ -38,6 +40,12 @@ public:
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;
+    // The discovery tab's public catalogues (empty addresses: its rows fail
+    // with Retry), the User-Agent it names the app with, and the clock of
+    // its detail pages' waits.
+    BookDiscoveryEndpoints discoveryEndpoints;
+    QByteArray userAgent;
+    std::shared_ptr<Clock> clock;
 };
 
 struct BookShelfEntry {
@@ -62,6 +70,7 @@ class BookBrowseScreenModel : public RouteScreenModel {
     Q_PROPERTY(bool scopeFilterShown READ scopeFilterShown NOTIFY changed)
     Q_PROPERTY(bool discoverEnabled READ discoverEnabled NOTIFY changed)
     Q_PROPERTY(int tab READ tab NOTIFY changed)
+    Q_PROPERTY(bool audiobookLibrary READ audiobookLibrary NOTIFY changed)
     Q_PROPERTY(QObject *shelves READ shelves CONSTANT)
     Q_PROPERTY(int shelfCount READ shelfCount NOTIFY changed)
 
@@ -83,6 +92,8 @@ public:
     bool scopeFilterShown() const;
     bool discoverEnabled() const;
     int tab() const { return discoverEnabled() ? m_tab : 0; }
+    // The discover tab shows the audiobook catalogue.
+    bool audiobookLibrary() const { return m_viewModel && m_viewModel->isAudiobookLibrary(); }
     QObject *shelves() const;
     int shelfCount() const;
 
