@@ -114,6 +114,23 @@ class TestDownloadPlayApp : public QObject {
         key(Qt::Key_Return);
     }
     void shot(const QString &name) { saveShot(m_window, m_layout, QStringLiteral("download-") + name); }
+    // Left along the page's row to Play, and Select: the player opens.
+    void pressPlay()
+    {
+        if (m_layout == u"phone") {
+            // The phone's row stands opened below its first buttons: straight to Play.
+            QQuickItem *play = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailPlayButton"));
+            QVERIFY(play);
+            play->forceActiveFocus();
+        }
+        for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
+            key(Qt::Key_Left);
+            QTest::qWait(100);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+    }
 
 private slots:
     void initTestCase()
@@ -200,19 +217,9 @@ private slots:
         const quint16 port = m_server->http().port();
         m_server->http().stop();
         key(Qt::Key_Home);
-        if (m_layout == u"phone") {
-            // The phone's row stands opened below its first buttons: straight to Play.
-            QQuickItem *play = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailPlayButton"));
-            QVERIFY(play);
-            play->forceActiveFocus();
-        }
-        for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
-            key(Qt::Key_Left);
-            QTest::qWait(100);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        pressPlay();
+        if (QTest::currentTestFailed())
+            return;
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 6000, 60000);
         QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);
@@ -283,18 +290,9 @@ private slots:
         const QString root = awaitTask(m_app->registry().get<StoragePathService>()->getOfflineRoot());
         QVERIFY2(!root.startsWith(earlier), qPrintable(root));
         openPage(m_film);
-        if (m_layout == u"phone") {
-            QQuickItem *play = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailPlayButton"));
-            QVERIFY(play);
-            play->forceActiveFocus();
-        }
-        for (int i = 0; i < 8 && focusedName() != u"detailPlayButton"; ++i) {
-            key(Qt::Key_Left);
-            QTest::qWait(100);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        pressPlay();
+        if (QTest::currentTestFailed())
+            return;
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 2000, 60000);
         QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);

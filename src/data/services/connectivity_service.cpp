@@ -91,7 +91,11 @@ ConnectivityService::ConnectivityService(std::shared_ptr<NetworkMonitor> monitor
     m_http->addInterceptor(redirectInterceptor(*m_http));
 }
 
-ConnectivityService::~ConnectivityService() { dispose(); }
+ConnectivityService::~ConnectivityService()
+{
+    m_lifetime.close();
+    dispose();
+}
 
 std::shared_ptr<MediaServerClient> ConnectivityService::activeClient() const
 {
@@ -308,6 +312,7 @@ void ConnectivityService::startReplay()
 QCoro::Task<void> ConnectivityService::runReplay(std::shared_ptr<MediaServerClient> client,
                                                  std::shared_ptr<SyncService> sync, QString serverId)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     try {
         co_await sync->syncPendingRatings(client, serverId);
         co_await sync->syncPendingReports(client, serverId);
@@ -316,7 +321,8 @@ QCoro::Task<void> ConnectivityService::runReplay(std::shared_ptr<MediaServerClie
     } catch (const std::exception &error) {
         ServerLog::network(QStringLiteral("Progress sync failed"), ServerLogLevel::warning, QString::fromUtf8(error.what()));
     }
-    endReplay();
+    if (alive)
+        endReplay();
 }
 
 void ConnectivityService::endReplay()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -138,6 +140,9 @@ private:
     MediaServerClient *m_replayClient = nullptr;
     bool m_replayAgain = false;
     bool m_changedBeforeSettle = false;
+    // Closed first thing in the destructor: a replay still under way then
+    // (the application shut down meanwhile) touches nothing of it.
+    FlowGeneration m_lifetime;
     bool m_reachableAtChange = true;
     bool m_probeWasReachable = true;
 };
