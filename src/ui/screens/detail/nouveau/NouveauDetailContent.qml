@@ -230,8 +230,9 @@ FocusScope {
     Component.onCompleted: {
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(heroPart.actions.primary)
+        // Not from a dialog or picker opened over the page in the meantime.
         Qt.callLater(() => {
-            if (root.routeActive)
+            if (root.routeActive && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
                 heroPart.actions.focusPrimary()
         })
     }
