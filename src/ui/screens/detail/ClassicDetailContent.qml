@@ -926,14 +926,15 @@ FocusScope {
 
     Component.onCompleted: {
         builder.start()
+        // Content that arrives after the page was left takes no focus from
+        // the page now shown, nor from a dialog or sheet opened over it in
+        // the meantime (they sit in the window's overlay).
+        Qt.callLater(() => {
+            if (root && root.activeRow && root.activeRow.primary && root.routeActive
+                    && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
+                root.activeRow.primary.forceActiveFocus()
+        })
         placement.placeAlbumPlayFocus()
-    }
-    // Content that arrives after the page was left takes no focus from the
-    // page now shown.
-    DetailEntryFocus {
-        target: root.activeRow ? root.activeRow.primary : null
-        page: root
-        active: root.routeActive
     }
     // On TV the navigation chrome knows the row's Play button.
     property Item chromePlayButton: null
