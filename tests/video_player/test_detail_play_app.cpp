@@ -211,9 +211,17 @@ private slots:
         QCOMPARE(manager().currentItem()->id(), m_film);
         QVERIFY(player.positionMs() < 10000);
         const int before = itemReads(m_film);
+        const qsizetype mark = m_server->http().requests().size();
         leavePlayer(m_film);
         // The page reads its item again once the player closed.
-        QTRY_VERIFY_WITH_TIMEOUT(itemReads(m_film) > before, 20000);
+        const auto since = [&] {
+            QStringList paths;
+            const QList<FakeRequest> requests = m_server->http().requests();
+            for (qsizetype i = mark; i < requests.size(); ++i)
+                paths.append(QString::fromLatin1(requests[i].method) + QLatin1Char(' ') + requests[i].path);
+            return paths.join(QStringLiteral(", "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(itemReads(m_film) > before, qPrintable(since()), 20000);
     }
 
     // A film with a saved position offers Resume from it and Restart.

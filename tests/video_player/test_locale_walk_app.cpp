@@ -178,6 +178,25 @@ class TestLocaleWalkApp : public QObject {
         }
         return focusedName() == entry;
     }
+    // What home believed when the keys did not reach the toolbar: the
+    // focused item, then the facts its placement goes by.
+    QString homeFocusFacts() const
+    {
+        QString out = focusedName();
+        QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
+        QObject *model = screen ? screen->property("homeModel").value<QObject *>() : nullptr;
+        if (!model)
+            return out + QStringLiteral(" (no home model)");
+        QObject *placement = model->property("placement").value<QObject *>();
+        const auto add = [&out](QObject *o, const char *name) {
+            out += QStringLiteral(" %1=%2").arg(QLatin1String(name), o ? o->property(name).toString() : QStringLiteral("?"));
+        };
+        for (const char *name : {"activeRow", "mediaBarIncluded", "mediaBarVisible", "loading"})
+            add(model, name);
+        for (const char *name : {"contentFocused", "mediaBarFocused", "focusInChrome", "chromeFocused", "focusInDialog"})
+            add(placement, name);
+        return out;
+    }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
 
     void learnCatalogue(const QString &locale)
@@ -412,7 +431,7 @@ private slots:
         checkStop(QStringLiteral("home"));
 
         // A film's page, from the toolbar's libraries menu.
-        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_libraries")), qPrintable(focusedName()));
+        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_libraries")), qPrintable(homeFocusFacts()));
         // The first press opens the menu, the second its first library.
         QVERIFY(stepUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/library/")); }, 3));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 20000);
@@ -445,7 +464,7 @@ private slots:
         // The settings panel, and two of its category screens.
         const auto panelOpen = [this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; };
         QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
-        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_settings")), qPrintable(focusedName()));
+        QVERIFY2(toolbarEntry(QStringLiteral("toolbar_settings")), qPrintable(homeFocusFacts()));
         QVERIFY(pressUntil(Qt::Key_Return, panelOpen, 3));
         const auto onCategory = [this] { return focusedName().startsWith(QLatin1String("settingsCategory_")); };
         // The phone's full-width panel puts its first focus on the close
