@@ -9,6 +9,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
+#include "util/device/platform_detection.h"
 
 #include <design/theme_registry.h>
 #include <design/theme_system.h>
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QFontMetricsF>
@@ -129,6 +131,8 @@ private slots:
 
     void cleanup()
     {
+        PlatformDetection::setInterfaceLayout(InterfaceLayout::desktop);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         m_view.reset();
         m_prefsQml.reset();
         m_theme.reset();
@@ -346,6 +350,91 @@ private slots:
     // (the bubble as wide as its short label), and a slider tile grows so
     // that its texts (two lines of title, two of subtitle) end above the
     // slider.
+    // Each kind of tile in either direction, on TV and desktop in the side
+    // panel (a popup outside the window's mirrored page) and on the phone in
+    // the window's page: the icon or check box at the start, the switch,
+    // swatch or chevron at the end, an on switch's knob at the end, a slider
+    // filled from its start, and Left and Right moving a slider's knob toward
+    // that side of the screen.
+    void tilesFollowTheDirection_data()
+    {
+        QTest::addColumn<InterfaceLayout>("layout");
+        QTest::addColumn<bool>("rightToLeft");
+        for (const auto &[name, layout] : {std::pair{"tv", InterfaceLayout::tv}, std::pair{"desktop", InterfaceLayout::desktop},
+                                           std::pair{"phone", InterfaceLayout::phone}}) {
+            QTest::addRow("%s right to left", name) << layout << true;
+            QTest::addRow("%s left to right", name) << layout << false;
+        }
+    }
+    void tilesFollowTheDirection()
+    {
+        QFETCH(InterfaceLayout, layout);
+        QFETCH(bool, rightToLeft);
+        PlatformDetection::setInterfaceLayout(layout);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        openPreferences(R"({"hardware_decoding": true, "themeMusicVolume": 0, "player_volume": 0.0})");
+        const bool phone = layout == InterfaceLayout::phone;
+        QVERIFY(showScene(phone ? QSize(412, 915) : QSize(1280, 800)));
+        QTRY_VERIFY(m_view->isActive());
+        m_focus->inputMode().attach();
+        m_focus->inputMode().keyUsed();
+        QMetaObject::invokeMethod(m_view->rootObject(), "openTileKinds", Q_ARG(QVariant, !phone));
+        QObject *panel = m_view->rootObject()->property("panel").value<QObject *>();
+        if (!phone)
+            QTRY_VERIFY(panel->property("opened").toBool());
+        QTRY_VERIFY(find(m_view->contentItem(), QStringLiteral("kindSwitch")));
+
+        const auto middle = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
+        for (const QString &name : {QStringLiteral("kindSwitch"), QStringLiteral("kindSlider"),
+                                    QStringLiteral("kindDoubleSlider"), QStringLiteral("navbarColorTile"),
+                                    QStringLiteral("parentalRating_PG-13")}) {
+            QQuickItem *tile = find(m_view->contentItem(), name);
+            QVERIFY2(tile, qPrintable(name));
+            QQuickItem *icon = find(tile, QStringLiteral("settingsTileIcon"));
+            QVERIFY2(icon && icon->isVisible(), qPrintable(name));
+            QVERIFY2((middle(icon) > middle(tile)) == rightToLeft, qPrintable(name));
+            QQuickItem *trailing = find(tile, QStringLiteral("settingsTileTrailing"));
+            if (trailing->width() > 0)
+                QVERIFY2((middle(trailing) < middle(tile)) == rightToLeft, qPrintable(name));
+        }
+        QQuickItem *thumb = find(find(m_view->contentItem(), QStringLiteral("kindSwitch")), QStringLiteral("settingsSwitchThumb"));
+        QVERIFY(thumb);
+        QTRY_COMPARE(middle(thumb) < middle(thumb->parentItem()), rightToLeft);
+
+        // Both sliders stand at their minimum: the knob at the start. Every
+        // press moves the knob toward the key's side, or leaves it at that end.
+        const QList<std::pair<QString, QString>> sliders{
+            {QStringLiteral("kindSlider"), QStringLiteral("SliderPrefTileInner")},
+            {QStringLiteral("kindDoubleSlider"), QStringLiteral("DoubleSliderInner_Delay")}};
+        for (const auto &[tileName, sliderName] : sliders) {
+            QQuickItem *tile = find(m_view->contentItem(), tileName);
+            QQuickItem *slider = find(tile, sliderName);
+            QVERIFY2(slider, qPrintable(sliderName));
+            QQuickItem *handle = slider->property("handle").value<QQuickItem *>();
+            QVERIFY(handle);
+            QCOMPARE(middle(handle) > middle(slider), rightToLeft);
+            tile->forceActiveFocus();
+            QTRY_COMPARE(focusedTile(), tileName);
+            const QString prefKey = tileName == QLatin1String("kindSlider") ? QStringLiteral("themeMusicVolume")
+                                                                         : QStringLiteral("player_volume");
+            // Toward the start: the minimum stays. Toward the end: one step up.
+            // Back toward the start: the minimum again.
+            const Qt::Key towardStart = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+            const Qt::Key towardEnd = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+            const double atStart = middle(handle);
+            key(towardStart);
+            QCOMPARE(stored(prefKey).toDouble(), 0.0);
+            key(towardEnd);
+            QTRY_VERIFY2(stored(prefKey).toDouble() > 0, qPrintable(stored(prefKey)));
+            QTRY_VERIFY((middle(handle) < atStart) == rightToLeft && middle(handle) != atStart);
+            key(towardStart);
+            QTRY_COMPARE(stored(prefKey).toDouble(), 0.0);
+        }
+        screenshot(QStringLiteral("settings_tile_kinds_%1.png")
+                       .arg(QTest::currentDataTag() ? QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')
+                                                    : QString()));
+    }
+
     void longTitlesWrapBesideTheirValues()
     {
         openPreferences("{\"pref_subtitle_mode\":\"foreign\"}");

@@ -9,6 +9,9 @@ Rectangle {
     color: "#20242c"
 
     property alias panel: panel
+    // Mirrored as the application's window mirrors its pages.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // Wide coloured bands behind the panel: a see-through panel shows them.
     Row {
@@ -110,11 +113,67 @@ Rectangle {
         }
     }
 
+    // One tile of each kind: a switch, the two sliders, a swatch and a
+    // check box.
+    Component {
+        id: tileKindsPage
+        CleanSettingsTypography {
+            Column {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                SwitchPreferenceTile {
+                    objectName: "kindSwitch"
+                    key: "hardware_decoding"
+                    title: "Hardware decoding"
+                    icon: "settings"
+                }
+                SliderPreferenceTile {
+                    objectName: "kindSlider"
+                    key: "themeMusicVolume"
+                    title: "Theme music volume"
+                    icon: "music_note"
+                    minimum: 0
+                    maximum: 100
+                    divisions: 20
+                }
+                DoubleSliderTile {
+                    objectName: "kindDoubleSlider"
+                    key: "player_volume"
+                    title: "Delay"
+                    icon: "timer"
+                    minimum: 0
+                    maximum: 5000
+                }
+                NavbarColorPickerTile { }
+                ParentalRatingTile {
+                    rating: "PG-13"
+                    blocked: true
+                }
+            }
+        }
+    }
+    // A page of the window itself, as the phone layout shows settings pages.
+    Loader {
+        id: windowPage
+        objectName: "windowPage"
+        anchors.left: parent.left
+        width: 412
+        height: parent.height
+        active: false
+        sourceComponent: tileKindsPage
+    }
+
     SettingsPanel {
         id: panel
         objectName: "settingsPanel"
     }
 
     function openSettings() { panel.openWith(playbackPage, true) }
+    function openTileKinds(inPanel) {
+        if (inPanel)
+            panel.openWith(tileKindsPage, false)
+        else
+            windowPage.active = true
+    }
     function openSecondPage() { panel.pushSettingsScreen(secondPage) }
 }

@@ -48,6 +48,10 @@ Popup {
         implicitWidth: holder.childrenRect.width
         implicitHeight: holder.childrenRect.height
         focus: true
+        // A popup sits on the window's overlay, outside the mirrored page:
+        // it mirrors its content itself.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         Keys.onPressed: event => { event.accepted = guard.handleKey(event.key, event.isAutoRepeat ? 1 : 0) }
         Keys.onReleased: event => { event.accepted = guard.handleKey(event.key, 2) }
         Item { id: holder; anchors.fill: parent }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import TarvoTV
 
 // A fractional setting shown in milliseconds on a slider of 40 steps. Left
-// and right (and their repeats) step by a fortieth of the range, clamped, and
+// and right (and their repeats) step by a fortieth of the range toward that
+// end of the slider as drawn (mirrored right to left), clamped, and
 // are handled at the limits too; up and down move focus and never change it.
 TvFocusHighlight {
     id: tile
@@ -47,7 +48,7 @@ TvFocusHighlight {
                 next.forceActiveFocus()
             event.accepted = true
         } else if (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)) {
-            tile.stepBy(DpadKeys.isLeftKey(event.key) ? -1 : 1)
+            tile.stepBy(SettingsTiles.sliderKeyDirection(event.key, tile.LayoutMirroring.enabled === true))
             event.accepted = true
         }
     }

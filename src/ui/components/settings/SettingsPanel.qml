@@ -161,6 +161,10 @@ Popup {
     contentItem: FocusScope {
         objectName: "SettingsPanelTrap"
         focus: true
+        // A popup sits on the window's overlay, outside the mirrored page:
+        // it mirrors its content itself.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Keys.onPressed: event => {
             if (DpadKeys.isBackKey(event.key) || DpadKeys.isContextMenuKey(event.key)) {

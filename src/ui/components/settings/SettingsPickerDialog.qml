@@ -82,6 +82,10 @@ Popup {
 
     contentItem: FocusScope {
         focus: true
+        // A popup sits on the window's overlay, outside the mirrored page:
+        // it mirrors its content itself.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Keys.onPressed: event => {
             if (DpadKeys.isBackKey(event.key) || event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {

@@ -1,7 +1,8 @@
 import QtQuick
 import TarvoTV
 
-// The switch drawn at the end of a tile or row.
+// The switch drawn at the end of a tile or row; its knob sits at the end
+// while on, so right to left an on switch has it at the left.
 Rectangle {
     id: track
 
@@ -19,11 +20,12 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 120 } }
 
     Rectangle {
+        objectName: "settingsSwitchThumb"
         width: 20
         height: 20
         radius: 10
         y: 3
-        x: track.checked ? track.width - width - 3 : 3
+        x: track.checked !== (track.LayoutMirroring.enabled === true) ? track.width - width - 3 : 3
         color: track.inverted && !track.checked ? FocusTheme.surface : "white"
         Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
     }

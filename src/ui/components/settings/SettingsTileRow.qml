@@ -48,6 +48,7 @@ Item {
 
     SettingsLeadingIconShell {
         id: shell
+        objectName: "settingsTileIcon"
         visible: row.icon.length > 0
         anchors.left: parent.left
         anchors.leftMargin: 16
@@ -95,6 +96,7 @@ Item {
 
     Item {
         id: trailingHolder
+        objectName: "settingsTileTrailing"
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter

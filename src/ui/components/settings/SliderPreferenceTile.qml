@@ -4,7 +4,8 @@ import TarvoTV
 
 // An integer setting on a slider. The row is one stop in traversal: up and
 // down move focus on, left and right step the value (writing it) by the span
-// of one division. Dragging writes every step; releasing calls onChangeEnd.
+// of one division, toward that end of the slider as drawn (mirrored right to
+// left). Dragging writes every step; releasing calls onChangeEnd.
 TvFocusHighlight {
     id: tile
 
@@ -53,7 +54,7 @@ TvFocusHighlight {
                 next.forceActiveFocus()
             event.accepted = true
         } else if (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)) {
-            tile.step(DpadKeys.isLeftKey(event.key) ? -1 : 1)
+            tile.step(SettingsTiles.sliderKeyDirection(event.key, tile.LayoutMirroring.enabled === true))
             event.accepted = true
         }
     }

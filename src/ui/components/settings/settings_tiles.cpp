@@ -1,5 +1,7 @@
 #include "ui/components/settings/settings_tiles.h"
 
+#include "util/focus/dpad_keys.h"
+
 #include <qml_singletons/qml_singletons.h>
 
 #include <QFontMetricsF>
@@ -76,6 +78,12 @@ int SettingsTiles::sliderKeyValue(int current, double minimum, double maximum, i
     const int step = sliderStep(minimum, maximum, divisions);
     const int next = current + (direction < 0 ? -step : step);
     return std::clamp(next, int(std::lround(minimum)), int(std::lround(maximum)));
+}
+
+int SettingsTiles::sliderKeyDirection(int key, bool mirrored)
+{
+    const int towardRight = DpadKeys::isRightKey(key) ? 1 : DpadKeys::isLeftKey(key) ? -1 : 0;
+    return mirrored ? -towardRight : towardRight;
 }
 
 int SettingsTiles::initialIndex(const QVariantList &values, const QVariant &current)

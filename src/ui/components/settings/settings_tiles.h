@@ -53,6 +53,10 @@ public:
     // The value after an arrow press (direction -1 or +1), clamped to the
     // rounded bounds.
     Q_INVOKABLE static int sliderKeyValue(int current, double minimum, double maximum, int divisions, int direction);
+    // What Left or Right does to a slider's value (-1, +1; 0 for any other
+    // key): the key moves toward that end of the slider as drawn, so on a
+    // mirrored slider, whose low end is at the right, Right lowers.
+    Q_INVOKABLE static int sliderKeyDirection(int key, bool mirrored);
     // Where the picker's focus starts: the current value's position, else 0.
     Q_INVOKABLE static int initialIndex(const QVariantList &values, const QVariant &current);
     // The value an enum tile shows: the stored one when offered, else the

@@ -48,6 +48,10 @@ Popup {
     contentItem: FocusScope {
         objectName: "customRowDialogBody"
         focus: true
+        // A popup sits on the window's overlay, outside the mirrored page:
+        // it mirrors its content itself.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         Accessible.role: Accessible.Dialog
         Accessible.name: heading.text
         Keys.onPressed: event => {

@@ -33,8 +33,7 @@ TvFocusHighlight {
             }
             event.accepted = true
         } else if (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)) {
-            const left = DpadKeys.isLeftKey(event.key) !== (tile.LayoutMirroring.enabled === true)
-            tile.style.step(tile.key, left ? -1 : 1)
+            tile.style.step(tile.key, SettingsTiles.sliderKeyDirection(event.key, tile.LayoutMirroring.enabled === true))
             event.accepted = true
         }
     }
