@@ -4,16 +4,21 @@
 // style, and blocking a rating takes an item of that rating out of home's
 // rows. TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_SHOTS
 // names a folder for screenshots of the pages and their pickers, and
-// TARVO_E2E_LOCALE a language stored before start.
+// TARVO_E2E_LOCALE a language stored before start (right to left, the
+// slider keys follow the mirrored rows).
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "auth/services/log_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
+#include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 
+#include <QGuiApplication>
+#include <QLocale>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -34,6 +39,7 @@ class SettingPagesEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_form;
     QString m_ratedId;
+    bool m_rightToLeft = false;
 
     QString focusedName() const { return focusedItemName(m_window); }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
@@ -49,6 +55,13 @@ class SettingPagesEndToEndTest : public QObject {
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_setting_pages_") + name); }
     UserPreferences &preferences() const { return *m_app->registry().get<UserPreferences>(); }
     QString snackText() const { return snackBarText(m_window); }
+    // Whether `part` of `tile` stands right of the tile's middle.
+    bool standsRight(QQuickItem *tile, const QString &part) const
+    {
+        QQuickItem *item = findVisibleNamedItem(tile, part);
+        const auto middle = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, 0)).x(); };
+        return item && middle(item) > middle(tile);
+    }
 
     bool homeShows(const QString &id) const
     {
@@ -118,12 +131,15 @@ private slots:
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
         // TARVO_E2E_LOCALE: the pages in that language (right to left for ar, he, fa and ug).
-        presetLanguage(options.dependencies.preferenceFile, qEnvironmentVariable("TARVO_E2E_LOCALE"));
+        const QString locale = qEnvironmentVariable("TARVO_E2E_LOCALE");
+        presetLanguage(options.dependencies.preferenceFile, locale);
+        m_rightToLeft = !locale.isEmpty() && QLocale(locale).textDirection() == Qt::RightToLeft;
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
         QVERIFY(resizeToForm(m_window, m_form));
         QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QCOMPARE(QGuiApplication::layoutDirection() == Qt::RightToLeft, m_rightToLeft);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
     }
 
@@ -172,15 +188,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("subtitlePreviewLine"))->property("color").value<QColor>(),
                                   QColor(Qt::yellow), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleColorTile_subtitles_text_color"), 5000);
-        // The size slider steps by keys.
+        // The size slider steps by keys, each toward its side of the slider
+        // as drawn: right to left the row is mirrored, its low end at the right.
         QVERIFY2(pressDownUntil(QStringLiteral("subtitleSliderTile_subtitles_text_size"), 4), qPrintable(focusedName()));
-        press(Qt::Key_Right);
+        QQuickItem *sizeTile = named(QStringLiteral("subtitleSliderTile_subtitles_text_size"));
+        QCOMPARE(standsRight(sizeTile, QStringLiteral("settingsTileIcon")), m_rightToLeft);
+        QCOMPARE(standsRight(sizeTile, QStringLiteral("settingsTileTrailing")), !m_rightToLeft);
+        const Qt::Key towardHigh = m_rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key towardLow = m_rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        press(towardLow);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences().get(D::subtitlesTextSize), 18.0, 5000);
+        press(towardHigh);
+        press(towardHigh);
         QTRY_COMPARE_WITH_TIMEOUT(preferences().get(D::subtitlesTextSize), 22.0, 5000);
         shot(QStringLiteral("subtitle_style_changed"));
         // The HDR set shows with its own preview once it is separate.
         QVERIFY2(pressDownUntil(QStringLiteral("subtitleHdrSeparateTile"), 4), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitleHdrPreview")), 5000);
+        // The switch stands at the row's end, its knob at the switch's end.
+        QQuickItem *hdrTile = named(QStringLiteral("subtitleHdrSeparateTile"));
+        QVERIFY(preferences().get(D::subtitlesHdrSeparate));
+        QCOMPARE(standsRight(hdrTile, QStringLiteral("settingsTileTrailing")), !m_rightToLeft);
+        QQuickItem *knob = findVisibleNamedItem(hdrTile, QStringLiteral("settingsSwitchThumb"));
+        QVERIFY(knob);
+        QTRY_COMPARE_WITH_TIMEOUT(standsRight(knob->parentItem(), QStringLiteral("settingsSwitchThumb")), !m_rightToLeft, 5000);
         QVERIFY2(pressDownUntil(QStringLiteral("subtitleSliderTile_subtitles_hdr_offset_position"), 8),
                  qPrintable(focusedName()));
         press(Qt::Key_Down); // the last row keeps the focus
@@ -213,7 +245,8 @@ private slots:
     }
 
     // The download, PIN and diagnostics pages by keys, each picker opened
-    // once (and closed by choosing the current value).
+    // once (and closed by choosing the current value); the diagnostic log
+    // cleared while its upload is on its way.
     void otherPagesOpenByKeys()
     {
         const auto openPickerAndKeep = [this](const QString &tile, const QString &name) {
@@ -262,12 +295,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(preferences().get(D::diagnosticLoggingEnabled), 5000);
         QTest::qWait(500);
         shot(QStringLiteral("diagnostics"));
-        // The report goes to the server as a client-log document.
+        // The report goes to the server as a client-log document. The
+        // buffer is cleared while the server holds its answer: the report
+        // sent is the one taken before, the buffer is empty, and the upload's
+        // end is said once the answer comes.
+        const std::shared_ptr<FakeHold> upload = m_server->http().hold("POST", QStringLiteral("/ClientLog/Document$"));
         QVERIFY2(pressDownUntil(QStringLiteral("sendReportTile"), 4), qPrintable(focusedName()));
         press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(upload->arrived(), 1, 15000);
+        QVERIFY(named(QStringLiteral("sendReportTile"))->property("busy").toBool());
+        QVERIFY2(pressDownUntil(QStringLiteral("clearLogsTile"), 4), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Logs cleared"), 5000);
+        const auto log = m_app->registry().get<LogService>();
+        QVERIFY(log);
+        const auto holds = [&log](const QString &text) {
+            const QList<LogEntry> entries = log->entries();
+            return std::any_of(entries.begin(), entries.end(),
+                               [&text](const LogEntry &entry) { return entry.format().contains(text); });
+        };
+        QVERIFY(!holds(QStringLiteral("Diagnostic logging enabled")));
+        QVERIFY(named(QStringLiteral("sendReportTile"))->property("busy").toBool());
+        upload->release(0);
         QTRY_COMPARE_WITH_TIMEOUT(snackText(), QStringLiteral("Report sent to server: client_log_1.log"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("sendReportTile"))->property("busy").toBool(), 5000);
         QCOMPARE(m_server->clientLogDocuments().size(), 1);
         QVERIFY(m_server->clientLogDocuments().first().contains("Diagnostic logging enabled"));
+        QVERIFY(holds(QStringLiteral("Diagnostic report uploaded: client_log_1.log")));
+        QVERIFY(!holds(QStringLiteral("Diagnostic logging enabled")));
         QVERIFY(openPickerAndKeep(QStringLiteral("logFilterTile"), QStringLiteral("log_filter_picker")));
         leaveSettings();
     }
