@@ -14,6 +14,7 @@
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -27,6 +28,7 @@
 #include "util/services/service_registry.h"
 
 #include <QAbstractItemModel>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -298,7 +300,7 @@ class ClassicPagesEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT((sheet = findNamedItem(m_window->contentItem(), QStringLiteral("trackActionSheetSurface")))
                                      && sheet->isVisible(), 5000);
         QVERIFY(plainTexts(sheet).contains(QStringLiteral("Wave <b>1</b>")));
-        QVERIFY(plainTexts(sheet).contains(QStringLiteral("Add to Queue")));
+        QVERIFY(plainTexts(sheet).contains(currentAppLocalizations().trackActionAddToQueue()));
         QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
         QVERIFY(!findNamedItem(sheet, QStringLiteral("trackSheet_moveDown")));
         shot(QStringLiteral("track-sheet"));
@@ -336,6 +338,9 @@ private slots:
         options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
         presetClassicDetailLayout(options.dependencies.preferenceFile);
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        // TARVO_E2E_LOCALE: a language stored before start (the album's
+        // action row reads its texts from the catalogue and walks mirrored).
+        presetLanguage(options.dependencies.preferenceFile, qEnvironmentVariable("TARVO_E2E_LOCALE"));
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
@@ -556,9 +561,14 @@ private slots:
         waitReady(kAlbum);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->tracks().size() == 3, 20000);
         const bool tv = m_layout == u"tv";
+        // Right to left the row runs from the right: Left goes on.
+        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const int onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
+        const int backward = mirrored ? Qt::Key_Right : Qt::Key_Left;
+        const AppLocalizations texts = currentAppLocalizations();
         QStringList walked{focusedName()};
         for (int i = 0; i < 6; ++i) {
-            key(Qt::Key_Right);
+            key(onward);
             if (focusedName() == walked.last())
                 break;
             walked << focusedName();
@@ -583,26 +593,32 @@ private slots:
             return;
         }
 
-        key(Qt::Key_Left);
+        key(backward);
         QCOMPARE(focusedName(), QStringLiteral("detailAction_download"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(downloads->requests().contains(QStringLiteral("items:") + kAlbum + QStringLiteral(":3:original")), 5000);
         // Told once the service runs one of the tracks: a queued one may still be refused.
         downloads->setRunning(trackId(1), 0.1);
-        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloading Tides <i>Live</i> (3 items)..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), texts.downloadingTitle(QStringLiteral("Tides <i>Live</i>"), 3), 5000);
+        QCOMPARE(texts.downloadingTitle(QStringLiteral("Tides <i>Live</i>"), 3) == QStringLiteral("Downloading Tides <i>Live</i> (3 items)..."),
+                 texts.localeName() == QLatin1String("en"));
+        // Drawn in the window (the page behind it has settled by now).
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), texts.downloadingTitle(QStringLiteral("Tides <i>Live</i>"), 3), 5000);
+        if (const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS"); !folder.isEmpty())
+            m_window->grabWindow().save(folder + QStringLiteral("/pages-") + m_layout + QStringLiteral("-album-download-snack.png"));
 
         downloads->setCompleted(trackId(2));
         QQuickItem *deleteDownloaded = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (deleteDownloaded = findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded"))), 10000);
         shot(QStringLiteral("album-downloaded"));
-        key(Qt::Key_Right);
+        key(onward);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_deleteDownloaded"), 5000);
         key(Qt::Key_Return);
         QQuickItem *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = findNamedItem(m_window->contentItem(), QStringLiteral("deleteDownloadedDialog")))
                                      && dialog->isVisible(), 5000);
-        QVERIFY(plainTexts(dialog).contains(QStringLiteral("Delete downloaded tracks for \"Tides <i>Live</i>\"?")));
+        QVERIFY(plainTexts(dialog).contains(texts.deleteDownloadedTracksMessage(QStringLiteral("Tides <i>Live</i>"))));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
         // Back answers no.
         key(Qt::Key_Escape);
@@ -613,7 +629,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("deleteDownloadedDialogConfirm"), 5000);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Downloaded tracks deleted"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), texts.downloadedTracksDeleted(), 5000);
         QVERIFY(downloads->requests().contains(QStringLiteral("delete:") + trackId(2)));
         QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(currentPage(), QStringLiteral("detailAction_deleteDownloaded")), 10000);
         // The focus stayed in the row when its button went.

@@ -353,7 +353,8 @@ private slots:
     // Each kind of tile in either direction, on TV and desktop in the side
     // panel (a popup outside the window's mirrored page) and on the phone in
     // the window's page: the icon or check box at the start, the switch,
-    // swatch or chevron at the end, an on switch's knob at the end, a slider
+    // swatch or chevron at the end (the chevron pointing that way), an on
+    // switch's knob at the end, a slider
     // filled from its start, and Left and Right moving a slider's knob toward
     // that side of the screen.
     void tilesFollowTheDirection_data()
@@ -387,7 +388,7 @@ private slots:
         const auto middle = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
         for (const QString &name : {QStringLiteral("kindSwitch"), QStringLiteral("kindSlider"),
                                     QStringLiteral("kindDoubleSlider"), QStringLiteral("navbarColorTile"),
-                                    QStringLiteral("parentalRating_PG-13")}) {
+                                    QStringLiteral("parentalRating_PG-13"), QStringLiteral("kindOpener")}) {
             QQuickItem *tile = find(m_view->contentItem(), name);
             QVERIFY2(tile, qPrintable(name));
             QQuickItem *icon = find(tile, QStringLiteral("settingsTileIcon"));
@@ -397,6 +398,10 @@ private slots:
             if (trailing->width() > 0)
                 QVERIFY2((middle(trailing) < middle(tile)) == rightToLeft, qPrintable(name));
         }
+        // The chevron points on, toward the end.
+        QQuickItem *chevron = find(find(m_view->contentItem(), QStringLiteral("kindOpener")), QStringLiteral("settingsTileTrailing"));
+        QCOMPARE(chevron->childItems().value(0)->childItems().value(0)->property("icon").toString(),
+                 rightToLeft ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"));
         QQuickItem *thumb = find(find(m_view->contentItem(), QStringLiteral("kindSwitch")), QStringLiteral("settingsSwitchThumb"));
         QVERIFY(thumb);
         QTRY_COMPARE(middle(thumb) < middle(thumb->parentItem()), rightToLeft);

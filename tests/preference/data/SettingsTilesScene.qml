@@ -113,8 +113,8 @@ Rectangle {
         }
     }
 
-    // One tile of each kind: a switch, the two sliders, a swatch and a
-    // check box.
+    // One tile of each kind: a switch, the two sliders, a swatch, a check
+    // box and a row that opens a page.
     Component {
         id: tileKindsPage
         CleanSettingsTypography {
@@ -148,6 +148,12 @@ Rectangle {
                 ParentalRatingTile {
                     rating: "PG-13"
                     blocked: true
+                }
+                SettingsListTile {
+                    objectName: "kindOpener"
+                    title: "Subtitles"
+                    icon: "subtitles"
+                    tapAction: () => {}
                 }
             }
         }

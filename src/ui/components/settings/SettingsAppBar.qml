@@ -26,7 +26,8 @@ Item {
         visible: bar.showsLeading
         width: visible ? 44 : 0
         height: 44
-        x: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         activeFocusOnTab: visible
         Accessible.role: Accessible.Button
@@ -48,7 +49,8 @@ Item {
         }
         SfSymbol {
             anchors.centerIn: parent
-            icon: bar.leadingIcon
+            // The back arrow points toward the start: right, right to left.
+            icon: bar.leadingIcon === "arrow_back" && bar.LayoutMirroring.enabled ? "arrow_forward" : bar.leadingIcon
             size: 22
             color: leading.activeFocus && InputModeTracker.keyboardMode ? FocusTheme.surface : FocusTheme.onSurface
         }

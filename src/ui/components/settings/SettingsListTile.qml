@@ -66,7 +66,7 @@ TvFocusHighlight {
     Component {
         id: chevron
         SfSymbol {
-            icon: "chevron_right"
+            icon: tile.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
             size: 20
             color: parent ? parent.tint : FocusTheme.onSurface
         }

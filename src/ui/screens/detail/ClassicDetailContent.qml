@@ -663,6 +663,10 @@ FocusScope {
     Loader {
         id: profilePanel
         objectName: "personProfilePanel"
+        // Anchored, so that right to left it stands at the right and the
+        // page beside it keeps its width.
+        anchors.left: parent.left
+        anchors.top: parent.top
         visible: root.personPanel
         width: visible ? 320 : 0
         height: parent.height

@@ -24,7 +24,7 @@ SettingsListTile {
             SfSymbol {
                 anchors.centerIn: parent
                 visible: !tile.busy
-                icon: tile.expands ? "expand_more" : "chevron_right"
+                icon: tile.expands ? "expand_more" : tile.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                 size: 20
                 color: FocusTheme.onSurface
             }
