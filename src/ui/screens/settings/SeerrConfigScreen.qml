@@ -53,7 +53,8 @@ SettingsCategoryPage {
 
         width: button.implicitWidth
         height: button.implicitHeight
-        activeFocusOnTab: visible && screen.tvMode
+        // Hidden and disabled items are passed over by the keys anyway.
+        activeFocusOnTab: screen.tvMode
         Accessible.role: Accessible.Button
         Accessible.name: button.text
         Accessible.onPressAction: button.activate()
@@ -87,7 +88,7 @@ SettingsCategoryPage {
             objectName: wrapper.objectName + "Button"
             anchors.fill: parent
             focus: !screen.tvMode
-            activeFocusOnTab: wrapper.visible && !screen.tvMode && enabled
+            activeFocusOnTab: !screen.tvMode
             minHeight: 44
             fontSize: 15
             Accessible.role: Accessible.Button
