@@ -351,6 +351,18 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("filesystemEntry_1")))->text(QAccessible::Name),
                  QStringLiteral("shows"));
         shot(QStringLiteral("browser"));
+        // Its buttons draw a focus ring too when the keys are on them.
+        QQuickItem *up = named(QStringLiteral("filesystemUp"));
+        QVERIFY(up);
+        up->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("filesystemUp"), 5000);
+        const auto ringShows = [](QQuickItem *control) {
+            for (QQuickItem *child : control->childItems())
+                if (child->metaObject()->indexOfProperty("showing") >= 0 && child->property("showing").toBool())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ringShows(up), 5000);
 
         // The right taken away while inside: the application goes home.
         router().push(QStringLiteral("/admin"));
