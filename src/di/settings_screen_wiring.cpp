@@ -115,6 +115,7 @@ public:
         SessionService<CustomExternalListsService> lists;
         SessionService<SeerrRepository> seerrRepository;
         SessionService<UserViewsRepository> userViews;
+        SessionService<games::GameLibraryRegistry> gameLibraries;
     };
     explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -167,6 +168,10 @@ public:
     }
     std::shared_ptr<UserViewsRepository> userViews() const override { return m_parts.userViews.current(); }
     std::shared_ptr<MediaServerClient> activeClient() const override { return m_parts.client.current(); }
+    std::shared_ptr<games::GameLibraryRegistry> gameLibraries() const override
+    {
+        return m_parts.client.current() ? m_parts.gameLibraries.current() : nullptr;
+    }
     QCoro::Task<void> pushSettingsForced() override
     {
         const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
@@ -408,6 +413,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     session.lists = registry.whenRegistered<CustomExternalListsService>();
     session.seerrRepository = registry.whenRegistered<SeerrRepository>();
     session.userViews = registry.whenRegistered<UserViewsRepository>();
+    session.gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
     services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =

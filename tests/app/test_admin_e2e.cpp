@@ -27,6 +27,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -329,7 +330,39 @@ private slots:
         QVERIFY(enterEntry(QStringLiteral("filesystemEntry_0")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_2")), 10000); // movies, shows, music
         QTRY_COMPARE_WITH_TIMEOUT(pathShown(), QStringLiteral("/media"), 5000);
+        // The entry the keys are on draws the settings lists' focus frame,
+        // the others none; each says what it is to a screen reader.
+        const auto framed = [this](const QString &entry) {
+            QQuickItem *row = named(entry);
+            QQuickItem *fill = row ? findNamedItem(row, QStringLiteral("settingsTileFill")) : nullptr;
+            QObject *border = fill ? fill->property("border").value<QObject *>() : nullptr;
+            return border && border->property("width").toReal() > 0;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("filesystemEntry_0"), 5000);
+        QVERIFY(keyTo(Qt::Key_Down, QStringLiteral("filesystemEntry_1"), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(framed(QStringLiteral("filesystemEntry_1")), 5000);
+        QVERIFY(!framed(QStringLiteral("filesystemEntry_0")));
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(named(QStringLiteral("filesystemEntry_%1").arg(i)));
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::ListItem);
+            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("filesystemEntry_1")))->text(QAccessible::Name),
+                 QStringLiteral("shows"));
         shot(QStringLiteral("browser"));
+        // Its buttons draw a focus ring too when the keys are on them.
+        QQuickItem *up = named(QStringLiteral("filesystemUp"));
+        QVERIFY(up);
+        up->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("filesystemUp"), 5000);
+        const auto ringShows = [](QQuickItem *control) {
+            for (QQuickItem *child : control->childItems())
+                if (child->metaObject()->indexOfProperty("showing") >= 0 && child->property("showing").toBool())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ringShows(up), 5000);
 
         // The right taken away while inside: the application goes home.
         router().push(QStringLiteral("/admin"));

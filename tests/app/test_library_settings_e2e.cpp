@@ -5,7 +5,10 @@
 // home's My Media row shows the new order; Library Visibility hides a
 // library from the navigation and My Media leaves it out; Rating Sources
 // switches a source off; the plugin's section sends the device's profile;
-// the request service's page stores its switch and an option. On the phone
+// the request service's page stores its switch and an option, and on TV its
+// account card signs in and out by keys, the focus landing on Sign Out and
+// back on the account kind; a library only the companion plugin's games list
+// names shows the gamepad on Library Order. On the phone
 // the pages open by taps. TARVO_E2E_LAYOUT picks the layout (tv, desktop or
 // phone); with TARVO_LIBRARY_SETTINGS_SHOTS naming a folder, the window is
 // saved at each step.
@@ -19,7 +22,9 @@
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
+#include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/fake_seerr_service.h"
 #include "quick_items.h"
 #include "settings_walk.h"
 #include "test_registry.h"
@@ -37,12 +42,15 @@ using namespace tarvo::test;
 namespace {
 const QString kMovies = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
 const QString kShows = QStringLiteral("d847b4563f75bf8885b31fcf619f5f04");
+const QString kCabinet = QString::fromLatin1(FakeGamesPlugin::kLibraryId);
 } // namespace
 
 class LibrarySettingsEndToEndTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeGamesPlugin> m_games;
+    std::unique_ptr<FakeSeerrService> m_requests;
     GuestAtHome m_guest;
     QString m_form;
 
@@ -120,6 +128,34 @@ class LibrarySettingsEndToEndTest : public QObject {
         }
         return {};
     }
+    QString rowIcon(const QString &row) const
+    {
+        QQuickItem *item = named(row);
+        return item ? item->property("icon").toString() : QString();
+    }
+    // The request service's page by keys, with the user's switch on.
+    bool openRequestService()
+    {
+        if (!openIntegrationsEntry(QStringLiteral("seerrEntry")))
+            return false;
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("seerrEnableTile"); }, 10000))
+            return false;
+        const std::shared_ptr<SeerrPreferences> seerr = m_guest.registry().get<SeerrPreferences>();
+        if (!seerr->enabled()) {
+            press(Qt::Key_Return);
+            return QTest::qWaitFor([&] { return seerr->enabled(); }, 5000);
+        }
+        return true;
+    }
+    bool keyTo(Qt::Key key, const QString &name)
+    {
+        press(key);
+        if (QTest::qWaitFor([&] { return focusedName() == name; }, 5000))
+            return true;
+        qWarning() << "after" << key << "the focus is on" << focusedName() << "not" << name;
+        return false;
+    }
     void goHome()
     {
         AppRouter &router = m_guest.app->navigation().router();
@@ -136,8 +172,14 @@ private slots:
         QVERIFY(m_server->start());
         m_server->contentPlugin().ping = {{"installed", true}, {"settingsSyncEnabled", true}, {"tmdbAvailable", true},
                                            {"seerrEnabled", true}};
+        // A games library whose name and type say nothing of games.
+        m_games = std::make_unique<FakeGamesPlugin>(*m_server);
+        m_games->addLibraryFolder(QStringLiteral("Cabinet"));
+        FakeMediaServer *host = m_server.get();
+        m_requests = std::make_unique<FakeSeerrService>(
+            m_server->http(), [host](const FakeRequest &r) { return !host->userForRequest(r).isEmpty(); });
         QVERIFY(m_guest.start(m_server->origin(), m_form));
-        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kShows}), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kShows, kCabinet}), 30000);
     }
     void cleanupTestCase() { m_guest.stop(); }
 
@@ -181,6 +223,9 @@ private slots:
         const QString movies = QStringLiteral("libraryOrderRow_") + kMovies;
         const QString shows = QStringLiteral("libraryOrderRow_") + kShows;
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), movies, 20000);
+        // The plugin's games library has the gamepad, the films their reel.
+        QTRY_COMPARE_WITH_TIMEOUT(rowIcon(QStringLiteral("libraryOrderRow_") + kCabinet), QStringLiteral("sports_esports"), 5000);
+        QCOMPARE(rowIcon(movies), QStringLiteral("movie"));
         shot(QStringLiteral("order"));
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), shows, 5000);
@@ -194,7 +239,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->http().requestsTo(QStringLiteral("/Users/Configuration")).size(), 1, 20000);
         goHome();
-        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kShows, kMovies}), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kShows, kMovies, kCabinet}), 30000);
     }
 
     // A failed load offers Retry, which loads the libraries.
@@ -243,7 +288,7 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryVisibilityScreen")), 5000);
         goHome();
-        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), QStringList{kMovies}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(myMediaIds(), (QStringList{kMovies, kCabinet}), 30000);
     }
 
     // Integrations, Metadata & Ratings, Rating Sources: Select switches the
@@ -337,6 +382,62 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!seerr->blockNsfw(), 5000);
         QVERIFY(m_guest.registry().get<UserPreferences>()->get(PreferenceDeclarations::seerrEnabled));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("seerrConfigScreen")), 5000);
+        goHome();
+    }
+
+    // On TV the account card by keys: Left and Right choose the account
+    // kind, Up and Down walk the fields and Sign In; signed in, the focus is
+    // on Sign Out; signed out, back on the kind chosen.
+    void requestServiceSignsInAndOutByKeys()
+    {
+        if (m_form != QLatin1String("tv"))
+            QSKIP("the card's own keys are TV's");
+        QVERIFY2(openRequestService(), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("seerrAuth_jellyfin")), 10000);
+        const QString jellyfin = QStringLiteral("seerrAuth_jellyfin");
+        const QString local = QStringLiteral("seerrAuth_local");
+        const QString user = QStringLiteral("seerrUserField");
+        const QString password = QStringLiteral("seerrPasswordField");
+        const QString signIn = QStringLiteral("seerrSignIn");
+        const auto hint = [this] { return named(QStringLiteral("seerrUserField"))->property("hintText").toString(); };
+        QVERIFY(keyTo(Qt::Key_Down, jellyfin));
+        QVERIFY(keyTo(Qt::Key_Right, local));
+        QTRY_COMPARE_WITH_TIMEOUT(hint(), QStringLiteral("Email"), 5000);
+        // Right at the end is taken: the focus stays.
+        press(Qt::Key_Right);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), local);
+        QVERIFY(keyTo(Qt::Key_Left, jellyfin));
+        QTRY_COMPARE_WITH_TIMEOUT(hint(), QStringLiteral("Username"), 5000);
+        QVERIFY(keyTo(Qt::Key_Down, user));
+        QVERIFY(keyTo(Qt::Key_Up, jellyfin));
+        QVERIFY(keyTo(Qt::Key_Down, user));
+        // The TV keyboard itself is not what is tried here: the texts are put in.
+        named(user)->setProperty("text", QStringLiteral(" ada "));
+        QVERIFY(keyTo(Qt::Key_Down, password));
+        named(password)->setProperty("text", QStringLiteral("secret"));
+        QVERIFY(keyTo(Qt::Key_Down, signIn));
+        QVERIFY(keyTo(Qt::Key_Up, password));
+        QVERIFY(keyTo(Qt::Key_Down, signIn));
+        shot(QStringLiteral("seerr_sign_in"));
+        const QString login = QStringLiteral("/Velkora/Seerr/Login$");
+        const int loginsBefore = m_requests->count(login);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrSignOut"), 20000);
+        QCOMPARE(m_requests->count(login), loginsBefore + 1);
+        QCOMPARE(QString::fromStdString(m_requests->requests(login).constLast().json().value("username", "")), QStringLiteral("ada"));
+        QVERIFY(named(QStringLiteral("seerrLoggedInAs")));
+        QCOMPARE(findNamedItem(window()->contentItem(), password)->property("text").toString(), QString());
+        shot(QStringLiteral("seerr_signed_in"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), jellyfin, 20000);
+        QCOMPARE(m_requests->count(QStringLiteral("/Velkora/Seerr/Logout$")), 1);
+        QVERIFY(m_guest.registry().get<SeerrPreferences>()->enabled());
+        shot(QStringLiteral("seerr_signed_out"));
+        // Up from the kinds goes to the page's switch.
+        QVERIFY(keyTo(Qt::Key_Up, QStringLiteral("seerrEnableTile")));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("seerrConfigScreen")), 5000);
         goHome();

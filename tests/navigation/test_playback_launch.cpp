@@ -220,6 +220,45 @@ private slots:
         QCOMPARE(f.manager.stops, 1);
     }
 
+    // Playback under way when the user left the player, the start answering
+    // only afterwards (its last steps still running, or given up as no longer
+    // wanted): the launch played, so the page catches up; nothing is stopped
+    // twice. A page closed while still preparing stays a cancel.
+    void closingWhilePlayingBeforeTheAnswer_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("checksWanted");
+        QTest::newRow("answers after the close") << true << false;
+        QTest::newRow("gives up after the close") << true << true;
+        QTest::newRow("still preparing at the close") << false << false;
+    }
+    void closingWhilePlayingBeforeTheAnswer()
+    {
+        QFETCH(bool, playing);
+        QFETCH(bool, checksWanted);
+        LaunchFixture &f = *m_fixture;
+        Outcome out;
+        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+            ++f.starts;
+            if (playing)
+                f.manager.preparing = false; // the first frames are out
+            co_await qCoro(&f.gate, &Gate::opened);
+            if (checksWanted)
+                ensureLaunchStillWanted(session);
+            f.manager.preparing = false;
+            co_return true;
+        };
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.router.pop(); // the user leaves the player
+        f.gate.open(true);
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.error.isEmpty());
+        QCOMPARE(out.result, playing);
+        QCOMPARE(f.manager.stops, playing ? 0 : 1);
+        QCOMPARE(f.router.currentPage(), f.detail);
+    }
+
     void externalPlayerTakesOver()
     {
         LaunchFixture &f = *m_fixture;

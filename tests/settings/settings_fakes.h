@@ -72,6 +72,8 @@ struct FakeSettingsSession : SettingsSession {
     int forcedPushes = 0;
     std::shared_ptr<UserViewsRepository> userViews() const override { return views; }
     std::shared_ptr<MediaServerClient> activeClient() const override { return client; }
+    std::shared_ptr<games::GameLibraryRegistry> gameRegistry;
+    std::shared_ptr<games::GameLibraryRegistry> gameLibraries() const override { return gameRegistry; }
     QCoro::Task<void> pushSettingsForced() override
     {
         ++forcedPushes;

@@ -4,6 +4,7 @@
 // page closes, saves chained one after another with only the newest
 // failure putting the state back, and visibility saves that keep what was
 // changed elsewhere meanwhile.
+#include "data/games/game_library.h"
 #include "data/repositories/user_views_repository.h"
 #include "settings_fakes.h"
 #include "signed_in_server.h"
@@ -17,6 +18,7 @@
 #include "await_task.h"
 #include "test_registry.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_games_plugin.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +102,7 @@ private slots:
     void rowIcon_data();
     void rowIcon();
     void orderLoadsEveryLibraryMarkingHidden();
+    void orderMarksThePluginsGamesLibraries();
     void emptyAndFailedLoads();
     void movesOutsideTheListChangeNothing_data();
     void movesOutsideTheListChangeNothing();
@@ -118,27 +121,39 @@ void TestLibrarySettings::rowIcon_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("name");
+    // The plugin's games libraries once known ("-": not known yet).
+    QTest::addColumn<QString>("games");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("movies") << "movies" << "Films" << "movie";
-    QTest::newRow("shows, any case") << "TvShows" << "Series" << "tv";
-    QTest::newRow("audiobooks") << "audiobooks" << "Listen" << "menu_book";
-    QTest::newRow("photos") << "photos" << "Pictures" << "photo_library";
-    QTest::newRow("boxsets") << "boxsets" << "Sets" << "collections_bookmark";
-    QTest::newRow("playlists") << "playlists" << "Lists" << "playlist_play";
-    QTest::newRow("unknown") << "mixed" << "Other" << "video_library";
-    QTest::newRow("untyped games library") << "" << "Retro Games" << "sports_esports";
+    QTest::newRow("movies") << "movies" << "Films" << "-" << "movie";
+    QTest::newRow("shows, any case") << "TvShows" << "Series" << "-" << "tv";
+    QTest::newRow("audiobooks") << "audiobooks" << "Listen" << "-" << "menu_book";
+    QTest::newRow("photos") << "photos" << "Pictures" << "-" << "photo_library";
+    QTest::newRow("boxsets") << "boxsets" << "Sets" << "-" << "collections_bookmark";
+    QTest::newRow("playlists") << "playlists" << "Lists" << "-" << "playlist_play";
+    QTest::newRow("unknown") << "mixed" << "Other" << "-" << "video_library";
+    QTest::newRow("untyped, named games, list not known") << "" << "Retro Games" << "-" << "sports_esports";
+    QTest::newRow("listed by the plugin, typed movies") << "movies" << "Films" << "lib" << "sports_esports";
+    QTest::newRow("listed by the plugin, any name") << "mixed" << "Cabinet" << "other,lib" << "sports_esports";
+    QTest::newRow("named games, not listed") << "" << "Retro Games" << "other" << "video_library";
+    QTest::newRow("named games, the plugin lists none") << "" << "Retro Games" << "" << "video_library";
 }
 
 void TestLibrarySettings::rowIcon()
 {
     QFETCH(QString, type);
     QFETCH(QString, name);
+    QFETCH(QString, games);
+    QFETCH(QString, icon);
     AggregatedLibrary library;
     library.id = QStringLiteral("lib");
     library.name = name;
     library.collectionType = type;
-    QFETCH(QString, icon);
-    QCOMPARE(libraryRowIcon(library), icon);
+    std::optional<QSet<QString>> known;
+    if (games != QLatin1String("-")) {
+        const QStringList ids = games.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        known = QSet<QString>(ids.begin(), ids.end());
+    }
+    QCOMPARE(libraryRowIcon(library, known), icon);
 }
 
 void TestLibrarySettings::orderLoadsEveryLibraryMarkingHidden()
@@ -157,6 +172,23 @@ void TestLibrarySettings::orderLoadsEveryLibraryMarkingHidden()
     QVERIFY(model.rows().last().last);
     QCOMPARE(model.initialFocusId(), kShows);
     QCOMPARE(model.rows().at(0).name, QStringLiteral("Shows"));
+}
+
+// A library only the plugin's list marks as games shows the gamepad.
+void TestLibrarySettings::orderMarksThePluginsGamesLibraries()
+{
+    LibraryWorld world(false);
+    FakeGamesPlugin plugin(world.fake.server);
+    plugin.addLibraryFolder(QStringLiteral("Cabinet"));
+    const std::shared_ptr<MediaServerClient> client = world.fake.client;
+    world.session->gameRegistry = std::make_shared<games::GameLibraryRegistry>([client] { return &client->gamesApi(); });
+    LibraryOrderScreenModel model(world.services, &world.bus);
+    model.load();
+    waitLoaded(model);
+    QCOMPARE(orderOf(model), (QStringList{kMovies, kShows, QString::fromLatin1(FakeGamesPlugin::kLibraryId)}));
+    QCOMPARE(model.rows().at(2).icon, QStringLiteral("sports_esports"));
+    QCOMPARE(model.rows().at(0).icon, QStringLiteral("movie"));
+    QVERIFY(world.session->gameRegistry->loaded());
 }
 
 void TestLibrarySettings::emptyAndFailedLoads()

@@ -3,12 +3,15 @@
 // name trimmed and the password as typed, the account kind sent (also
 // "jellyfin" from an Emby server), the failure texts (the answer's "error",
 // its text body cut like every error text, else "Login failed") and the
-// sign-out that leaves the service on.
+// sign-out that leaves the service on; on TV the keys between the account
+// kinds, the fields and the buttons, and where the focus lands when the
+// account changes.
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "seerr_settings_world.h"
 #include "ui/screens/settings/seerr_config_screen_model.h"
 #include "ui/screens/settings/seerr_login_card_model.h"
+#include "util/device/platform_detection.h"
 
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
@@ -17,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvo;
@@ -24,6 +28,7 @@ using namespace tarvo::test;
 using nlohmann::json;
 using D = PreferenceDeclarations;
 using Form = SeerrLoginCardModel::Form;
+using Part = SeerrLoginCardModel::Part;
 
 namespace {
 
@@ -49,6 +54,7 @@ class TestSeerrLoginCard : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { PlatformDetection::setInterfaceLayout(InterfaceLayout::desktop); }
     void failureTexts_data();
     void failureTexts();
     void formsFollowTheStatus();
@@ -56,6 +62,10 @@ private slots:
     void signInTrimsTheNameOnly();
     void refusedSignInKeepsTheFormWithItsText();
     void signOutLeavesTheServiceOn();
+    void keysMoveBetweenTheParts_data();
+    void keysMoveBetweenTheParts();
+    void focusFollowsTheAccount_data();
+    void focusFollowsTheAccount();
 };
 
 void TestSeerrLoginCard::failureTexts_data()
@@ -167,6 +177,127 @@ void TestSeerrLoginCard::signOutLeavesTheServiceOn()
     QVERIFY(world.seerr->enabled());
     QVERIFY(page.serviceOn());
     QCOMPARE(world.service->requests(QStringLiteral("/Velkora/Seerr/Logout$")).size(), 1);
+}
+
+void TestSeerrLoginCard::keysMoveBetweenTheParts_data()
+{
+    QTest::addColumn<bool>("tv");
+    QTest::addColumn<Part>("part");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<Part>("target");
+    QTest::addColumn<QString>("kindAfter");
+    QTest::addColumn<bool>("signIn");
+    const QString j = QStringLiteral("jellyfin");
+    const QString l = QStringLiteral("local");
+    // The page's switch: Down into the card (the Jellyfin kind while signed
+    // out), Up to the bar's reset, on every layout.
+    QTest::newRow("Down on the switch: Jellyfin") << true << Part::EnableSwitch << int(Qt::Key_Down) << false << false << l << true << Part::JellyfinOption << l << false;
+    QTest::newRow("desktop: Up on the switch: reset") << false << Part::EnableSwitch << int(Qt::Key_Up) << false << false << j << true << Part::ResetButton << j << false;
+    QTest::newRow("Left on the switch passes on") << true << Part::EnableSwitch << int(Qt::Key_Left) << false << false << j << false << Part::NoPart << j << false;
+    // Left and Right between the two kinds choose them; towards no neighbour
+    // the key is taken and nothing moves.
+    QTest::newRow("Right on Jellyfin: Local") << true << Part::JellyfinOption << int(Qt::Key_Right) << false << false << j << true << Part::LocalOption << l << false;
+    QTest::newRow("Left on Local: Jellyfin") << true << Part::LocalOption << int(Qt::Key_Left) << true << false << l << true << Part::JellyfinOption << j << false;
+    QTest::newRow("Left on Jellyfin: taken") << true << Part::JellyfinOption << int(Qt::Key_Left) << false << false << j << true << Part::NoPart << j << false;
+    QTest::newRow("Right on Local: taken") << true << Part::LocalOption << int(Qt::Key_Right) << false << false << l << true << Part::NoPart << l << false;
+    QTest::newRow("mirrored Left on Jellyfin: Local") << true << Part::JellyfinOption << int(Qt::Key_Left) << false << true << j << true << Part::LocalOption << l << false;
+    QTest::newRow("Select chooses") << true << Part::LocalOption << int(Qt::Key_Select) << false << false << j << true << Part::NoPart << l << false;
+    QTest::newRow("number pad Enter does not") << true << Part::LocalOption << int(Qt::Key_Enter) << false << false << j << false << Part::NoPart << j << false;
+    QTest::newRow("Down on a kind: first field") << true << Part::LocalOption << int(Qt::Key_Down) << false << false << l << true << Part::UserField << l << false;
+    QTest::newRow("Up on a kind: the switch") << true << Part::JellyfinOption << int(Qt::Key_Up) << false << false << j << true << Part::EnableSwitch << j << false;
+    // Up and Down between the fields and the button.
+    QTest::newRow("Up on the name: Jellyfin") << true << Part::UserField << int(Qt::Key_Up) << false << false << j << true << Part::JellyfinOption << j << false;
+    QTest::newRow("Up on the e-mail: Local") << true << Part::UserField << int(Qt::Key_Up) << false << false << l << true << Part::LocalOption << l << false;
+    QTest::newRow("Down on the name: password") << true << Part::UserField << int(Qt::Key_Down) << true << false << j << true << Part::PasswordField << j << false;
+    QTest::newRow("Up on the password: name") << true << Part::PasswordField << int(Qt::Key_Up) << false << false << j << true << Part::UserField << j << false;
+    QTest::newRow("Down on the password: Sign In") << true << Part::PasswordField << int(Qt::Key_Down) << false << false << j << true << Part::SignInButton << j << false;
+    QTest::newRow("Left on a field passes on") << true << Part::UserField << int(Qt::Key_Left) << false << false << j << false << Part::NoPart << j << false;
+    QTest::newRow("Up on Sign In: password") << true << Part::SignInButton << int(Qt::Key_Up) << false << false << j << true << Part::PasswordField << j << false;
+    QTest::newRow("Down on Sign In passes on") << true << Part::SignInButton << int(Qt::Key_Down) << false << false << j << false << Part::NoPart << j << false;
+    QTest::newRow("Enter on Sign In signs in") << true << Part::SignInButton << int(Qt::Key_Return) << false << false << j << true << Part::NoPart << j << true;
+    // Up leaves the sign-out button on a key-down, on every layout.
+    QTest::newRow("Up on Sign Out: the switch") << true << Part::SignOutButton << int(Qt::Key_Up) << false << false << j << true << Part::EnableSwitch << j << false;
+    QTest::newRow("Up repeated on Sign Out passes on") << true << Part::SignOutButton << int(Qt::Key_Up) << true << false << j << false << Part::NoPart << j << false;
+    QTest::newRow("desktop: Up on Sign Out") << false << Part::SignOutButton << int(Qt::Key_Up) << false << false << j << true << Part::EnableSwitch << j << false;
+    QTest::newRow("desktop: fields use the page's keys") << false << Part::UserField << int(Qt::Key_Down) << false << false << j << false << Part::NoPart << j << false;
+    QTest::newRow("desktop: kinds use the page's keys") << false << Part::JellyfinOption << int(Qt::Key_Right) << false << false << j << false << Part::NoPart << j << false;
+}
+
+void TestSeerrLoginCard::keysMoveBetweenTheParts()
+{
+    QFETCH(bool, tv);
+    QFETCH(Part, part);
+    QFETCH(int, key);
+    QFETCH(bool, repeat);
+    QFETCH(bool, mirrored);
+    QFETCH(QString, kind);
+    QFETCH(bool, handled);
+    QFETCH(Part, target);
+    QFETCH(QString, kindAfter);
+    QFETCH(bool, signIn);
+    PlatformDetection::setInterfaceLayout(tv ? InterfaceLayout::tv : InterfaceLayout::desktop);
+    CardWorld world;
+    SeerrConfigScreenModel page(world.services);
+    SeerrLoginCardModel card(world.services, &page);
+    card.setAuthType(kind);
+    QSignalSpy moves(&card, &SeerrLoginCardModel::focusRequested);
+    QSignalSpy signIns(&card, &SeerrLoginCardModel::signInRequested);
+    QCOMPARE(card.pressKey(part, key, repeat, mirrored), handled);
+    QCOMPARE(moves.size(), target == Part::NoPart ? 0 : 1);
+    if (!moves.isEmpty())
+        QCOMPARE(moves.first().first().value<Part>(), target);
+    QCOMPARE(card.authType(), kindAfter);
+    QCOMPARE(signIns.size(), signIn ? 1 : 0);
+}
+
+void TestSeerrLoginCard::focusFollowsTheAccount_data()
+{
+    QTest::addColumn<Part>("focused");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Part>("afterSignOut");
+    QTest::newRow("in the card, Jellyfin") << Part::SignInButton << "jellyfin" << Part::JellyfinOption;
+    QTest::newRow("in the card, Local") << Part::PasswordField << "local" << Part::LocalOption;
+    QTest::newRow("on the page's switch") << Part::EnableSwitch << "jellyfin" << Part::NoPart;
+    QTest::newRow("elsewhere on the page") << Part::NoPart << "local" << Part::NoPart;
+}
+
+// Signed in with the focus in the card, it lands on Sign Out; signed out,
+// on the chosen kind. With the focus elsewhere it stays there.
+void TestSeerrLoginCard::focusFollowsTheAccount()
+{
+    QFETCH(Part, focused);
+    QFETCH(QString, kind);
+    QFETCH(Part, afterSignOut);
+    PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
+    CardWorld world;
+    SeerrConfigScreenModel page(world.services);
+    SeerrLoginCardModel card(world.services, &page);
+    card.setAuthType(kind);
+    card.setFocusedPart(focused);
+    QSignalSpy moves(&card, &SeerrLoginCardModel::focusRequested);
+    QSignalSpy cleared(&card, &SeerrLoginCardModel::signedInNow);
+    QVERIFY(awaitTask(card.signIn(QStringLiteral("ada"), QStringLiteral("secret"))));
+    QCOMPARE(card.form(), Form::SignedIn);
+    QVERIFY(!cleared.isEmpty());
+    const bool inCard = afterSignOut != Part::NoPart;
+    QCOMPARE(moves.size(), inCard ? 1 : 0);
+    if (inCard) {
+        QCOMPARE(moves.first().at(0).value<Part>(), Part::SignOutButton);
+        QCOMPARE(moves.first().at(1).toDouble(), 0.22);
+        card.setFocusedPart(Part::SignOutButton);
+    }
+    moves.clear();
+    awaitTask(card.signOut());
+    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(moves.size(), inCard ? 1 : 0);
+    if (inCard) {
+        QCOMPARE(moves.first().at(0).value<Part>(), afterSignOut);
+        QCOMPARE(moves.first().at(1).toDouble(), 0.16);
+    }
 }
 
 TARVO_TEST_MAIN(TestSeerrLoginCard)

@@ -222,6 +222,10 @@ private slots:
             return paths.join(QStringLiteral(", "));
         };
         QTRY_VERIFY2_WITH_TIMEOUT(itemReads(m_film) > before, qPrintable(since()), 20000);
+        // The stop report has reached the server before the next case sets
+        // the film's saved position there (a late one would overwrite it).
+        QTRY_VERIFY2_WITH_TIMEOUT(since().contains(QStringLiteral("POST /Sessions/Playing/Stopped")), qPrintable(since()),
+                                  20000);
     }
 
     // A film with a saved position offers Resume from it and Restart.

@@ -108,6 +108,10 @@ public:
             s->m_active = false;
             if (s->m_started)
                 return;
+            // Playback already going (the bring-up over) when the user left
+            // the player: it ran, even though the start has not answered yet.
+            if (!target->isPreparing())
+                s->m_closedWhilePlaying = true;
             s->m_finished = true;
             target->cancelPlaybackPreparation();
             if (const std::shared_ptr<PlaybackLaunchSlot> slot = weakSlot.lock())
@@ -117,6 +121,9 @@ public:
     }
 
     bool stillWanted() const { return session->isWanted(); }
+    // The start got playback going and the user closed the player before it
+    // answered: nothing to stop or close, the launch counts as played.
+    bool closedWhilePlaying() const { return session->m_closedWhilePlaying && !manager.isPreparing(); }
 
     void closePlayerPage()
     {
@@ -198,14 +205,26 @@ QCoro::Task<bool> launchVideo(std::shared_ptr<PlaybackLaunchRun> run, PlaybackSt
         }
         const bool answer = co_await start(run->session);
         if (!run->judge(answer)) {
+            if (answer && run->closedWhilePlaying()) {
+                run->finish();
+                co_return true;
+            }
             run->failed();
             co_return false;
         }
         const bool ran = co_await awaitPlayerClosed(run);
         co_return ran;
     } catch (const PlaybackLaunchCanceledException &) {
+        const bool played = run->closedWhilePlaying();
         run->canceled();
-        co_return false;
+        co_return played;
+    } catch (const PlaybackStartupRecoveryAbortedException &) {
+        if (!run->closedWhilePlaying()) {
+            run->crashed();
+            throw;
+        }
+        run->finish();
+        co_return true;
     } catch (...) {
         run->crashed();
         throw;

@@ -60,6 +60,9 @@ private:
     bool m_active = true;
     bool m_started = false;
     bool m_finished = false;
+    // The player page closed once playback was going, before the start
+    // answered: the launch played, and the page it came from catches up.
+    bool m_closedWhilePlaying = false;
 };
 
 using PlaybackLaunchSessionPtr = std::shared_ptr<PlaybackLaunchSession>;

@@ -32,7 +32,12 @@ FocusScope {
         color: button.filled ? FocusTheme.accent
                : mouse.containsMouse ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.08) : "transparent"
     }
-    FocusRing { anchors.fill: parent; focused: button.activeFocus; radius: 10 }
+    FocusRing {
+        anchors.fill: parent
+        focused: button.activeFocus
+        radius: 10
+        ringColor: button.filled ? FocusTheme.onSurface : FocusTheme.resolveColor(undefined)
+    }
     Row {
         id: content
         anchors.centerIn: parent

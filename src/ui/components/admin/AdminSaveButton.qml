@@ -32,7 +32,7 @@ FocusScope {
         color: FocusTheme.accent
         opacity: button.saving ? 0.6 : 1
     }
-    FocusRing { anchors.fill: parent; focused: button.activeFocus; radius: 14 }
+    FocusRing { anchors.fill: parent; focused: button.activeFocus; radius: 14; ringColor: FocusTheme.onSurface }
     BusyIndicator {
         anchors.centerIn: parent
         visible: button.saving

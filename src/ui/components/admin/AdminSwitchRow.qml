@@ -29,7 +29,7 @@ FocusScope {
         }
     }
 
-    FocusRing { anchors.fill: parent; focused: row.activeFocus; radius: 12 }
+    FocusRing { anchors.fill: parent; focused: row.activeFocus; radius: 12; ringColor: FocusTheme.resolveColor(undefined) }
     Column {
         id: texts
         anchors.left: parent.left

@@ -144,7 +144,9 @@ FocusScope {
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
-            delegate: Rectangle {
+            // An entry in the settings lists' row look: their focus frame
+            // on the entry the keys are on.
+            delegate: FocusScope {
                 id: row
                 required property int index
                 required property string name
@@ -153,11 +155,13 @@ FocusScope {
                 required property bool showsPath
                 objectName: "filesystemEntry_" + index
                 width: ListView.view.width
-                height: showsPath ? 52 : 40
+                height: showsPath ? 60 : 52
                 focus: ListView.isCurrentItem
-                color: mouse.containsMouse ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.06) : "transparent"
                 Accessible.role: Accessible.ListItem
                 Accessible.name: name
+                Accessible.description: showsPath ? path : ""
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
                 Accessible.onPressAction: browser.openEntry(index)
                 Keys.onPressed: event => {
                     if (DpadKeys.isSelectKey(event.key)) {
@@ -166,42 +170,28 @@ FocusScope {
                         event.accepted = true
                     }
                 }
-                FocusRing { anchors.fill: parent; focused: row.activeFocus; radius: 8 }
-                SfSymbol {
-                    id: kind
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 12
+                    visible: mouse.containsMouse && !row.activeFocus
+                    color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.06)
+                }
+                SettingsTileRow {
+                    anchors.fill: parent
                     icon: row.folder ? "folder" : "storage"
-                    size: 20
-                    color: FocusTheme.accent
+                    title: row.name
+                    subtitle: row.showsPath ? row.path : ""
+                    focused: row.activeFocus
                 }
-                Column {
-                    anchors.left: kind.right
-                    anchors.leftMargin: 12
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    Text {
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        text: row.name
-                        color: FocusTheme.onSurface
-                        font.pixelSize: 14
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    Text {
-                        visible: row.showsPath
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        text: row.path
-                        color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.55)
-                        font.pixelSize: 12
-                        elide: Text.ElideMiddle
-                        horizontalAlignment: Text.AlignLeft
+                MouseArea {
+                    id: mouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: {
+                        entries.currentIndex = row.index
+                        browser.openEntry(row.index)
                     }
                 }
-                MouseArea { id: mouse; anchors.fill: parent; hoverEnabled: true; onClicked: browser.openEntry(row.index) }
             }
         }
         Column {

@@ -22,6 +22,11 @@ FocusScope {
     // Where the field is brought in its list when its keyboard opens (0 the
     // list's top, 1 its bottom), and how long that scroll takes.
     property real keyboardAlignment: 0.5
+    // function(event) asked first for the other keys while no TV keyboard is
+    // open; true when it handled the key (up and down then stay there).
+    property var keyHandler: null
+    // False: Enter opens no TV keyboard (while the form's work runs).
+    property bool keyboardEnabled: true
     property int keyboardScrollMs: 300
 
     signal edited(string text)
@@ -66,13 +71,18 @@ FocusScope {
         }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             if (!tvField.isKeyboardVisible) {
-                tvField.openKeyboard()
+                if (root.keyboardEnabled)
+                    tvField.openKeyboard()
                 event.accepted = true
             }
             return
         }
         if (tvField.isKeyboardVisible)
             return
+        if (typeof root.keyHandler === "function" && root.keyHandler(event)) {
+            event.accepted = true
+            return
+        }
         if (DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key)) {
             const next = root.nextItemInFocusChain(DpadKeys.isDownKey(event.key))
             if (next && next !== root)

@@ -40,6 +40,64 @@ SettingsCategoryPage {
         })
     }
 
+    // A button of the account card in its focus wrapper. On TV the wrapper
+    // holds the focus (kept while the button is disabled) and draws the
+    // glow; elsewhere the button takes the focus itself. Keys go to the card.
+    component AccountButton: FocusScope {
+        id: wrapper
+        property int part: SeerrLoginCardModel.NoPart
+        property alias text: button.text
+        property alias filled: button.filled
+        property alias buttonEnabled: button.enabled
+        property var pressAction: null
+
+        width: button.implicitWidth
+        height: button.implicitHeight
+        // Hidden and disabled items are passed over by the keys anyway.
+        activeFocusOnTab: screen.tvMode
+        Accessible.role: Accessible.Button
+        Accessible.name: button.text
+        Accessible.onPressAction: button.activate()
+        onActiveFocusChanged: if (activeFocus) account.focusedPart = part
+        Keys.onPressed: event => {
+            if (account.pressKey(wrapper.part, event.key, event.isAutoRepeat, wrapper.LayoutMirroring.enabled))
+                event.accepted = true
+        }
+        Rectangle {
+            objectName: "accountButtonFocus"
+            visible: wrapper.activeFocus && screen.tvMode
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: 24
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.withOpacity(FocusTheme.onSurface, 0.72)
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -6
+                radius: 30
+                z: -1
+                color: "transparent"
+                border.width: 6
+                border.color: Theme.withOpacity(FocusTheme.onSurface, 0.35)
+                opacity: 0.5
+            }
+        }
+        ChromeButton {
+            id: button
+            objectName: wrapper.objectName + "Button"
+            anchors.fill: parent
+            focus: !screen.tvMode
+            activeFocusOnTab: !screen.tvMode
+            minHeight: 44
+            fontSize: 15
+            Accessible.role: Accessible.Button
+            Accessible.name: button.text
+            pressAction: wrapper.pressAction
+            BusyIndicator { anchors.centerIn: parent; visible: account.busy; running: visible; width: 18; height: 18 }
+        }
+    }
+
     component OptionTile: SettingsListTile {
         id: option
         property bool checked: false
@@ -62,6 +120,11 @@ SettingsCategoryPage {
         Accessible.checkable: true
         Accessible.checked: seerr.serviceOn
         tapAction: () => seerr.setEnabled(!seerr.serviceOn)
+        onActiveFocusChanged: if (activeFocus) account.focusedPart = SeerrLoginCardModel.EnableSwitch
+        Keys.onPressed: event => {
+            if (!event.accepted && account.pressKey(SeerrLoginCardModel.EnableSwitch, event.key, event.isAutoRepeat))
+                event.accepted = true
+        }
         trailing: Component { SettingsSwitchKnob { checked: seerr.serviceOn; focused: enableTile.focusVisible } }
     }
     SettingsTileRow {
@@ -81,17 +144,38 @@ SettingsCategoryPage {
         SeerrLoginCardModel {
             id: account
             page: seerr
-            onSignedInNow: {
-                passwordField.text = ""
-                if (accountCard.activeFocus)
-                    Qt.callLater(() => signOutButton.forceActiveFocus())
-            }
+            onSignedInNow: passwordField.text = ""
+            onSignInRequested: account.submitSignIn(userField.text, passwordField.text)
+            onFocusRequested: (part, alignment) => Qt.callLater(() => {
+                const target = accountCard.partItem(part)
+                if (target && target.visible && screen.visible) {
+                    target.forceActiveFocus()
+                    Qt.callLater(() => FocusScroll.ensureVisible(target, alignment, 180))
+                }
+            })
         }
         FocusScope {
             id: accountCard
             objectName: "seerrAccountCard"
             width: parent.width
             height: accountColumn.implicitHeight + 24
+
+            function partItem(part) {
+                switch (part) {
+                case SeerrLoginCardModel.JellyfinOption: return kindOptions.itemAt(0)
+                case SeerrLoginCardModel.LocalOption: return kindOptions.itemAt(1)
+                case SeerrLoginCardModel.UserField: return userField
+                case SeerrLoginCardModel.PasswordField: return passwordField
+                case SeerrLoginCardModel.SignInButton: return signInWrapper
+                case SeerrLoginCardModel.SignOutButton: return signOutWrapper
+                case SeerrLoginCardModel.EnableSwitch: return enableTile
+                case SeerrLoginCardModel.ResetButton: return screen.barActionItem
+                }
+                return null
+            }
+            // The focus left the card for another row (not lost with a
+            // part that went away as the form changed).
+            onActiveFocusChanged: if (!activeFocus && Window.activeFocusItem) account.focusedPart = SeerrLoginCardModel.NoPart
             Rectangle {
                 x: 12
                 width: parent.width - 24
@@ -138,12 +222,15 @@ SettingsCategoryPage {
                     width: parent.width
                     spacing: 10
                     Repeater {
+                        id: kindOptions
                         model: [{ type: "jellyfin", label: L10n.tr.jellyfinAccount }, { type: "local", label: L10n.tr.localAccount }]
                         delegate: FocusableButton {
                             id: kindOption
                             required property var modelData
                             objectName: "seerrAuth_" + modelData.type
                             readonly property bool selected: account.authType === modelData.type
+                            readonly property int part: modelData.type === "local" ? SeerrLoginCardModel.LocalOption : SeerrLoginCardModel.JellyfinOption
+                            keyHandler: (event, released) => !released && account.pressKey(part, event.key, event.isAutoRepeat, LayoutMirroring.enabled)
                             width: (parent.width - 10) / 2
                             height: 52
                             cornerRadius: 12
@@ -154,7 +241,14 @@ SettingsCategoryPage {
                             Accessible.checkable: true
                             Accessible.checked: selected
                             pressAction: () => account.setAuthType(modelData.type)
-                            onActiveFocusChanged: if (activeFocus && screen.tvMode && !selected) account.setAuthType(modelData.type)
+                            onActiveFocusChanged: {
+                                if (!activeFocus)
+                                    return
+                                account.focusedPart = part
+                                if (screen.tvMode && !selected)
+                                    account.setAuthType(modelData.type)
+                                Qt.callLater(() => FocusScroll.ensureVisible(kindOption, 0.16, 180))
+                            }
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 12
@@ -183,6 +277,11 @@ SettingsCategoryPage {
                     enabled: !account.busy || screen.tvMode
                     width: parent.width
                     hintText: account.authType === "local" ? L10n.tr.email : L10n.tr.username
+                    keyboardEnabled: !account.busy
+                    keyboardAlignment: 0.12
+                    keyboardScrollMs: 220
+                    keyHandler: event => account.pressKey(SeerrLoginCardModel.UserField, event.key, event.isAutoRepeat)
+                    onActiveFocusChanged: if (activeFocus) account.focusedPart = SeerrLoginCardModel.UserField
                     onEdited: account.credentialsEdited()
                     onSubmitted: passwordField.forceActiveFocus()
                 }
@@ -194,6 +293,11 @@ SettingsCategoryPage {
                     width: parent.width
                     password: true
                     hintText: L10n.tr.password
+                    keyboardEnabled: !account.busy
+                    keyboardAlignment: 0.12
+                    keyboardScrollMs: 220
+                    keyHandler: event => account.pressKey(SeerrLoginCardModel.PasswordField, event.key, event.isAutoRepeat)
+                    onActiveFocusChanged: if (activeFocus) account.focusedPart = SeerrLoginCardModel.PasswordField
                     onEdited: account.credentialsEdited()
                     onSubmitted: account.submitSignIn(userField.text, passwordField.text)
                 }
@@ -207,28 +311,24 @@ SettingsCategoryPage {
                     color: Theme.colors.error || "#d32f2f"
                     font.pixelSize: 13
                 }
-                ChromeButton {
+                AccountButton {
+                    id: signInWrapper
                     objectName: "seerrSignIn"
                     visible: account.form === SeerrLoginCardModel.SignInForm
                     anchors.right: parent.right
+                    part: SeerrLoginCardModel.SignInButton
                     text: L10n.tr.signIn
-                    minHeight: 44
-                    fontSize: 15
-                    enabled: account.canSignIn(userField.text)
-                    activeFocusOnTab: visible
-                    Accessible.role: Accessible.Button
-                    Accessible.name: L10n.tr.signIn
+                    buttonEnabled: account.canSignIn(userField.text)
                     pressAction: () => account.submitSignIn(userField.text, passwordField.text)
-                    BusyIndicator { anchors.centerIn: parent; visible: account.busy; running: visible; width: 18; height: 18 }
                 }
                 // Signed in.
                 Item {
                     visible: account.form === SeerrLoginCardModel.SignedIn
                     width: parent.width
-                    height: Math.max(loggedIn.implicitHeight, signOutButton.height)
+                    height: Math.max(loggedIn.implicitHeight, signOutWrapper.height)
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - signOutButton.width - 12
+                        width: parent.width - signOutWrapper.width - 12
                         spacing: 8
                         SfSymbol { icon: "account_circle"; size: 22; color: FocusTheme.onSurface }
                         Text {
@@ -244,18 +344,16 @@ SettingsCategoryPage {
                             font.pixelSize: 15
                         }
                     }
-                    ChromeButton {
-                        id: signOutButton
+                    AccountButton {
+                        id: signOutWrapper
                         objectName: "seerrSignOut"
+                        visible: parent.visible
                         anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        part: SeerrLoginCardModel.SignOutButton
                         text: L10n.tr.signOut
                         filled: true
-                        minHeight: 44
-                        fontSize: 15
-                        enabled: !account.busy
-                        activeFocusOnTab: parent.visible
-                        Accessible.role: Accessible.Button
-                        Accessible.name: L10n.tr.signOut
+                        buttonEnabled: !account.busy
                         pressAction: () => account.submitSignOut()
                     }
                 }

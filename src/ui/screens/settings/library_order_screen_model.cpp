@@ -40,9 +40,9 @@ QStringList idsOf(const std::vector<AggregatedLibrary> &libraries)
 
 } // namespace
 
-QString libraryRowIcon(const AggregatedLibrary &library)
+QString libraryRowIcon(const AggregatedLibrary &library, const std::optional<QSet<QString>> &gameLibraryIds)
 {
-    if (games::isGameLibrary(library.id, library.collectionType, library.name, std::nullopt))
+    if (games::isGameLibrary(library.id, library.collectionType, library.name, gameLibraryIds))
         return QStringLiteral("sports_esports");
     static const QHash<QString, QString> icons{
         {QStringLiteral("movies"), QStringLiteral("movie")},
@@ -104,7 +104,10 @@ bool LibraryOrderScreenModel::savePending() const { return m_saveTimer && m_save
 
 void LibraryOrderScreenModel::load()
 {
-    runDetached(runLoad(this, m_loads.start(this), m_views), lcLibraryOrder, "loading the libraries");
+    std::shared_ptr<games::GameLibraryRegistry> gameLibraries =
+        m_services && m_services->session ? m_services->session->gameLibraries() : nullptr;
+    runDetached(runLoad(this, m_loads.start(this), m_views, std::move(gameLibraries)), lcLibraryOrder,
+                "loading the libraries");
 }
 
 void LibraryOrderScreenModel::retry()
@@ -116,8 +119,13 @@ void LibraryOrderScreenModel::retry()
 }
 
 QCoro::Task<void> LibraryOrderScreenModel::runLoad(LibraryOrderScreenModel *self, FlowTicket ticket,
-                                                  std::shared_ptr<UserViewsRepository> views)
+                                                  std::shared_ptr<UserViewsRepository> views,
+                                                  std::shared_ptr<games::GameLibraryRegistry> gameLibraries)
 {
+    // The plugin's games libraries, read once per session (a failure keeps
+    // the judgement by name).
+    if (gameLibraries && !gameLibraries->loaded())
+        co_await gameLibraries->refresh();
     std::optional<DisplayConfigurationState> loaded = co_await loadDisplayConfiguration(std::move(views));
     // The ticket ends with a newer load and with the page.
     if (!ticket)
@@ -132,6 +140,7 @@ QCoro::Task<void> LibraryOrderScreenModel::runLoad(LibraryOrderScreenModel *self
     self->m_loaded = true;
     const QStringList &hidden = loaded->configuration.myMediaExcludes;
     self->m_hidden = QSet<QString>(hidden.begin(), hidden.end());
+    self->m_gameLibraryIds = gameLibraries ? gameLibraries->knownIds() : std::nullopt;
     self->m_order = loaded->libraries;
     self->m_lastSaved = std::move(loaded->libraries);
     self->m_initialFocusId = self->m_order.empty() ? QString() : self->m_order.front().id;
@@ -145,7 +154,7 @@ void LibraryOrderScreenModel::showOrder()
     const int count = int(m_order.size());
     for (int i = 0; i < count; ++i) {
         const AggregatedLibrary &library = m_order[size_t(i)];
-        rows.append({library.id, library.name, libraryRowIcon(library), m_hidden.contains(library.id), i == 0,
+        rows.append({library.id, library.name, libraryRowIcon(library, m_gameLibraryIds), m_hidden.contains(library.id), i == 0,
                      i == count - 1});
     }
     m_rows->setRowsByKey(rows, &LibraryOrderRow::libraryId);

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QSet>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -31,6 +33,9 @@ class HomeRefreshBus;
 class SettingsServices;
 class Timer;
 class UserViewsRepository;
+namespace games {
+class GameLibraryRegistry;
+}
 
 struct LibraryOrderRow {
     QString libraryId;
@@ -42,9 +47,10 @@ struct LibraryOrderRow {
     bool operator==(const LibraryOrderRow &) const = default;
 };
 
-// The icon of a library's row: the gamepad for a games library, else by its
+// The icon of a library's row: the gamepad for a games library (those the
+// companion plugin lists once known, else judged by name), else by its
 // collection type.
-QString libraryRowIcon(const AggregatedLibrary &library);
+QString libraryRowIcon(const AggregatedLibrary &library, const std::optional<QSet<QString>> &gameLibraryIds);
 
 class LibraryOrderScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -94,7 +100,8 @@ signals:
 private:
     void attach(SettingsServices &services, HomeRefreshBus *homeRefresh);
     static QCoro::Task<void> runLoad(LibraryOrderScreenModel *self, FlowTicket ticket,
-                                     std::shared_ptr<UserViewsRepository> views);
+                                     std::shared_ptr<UserViewsRepository> views,
+                                     std::shared_ptr<games::GameLibraryRegistry> gameLibraries);
     void save();
     void showOrder();
 
@@ -108,6 +115,7 @@ private:
     std::vector<AggregatedLibrary> m_order;
     std::vector<AggregatedLibrary> m_lastSaved;
     QSet<QString> m_hidden;
+    std::optional<QSet<QString>> m_gameLibraryIds;
     bool m_loaded = false;
     bool m_loading = true;
     bool m_failed = false;

@@ -7,6 +7,8 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/seerr_config_screen_model.h"
 #include "ui/screens/settings/settings_panel_model.h"
+#include "util/device/platform_detection.h"
+#include "util/focus/dpad_keys.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -23,6 +25,13 @@ Q_LOGGING_CATEGORY(lcSeerrLogin, "tarvotv.settings.seerrlogin")
 using D = PreferenceDeclarations;
 
 QCoro::Task<void> discardSignIn(QCoro::Task<bool> signIn) { co_await std::move(signIn); }
+
+// Enter or a remote's Select (or a gamepad's confirm); the number pad's Enter
+// and the space bar do not count here.
+bool isEnterOrSelect(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Select || key == TvKeyCodes::GameButtonA || key == TvKeyCodes::Accept;
+}
 } // namespace
 
 SeerrLoginCardModel::SeerrLoginCardModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
@@ -49,18 +58,148 @@ void SeerrLoginCardModel::setPage(SeerrConfigScreenModel *page)
     disconnect(m_pageConnection);
     m_page = page;
     if (page) {
-        m_pageConnection = connect(page, &SeerrConfigScreenModel::changed, this, [this] {
-            const bool wasSignedIn = form() == SignedIn;
-            m_notifier.publish();
-            if (!wasSignedIn && form() == SignedIn) {
-                m_error.clear();
-                m_notifier.publish();
-                emit signedInNow();
-            }
-        });
+        m_signedIn = page->signedIn();
+        m_pageConnection = connect(page, &SeerrConfigScreenModel::changed, this, &SeerrLoginCardModel::pageChangedState);
     }
     emit pageChanged();
     m_notifier.publish();
+}
+
+// The status's signed-in flag moved: signed in, the password and a shown
+// error go; with the focus in the card, it lands on the sign-out button, or
+// signed out on the chosen account kind.
+void SeerrLoginCardModel::pageChangedState()
+{
+    const bool signedIn = m_page && m_page->signedIn();
+    if (signedIn == m_signedIn) {
+        m_notifier.publish();
+        return;
+    }
+    m_signedIn = signedIn;
+    if (signedIn)
+        m_error.clear();
+    m_notifier.publish();
+    if (signedIn)
+        emit signedInNow();
+    if (m_focusedPart == NoPart || m_focusedPart == EnableSwitch)
+        return;
+    if (signedIn)
+        emit focusRequested(SignOutButton, 0.22);
+    else
+        emit focusRequested(m_authType == QLatin1String("local") ? LocalOption : JellyfinOption, 0.16);
+}
+
+void SeerrLoginCardModel::setFocusedPart(Part part)
+{
+    if (m_focusedPart == part)
+        return;
+    m_focusedPart = part;
+    emit focusedPartChanged();
+}
+
+bool SeerrLoginCardModel::tvKeys() const { return PlatformDetection::isTV(); }
+
+SeerrLoginCardModel::Part SeerrLoginCardModel::accountPart() const
+{
+    switch (form()) {
+    case SignInForm:
+        return JellyfinOption;
+    case SignedIn:
+        return SignOutButton;
+    default:
+        return NoPart;
+    }
+}
+
+bool SeerrLoginCardModel::pressKey(Part part, int key, bool autoRepeat, bool mirrored)
+{
+    const bool up = DpadKeys::isUpKey(key);
+    const bool down = DpadKeys::isDownKey(key);
+    const bool enter = isEnterOrSelect(key);
+    if (part == EnableSwitch) {
+        if (!m_page || !m_page->serviceOn())
+            return false;
+        const Part into = accountPart();
+        if (down && into != NoPart) {
+            emit focusRequested(into, 0.2);
+            return true;
+        }
+        if (up) {
+            emit focusRequested(ResetButton, 0.2);
+            return true;
+        }
+        return false;
+    }
+    // Up leaves the sign-out button on every layout; the rest is TV's.
+    if (part == SignOutButton) {
+        if (autoRepeat)
+            return false;
+        if (up) {
+            emit focusRequested(EnableSwitch, 0.2);
+            return true;
+        }
+        if (enter && tvKeys()) {
+            submitSignOut();
+            return true;
+        }
+        return false;
+    }
+    if (!tvKeys())
+        return false;
+    const auto move = [this](Part to) {
+        emit focusRequested(to, to == JellyfinOption || to == LocalOption ? 0.16 : 0.2);
+        return true;
+    };
+    switch (part) {
+    case JellyfinOption:
+    case LocalOption: {
+        if (m_busy)
+            return false;
+        const bool towardsStart = mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key);
+        const bool towardsEnd = mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key);
+        // Each kind has one neighbour; the key towards none is taken all the same.
+        if (towardsStart || towardsEnd) {
+            const Part neighbour = towardsStart ? JellyfinOption : LocalOption;
+            if (neighbour != part) {
+                setAuthType(neighbour == LocalOption ? QStringLiteral("local") : QStringLiteral("jellyfin"));
+                emit focusRequested(neighbour, 0.16);
+            }
+            return true;
+        }
+        if (enter) {
+            setAuthType(part == LocalOption ? QStringLiteral("local") : QStringLiteral("jellyfin"));
+            return true;
+        }
+        if (down)
+            return move(UserField);
+        if (up)
+            return move(EnableSwitch);
+        return false;
+    }
+    case UserField:
+        if (down)
+            return move(PasswordField);
+        if (up)
+            return move(m_authType == QLatin1String("local") ? LocalOption : JellyfinOption);
+        return false;
+    case PasswordField:
+        if (down)
+            return move(SignInButton);
+        if (up)
+            return move(UserField);
+        return false;
+    case SignInButton:
+        if (enter) {
+            if (!autoRepeat)
+                emit signInRequested();
+            return true;
+        }
+        if (up)
+            return move(PasswordField);
+        return false;
+    default:
+        return false;
+    }
 }
 
 SeerrLoginCardModel::Form SeerrLoginCardModel::form() const
@@ -129,6 +268,8 @@ QCoro::Task<bool> SeerrLoginCardModel::signIn(QString userName, QString password
     m_busy = false;
     m_error = failure ? describeSeerrSignInError(failure, currentAppLocalizations()) : QString();
     m_notifier.publish();
+    if (!failure)
+        emit signedInNow();
     co_return !failure;
 }
 

@@ -5,7 +5,10 @@
 // account kind ("jellyfin" for the media-server account, also on Emby, or
 // "local"), and the sign-in and sign-out through the companion plugin, one
 // at a time, with the failure's text shown under the form until the next
-// edit, kind change or attempt.
+// edit, kind change or attempt. On TV the keys move between its parts
+// (Left and Right between the two account kinds, choosing them, Up and Down
+// between the fields and buttons); when the account changes while the focus
+// is in the card, it lands on the sign-out button or the chosen kind.
 
 #include "util/models/property_notifier.h"
 
@@ -32,10 +35,18 @@ class SeerrLoginCardModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
+    // The card's part that held the focus last, NoPart once the focus went
+    // elsewhere on the page (the view writes it).
+    Q_PROPERTY(Part focusedPart READ focusedPart WRITE setFocusedPart NOTIFY focusedPartChanged)
 
 public:
     enum Form { Loading, Unavailable, SignInForm, SignedIn };
     Q_ENUM(Form)
+    // The parts the keys move between, the page's switch above the card and
+    // the reset button of the page's bar.
+    enum Part { NoPart, JellyfinOption, LocalOption, UserField, PasswordField, SignInButton, SignOutButton, EnableSwitch,
+                ResetButton };
+    Q_ENUM(Part)
 
     explicit SeerrLoginCardModel(QObject *parent = nullptr);
     SeerrLoginCardModel(SettingsServices &services, SeerrConfigScreenModel *page, QObject *parent = nullptr);
@@ -52,6 +63,9 @@ public:
     // The status's display name, or "Seerr".
     QString accountName() const;
 
+    Part focusedPart() const { return m_focusedPart; }
+    void setFocusedPart(Part part);
+
     Q_INVOKABLE bool canSignIn(const QString &userName) const { return !m_busy && !userName.trimmed().isEmpty(); }
     Q_INVOKABLE void setAuthType(const QString &type);
     // A credential field was edited.
@@ -61,20 +75,40 @@ public:
     QCoro::Task<void> signOut();
     Q_INVOKABLE void submitSignIn(const QString &userName, const QString &password);
     Q_INVOKABLE void submitSignOut();
+    // A key-down or repeat on one of the card's parts or on the page's switch
+    // (Down into the card, Up to the bar's reset, while the service is on)
+    // (mirrored: the layout
+    // runs right to left): whether the card took it. A move asks for
+    // focusRequested, an account kind is chosen here, Enter on the sign-in
+    // button asks for signInRequested (the view holds the texts) and on the
+    // sign-out button signs out. What the card leaves goes on to the page.
+    Q_INVOKABLE bool pressKey(tarvo::SeerrLoginCardModel::Part part, int key, bool autoRepeat, bool mirrored = false);
 
 signals:
     void pageChanged();
     void changed();
+    // Signed in now: the password field is emptied.
     void signedInNow();
+    void focusedPartChanged();
+    // The view moves the focus to `part` and scrolls it into view at
+    // `alignment` (0 the top of the list, 1 its bottom).
+    void focusRequested(tarvo::SeerrLoginCardModel::Part part, double alignment);
+    void signInRequested();
 
 private:
     QCoro::Task<void> afterAccountChange();
+    void pageChangedState();
+    bool tvKeys() const;
+    // Where the focus enters the card: the Jellyfin kind or Sign Out.
+    Part accountPart() const;
 
     QPointer<SettingsServices> m_services;
     QPointer<SeerrConfigScreenModel> m_page;
     QMetaObject::Connection m_pageConnection;
     QString m_authType = QStringLiteral("jellyfin");
     bool m_busy = false;
+    bool m_signedIn = false;
+    Part m_focusedPart = NoPart;
     QString m_error;
     FlowGeneration m_lifetime;
     PropertyNotifier m_notifier{this};

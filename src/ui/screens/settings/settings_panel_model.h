@@ -36,6 +36,7 @@ namespace tarvo {
 class CustomExternalListsService;
 class ThemeRegistry;
 namespace games {
+class GameLibraryRegistry;
 class GameStorage;
 }
 class LogService;
@@ -120,6 +121,9 @@ public:
     // The signed-in server's client, for the companion plugin's profile
     // actions: none while nobody is signed in.
     virtual std::shared_ptr<MediaServerClient> activeClient() const { return {}; }
+    // The games libraries the companion plugin lists for the signed-in user:
+    // none while nobody is signed in.
+    virtual std::shared_ptr<games::GameLibraryRegistry> gameLibraries() const { return {}; }
 };
 
 // The client's version and the update service's check-now answer.
