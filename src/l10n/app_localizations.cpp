@@ -207,7 +207,8 @@ bool AppLocalizations::messageArgumentIsNumber(int id, int argument)
 
 QString AppLocalizations::localeName() const
 {
-    return QString::fromLatin1(kLocales[m_locale].name);
+    // The names are made once: a message's formatting reads it every time.
+    return supportedLocales().at(m_locale);
 }
 
 QString AppLocalizations::text(int id) const
@@ -218,6 +219,23 @@ QString AppLocalizations::text(int id) const
 
 QString AppLocalizations::format(int id, std::initializer_list<MessageArg> args) const
 {
+    // A message of one count ("12 tracks") is asked again and again with the
+    // same few counts whenever a screen rebuilds its labels: each thread
+    // keeps the texts it made (the catalogues do not change during a run).
+    if (args.size() == 1 && args.begin()->isNumber) {
+        const qint64 count = args.begin()->number;
+        if (count >= 0 && count < (qint64(1) << 24) && id < (1 << 24)) {
+            thread_local QHash<quint64, QString> made;
+            const quint64 key = (quint64(m_locale) << 48) | (quint64(id) << 24) | quint64(count);
+            if (const auto it = made.constFind(key); it != made.cend())
+                return *it;
+            if (made.size() >= 2048)
+                made.clear();
+            const QString text = formatMessage(resolve(m_locale, id), localeName(), args);
+            made.insert(key, text);
+            return text;
+        }
+    }
     return formatMessage(resolve(m_locale, id), localeName(), args);
 }
 

@@ -6,6 +6,8 @@
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -16,22 +18,34 @@ namespace {
 
 using PC = PluralCategory;
 
-// One rule set per locale name, made on first use and kept for the run.
-const icu::PluralRules *rulesFor(QStringView localeName)
+// One locale's rule set, and the categories of the small counts it has
+// answered (the counts labels show), so that those ask the rules once.
+struct LocaleRules {
+    std::unique_ptr<icu::PluralRules> rules;
+    static constexpr qint64 kRemembered = 256;
+    std::array<std::int8_t, kRemembered> small;
+    LocaleRules() { small.fill(-1); }
+};
+
+// One rule set per locale name, made on first use and kept for the run;
+// called with the caller's lock held.
+LocaleRules &rulesFor(QStringView localeName)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<icu::PluralRules>, std::less<>> cache;
-    const std::lock_guard lock(mutex);
+    static std::map<QString, LocaleRules, std::less<>> cache;
+    static std::pair<QString, LocaleRules *> last; // one locale is asked almost always
+    if (last.second && last.first == localeName)
+        return *last.second;
     auto it = cache.find(localeName);
     if (it == cache.end()) {
+        LocaleRules made;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::PluralRules> rules(
-            icu::PluralRules::forLocale(icu::Locale(localeName.toLatin1().constData()), status));
+        made.rules.reset(icu::PluralRules::forLocale(icu::Locale(localeName.toLatin1().constData()), status));
         if (U_FAILURE(status))
-            rules.reset();
-        it = cache.emplace(localeName.toString(), std::move(rules)).first;
+            made.rules.reset();
+        it = cache.emplace(localeName.toString(), std::move(made)).first;
     }
-    return it->second.get();
+    last = {it->first, &it->second};
+    return it->second;
 }
 
 constexpr const char16_t *kCategoryNames[] = {u"zero", u"one", u"two", u"few", u"many", u"other"};
@@ -43,14 +57,20 @@ PluralCategory pluralCategory(QStringView localeName, qint64 count)
     // Absolute value without overflow at the minimum.
     const qint64 n = count < 0 ? (count == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -count)
                                : count;
-    const icu::PluralRules *rules = rulesFor(localeName);
-    if (!rules)
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    LocaleRules &entry = rulesFor(localeName);
+    if (!entry.rules)
         return PC::Other;
-    const icu::UnicodeString keyword = n <= std::numeric_limits<int32_t>::max() ? rules->select(int32_t(n))
-                                                                                  : rules->select(double(n));
+    if (n < LocaleRules::kRemembered && entry.small[std::size_t(n)] >= 0)
+        return PluralCategory(entry.small[std::size_t(n)]);
+    const icu::UnicodeString keyword = n <= std::numeric_limits<int32_t>::max() ? entry.rules->select(int32_t(n))
+                                                                                  : entry.rules->select(double(n));
     const QStringView name(reinterpret_cast<const char16_t *>(keyword.getBuffer()), keyword.length());
     PluralCategory category = PC::Other;
     parsePluralCategory(name, &category);
+    if (n < LocaleRules::kRemembered)
+        entry.small[std::size_t(n)] = std::int8_t(category);
     return category;
 }
 

@@ -95,6 +95,29 @@ private slots:
         QCOMPARE(rig.scheduler.running(), 0);
     }
 
+    // Two downloads of one image at once that were not merged (as when every
+    // caller of the first cancelled while it stored its file, and the next
+    // caller started its own): the file the first handed out is not deleted
+    // by the second, and both callers get that file.
+    void overlappingDownloadsKeepTheFileHandedOut()
+    {
+        Rig rig;
+        ImageDiskCache other(rig.dir.path(), &rig.index, &rig.files, rig.clock, ImageDiskCache::Options{});
+        const QString url = rig.image(rig.itemId());
+        auto a = rig.cache.file(url);
+        auto b = other.file(url);
+        const QString first = awaitTask(std::move(a));
+        const QString second = awaitTask(std::move(b));
+        QCOMPARE(rig.imageRequests().size(), 2);
+        QCOMPARE(second, first);
+        QVERIFY2(QFile::exists(first), qPrintable(first));
+        QVERIFY(!QImage(first).isNull());
+        QCOMPARE(rig.index.length(), 1);
+        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(awaitTask(rig.cache.file(url)), first);
+        QCOMPARE(rig.imageRequests().size(), 2);
+    }
+
     // Every request carries the user agent and the headers asked for; the
     // priority header stays in the process.
     void requestHeaders()

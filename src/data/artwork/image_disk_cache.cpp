@@ -153,6 +153,9 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
     } else {
         entry.reset();
     }
+    // The entry this download may replace; one stored by another download
+    // while this one ran is kept (see below).
+    const std::optional<std::int64_t> replaces = entry ? entry->id : std::nullopt;
 
     const QString masked = maskSecretsInUrl(url);
     const ImageDownload download = co_await m_files->get(url, headers, cancel);
@@ -206,9 +209,17 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
     if (!savedToDisk)
         throw HttpClientException(HttpClientException::Kind::unknown,
                                   QStringLiteral("Image %1 could not be stored").arg(masked));
-    // A new download of a known key replaces the old file.
-    if (const auto old = index->get(key); old && old->relativePath != stored.relativePath)
+    if (const auto old = index->get(key); old && old->relativePath != stored.relativePath) {
+        // Another download of this image (one whose callers had all
+        // cancelled while it stored its file, say) finished first: its file
+        // is in use already, handed to its callers, and stays; this copy goes.
+        if (old->id != replaces && old->validUntilMs > now) {
+            QFile::remove(path);
+            co_return pathOf(old->relativePath);
+        }
+        // A new download of a known key replaces the old file.
         index->remove(*old->id);
+    }
     index->insert(stored);
     m_seenThisRun.insert(key);
     evict();

@@ -34,7 +34,10 @@ QString normalizeStudioName(const QString &name)
 {
     QString out;
     out.reserve(name.size());
-    for (const QChar c : name.toLower()) {
+    // Letter by letter: only a to z are kept, and no full lower-case mapping
+    // differs from the simple one in what it leaves of those.
+    for (const QChar raw : name) {
+        const QChar c = raw.toLower();
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             out.append(c);
     }

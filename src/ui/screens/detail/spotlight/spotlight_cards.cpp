@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvo {
 
@@ -393,19 +394,28 @@ private:
     SpotlightCardSpec peopleCardOf(const QList<SpotlightPersonRow> &cast, const QList<SpotlightPersonRow> &crew,
                                    const QList<SpotlightStudioRow> &studios) const
     {
-        QSet<QStringView> keys;
-        keys.reserve(cast.size() + crew.size());
+        // The people counted once each: their keys sorted, repeats skipped.
+        std::vector<QStringView> keys;
+        keys.reserve(std::size_t(cast.size() + crew.size()));
         for (const QList<SpotlightPersonRow> *list : {&cast, &crew}) {
             for (const SpotlightPersonRow &row : *list) {
                 const QString &key = !row.person.id.isEmpty() ? row.person.id : row.person.name;
                 if (!key.isEmpty())
-                    keys.insert(key);
+                    keys.push_back(key);
             }
         }
+        // Any order that puts equal keys together will do: by length, then
+        // by their bytes.
+        const auto before = [](QStringView a, QStringView b) {
+            return a.size() != b.size() ? a.size() < b.size()
+                                        : std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(QChar)) < 0;
+        };
+        std::sort(keys.begin(), keys.end(), before);
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         SpotlightCardSpec card{QStringLiteral("people"), m_l10n.spotlightCastCrewStudios(), {}, {}, fallback(),
                                QStringLiteral("people_outline"), {}};
         QStringList summary;
-        if (!keys.isEmpty())
+        if (!keys.empty())
             summary << m_l10n.spotlightPeopleCount(int(keys.size()));
         if (!studios.isEmpty())
             summary << m_l10n.spotlightStudiosCount(int(studios.size()));
