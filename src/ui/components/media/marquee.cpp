@@ -170,15 +170,8 @@ void MarqueeState::setRunning(bool running)
     if (running == m_running || (running && !m_clock))
         return;
     m_running = running;
-    if (!m_clock)
-        return;
-    if (running) {
-        m_clock->attach();
-        connect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
-    } else {
-        m_clock->detach();
-        disconnect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
-    }
+    if (m_clock)
+        m_clock->follow(this, &MarqueeState::tick, running);
 }
 
 void MarqueeState::tick()
@@ -318,15 +311,8 @@ void HoverMarqueeState::attach(bool on)
     if (on == m_attached || (on && !m_clock))
         return;
     m_attached = on;
-    if (m_clock) {
-        if (on) {
-            m_clock->attach();
-            connect(m_clock, &MarqueeClock::ticked, this, &HoverMarqueeState::tick);
-        } else {
-            m_clock->detach();
-            disconnect(m_clock, &MarqueeClock::ticked, this, &HoverMarqueeState::tick);
-        }
-    }
+    if (m_clock)
+        m_clock->follow(this, &HoverMarqueeState::tick, on);
     emit runningChanged();
 }
 

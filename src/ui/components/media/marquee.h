@@ -52,6 +52,19 @@ public:
     void attach();
     void detach();
     int attached() const { return m_attached; }
+    // Calls the receiver's slot on every tick while `on`; the clock runs
+    // while anyone follows it.
+    template <class Receiver>
+    void follow(Receiver *receiver, void (Receiver::*onTick)(), bool on)
+    {
+        if (on) {
+            attach();
+            connect(this, &MarqueeClock::ticked, receiver, onTick);
+        } else {
+            detach();
+            disconnect(this, &MarqueeClock::ticked, receiver, onTick);
+        }
+    }
 
 signals:
     void ticked();
