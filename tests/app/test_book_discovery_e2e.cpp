@@ -12,7 +12,10 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/device/platform_detection.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
 
+#include "await_task.h"
 #include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
@@ -21,6 +24,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -428,6 +432,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QVERIFY(named(QStringLiteral("bookDiscoverTab")));
         QVERIFY(router().path().startsWith(QStringLiteral("/books/alib")));
+    }
+
+    // Right to left (Arabic) the arrows swap sides, names and chevrons, and
+    // Left reaches the one on the left.
+    void arrowsMirrorRightToLeft()
+    {
+        QVERIFY(named(QStringLiteral("bookDiscoverTab")));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverRow_0")), 15000);
+        QQuickItem *row = named(QStringLiteral("discoverRow_0"));
+        QQuickItem *back = row->findChild<QQuickItem *>(QStringLiteral("discoverArrowBack"));
+        QQuickItem *forward = row->findChild<QQuickItem *>(QStringLiteral("discoverArrowForward"));
+        QVERIFY(back && forward);
+        QTRY_VERIFY_WITH_TIMEOUT(back->mapToScene(QPointF()).x() > forward->mapToScene(QPointF()).x(), 5000);
+        QCOMPARE(back->property("pointsLeft").toBool(), false);
+        QCOMPARE(forward->property("pointsLeft").toBool(), true);
+        named(QStringLiteral("discoverTuneButton"))->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverTuneButton"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
+        QCOMPARE(accessibleName(back).isEmpty(), false);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowForward"), 5000);
+        shot(QStringLiteral("discover_rtl"));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
     }
 };
 

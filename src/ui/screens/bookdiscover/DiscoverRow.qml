@@ -92,7 +92,10 @@ FocusScope {
         Text {
             anchors.left: parent.left
             anchors.right: countText.left
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            // Mirrored with the layout: the label starts at the row's start.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             text: row.label
             color: "#13233A"
