@@ -25,7 +25,10 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QColor>
 #include <QMutex>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -303,6 +306,15 @@ private slots:
                                  15000);
         QCOMPARE(named(QStringLiteral("discoverBookOverview"))->property("textFormat").toInt(), int(Qt::PlainText));
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("discoverBookSubjects"))->property("labels").toStringList().size(), 24, 5000);
+        // The subject chips wear the theme's chip background, border and corner.
+        QQuickItem *chip = nullptr;
+        for (QQuickItem *child : named(QStringLiteral("discoverBookSubjects"))->childItems())
+            chip = chip ? chip : (child->objectName() == QLatin1String("discoverChip") ? child : nullptr);
+        QVERIFY(chip);
+        QQmlExpression chipToken(qmlContext(chip), chip, QStringLiteral("Theme.borders.chipBackground"));
+        QCOMPARE(chip->property("color").value<QColor>(), chipToken.evaluate().value<QColor>());
+        QQmlExpression chipRadius(qmlContext(chip), chip, QStringLiteral("Theme.radius(Theme.borders.chipRadius.value)"));
+        QCOMPARE(chip->property("radius").toDouble(), chipRadius.evaluate().toDouble());
         shot(QStringLiteral("discover_book"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("bookBrowseScreen")), 10000);
