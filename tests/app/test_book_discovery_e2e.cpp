@@ -266,9 +266,12 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(longTitle->property("offset").toDouble(), 0.0);
         QVERIFY(!longTitle->property("scrolling").toBool());
-        const QPointF over = longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2));
-        QTest::mouseMove(m_window, over.toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(longTitle->property("offset").toDouble() > 40, 10000);
+        // The page may still be scrolling the row into view: the pointer
+        // follows the title until it rests on it.
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseMove(m_window, longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2)).toPoint());
+            return longTitle->property("offset").toDouble() > 40;
+        }, 20000));
         shot(QStringLiteral("discover_marquee"));
         QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
         QTRY_VERIFY_WITH_TIMEOUT(!longTitle->property("scrolling").toBool(), 10000);
