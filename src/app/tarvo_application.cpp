@@ -37,6 +37,8 @@
 #include "design/theme_system.h"
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
+#include "data/games/game_core_licenses.h"
+#include "data/games/game_cores.h"
 #include "playback/syncplay/syncplay_manager.h"
 #include "di/syncplay_wiring.h"
 #include "ui/screens/syncplay/syncplay_screen_model.h"
@@ -250,7 +252,17 @@ void TarvoApplication::configureHttpOverrides()
 
 void TarvoApplication::initScrollBinding() { ScrollSensitivityBinding::ensureInitialized(); }
 void TarvoApplication::initGlassEffects() {}
-void TarvoApplication::registerGameCoreLicenses() {}
+void TarvoApplication::registerGameCoreLicenses()
+{
+    auto licences = std::make_shared<LicenceRegistry>();
+    ServiceRegistry &registry = m_registry;
+    games::registerGameCoreLicenses(*licences, [&registry]() -> std::optional<QStringList> {
+        if (!registry.isRegistered<UserPreferences>())
+            return std::nullopt;
+        return games::installedCoreIds(*registry.get<UserPreferences>());
+    });
+    registry.registerSingleton<LicenceRegistry>(std::move(licences));
+}
 
 void TarvoApplication::createWebViewEnvironment()
 {

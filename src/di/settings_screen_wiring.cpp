@@ -1,5 +1,7 @@
 #include "di/settings_screen_wiring.h"
 
+#include "data/games/game_core_licenses.h"
+
 #include "di/pending_services.h"
 
 #include "auth/repositories/session_repository.h"
@@ -433,6 +435,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->ratings = std::make_shared<ClientSettingsRatings>(registry.whenRegistered<MediaServerClient>());
     services->log = registry.required<LogService>(who);
     services->clipboard = std::make_shared<GuiSettingsClipboard>();
+    services->licences = registry.maybeGet<LicenceRegistry>();
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -1,6 +1,7 @@
 // The book library's discover tab as main composes it, against the loopback
 // fake server and loopback stand-ins of the public catalogues, by keys
-// alone: the tab of a book library, a row scrolled, a book's page and back,
+// alone: the tab of a book library, a row scrolled by its arrows, a long
+// card title run by the pointer, a book's page and back,
 // the subjects changed in the picker; then an audiobook library's tab, an
 // audiobook's page with its links handed to a recording URL handler, its
 // author's list and back, and the authors page. One application per process.
@@ -11,15 +12,23 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/device/platform_detection.h"
+#include "preference/user_preferences.h"
+#include "util/services/service_registry.h"
 
+#include "await_task.h"
 #include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QColor>
 #include <QMutex>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -144,6 +153,13 @@ class BookDiscoveryEndToEndTest : public QObject {
         }
         return -1;
     }
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        if (!accessible || accessible->role() != QAccessible::Button)
+            return QString();
+        return accessible->text(QAccessible::Name);
+    }
     int coverSearches() const
     {
         int n = 0;
@@ -215,9 +231,55 @@ private slots:
         QVERIFY(named(QStringLiteral("discoverRowFailure")));
         shot(QStringLiteral("discover_failed_row"));
 
-        // Down through the first row to the failed one's Retry, which loads it again.
+        // Down from the header: the first row's arrows come before its cards;
+        // the forward one scrolls the row, the back one returns it.
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
+        QCOMPARE(accessibleName(m_window->activeFocusItem()), QStringLiteral("Scroll left"));
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowForward"), 5000);
+        QCOMPARE(accessibleName(m_window->activeFocusItem()), QStringLiteral("Scroll right"));
+        QQuickItem *firstStrip = named(QStringLiteral("discoverRow_0"))->findChild<QQuickItem *>(QStringLiteral("discoverStrip"));
+        QVERIFY(firstStrip);
+        const double start = firstStrip->property("contentX").toDouble();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(firstStrip->property("contentX").toDouble() >= start + 180, 5000);
+        shot(QStringLiteral("discover_arrow"));
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(firstStrip->property("contentX").toDouble(), start, 5000);
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
+
+        // The second book's title is longer than its card: focused by keys it
+        // stays clipped at its start; the pointer resting on it runs it to its
+        // end, leaving brings it home.
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 1, 5000);
+        QQuickItem *longTitle = firstStrip->property("currentItem").value<QQuickItem *>()
+                                    ->findChild<QQuickItem *>(QStringLiteral("discoverCardTitle"));
+        QVERIFY(longTitle);
+        QCOMPARE(longTitle->property("text").toString(), FakeBookCatalogues::subjectBookTitle(QStringLiteral("fantasy"), 2));
+        QQuickItem *line = longTitle->findChild<QQuickItem *>(QStringLiteral("hoverMarqueeLine"));
+        QVERIFY(line && line->implicitWidth() > longTitle->width());
+        QTest::qWait(300);
+        QCOMPARE(longTitle->property("offset").toDouble(), 0.0);
+        QVERIFY(!longTitle->property("scrolling").toBool());
+        // The page may still be scrolling the row into view: the pointer
+        // follows the title until it rests on it.
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseMove(m_window, longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2)).toPoint());
+            return longTitle->property("offset").toDouble() > 40;
+        }, 20000));
+        shot(QStringLiteral("discover_marquee"));
+        QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!longTitle->property("scrolling").toBool(), 10000);
+        QCOMPARE(longTitle->property("offset").toDouble(), 0.0);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedCard(), 0, 5000);
+
+        // Down to the failed row's Retry (its arrows are off), which loads it again.
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverRetry"), 5000);
         press(Qt::Key_Return);
@@ -228,7 +290,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
         shot(QStringLiteral("discover_tab"));
 
-        // Up into the first row, Right along it, Select opens the book's page.
+        // Up to the loaded row's arrows, up into the first row, Right along
+        // it, Select opens the book's page.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
         press(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(focusedCard() == 0, 5000);
@@ -244,6 +309,15 @@ private slots:
                                  15000);
         QCOMPARE(named(QStringLiteral("discoverBookOverview"))->property("textFormat").toInt(), int(Qt::PlainText));
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("discoverBookSubjects"))->property("labels").toStringList().size(), 24, 5000);
+        // The subject chips wear the theme's chip background, border and corner.
+        QQuickItem *chip = nullptr;
+        for (QQuickItem *child : named(QStringLiteral("discoverBookSubjects"))->childItems())
+            chip = chip ? chip : (child->objectName() == QLatin1String("discoverChip") ? child : nullptr);
+        QVERIFY(chip);
+        QQmlExpression chipToken(qmlContext(chip), chip, QStringLiteral("Theme.borders.chipBackground"));
+        QCOMPARE(chip->property("color").value<QColor>(), chipToken.evaluate().value<QColor>());
+        QQmlExpression chipRadius(qmlContext(chip), chip, QStringLiteral("Theme.radius(Theme.borders.chipRadius.value)"));
+        QCOMPARE(chip->property("radius").toDouble(), chipRadius.evaluate().toDouble());
         shot(QStringLiteral("discover_book"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(onTop(QStringLiteral("bookBrowseScreen")), 10000);
@@ -300,6 +374,8 @@ private slots:
         shot(QStringLiteral("discover_audiobooks"));
 
         // The third audiobook: its RSS address is "javascript:" and is not offered.
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverStrip"), 5000);
         press(Qt::Key_Right, 2);
@@ -371,6 +447,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(focusOnTop(), 10000);
         QVERIFY(named(QStringLiteral("bookDiscoverTab")));
         QVERIFY(router().path().startsWith(QStringLiteral("/books/alib")));
+    }
+
+    // Right to left (Arabic) the arrows swap sides, names and chevrons, and
+    // Left reaches the one on the left.
+    void arrowsMirrorRightToLeft()
+    {
+        QVERIFY(named(QStringLiteral("bookDiscoverTab")));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("discoverRow_0")), 15000);
+        QQuickItem *row = named(QStringLiteral("discoverRow_0"));
+        QQuickItem *back = row->findChild<QQuickItem *>(QStringLiteral("discoverArrowBack"));
+        QQuickItem *forward = row->findChild<QQuickItem *>(QStringLiteral("discoverArrowForward"));
+        QVERIFY(back && forward);
+        QTRY_VERIFY_WITH_TIMEOUT(back->mapToScene(QPointF()).x() > forward->mapToScene(QPointF()).x(), 5000);
+        QCOMPARE(back->property("pointsLeft").toBool(), false);
+        QCOMPARE(forward->property("pointsLeft").toBool(), true);
+        named(QStringLiteral("discoverTuneButton"))->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverTuneButton"), 5000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowBack"), 5000);
+        QCOMPARE(accessibleName(back).isEmpty(), false);
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverArrowForward"), 5000);
+        shot(QStringLiteral("discover_rtl"));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
     }
 };
 

@@ -1,7 +1,8 @@
 // The emulator cores and downloaded games pages as the whole application
 // runs them, reached by keys through the settings panel's Playback
-// category: a core installed from a loopback build server and removed
-// again, and a downloaded game removed behind the confirmation.
+// category: a core installed from a loopback build server, its licence
+// notice on the About screen's licence page, the core removed again, and a
+// downloaded game removed behind the confirmation.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default).
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -93,9 +94,8 @@ private slots:
 
     void cleanupTestCase() { m_home.stop(); }
 
-    // Emulator Cores: the first core switched on downloads and installs it;
-    // switched off it is removed.
-    void aCoreInstalledAndRemoved()
+    // Emulator Cores: the first core switched on downloads and installs it.
+    void aCoreInstalled()
     {
         QVERIFY2(m_keys->openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
@@ -111,13 +111,53 @@ private slots:
         QVERIFY(cores->verifiedCorePath(QStringLiteral("fceumm")));
         QVERIFY(games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("fceumm")));
         shot(QStringLiteral("core_installed"));
+        leaveSettings();
+    }
 
+    // About, Licenses: the application's notices first, then the installed
+    // core's notice as plain text, reached by keys.
+    void theInstalledCoreOnTheLicencePage()
+    {
+        QVERIFY2(m_keys->openCategory(5), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("aboutScreen")), 10000);
+        QTest::qWait(300);
+        QVERIFY2(pressDownUntil(QStringLiteral("licensesTile"), 20), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("licencesScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("appLicencesTile"), 10000);
+        QTest::qWait(300);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("coreLicence_0"), 5000);
+        QQuickItem *notice = named(QStringLiteral("coreLicence_0"));
+        QCOMPARE(notice->findChild<QQuickItem *>(QStringLiteral("coreLicencePackage"))->property("text").toString(),
+                 QStringLiteral("fceumm (NES core)"));
+        QQuickItem *text = notice->findChild<QQuickItem *>(QStringLiteral("coreLicenceText"));
+        QVERIFY(text->property("text").toString().contains(QLatin1String("GNU General Public License, version 2")));
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(!named(QStringLiteral("coreLicence_1")));
+        shot(QStringLiteral("licences"));
+        leaveSettings();
+    }
+
+    // Switched off, the core is removed.
+    void aCoreRemoved()
+    {
+        QVERIFY2(m_keys->openFromPlayback(QStringLiteral("emulatorCoresEntry")), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
+        QVERIFY(named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool());
+        const auto cores = m_app->registry().get<games::CoreDownloadService>();
         QTest::qWait(200);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool(), 10000);
         QVERIFY(!cores->verifiedCorePath(QStringLiteral("fceumm")));
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("emulatorCoresScreen")), 5000);
+        // Back to the Playback page (a key that came while the panel was
+        // still settling is given again).
+        for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
+            press(Qt::Key_Escape);
+            QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
+        }
+        QVERIFY2(!named(QStringLiteral("emulatorCoresScreen")), qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
     }
 

@@ -1,8 +1,9 @@
 // The discovery screens' models without a window: the tab's rows and chips,
 // the picker's working selection, a discovered book's page (24 subject
 // chips), an audiobook's page (20 genre chips, only web links, no ZIP on
-// TV), the authors and an author's audiobooks.
+// TV), the authors and an author's audiobooks; the cards' hover marquee.
 
+#include "ui/components/media/marquee.h"
 #include "ui/screens/bookdiscover/book_discover_models.h"
 #include "ui/screens/browse/book_browse_screen_model.h"
 #include "util/device/platform_detection.h"
@@ -216,6 +217,86 @@ private slots:
         const DiscoverPage detail = discoverPageOf(books.openBook(1));
         QCOMPARE(detail->audiobook.id, QStringLiteral("3"));
         QCOMPARE(detail->books.size(), 2);
+    }
+
+    void hoverMarqueeTimes_data()
+    {
+        QTest::addColumn<double>("extent");
+        QTest::addColumn<qint64>("forwardMs");
+        QTest::addColumn<qint64>("backMs");
+        QTest::newRow("fits") << 0.0 << qint64(0) << qint64(0);
+        QTest::newRow("short overflow at the floors") << 10.0 << qint64(700) << qint64(500);
+        QTest::newRow("per pixel") << 100.0 << qint64(2400) << qint64(1800);
+        QTest::newRow("long overflow at the ceilings") << 500.0 << qint64(4200) << qint64(3200);
+    }
+    void hoverMarqueeTimes()
+    {
+        QFETCH(double, extent);
+        QFETCH(qint64, forwardMs);
+        QFETCH(qint64, backMs);
+        const std::optional<HoverSweep> sweep = hoverSweep(extent);
+        QCOMPARE(sweep.has_value(), forwardMs > 0);
+        if (sweep) {
+            QCOMPARE(sweep->forwardMs, forwardMs);
+            QCOMPARE(sweep->backMs, backMs);
+        }
+    }
+
+    void hoverMarqueeRunsOutAndBack_data()
+    {
+        // 100 px: out in 2,400 ms, still 240, back in 1,800, still 200.
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("start") << qint64(0) << 0.0 << 0.0;
+        QTest::newRow("half way out, linear") << qint64(1200) << 50.0 << 50.0;
+        QTest::newRow("held at the end") << qint64(2639) << 100.0 << 100.0;
+        QTest::newRow("half way back, eased") << qint64(2640 + 900) << 1.0 << 49.0;
+        QTest::newRow("held at the start") << qint64(2640 + 1800 + 100) << 0.0 << 0.0;
+        QTest::newRow("second pass") << qint64(4640 + 1200) << 50.0 << 50.0;
+    }
+    void hoverMarqueeRunsOutAndBack()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const double offset = hoverSweepOffset(*hoverSweep(100), elapsed);
+        QVERIFY2(offset >= low - 1e-9 && offset <= high + 1e-9, qPrintable(QString::number(offset)));
+    }
+
+    // The pointer on the line starts it, leaving eases it home in 160 ms and
+    // lets the clock rest; a line that fits never moves.
+    void hoverMarqueeFollowsThePointer()
+    {
+        MarqueeClock clock;
+        clock.setManual(true);
+        HoverMarqueeState line(&clock);
+        line.setExtent(100);
+        QVERIFY(!line.running());
+        line.setHovered(true);
+        QVERIFY(line.running());
+        QCOMPARE(clock.attached(), 1);
+        clock.advance(1200);
+        QCOMPARE(line.offset(), 50.0);
+        line.setHovered(false);
+        clock.advance(80);
+        QVERIFY(line.offset() > 0 && line.offset() < 50);
+        clock.advance(80);
+        QCOMPARE(line.offset(), 0.0);
+        QVERIFY(!line.running());
+        QCOMPARE(clock.attached(), 0);
+
+        HoverMarqueeState fits(&clock);
+        fits.setExtent(-4);
+        fits.setHovered(true);
+        clock.advance(1000);
+        QCOMPARE(fits.offset(), 0.0);
+        QVERIFY(!fits.running());
+        // Growing past its box while hovered starts it.
+        fits.setExtent(50);
+        QVERIFY(fits.running());
+        clock.advance(600);
+        QCOMPARE(fits.offset(), 25.0);
     }
 };
 

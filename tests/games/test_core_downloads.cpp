@@ -1,4 +1,5 @@
 #include "data/games/core_download_service.h"
+#include "data/games/game_core_licenses.h"
 #include "data/games/game_cores.h"
 
 #include "await_task.h"
@@ -21,6 +22,7 @@ using tarvo::test::FakeResponse;
 using Reason = CoreInstallError::Reason;
 
 Q_DECLARE_METATYPE(tarvo::games::CoreInstallError::Reason)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
@@ -292,6 +294,46 @@ private slots:
         written.sort();
         QCOMPARE(written, (QStringList{"stage/PPSSPP.part/assets/lang.ini", "stage/PPSSPP.part/compat.ini"}));
         QVERIFY_THROWS_EXCEPTION(CoreInstallError, unpackSupportArchive("garbage", folder));
+    }
+
+    // The licence page's core notices: one per installed core with a label,
+    // in installed order, each once; none without the preference store.
+    void coreLicenceNotices_data()
+    {
+        QTest::addColumn<std::optional<QStringList>>("installed");
+        QTest::addColumn<QStringList>("packages");
+        QTest::newRow("no preference store") << std::optional<QStringList>() << QStringList{};
+        QTest::newRow("nothing installed") << std::optional<QStringList>(QStringList{}) << QStringList{};
+        QTest::newRow("installed order, repeats once, unknown ids left out")
+            << std::optional<QStringList>(QStringList{"snes9x", "fceumm", "snes9x", "mame", "fbneo"})
+            << QStringList{"Snes9x (SNES core)", "fceumm (NES core)", "FinalBurn Neo (Arcade core)"};
+    }
+    void coreLicenceNotices()
+    {
+        QFETCH(std::optional<QStringList>, installed);
+        QFETCH(QStringList, packages);
+        LicenceRegistry registry;
+        registry.addSource([] { return QList<LicenceNotice>{{QStringLiteral("Own"), QStringLiteral("first")}}; });
+        games::registerGameCoreLicenses(registry, [installed] { return installed; });
+        const QList<LicenceNotice> notices = registry.notices();
+        QCOMPARE(notices.value(0).package, QStringLiteral("Own"));
+        QStringList shown;
+        for (qsizetype i = 1; i < notices.size(); ++i) {
+            shown << notices[i].package;
+            QVERIFY(notices[i].text.count(QLatin1Char('\n')) >= 3);
+        }
+        QCOMPARE(shown, packages);
+    }
+    // Every core with a label has its notice among the resources.
+    void everyLabelledCoreHasANotice()
+    {
+        for (const QString &id : {"fceumm", "snes9x", "gambatte", "mgba", "genesis_plus_gx", "pcsx_rearmed", "mupen64plus_next",
+                                  "ppsspp", "melonds", "stella", "prosystem", "handy", "mednafen_pce_fast", "mednafen_wswan",
+                                  "mednafen_ngp", "mednafen_vb", "fbneo"}) {
+            QVERIFY2(!games::coreLicenceLabel(id).isEmpty(), qPrintable(id));
+            QVERIFY2(QFile::exists(games::coreLicenceAsset(id)), qPrintable(id));
+        }
+        QVERIFY(games::coreLicenceLabel(QStringLiteral("mame")).isEmpty());
     }
 };
 

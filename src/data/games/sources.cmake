@@ -20,5 +20,7 @@ list(APPEND TARVO_APP_SOURCES
   data/games/retro_artwork_cache.cpp
   data/games/games_source.h
   data/games/games_source.cpp
+  data/games/game_core_licenses.h
+  data/games/game_core_licenses.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)

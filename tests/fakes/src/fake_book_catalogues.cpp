@@ -56,7 +56,9 @@ QString FakeBookCatalogues::subjectBookTitle(const QString &slug, int n)
     label.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (!label.isEmpty())
         label[0] = label[0].toUpper();
-    return label + QStringLiteral(" Book ") + QString::number(n);
+    // The second book's title is longer than its card.
+    const QString rest = n == 2 ? QStringLiteral(": The Long Road Through the Northern Marches") : QString();
+    return label + QStringLiteral(" Book ") + QString::number(n) + rest;
 }
 
 QString FakeBookCatalogues::genreBookTitle(const QString &genre, int n)

@@ -2,7 +2,11 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QEasingCurve>
+#include <QPointF>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -166,15 +170,8 @@ void MarqueeState::setRunning(bool running)
     if (running == m_running || (running && !m_clock))
         return;
     m_running = running;
-    if (!m_clock)
-        return;
-    if (running) {
-        m_clock->attach();
-        connect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
-    } else {
-        m_clock->detach();
-        disconnect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
-    }
+    if (m_clock)
+        m_clock->follow(this, &MarqueeState::tick, running);
 }
 
 void MarqueeState::tick()
@@ -182,6 +179,145 @@ void MarqueeState::tick()
     const double offset = m_pass && m_running && m_clock
                               ? marqueeOffset(*m_pass, m_pause, m_clock->now() - m_armedAt)
                               : 0.0;
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    emit offsetChanged();
+}
+
+namespace {
+
+double easeOut(double progress)
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(std::clamp(progress, 0.0, 1.0));
+}
+
+} // namespace
+
+std::optional<HoverSweep> hoverSweep(double extent)
+{
+    if (!(extent > 0))
+        return std::nullopt;
+    return HoverSweep{extent, std::clamp<qint64>(qint64(extent * 24), 700, 4200),
+                      std::clamp<qint64>(qint64(extent * 18), 500, 3200)};
+}
+
+double hoverSweepOffset(const HoverSweep &sweep, qint64 elapsedMs)
+{
+    qint64 t = std::max<qint64>(0, elapsedMs) % sweep.cycleMs();
+    if (t < sweep.forwardMs)
+        return sweep.extent * double(t) / double(sweep.forwardMs);
+    t -= sweep.forwardMs;
+    if (t < HoverSweep::kEndPauseMs)
+        return sweep.extent;
+    t -= HoverSweep::kEndPauseMs;
+    if (t < sweep.backMs)
+        return sweep.extent * (1.0 - easeOut(double(t) / double(sweep.backMs)));
+    return 0;
+}
+
+double hoverLeaveOffset(double from, qint64 elapsedMs)
+{
+    return from * (1.0 - easeOut(double(elapsedMs) / double(HoverSweep::kLeaveMs)));
+}
+
+HoverMarqueeState::HoverMarqueeState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HoverMarqueeState::HoverMarqueeState(MarqueeClock *clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+HoverMarqueeState::~HoverMarqueeState()
+{
+    attach(false);
+}
+
+void HoverMarqueeState::classBegin()
+{
+    if (!m_clock)
+        m_clock = qmlSingleton<MarqueeClock>(qmlEngine(this));
+}
+
+void HoverMarqueeState::setExtent(double extent)
+{
+    if (extent == m_extent)
+        return;
+    m_extent = extent;
+    emit extentChanged();
+    if (m_hovered)
+        restart();
+}
+
+void HoverMarqueeState::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    emit hoveredChanged();
+    if (hovered) {
+        restart();
+        return;
+    }
+    m_sweep.reset();
+    m_leaveFrom = m_offset;
+    m_startedAt = m_clock ? m_clock->now() : 0;
+    attach(m_offset > 0);
+}
+
+void HoverMarqueeState::restart()
+{
+    m_sweep = hoverSweep(m_extent);
+    m_startedAt = m_clock ? m_clock->now() : 0;
+    if (!m_sweep) {
+        // The text fits (or stopped overflowing): back to its start.
+        m_leaveFrom = 0;
+        attach(false);
+        setOffset(0);
+        return;
+    }
+    attach(true);
+    tick();
+}
+
+void HoverMarqueeState::tick()
+{
+    if (!m_clock)
+        return;
+    const qint64 elapsed = m_clock->now() - m_startedAt;
+    if (m_sweep) {
+        setOffset(hoverSweepOffset(*m_sweep, elapsed));
+        return;
+    }
+    if (elapsed >= HoverSweep::kLeaveMs) {
+        setOffset(0);
+        attach(false);
+        return;
+    }
+    setOffset(hoverLeaveOffset(m_leaveFrom, elapsed));
+}
+
+void HoverMarqueeState::attach(bool on)
+{
+    if (on == m_attached || (on && !m_clock))
+        return;
+    m_attached = on;
+    if (m_clock)
+        m_clock->follow(this, &HoverMarqueeState::tick, on);
+    emit runningChanged();
+}
+
+void HoverMarqueeState::setOffset(double offset)
+{
     if (offset == m_offset)
         return;
     m_offset = offset;

@@ -52,6 +52,19 @@ public:
     void attach();
     void detach();
     int attached() const { return m_attached; }
+    // Calls the receiver's slot on every tick while `on`; the clock runs
+    // while anyone follows it.
+    template <class Receiver>
+    void follow(Receiver *receiver, void (Receiver::*onTick)(), bool on)
+    {
+        if (on) {
+            attach();
+            connect(this, &MarqueeClock::ticked, receiver, onTick);
+        } else {
+            detach();
+            disconnect(this, &MarqueeClock::ticked, receiver, onTick);
+        }
+    }
 
 signals:
     void ticked();
@@ -146,6 +159,73 @@ private:
     std::optional<MarqueePass> m_pass;
     qint64 m_armedAt = 0;
     bool m_running = false;
+    double m_offset = 0;
+};
+
+// A line that runs to its end and back while the pointer rests on it: out
+// linearly (24 ms a pixel, 0.7 to 4.2 s), 240 ms still, back easing out
+// (18 ms a pixel, 0.5 to 3.2 s), 200 ms still, again. Leaving eases it back
+// to its start in 160 ms. Keys and touch never start it.
+struct HoverSweep {
+    double extent = 0;
+    qint64 forwardMs = 0;
+    qint64 backMs = 0;
+    static constexpr qint64 kEndPauseMs = 240;
+    static constexpr qint64 kStartPauseMs = 200;
+    static constexpr qint64 kLeaveMs = 160;
+    qint64 cycleMs() const { return forwardMs + kEndPauseMs + backMs + kStartPauseMs; }
+    bool operator==(const HoverSweep &other) const = default;
+};
+// Nothing while the text fits (an extent of 0 or less).
+std::optional<HoverSweep> hoverSweep(double extent);
+double hoverSweepOffset(const HoverSweep &sweep, qint64 elapsedMs);
+// The offset `elapsedMs` after the pointer left at `from`.
+double hoverLeaveOffset(double from, qint64 elapsedMs);
+
+class HoverMarqueeState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // How far the line can scroll: its width with the trailing gap, less the box.
+    Q_PROPERTY(double extent READ extent WRITE setExtent NOTIFY extentChanged)
+    Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(double offset READ offset NOTIFY offsetChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+public:
+    explicit HoverMarqueeState(QObject *parent = nullptr);
+    explicit HoverMarqueeState(MarqueeClock *clock, QObject *parent = nullptr);
+    ~HoverMarqueeState() override;
+
+    double extent() const { return m_extent; }
+    void setExtent(double extent);
+    bool hovered() const { return m_hovered; }
+    void setHovered(bool hovered);
+    double offset() const { return m_offset; }
+    bool running() const { return m_attached; }
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+signals:
+    void extentChanged();
+    void hoveredChanged();
+    void offsetChanged();
+    void runningChanged();
+
+private:
+    void restart();
+    void tick();
+    void attach(bool on);
+    void setOffset(double offset);
+
+    QPointer<MarqueeClock> m_clock;
+    double m_extent = 0;
+    bool m_hovered = false;
+    bool m_attached = false;
+    std::optional<HoverSweep> m_sweep;
+    qint64 m_startedAt = 0;
+    double m_leaveFrom = 0;
     double m_offset = 0;
 };
 

@@ -96,7 +96,7 @@ FocusScope {
                         name: L10n.tr.authors
                         KeyNavigation.right: tuneButton
                         Keys.onUpPressed: event => { event.accepted = tab.verticalKey(true) }
-                        Keys.onDownPressed: tab.focusRow(0)
+                        Keys.onDownPressed: tab.focusRow(0, true)
                         onActivated: tab.openPage("LibrivoxAuthorsScreen", discover.openAuthors())
                     }
                     DiscoverIconButton {
@@ -107,7 +107,7 @@ FocusScope {
                         name: tab.audiobookMode ? L10n.tr.audiobookGenres : L10n.tr.discoverySubjects
                         KeyNavigation.left: tab.audiobookMode ? authorsButton : null
                         Keys.onUpPressed: event => { event.accepted = tab.verticalKey(true) }
-                        Keys.onDownPressed: tab.focusRow(0)
+                        Keys.onDownPressed: tab.focusRow(0, true)
                         onActivated: {
                             discover.openPicker()
                             picker.open()
@@ -174,13 +174,13 @@ FocusScope {
                         onRetryRequested: discover.retry(index)
                         onCardActivated: i => tab.openPage(tab.audiobookMode ? "LibrivoxBookDetailScreen" : "DiscoverBookDetailScreen",
                                                            discover.openCard(index, i))
-                        verticalKey: up => up ? tab.focusRow(index - 1) : tab.focusRow(index + 1)
+                        verticalKey: up => up ? tab.focusRow(index - 1, false) : tab.focusRow(index + 1, true)
                     }
                 }
             }
         }
     }
-    function focusRow(i) {
+    function focusRow(i, fromAbove) {
         if (i < 0) {
             tab.focusFirst()
             return true
@@ -190,7 +190,7 @@ FocusScope {
         const row = rowRepeater.itemAt(i)
         if (!row)
             return false
-        row.takeFocus()
+        row.takeFocus(fromAbove)
         tab.reveal(row, false)
         return true
     }

@@ -76,28 +76,28 @@ Item {
             border.color: FocusTheme.focusBorderColor
         }
     }
-    Text {
+    HoverMarqueeText {
         id: titleText
+        objectName: "discoverCardTitle"
         anchors.top: cover.bottom
         anchors.topMargin: 8
         width: parent.width
-        textFormat: Text.PlainText
+        height: implicitHeight
         text: card.card.title || ""
         color: "#13233A"
         font.pixelSize: 13
         font.bold: true
-        elide: Text.ElideRight
     }
-    Text {
+    HoverMarqueeText {
         id: authorText
+        objectName: "discoverCardAuthor"
         anchors.top: titleText.bottom
         anchors.topMargin: 2
         width: parent.width
-        textFormat: Text.PlainText
+        height: implicitHeight
         text: card.card.author || ""
         color: "#5C7290"
         font.pixelSize: 12
-        elide: Text.ElideRight
     }
     TapHandler { onTapped: card.activated() }
 }

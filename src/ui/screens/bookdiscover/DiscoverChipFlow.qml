@@ -2,7 +2,8 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// Subject or genre chips of a discovery page; they take no focus.
+// Subject or genre chips of a discovery page on the theme's chip background,
+// border and corner; they take no focus.
 Flow {
     id: flow
     property var labels: []
@@ -11,12 +12,13 @@ Flow {
         model: flow.labels
         delegate: Rectangle {
             required property string modelData
+            objectName: "discoverChip"
             width: Math.min(flow.width, label.implicitWidth + 20)
             height: label.implicitHeight + 12
-            radius: 10
-            color: Qt.rgba(1, 1, 1, 0.08)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.18)
+            radius: Theme.radius(Theme.borders.chipRadius.value)
+            color: Theme.borders.chipBackground
+            border.width: Theme.borders.chipBorder.width
+            border.color: Theme.borders.chipBorder.color
             Text {
                 id: label
                 anchors.centerIn: parent

@@ -6,8 +6,8 @@ import TarvoTV.L10n
 
 // One subject or genre row of the discover card: its header with the count
 // and the scroll arrows, then a spinner, the failure with Retry, or the strip
-// of cards. Left and Right move between cards; Up and Down go through
-// `verticalKey`.
+// of cards. Left and Right move between cards or arrows; Up from the cards
+// reaches the arrows; leaving the row goes through `verticalKey`.
 FocusScope {
     id: row
     property int rowIndex: 0
@@ -39,12 +39,20 @@ FocusScope {
     Component.onCompleted: strip.model = cards
     function focusLoadedStrip() {
         if (retryFocused && count > 0 && strip.visible)
-            takeFocus()
+            focusBody()
     }
     implicitHeight: body.y + body.height + 8 + (loading && count > 0 ? 30 : 4)
     height: implicitHeight
 
-    function takeFocus() {
+    // From above the arrows come first (reading order), from below the cards.
+    function takeFocus(fromAbove) {
+        row.retryFocused = false
+        if (fromAbove && row.arrowsEnabled)
+            backArrow.forceActiveFocus()
+        else
+            focusBody()
+    }
+    function focusBody() {
         row.retryFocused = false
         if (strip.visible && row.count > 0) {
             if (strip.count > 0)
@@ -56,12 +64,18 @@ FocusScope {
             row.forceActiveFocus()
         }
     }
+    // Arrows turned off under the focus (the row reloads): the cards take it.
+    onArrowsEnabledChanged: if (!arrowsEnabled && (backArrow.activeFocus || forwardArrow.activeFocus)) focusBody()
+    // Toward the row's end (+1) or start (-1); right to left the end lies
+    // toward smaller offsets.
     function scrollBy(direction) {
         if (strip.width <= 0)
             return
         const step = Math.max(180, Math.min(420, strip.width * 0.84))
-        const maxX = Math.max(0, strip.contentWidth - strip.width)
-        const target = Math.max(0, Math.min(maxX, strip.contentX + direction * step))
+        const minX = strip.originX
+        const maxX = Math.max(minX, strip.originX + strip.contentWidth - strip.width)
+        const sign = strip.effectiveLayoutDirection === Qt.RightToLeft ? -1 : 1
+        const target = Math.max(minX, Math.min(maxX, strip.contentX + sign * direction * step))
         if (Math.abs(target - strip.contentX) >= 1) {
             scrollAnim.to = target
             scrollAnim.restart()
@@ -78,7 +92,10 @@ FocusScope {
         Text {
             anchors.left: parent.left
             anchors.right: countText.left
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            // Mirrored with the layout: the label starts at the row's start.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             text: row.label
             color: "#13233A"
@@ -102,27 +119,25 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
-            Repeater {
-                model: [-1, 1]
-                delegate: Rectangle {
-                    required property int modelData
-                    width: 34
-                    height: 34
-                    radius: 17
-                    color: row.arrowsEnabled ? "#16304D" : "#D7E3F0"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData < 0 ? L10n.tr.scrollLeft : L10n.tr.scrollRight
-                    SfSymbol {
-                        anchors.centerIn: parent
-                        size: 20
-                        icon: (modelData < 0) !== row.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
-                        color: row.arrowsEnabled ? "white" : "#90A5BC"
-                    }
-                    TapHandler {
-                        enabled: row.arrowsEnabled
-                        onTapped: row.scrollBy(modelData)
-                    }
-                }
+            DiscoverArrowButton {
+                id: backArrow
+                objectName: "discoverArrowBack"
+                direction: -1
+                enabled: row.arrowsEnabled
+                KeyNavigation.right: forwardArrow
+                Keys.onUpPressed: event => { event.accepted = row.verticalKey(true) }
+                Keys.onDownPressed: row.focusBody()
+                onActivated: row.scrollBy(-1)
+            }
+            DiscoverArrowButton {
+                id: forwardArrow
+                objectName: "discoverArrowForward"
+                direction: 1
+                enabled: row.arrowsEnabled
+                KeyNavigation.left: backArrow
+                Keys.onUpPressed: event => { event.accepted = row.verticalKey(true) }
+                Keys.onDownPressed: row.focusBody()
+                onActivated: row.scrollBy(1)
             }
         }
     }
@@ -187,7 +202,12 @@ FocusScope {
             NumberAnimation on contentX { id: scrollAnim; running: false; duration: 280; easing.type: Easing.OutCubic }
             Keys.onReturnPressed: row.cardActivated(currentIndex)
             Keys.onEnterPressed: row.cardActivated(currentIndex)
-            Keys.onUpPressed: event => { event.accepted = row.verticalKey(true) }
+            Keys.onUpPressed: event => {
+                if (row.arrowsEnabled)
+                    backArrow.forceActiveFocus()
+                else
+                    event.accepted = row.verticalKey(true)
+            }
             Keys.onDownPressed: event => { event.accepted = row.verticalKey(false) }
             delegate: DiscoverCard {
                 required property var modelData

@@ -16,4 +16,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/bookdiscover/LibrivoxBookDetailScreen.qml
   ui/screens/bookdiscover/LibrivoxAuthorsScreen.qml
   ui/screens/bookdiscover/LibrivoxAuthorBooksScreen.qml
+  ui/screens/bookdiscover/HoverMarqueeText.qml
+  ui/screens/bookdiscover/DiscoverArrowButton.qml
 )

@@ -7,7 +7,8 @@ import TarvoTV.L10n
 // "About": the brand and version, the update check where this build may
 // update itself, the project's pages (a QR code first on TV), diagnostics,
 // the keyboard shortcuts (desktop), the setup wizard again, the community,
-// support and the legal pages.
+// support and the legal pages (the licence page lists the installed
+// emulator cores' notices).
 SettingsCategoryPage {
     id: screen
     objectName: "aboutScreen"
@@ -121,10 +122,11 @@ SettingsCategoryPage {
 
     SettingsSectionHeader { title: L10n.tr.settingsLegal }
     SettingsListTile {
+        objectName: "licensesTile"
         title: L10n.tr.settingsLicenses
         subtitle: L10n.tr.settingsOpenSourceLicenseNotices
         icon: "description"
-        tapAction: () => AppDialogs.showQrOrLaunch(L10n.tr.settingsLicenses, actions.linkAddress("licenses"))
+        tapAction: () => screen.open("licenses", L10n.tr.settingsLicenses)
     }
     SettingsListTile {
         title: L10n.tr.settingsPrivacyPolicy

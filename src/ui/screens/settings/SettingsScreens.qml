@@ -64,6 +64,7 @@ QtObject {
         case SettingsPanelModel.SavedThemesScreen: component = savedThemes; break
         case SettingsPanelModel.EmulatorCoresScreen: component = emulatorCores; break
         case SettingsPanelModel.DownloadedGamesScreen: component = downloadedGames; break
+        case SettingsPanelModel.LicencesScreen: component = licences; break
         case SettingsPanelModel.LibraryOrderScreen: component = libraryOrder; break
         case SettingsPanelModel.LibraryVisibilityScreen: component = libraryVisibility; break
         case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
@@ -123,6 +124,7 @@ QtObject {
     readonly property Component savedThemes: Component { SavedThemesScreen {} }
     readonly property Component emulatorCores: Component { EmulatorCoresScreen {} }
     readonly property Component downloadedGames: Component { DownloadedGamesScreen {} }
+    readonly property Component licences: Component { LicencesScreen {} }
     readonly property Component libraryOrder: Component { LibraryOrderScreen {} }
     readonly property Component libraryVisibility: Component { LibraryVisibilityScreen {} }
     readonly property Component ratingsConfig: Component { RatingsConfigScreen {} }

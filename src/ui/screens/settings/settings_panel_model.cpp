@@ -289,6 +289,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("library-visibility"), LibraryVisibilityScreen},
         {QStringLiteral("rating-sources"), RatingsConfigScreen},
         {QStringLiteral("seerr"), SeerrConfigScreen},
+        {QStringLiteral("licenses"), LicencesScreen},
     };
     return screens.value(section, StandInScreen);
 }

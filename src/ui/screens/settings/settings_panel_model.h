@@ -34,6 +34,7 @@ class QJSEngine;
 namespace tarvo {
 
 class CustomExternalListsService;
+class LicenceRegistry;
 class ThemeRegistry;
 namespace games {
 class GameLibraryRegistry;
@@ -261,6 +262,8 @@ public:
     // The emulator cores and the downloaded games of this device.
     std::shared_ptr<SettingsEmulatorCores> emulatorCores;
     std::shared_ptr<games::GameStorage> gameStorage;
+    // The licence notices of the About screen's licence page (the installed cores' among them).
+    std::shared_ptr<LicenceRegistry> licences;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -316,7 +319,8 @@ public:
         PinCodeSettingsScreen, DiagnosticsSettingsScreen,
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
         AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
-        LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen
+        LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen,
+        LicencesScreen
     };
     Q_ENUM(Screen)
 

@@ -32,6 +32,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/plugin_settings_section_model.h ui/screens/settings/plugin_settings_section_model.cpp
   ui/screens/settings/seerr_config_screen_model.h ui/screens/settings/seerr_config_screen_model.cpp
   ui/screens/settings/seerr_login_card_model.h ui/screens/settings/seerr_login_card_model.cpp
+  ui/screens/settings/licences_screen_model.h ui/screens/settings/licences_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -109,6 +110,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/LibraryVisibilityScreen.qml
   ui/screens/settings/RatingsConfigScreen.qml
   ui/screens/settings/SeerrConfigScreen.qml
+  ui/screens/settings/LicencesScreen.qml
 )
 # The screensaver page's model in a unity batch of its own, so that it does
 # not regroup the rest of the layer.
@@ -119,3 +121,5 @@ set_source_files_properties(ui/screens/settings/library_order_screen_model.cpp
   ui/screens/settings/library_visibility_screen_model.cpp ui/screens/settings/ratings_config_screen_model.cpp
   ui/screens/settings/plugin_settings_section_model.cpp ui/screens/settings/seerr_config_screen_model.cpp
   ui/screens/settings/seerr_login_card_model.cpp PROPERTIES UNITY_GROUP ui_library_settings)
+# The licence page's model in a unity batch of its own.
+set_source_files_properties(ui/screens/settings/licences_screen_model.cpp PROPERTIES UNITY_GROUP ui_licences_settings)

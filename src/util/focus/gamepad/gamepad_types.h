@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tarvo {
 
@@ -52,6 +54,13 @@ inline QString desktopControllerDeviceId(const QString &gamepadId)
     return QStringLiteral("pad:") + gamepadId;
 }
 
+// A connected gamepad: the id its events carry and its product name.
+struct GamepadDevice {
+    QString id;
+    QString name;
+    bool operator==(const GamepadDevice &other) const = default;
+};
+
 // A stream of gamepad events. Consumers connect to `gamepadEvent` and hold a
 // subscription while they listen; the source runs only while subscribed.
 class GamepadEventSource : public QObject {
@@ -63,6 +72,9 @@ public:
     void subscribe();
     void unsubscribe();
     int subscriberCount() const { return m_subscribers; }
+    // The pads open now (none while nobody listens); nothing when they cannot
+    // be listed.
+    virtual std::optional<QList<GamepadDevice>> connectedGamepads() const { return QList<GamepadDevice>{}; }
 
 signals:
     void gamepadEvent(const tarvo::GamepadEvent &event);

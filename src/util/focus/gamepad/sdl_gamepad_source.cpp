@@ -101,6 +101,18 @@ QList<GamepadEvent> SdlGamepadSource::axisEvents(const QString &gamepadId, int s
     return events;
 }
 
+std::optional<QList<GamepadDevice>> SdlGamepadSource::connectedGamepads() const
+{
+    QList<GamepadDevice> pads;
+    QList<int> ids = m_controllers.keys();
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) {
+        const char *name = SDL_GameControllerName(static_cast<SDL_GameController *>(m_controllers.value(id)));
+        pads.append({QString::number(id), name ? QString::fromUtf8(name) : QString()});
+    }
+    return pads;
+}
+
 void SdlGamepadSource::start()
 {
     if (!m_sdlReady) {

@@ -32,6 +32,8 @@ public:
     // The events one SDL axis reading produces (the trigger button edge included).
     QList<GamepadEvent> axisEvents(const QString &gamepadId, int sdlAxis, int raw);
 
+    std::optional<QList<GamepadDevice>> connectedGamepads() const override;
+
 protected:
     void start() override;
     void stop() override;

@@ -4,5 +4,6 @@ list(APPEND TARVO_APP_SOURCES
   util/focus/gamepad/gamepad_key_synthesizer.h util/focus/gamepad/gamepad_key_synthesizer.cpp
   util/focus/gamepad/gamepad_navigation_scope.h util/focus/gamepad/gamepad_navigation_scope.cpp
   util/focus/gamepad/controller_diagnostics.h util/focus/gamepad/controller_diagnostics.cpp
+  util/focus/gamepad/desktop_emulator_gamepad.h util/focus/gamepad/desktop_emulator_gamepad.cpp
 )
 list(APPEND TARVO_APP_LIBS PkgConfig::SDL2)

@@ -16,13 +16,14 @@ namespace tarvo::test {
 class FakeBookCatalogues {
 public:
     // Titles per subject row and per genre row.
-    static constexpr int kBooksPerSubject = 6;
+    static constexpr int kBooksPerSubject = 14;
     static constexpr int kBooksPerGenre = 5;
 
     // Adds the catalogues' routes to the server.
     explicit FakeBookCatalogues(FakeHttpServer &server);
 
-    // The title of a subject's n-th book ("Fantasy Book 1") and of a genre's.
+    // The title of a subject's n-th book ("Fantasy Book 1"; the second one runs
+    // long) and of a genre's.
     static QString subjectBookTitle(const QString &slug, int n);
     static QString genreBookTitle(const QString &genre, int n);
 
