@@ -370,6 +370,47 @@ private slots:
         QVERIFY(owner->property("chosen").toInt() >= chosenBefore);
     }
 
+    // The views over the items load and are wired: the landscape card's
+    // details part takes the focus from a request, the selector makes one
+    // segment per value, a focused poster shows its overlay once the focus
+    // has rested. With TARVO_E2E_SHOTS set the scene is saved as a PNG.
+    void viewsLoad()
+    {
+        Scene scene;
+        QVERIFY(scene.load(
+            "Rectangle { anchors.fill: parent; color: '#101014' }\n"
+            "Row { x: 20; y: 20; spacing: 24\n"
+            " NouveauPosterCard { objectName: 'poster'; width: 150; height: 225; focused: true; favorite: true;"
+            "  watched: true; progress: 0.4; title: 'A poster title far too long for its card'; subtitle: '2019' }\n"
+            " NouveauMediaRailCard { objectName: 'rail'; width: 260; focused: true; progress: 0.6;"
+            "  title: 'A chapter whose name runs past its card'; subtitle: '12:40'; placeholderLabel: 'The Opening' }\n"
+            " NouveauLandscapeMediaCard { objectName: 'landscape'; width: 300; title: 'Pilot'; itemType: 'Episode';"
+            "  episodeNumber: 1; nextUp: true; playedPercentage: 35; focused: true;"
+            "  overview: 'The first episode, where every card learns to wait.' } }\n"
+            "NouveauSegmentedSelector { objectName: 'selector'; x: 20; y: 420; values: [1, 2, 3, 4]; selected: 2;"
+            " labelFor: (v) => 'Season ' + v; onValueSelected: (v) => selected = v }"));
+        auto *poster = qobject_cast<NouveauPosterCardItem *>(scene.item(QStringLiteral("poster")));
+        auto *landscape = qobject_cast<NouveauLandscapeMediaCardItem *>(scene.item(QStringLiteral("landscape")));
+        QVERIFY(poster && landscape && landscape->details());
+        QTRY_VERIFY(poster->emphasised());
+        QTRY_VERIFY(landscape->emphasised());
+        QVERIFY(scene.item(QStringLiteral("nouveauSegment_4")));
+        QQuickItem *selector = scene.item(QStringLiteral("selector"));
+        QVERIFY(QMetaObject::invokeMethod(selector, "requestFocusAt", Q_ARG(QVariant, QVariant(3))));
+        QTRY_COMPARE(selector->property("selected").toInt(), 3);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(600); // the emphasis's animations, for the picture only
+            scene.window->grabWindow().save(folder + QStringLiteral("/nouveau-cards.png"));
+        }
+        QVERIFY(landscape->requestDetailsFocus());
+        QTRY_VERIFY(landscape->details()->hasActiveFocus());
+        if (!folder.isEmpty()) {
+            QTest::qWait(400);
+            scene.window->grabWindow().save(folder + QStringLiteral("/nouveau-cards-details.png"));
+        }
+    }
+
     // Each segment is a button named by its label and read as selected
     // when it is the chosen one.
     void selectorAccessibility()

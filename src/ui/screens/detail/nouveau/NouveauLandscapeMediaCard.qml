@@ -48,6 +48,7 @@ NouveauLandscapeMediaCardBase {
                 source: card.imageUrl
                 fillMode: Image.PreserveAspectCrop
                 authorization: true
+                cornerRadius: card.compact ? 14 : 16
                 visible: card.imageUrl.length > 0 && status === Image.Ready
                 scale: card.emphasised && !card.compact ? 1.018 : 1
                 Behavior on scale { NumberAnimation { duration: 210; easing.type: Easing.OutCubic } }
@@ -93,7 +94,7 @@ NouveauLandscapeMediaCardBase {
                 objectName: "favorite"
                 visible: card.favorite
                 x: card.compact ? 9 : 10; y: x; width: 26; height: 26; radius: 13
-                color: Theme.colors.error
+                color: Theme.colors.recordingActive
                 border.width: 1.5
                 border.color: "white"
                 AdaptiveIcon { anchors.centerIn: parent; icon: "favorite"; size: 17; color: "white" }
@@ -138,7 +139,9 @@ NouveauLandscapeMediaCardBase {
             Rectangle {
                 visible: card.showsProgress
                 anchors.bottom: parent.bottom
-                width: parent.width
+                // Inside the rounded corners.
+                x: 7
+                width: parent.width - 14
                 height: card.compact ? 3.5 : 3
                 color: Theme.withOpacity(card.onSurface, 0.18)
                 Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }

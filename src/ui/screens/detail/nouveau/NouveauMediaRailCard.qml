@@ -36,6 +36,7 @@ NouveauMediaRailCardBase {
             source: card.imageUrl
             fillMode: Image.PreserveAspectCrop
             authorization: true
+            cornerRadius: 16
             visible: card.imageUrl.length > 0 && status === Image.Ready
         }
         Text {
@@ -76,7 +77,9 @@ NouveauMediaRailCardBase {
         Rectangle {
             visible: card.showsProgress
             anchors.bottom: parent.bottom
-            width: parent.width
+            // Inside the rounded corners.
+            x: 7
+            width: parent.width - 14
             height: 3
             color: Theme.withOpacity(card.onSurface, 0.18)
             Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }

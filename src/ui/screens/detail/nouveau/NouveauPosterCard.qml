@@ -41,6 +41,7 @@ NouveauPosterCardBase {
                 source: card.imageUrl
                 fillMode: Image.PreserveAspectCrop
                 authorization: true
+                cornerRadius: 16
                 visible: card.imageUrl.length > 0 && status === Image.Ready
                 scale: card.imageScale
                 Behavior on scale { NumberAnimation { duration: card.emphasised ? 210 : 160; easing.type: Easing.OutCubic } }
@@ -64,15 +65,24 @@ NouveauPosterCardBase {
                 y: parent.height - height - (card.showsProgress ? 3 : 0)
                    + (card.emphasised ? 0 : height * (card.compactMobile ? 0.06 : 0.18))
                 Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-                Rectangle {
+                // Rounded at the bottom only: the top corners lie above the clip.
+                Item {
                     anchors.fill: parent
-                    visible: !card.compactMobile
-                    color: Qt.rgba(0, 0, 0, 0.34)
-                    Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(card.onSurface, 0.08) }
+                    clip: true
+                    Rectangle {
+                        y: -16
+                        width: parent.width
+                        height: parent.height + 16
+                        radius: 16
+                        visible: !card.compactMobile
+                        color: Qt.rgba(0, 0, 0, 0.34)
+                    }
+                    Rectangle { visible: !card.compactMobile; width: parent.width; height: 1; color: Theme.withOpacity(card.onSurface, 0.08) }
                 }
                 Rectangle {
                     anchors.fill: parent
                     visible: card.compactMobile
+                    radius: 16
                     gradient: Gradient {
                         GradientStop { position: 0.0; color: "transparent" }
                         GradientStop { position: 0.3; color: Qt.rgba(0, 0, 0, 0.1) }
@@ -115,7 +125,9 @@ NouveauPosterCardBase {
             Rectangle {
                 visible: card.showsProgress
                 anchors.bottom: parent.bottom
-                width: parent.width
+                // Inside the rounded corners.
+                x: 7
+                width: parent.width - 14
                 height: 3
                 color: Theme.withOpacity(card.onSurface, 0.18)
                 Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }
@@ -126,7 +138,7 @@ NouveauPosterCardBase {
             objectName: "favorite"
             visible: card.favorite
             x: 10; y: 10; width: 26; height: 26; radius: 13
-            color: Theme.colors.error
+            color: Theme.colors.recordingActive
             border.width: 1.5
             border.color: "white"
             AdaptiveIcon { anchors.centerIn: parent; icon: "favorite"; size: 17; color: "white" }
