@@ -181,7 +181,9 @@ NouveauLandscapeMediaCardBase {
             anchors.fill: parent
             anchors.margins: -3
             radius: card.compact ? 14 : 18
-            visible: detailsPart.activeFocus
+            focused: detailsPart.activeFocus
+            ringColor: FocusTheme.focusBorderColor
+            suppressGlow: true
         }
         Column {
             id: texts
