@@ -127,6 +127,29 @@ private slots:
         QCOMPARE(f.detailsGap, detailsGap);
     }
 
+    // A scrolling action row gets its pointer arrows on a desktop only.
+    void rowArrows_data()
+    {
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("arrows");
+        QTest::newRow("desktop") << false << false << true;
+        QTest::newRow("tv") << true << false << false;
+        QTest::newRow("phone") << false << true << false;
+    }
+    void rowArrows()
+    {
+        QFETCH(bool, tv);
+        QFETCH(bool, phone);
+        QFETCH(bool, arrows);
+        NouveauHeroInputs in;
+        in.width = 1920;
+        in.height = 1080;
+        in.tv = tv;
+        in.phoneFormFactor = phone;
+        QCOMPARE(nouveauHeroFigures(in).rowArrows, arrows);
+    }
+
     void buttonScale()
     {
         // The desktop scale grows the buttons, not on a compact window.
