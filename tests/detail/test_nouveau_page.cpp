@@ -301,15 +301,15 @@ private slots:
         QFETCH(bool, compact);
         QFETCH(double, cardWidth);
         QFETCH(double, gap);
-        const NouveauChaptersMeasures m = nouveauChaptersMeasures(width, compact);
+        const NouveauRailMeasures m = nouveauChaptersMeasures(width, compact);
         QCOMPARE(m.cardWidth, cardWidth);
         QCOMPARE(m.gap, gap);
         QCOMPARE(m.imageHeight, cardWidth * 9 / 16);
-        QCOMPARE(m.cardHeight, cardWidth * 9 / 16 + 58);
+        QCOMPARE(m.rowHeight, cardWidth * 9 / 16 + 58);
         if (compact)
             QVERIFY(m.cardWidth >= 220 && m.cardWidth <= 300);
         if (width == 1920.0)
-            QCOMPARE(qRound(m.cardHeight), 297);
+            QCOMPARE(qRound(m.rowHeight), 297);
     }
 
     // A film with chapters lists one rail card per chapter, each playing
@@ -375,11 +375,11 @@ private slots:
         QFETCH(double, cardWidth);
         QFETCH(double, gap);
         QFETCH(double, railHeight);
-        const NouveauEpisodesMeasures m = nouveauEpisodesMeasures(width, tv, compact);
+        const NouveauRailMeasures m = nouveauEpisodesMeasures(width, tv, compact);
         QCOMPARE(m.cardWidth, cardWidth);
         QCOMPARE(m.gap, gap);
         QCOMPARE(m.imageHeight, cardWidth * 9 / 16);
-        QCOMPARE(m.railHeight, railHeight);
+        QCOMPARE(m.rowHeight, railHeight);
         QCOMPARE(m.compact, compact);
         if (!compact)
             QCOMPARE(qRound(m.cardWidth * 10), tv ? 5612 : 4241);

@@ -58,7 +58,7 @@ FocusScope {
             id: row
             objectName: "nouveauChaptersRail"
             width: parent.width
-            height: root.rail ? root.rail.cardHeight : 0
+            height: root.rail ? root.rail.rowHeight : 0
             focus: true
             items: root.rail ? root.rail.cards : []
             keyRole: "startMs"

@@ -127,7 +127,7 @@ FocusScope {
             id: row
             objectName: "nouveauEpisodesRail"
             width: parent.width
-            height: root.rail ? root.rail.railHeight : 0
+            height: root.rail ? root.rail.rowHeight : 0
             focus: true
             items: root.rail ? root.rail.cards : []
             keyRole: "key"

@@ -9,9 +9,9 @@
 
 namespace tarvo {
 
-NouveauChaptersMeasures nouveauChaptersMeasures(double availableWidth, bool compactMobile)
+NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactMobile)
 {
-    NouveauChaptersMeasures m;
+    NouveauRailMeasures m;
     m.compact = compactMobile;
     const double width = std::max(0.0, availableWidth);
     if (compactMobile) {
@@ -23,27 +23,18 @@ NouveauChaptersMeasures nouveauChaptersMeasures(double availableWidth, bool comp
         m.gap = 40;
     }
     m.imageHeight = m.cardWidth * 9 / 16;
-    m.cardHeight = m.imageHeight + 58;
+    m.rowHeight = m.imageHeight + 58;
     return m;
 }
 
 NouveauChaptersRail::NouveauChaptersRail(QObject *parent)
-    : QObject(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
 {
 }
 
 NouveauChaptersRail::~NouveauChaptersRail() = default;
 
 QObject *NouveauChaptersRail::cardsObject() const { return m_cards.get(); }
-
-void NouveauChaptersRail::setAvailableWidth(double width)
-{
-    if (qFuzzyCompare(width + 1, m_width + 1))
-        return;
-    m_width = width;
-    m_measures = nouveauChaptersMeasures(m_width, m_compactMobile);
-    emit changed();
-}
 
 void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n,
                                bool compactMobile, const QString &memoryPrefix)
@@ -53,13 +44,13 @@ void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *image
         return;
     }
     m_compactMobile = compactMobile;
-    m_measures = nouveauChaptersMeasures(m_width, compactMobile);
+    remeasure();
     if (item->id() != m_itemId) {
         m_itemId = item->id();
-        m_memoryKey = memoryPrefix + QStringLiteral("chapters-") + item->id();
+        setMemoryKey(memoryPrefix + QStringLiteral("chapters-") + item->id());
     }
     // Pictures for the widest card the rail shows.
-    const int pictureWidth = int(std::ceil(std::max(m_measures.cardWidth, 300.0)));
+    const int pictureWidth = int(std::ceil(std::max(cardWidth(), 300.0)));
     m_cards->setRows(detailChapterCards(*item, *images, pictureWidth, l10n));
     emit changed();
 }

@@ -32,16 +32,16 @@ QList<RecordListModel<NouveauEpisodeCard>::Role> episodeCardRoles()
 
 } // namespace
 
-NouveauEpisodesMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile)
+NouveauRailMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile)
 {
-    NouveauEpisodesMeasures m;
+    NouveauRailMeasures m;
     const double w = std::max(0.0, availableWidth);
     if (compactMobile) {
         const NouveauRailMetrics metrics{14, 300, 240, 340, 0.22, 1};
         m.cardWidth = metrics.itemWidth(w);
         m.gap = 14;
         m.imageHeight = 9 * m.cardWidth / 16;
-        m.railHeight = 10 + m.imageHeight + 92 + 6;
+        m.rowHeight = 10 + m.imageHeight + 92 + 6;
         m.compact = true;
         return m;
     }
@@ -49,12 +49,12 @@ NouveauEpisodesMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, 
     const double visible = tv ? 3.25 : 4.15;
     m.cardWidth = std::max(0.0, (w - std::floor(visible) * m.gap) / visible);
     m.imageHeight = 9 * m.cardWidth / 16;
-    m.railHeight = 82 + m.imageHeight + 16;
+    m.rowHeight = 82 + m.imageHeight + 16;
     return m;
 }
 
 NouveauEpisodesRail::NouveauEpisodesRail(QObject *parent)
-    : QObject(parent), m_cards(std::make_unique<RecordListModel<NouveauEpisodeCard>>(episodeCardRoles()))
+    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<NouveauEpisodeCard>>(episodeCardRoles()))
 {
 }
 
@@ -70,26 +70,15 @@ QVariantList NouveauEpisodesRail::seasons() const
     return out;
 }
 
-void NouveauEpisodesRail::setAvailableWidth(double width)
-{
-    if (qFuzzyCompare(width + 1, m_width + 1))
-        return;
-    m_width = width;
-    place();
-    emit changed();
-}
-
-void NouveauEpisodesRail::place() { m_measures = nouveauEpisodesMeasures(m_width, m_tv, m_compactMobile); }
-
 void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocalizations &l10n,
                                  const QString &memoryKey)
 {
     m_series = in.series;
     m_tv = in.tv;
     m_compactMobile = in.compactMobile;
-    place();
-    const bool another = memoryKey != m_memoryKey;
-    m_memoryKey = memoryKey;
+    remeasure();
+    const bool another = memoryKey != this->memoryKey();
+    setMemoryKey(memoryKey);
     const QList<int> seasons = minimalistSeasonNumbers(in.episodes);
     QStringList labels;
     for (int season : seasons)
@@ -100,7 +89,7 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
 
     QList<NouveauEpisodeCard> rows;
     std::optional<int> nextUpSeason;
-    const double pictureWidth = std::max(m_measures.cardWidth, 300.0);
+    const double pictureWidth = std::max(cardWidth(), 300.0);
     for (const AggregatedItem &episode : in.episodes) {
         NouveauEpisodeCard card;
         card.key = episode.serverId() + u'|' + episode.id();

@@ -7,10 +7,10 @@
 // 40 px gaps (3.25 with 32 on a TV), or on a phone-sized screen cards of
 // 240 to 340 px with 14 px gaps.
 
+#include "ui/screens/detail/nouveau/nouveau_rail.h"
 #include "util/models/record_list_model.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -25,15 +25,7 @@ class AggregatedItem;
 class AppLocalizations;
 class ImageApi;
 
-struct NouveauEpisodesMeasures {
-    double cardWidth = 0;
-    double gap = 0;
-    double imageHeight = 0;
-    double railHeight = 0;
-    bool compact = false;
-    bool operator==(const NouveauEpisodesMeasures &) const = default;
-};
-NouveauEpisodesMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile);
+NouveauRailMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile);
 
 // One card of the rail.
 struct NouveauEpisodeCard {
@@ -63,12 +55,11 @@ struct NouveauEpisodesInputs {
     bool compactMobile = false;
 };
 
-class NouveauEpisodesRail : public QObject {
+class NouveauEpisodesRail : public NouveauRail {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the nouveau page")
     Q_PROPERTY(QObject *cards READ cardsObject CONSTANT FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
     // The seasons as numbers, with their labels in the same order.
     // Told only when they change: the selector's segments (and the focus on
     // one) stay while the page rebuilds.
@@ -78,13 +69,6 @@ class NouveauEpisodesRail : public QObject {
     // The selector takes the focus only with two seasons or more.
     Q_PROPERTY(bool selectorFocusable READ selectorFocusable NOTIFY changed FINAL)
     Q_PROPERTY(bool selectorShown READ selectorShown NOTIFY changed FINAL)
-    Q_PROPERTY(QString memoryKey READ memoryKey NOTIFY changed FINAL)
-    Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY changed FINAL)
-    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed FINAL)
-    Q_PROPERTY(double gap READ gap NOTIFY changed FINAL)
-    Q_PROPERTY(double imageHeight READ imageHeight NOTIFY changed FINAL)
-    Q_PROPERTY(double railHeight READ railHeight NOTIFY changed FINAL)
-    Q_PROPERTY(bool compact READ compact NOTIFY changed FINAL)
 
 public:
     explicit NouveauEpisodesRail(QObject *parent = nullptr);
@@ -92,20 +76,12 @@ public:
 
     QObject *cardsObject() const;
     const RecordListModel<NouveauEpisodeCard> &cards() const { return *m_cards; }
-    int count() const { return int(m_cards->rows().size()); }
+    int count() const override { return int(m_cards->rows().size()); }
     QVariantList seasons() const;
     QStringList seasonLabels() const { return m_labels; }
     int selectedSeason() const { return m_selected; }
     bool selectorShown() const { return m_series && !m_seasons.isEmpty(); }
     bool selectorFocusable() const { return m_series && m_seasons.size() >= 2; }
-    QString memoryKey() const { return m_memoryKey; }
-    double availableWidth() const { return m_width; }
-    void setAvailableWidth(double width);
-    double cardWidth() const { return m_measures.cardWidth; }
-    double gap() const { return m_measures.gap; }
-    double imageHeight() const { return m_measures.imageHeight; }
-    double railHeight() const { return m_measures.railHeight; }
-    bool compact() const { return m_measures.compact; }
 
     void update(const NouveauEpisodesInputs &inputs, const AppLocalizations &l10n, const QString &memoryKey);
     void clear();
@@ -119,12 +95,16 @@ public:
     Q_INVOKABLE QString labelOf(int season) const;
 
 signals:
-    void changed();
     void seasonsChanged();
     void selectedSeasonChanged();
 
+protected:
+    NouveauRailMeasures measure(double width) const override
+    {
+        return nouveauEpisodesMeasures(width, m_tv, m_compactMobile);
+    }
+
 private:
-    void place();
 
     std::unique_ptr<RecordListModel<NouveauEpisodeCard>> m_cards;
     QList<int> m_seasons;
@@ -133,9 +113,6 @@ private:
     bool m_series = false;
     bool m_tv = false;
     bool m_compactMobile = false;
-    NouveauEpisodesMeasures m_measures;
-    QString m_memoryKey;
-    double m_width = 0;
 };
 
 } // namespace tarvo
